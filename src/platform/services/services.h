@@ -1,0 +1,229 @@
+#pragma once
+// The program reaches the operator and the machine (message boxes, settings, the shell,
+// sounds, chance and time) only through these services, so tests can answer and record them.
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <random>
+
+namespace orb {
+
+enum class MsgIcon { None, Information, Warning, Error, Question };
+enum MsgButton { Ok = 1, Yes = 2, No = 4, Cancel = 8 };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A message box; returns the button pressed.
+    virtual int ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton) = 0;
+    // Text input; ok false when the operator cancels.
+    virtual QString input(const QString& title, const QString& prompt, const QString& value, bool* ok) = 0;
+    // File and folder choosers; an empty result means cancelled.
+    virtual QString chooseFolder(const QString& caption, const QString& start) = 0;
+    virtual QString chooseOpenFile(const QString& caption, const QString& start, const QString& filter) = 0;
+    virtual QString chooseSaveFile(const QString& caption, const QString& start, const QString& filter) = 0;
+
+    // A plain message under the application's title, as the original program's plain messages.
+    void showMessage(const QString& text);
+    // Yes/No question; true for Yes.
+    bool confirm(const QString& title, const QString& text, MsgIcon icon, int defaultButton = No);
+    static QString applicationTitle();
+};
+
+class Settings {
+public:
+    virtual ~Settings() = default;
+    virtual bool contains(const QString& name) const = 0;
+    virtual QVariant value(const QString& name, const QVariant& fallback = {}) const = 0;
+    virtual void setValue(const QString& name, const QVariant& value) = 0;
+};
+
+class Documents {
+public:
+    virtual ~Documents() = default;
+    virtual bool openFile(const QString& path) = 0;
+    virtual bool openUrl(const QString& url) = 0;
+};
+
+class Sounds {
+public:
+    virtual ~Sounds() = default;
+    virtual void play(const QString& wavePath) = 0;
+};
+
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // A whole number in [0, n), as the original's Random(n).
+    virtual int below(int n) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+    QDate today() const { return now().date(); }
+};
+
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    virtual void setBusy(bool busy) = 0;
+};
+
+// ---- real implementations ----
+
+class MessageBoxDialogs : public Dialogs {
+public:
+    int ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton) override;
+    QString input(const QString& title, const QString& prompt, const QString& value, bool* ok) override;
+    QString chooseFolder(const QString& caption, const QString& start) override;
+    QString chooseOpenFile(const QString& caption, const QString& start, const QString& filter) override;
+    QString chooseSaveFile(const QString& caption, const QString& start, const QString& filter) override;
+};
+
+// The registry key "Software\Control Panel\REG_OBL5" kept in one settings file shared by both programs.
+class RegistrySettings : public Settings {
+public:
+    // An empty file name means the per-user default location.
+    explicit RegistrySettings(const QString& fileName = {});
+    bool contains(const QString& name) const override;
+    QVariant value(const QString& name, const QVariant& fallback = {}) const override;
+    void setValue(const QString& name, const QVariant& value) override;
+    QString fileName() const { return m_file; }
+
+private:
+    QString m_file;
+};
+
+class DesktopDocuments : public Documents {
+public:
+    bool openFile(const QString& path) override;
+    bool openUrl(const QString& url) override;
+};
+
+class WaveSounds : public Sounds {
+public:
+    void play(const QString& wavePath) override;
+};
+
+// One generator seeded once per run: reseeding from the clock repeats sequences.
+class MtRandom : public RandomSource {
+public:
+    MtRandom();
+    explicit MtRandom(unsigned seed) : m_gen(seed) {}
+    int below(int n) override;
+
+private:
+    std::mt19937 m_gen;
+};
+
+class SystemClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+class OverrideCursor : public Cursor {
+public:
+    void setBusy(bool busy) override;
+};
+
+// ---- doubles for tests ----
+
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString title;
+        QString text;
+        MsgIcon icon;
+        int buttons;
+    };
+    QList<int> answers;          // next answers to ask(); the default button when empty
+    QStringList inputs;          // next answers to input(); cancel when empty
+    QStringList folders, openFiles, saveFiles;
+    QList<Shown> shown;
+
+    int ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton) override;
+    QString input(const QString& title, const QString& prompt, const QString& value, bool* ok) override;
+    QString chooseFolder(const QString& caption, const QString& start) override;
+    QString chooseOpenFile(const QString& caption, const QString& start, const QString& filter) override;
+    QString chooseSaveFile(const QString& caption, const QString& start, const QString& filter) override;
+    QStringList texts() const;
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+};
+
+class MemorySettings : public Settings {
+public:
+    QVariantMap values;
+    bool contains(const QString& name) const override { return values.contains(name); }
+    QVariant value(const QString& name, const QVariant& fallback = {}) const override { return values.value(name, fallback); }
+    void setValue(const QString& name, const QVariant& value) override { values.insert(name, value); }
+};
+
+class RecordingDocuments : public Documents {
+public:
+    QStringList opened;
+    bool openFile(const QString& path) override { opened << path; return true; }
+    bool openUrl(const QString& url) override { opened << url; return true; }
+};
+
+class RecordingSounds : public Sounds {
+public:
+    QStringList played;
+    void play(const QString& wavePath) override { played << wavePath; }
+};
+
+// Answers from a script, then falls back to a fixed-seed generator.
+class ScriptedRandom : public RandomSource {
+public:
+    QList<int> script;
+    unsigned fallbackSeed = 12345;
+    int below(int n) override;
+
+private:
+    std::unique_ptr<std::mt19937> m_fallback;
+};
+
+class FixedClock : public Clock {
+public:
+    QDateTime at = QDateTime(QDate(2026, 1, 15), QTime(20, 0));
+    QDateTime now() const override { return at; }
+};
+
+class NullCursor : public Cursor {
+public:
+    int busyDepth = 0;
+    void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+};
+
+// ---- the set in use ----
+
+struct Services {
+    Dialogs* dialogs = nullptr;
+    Settings* settings = nullptr;
+    Documents* documents = nullptr;
+    Sounds* sounds = nullptr;
+    RandomSource* random = nullptr;
+    Clock* clock = nullptr;
+    Cursor* cursor = nullptr;
+};
+
+Services& services();
+// Installs the real services (owned by the process).
+void installRealServices(const QString& settingsFile = {});
+
+// The hourglass for a block of long work.
+class WaitCursor {
+public:
+    WaitCursor() { if (services().cursor) services().cursor->setBusy(true); }
+    ~WaitCursor() { if (services().cursor) services().cursor->setBusy(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace orb

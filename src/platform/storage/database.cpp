@@ -1,0 +1,245 @@
+#include "platform/storage/database.h"
+#include "platform/storage/dataset.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUuid>
+#include <atomic>
+
+namespace orb {
+
+namespace {
+std::atomic<int> connectionCounter{0};
+
+void applyPragmas(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    // WAL lets the two aliases share the program folder's file; FULL makes a commit durable.
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+}
+} // namespace
+
+Database::Database(const QString& aliasName, QObject* parent)
+    : QObject(parent), m_alias(aliasName)
+{
+    m_connectionName = QStringLiteral("%1#%2").arg(aliasName).arg(++connectionCounter);
+}
+
+Database::~Database()
+{
+    const auto datasets = m_datasets;
+    for (Dataset* ds : datasets)
+        ds->setDatabase(nullptr);
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QString Database::filePath() const
+{
+    return QDir(m_folder).filePath(QString::fromLatin1(FileName));
+}
+
+void Database::setFolder(const QString& folder)
+{
+    close();
+    m_folder = QDir::cleanPath(folder);
+    emit folderChanged(m_folder);
+}
+
+void Database::open()
+{
+    if (isOpen())
+        return;
+    if (m_folder.isEmpty())
+        throw DbError(QStringLiteral("Alias %1: nenhuma pasta definida").arg(m_alias));
+    if (!QFileInfo::exists(filePath()))
+        throw DbError(QStringLiteral("Pasta de dados não encontrada ou sem tabelas: %1").arg(m_folder));
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+        ? QSqlDatabase::database(m_connectionName, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(filePath());
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        throw DbError(db.lastError().text());
+    applyPragmas(db);
+}
+
+void Database::close()
+{
+    const auto datasets = m_datasets;
+    for (Dataset* ds : datasets)
+        ds->close();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName)
+        && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase Database::sql()
+{
+    open();
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+QString Database::tableName(const QString& fileName)
+{
+    QString name = fileName;
+    const int slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    if (slash >= 0)
+        name = name.mid(slash + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name = name.left(dot);
+    return name;
+}
+
+QString Database::quoted(const QString& identifier)
+{
+    QString s = identifier;
+    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+bool Database::tableExists(const QString& fileName)
+{
+    if (!QFileInfo::exists(filePath()))
+        return false;
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                  {tableName(fileName)}).toInt() > 0;
+}
+
+QStringList Database::fieldNames(const QString& fileName)
+{
+    QStringList names;
+    QSqlQuery q = exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tableName(fileName)});
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QSqlQuery Database::exec(const QString& statement, const QVariantList& params)
+{
+    QSqlQuery q(sql());
+    if (!q.prepare(statement))
+        throw DbError(q.lastError().text() + QStringLiteral(" [") + statement + QLatin1Char(']'));
+    for (const QVariant& v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(q.lastError().text() + QStringLiteral(" [") + statement + QLatin1Char(']'));
+    return q;
+}
+
+QVariant Database::scalar(const QString& statement, const QVariantList& params)
+{
+    QSqlQuery q = exec(statement, params);
+    if (q.next())
+        return q.value(0);
+    return {};
+}
+
+void Database::createFile(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QString name = QStringLiteral("create#%1").arg(++connectionCounter);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QDir(folder).filePath(QString::fromLatin1(FileName)));
+        if (!db.open())
+            throw DbError(db.lastError().text());
+        applyPragmas(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void Database::attachDataset(Dataset* ds)
+{
+    if (!m_datasets.contains(ds))
+        m_datasets.append(ds);
+}
+
+void Database::detachDataset(Dataset* ds)
+{
+    m_datasets.removeAll(ds);
+}
+
+// ---------------------------------------------------------------------------
+
+Transaction::Transaction(Database& db) : m_db(db)
+{
+    static std::atomic<int> counter{0};
+    m_name = QStringLiteral("sp%1").arg(++counter);
+    m_db.exec(QStringLiteral("SAVEPOINT ") + m_name);
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    try {
+        m_db.exec(QStringLiteral("ROLLBACK TO ") + m_name);
+        m_db.exec(QStringLiteral("RELEASE ") + m_name);
+    } catch (const DbError&) {
+        // The connection is gone; SQLite has rolled back already.
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.exec(QStringLiteral("RELEASE ") + m_name);
+    m_done = true;
+}
+
+// ---------------------------------------------------------------------------
+
+void copyTables(Database& destination, const QString& sourceFile, const QStringList& tableNames)
+{
+    if (!QFileInfo::exists(sourceFile))
+        throw DbError(QStringLiteral("Arquivo não encontrado: %1").arg(sourceFile));
+    destination.exec(QStringLiteral("ATTACH DATABASE ? AS src"), {sourceFile});
+    try {
+        Transaction tx(destination);
+        for (const QString& file : tableNames) {
+            const QString t = Database::tableName(file);
+            QSqlQuery defs = destination.exec(
+                QStringLiteral("SELECT type, name, sql FROM src.sqlite_master WHERE tbl_name=? COLLATE NOCASE "
+                               "AND sql IS NOT NULL ORDER BY type='index'"), {t});
+            QStringList statements;
+            QString realName;
+            while (defs.next()) {
+                if (defs.value(0).toString() == QLatin1String("table"))
+                    realName = defs.value(1).toString();
+                statements << defs.value(2).toString();
+            }
+            if (realName.isEmpty())
+                continue; // a missing source is skipped, as the file copies skip it
+            destination.exec(QStringLiteral("DROP TABLE IF EXISTS main.") + Database::quoted(realName));
+            for (const QString& s : statements)
+                destination.exec(s);
+            destination.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM src.%1").arg(Database::quoted(realName)));
+        }
+        tx.commit();
+    } catch (...) {
+        try { destination.exec(QStringLiteral("DETACH DATABASE src")); } catch (...) {}
+        throw;
+    }
+    destination.exec(QStringLiteral("DETACH DATABASE src"));
+}
+
+void snapshotTo(Database& db, const QString& targetFile)
+{
+    QFile::remove(targetFile);
+    db.exec(QStringLiteral("VACUUM INTO ?"), {targetFile});
+}
+
+} // namespace orb
