@@ -144,7 +144,6 @@ void Dataset::loadKeys()
     const QString where = whereClause(params);
     const QString table = Database::quoted(Database::tableName(m_tableFile));
     QSqlQuery q = m_db->exec(QStringLiteral("SELECT rowid FROM %1%2%3").arg(table, where, orderClause()), params);
-    q.setForwardOnly(true);
     while (q.next())
         m_keys.append(q.value(0).toLongLong());
 }
@@ -165,6 +164,7 @@ void Dataset::loadCurrent()
     if (q.next()) {
         m_current = q.record();
     } else {
+
         m_current = m_blank;
         m_current.clearValues();
     }
@@ -344,6 +344,19 @@ QVariant Dataset::value(const QString& field) const
         throw DbError(QStringLiteral("Campo não encontrado: %1").arg(field));
     }
     return m_current.value(i);
+}
+
+QVariant Dataset::valueAt(int recNo, const QString& field) const
+{
+    if (!isActive() || recNo < 1 || recNo > recordCount())
+        return {};
+    if (recNo - 1 == m_index)
+        return value(field);
+    if (isQuery())
+        return m_rows.at(recNo - 1).value(field);
+    const QString table = Database::quoted(Database::tableName(m_tableFile));
+    return m_db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(Database::quoted(field), table),
+                        {m_keys.at(recNo - 1)});
 }
 
 QDate Dataset::date(const QString& field) const

@@ -66,6 +66,8 @@ public:
     QStringList fieldNames() const;
     bool hasField(const QString& field) const;
     QVariant value(const QString& field) const;
+    // A value of another record without moving (for grids); recNo is 1-based.
+    QVariant valueAt(int recNo, const QString& field) const;
     QString text(const QString& field) const { return value(field).toString(); }
     int integer(const QString& field) const { return value(field).toInt(); }
     bool isNull(const QString& field) const { return value(field).isNull(); }

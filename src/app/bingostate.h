@@ -1,0 +1,73 @@
+#pragma once
+// What the main window owns for every feature window: the bingo record, the active
+// card table and its name, the card model, the prepared total, the paper chosen last,
+// and the run's draw counters. Kept apart from the window so logic can be tested bare.
+
+#include "platform/storage/dataset.h"
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace orb {
+
+class Tdm;
+
+struct ModelInfo {
+    quint8 modelo = 0;     // 20, 25 or 15
+    QString tabela;        // "cartelas.DB", "cartelas25.DB", "cartelas15.DB"
+};
+
+// The model of a ModeloB text: exact and case-sensitive; empty is "75x20"; anything else is nothing.
+std::optional<ModelInfo> modelFromText(const QString& modeloB);
+
+class BingoState {
+public:
+    explicit BingoState(Tdm* tdm);
+    virtual ~BingoState();
+
+    Tdm* dmodule;
+    Dataset* tabIdent;        // identifica
+    Dataset* tabcart;         // the active card table
+    Dataset* Tab_atual_conf;  // the active card table, filtered
+    Dataset* Tab_numcart;     // a card table, filtered
+    Dataset* Query1;          // ad-hoc statements on the card table
+    Dataset* tab_vend;        // cadVendedor
+    Dataset* tab_entrega;     // cart_entre
+
+    quint8 ModeloCartela = 0;
+    QString TabelaCartelas;
+    QString TotalCartelas;
+    QString FormatoAtual;
+
+    // Run-wide values of the main window's module.
+    int NumerosCartela = 0;
+    int NumerosColuna = 0;
+    int PedraSorteada = 0;
+    int PedrasConferidas = 0;
+    int PassoAnimacao = 0;
+    int PassoGiro = 0;
+    bool SorteioIniciado = false;
+    int UltimaPedra = 0;
+    QString ArteBorda;
+    QString ArteCapa;
+
+    // Chooses the active card table from the record's ModeloB; an unknown text keeps the previous model.
+    void AtivarModeloBingo();
+    // Warns when the active model's card table is missing from the connected event.
+    void VerificarBaseCartelas();
+    // The prepared total of the active model, read back from the bingo record.
+    QString totalPreparadoDoModelo() const;
+    // SQL name of the active card table.
+    QString cardTable() const;
+
+    void closeDatasets();
+
+private:
+    std::unique_ptr<QObject> m_owner;
+};
+
+// The one main state of the run (the main window in the programs).
+BingoState* bingo();
+void setBingo(BingoState* state);
+
+} // namespace orb
