@@ -1,4 +1,5 @@
 #include "app/programfolder.h"
+#include "app/installmedia.h"
 #include "platform/storage/database.h"
 
 #include <QDir>
@@ -103,6 +104,7 @@ bool installProgramFolder(const QString& folder, QString* error)
         QFile::copy(src, dst);
         QFile::setPermissions(dst, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
+    writeShippedMedia(folder);
     const QString ini = dir.filePath(QStringLiteral("Public/img_tmp.ini"));
     if (!QFileInfo::exists(ini)) {
         QFile f(ini);

@@ -1,0 +1,42 @@
+// Start-up time from an empty program folder to the main window shown.
+#include "app/startup.h"
+#include "app/tdm.h"
+#include "app/tform1.h"
+#include "platform/services/services.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer total;
+    total.start();
+    QTemporaryDir home;
+    qputenv("ORBALUME_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    orb::MemorySettings settings;
+    orb::installRealServices(home.filePath(QStringLiteral("settings.ini")));
+    orb::registerSharedWindows();
+    QElapsedTimer t;
+    t.start();
+    orb::StartedManager started = orb::startManager(app);
+    started.mainWindow->show();
+    QTimer::singleShot(0, &app, [&] {
+        std::printf("first start (installs the folder): main window shown after %lld ms (process %lld ms)\n",
+                    static_cast<long long>(t.elapsed()), static_cast<long long>(total.elapsed()));
+        started.mainWindow->close();
+        delete started.mainWindow;
+        QElapsedTimer t2;
+        t2.start();
+        orb::StartedManager again = orb::startManager(app);
+        again.mainWindow->show();
+        app.processEvents();
+        std::printf("second start (folder exists): main window shown after %lld ms\n", static_cast<long long>(t2.elapsed()));
+        again.mainWindow->close();
+        app.quit();
+    });
+    return app.exec();
+}
