@@ -1,0 +1,99 @@
+// Card bank figures: generation per model and chance, a full 75x25 bank, preparation and release.
+// Usage: bench_cards [folder]   (a temporary folder when none is given)
+
+#include "app/programfolder.h"
+#include "app/scrambler.h"
+#include "cards/cardbank.h"
+#include "platform/storage/database.h"
+
+#include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace orb;
+
+namespace {
+
+QString peakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return QString::fromLatin1(line.mid(6).simplified());
+    return QStringLiteral("?");
+}
+
+void report(const char* what, double seconds, const QString& extra = {})
+{
+    std::printf("%-52s %8.2f s  %s\n", what, seconds, qPrintable(extra));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The installation renders shipped pictures, which needs a GUI application; no screen is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir tmp;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+    QString error;
+    if (!installProgramFolder(folder, &error)) {
+        std::fprintf(stderr, "installation failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    Database db(QStringLiteral("BingoVx"));
+    db.setFolder(folder);
+    MtRandom random(2024);
+    QElapsedTimer t;
+
+    for (int modelo : {20, 25, 15}) {
+        CardBank bank(db, modelo);
+        db.exec(QStringLiteral("DELETE FROM ") + Database::quoted(Database::tableName(bank.tableFile())));
+        for (int chance = 1; chance <= 3; ++chance) {
+            t.start();
+            const GenerationResult r = bank.generate(chance, 100000, 1, {}, &random);
+            const double s = t.nsecsElapsed() / 1e9;
+            const QByteArray label = QStringLiteral("75x%1 chance %2: 100,000 grids").arg(modelo).arg(chance).toLatin1();
+            report(label.constData(), s,
+                   QStringLiteral("made %1, redraws %2").arg(r.made).arg(r.redraws));
+            if (r.made != 100000)
+                return 2;
+        }
+        const BankCounts c = bank.MostrarSaldoDivido();
+        std::printf("    counts: %d cards, %d chance 2, %d chance 3\n", c.cards, c.chance2, c.chance3);
+    }
+
+    {
+        CardBank bank(db, 20);
+        db.exec(QStringLiteral("UPDATE identifica SET Total_cart=?, Total_premio=?"), {storedCount(0), storedCount(5)});
+        t.start();
+        PreparationResult p = bank.preparar(QStringLiteral("100000"));
+        report("75x20 prepare 100,000 cards", t.nsecsElapsed() / 1e9, QStringLiteral("total %1").arg(p.total));
+        t.start();
+        p = bank.zerar();
+        report("75x20 release 100,000 cards", t.nsecsElapsed() / 1e9, QStringLiteral("total %1").arg(p.total));
+        t.start();
+        const RecreationResult rr = bank.recriar(100000, RecreationControl{{}, {}, [](const Notice&) {}}, 1, &random);
+        report("75x20 recreate 100,000 cards (3 chances)", t.nsecsElapsed() / 1e9,
+               QStringLiteral("cards %1").arg(rr.cards));
+    }
+
+    for (int modelo : {20, 15})
+        db.exec(QStringLiteral("DELETE FROM ") + Database::quoted(Database::tableName(CardModel::forModel(modelo)->table())));
+    {
+        CardBank bank(db, 25);
+        db.exec(QStringLiteral("DELETE FROM cartelas25"));
+        t.start();
+        const GenerationResult r = bank.generate(1, 999999, 1, {}, &random);
+        report("75x25 chance 1: 999,999 cards", t.nsecsElapsed() / 1e9,
+               QStringLiteral("made %1, redraws %2, peak memory (VmHWM) %3").arg(r.made).arg(r.redraws).arg(peakMemory()));
+    }
+    return 0;
+}

@@ -1,0 +1,113 @@
+#pragma once
+// Random generation of card grids without repeats. One run makes N grids of one chance:
+// chance 1 appends N new cards, chance 2 or 3 fills that chance's grid on N existing
+// cards in number order. A grid is refused, and part of it drawn again, when its first
+// half (or its second half) equals the same half of another grid of its chance, and,
+// for the cross-chance rule, when the whole grid equals a grid of another chance. The
+// halves and grids of the bank are held in memory as number masks, loaded once per run,
+// so a check costs nanoseconds however large the bank is. Cards are written in
+// transactions of a few thousand: a stop or a crash keeps every card committed before it.
+
+#include "cards/cardmodel.h"
+#include "cards/cardnotice.h"
+#include "cards/gridset.h"
+#include "platform/services/services.h"
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace orb {
+
+class Database;
+
+// What the caller (the window) lends a run.
+struct GeneratorControl {
+    // After every card: grids written so far and grids asked for.
+    std::function<void(int done, int total)> progress;
+    // Polled after every card; the window lets pending events run here so its stop
+    // button works, and answers whether a stop was requested.
+    std::function<bool()> stopRequested;
+    // The stop question; true ends the run. Empty: asks askStopQuestion().
+    std::function<bool()> confirmStop;
+};
+
+enum class RunOutcome {
+    Completed,  // every grid asked for was written
+    Stopped,    // the operator confirmed a stop
+    Exhausted,  // no new grid could be found within the redraw bound
+    Refused,    // nothing was started (see the notices)
+    Failed,     // an engine error ended the run (see error)
+};
+
+struct GenerationResult {
+    RunOutcome outcome = RunOutcome::Completed;
+    int made = 0;       // grids written and committed
+    int firstCard = 0;  // card numbers of the first and last grid written (0 when none)
+    int lastCard = 0;
+    qint64 redraws = 0; // partial or whole redraws done to avoid repeats
+    QList<Notice> notices;
+    QString error;      // the engine's message when Failed
+};
+
+// The stop question of a run, through services().dialogs; true for Yes.
+bool askStopQuestion();
+// Why a chance-1 run may not append `count` cards after card `lastCard`, or nothing.
+std::optional<QString> cardLimitRefusal(int lastCard, int count);
+
+class CardGenerator {
+public:
+    static constexpr int DefaultBatchSize = 5000;
+    // Redraws allowed for one card before the chance counts as full (75x15 holds only
+    // about 158,000 distinct second halves; the other models never come near).
+    static constexpr qint64 DefaultRedrawLimit = 2000000;
+
+    // tableFile: "cartelas.DB" and its twins, or a working table of the same fields.
+    // random: the run's generator; services().random when null.
+    CardGenerator(Database& db, const QString& tableFile, RandomSource* random = nullptr);
+
+    // `ModoTrabalho`: 2 = chance-1 grids must also differ from every chance-2 and
+    // chance-3 grid; 0 or 1 = no such check.
+    void setWorkMode(int modoTrabalho) { m_workMode = modoTrabalho; }
+    void setControl(GeneratorControl control) { m_control = std::move(control); }
+    void setBatchSize(int cards) { m_batchSize = cards > 0 ? cards : DefaultBatchSize; }
+    void setRedrawLimit(qint64 redraws) { m_redrawLimit = redraws > 0 ? redraws : DefaultRedrawLimit; }
+
+    // One run per model. chance 1, 2 or 3; start: the card number after which numbering
+    // continues (chance 1), or the number of cards that already have the chance (2, 3);
+    // count: N, the grids to make.
+    GenerationResult FormatoBingo20(quint8 chance, int start, int count);
+    GenerationResult FormatoBingo25(quint8 chance, int start, int count);
+    GenerationResult FormatoBingo15(quint8 chance, int start, int count);
+    GenerationResult run(const CardModel& model, quint8 chance, int start, int count);
+
+    // One number of the current column: v with low < v <= high, drawn as
+    // low + 1 + random.below(high - low) until it differs from the numbers already
+    // drawn in the column; slot is the slot within the column, 1-based.
+    int calc_numero(int low, int high, int slot);    // 75x20 (4 per column)
+    int calc_numero25(int low, int high, int slot);  // 75x25 (5 per column)
+    int calc_numero15(int low, int high, int slot);  // 75x15 (3 per column)
+
+private:
+    int drawNumber(int low, int high, int slot, int perColumn);
+    void drawColumn(const CardModel& m, int column);
+    void drawBatch(const CardModel& m, int batch);
+    void loadSets(const CardModel& m, int chance);
+    void loadMasks(const CardModel& m, int chance, bool halves, bool whole);
+
+    Database& m_db;
+    QString m_table;
+    RandomSource* m_random;
+    GeneratorControl m_control;
+    int m_workMode = 0;
+    int m_batchSize = DefaultBatchSize;
+    qint64 m_redrawLimit = DefaultRedrawLimit;
+
+    std::array<int, 5> m_coluna{};   // `NumerosColuna`: the current column's draws
+    std::array<int, 25> m_grid{};    // the grid being built, sorted slot order
+    MaskSet m_firstHalves;           // of the chance being generated
+    MaskSet m_secondHalves;
+    MaskSet m_otherGrids;            // whole grids of the chances it must differ from
+    bool m_crossCheck = false;
+};
+
+} // namespace orb

@@ -1,0 +1,84 @@
+#include "cards/cardmodel.h"
+
+namespace orb {
+
+namespace {
+// Batches and halves differ by model: 75x20 draws B and I first and its first half
+// reaches into N; 75x25 leaves its last five slots out of both halves; 75x15 draws
+// B, I and N first and its halves follow the batches.
+const CardModel models[] = {
+    {20, 20, 4, 2, 10, 20, "cartelas.DB"},
+    {25, 25, 5, 2, 10, 20, "cartelas25.DB"},
+    {15, 15, 3, 3, 9, 15, "cartelas15.DB"},
+};
+} // namespace
+
+SlotBounds CardModel::bounds(int column, int slotInColumn) const
+{
+    const int b = column * 15;
+    switch (modelo) {
+    case 20:
+        return slotInColumn <= 2 ? SlotBounds{b, b + 10} : SlotBounds{b + 5, b + 15};
+    case 15:
+        if (slotInColumn == 1)
+            return {b, b + 9};
+        if (slotInColumn == 2)
+            return {b, b + 12};
+        return {b + 5, b + 15};
+    default:
+        return {b, b + 15};
+    }
+}
+
+const CardModel* CardModel::forModel(int modelo)
+{
+    for (const CardModel& m : models)
+        if (m.modelo == modelo)
+            return &m;
+    return nullptr;
+}
+
+const CardModel* CardModel::forTable(const QString& tableFile)
+{
+    QString name = tableFile.trimmed();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name = name.left(dot);
+    for (const CardModel& m : models) {
+        QString own = m.table();
+        own.truncate(own.lastIndexOf(QLatin1Char('.')));
+        if (name.compare(own, Qt::CaseInsensitive) == 0)
+            return &m;
+    }
+    return nullptr;
+}
+
+QString chanceSuffix(int chance)
+{
+    if (chance == 2)
+        return QStringLiteral("C2");
+    if (chance == 3)
+        return QStringLiteral("C3");
+    return {};
+}
+
+QString numberField(int slot, int chance)
+{
+    return QLatin1Char('A') + QString::number(slot) + chanceSuffix(chance);
+}
+
+QStringList numberFields(int n, int chance)
+{
+    QStringList out;
+    out.reserve(n);
+    for (int s = 1; s <= n; ++s)
+        out << numberField(s, chance);
+    return out;
+}
+
+QString cardBarcode(int cartela)
+{
+    return QStringLiteral("%1").arg(cartela, 6, 10, QLatin1Char('0'));
+}
+
+} // namespace orb
