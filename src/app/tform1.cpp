@@ -303,14 +303,12 @@ bool TForm1::launch(const QString& className, const std::function<void(QWidget*)
     if (auto* dlg = qobject_cast<QDialog*>(w)) {
         dlg->exec();
     } else {
+        // A plain window is shown modally and waited for, as a dialog would be.
         w->setWindowFlag(Qt::Window);
         w->setWindowModality(Qt::ApplicationModal);
-        QEventLoop loop;
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->installEventFilter(this);
-        connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-        QObject closeWatcher;
         w->show();
+        QEventLoop loop;
         while (guard && guard->isVisible())
             loop.processEvents(QEventLoop::WaitForMoreEvents);
     }

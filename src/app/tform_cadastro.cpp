@@ -5,6 +5,7 @@
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
 #include "platform/widgets/ui_datalink.h"
+#include "platform/widgets/ui_entermoves.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -164,23 +165,10 @@ TForm_cadastro::TForm_cadastro(QWidget* parent) : QDialog(parent)
     connect(CMB_TOTALPREMIO, &QComboBox::activated, this, &TForm_cadastro::CMB_TOTALPREMIOSelect);
     connect(btn_salvarpremios, &QPushButton::clicked, this, &TForm_cadastro::btn_salvarpremiosClick);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm_cadastro::BitBtn3Click);
-    for (QLineEdit* e : {DBEdit1, DBEdit2, DBEdit3, DBEDIT4, DBEdit5, DBDateEdit1, DBEdit6, RxDBCalcEdit1, DBEdit7})
-        e->installEventFilter(this);
+    EnterMovesFocus::install(this, {DBEdit1, DBEdit2, DBEdit3, DBEDIT4, DBEdit5, DBDateEdit1, DBEdit6, RxDBCalcEdit1, DBEdit7});
 }
 
 TForm_cadastro::~TForm_cadastro() = default;
-
-bool TForm_cadastro::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
-}
 
 QString TForm_cadastro::storedPrizeCount(const QString& modelo) const
 {

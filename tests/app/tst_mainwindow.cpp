@@ -280,6 +280,26 @@ private slots:
         QCOMPARE(app.tdm.Database1->scalar("SELECT \"REALIZAR\" FROM identifica").toString(), QStringLiteral("2026-05-01"));
     }
 
+    void enterMovesToTheNextField()
+    {
+        App app;
+        TForm_cadastro editor;
+        editor.show();
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        editor.DBEdit1->setFocus();
+        QTest::keyClick(editor.DBEdit1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), editor.DBEdit2);
+        editor.DBEdit7->setFocus();
+        QTest::keyClick(editor.DBEdit7, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != editor.DBEdit7);
+        // The prize boxes keep Enter to themselves.
+        editor.BitBtn1Click();
+        editor.campo[0]->setFocus();
+        QTest::keyClick(editor.campo[0], Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), editor.campo[0]);
+    }
+
     void startupOrderAndSpeed()
     {
         test::TestServices services;
