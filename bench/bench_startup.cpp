@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "app/tdm.h"
 #include "app/tform1.h"
+#include "main/programwindows.h"
 #include "platform/services/services.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     orb::MemorySettings settings;
     orb::installRealServices(home.filePath(QStringLiteral("settings.ini")));
-    orb::registerSharedWindows();
+    orb::registerManagerWindows();
     QElapsedTimer t;
     t.start();
     orb::StartedManager started = orb::startManager(app);

@@ -47,6 +47,21 @@ bool containsNoCase(const QStringList& list, const QString& name)
     return list.contains(name, Qt::CaseInsensitive);
 }
 
+// Work interrupted by a crash leaves its side folder, or libzip's half-written archive beside
+// the real one; only one program runs on a program folder, so the next run clears them.
+void removeLeftovers(const QString& programFolder)
+{
+    const QDir program(programFolder);
+    static const QRegularExpression partial(QStringLiteral("^BackupBingo5\\.zip\\.[A-Za-z0-9]{6}$"));
+    for (const QString& f : program.entryList({QStringLiteral("BackupBingo5.zip.*")}, QDir::Files | QDir::Hidden))
+        if (partial.match(f).hasMatch())
+            QFile::remove(program.filePath(f));
+    const QDir tmp(program.filePath(QStringLiteral("tmp")));
+    for (const QString& d : tmp.entryList({QStringLiteral("backup-*"), QStringLiteral("restauracao-*")},
+                                          QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        QDir(tmp.filePath(d)).removeRecursively();
+}
+
 } // namespace
 
 QStringList backupNameFilters()
@@ -95,6 +110,7 @@ QString EventBackup::archivePath() const
 
 bool EventBackup::writeArchive(const QStringList& names, QString* error)
 {
+    removeLeftovers(m_programFolder);
     auto side = sideFolder(m_programFolder, QStringLiteral("backup"));
     ZipWriter writer(archivePath());
     QString why;
@@ -143,6 +159,10 @@ bool EventBackup::writeArchive(const QStringList& names, QString* error)
 
 bool EventBackup::copyTo(const QString& folder, QString* error)
 {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        setError(error, QStringLiteral("pasta não encontrada: %1").arg(folder));
+        return false;
+    }
     const QString source = archivePath();
     const QString target = QDir(folder).filePath(QString::fromLatin1(BackupArchiveName));
     const QFileInfo targetInfo(target);
@@ -193,12 +213,13 @@ RestoreResult restoreEvent(Database& eventDb, const QString& eventFolder, const 
             keepAlive();
     };
     auto bad = [](const QString& detail) { return RestoreResult{RestoreStatus::BadArchive, detail, {}}; };
+    removeLeftovers(programFolder);
 
     ZipReader zip;
     QString why;
     if (!zip.open(archive, &why))
         return bad(why);
-    const QList<ZipEntry>& entries = zip.entries();
+    const QList<ZipEntry> entries = zip.entries(); // a copy: the reader is closed before the files move
     if (entries.isEmpty())
         return {RestoreStatus::EmptyArchive, {}, {}};
 

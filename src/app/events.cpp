@@ -228,6 +228,10 @@ void deleteEvent(Dataset& eventList, const QString& programFolder)
     const int holders = eventList.database()
                             ->scalar(QStringLiteral("SELECT count(*) FROM \"Event_ger\" WHERE \"CAMINHO_BD\"=?"), {pasta})
                             .toInt();
+    // Folders a crash left half-removed are no event's any more.
+    const QDir tmp(program.filePath(QStringLiteral("tmp")));
+    for (const QString& d : tmp.entryList({QStringLiteral("excluindo_*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        QDir(tmp.filePath(d)).removeRecursively();
     QString moved;
     const QFileInfo info(folder);
     if (holders <= 1 && (info.exists() || info.isSymLink())) {

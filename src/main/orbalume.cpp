@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "app/tform1.h"
+#include "main/programwindows.h"
 #include "platform/services/services.h"
 
 #include <QApplication>
@@ -8,7 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     orb::installRealServices();
-    orb::registerSharedWindows();
+    orb::registerManagerWindows();
     const orb::StartedManager started = orb::startManager(app);
     started.mainWindow->show();
     return app.exec();
