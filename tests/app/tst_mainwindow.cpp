@@ -4,6 +4,9 @@
 #include "app/tdm.h"
 #include "app/tform1.h"
 #include "app/tform_cadastro.h"
+#include "app/windowregistry.h"
+#include <QDialog>
+#include <QTimer>
 #include "platform/text/dates.h"
 #include "platform/text/money.h"
 #include "testsupport.h"
@@ -298,6 +301,40 @@ private slots:
         editor.campo[0]->setFocus();
         QTest::keyClick(editor.campo[0], Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), editor.campo[0]);
+    }
+
+    void chooserOnlyWithTwoOrMoreEvents()
+    {
+        test::TestServices services;
+        test::ProgramFolder folder;
+        int shown = 0;
+        bool panelVisible = false;
+        registerWindow(QStringLiteral("TForm_Gerencia"), [&](QWidget* parent) {
+            auto* w = new QDialog(parent);
+            auto* panel = new QWidget(w);
+            panel->setObjectName(QStringLiteral("Panel_GER"));
+            panel->hide();
+            QTimer::singleShot(0, w, [&, w, panel] {
+                ++shown;
+                panelVisible = panel->isVisible();
+                w->accept();
+            });
+            return w;
+        });
+        {
+            Tdm tdm;
+            TForm1 form(&tdm);
+            QCOMPARE(shown, 0);
+        }
+        {
+            Database db(QStringLiteral("x"));
+            db.setFolder(folder.path());
+            db.exec("INSERT INTO Event_ger (\"EVENTO_GER\", \"CAMINHO_BD\") VALUES ('Segundo', 'BINGO_02')");
+        }
+        Tdm tdm;
+        TForm1 form(&tdm);
+        QCOMPARE(shown, 1);
+        QVERIFY(panelVisible); // shown as the reduced chooser
     }
 
     void startupOrderAndSpeed()

@@ -2,6 +2,10 @@
 #include "app/programfolder.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
 
 namespace orb::test {
 
@@ -22,13 +26,40 @@ TestServices::~TestServices()
     services() = m_previous;
 }
 
+// Installing builds the database and draws the shipped pictures; tests copy one finished
+// installation instead of repeating that for every fixture.
+static QString installedTemplate()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        installProgramFolder(dir->path());
+    }
+    return dir->path();
+}
+
+static void copyTree(const QString& from, const QString& to)
+{
+    QDir source(from);
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString rel = source.relativeFilePath(file);
+        QDir(to).mkpath(QFileInfo(rel).path());
+        QFile::copy(file, QDir(to).filePath(rel));
+    }
+    QDirIterator dirs(from, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (dirs.hasNext())
+        QDir(to).mkpath(source.relativeFilePath(dirs.next()));
+}
+
 ProgramFolder::ProgramFolder(bool install)
 {
     m_hadHome = qEnvironmentVariableIsSet("ORBALUME_HOME");
     m_previousHome = qgetenv("ORBALUME_HOME");
     qputenv("ORBALUME_HOME", m_dir.path().toUtf8());
     if (install)
-        installProgramFolder(m_dir.path());
+        copyTree(installedTemplate(), m_dir.path());
 }
 
 ProgramFolder::~ProgramFolder()
