@@ -24,39 +24,7 @@ using namespace orb;
 
 namespace {
 
-// One installation copied into every fixture: installing afresh each time is the slow part.
-QString installedTemplate()
-{
-    static QTemporaryDir dir;
-    static const bool installed = installProgramFolder(dir.path());
-    Q_UNUSED(installed);
-    return dir.path();
-}
-
-struct InstalledCopy {
-    explicit InstalledCopy(const QString& target)
-    {
-        const QDir from(installedTemplate());
-        QDirIterator it(from.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString src = it.next();
-            const QString dst = QDir(target).filePath(from.relativeFilePath(src));
-            QDir().mkpath(QFileInfo(dst).path());
-            QFile::copy(src, dst);
-        }
-        for (const char* sub : {"Public/imagem_maior", "Public/imagem_menor", "Public/Imagem_por_num", "Rifa", "mod", "tmp"})
-            QDir(target).mkpath(QString::fromLatin1(sub));
-    }
-};
-
-struct App {
-    test::TestServices services;
-    test::ProgramFolder folder{false};
-    InstalledCopy copy{folder.path()};
-    Tdm tdm;
-    TForm1 form{&tdm};
-    App() { form.FormShow(); }
-};
+using App = test::ManagerApp;
 
 QStringList rows(Database& db, const QString& table, const QString& where = {})
 {

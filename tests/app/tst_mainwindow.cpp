@@ -21,21 +21,7 @@ using namespace orb;
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    struct App {
-        test::TestServices services;
-        test::ProgramFolder folder;
-        Tdm tdm;
-        TForm1 form{&tdm};
-        App()
-        {
-            try {
-                form.FormShow();
-            } catch (const std::exception& e) {
-                qWarning() << e.what();
-                throw;
-            }
-        }
-    };
+    using App = test::ManagerApp;
 
     static void setModelo(TForm1& f, const QVariant& modelo)
     {

@@ -1,6 +1,8 @@
 #pragma once
 // Shared fixture: a fresh program folder in a temporary directory and recording services.
 
+#include "app/tdm.h"
+#include "app/tform1.h"
 #include "platform/services/services.h"
 #include <QString>
 #include <QTemporaryDir>
@@ -36,6 +38,16 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_previousHome;
     bool m_hadHome = false;
+};
+
+// The manager as it stands after start-up: recording services, a fresh program folder,
+// the data module and the main window shown once.
+struct ManagerApp {
+    TestServices services;
+    ProgramFolder folder;
+    Tdm tdm;
+    TForm1 form{&tdm};
+    ManagerApp() { form.FormShow(); }
 };
 
 } // namespace orb::test
