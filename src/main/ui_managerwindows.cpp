@@ -2,6 +2,7 @@
 #include "app/eventwindows.h"
 #include "app/startup.h"
 #include "cards/cardwindows.h"
+#include "cards/readymodelwindows.h"
 
 namespace orb {
 
@@ -10,6 +11,7 @@ void registerManagerWindows()
     registerSharedWindows();
     registerEventWindows();
     registerCardWindows();
+    registerReadyModelWindows();
 }
 
 } // namespace orb

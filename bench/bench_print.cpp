@@ -1,0 +1,253 @@
+// Ready-model printing figures: 1,000 prepared cards of the 75x20 model, 5 prizes, single
+// chance, A4, with the shipped header, cover and border art. Prints the installation time of a
+// fresh program folder (which copies the art), the time from "Visualizar/Imprimir" to the report,
+// the time to write its PDF, the peak memory, and the time the preview takes to show its first
+// page. Run with QT_QPA_PLATFORM=offscreen.
+//
+//   bench_print                 the figures
+//   bench_print --keep FILE     also keeps the PDF
+//   bench_print --look DIR      writes two cards of every layout of every model to DIR/<model>_<layout>.pdf
+
+#include "app/bingostate.h"
+#include "app/programfolder.h"
+#include "app/scrambler.h"
+#include "app/tdm.h"
+#include "cards/cardbank.h"
+#include "cards/cardmodel.h"
+#include "cards/readyprint.h"
+#include "cards/tform15_imp_mod_a4c1.h"
+#include "cards/tform25_imp_mod_a4c1.h"
+#include "cards/tform_imp_mod.h"
+#include "cards/tform_imp_mod_a4c1.h"
+#include "cards/readymodelwindows.h"
+#include "platform/report/output.h"
+#include "platform/report/ui_reportpreview.h"
+#include "platform/services/services.h"
+#include "platform/storage/database.h"
+#include "platform/storage/dataset.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace orb;
+
+namespace {
+
+long peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Cards 1..count of a model with all three chances, the first `prepared` of them prepared.
+void fillCards(Database& db, int modelo, int count, int prepared)
+{
+    const CardModel& m = *CardModel::forModel(modelo);
+    const QString table = Database::quoted(Database::tableName(m.table()));
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+    QStringList fields{QStringLiteral("\"Cartela\""), QStringLiteral("\"Cod_barra\""), QStringLiteral("\"Codigo_cab\"")};
+    for (int chance = 1; chance <= 3; ++chance)
+        for (const QString& f : numberFields(m.n, chance))
+            fields << Database::quoted(f);
+    QStringList marks;
+    for (int i = 0; i < fields.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, fields.join(','), marks.join(','));
+    const int rows = m.perColumn;
+    for (int card = 1; card <= count; ++card) {
+        QVariantList v{card, cardBarcode(card), card <= prepared ? QVariant(1) : QVariant()};
+        for (int chance = 1; chance <= 3; ++chance)
+            for (int c = 1; c <= 5; ++c)
+                for (int r = 1; r <= rows; ++r)
+                    v << (c - 1) * 15 + (card * 3 + c + chance * 2) % (16 - rows) + r;
+        db.exec(sql, v);
+    }
+    tx.commit();
+}
+
+void setRecord(BingoState& b, int modelo, int premios, const QString& folder)
+{
+    Dataset* t = b.tabIdent;
+    if (!t->isActive())
+        t->open();
+    t->edit();
+    t->setValue(QStringLiteral("ModeloB"), QStringLiteral("75x%1").arg(modelo));
+    t->setValue(QStringLiteral("Situacao"), QStringLiteral("Bingo Ativo"));
+    t->setValue(QStringLiteral("Situacao25"), QStringLiteral("Bingo Ativo"));
+    t->setValue(QStringLiteral("Situacao15"), QStringLiteral("Bingo Ativo"));
+    t->setValue(QStringLiteral("REALIZAR"), QStringLiteral("2026-03-14"));
+    t->setValue(QStringLiteral("HORARIO"), QStringLiteral("19:30"));
+    t->setValue(QStringLiteral("Total_premio"), storedCount(premios));
+    const QDir mod(QDir(folder).filePath(QStringLiteral("mod")));
+    t->setValue(QStringLiteral("Art_cab"), mod.filePath(QStringLiteral("cab3.jpg")));
+    t->setValue(QStringLiteral("Art_capa"), mod.filePath(QStringLiteral("IMG_CAPA_%1/Capa5.jpg").arg(modelo)));
+    t->setValue(QStringLiteral("Art_borda"), mod.filePath(QStringLiteral("borda2.jpg")));
+    t->post();
+    b.AtivarModeloBingo();
+}
+
+PrintChoices choicesFor(BingoState& b, int premios, int tipo, const QString& formato, int de, int ate, int total)
+{
+    PrintChoices c;
+    c.modelo = b.ModeloCartela;
+    c.tabela = b.TabelaCartelas;
+    c.tipo = tipo;
+    c.disposicao = 0;
+    c.formato = formato;
+    c.formatoIndex = formato == QLatin1String("A5") ? 1 : 0;
+    c.totalCart = QString::number(total);
+    c.totalPremio = QString::number(premios);
+    c.ativo = QStringLiteral("Bingo Ativo");
+    c.de = QString::number(de);
+    c.ate = QString::number(ate);
+    return c;
+}
+
+int look(const QString& outDir, Tdm& tdm, BingoState& bingo, const QString& folder)
+{
+    QDir().mkpath(outDir);
+    for (int modelo : {20, 25, 15}) {
+        fillCards(*tdm.Database1, modelo, 3, 3);
+        setRecord(bingo, modelo, 1, folder);
+        createOnDemandReadyWindows(modelo, nullptr);
+        for (const ReadyLayout& l : readyLayouts(modelo)) {
+            if (!readyModelWindow(modelo, l.kind))
+                std::printf("no window for %s\n", qPrintable(l.name));
+            ReadyArt art;
+            art.header.load(bingo.tabIdent->text(QStringLiteral("Art_cab")));
+            art.border.load(bingo.tabIdent->text(QStringLiteral("Art_borda")));
+            art.prize.load(bingo.tabIdent->text(QStringLiteral("Art_capa")));
+            QSqlQuery cardRows = tdm.Database1->exec(cardRangeStatement(bingo.TabelaCartelas), cardRangeParams(CardRange{1, 2}));
+            QSqlQuery record = tdm.Database1->exec(QStringLiteral("SELECT * FROM identifica"));
+            auto cards = report::MemoryData::fromQuery(cardRows);
+            auto head = report::MemoryData::fromQuery(record);
+            const report::Report r = buildReadyReport(l, art, cards, head);
+            QString error;
+            const QString file = QDir(outDir).filePath(QStringLiteral("%1_%2.pdf").arg(modelo).arg(l.name));
+            if (!report::writePdf(r, file, &error))
+                std::printf("%s\n", qPrintable(error));
+        }
+        freeOnDemandReadyWindows(modelo);
+    }
+    std::printf("layouts written to %s\n", qPrintable(outDir));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QString keep, lookDir;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--keep") == 0)
+            keep = QString::fromLocal8Bit(argv[i + 1]);
+        if (qstrcmp(argv[i], "--look") == 0)
+            lookDir = QString::fromLocal8Bit(argv[i + 1]);
+    }
+
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    RecordingDocuments documents;
+    RecordingSounds sounds;
+    MtRandom random(7);
+    SystemClock clock;
+    NullCursor cursor;
+    services() = Services{&dialogs, &settings, &documents, &sounds, &random, &clock, &cursor};
+
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    qputenv("ORBALUME_HOME", folder.toLocal8Bit());
+    QElapsedTimer t;
+    t.start();
+    QString error;
+    if (!installProgramFolder(folder, &error)) {
+        std::printf("installation failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    const qint64 installMs = t.elapsed();
+    // The share of the shipped card art in it: the same copy into an empty folder.
+    QTemporaryDir artDir;
+    t.restart();
+    int artFiles = 0;
+    for (QDirIterator it(QStringLiteral(":/install/mod"), QDirIterator::Subdirectories); it.hasNext();) {
+        const QString src = it.next();
+        if (it.fileInfo().isDir())
+            continue;
+        const QString dst = QDir(artDir.path()).filePath(src.mid(QStringLiteral(":/install/").size()));
+        QDir().mkpath(QFileInfo(dst).path());
+        artFiles += QFile::copy(src, dst) ? 1 : 0;
+    }
+    const qint64 artMs = t.elapsed();
+
+    Tdm tdm;
+    Tdm::connectTo(tdm.Database1, folder);
+    BingoState bingo(&tdm);
+    if (!lookDir.isEmpty())
+        return look(lookDir, tdm, bingo, folder);
+
+    constexpr int Cards = 1000;
+    fillCards(*tdm.Database1, 20, Cards, Cards);
+    setRecord(bingo, 20, 5, folder);
+
+    // The start-up window of the model, as the program makes it.
+    TFORM_IMP_MOD_A4C1 window;
+    report::Report captured;
+    ReadyModelWindow::setPreviewHandler([&](const report::Report& r) { captured = r; });
+    PrintSide side(bingo, *tdm.Database1, readyModelWindows());
+    side.art = artFileLists(folder, 20);
+    side.Num_art_gravada();
+
+    t.restart();
+    const PrintOutcome out = side.Button1Click(choicesFor(bingo, 5, 0, QStringLiteral("A4"), 1, Cards, Cards)) ==
+                                     VisualizarAcao::Imprimir
+                                 ? PrintOutcome{true, ReadyKind::A4C1, QStringLiteral("QR_IMP_COLOR_A5"), Cards}
+                                 : PrintOutcome{};
+    const qint64 buildMs = t.elapsed();
+    if (!out.printed || !captured.data || captured.data->rowCount() != Cards) {
+        std::printf("the print did not reach the preview (%s)\n", qPrintable(dialogs.texts().join(" | ")));
+        return 1;
+    }
+
+    const QString pdf = keep.isEmpty() ? QDir(folder).filePath(QStringLiteral("cards.pdf")) : keep;
+    t.restart();
+    if (!report::writePdf(captured, pdf, &error)) {
+        std::printf("%s\n", qPrintable(error));
+        return 1;
+    }
+    const qint64 pdfMs = t.elapsed();
+    const qint64 pdfBytes = QFileInfo(pdf).size();
+
+    t.restart();
+    {
+        report::ReportPreview preview(captured);
+        preview.resize(900, 1000);
+        preview.show();
+        const QImage first = preview.currentImage();
+        if (first.isNull())
+            std::printf("the preview showed no page\n");
+    }
+    const qint64 previewMs = t.elapsed();
+
+    std::printf("installation of a fresh program folder (art included): %lld ms\n", installMs);
+    std::printf("of which copying the %d shipped art files: %lld ms\n", artFiles, artMs);
+    std::printf("cards: %d prepared, 5 prizes, single chance, A4, header+cover+border art\n", Cards);
+    std::printf("checks, card query and report: %lld ms\n", buildMs);
+    std::printf("PDF written: %lld ms, %.1f MB, %d pages\n", pdfMs, pdfBytes / 1048576.0,
+                report::ReportRenderer(captured).pageCount());
+    std::printf("preview first page: %lld ms\n", previewMs);
+    std::printf("peak memory (VmHWM): %.1f MB\n", peakKb() / 1024.0);
+    return 0;
+}

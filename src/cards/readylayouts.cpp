@@ -1,0 +1,840 @@
+#include "cards/readylayouts.h"
+#include "cards/covergeometry.h"
+#include "platform/report/format.h"
+#include "platform/report/renderer.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+namespace orb {
+
+using namespace report;
+
+// ---- windows ----
+
+static QString modelPrefix(int modelo)
+{
+    return modelo == 25 ? QStringLiteral("TFORM25") : modelo == 15 ? QStringLiteral("TFORM15") : QStringLiteral("TFORM");
+}
+
+static QString kindName(ReadyKind kind)
+{
+    switch (kind) {
+    case ReadyKind::A4C1: return QStringLiteral("A4C1");
+    case ReadyKind::A5C1: return QStringLiteral("A5C1");
+    case ReadyKind::A4C2: return QStringLiteral("A4C2");
+    case ReadyKind::A4C3: return QStringLiteral("A4C3");
+    }
+    return {};
+}
+
+QString readyWindowClass(int modelo, ReadyKind kind)
+{
+    return modelPrefix(modelo) + QStringLiteral("_IMP_MOD_") + kindName(kind);
+}
+
+QString readyWindowCaption(int modelo, ReadyKind kind)
+{
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("TFORM_IMP_MOD_A4C1"), QStringLiteral("CARTELAS PRONTAS MODELO A4 CHANCE 1")},
+        {QStringLiteral("TFORM_IMP_MOD_A5C1"), QStringLiteral("CARTELAS MODELOS PRONTOS A5 CHANCE 1")},
+        {QStringLiteral("TFORM_IMP_MOD_A4C2"), QStringLiteral("CARTELAS MODELOS PRONTOS A4 E A5...CHANCE 2")},
+        {QStringLiteral("TFORM_IMP_MOD_A4C3"), QStringLiteral("CARTELAS MODELOS PRONTOS A4 E A5...CHANCE 3")},
+        {QStringLiteral("TFORM25_IMP_MOD_A4C1"), QStringLiteral("FORM25_IMP_MOD_A4C1")},
+        {QStringLiteral("TFORM25_IMP_MOD_A5C1"), QStringLiteral("FORM25_IMP_MOD_A5C1")},
+        {QStringLiteral("TFORM25_IMP_MOD_A4C2"), QStringLiteral("CARTELAS MODELOS [ 25X75  ] PRONTOS A4 E A5...CHANCE 2")},
+        {QStringLiteral("TFORM25_IMP_MOD_A4C3"), QStringLiteral("CARTELAS MODELOS 25 PRONTOS A4 E A5...CHANCE 3")},
+        {QStringLiteral("TFORM15_IMP_MOD_A4C1"), QStringLiteral("CARTELAS PRONTAS MODELO A4 CHANCE 1 - 15 NUM")},
+        {QStringLiteral("TFORM15_IMP_MOD_A5C1"), QStringLiteral("CARTELAS MODELOS PRONTOS A5 CHANCE 1 - 15 NÚMEROS")},
+        {QStringLiteral("TFORM15_IMP_MOD_A4C2"), QStringLiteral("CARTELAS MODELOS [ 75X15  ] PRONTOS A4 E A5...CHANCE 2 - 15 Números")},
+        {QStringLiteral("TFORM15_IMP_MOD_A4C3"), QStringLiteral("CARTELAS MODELOS PRONTOS A4 E A5...CHANCE 3  -  15 NÚMEROS")},
+    };
+    return captions.value(readyWindowClass(modelo, kind));
+}
+
+// ---- catalogue ----
+
+static QList<ReadyLayout> catalogue(int m)
+{
+    using F = ReadyLayout::Family;
+    QList<ReadyLayout> out;
+    auto add = [&](QString name, ReadyKind kind, F family, Paper paper, int prizes, int chances, int variant,
+                   QList<int> rows, bool diagonal = false, Orientation o = Orientation::Portrait) {
+        ReadyLayout l;
+        l.name = std::move(name);
+        l.modelo = m;
+        l.kind = kind;
+        l.family = family;
+        l.paper = paper;
+        l.orientation = o;
+        l.prizes = prizes;
+        l.chances = chances;
+        l.variant = variant;
+        l.rows = std::move(rows);
+        l.diagonal = diagonal;
+        out << l;
+    };
+    const int n = m == 25 ? 9 : 10; // the 75x25 card has no room for ten prizes
+
+    // A4, one chance: blocks per row by number of prizes.
+    static const QList<QList<int>> a4 = {{}, {1}, {1, 1}, {1, 1, 1}, {2, 2}, {2, 1, 2}, {2, 2, 2},
+                                         {3, 1, 3}, {3, 2, 3}, {3, 3, 3}, {3, 2, 2, 3}};
+    for (int p = 1; p <= n; ++p)
+        add(QStringLiteral("QR_IMP_COLOR_A%1").arg(p), ReadyKind::A4C1, F::Cards, Paper::A4, p, 1, 0,
+            m == 25 && p == 6 ? QList<int>{3, 3} : a4[p], p == 3);
+    add(QStringLiteral("QRP_MINE_1P"), ReadyKind::A4C1, F::Mini, Paper::A4, 1, 1, 0, {1});
+    add(QStringLiteral("QRP_MINE_1P_SN"), ReadyKind::A4C1, F::MiniNumbers, Paper::A4, 1, 1, 0, {1});
+
+    // A5, one chance.
+    static const QList<QList<int>> a5 = {{}, {1}, {1, 1}, {2, 1}, {2, 2}, {2, 1, 2}, {2, 2, 2}};
+    for (int p = 1; p <= 6; ++p)
+        add(QStringLiteral("QR_IMP_COLOR2_A%1").arg(p), ReadyKind::A5C1, F::Cards, Paper::A5, p, 1, 0, a5[p]);
+
+    // Chance sections: the prizes of one chance in a row (four and five in two rows).
+    auto section2 = [](int p) { return p <= 3 ? QList<int>{p} : p == 4 ? QList<int>{2, 2} : QList<int>{3, 2}; };
+    for (int p = 1; p <= 5; ++p)
+        add(QStringLiteral("QR_IMP_C2_A4_%1").arg(p), ReadyKind::A4C2, F::Sections, Paper::A4, p, 2, 1, section2(p));
+    for (int p = 1; p <= 5; ++p)
+        add(QStringLiteral("QR_IMP_C2_A5_%1").arg(p), ReadyKind::A4C2, F::Sections, Paper::A5, p, 2, 0, section2(p));
+    for (int p = 1; p <= 5; ++p) {
+        const QString name = m == 25 && p <= 3 ? QStringLiteral("QR_IMP_C2_A4_%1_mod2").arg(p)
+                                               : QStringLiteral("QR_IMP_C2_A4_%1_MOD2").arg(p);
+        if (p <= 3)
+            add(name, ReadyKind::A4C2, F::Groups, Paper::A4, p, 2, 2, p == 3 ? QList<int>{1, 1, 1} : QList<int>{p}, p == 3);
+        else if (m == 25)
+            add(name, ReadyKind::A4C2, F::Groups, Paper::A4, p, 2, 2, {p}, false, Orientation::Landscape);
+        else
+            add(name, ReadyKind::A4C2, F::Groups, Paper::A4, p, 2, 2, p == 4 ? QList<int>{2, 2} : QList<int>{3, 2});
+    }
+
+    for (int p = 1; p <= 5; ++p)
+        add(QStringLiteral("QR_IMP_C3_A4_%1").arg(p), ReadyKind::A4C3, F::Sections, Paper::A4, p, 3, 1, {p});
+    for (int p = 1; p <= 4; ++p)
+        add(QStringLiteral("QR_IMP_C3_A5_%1").arg(p), ReadyKind::A4C3, F::Sections, Paper::A5, p, 3, 0, {p});
+    for (int p = 1; p <= 5; ++p) {
+        const QString name = QStringLiteral("QR_IMP_C3_A4_%1_MOD2").arg(p);
+        if (p <= 2 || (p == 3 && m == 25))
+            add(name, ReadyKind::A4C3, F::Groups, Paper::A4, p, 3, 2, {p});
+        else if (p == 3)
+            add(name, ReadyKind::A4C3, F::Groups, Paper::A4, p, 3, 2, {1, 1, 1}, true);
+        else
+            add(name, ReadyKind::A4C3, F::Groups, Paper::A4, p, 3, 2, {p}, false, Orientation::Landscape);
+    }
+    return out;
+}
+
+const QList<ReadyLayout>& readyLayouts(int modelo)
+{
+    static std::once_flag once;
+    static std::array<QList<ReadyLayout>, 3> all;
+    std::call_once(once, [] {
+        all[0] = catalogue(20);
+        all[1] = catalogue(25);
+        all[2] = catalogue(15);
+    });
+    return all[modelo == 25 ? 1 : modelo == 15 ? 2 : 0];
+}
+
+QList<ReadyLayout> readyLayouts(int modelo, ReadyKind kind)
+{
+    QList<ReadyLayout> out;
+    for (const ReadyLayout& l : readyLayouts(modelo))
+        if (l.kind == kind)
+            out << l;
+    return out;
+}
+
+const ReadyLayout* findReadyLayout(int modelo, const QString& name)
+{
+    if (modelo != 20 && modelo != 25 && modelo != 15)
+        return nullptr;
+    for (const ReadyLayout& l : readyLayouts(modelo))
+        if (l.name == name)
+            return &l;
+    return nullptr;
+}
+
+QString gridCellField(int column, int row, int rows, int chance)
+{
+    const QString suffix = chance == 2 ? QStringLiteral("C2") : chance == 3 ? QStringLiteral("C3") : QString();
+    return QStringLiteral("A%1%2").arg((column - 1) * rows + row).arg(suffix);
+}
+
+// ---- building blocks ----
+
+namespace {
+
+const char* const PrizeFields[] = {"pri", "seg", "ter", "qua", "qui", "sex", "Set", "Oit", "Nono", "Dez"};
+
+QFont arial(qreal pt, bool bold = false) { return font(QStringLiteral("Arial"), pt, bold); }
+QFont times(qreal pt, bool bold = false) { return font(QStringLiteral("Times New Roman"), pt, bold); }
+
+// Width of a text in millimetres, measured as the renderer lays it out.
+qreal textWidth(const QString& text, const QFont& f)
+{
+    installFontSubstitutions();
+    QFont s(f);
+    s.setPixelSize(qMax(1, qRound(f.pointSizeF() * 254.0 / 72.0 * 10.0))); // hundredths of a millimetre
+    return QFontMetricsF(s).horizontalAdvance(text) / 100.0;
+}
+
+// Height of one line of a font, in millimetres.
+qreal lineHeight(qreal pt) { return pt * 25.4 / 72.0 * 1.2; }
+
+Item text(qreal x, qreal y, qreal w, qreal h, const QString& caption, const QFont& f,
+          Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop)
+{
+    return label(mmRect(x, y, w, h), caption, f, a);
+}
+
+Item cardField(qreal x, qreal y, qreal w, qreal h, const QString& name, const QFont& f,
+               Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop)
+{
+    Item i = field(mmRect(x, y, w, h), name, {}, f, a);
+    i.name = name;
+    return i;
+}
+
+Item recordField(qreal x, qreal y, qreal w, qreal h, const QString& name, const QFont& f,
+                 Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop, const QString& format = {})
+{
+    Item i = field(mmRect(x, y, w, h), name, format, f, a);
+    i.source = QString::fromLatin1(HeaderSource);
+    i.name = name;
+    return i;
+}
+
+// A record text that keeps to its box however long the operator typed it: it shrinks down to
+// 70 % of its size, and what still does not fit is cut at the box's edge.
+Item fittedField(qreal x, qreal y, qreal w, qreal h, const QString& name, const QFont& f,
+                 Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop, bool wrap = false)
+{
+    const QString source = QString::fromLatin1(HeaderSource);
+    Item i = custom(mmRect(x, y, w, h), [name, source, f, a, wrap](QPainter& p, const QRectF& box, const ItemContext& ctx) {
+        const QString value = formatValue(ctx.value(name, source));
+        if (value.isEmpty())
+            return;
+        p.setClipRect(box, Qt::IntersectClip);
+        p.scale(0.1, 0.1); // hundredths of a millimetre, as the report lays out text
+        const QRectF r(box.topLeft() * 10, box.size() * 10);
+        const qreal px = f.pointSizeF() * 254.0 / 72.0 * 10.0;
+        const int flags = int(a) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+        QFont s(f);
+        QString shown = value;
+        for (qreal k = 1.0; k >= 0.699; k -= 0.05) {
+            s.setPixelSize(qMax(1, qRound(px * k)));
+            const QRectF need = QFontMetricsF(s).boundingRect(r, flags, value);
+            if (need.width() <= r.width() + 1 && (!wrap || need.height() <= r.height() + 1))
+                break;
+        }
+        if (!wrap)
+            shown = QFontMetricsF(s).elidedText(value, Qt::ElideRight, r.width());
+        p.setFont(s);
+        p.setPen(Qt::black);
+        p.drawText(r, flags, shown);
+    });
+    i.name = name;
+    i.field = name;
+    i.source = source;
+    i.font = f;
+    i.alignment = a;
+    i.wordWrap = wrap;
+    return i;
+}
+
+Item picture(const QRectF& mmBox, const QImage& img, const QString& name)
+{
+    Item i = image(mmRect(mmBox.x(), mmBox.y(), mmBox.width(), mmBox.height()), img);
+    i.name = name;
+    i.visible = !img.isNull();
+    return i;
+}
+
+Item hline(qreal x, qreal y, qreal w, qreal penMm = 0.2, Qt::PenStyle style = Qt::SolidLine)
+{
+    Item i = shape(mmRect(x, y - 0.5, w, 1.0), ShapeKind::HorizontalLine, mm(penMm), style);
+    return i;
+}
+
+// A label followed by a blank line up to `end`.
+void blank(Band& b, qreal x, qreal y, qreal end, const QString& caption, const QFont& f)
+{
+    const qreal w = textWidth(caption, f);
+    b.add(text(x, y, w + 0.5, lineHeight(f.pointSizeF()), caption, f));
+    b.add(hline(x + w + 1, y + lineHeight(f.pointSizeF()) * 0.82, qMax(1.0, end - x - w - 1), 0.15));
+}
+
+// A coloured tab that names a chance; upright beside a section, flat above a grid.
+Item chanceMarker(const QRectF& mmBox, int chance, bool vertical)
+{
+    static const QColor colours[] = {QColor(30, 90, 200), QColor(200, 45, 45), QColor(25, 140, 70)};
+    const QColor colour = colours[qBound(1, chance, 3) - 1];
+    Item i = custom(mmRect(mmBox.x(), mmBox.y(), mmBox.width(), mmBox.height()),
+                    [colour, chance, vertical](QPainter& p, const QRectF& box, const ItemContext&) {
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(colour);
+                        const qreal radius = qMin(box.width(), box.height()) / 2.5;
+                        p.drawRoundedRect(box, radius, radius);
+                        const QString caption = QStringLiteral("CHANCE %1").arg(chance);
+                        // Text in hundredths of a millimetre, as the report lays out its own.
+                        p.translate(box.center());
+                        if (vertical)
+                            p.rotate(-90);
+                        p.scale(0.1, 0.1);
+                        const qreal along = (vertical ? box.height() : box.width()) * 10;
+                        const qreal across = (vertical ? box.width() : box.height()) * 10;
+                        QFont f(QStringLiteral("Arial"));
+                        f.setBold(true);
+                        f.setLetterSpacing(QFont::PercentageSpacing, 110);
+                        f.setPixelSize(qMax(1, qRound(across * 0.62)));
+                        p.setFont(f);
+                        p.setPen(Qt::white);
+                        p.drawText(QRectF(-along / 2, -across / 2, along, across), Qt::AlignCenter, caption);
+                    });
+    i.name = QStringLiteral("marker_ch%1").arg(chance);
+    return i;
+}
+
+// The cells of a grid on a cover picture, by the cover plan of the model.
+struct GridCells {
+    QList<qreal> left, width; // per column, mm
+    QList<qreal> top;         // per row, mm
+    qreal height = 0;
+};
+
+GridCells cellsOn(const QRectF& pic, int modelo)
+{
+    const CoverGeometry g = coverGeometry(modelo);
+    GridCells c;
+    const qreal colW = pic.width() / 5;
+    const qreal rowH = pic.height() * (1 - g.headerFraction) / g.rows;
+    for (int col = 0; col < 5; ++col) {
+        c.left << pic.x() + col * colW;
+        c.width << colW;
+    }
+    for (int r = 0; r < g.rows; ++r)
+        c.top << pic.y() + pic.height() * g.headerFraction + r * rowH;
+    c.height = rowH;
+    return c;
+}
+
+void addGrid(Band& b, const GridCells& cells, int modelo, int chance, qreal pt, const QString& prefix)
+{
+    const int rows = coverGeometry(modelo).rows;
+    const QFont f = arial(pt);
+    for (int c = 1; c <= 5; ++c) {
+        for (int r = 1; r <= rows; ++r) {
+            Item i = field(mmRect(cells.left[c - 1], cells.top[r - 1], cells.width[c - 1], cells.height),
+                           gridCellField(c, r, rows, chance), QStringLiteral("0#"), f, Qt::AlignCenter);
+            i.name = QStringLiteral("%1_c%2_r%3").arg(prefix).arg(c).arg(r);
+            b.add(i);
+        }
+    }
+}
+
+// Number size of a grid: what its cells hold, kept between 12 and 16 points.
+qreal gridPoints(const GridCells& cells)
+{
+    const qreal byHeight = cells.height / 0.3528 * 0.55;
+    const qreal byWidth = cells.width.first() / 0.3528 * 0.6;
+    return qBound(12.0, std::floor(qMin(byHeight, byWidth)), 16.0);
+}
+
+QString ordinal(const ReadyLayout& l, int prize)
+{
+    if (l.chances == 3 && l.modelo != 20)
+        return l.paper == Paper::A5 ? QStringLiteral("%1º) PREMIO").arg(prize) : QStringLiteral("%1º PRÊMIO").arg(prize);
+    return QStringLiteral("%1º)").arg(prize);
+}
+
+// The ordinal label and the prize text under a block, `width` wide.
+void addPrizeLine(Band& b, qreal x, qreal y, qreal width, const QString& caption, int prize, qreal pt, bool twoLines)
+{
+    const QFont bold = arial(pt, true);
+    const qreal w = textWidth(caption, bold) + 0.6;
+    const qreal h = lineHeight(pt) * (twoLines ? 2 : 1);
+    Item o = text(x, y, w, lineHeight(pt), caption, bold);
+    o.name = QStringLiteral("ordinal_%1").arg(prize);
+    b.add(o);
+    Item t = fittedField(x + w + 0.4, y, qMax(1.0, width - w - 0.4), h, QString::fromLatin1(PrizeFields[prize - 1]),
+                         arial(pt), Qt::AlignLeft | Qt::AlignTop, twoLines);
+    t.name = QStringLiteral("prize_text_%1").arg(prize);
+    b.add(t);
+}
+
+// ---- paper frames ----
+
+struct Frame {
+    qreal width = 190;         // the bands' width
+    qreal headerHeight = 26.2;
+    qreal cardHeight = 255.9;
+    qreal borderHeight = 222.8;
+    QRectF area;               // where the prize blocks go
+    bool a5 = false;
+};
+
+Frame frameOf(const ReadyLayout& l)
+{
+    Frame f;
+    if (l.paper == Paper::A5) {
+        f.a5 = true;
+        f.width = 132;
+        f.headerHeight = 22.2;
+        f.cardHeight = 172;
+        f.borderHeight = 146;
+        f.area = QRectF(3.2, 7.4, 125.2, 146 - 7.4 - 3.2);
+    } else if (l.orientation == Orientation::Landscape) {
+        f.width = 280;
+        f.cardHeight = 170;
+        f.borderHeight = 170 - 33.1;
+        f.area = QRectF(4.5, 8.8, 270.4, f.borderHeight - 8.8 - 4);
+    } else {
+        f.area = QRectF(4.5, 8.8, 180.4, 222.8 - 8.8 - 4);
+    }
+    return f;
+}
+
+void addPageHeader(Report& r, const Frame& f, const ReadyArt& art)
+{
+    Band& b = r.pageHeader;
+    b.height = mm(f.headerHeight);
+    const qreal W = f.width;
+    if (f.a5) {
+        b.add(picture(QRectF(0, 0.4, W - 0.4, 21.5), art.header, QStringLiteral("header")));
+        b.add(fittedField(10, 2.3, W - 20, 5.6, QStringLiteral("TITULO"), font(QStringLiteral("Bookman Old Style"), 12, true),
+                          Qt::AlignHCenter | Qt::AlignTop));
+        const QFont lf = arial(8.5, true);
+        const qreal lw = textWidth(QStringLiteral("PROMOVIDO POR:"), lf) + 1;
+        b.add(text(3.5, 8.9, lw, 4.2, QStringLiteral("PROMOVIDO POR:"), lf));
+        b.add(fittedField(3.5 + lw, 8.9, 96 - 3.5 - lw, 4.2, QStringLiteral("PROMOVIDO"), times(9)));
+        const qreal lw2 = textWidth(QStringLiteral("LOCAL:"), lf) + 1;
+        b.add(text(3.5, 14.3, lw2, 4.2, QStringLiteral("LOCAL:"), lf));
+        b.add(fittedField(3.5 + lw2, 14.3, 96 - 3.5 - lw2, 4.2, QStringLiteral("Local"), times(9)));
+        b.add(text(98, 8.9, 10, 4.2, QStringLiteral("DATA:"), lf));
+        b.add(recordField(108.5, 8.9, 20.5, 4.2, QStringLiteral("REALIZAR"), times(9)));
+        b.add(text(98, 14.3, 10, 4.2, QStringLiteral("HORA:"), lf));
+        b.add(recordField(108.5, 14.3, 20.5, 4.2, QStringLiteral("HORARIO"), times(9), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("hh:nn")));
+        return;
+    }
+    // A4, portrait or landscape: the right-hand items keep their distance from the right edge.
+    b.add(picture(QRectF(0, 0.5, W - 0.6, 25.7), art.header, QStringLiteral("header")));
+    b.add(fittedField(23.3, 3.7, W - 50.3, 6.1, QStringLiteral("TITULO"), font(QStringLiteral("Bookman Old Style"), 14, true),
+                      Qt::AlignHCenter | Qt::AlignTop));
+    const QFont lf = arial(11, true);
+    b.add(text(4.8, 10.8, 36.0, 5.2, QStringLiteral("PROMOVIDO POR:"), lf));
+    b.add(fittedField(41.3, 11.1, W - 76.5, 5.2, QStringLiteral("PROMOVIDO"), times(11)));
+    b.add(text(4.8, 17.2, 14.6, 5.2, QStringLiteral("LOCAL:"), lf));
+    b.add(fittedField(20.1, 17.5, W - 55.3, 5.2, QStringLiteral("Local"), times(11)));
+    b.add(text(W - 32.8, 10.8, 11.6, 5.2, QStringLiteral("DATA:"), lf));
+    b.add(recordField(W - 20.4, 10.8, 16.4, 5.2, QStringLiteral("REALIZAR"), times(11)));
+    b.add(text(W - 32.6, 17.7, 12.7, 5.2, QStringLiteral("HORA:"), lf));
+    b.add(recordField(W - 19.9, 17.7, 15.9, 5.2, QStringLiteral("HORARIO"), times(11), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("hh:nn")));
+}
+
+void addTopLine(Band& b, const Frame& f)
+{
+    const qreal W = f.width;
+    if (f.a5) {
+        const QFont lf = arial(10);
+        const qreal y = 1.3, h = 4.5;
+        const qreal serie = textWidth(QStringLiteral("SÉRIE:"), lf) + 1;
+        b.add(text(2.2, y, serie, h, QStringLiteral("SÉRIE:"), lf));
+        b.add(recordField(2.2 + serie, y, 42 - serie, h, QStringLiteral("Serie"), times(10)));
+        const qreal cart = textWidth(QStringLiteral("CARTELA:"), lf) + 1;
+        b.add(text(45, y, cart, h, QStringLiteral("CARTELA:"), lf));
+        b.add(cardField(45 + cart, y, 18, h, QStringLiteral("Cod_barra"), arial(10, true)));
+        const qreal valor = textWidth(QStringLiteral("VALOR:R$"), lf) + 1;
+        b.add(text(W - 22.5 - valor, y, valor, h, QStringLiteral("VALOR:R$"), lf));
+        b.add(recordField(W - 22.5, y, 20.5, h, QStringLiteral("Valor"), arial(10, true), Qt::AlignLeft | Qt::AlignTop,
+                          QStringLiteral("#,##0.00")));
+        b.items.last().cents = true;
+        return;
+    }
+    const QFont lf = arial(12);
+    const qreal y = 1.6, h = 5.0;
+    b.add(text(2.4, y, 15.0, h, QStringLiteral("SÉRIE:"), lf));
+    b.add(recordField(17.7, y, 52, h, QStringLiteral("Serie"), times(12)));
+    b.add(text(W / 2 - 22.8, y, 22.0, h, QStringLiteral("CARTELA:"), lf));
+    b.add(cardField(W / 2 - 0.8, y, 25, h, QStringLiteral("Cod_barra"), lf));
+    b.add(text(W - 41.6, y, 21.2, h, QStringLiteral("VALOR:R$"), lf));
+    b.add(recordField(W - 20.4, y, 19.8, h, QStringLiteral("Valor"), arial(12, true), Qt::AlignLeft | Qt::AlignTop,
+                      QStringLiteral("#,##0.00")));
+    b.items.last().cents = true;
+}
+
+void addFooterAndStub(Band& b, const Frame& f)
+{
+    const qreal W = f.width;
+    const qreal y0 = f.borderHeight;
+    if (f.a5) {
+        b.add(fittedField(1.2, y0 + 1.3, W - 2.4, 4.2, QStringLiteral("ORGANIZAÇÃO"), times(9)));
+        b.add(fittedField(1.4, y0 + 5.7, W - 26, 3.8, QStringLiteral("RODAPÉ"), arial(8)));
+        b.add(text(W - 23.5, y0 + 6.1, 22.5, 3.0, QStringLiteral("[Soft: Orbalume 5.0]"), arial(6), Qt::AlignRight | Qt::AlignTop));
+        b.add(hline(1, y0 + 10.0, W - 2, 0.25, Qt::DotLine));
+        const QFont sf = arial(8.5, true);
+        const qreal r1 = y0 + 12.6, r2 = y0 + 19.2;
+        blank(b, 1, r1, 72, QStringLiteral("Comprador:"), sf);
+        blank(b, 74, r1, 99, QStringLiteral("Tel:"), sf);
+        const qreal cw = textWidth(QStringLiteral("Cart.:"), sf) + 0.8;
+        b.add(text(100.5, r1, cw, 4.2, QStringLiteral("Cart.:"), sf));
+        b.add(cardField(100.5 + cw, r1, W - 101 - cw, 4.2, QStringLiteral("Cod_barra"), arial(9, true)));
+        blank(b, 1, r2, 86, QStringLiteral("End:"), sf);
+        blank(b, 88, r2, W - 1, QStringLiteral("Cidade:"), sf);
+        return;
+    }
+    b.add(fittedField(1.3, y0 + 1.6, W - 2.4, 5.5, QStringLiteral("ORGANIZAÇÃO"), times(11)));
+    b.add(fittedField(1.6, y0 + 7.9, W - 29.7, 4.4, QStringLiteral("RODAPÉ"), arial(9)));
+    b.add(text(W - 27.3, y0 + 8.2, 26.2, 3.5, QStringLiteral("[Soft: Orbalume 5.0]"), arial(7), Qt::AlignRight | Qt::AlignTop));
+    b.add(hline(1.1, y0 + 12.4, W - 2.4, 0.3, Qt::DotLine));
+    const QFont sf = arial(10, true);
+    const qreal r1 = y0 + 19.3, r2 = y0 + 27.0;
+    const qreal fone = W * 0.59;
+    blank(b, 0.8, r1, fone - 2, QStringLiteral("COMPRADOR:"), sf);
+    blank(b, fone, r1, W - 40.0, QStringLiteral("FONE:"), sf);
+    b.add(text(W - 38.9, r1 - 0.3, 18.8, 5.0, QStringLiteral("Nº Cartela:"), arial(11)));
+    Item n = cardField(W - 19.6, r1, 18.5, 5.0, QStringLiteral("Cod_barra"), arial(11), Qt::AlignHCenter | Qt::AlignTop);
+    n.name = QStringLiteral("stub_number");
+    b.add(n);
+    const qreal cidade = W * 0.70;
+    blank(b, 0.8, r2, cidade - 2, QStringLiteral("ENDEREÇO:"), sf);
+    blank(b, cidade, r2, W - 2.9, QStringLiteral("CIDADE:"), sf);
+}
+
+// ---- arranging blocks ----
+
+// Places `count` units of the same size in the area: rows of units centred in their row, or,
+// diagonal, one unit per column stepping down from the top left to the bottom right. A unit is
+// `aspect` * h wide (a little wider when the height holds it back) and h * `stack` + `extra` high.
+struct Placement {
+    QList<QPointF> origins;
+    qreal pictureHeight = 0;
+    qreal pictureWidth = 0;
+    qreal unitHeight = 0;
+};
+
+constexpr qreal MaxStretch = 1.25;
+
+Placement arrange(const QRectF& area, const QList<int>& rows, bool diagonal, qreal aspect, int stack, qreal extra,
+                  qreal maxPicture, qreal gap)
+{
+    Placement pl;
+    int count = 0;
+    for (int n : rows)
+        count += n;
+    const int across = diagonal ? count : *std::max_element(rows.begin(), rows.end());
+    const int down = diagonal ? 1 : int(rows.size());
+    qreal h = (area.width() - (across + 1) * gap) / across / aspect;
+    h = qMin(h, ((area.height() - (down + 1) * gap) / down - extra) / stack);
+    const bool capped = h >= maxPicture;
+    h = qMin(h, maxPicture);
+    pl.pictureHeight = h;
+    pl.pictureWidth = h * aspect;
+    // Blocks held back by the height may widen a little, so two digits keep room in their cells.
+    if (!capped) {
+        const qreal widest = (area.width() - (across + 1) * gap) / across;
+        pl.pictureWidth = qMax(pl.pictureWidth, qMin(h * aspect * MaxStretch, widest));
+    }
+    pl.unitHeight = h * stack + extra;
+    const qreal w = pl.pictureWidth, uh = pl.unitHeight;
+    if (diagonal) {
+        const qreal sx = (area.width() - count * w) / (count + 1);
+        const qreal stepY = count > 1 ? (area.height() - 2 * gap - uh) / (count - 1) : 0;
+        for (int i = 0; i < count; ++i)
+            pl.origins << QPointF(area.x() + sx * (i + 1) + w * i, area.y() + gap + stepY * i);
+        return pl;
+    }
+    const qreal sy = (area.height() - down * uh) / (down + 1);
+    for (int r = 0; r < down; ++r) {
+        const int k = rows[r];
+        const qreal sx = (area.width() - k * w) / (k + 1);
+        for (int j = 0; j < k; ++j)
+            pl.origins << QPointF(area.x() + sx * (j + 1) + w * j, area.y() + sy * (r + 1) + uh * r);
+    }
+    return pl;
+}
+
+// The largest picture a block takes: the one-prize A4 card's.
+qreal maxPictureHeight(int modelo, bool a5)
+{
+    const qreal h = modelo == 25 ? 71.2 : modelo == 15 ? 57.4 : 65.9;
+    return a5 ? h * 0.72 : h;
+}
+
+qreal prizePoints(qreal blockWidth, bool a5)
+{
+    if (blockWidth >= 60)
+        return a5 ? 10 : 12;
+    if (blockWidth >= 42)
+        return a5 ? 9 : 11;
+    return blockWidth >= 30 ? 8 : 7;
+}
+
+// A cover picture with its grid and, when asked, the prize line under it.
+void addBlock(Band& b, const ReadyLayout& l, const ReadyArt& art, const QRectF& pic, int prize, int chance, qreal pt)
+{
+    const QString tag = QStringLiteral("p%1_ch%2").arg(prize).arg(chance);
+    b.add(picture(pic, art.prize, QStringLiteral("prize_") + tag));
+    addGrid(b, cellsOn(pic, l.modelo), l.modelo, chance, pt, QStringLiteral("grid_") + tag);
+}
+
+// QR_IMP_COLOR_A1 and its twins: the one block at its measured place.
+void addSingleBlock(Band& b, const ReadyLayout& l, const ReadyArt& art)
+{
+    QRectF pic;
+    GridCells cells;
+    qreal prizeLine = 0;
+    if (l.modelo == 25) {
+        pic = QRectF(62.7, 79.6, 63.8, 71.2);
+        for (int c = 0; c < 5; ++c) {
+            cells.left << 64.8 + c * 12.7;
+            cells.width << 8.6;
+        }
+        for (int r = 0; r < 5; ++r)
+            cells.top << 92.6 + r * 11.9;
+        cells.height = 9.3;
+        prizeLine = 151.3;
+    } else if (l.modelo == 15) {
+        pic = QRectF(58.5, 72.0, 72.0, 57.4);
+        for (int c = 0; c < 5; ++c) {
+            cells.left << 61.4 + c * 14.5;
+            cells.width << 8.6;
+        }
+        for (int r = 0; r < 3; ++r)
+            cells.top << 89.4 + r * 14.3;
+        cells.height = 8.5;
+        prizeLine = 129.4;
+    } else {
+        pic = QRectF(57.1, 67.7, 70.1, 65.9);
+        cells.left = {59.8, 73.6, 85.7, 99.7, 113.8};
+        cells.width = {9, 9, 13, 13, 13};
+        cells.top = {83.9, 96.8, 110.1, 122.8};
+        cells.height = 8.7;
+        prizeLine = 133.6;
+    }
+    b.add(picture(pic, art.prize, QStringLiteral("prize_p1_ch1")));
+    addGrid(b, cells, l.modelo, 1, 20, QStringLiteral("grid_p1_ch1"));
+    Item o = text(pic.x() - 0.2, prizeLine, 5.6, 5.0, ordinal(l, 1), arial(12, true));
+    o.name = QStringLiteral("ordinal_1");
+    b.add(o);
+    Item t = fittedField(pic.x() + 6.1, prizeLine + 0.3, 64.0, 5.0, QStringLiteral("pri"), arial(12));
+    t.name = QStringLiteral("prize_text_1");
+    b.add(t);
+}
+
+void addCardBlocks(Band& b, const ReadyLayout& l, const ReadyArt& art, const Frame& f)
+{
+    if (l.kind == ReadyKind::A4C1 && l.prizes == 1) {
+        addSingleBlock(b, l, art);
+        return;
+    }
+    const qreal aspect = coverGeometry(l.modelo).aspect;
+    const qreal gap = f.a5 ? 2.5 : 4;
+    // The prize line's size follows the block width, which follows the arrangement.
+    Placement pl = arrange(f.area, l.rows, l.diagonal, aspect, 1, lineHeight(11) + 0.6,
+                           maxPictureHeight(l.modelo, f.a5), gap);
+    const qreal ppt = prizePoints(pl.pictureWidth, f.a5);
+    const bool twoLines = pl.pictureWidth < 42;
+    const qreal extra = lineHeight(ppt) * (twoLines ? 2 : 1) + 0.6;
+    pl = arrange(f.area, l.rows, l.diagonal, aspect, 1, extra, maxPictureHeight(l.modelo, f.a5), gap);
+    for (int k = 0; k < pl.origins.size(); ++k) {
+        const QRectF pic(pl.origins[k], QSizeF(pl.pictureWidth, pl.pictureHeight));
+        const qreal pt = l.kind == ReadyKind::A4C1 ? 14 : gridPoints(cellsOn(pic, l.modelo));
+        addBlock(b, l, art, pic, k + 1, 1, pt);
+        addPrizeLine(b, pic.x() - 0.2, pic.bottom() + 0.5, pic.width() + 0.4, ordinal(l, k + 1), k + 1, ppt, twoLines);
+    }
+}
+
+// Variant I and A5: one section per chance, top to bottom, each marked on its left.
+void addSectionBlocks(Band& b, const ReadyLayout& l, const ReadyArt& art, const Frame& f)
+{
+    const qreal aspect = coverGeometry(l.modelo).aspect;
+    const qreal gap = f.a5 ? 1.8 : 3;
+    const qreal marker = f.a5 ? 4.0 : 5.0;
+    const qreal sectionGap = f.a5 ? 1.2 : 2;
+    const qreal sectionHeight = (f.area.height() - (l.chances - 1) * sectionGap) / l.chances;
+    const QRectF first(f.area.x() + marker + 1, f.area.y(), f.area.width() - marker - 1, sectionHeight);
+    Placement pl = arrange(first, l.rows, false, aspect, 1, lineHeight(10) + 0.6, maxPictureHeight(l.modelo, f.a5), gap);
+    const qreal ppt = prizePoints(pl.pictureWidth, f.a5);
+    const bool twoLines = pl.pictureWidth < 42;
+    pl = arrange(first, l.rows, false, aspect, 1, lineHeight(ppt) * (twoLines ? 2 : 1) + 0.6,
+                 maxPictureHeight(l.modelo, f.a5), gap);
+    const qreal pt = gridPoints(cellsOn(QRectF(QPointF(), QSizeF(pl.pictureWidth, pl.pictureHeight)), l.modelo));
+    for (int s = 1; s <= l.chances; ++s) {
+        const qreal dy = (s - 1) * (sectionHeight + sectionGap);
+        // The marker spans the section's blocks.
+        qreal top = 1e9, bottom = -1e9;
+        for (const QPointF& o : pl.origins) {
+            top = qMin(top, o.y());
+            bottom = qMax(bottom, o.y() + pl.unitHeight);
+        }
+        b.add(chanceMarker(QRectF(f.area.x(), top + dy, marker, bottom - top), s, true));
+        for (int k = 0; k < pl.origins.size(); ++k) {
+            const QRectF pic(pl.origins[k] + QPointF(0, dy), QSizeF(pl.pictureWidth, pl.pictureHeight));
+            addBlock(b, l, art, pic, k + 1, s, pt);
+            addPrizeLine(b, pic.x() - 0.2, pic.bottom() + 0.5, pic.width() + 0.4, ordinal(l, k + 1), k + 1, ppt, twoLines);
+        }
+    }
+}
+
+// Variant II: per prize, its chances one under the other, the second and third marked.
+void addGroupBlocks(Band& b, const ReadyLayout& l, const ReadyArt& art, const Frame& f)
+{
+    const qreal aspect = coverGeometry(l.modelo).aspect;
+    const qreal gap = 4;
+    const qreal markerH = 4.2;
+    const qreal between = markerH + 1.2;
+    auto extraFor = [&](qreal ppt, bool two) { return (l.chances - 1) * between + lineHeight(ppt) * (two ? 2 : 1) + 0.6; };
+    Placement pl = arrange(f.area, l.rows, l.diagonal, aspect, l.chances, extraFor(11, false),
+                           maxPictureHeight(l.modelo, false), gap);
+    const qreal ppt = prizePoints(pl.pictureWidth, false);
+    const bool twoLines = pl.pictureWidth < 42;
+    pl = arrange(f.area, l.rows, l.diagonal, aspect, l.chances, extraFor(ppt, twoLines), maxPictureHeight(l.modelo, false),
+                 gap);
+    const qreal pt = gridPoints(cellsOn(QRectF(QPointF(), QSizeF(pl.pictureWidth, pl.pictureHeight)), l.modelo));
+    for (int k = 0; k < pl.origins.size(); ++k) {
+        qreal y = pl.origins[k].y();
+        const qreal x = pl.origins[k].x();
+        for (int s = 1; s <= l.chances; ++s) {
+            if (s > 1) {
+                b.add(chanceMarker(QRectF(x + pl.pictureWidth * 0.2, y + 0.3, pl.pictureWidth * 0.6, markerH), s, false));
+                y += between;
+            }
+            const QRectF pic(x, y, pl.pictureWidth, pl.pictureHeight);
+            addBlock(b, l, art, pic, k + 1, s, pt);
+            y += pl.pictureHeight;
+        }
+        addPrizeLine(b, x - 0.2, y + 0.5, pl.pictureWidth + 0.4, ordinal(l, k + 1), k + 1, ppt, twoLines);
+    }
+}
+
+void buildCardPage(Report& r, const ReadyLayout& l, const ReadyArt& art)
+{
+    const Frame f = frameOf(l);
+    r.page.paper = l.paper;
+    r.page.orientation = l.orientation;
+    r.page.leftMargin = mm(f.a5 ? 8 : 10);
+    r.page.topMargin = mm(5);
+    addPageHeader(r, f, art);
+
+    Band& d = r.detail;
+    d.height = mm(f.cardHeight);
+    d.newPage = true;
+    d.add(picture(QRectF(0, 0, f.width - 0.6, f.borderHeight), art.border, QStringLiteral("border")));
+    addTopLine(d, f);
+    switch (l.family) {
+    case ReadyLayout::Family::Sections:
+        addSectionBlocks(d, l, art, f);
+        break;
+    case ReadyLayout::Family::Groups:
+        addGroupBlocks(d, l, art, f);
+        break;
+    default:
+        addCardBlocks(d, l, art, f);
+        break;
+    }
+    addFooterAndStub(d, f);
+}
+
+// Four cards per sheet, two columns of two, each card with its own header.
+void buildMini(Report& r, const ReadyLayout& l, const ReadyArt& art, const ReadyReportOptions& options)
+{
+    const bool withArt = l.family == ReadyLayout::Family::Mini;
+    r.page.paper = Paper::A4;
+    r.page.leftMargin = mm(5);
+    r.page.rightMargin = mm(5);
+    r.page.topMargin = mm(9.7);
+    r.page.columns = 2;
+    r.page.columnSpacing = mm(210 - 10 - 2 * 97.1);
+    Band& d = r.detail;
+    d.height = mm(138.6);
+    const qreal W = 97.1;
+
+    // The grid's picture: the largest of the model's shape within 66 x 60 mm, centred.
+    const qreal aspect = coverGeometry(l.modelo).aspect;
+    qreal ph = 60, pw = ph * aspect;
+    if (pw > 66) {
+        pw = 66;
+        ph = pw / aspect;
+    }
+    const QRectF pic((W - pw) / 2, 87.0 - ph, pw, ph);
+    const qreal numberRow = 19.3, stubRow = 125.0;
+
+    if (withArt) {
+        d.add(picture(QRectF(0.25, 0.3, 96.6, 22.8), art.header, QStringLiteral("IMG_CAB_MINI_1")));
+        d.add(fittedField(3, 1.8, W - 6, 5, QStringLiteral("TITULO"), font(QStringLiteral("Bookman Old Style"), 10, true),
+                          Qt::AlignHCenter | Qt::AlignTop));
+        d.add(fittedField(3, 7.0, W - 6, 4, QStringLiteral("PROMOVIDO"), arial(8), Qt::AlignHCenter | Qt::AlignTop));
+        const QFont lf = arial(7, true);
+        const qreal lw = textWidth(QStringLiteral("LOCAL:"), lf) + 0.8;
+        d.add(text(3.5, 11.4, lw, 3.6, QStringLiteral("LOCAL:"), lf));
+        d.add(fittedField(3.5 + lw, 11.4, W - 7 - lw, 3.6, QStringLiteral("Local"), arial(7)));
+        const QFont df = arial(7.5);
+        d.add(recordField(3.5, 15.4, 13, 3.6, QStringLiteral("REALIZAR"), df));
+        d.add(text(16.5, 15.4, 4, 3.6, QStringLiteral("às"), df));
+        d.add(recordField(20.5, 15.4, 14, 3.6, QStringLiteral("HORARIO"), df, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("hh:nn")));
+        const QFont nf = arial(7.5, true);
+        const qreal cw = textWidth(QStringLiteral("Cartela Nº"), nf) + 1;
+        d.add(text(3.5, numberRow, cw, 3.6, QStringLiteral("Cartela Nº"), nf));
+        // Framed price at the right.
+        Item frame = shape(mmRect(W - 36.5, 14.6, 33.0, 7.2), ShapeKind::RoundedRectangle, mm(0.25));
+        frame.brush = QColor(255, 255, 255);
+        frame.radius = mm(1.2);
+        d.add(frame);
+        const QFont vf = arial(8.5, true);
+        const qreal vw = textWidth(QStringLiteral("Valor R$"), vf) + 1;
+        d.add(text(W - 35, 16.3, vw, 4, QStringLiteral("Valor R$"), vf));
+        d.add(recordField(W - 35 + vw, 16.3, 31 - vw, 4, QStringLiteral("Valor"), vf, Qt::AlignLeft | Qt::AlignTop,
+                          QStringLiteral("#,##0.00")));
+        d.items.last().cents = true;
+        d.add(picture(QRectF(0.25, 23.5, 96.6, 89.4), art.border, QStringLiteral("IMG_BORDA_MINI_1")));
+        d.add(picture(pic, art.prize, QStringLiteral("IMG_QR1")));
+    }
+    // The card number at the top: after its label on the art card, at the same place on the bare one.
+    const qreal numberX = 3.5 + textWidth(QStringLiteral("Cartela Nº"), arial(7.5, true)) + 1;
+    d.add(cardField(numberX, numberRow, 16, 3.6, QStringLiteral("Cod_barra"), arial(7.5, true)));
+    addGrid(d, cellsOn(pic, l.modelo), l.modelo, 1, 18, QStringLiteral("grid_p1_ch1"));
+
+    const QFont sf = arial(8, true);
+    if (withArt) {
+        const qreal ow = textWidth(ordinal(l, 1), arial(9, true)) + 0.6;
+        d.add(text(pic.x(), 87.8, ow, 4, ordinal(l, 1), arial(9, true)));
+        d.add(fittedField(pic.x() + ow + 0.4, 87.8, pic.width() - ow, 4, QStringLiteral("pri"), arial(9)));
+        d.add(fittedField(4.5, 93.2, W - 9, 6.8, QStringLiteral("ORGANIZAÇÃO"), times(8), Qt::AlignHCenter | Qt::AlignTop, true));
+        d.add(fittedField(4.5, 100.4, W - 9, 6.0, QStringLiteral("RODAPÉ"), arial(7), Qt::AlignHCenter | Qt::AlignTop, true));
+        d.add(text(4.5, 107.2, W - 9, 3, QStringLiteral("Soft: Orbalume 5.0"), arial(5.5), Qt::AlignRight | Qt::AlignTop));
+        d.add(hline(1, 115.6, W - 2, 0.25, Qt::DotLine));
+        blank(d, 1.5, 118.4, W - 1.5, QStringLiteral("COMPRADOR:"), sf);
+        blank(d, 1.5, stubRow, 68, QStringLiteral("END.:"), sf);
+        d.add(text(70, stubRow, 5, 4, QStringLiteral("Nº"), sf));
+    }
+    Item stub = cardField(75.5, stubRow - 0.3, 20, 4.2, QStringLiteral("Cod_barra"), arial(9, true));
+    stub.name = QStringLiteral("QRDB_NUM_CANHOTO");
+    stub.visible = withArt || options.stubNumber;
+    d.add(stub);
+}
+
+} // namespace
+
+Report buildReadyReport(const ReadyLayout& layout, const ReadyArt& art, std::shared_ptr<const ReportData> cards,
+                        std::shared_ptr<const ReportData> bingoRecord, const ReadyReportOptions& options)
+{
+    Report r;
+    r.caption = options.caption.isEmpty() ? readyWindowCaption(layout.modelo, layout.kind) : options.caption;
+    r.data = std::move(cards);
+    if (bingoRecord)
+        r.sources.insert(QString::fromLatin1(HeaderSource), std::move(bingoRecord));
+    r.pageHeaderOnFirstPage = true;
+    r.pageFooterOnLastPage = true;
+    if (layout.family == ReadyLayout::Family::Mini || layout.family == ReadyLayout::Family::MiniNumbers)
+        buildMini(r, layout, art, options);
+    else
+        buildCardPage(r, layout, art);
+    return r;
+}
+
+} // namespace orb
