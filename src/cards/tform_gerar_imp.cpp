@@ -147,6 +147,9 @@ TForm_gerar_imp::TForm_gerar_imp(QWidget* parent) : QDialog(parent)
     buildWorkModePanel();
     buildDeletePanel();
     buildRecreatePanel();
+
+    buildPrintSide();
+    FormCreate();
 }
 
 TForm_gerar_imp::~TForm_gerar_imp() = default;
@@ -571,6 +574,7 @@ void TForm_gerar_imp::FormShow()
     ArquivosCabecalho = art.ArquivosCabecalho;
     ArquivosCapa = art.ArquivosCapa;
     ArquivosBorda = art.ArquivosBorda;
+    m_print->art = art;
 
     MostrarSaldoDivido();
     for (QWidget* w : std::initializer_list<QWidget*>{LBL_TRAD, LBL_CH_DUPLA, LBL_CH_TRIPLA, LBL_CH_UNICA, bt_gerar, Edit2,
@@ -997,6 +1001,8 @@ bool TForm_gerar_imp::FormKeyDown(int key)
         restaurarBase();
         return true;
     }
+    if (key == Qt::Key_F5)
+        return abrirPacoteImpressao();
     return false;
 }
 
@@ -1120,6 +1126,8 @@ void TForm_gerar_imp::Btn_zerarClick()
 
 bool TForm_gerar_imp::FormClose()
 {
+    if (fecharPainelModelo())
+        return false;
     if (Panel_recriar->isVisible()) {
         if (m_novaBase && bingo()->tabcart->isActive() && btn_backupTag == 0) {
             showNotice(Notice{TitleOrbalume5, AvisoBackup, MsgIcon::Warning});
@@ -1141,6 +1149,7 @@ bool TForm_gerar_imp::FormClose()
     if (emTrabalho())
         return false;
     bingo()->TotalCartelas = Lbl_totalCart->text();
+    fecharImpressao();
     return true;
 }
 

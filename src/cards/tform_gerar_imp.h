@@ -3,12 +3,14 @@
 // side: the counts, generation with its stop button, the deletions, the work mode, the
 // recreation panel with its safety copy and F12 restore, and the preparation and release
 // of cards for the active bingo. The printing side lives in the container Panel_impressao
-// and in its own source file.
+// and the model panel, and in its own source file (tform_gerar_imp_print.cpp).
 
 #include "cards/cardbank.h"
+#include "cards/readyprint.h"
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -163,6 +165,81 @@ public:
 
     void reject() override { close(); }
 
+    // =======================================================================
+    // ---- printing ("I M P R E S S Ã O"): tform_gerar_imp_print.cpp ----
+    // The choices below are read by the designer and the positioned-print windows by name:
+    // CMB_TIPO, CMB_DISPOSICAO, Cmb_formato (with Lbl_totalCart and Lbl_TotalPremio above).
+    QLabel* LBL_MOD_BINGO;        // "75 X 20", "75 X 25", "75 X 15"
+    QComboBox* CMB_TIPO;          // "Tradicional", "Chance Dupla", "Chance Tripla"
+    QComboBox* CMB_DISPOSICAO;    // "Vertical", "Horizontal"
+    QComboBox* Cmb_formato;       // "A4", or "A4" and "A5"
+    QPushButton* BTN_MODE;        // "Modelos Pré-prontos"
+    QPushButton* BTN_PERSON;      // "Personalizador"
+
+    // The model panel: covers the whole window while it is open.
+    QFrame* Panel_modelo;
+    ImageButton* img_retro_cab;
+    ImageButton* img_avanca_cab;
+    QLabel* LBL_NUM_ARTCAB;
+    QLabel* img_CabArt;
+    QPushButton* Button3;         // "Usar Esse Modelo" (header)
+    ImageButton* Image17;
+    ImageButton* Image18;
+    QLabel* LBL_NUM_ARTCAPA;
+    QLabel* img_CapaArt;
+    QPushButton* Button4;         // "Usar Esse Modelo" (cover)
+    QComboBox* cmb_borda;         // "Nenhum", "Borda1".."Borda10", "Borda Personalizada"
+    // Mock-ups of a single, double and triple chance card.
+    QFrame* Panel_apoio_m;
+    QFrame* Panel_apoio_m_dupla;
+    QFrame* Panel_apoio_m_tripla;
+    QLabel* img_artcab;
+    QLabel* img_artcab_C2;
+    QLabel* img_artcab_C3;
+    QLabel* Img_borda;
+    QLabel* Img_borda_C2;
+    QLabel* Img_borda_C3;
+    QList<QLabel*> img_p;         // img_p1..img_p10
+    QList<QLabel*> img_p_c2;      // img_p1_c2..img_p10_c2
+    QList<QLabel*> img_p_c3;      // img_p1_c3..img_p15_c3
+    QList<QLabel*> Lbl_chance;    // "Chance 1".."Chance 3" of the triple mock-up
+    // The range and the print button.
+    QFrame* Panel_imp_modelo;
+    QLineEdit* Edit3;             // "De"
+    QLineEdit* Edit4;             // "Até"
+    QLabel* Label98;              // the format chosen
+    QPushButton* Button1;         // "Visualizar/Imprimir"
+    QMenu* Pop_opcao_1P;
+    QMenu* Pop_opcao_MOD2;
+
+    // The print choices and their routines; made by FormCreate.
+    PrintSide& print() { return *m_print; }
+    // The choices as the controls hold them now.
+    PrintChoices choices() const;
+
+    void FormCreate();
+    void CMB_TIPOSelect();
+    void Cmb_formatoCloseUp();
+    void BTN_PERSONClick();
+    void BTN_MODEClick();
+    void img_avanca_cabClick();
+    void img_retro_cabClick();
+    void Button3Click();
+    void Image18Click();
+    void Image17Click();
+    void Button4Click();
+    void cmb_bordaSelect();
+    // Keys of the range edit; true when handled (F7).
+    bool Edit3KeyDown(int key);
+    void Button1Click();
+    void IMPRIMIROMODELOCRIADO1Click();
+    void MenuItem5Click();
+    void MenuItem6Click();
+    void C1Click();
+    void SemNdaCartelanoCanhoto1Click();
+    void Mostrar_capas();
+    void Ajuste_tam_quadro_5p();
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -186,6 +263,26 @@ private:
     void iniciarTrabalho(Trabalho t, QList<QWidget*> manterAtivos = {});
     void terminarTrabalho();
     void atualizarCadastroPrincipal();
+
+    // ---- printing (tform_gerar_imp_print.cpp) ----
+    void buildPrintSide();
+    void buildModelPanel();
+    QFrame* buildMockup(const char* name, QLabel*& header, const char* headerName, QLabel*& border,
+                        const char* borderName);
+    void buildPopups();
+    // The model panel's own close; true when it was open (the window stays).
+    bool fecharPainelModelo();
+    // The print side's part of a close in the normal shape.
+    void fecharImpressao();
+    // F5: the print package window while the model panel is open.
+    bool abrirPacoteImpressao();
+    QFrame* mockupOnShow() const;
+    // Runs one print routine; a database failure is told, not thrown through the event loop.
+    void imprimir(const std::function<void()>& routine);
+
+    std::unique_ptr<PrintSide> m_print;
+    // What the model panel covers is also kept from the keyboard while it is open.
+    QList<QPair<QWidget*, bool>> m_sobPainel;
 
     Trabalho m_trabalho = Trabalho::Nenhum;
     QList<QPair<QWidget*, bool>> m_estadoAntes;  // enabled states saved for the run
