@@ -4,6 +4,7 @@
 #include "app/tdm.h"
 #include "app/tform1.h"
 #include "platform/services/services.h"
+#include "platform/widgets/ui_builders.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
 #include "platform/widgets/ui_imagebutton.h"
@@ -50,22 +51,10 @@ const char* const StylePanel = "QFrame#%1 { background: #f4f1e6; border: 2px sol
 QLabel* label(QWidget* parent, const QString& text, const QRect& r, const char* style = StyleCaption,
               const char* name = nullptr)
 {
-    auto* l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(r);
-    l->setStyleSheet(QString::fromLatin1(style));
-    return l;
+    return widgets::makeLabel(parent, text, r, style, name);
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& r)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
-}
+constexpr auto button = &widgets::makeButton;
 
 QProgressBar* gauge(QWidget* parent, const char* name, const QRect& r)
 {

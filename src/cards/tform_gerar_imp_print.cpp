@@ -11,6 +11,7 @@
 #include "cards/readymodelwindows.h"
 #include "cards/tform_gerar_imp.h"
 #include "platform/services/services.h"
+#include "platform/widgets/ui_builders.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/ui_imagebutton.h"
 
@@ -54,22 +55,10 @@ constexpr int PrizeLine = 12;                 // room under a thumbnail for its 
 QLabel* label(QWidget* parent, const QString& text, const QRect& r, const char* style = StyleCaption,
               const char* name = nullptr)
 {
-    auto* l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(r);
-    l->setStyleSheet(QString::fromLatin1(style));
-    return l;
+    return widgets::makeLabel(parent, text, r, style, name);
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& r)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
-}
+constexpr auto button = &widgets::makeButton;
 
 QFrame* group(QWidget* parent, const char* name, const QRect& r)
 {

@@ -31,20 +31,7 @@ using namespace orb::test;
 
 namespace {
 
-// Stands in for the backup window: records that it was opened and closes at once.
 int g_backupsShown = 0;
-class FakeBackup : public QDialog {
-public:
-    using QDialog::QDialog;
-
-protected:
-    void showEvent(QShowEvent* e) override
-    {
-        QDialog::showEvent(e);
-        ++g_backupsShown;
-        QTimer::singleShot(0, this, &QDialog::reject);
-    }
-};
 
 const QString Cards = QStringLiteral("cartelas.DB");
 
@@ -120,7 +107,7 @@ private slots:
     void initTestCase()
     {
         registerCardWindows();
-        registerWindow(QStringLiteral("TForm_backRest"), [](QWidget* p) { return new FakeBackup(p); });
+        registerWindow(QStringLiteral("TForm_backRest"), [](QWidget* p) { return new ClosingDialog(&g_backupsShown, p); });
     }
 
     void generateUpdatesCounts()

@@ -32,20 +32,7 @@ using namespace orb::test;
 
 namespace {
 
-// Stands in for the package window: counts its openings and closes at once.
 int g_packagesShown = 0;
-class FakePackage : public QDialog {
-public:
-    using QDialog::QDialog;
-
-protected:
-    void showEvent(QShowEvent* e) override
-    {
-        QDialog::showEvent(e);
-        ++g_packagesShown;
-        QTimer::singleShot(0, this, &QDialog::reject);
-    }
-};
 
 QString pdfText(const QString& pdf)
 {
@@ -323,7 +310,7 @@ private slots:
         QVERIFY(w.isVisible());
 
         g_packagesShown = 0;
-        registerWindow(QStringLiteral("TForm_ModuloImpressao"), [](QWidget* p) { return new FakePackage(p); });
+        registerWindow(QStringLiteral("TForm_ModuloImpressao"), [](QWidget* p) { return new ClosingDialog(&g_packagesShown, p); });
         QTest::keyClick(w.Edit4, Qt::Key_F5); // the window sees it before the edit
         QCOMPARE(g_packagesShown, 1);
         w.close(); // leaves the model panel

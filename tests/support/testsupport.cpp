@@ -2,6 +2,7 @@
 #include "app/programfolder.h"
 
 #include <QDir>
+#include <QTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +79,13 @@ QString ProgramFolder::path() const
 QString ProgramFolder::file(const QString& relative) const
 {
     return QDir(m_dir.path()).filePath(relative);
+}
+
+void ClosingDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    ++*m_openings;
+    QTimer::singleShot(0, this, &QDialog::reject);
 }
 
 } // namespace orb::test

@@ -4,6 +4,7 @@
 #include "app/tdm.h"
 #include "app/tform1.h"
 #include "platform/services/services.h"
+#include <QDialog>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -38,6 +39,18 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_previousHome;
     bool m_hadHome = false;
+};
+
+// Stands in for a window of another part: counts its openings and closes at once.
+class ClosingDialog : public QDialog {
+public:
+    ClosingDialog(int* openings, QWidget* parent) : QDialog(parent), m_openings(openings) {}
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    int* m_openings;
 };
 
 // The manager as it stands after start-up: recording services, a fresh program folder,
