@@ -12,19 +12,16 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "peakmemory.h"
+
 using namespace orb;
 
 namespace {
 
 QString peakMemory()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return QString::fromLatin1(line.mid(6).simplified());
-    return QStringLiteral("?");
+    const long kb = peakKb();
+    return kb < 0 ? QStringLiteral("?") : QStringLiteral("%1 kB").arg(kb);
 }
 
 void report(const char* what, double seconds, const QString& extra = {})

@@ -35,20 +35,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "peakmemory.h"
+
 using namespace orb;
 
 namespace {
-
-long peakKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 // Cards 1..count of a model with all three chances, the first `prepared` of them prepared.
 void fillCards(Database& db, int modelo, int count, int prepared)

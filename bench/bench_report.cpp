@@ -14,20 +14,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "peakmemory.h"
+
 using namespace orb::report;
 
 namespace {
-
-long peakKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 QString makeJpeg(const QString& path, int w, int h, QColor tint)
 {
