@@ -14,6 +14,11 @@
 
 #include "peakmemory.h"
 
+using namespace orb::platform;
+using namespace orb::app;
+using namespace orb::cards;
+
+
 using namespace orb;
 
 namespace {

@@ -5,7 +5,7 @@
 //
 //   bench_event_kill [rounds=20] [cards=60000]
 
-#include "app/backup.h"
+#include "app/manager/backup.h"
 #include "app/programfolder.h"
 #include "platform/storage/database.h"
 #include "platform/zip/zipfile.h"
@@ -21,6 +21,10 @@
 #include <QThread>
 #include <csignal>
 #include <cstdio>
+
+using namespace orb::platform;
+using namespace orb::app;
+
 
 using namespace orb;
 

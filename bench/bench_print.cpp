@@ -15,13 +15,13 @@
 #include "cards/cardbank.h"
 #include "cards/cardmodel.h"
 #include "cards/readyprint.h"
-#include "cards/tform15_imp_mod_a4c1.h"
-#include "cards/tform25_imp_mod_a4c1.h"
-#include "cards/tform_imp_mod.h"
-#include "cards/tform_imp_mod_a4c1.h"
-#include "cards/readymodelwindows.h"
+#include "cards/windows/tform15_imp_mod_a4c1.h"
+#include "cards/windows/tform25_imp_mod_a4c1.h"
+#include "cards/windows/readymodelwindow.h"
+#include "cards/windows/tform_imp_mod_a4c1.h"
+#include "cards/windows/readymodelwindows.h"
 #include "platform/report/output.h"
-#include "platform/report/ui_reportpreview.h"
+#include "platform/widgets/reportpreview.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -36,6 +36,12 @@
 #include <cstdio>
 
 #include "peakmemory.h"
+
+using namespace orb::platform;
+using namespace orb::widgets;
+using namespace orb::app;
+using namespace orb::cards;
+
 
 using namespace orb;
 
@@ -223,7 +229,7 @@ int main(int argc, char** argv)
 
     t.restart();
     {
-        report::ReportPreview preview(captured);
+        widgets::ReportPreview preview(captured);
         preview.resize(900, 1000);
         preview.show();
         const QImage first = preview.currentImage();

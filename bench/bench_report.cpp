@@ -3,7 +3,7 @@
 // show its first page. Run with QT_QPA_PLATFORM=offscreen. An argument keeps the PDF there.
 
 #include "platform/report/output.h"
-#include "platform/report/ui_reportpreview.h"
+#include "platform/widgets/reportpreview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +15,9 @@
 #include <cstdio>
 
 #include "peakmemory.h"
+
+using namespace orb::widgets;
+
 
 using namespace orb::report;
 

@@ -1,15 +1,20 @@
 // Start-up time from an empty program folder to the main window shown.
-#include "app/startup.h"
+#include "app/windows/startup.h"
 #include "app/tdm.h"
-#include "app/tform1.h"
-#include "main/programwindows.h"
+#include "app/windows/mainwindow.h"
+#include "main/managerwindows.h"
 #include "platform/services/services.h"
+#include "platform/widgets/realservices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+
+using namespace orb::platform;
+using namespace orb::app;
+
 
 int main(int argc, char** argv)
 {
@@ -18,12 +23,12 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("ORBALUME_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
-    orb::MemorySettings settings;
-    orb::installRealServices(home.filePath(QStringLiteral("settings.ini")));
+    orb::platform::MemorySettings settings;
+    orb::widgets::installRealServices(home.filePath(QStringLiteral("settings.ini")));
     orb::registerManagerWindows();
     QElapsedTimer t;
     t.start();
-    orb::StartedManager started = orb::startManager(app);
+    orb::app::StartedManager started = orb::app::startManager(app);
     started.mainWindow->show();
     QTimer::singleShot(0, &app, [&] {
         std::printf("first start (installs the folder): main window shown after %lld ms (process %lld ms)\n",
@@ -32,7 +37,7 @@ int main(int argc, char** argv)
         delete started.mainWindow;
         QElapsedTimer t2;
         t2.start();
-        orb::StartedManager again = orb::startManager(app);
+        orb::app::StartedManager again = orb::app::startManager(app);
         again.mainWindow->show();
         app.processEvents();
         std::printf("second start (folder exists): main window shown after %lld ms\n", static_cast<long long>(t2.elapsed()));

@@ -3,7 +3,9 @@
 #include "app/tdm.h"
 #include "platform/services/services.h"
 
-namespace orb {
+using namespace orb::platform;
+
+namespace orb::app {
 
 static BingoState* g_bingo = nullptr;
 BingoState* bingo() { return g_bingo; }
@@ -115,4 +117,4 @@ void BingoState::closeDatasets()
     dmodule->QY_BAIXA->close();
 }
 
-} // namespace orb
+} // namespace orb::app

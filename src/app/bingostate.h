@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-namespace orb {
+namespace orb::app {
 
 class Tdm;
 
@@ -26,13 +26,13 @@ public:
     virtual ~BingoState();
 
     Tdm* dmodule;
-    Dataset* tabIdent;        // identifica
-    Dataset* tabcart;         // the active card table
-    Dataset* Tab_atual_conf;  // the active card table, filtered
-    Dataset* Tab_numcart;     // a card table, filtered
-    Dataset* Query1;          // ad-hoc statements on the card table
-    Dataset* tab_vend;        // cadVendedor
-    Dataset* tab_entrega;     // cart_entre
+    platform::Dataset* tabIdent;        // identifica
+    platform::Dataset* tabcart;         // the active card table
+    platform::Dataset* Tab_atual_conf;  // the active card table, filtered
+    platform::Dataset* Tab_numcart;     // a card table, filtered
+    platform::Dataset* Query1;          // ad-hoc statements on the card table
+    platform::Dataset* tab_vend;        // cadVendedor
+    platform::Dataset* tab_entrega;     // cart_entre
 
     quint8 ModeloCartela = 0;
     QString TabelaCartelas;
@@ -70,4 +70,4 @@ private:
 BingoState* bingo();
 void setBingo(BingoState* state);
 
-} // namespace orb
+} // namespace orb::app

@@ -9,7 +9,8 @@
 #include <QtEndian>
 #include <cmath>
 
-namespace orb {
+
+namespace orb::app {
 
 bool writeToneWave(const QString& path, const QList<QPair<double, int>>& notes, int sampleRate)
 {
@@ -95,4 +96,4 @@ void writeShippedMedia(const QString& programFolder)
                  QStringLiteral("ANUNCIE NO BINGO"), QStringLiteral("Imagens JPG trocadas a cada seis segundos"), QColor(170, 60, 20));
 }
 
-} // namespace orb
+} // namespace orb::app

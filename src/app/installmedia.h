@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-namespace orb {
+namespace orb::app {
 
 // Sounds and pictures the installation ships, made here rather than kept as binaries;
 // files already present (the operator's own) are never replaced.
@@ -10,4 +10,4 @@ void writeShippedMedia(const QString& programFolder);
 // A short synthesized sound as a 16-bit mono WAV file.
 bool writeToneWave(const QString& path, const QList<QPair<double, int>>& notes, int sampleRate = 22050);
 
-} // namespace orb
+} // namespace orb::app

@@ -11,7 +11,9 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
-namespace orb {
+using namespace orb::platform;
+
+namespace orb::app {
 
 QString programFolder()
 {
@@ -140,4 +142,4 @@ bool installProgramFolder(const QString& folder, QString* error)
     return moved;
 }
 
-} // namespace orb
+} // namespace orb::app

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-namespace orb {
+namespace orb::app {
 
 // The program folder holds the shared tables, the default event and the shipped files.
 // ORBALUME_HOME names it; otherwise the per-user data location. No trailing separator.
@@ -16,4 +16,4 @@ bool installProgramFolder(const QString& folder, QString* error = nullptr);
 // The tables that live in the program folder and serve every event.
 bool isSharedTable(const QString& fileName);
 
-} // namespace orb
+} // namespace orb::app

@@ -1,6 +1,7 @@
 #include "app/scrambler.h"
 
-namespace orb {
+
+namespace orb::app {
 
 QString EmbaralharTexto(const QString& text, quint8 key)
 {
@@ -29,4 +30,4 @@ std::optional<int> readStoredCount(const QString& stored)
     return v;
 }
 
-} // namespace orb
+} // namespace orb::app

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-namespace orb {
+namespace orb::app {
 
 // Chosen so that every digit maps to a printable ASCII letter ('0' -> 'p' ... '9' -> 'g').
 constexpr quint8 ScrambleKey = 161;
@@ -14,4 +14,4 @@ QString EmbaralharTexto(const QString& text, quint8 key = ScrambleKey);
 QString storedCount(int count);
 std::optional<int> readStoredCount(const QString& stored);
 
-} // namespace orb
+} // namespace orb::app

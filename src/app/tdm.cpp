@@ -3,7 +3,9 @@
 
 #include <QDir>
 
-namespace orb {
+using namespace orb::platform;
+
+namespace orb::app {
 
 static Tdm* g_dm = nullptr;
 
@@ -71,4 +73,4 @@ void Tdm::abrirBaixa(const QString& where, const QVariantList& params)
     QY_BAIXA->open();
 }
 
-} // namespace orb
+} // namespace orb::app

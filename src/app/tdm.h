@@ -6,7 +6,7 @@
 #include "platform/storage/dataset.h"
 #include <QObject>
 
-namespace orb {
+namespace orb::app {
 
 class Tdm : public QObject {
     Q_OBJECT
@@ -14,12 +14,12 @@ public:
     explicit Tdm(QObject* parent = nullptr);
     ~Tdm() override;
 
-    Database* Database1;   // alias BingoVx: the connected event's folder
-    Database* Database2;   // alias BingoVx2: the program folder
+    platform::Database* Database1;   // alias BingoVx: the connected event's folder
+    platform::Database* Database2;   // alias BingoVx2: the program folder
     QString PastaEvento;   // empty = the default event
-    Dataset* TAB_GER;      // Event_ger on BingoVx2
-    Dataset* Qy_consultas; // shared ad-hoc query on BingoVx
-    Dataset* QY_BAIXA;     // hand-outs with the seller's name and the balance still owed
+    platform::Dataset* TAB_GER;      // Event_ger on BingoVx2
+    platform::Dataset* Qy_consultas; // shared ad-hoc query on BingoVx
+    platform::Dataset* QY_BAIXA;     // hand-outs with the seller's name and the balance still owed
 
     // The connected event's folder: program folder + PastaEvento.
     QString eventFolderPath() const;
@@ -27,10 +27,10 @@ public:
     QString eventFile(const QString& name) const;
 
     // Points a connection at a folder; every dataset on it closes and reopens on demand.
-    static void connectTo(Database* db, const QString& folder);
+    static void connectTo(platform::Database* db, const QString& folder);
 
     // Replaces the ad-hoc query's statement and opens it (values always bound).
-    Dataset* consultar(const QString& statement, const QVariantList& params = {});
+    platform::Dataset* consultar(const QString& statement, const QVariantList& params = {});
 
     // The settlement query's statement; `where` narrows it (bound values only).
     void abrirBaixa(const QString& where = {}, const QVariantList& params = {});
@@ -41,4 +41,4 @@ public:
 Tdm* dm();
 void setDm(Tdm* module);
 
-} // namespace orb
+} // namespace orb::app

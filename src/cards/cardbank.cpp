@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
-namespace orb {
+using namespace orb::platform;
+using namespace orb::app;
+
+namespace orb::cards {
 
 namespace {
 
@@ -407,9 +410,9 @@ RecreationResult CardBank::recriar(int quantidade, const RecreationControl& cont
     return r;
 }
 
-RestoreResult CardBank::restaurarCopiaSeguranca()
+SafetyCopyRestore CardBank::restaurarCopiaSeguranca()
 {
-    RestoreResult r;
+    SafetyCopyRestore r;
     const QString file = safetyCopyFile();
     if (!QFileInfo::exists(file)) {
         r.notices << Notice{TitleOrbalume5,
@@ -582,4 +585,4 @@ PreparationResult CardBank::zerar(const ProgressFn& progress)
     return r;
 }
 
-} // namespace orb
+} // namespace orb::cards

@@ -7,15 +7,18 @@
 
 #include "cards/cardgenerator.h"
 #include "cards/cardmodel.h"
-#include "cards/cardnotice.h"
+#include "platform/services/notice.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
-namespace orb {
-
+namespace orb::platform {
 class Database;
+}
+
+namespace orb::cards {
+
 
 using ProgressFn = std::function<void(int done, int total)>;
 
@@ -57,7 +60,7 @@ std::optional<int> parseQuantity(const QString& text);
 struct BankOperationResult {
     bool done = false;       // false: refused, cancelled or failed; nothing changed
     int rows = 0;            // rows changed
-    QList<Notice> notices;
+    QList<platform::Notice> notices;
 };
 
 struct PreparationResult {
@@ -66,31 +69,31 @@ struct PreparationResult {
     int total = 0;           // the model's prepared total now stored
     QString situacao;        // the model's situation now stored
     bool focusQuantity = false;  // give the quantity box the focus
-    QList<Notice> notices;
+    QList<platform::Notice> notices;
 };
 
 struct RecreationControl {
     GeneratorControl generator;                       // progress, stop of each chance run
     std::function<void(int chance)> chanceStarted;    // `LBL_CHANCE`
-    std::function<void(const Notice&)> notify;        // boxes between the steps; empty: shown at once
+    std::function<void(const platform::Notice&)> notify;        // boxes between the steps; empty: shown at once
 };
 
 struct RecreationResult {
     RunOutcome outcome = RunOutcome::Refused;
     int cards = 0;           // cards of the new bank (0 unless Completed)
-    QList<Notice> notices;
+    QList<platform::Notice> notices;
 };
 
-struct RestoreResult {
+struct SafetyCopyRestore {
     bool restored = false;
     bool endProgram = false;  // the program must close so it reopens on the restored bank
-    QList<Notice> notices;
+    QList<platform::Notice> notices;
 };
 
 class CardBank {
 public:
     // The table of the model in db (the connected event).
-    CardBank(Database& db, int modelo);
+    CardBank(platform::Database& db, int modelo);
 
     const CardModel& model() const { return *m_model; }
     QString tableFile() const { return m_model->table(); }
@@ -102,10 +105,10 @@ public:
 
     // ---- generation (`bt_gerarClick` after the window's own checks) ----
     // The refusal for a request, with its text; nothing when it may run.
-    std::optional<Notice> checkGenerate(int chance, int quantity);
+    std::optional<platform::Notice> checkGenerate(int chance, int quantity);
     // Runs the model's generator; the notices end with the text to show after the run.
     GenerationResult generate(int chance, int quantity, int workMode, const GeneratorControl& control,
-                              RandomSource* random = nullptr);
+                              platform::RandomSource* random = nullptr);
 
     // ---- deletion ----
     // "Excluir Todas": every card, in one transaction.
@@ -121,9 +124,9 @@ public:
     void ensureSafetyCopy();
     // Replaces cards 1..quantidade by a new bank with all three chances, or changes nothing.
     RecreationResult recriar(int quantidade, const RecreationControl& control, int workMode,
-                             RandomSource* random = nullptr);
+                             platform::RandomSource* random = nullptr);
     // F12: puts the safety copy back into the connected event.
-    RestoreResult restaurarCopiaSeguranca();
+    SafetyCopyRestore restaurarCopiaSeguranca();
 
     // ---- bingo record and preparation ----
     ModelRecord lerCadastro();
@@ -142,9 +145,9 @@ private:
                     const ProgressFn& progress);
     void storeRecord(int total, const QString& situacao);
 
-    Database& m_db;
+    platform::Database& m_db;
     const CardModel* m_model;
     int m_chunk = 10000;
 };
 
-} // namespace orb
+} // namespace orb::cards

@@ -6,7 +6,9 @@
 #include <optional>
 #include <vector>
 
-namespace orb {
+using namespace orb::platform;
+
+namespace orb::cards {
 
 namespace {
 
@@ -360,4 +362,4 @@ GenerationResult CardGenerator::run(const CardModel& m, quint8 chance, int start
     return r;
 }
 
-} // namespace orb
+} // namespace orb::cards

@@ -9,16 +9,19 @@
 // transactions of a few thousand: a stop or a crash keeps every card committed before it.
 
 #include "cards/cardmodel.h"
-#include "cards/cardnotice.h"
+#include "platform/services/notice.h"
 #include "cards/gridset.h"
 #include "platform/services/services.h"
 #include <array>
 #include <functional>
 #include <optional>
 
-namespace orb {
-
+namespace orb::platform {
 class Database;
+}
+
+namespace orb::cards {
+
 
 // What the caller (the window) lends a run.
 struct GeneratorControl {
@@ -45,7 +48,7 @@ struct GenerationResult {
     int firstCard = 0;  // card numbers of the first and last grid written (0 when none)
     int lastCard = 0;
     qint64 redraws = 0; // partial or whole redraws done to avoid repeats
-    QList<Notice> notices;
+    QList<platform::Notice> notices;
     QString error;      // the engine's message when Failed
 };
 
@@ -63,7 +66,7 @@ public:
 
     // tableFile: "cartelas.DB" and its twins, or a working table of the same fields.
     // random: the run's generator; services().random when null.
-    CardGenerator(Database& db, const QString& tableFile, RandomSource* random = nullptr);
+    CardGenerator(platform::Database& db, const QString& tableFile, platform::RandomSource* random = nullptr);
 
     // `ModoTrabalho`: 2 = chance-1 grids must also differ from every chance-2 and
     // chance-3 grid; 0 or 1 = no such check.
@@ -94,9 +97,9 @@ private:
     void loadSets(const CardModel& m, int chance);
     void loadMasks(const CardModel& m, int chance, bool halves, bool whole);
 
-    Database& m_db;
+    platform::Database& m_db;
     QString m_table;
-    RandomSource* m_random;
+    platform::RandomSource* m_random;
     GeneratorControl m_control;
     int m_workMode = 0;
     int m_batchSize = DefaultBatchSize;
@@ -110,4 +113,4 @@ private:
     bool m_crossCheck = false;
 };
 
-} // namespace orb
+} // namespace orb::cards

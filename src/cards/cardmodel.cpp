@@ -1,6 +1,7 @@
 #include "cards/cardmodel.h"
 
-namespace orb {
+
+namespace orb::cards {
 
 namespace {
 // Batches and halves differ by model: 75x20 draws B and I first and its first half
@@ -81,4 +82,4 @@ QString cardBarcode(int cartela)
     return QStringLiteral("%1").arg(cartela, 6, 10, QLatin1Char('0'));
 }
 
-} // namespace orb
+} // namespace orb::cards

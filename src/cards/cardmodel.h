@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace orb {
+namespace orb::cards {
 
 // The bank holds at most this many cards: `Cod_barra` carries six digits.
 constexpr int MaxCardNumber = 999999;
@@ -47,4 +47,4 @@ QStringList numberFields(int n, int chance);
 // The card number as `Cod_barra` holds it: six digits with leading zeros.
 QString cardBarcode(int cartela);
 
-} // namespace orb
+} // namespace orb::cards

@@ -3,7 +3,7 @@
 // (letters B I N G O in the top strip, then one light cell per number) and the ready-made
 // layouts print every grid to the same plan, so numbers sit in the cells at any size.
 
-namespace orb {
+namespace orb::cards {
 
 struct CoverGeometry {
     int rows = 4;                // numbers per column
@@ -21,4 +21,4 @@ constexpr CoverGeometry coverGeometry(int modelo)
     return {4, 70.1 / 65.9, 0.2125};
 }
 
-} // namespace orb
+} // namespace orb::cards

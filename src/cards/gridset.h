@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace orb {
+namespace orb::cards {
 
 using GridMask = unsigned __int128;
 
@@ -98,4 +98,4 @@ private:
     std::size_t m_size = 0;
 };
 
-} // namespace orb
+} // namespace orb::cards

@@ -11,7 +11,8 @@
 #include <array>
 #include <mutex>
 
-namespace orb {
+
+namespace orb::cards {
 
 using namespace report;
 
@@ -837,4 +838,4 @@ Report buildReadyReport(const ReadyLayout& layout, const ReadyArt& art, std::sha
     return r;
 }
 
-} // namespace orb
+} // namespace orb::cards

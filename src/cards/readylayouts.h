@@ -11,7 +11,7 @@
 #include <QString>
 #include <memory>
 
-namespace orb {
+namespace orb::cards {
 
 // The four report windows of each model.
 enum class ReadyKind { A4C1, A5C1, A4C2, A4C3 };
@@ -72,4 +72,4 @@ report::Report buildReadyReport(const ReadyLayout& layout, const ReadyArt& art,
                                 std::shared_ptr<const report::ReportData> bingoRecord,
                                 const ReadyReportOptions& options = {});
 
-} // namespace orb
+} // namespace orb::cards

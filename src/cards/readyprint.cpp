@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-namespace orb {
+using namespace orb::platform;
+using namespace orb::app;
+
+namespace orb::cards {
 
 namespace {
 
@@ -686,4 +689,4 @@ PrintOutcome PrintSide::imprimirMini(const PrintChoices& c, bool withArt)
     return out;
 }
 
-} // namespace orb
+} // namespace orb::cards

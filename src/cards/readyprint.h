@@ -12,11 +12,16 @@
 #include <functional>
 #include <optional>
 
-namespace orb {
-
-class BingoState;
+namespace orb::platform {
 class Database;
 class Dataset;
+}
+
+namespace orb::app {
+class BingoState;
+}
+
+namespace orb::cards {
 
 // The choices as the window's controls hold them.
 struct PrintChoices {
@@ -60,8 +65,8 @@ QStringList formatosOferecidos(int tipo, int premios);
 class ReadyModelHost {
 public:
     virtual ~ReadyModelHost() = default;
-    virtual Dataset* headerTable() = 0;  // `tab_cab`
-    virtual Dataset* cardQuery() = 0;    // `QR_CART`
+    virtual platform::Dataset* headerTable() = 0;  // `tab_cab`
+    virtual platform::Dataset* cardQuery() = 0;    // `QR_CART`
     // Shows the report's preview; returns when the operator closes it.
     virtual void preview(const report::Report& report) = 0;
 };
@@ -70,7 +75,7 @@ using ReadyHostFinder = std::function<ReadyModelHost*(int modelo, ReadyKind kind
 
 // Sets the bingo record of the window's model on `tab_cab` and the card range on `QR_CART`,
 // and opens both.
-void Mostrar_cartela2(Dataset& tab_cab, Dataset& QR_CART, int modelo, const QString& tabela, const CardRange& range);
+void Mostrar_cartela2(platform::Dataset& tab_cab, platform::Dataset& QR_CART, int modelo, const QString& tabela, const CardRange& range);
 
 // The state the print side keeps while the window is open.
 struct PrintSideState {
@@ -141,7 +146,7 @@ struct PrintOutcome {
 class PrintSide {
 public:
     // `bingo` holds the bingo record (`tabIdent`), the model and the card table's name.
-    PrintSide(BingoState& bingo, Database& db, ReadyHostFinder hosts);
+    PrintSide(app::BingoState& bingo, platform::Database& db, ReadyHostFinder hosts);
 
     PrintSideState state;
     ArtLists art;                  // filled when the window shows
@@ -196,9 +201,9 @@ private:
     PickerStep stepCab(int delta);
     PickerStep stepCapa(int delta);
 
-    BingoState& m_bingo;
-    Database& m_db;
+    app::BingoState& m_bingo;
+    platform::Database& m_db;
     ReadyHostFinder m_hosts;
 };
 
-} // namespace orb
+} // namespace orb::cards

@@ -1,16 +1,16 @@
-#include "app/startup.h"
-#include "app/tform1.h"
-#include "main/programwindows.h"
-#include "platform/services/services.h"
+#include "app/windows/mainwindow.h"
+#include "app/windows/startup.h"
+#include "main/managerwindows.h"
+#include "platform/widgets/realservices.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    orb::installRealServices();
+    orb::widgets::installRealServices();
     orb::registerManagerWindows();
-    const orb::StartedManager started = orb::startManager(app);
+    const orb::app::StartedManager started = orb::app::startManager(app);
     started.mainWindow->show();
     return app.exec();
 }

@@ -15,6 +15,11 @@
 #include <memory>
 
 using namespace orb;
+using namespace orb::platform;
+using namespace orb::app;
+
+
+using namespace orb;
 
 namespace {
 

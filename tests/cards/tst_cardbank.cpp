@@ -11,6 +11,12 @@
 #include <QtTest>
 
 using namespace orb;
+using namespace orb::platform;
+using namespace orb::app;
+using namespace orb::cards;
+
+
+using namespace orb;
 using namespace orb::test;
 
 class TestCardBank : public QObject {
@@ -276,7 +282,7 @@ private slots:
         QVERIFY(snapshot(ev, m) != now);
 
         // F12 puts the copy back into the event.
-        const RestoreResult back = bank.restaurarCopiaSeguranca();
+        const SafetyCopyRestore back = bank.restaurarCopiaSeguranca();
         QVERIFY(back.restored);
         QVERIFY(back.endProgram);
         QCOMPARE(back.notices.value(0).text,
@@ -288,7 +294,7 @@ private slots:
     {
         CardBank bank(*m_db, 15);
         QFile::remove(bank.safetyCopyFile());
-        const RestoreResult r = bank.restaurarCopiaSeguranca();
+        const SafetyCopyRestore r = bank.restaurarCopiaSeguranca();
         QVERIFY(!r.restored && !r.endProgram);
         QCOMPARE(r.notices.value(0),
                  (Notice{QStringLiteral("ORBALUME 5"),

@@ -11,6 +11,11 @@
 #include <map>
 
 using namespace orb;
+using namespace orb::platform;
+using namespace orb::cards;
+
+
+using namespace orb;
 using namespace orb::test;
 
 namespace {

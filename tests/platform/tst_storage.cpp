@@ -8,6 +8,10 @@
 #include <QtTest>
 
 using namespace orb;
+using namespace orb::platform;
+
+
+using namespace orb;
 
 class TestStorage : public QObject {
     Q_OBJECT

@@ -2,13 +2,14 @@
 #include "app/programfolder.h"
 
 #include <QDir>
-#include <QTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
 
 namespace orb::test {
+
+using app::installProgramFolder;
 
 TestServices::TestServices() : m_previous(services())
 {
@@ -79,13 +80,6 @@ QString ProgramFolder::path() const
 QString ProgramFolder::file(const QString& relative) const
 {
     return QDir(m_dir.path()).filePath(relative);
-}
-
-void ClosingDialog::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    ++*m_openings;
-    QTimer::singleShot(0, this, &QDialog::reject);
 }
 
 } // namespace orb::test

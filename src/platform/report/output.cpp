@@ -5,7 +5,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace orb::report {
 
@@ -52,34 +51,6 @@ bool writePdf(const ReportRenderer& renderer, const QString& file, QString* erro
         return false;
     }
     return true;
-}
-
-bool print(const Report& report, QPrinter& printer)
-{
-    return print(ReportRenderer(report), printer);
-}
-
-bool print(const ReportRenderer& renderer, QPrinter& printer)
-{
-    const Report& report = renderer.report();
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(report));
-    printer.setDocName(report.caption);
-    int from = 0, to = renderer.pageCount() - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = printer.fromPage() - 1;
-        to = qMin(to, printer.toPage() > 0 ? printer.toPage() - 1 : to);
-    }
-    QPainter p;
-    if (!p.begin(&printer))
-        return false;
-    const QRectF target(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
-    for (int i = from; i <= to; ++i) {
-        if (i > from)
-            printer.newPage();
-        renderer.paintPage(i, p, target);
-    }
-    return p.end();
 }
 
 } // namespace orb::report

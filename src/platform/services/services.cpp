@@ -1,45 +1,21 @@
 #include "platform/services/services.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
+#include <QCursor>
 #include <QGuiApplication>
-#include <QInputDialog>
-#include <QMessageBox>
 #include <QSettings>
-#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace orb {
+namespace orb::platform {
 
 Services& services()
 {
     static Services s;
     return s;
-}
-
-void installRealServices(const QString& settingsFile)
-{
-    static MessageBoxDialogs dialogs;
-    static std::unique_ptr<RegistrySettings> settings;
-    static DesktopDocuments documents;
-    static WaveSounds sounds;
-    static MtRandom random;
-    static SystemClock clock;
-    static OverrideCursor cursor;
-    settings = std::make_unique<RegistrySettings>(settingsFile);
-    Services& s = services();
-    s.dialogs = &dialogs;
-    s.settings = settings.get();
-    s.documents = &documents;
-    s.sounds = &sounds;
-    s.random = &random;
-    s.clock = &clock;
-    s.cursor = &cursor;
 }
 
 // ---- Dialogs ----
@@ -58,64 +34,6 @@ void Dialogs::showMessage(const QString& text)
 bool Dialogs::confirm(const QString& title, const QString& text, MsgIcon icon, int defaultButton)
 {
     return ask(title, text, icon, Yes | No, defaultButton) == Yes;
-}
-
-static QMessageBox::StandardButton toQt(int b)
-{
-    switch (b) {
-    case Ok: return QMessageBox::Ok;
-    case Yes: return QMessageBox::Yes;
-    case No: return QMessageBox::No;
-    case Cancel: return QMessageBox::Cancel;
-    default: return QMessageBox::NoButton;
-    }
-}
-
-int MessageBoxDialogs::ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton)
-{
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title);
-    box.setText(text);
-    switch (icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    }
-    QMessageBox::StandardButtons std;
-    for (int b : {Ok, Yes, No, Cancel})
-        if (buttons & b)
-            std |= toQt(b);
-    box.setStandardButtons(std);
-    box.setDefaultButton(toQt(defaultButton));
-    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int r = box.exec();
-    QGuiApplication::restoreOverrideCursor();
-    for (int b : {Ok, Yes, No, Cancel})
-        if (r == toQt(b))
-            return b;
-    return (buttons & Cancel) ? Cancel : ((buttons & No) ? No : Ok);
-}
-
-QString MessageBoxDialogs::input(const QString& title, const QString& prompt, const QString& value, bool* ok)
-{
-    return QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, value, ok);
-}
-
-QString MessageBoxDialogs::chooseFolder(const QString& caption, const QString& start)
-{
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, start);
-}
-
-QString MessageBoxDialogs::chooseOpenFile(const QString& caption, const QString& start, const QString& filter)
-{
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, start, filter);
-}
-
-QString MessageBoxDialogs::chooseSaveFile(const QString& caption, const QString& start, const QString& filter)
-{
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, start, filter);
 }
 
 int ScriptedDialogs::ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton)
@@ -206,24 +124,6 @@ bool DesktopDocuments::openUrl(const QString& url)
     return QDesktopServices::openUrl(QUrl(url));
 }
 
-void WaveSounds::play(const QString& wavePath)
-{
-    // Sounds are asynchronous and may overlap; without an audio device they stay silent.
-    if (!QFileInfo::exists(wavePath))
-        return;
-    auto* effect = new QSoundEffect(QCoreApplication::instance());
-    effect->setSource(QUrl::fromLocalFile(wavePath));
-    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-        if (!effect->isPlaying() && effect->status() != QSoundEffect::Loading)
-            effect->deleteLater();
-    });
-    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-        if (effect->status() == QSoundEffect::Error)
-            effect->deleteLater();
-    });
-    effect->play();
-}
-
 MtRandom::MtRandom()
 {
     std::random_device rd;
@@ -260,4 +160,4 @@ void OverrideCursor::setBusy(bool busy)
         QGuiApplication::restoreOverrideCursor();
 }
 
-} // namespace orb
+} // namespace orb::platform

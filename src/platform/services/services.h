@@ -11,7 +11,7 @@
 #include <memory>
 #include <random>
 
-namespace orb {
+namespace orb::platform {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
 enum MsgButton { Ok = 1, Yes = 2, No = 4, Cancel = 8 };
@@ -78,15 +78,6 @@ public:
 
 // ---- real implementations ----
 
-class MessageBoxDialogs : public Dialogs {
-public:
-    int ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton) override;
-    QString input(const QString& title, const QString& prompt, const QString& value, bool* ok) override;
-    QString chooseFolder(const QString& caption, const QString& start) override;
-    QString chooseOpenFile(const QString& caption, const QString& start, const QString& filter) override;
-    QString chooseSaveFile(const QString& caption, const QString& start, const QString& filter) override;
-};
-
 // The registry key "Software\Control Panel\REG_OBL5" kept in one settings file shared by both programs.
 class RegistrySettings : public Settings {
 public:
@@ -105,11 +96,6 @@ class DesktopDocuments : public Documents {
 public:
     bool openFile(const QString& path) override;
     bool openUrl(const QString& url) override;
-};
-
-class WaveSounds : public Sounds {
-public:
-    void play(const QString& wavePath) override;
 };
 
 // One generator seeded once per run: reseeding from the clock repeats sequences.
@@ -214,9 +200,6 @@ struct Services {
 };
 
 Services& services();
-// Installs the real services (owned by the process).
-void installRealServices(const QString& settingsFile = {});
-
 // The hourglass for a block of long work.
 class WaitCursor {
 public:
@@ -226,4 +209,4 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-} // namespace orb
+} // namespace orb::platform

@@ -8,7 +8,7 @@
 #include <QUuid>
 #include <atomic>
 
-namespace orb {
+namespace orb::platform {
 
 namespace {
 std::atomic<int> connectionCounter{0};
@@ -242,4 +242,4 @@ void snapshotTo(Database& db, const QString& targetFile)
     db.exec(QStringLiteral("VACUUM INTO ?"), {targetFile});
 }
 
-} // namespace orb
+} // namespace orb::platform

@@ -10,7 +10,7 @@
 #include <QVariant>
 #include <stdexcept>
 
-namespace orb {
+namespace orb::platform {
 
 class Dataset;
 
@@ -93,4 +93,4 @@ void copyTables(Database& destination, const QString& sourceFile, const QStringL
 // A consistent copy of the whole database in a new file, safe while the database is in use.
 void snapshotTo(Database& db, const QString& targetFile);
 
-} // namespace orb
+} // namespace orb::platform

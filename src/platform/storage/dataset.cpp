@@ -4,7 +4,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
-namespace orb {
+namespace orb::platform {
 
 Dataset::Dataset(Database* db, QObject* parent) : QObject(parent)
 {
@@ -523,4 +523,4 @@ void Dataset::emptyTable()
     }
 }
 
-} // namespace orb
+} // namespace orb::platform

@@ -12,7 +12,7 @@
 #include <QHash>
 #include <QDate>
 
-namespace orb {
+namespace orb::platform {
 
 class Database;
 
@@ -98,7 +98,7 @@ signals:
     void afterPost();
     void afterCancel();
     void afterDelete();
-    void stateChanged(orb::Dataset::State state);
+    void stateChanged(orb::platform::Dataset::State state);
     // Current values changed: moved, reloaded, or a field set; data-aware controls listen.
     void recordChanged();
     void fieldChanged(const QString& field);
@@ -134,4 +134,4 @@ private:
     int m_savedIndex = -1;           // position before an insert
 };
 
-} // namespace orb
+} // namespace orb::platform

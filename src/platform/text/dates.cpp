@@ -1,7 +1,7 @@
 #include "platform/text/dates.h"
 #include <QRegularExpression>
 
-namespace orb {
+namespace orb::platform {
 
 QDate parseShortDate(const QString& text)
 {
@@ -20,4 +20,4 @@ QString formatShortDate(const QDate& date)
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : QString();
 }
 
-} // namespace orb
+} // namespace orb::platform

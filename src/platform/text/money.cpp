@@ -1,7 +1,7 @@
 #include "platform/text/money.h"
 #include <QRegularExpression>
 
-namespace orb {
+namespace orb::platform {
 
 QString formatMoneyPlain(qint64 cents)
 {
@@ -51,4 +51,4 @@ std::optional<qint64> parseMoney(const QString& input)
     return negative ? -cents : cents;
 }
 
-} // namespace orb
+} // namespace orb::platform

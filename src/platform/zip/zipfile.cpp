@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <zip.h>
 
-namespace orb {
+namespace orb::platform {
 
 namespace {
 
@@ -251,4 +251,4 @@ bool ZipReader::extract(int index, const QString& targetFile, QString* error)
     return ok;
 }
 
-} // namespace orb
+} // namespace orb::platform

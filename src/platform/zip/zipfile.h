@@ -9,7 +9,7 @@
 
 struct zip;
 
-namespace orb {
+namespace orb::platform {
 
 // Pictures and archives gain nothing from deflate; they are stored as they are.
 bool isStoredSuffix(const QString& fileName);
@@ -63,4 +63,4 @@ private:
     QList<ZipEntry> m_entries;
 };
 
-} // namespace orb
+} // namespace orb::platform

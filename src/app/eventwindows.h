@@ -1,8 +1,0 @@
-#pragma once
-// The events window, the backup and restore window and the notes pad.
-namespace orb {
-
-// Registers "TForm_Gerencia", "TForm_backRest" and "TForm_anota" with the window registry.
-void registerEventWindows();
-
-} // namespace orb

@@ -1,0 +1,68 @@
+#pragma once
+// Backup of the connected event into "BackupBingo5.zip" and its restoration. The archive
+// holds a consistent snapshot of the event's bingo.db and the other files of the event
+// folder that the backup's mask names, each under its bare name.
+
+#include "platform/storage/database.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace orb::app {
+
+inline constexpr const char* BackupArchiveName = "BackupBingo5.zip";
+inline constexpr const char* BackupArchiveMask = "BackupBingo*.zip";
+
+// "*.db;*.px;*.xg0;*.yg0;*.txt;*.MB" as name filters (matched without regard to case).
+QStringList backupNameFilters();
+// The event folder's files the backup takes, by name: regular files only, no links.
+QStringList backupFileList(const QString& eventFolder);
+// A name a backup writes: bare (no folder, no drive, not "." or ".."), matching the mask.
+bool isBackupEntryName(const QString& name);
+
+class EventBackup {
+public:
+    EventBackup(platform::Database& eventDb, const QString& eventFolder, const QString& programFolder);
+
+    // Before each file is added (its index in the list).
+    std::function<void(int index, const QString& name)> onFile;
+    // A file that could not be added: its full path.
+    std::function<void(const QString& path)> onFileFailed;
+    // 0 to 1 while the archive is compressed.
+    std::function<void(double)> onProgress;
+
+    // Program folder + "BackupBingo5.zip".
+    QString archivePath() const;
+    // Builds the archive afresh from the listed names. When any file cannot be added, or the
+    // archive cannot be written, returns false and the previous archive stays as it was.
+    bool writeArchive(const QStringList& names, QString* error = nullptr);
+    // Copies the archive into `folder` (replacing a file of the same name) through a side file.
+    bool copyTo(const QString& folder, QString* error = nullptr);
+
+private:
+    platform::Database& m_db;
+    QString m_eventFolder;
+    QString m_programFolder;
+};
+
+enum class RestoreStatus {
+    Restored,
+    EmptyArchive, // the archive holds no entry
+    BadArchive,   // unreadable, damaged, incomplete, or with a refused entry: nothing changed
+    Failed,       // the tables could not be replaced: nothing changed
+};
+
+struct BackupRestore {
+    RestoreStatus status = RestoreStatus::Failed;
+    QString detail;
+    QStringList tables; // tables replaced
+};
+
+// Restores an archive into the event whose database is `eventDb` (folder `eventFolder`).
+// The archive is checked and extracted into a side folder first; the event's own tables are
+// then replaced in one transaction. The tables that serve every event (Event_ger, anot,
+// Cad_cx, Caixa) are never replaced, whichever event receives the restoration.
+BackupRestore restoreEvent(platform::Database& eventDb, const QString& eventFolder, const QString& programFolder,
+                           const QString& archive, const std::function<void()>& keepAlive = {});
+
+} // namespace orb::app

@@ -1,0 +1,288 @@
+#include "app/manager/events.h"
+#include "app/bingostate.h"
+#include "app/programfolder.h"
+#include "app/scrambler.h"
+#include "app/tdm.h"
+#include "platform/storage/dataset.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+
+using namespace orb::platform;
+
+namespace orb::app {
+
+namespace {
+
+void report(const EventProgress& progress, int position, int maximum = 100)
+{
+    if (progress)
+        progress(position, maximum);
+}
+
+// Groups copied together, with the progress position reached after each.
+struct CopyGroup {
+    QStringList tables;
+    int position;
+};
+
+const QList<CopyGroup>& copyGroups()
+{
+    static const QList<CopyGroup> groups = {
+        {{QStringLiteral("cartelas.DB")}, 30},
+        {{QStringLiteral("cartelas15.DB")}, 40},
+        {{QStringLiteral("cartelas25.DB")}, 50},
+        {{QStringLiteral("pos.DB")}, 60},
+        {{QStringLiteral("pos15.DB")}, 65},
+        {{QStringLiteral("pos25.DB")}, 70},
+        {{QStringLiteral("cadVendedor.db"), QStringLiteral("cart_entre.DB")}, 75},
+        {{QStringLiteral("identifica.DB")}, 80},
+        {{QStringLiteral("Rifa_cad.DB")}, 85},
+        {{QStringLiteral("Rifa_rep.DB")}, 90},
+        {{QStringLiteral("RifaBase.db"), QStringLiteral("Conf_Grav.DB")}, 100},
+    };
+    return groups;
+}
+
+const QStringList& cardTables()
+{
+    static const QStringList t = {QStringLiteral("cartelas"), QStringLiteral("cartelas15"), QStringLiteral("cartelas25")};
+    return t;
+}
+
+} // namespace
+
+QStringList eventTableFiles()
+{
+    QStringList all;
+    for (const CopyGroup& g : copyGroups())
+        all << g.tables;
+    return all;
+}
+
+bool isEventFolderName(const QString& pasta)
+{
+    static const QRegularExpression re(QStringLiteral("^BINGO_[0-9]+$"));
+    return re.match(pasta).hasMatch();
+}
+
+QString freeEventFolder(const QStringList& listedFolders, const QString& programFolder)
+{
+    static const QRegularExpression numbered(QStringLiteral("^BINGO_([0-9]+)$"), QRegularExpression::CaseInsensitiveOption);
+    QSet<qint64> taken;
+    auto mark = [&](const QString& name) {
+        const QRegularExpressionMatch m = numbered.match(name.trimmed());
+        if (m.hasMatch()) {
+            bool ok = false;
+            const qint64 n = m.captured(1).toLongLong(&ok);
+            if (ok)
+                taken.insert(n);
+        }
+    };
+    for (const QString& f : listedFolders)
+        mark(f);
+    const QDir dir(programFolder);
+    for (const QString& f : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        mark(f);
+    for (qint64 n = 2;; ++n) {
+        const QString name = QStringLiteral("BINGO_%1").arg(n, 2, 10, QLatin1Char('0'));
+        if (!taken.contains(n) && !QFileInfo(dir.filePath(name)).exists() && !QFileInfo(dir.filePath(name)).isSymLink())
+            return name;
+    }
+}
+
+QList<int> resetNewEvent(Database& db, const EventProgress& progress)
+{
+    QList<int> prepared;
+    Transaction tx(db);
+    int position = 0;
+    report(progress, position);
+    for (const QString& t : cardTables()) {
+        int count = 0;
+        if (db.tableExists(t)) {
+            const QString q = Database::quoted(t);
+            db.exec(QStringLiteral(
+                        "UPDATE %1 SET \"Codigo_cab\"=NULL, \"PONTOS\"=0, \"PONTOS_C2\"=0, \"PONTOS_C3\"=0, "
+                        "\"Pontos_Total_Maior\"=0, \"Pontos_Total_Menor\"=0, \"Pago\"=NULL, \"Validado\"=NULL, "
+                        "\"Identifica\"=NULL, \"Endereco\"=NULL, \"Cidade\"=NULL, \"Fone\"=NULL, "
+                        "\"Tipo_ganha_maior\"=NULL, \"Tipo_ganha_menor\"=NULL, \"Valid_tipo\"=NULL").arg(q));
+            QSqlQuery upd = db.exec(QStringLiteral("UPDATE %1 SET \"Codigo_cab\"=1 WHERE \"Cartela\" IN "
+                                                   "(SELECT \"Cartela\" FROM %1 ORDER BY \"Cartela\" LIMIT ?)").arg(q),
+                                    {CartelasPreparadasNovoEvento});
+            count = upd.numRowsAffected();
+        }
+        prepared << count;
+        report(progress, position += 10);
+    }
+    for (const QString& t : {QStringLiteral("pos"), QStringLiteral("pos15"), QStringLiteral("pos25")}) {
+        if (db.tableExists(t))
+            db.exec(QStringLiteral("UPDATE %1 SET \"Imagem_fundo\"=NULL, \"Modo_imagem\"=NULL").arg(Database::quoted(t)));
+        report(progress, position += 5);
+    }
+
+    // The bingo record's first row in key order, as the record window shows it.
+    Dataset ident(&db);
+    ident.setTableName(QStringLiteral("identifica.DB"));
+    ident.open();
+    ident.first();
+    ident.edit();
+    const QString organizacao =
+        QStringLiteral("Digite aqui alguma informação que desejar sair no final da cartela ( apague este e insira o seu )");
+    const QList<QPair<QString, QVariant>> fresh = {
+        {QStringLiteral("Situacao"), QStringLiteral("Bingo Ativo")},
+        {QStringLiteral("TITULO"), QStringLiteral("BINGO EM PROL DA ENTIDADE QUE DESEJAR")},
+        {QStringLiteral("PROMOVIDO"), QStringLiteral("DIRETORIA DA ENTIDADE")},
+        {QStringLiteral("Local"), QStringLiteral("RUA XXXXXXXXXXXXXXXXXXXXXXXXX, Nº 0000")},
+        {QStringLiteral("ORGANIZAÇÃO"), organizacao},
+        {QStringLiteral("RODAPÉ"), organizacao},
+        {QStringLiteral("Valor"), 1000},
+        {QStringLiteral("Serie"), QStringLiteral("1256-B")},
+        {QStringLiteral("Total_premio"), storedCount(5)},
+        {QStringLiteral("ModeloB"), QStringLiteral("75x20")},
+        {QStringLiteral("pri"), QStringLiteral("1 GELADEIRA DUPLEX")},
+        {QStringLiteral("seg"), QStringLiteral("1 TV LED 32\"")},
+        {QStringLiteral("ter"), QStringLiteral("1 MOTO BIZ 100")},
+        {QStringLiteral("qua"), QStringLiteral("1 GARROTE")},
+        {QStringLiteral("qui"), QStringLiteral("1 BICICLETA")},
+        {QStringLiteral("sex"), QStringLiteral("1 MINI-SISTEM")},
+        {QStringLiteral("Set"), QStringLiteral("1 MOTO 125")},
+        {QStringLiteral("Oit"), QStringLiteral("1 MOTO 150")},
+        {QStringLiteral("Nono"), QStringLiteral("1 FREEZER")},
+        {QStringLiteral("Dez"), QStringLiteral("1 CARRO ZERO KM")},
+        {QStringLiteral("Art_cab"), QVariant()},
+        {QStringLiteral("Art_capa"), QVariant()},
+        {QStringLiteral("Art_borda"), QVariant()},
+        // The stored totals are the rows actually prepared, so preparation later agrees with them.
+        {QStringLiteral("Total_cart"), storedCount(prepared.at(0))},
+        {QStringLiteral("Total_cart15"), storedCount(prepared.at(1))},
+        {QStringLiteral("Total_cart25"), storedCount(prepared.at(2))},
+    };
+    for (const auto& [field, value] : fresh)
+        ident.setValue(field, value);
+    ident.post();
+    ident.close();
+    report(progress, 70);
+
+    for (const QString& t : {QStringLiteral("cart_entre"), QStringLiteral("Rifa_cad")})
+        if (db.tableExists(t))
+            db.exec(QStringLiteral("DELETE FROM %1").arg(Database::quoted(t)));
+    tx.commit();
+    report(progress, 100);
+    return prepared;
+}
+
+void createEventFolder(const QString& pasta, const EventProgress& progress)
+{
+    if (!isEventFolderName(pasta))
+        throw DbError(QStringLiteral("Nome de pasta de evento inválido: %1").arg(pasta));
+    const QDir program(programFolder());
+    const QString folder = program.filePath(pasta);
+    const QFileInfo info(folder);
+    if (info.exists() || info.isSymLink())
+        throw DbError(QStringLiteral("A pasta %1 já existe").arg(folder));
+    if (!program.mkdir(pasta))
+        throw DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
+    try {
+        report(progress, 10);
+        Database::createFile(folder);
+        {
+            Database db(QStringLiteral("NovoEvento"));
+            db.setFolder(folder);
+            const QString source = program.filePath(QString::fromLatin1(Database::FileName));
+            for (const CopyGroup& g : copyGroups()) {
+                copyTables(db, source, g.tables);
+                report(progress, g.position);
+            }
+            resetNewEvent(db, progress);
+            db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            db.close();
+        }
+        const QDir event(folder);
+        for (const char* sub : {"Public/imagem_maior", "Public/imagem_menor", "Public/Imagem_por_num"})
+            if (!event.mkpath(QString::fromLatin1(sub)))
+                throw DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(event.filePath(QString::fromLatin1(sub))));
+        const QString ini = program.filePath(QStringLiteral("Public/img_tmp.ini"));
+        const QString iniCopy = event.filePath(QStringLiteral("Public/img_tmp.ini"));
+        if (QFileInfo::exists(ini)) {
+            QFile::remove(iniCopy);
+            if (!QFile::copy(ini, iniCopy))
+                throw DbError(QStringLiteral("Não foi possível copiar %1").arg(ini));
+        }
+    } catch (...) {
+        QDir(folder).removeRecursively();
+        throw;
+    }
+}
+
+void deleteEvent(Dataset& eventList, const QString& programFolder)
+{
+    const QString pasta = eventList.text(QStringLiteral("CAMINHO_BD"));
+    if (!isEventFolderName(pasta))
+        throw DbError(QStringLiteral("O evento não indica uma pasta de evento válida: \"%1\"").arg(pasta));
+    QDir program(programFolder);
+    const QString folder = program.filePath(pasta);
+    // Another record naming the same folder still needs it.
+    const int holders = eventList.database()
+                            ->scalar(QStringLiteral("SELECT count(*) FROM \"Event_ger\" WHERE \"CAMINHO_BD\"=?"), {pasta})
+                            .toInt();
+    // Folders a crash left half-removed are no event's any more.
+    const QDir tmp(program.filePath(QStringLiteral("tmp")));
+    for (const QString& d : tmp.entryList({QStringLiteral("excluindo_*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        QDir(tmp.filePath(d)).removeRecursively();
+    QString moved;
+    const QFileInfo info(folder);
+    if (holders <= 1 && (info.exists() || info.isSymLink())) {
+        program.mkpath(QStringLiteral("tmp"));
+        moved = program.filePath(QStringLiteral("tmp/excluindo_%1_%2").arg(pasta).arg(QDateTime::currentMSecsSinceEpoch()));
+        if (!program.rename(folder, moved))
+            throw DbError(QStringLiteral("Não foi possível excluir a pasta %1").arg(folder));
+    }
+    try {
+        eventList.remove();
+    } catch (...) {
+        if (!moved.isEmpty())
+            program.rename(moved, folder);
+        throw;
+    }
+    if (!moved.isEmpty()) {
+        // A link is removed as a link: nothing it points to is touched.
+        if (QFileInfo(moved).isSymLink())
+            QFile::remove(moved);
+        else
+            QDir(moved).removeRecursively();
+    }
+}
+
+void connectEvent(Tdm& tdm, BingoState* state, const QString& pasta)
+{
+    if (!pasta.isEmpty() && !isEventFolderName(pasta))
+        throw DbError(QStringLiteral("O evento não indica uma pasta de evento válida: \"%1\"").arg(pasta));
+    const QString previous = tdm.PastaEvento;
+    auto attach = [&](const QString& p) {
+        tdm.PastaEvento = p;
+        Tdm::connectTo(tdm.Database1, eventFolder(p));
+        if (!tdm.Database1->tableExists(QStringLiteral("identifica.DB")))
+            throw DbError(QStringLiteral("Tabela não encontrada: identifica.DB"));
+        if (state) {
+            state->tabIdent->close();
+            state->tabIdent->open();
+            state->AtivarModeloBingo();
+        }
+    };
+    try {
+        attach(pasta);
+    } catch (...) {
+        try {
+            attach(previous);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+} // namespace orb::app

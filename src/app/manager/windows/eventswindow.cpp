@@ -1,0 +1,457 @@
+#include "app/manager/windows/eventswindow.h"
+#include "app/bingostate.h"
+#include "app/manager/events.h"
+#include "app/programfolder.h"
+#include "app/tdm.h"
+#include "app/windows/mainwindow.h"
+#include "platform/services/services.h"
+#include "platform/storage/dataset.h"
+#include "platform/widgets/datalink.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFrame>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace orb::platform;
+using namespace orb::widgets;
+
+namespace orb::app {
+
+namespace {
+const QString Titulo = QStringLiteral("ORBALUME 5");
+const QString CaptionNovo = QStringLiteral("CRIAR NOVO");
+const QString CaptionGravar = QStringLiteral("Gravar Evento");
+const QString CaptionExcluir = QStringLiteral("EXCLUIR");
+const QString CaptionCancelar = QStringLiteral("CANCELAR");
+const QString CaptionConectar = QStringLiteral("CONECTAR AGORA COM ESSE EVENTO");
+
+QLabel* caption(QWidget* parent, const QString& text, const QRect& r, const QString& style = {})
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(r);
+    l->setStyleSheet(style.isEmpty() ? QStringLiteral("font: bold 8pt 'Arial';") : style);
+    return l;
+}
+} // namespace
+
+TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_Gerencia"));
+    setWindowTitle(QStringLiteral("Gerenciando Eventos"));
+    setFixedWidth(467);
+    resize(467, 402);
+    DS_GER = dm()->TAB_GER;
+
+    caption(this, QStringLiteral("EVENTO PARA O CLIENTE:"), {16, 10, 300, 16});
+    DBEdit1 = new QLineEdit(this);
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    DBEdit1->setGeometry(16, 28, 300, 26);
+    DBEdit1->setMaxLength(100);
+    DataLink::bind(DBEdit1, DS_GER, QStringLiteral("EVENTO_GER"));
+
+    caption(this, QStringLiteral("DATA DA CRIAÇÃO:"), {330, 10, 120, 16});
+    DBDateEdit1 = new QLineEdit(this);
+    DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
+    DBDateEdit1->setGeometry(330, 28, 120, 26);
+    DBDateEdit1->setInputMask(QStringLiteral("99/99/99;_"));
+    DataLink::bind(DBDateEdit1, DS_GER, QStringLiteral("DATA_CR"), shortDateConverter());
+
+    caption(this, QStringLiteral("Mover entrre os Eventos -->"), {16, 70, 190, 18});
+    DBNavigator1 = new QWidget(this);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->setGeometry(210, 64, 160, 30);
+    const char* glyphs[4] = {"|◀", "◀", "▶", "▶|"};
+    const char* hints[4] = {"Primeiro", "Anterior", "Próximo", "Último"};
+    for (int i = 0; i < 4; ++i) {
+        navButtons[i] = new QToolButton(DBNavigator1);
+        navButtons[i]->setText(QString::fromUtf8(glyphs[i]));
+        navButtons[i]->setToolTip(QString::fromUtf8(hints[i]));
+        navButtons[i]->setGeometry(i * 40, 0, 40, 30);
+        connect(navButtons[i], &QToolButton::clicked, this, [this, i] { DBNavigator1Click(static_cast<NavButton>(i)); });
+    }
+
+    BTN_NOVO = new QPushButton(CaptionNovo, this);
+    BTN_NOVO->setObjectName(QStringLiteral("BTN_NOVO"));
+    BTN_NOVO->setGeometry(16, 106, 214, 34);
+    BTN_EXCLUIR = new QPushButton(CaptionExcluir, this);
+    BTN_EXCLUIR->setObjectName(QStringLiteral("BTN_EXCLUIR"));
+    BTN_EXCLUIR->setGeometry(236, 106, 214, 34);
+    btn_conectar = new QPushButton(CaptionConectar, this);
+    btn_conectar->setObjectName(QStringLiteral("btn_conectar"));
+    btn_conectar->setGeometry(16, 148, 434, 38);
+    btn_conectar->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
+    connect(BTN_NOVO, &QPushButton::clicked, this, &TForm_Gerencia::BTN_NOVOClick);
+    connect(BTN_EXCLUIR, &QPushButton::clicked, this, &TForm_Gerencia::BTN_EXCLUIRClick);
+    connect(btn_conectar, &QPushButton::clicked, this, &TForm_Gerencia::btn_conectarClick);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(16, 194, 434, 18);
+    ProgressBar1->setVisible(false);
+
+    caption(this, QStringLiteral("IMPORTANTE LER:"), {16, 218, 200, 16}, QStringLiteral("font: bold 8pt 'Arial'; color: #a00000;"));
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(16, 236, 434, 150);
+    Memo1->setReadOnly(true);
+    Memo1->setPlainText(QStringLiteral(
+        "Use mais de um evento somente quando os dados de um bingo anterior precisarem ficar guardados "
+        "enquanto outro bingo é preparado.\n\n"
+        "Caso contrário, não crie outro evento: basta ZERAR as cartelas preparadas e preparar novas cartelas "
+        "para o novo bingo.\n\n"
+        "Exclua os eventos que não forem mais necessários, mas mantenha sempre o Evento Padrão."));
+
+    // The chooser panel covers the window when start-up shows it.
+    Panel_GER = new QFrame(this);
+    Panel_GER->setObjectName(QStringLiteral("Panel_GER"));
+    Panel_GER->setGeometry(2, 1, 463, 229);
+    Panel_GER->setFrameShape(QFrame::Panel);
+    Panel_GER->setFrameShadow(QFrame::Raised);
+    Panel_GER->setAutoFillBackground(true);
+    Label_GER = new QLabel(QStringLiteral("ESCOLHA NA LISTA ABAIXO QUAL EVENTO DESEJA TRABALHAR NESTE MOMENTO:"), Panel_GER);
+    Label_GER->setGeometry(8, 6, 447, 36);
+    Label_GER->setWordWrap(true);
+    Label_GER->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: #1e3c78;"));
+    DBGrid1 = new QTableView(Panel_GER);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setGeometry(8, 44, 447, 136);
+    DBGrid1->setModel(new DatasetModel(DS_GER, {{QStringLiteral("EVENTO_GER"), QStringLiteral("EVENTO_GER")}}, DBGrid1));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
+    Button1 = new QPushButton(CaptionConectar, Panel_GER);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(8, 186, 447, 36);
+    Button1->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
+    Panel_GER->setVisible(false);
+    connect(Button1, &QPushButton::clicked, this, &TForm_Gerencia::btn_conectarClick);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.isValid() && DS_GER->isActive() && DS_GER->recNo() != i.row() + 1)
+            DS_GER->setRecNo(i.row() + 1);
+    });
+    connect(DS_GER, &Dataset::afterScroll, this, [this] {
+        aplicarRegraEdicao();
+        syncGrid();
+    });
+    connect(DS_GER, &Dataset::afterOpen, this, [this] { syncGrid(); });
+    connect(DS_GER, &Dataset::afterPost, this, [this] { syncGrid(); });
+    connect(DS_GER, &Dataset::afterDelete, this, [this] { syncGrid(); });
+}
+
+TForm_Gerencia::~TForm_Gerencia()
+{
+    // A new record without its folder must never reach the list.
+    if (DS_GER->state() == Dataset::Insert)
+        DS_GER->cancel();
+}
+
+bool TForm_Gerencia::isChooser() const
+{
+    return Panel_GER->isVisibleTo(this);
+}
+
+void TForm_Gerencia::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (isChooser()) {
+        Panel_GER->raise();
+        setFixedSize(467, height());
+    }
+    try {
+        FormShow();
+    } catch (const std::exception& ex) {
+        services().dialogs->ask(Titulo, QString::fromStdString(ex.what()), MsgIcon::Error, Ok, Ok);
+    }
+}
+
+void TForm_Gerencia::FormShow()
+{
+    // The list may have changed since start-up opened it.
+    if (DS_GER->isActive())
+        DS_GER->refresh();
+    DS_GER->open();
+    DS_GER->first();
+    aplicarRegraEdicao();
+    syncGrid();
+}
+
+void TForm_Gerencia::aplicarRegraEdicao()
+{
+    if (DS_GER->state() == Dataset::Insert)
+        return;
+    const bool padrao = DS_GER->recNo() == 1;
+    DBEdit1->setEnabled(!padrao);
+    DBDateEdit1->setEnabled(!padrao);
+}
+
+void TForm_Gerencia::syncGrid()
+{
+    if (!DBGrid1->selectionModel() || !DS_GER->isActive())
+        return;
+    const int row = DS_GER->recNo() - 1;
+    if (row < 0)
+        return;
+    const QModelIndex index = DBGrid1->model()->index(row, 0);
+    if (DBGrid1->currentIndex() != index)
+        DBGrid1->setCurrentIndex(index);
+}
+
+void TForm_Gerencia::DBNavigator1Click(NavButton button)
+{
+    if (!DS_GER->isActive())
+        return;
+    switch (button) {
+    case NbFirst: DS_GER->first(); break;
+    case NbPrior: DS_GER->prior(); break;
+    case NbNext: DS_GER->next(); break;
+    case NbLast: DS_GER->last(); break;
+    }
+    aplicarRegraEdicao();
+}
+
+void TForm_Gerencia::estadoNavegacao()
+{
+    BTN_NOVO->setText(CaptionNovo);
+    BTN_EXCLUIR->setText(CaptionExcluir);
+    DBNavigator1->setEnabled(true);
+    aplicarRegraEdicao();
+}
+
+void TForm_Gerencia::estadoGravacao()
+{
+    BTN_NOVO->setText(CaptionGravar);
+    BTN_EXCLUIR->setText(CaptionCancelar);
+    // Moving would post the new record before it has a folder.
+    DBNavigator1->setEnabled(false);
+}
+
+void TForm_Gerencia::btn_conectarClick()
+{
+    Dialogs* dialogs = services().dialogs;
+    if (DBEdit1->text().isEmpty()) {
+        dialogs->ask(Titulo, QStringLiteral("Informe o Nome de um Evento e SALVE...Depois poderá se conectar!"),
+                     MsgIcon::Warning, Ok, Ok);
+        return;
+    }
+    if (DS_GER->isEditing()) {
+        dialogs->ask(Titulo,
+                     QStringLiteral("Você está em um Edição/Criação de um Evento. Salve ou Cancele para Se Conectar com "
+                                    "algum Já Criado!"),
+                     MsgIcon::Warning, Ok, Ok);
+        return;
+    }
+    if (DS_GER->recordCount() < 2) {
+        dialogs->showMessage(QStringLiteral(
+            "Você só tem 1 evento, não precisa existir Conexão, pois sendo apenas 1, esse já está em Uso, e  é o Padrão "
+            "para Todos os Eventos de Bingos!"));
+        return;
+    }
+    const QString pasta = DS_GER->text(QStringLiteral("CAMINHO_BD"));
+    const QString nome = DS_GER->text(QStringLiteral("EVENTO_GER"));
+    // The first record is the default event, whatever its folder field holds.
+    const QString alvo = DS_GER->recNo() == 1 ? QString() : pasta;
+    try {
+        connectEvent(*dm(), bingo(), alvo);
+    } catch (const std::exception& e) {
+        dialogs->ask(Titulo,
+                     QStringLiteral("Não foi possível conectar com o evento [ %1 ].\n\n%2\n\nO evento anterior continua "
+                                    "conectado.").arg(nome, QString::fromStdString(e.what())),
+                     MsgIcon::Error, Ok, Ok);
+        return;
+    }
+    if (TForm1* main = Form1()) {
+        main->LBL_GER->setText(nome);
+        main->repaint();
+    }
+    m_connected = true;
+    dialogs->showMessage(QStringLiteral("Conexão com Base[ ") + nome + QStringLiteral(" ] Feita com Sucesso!"));
+    accept();
+}
+
+void TForm_Gerencia::BTN_NOVOClick()
+{
+    Dialogs* dialogs = services().dialogs;
+    if (BTN_NOVO->text() == CaptionNovo) {
+        estadoGravacao();
+        DBEdit1->setEnabled(true);
+        DBEdit1->setFocus();
+        DS_GER->append();
+        DBDateEdit1->setEnabled(true);
+        DS_GER->setDate(QStringLiteral("DATA_CR"), services().clock->today());
+        return;
+    }
+
+    if (DS_GER->state() != Dataset::Insert) {
+        // Nothing new is pending: saving would only hand an existing event a new folder.
+        if (DS_GER->recNo() == 1) {
+            dialogs->showMessage(QStringLiteral("Não é permitido Editar ou até mesmo Excluir o Evento Padrão!"));
+            DS_GER->cancel();
+        }
+        estadoNavegacao();
+        return;
+    }
+    if (DBEdit1->text().trimmed().isEmpty()) {
+        dialogs->ask(Titulo, QStringLiteral("Informe um nome para o Evento"), MsgIcon::Warning, Ok, Ok);
+        return;
+    }
+
+    QStringList listed;
+    try {
+        QSqlQuery q = dm()->Database2->exec(QStringLiteral("SELECT \"CAMINHO_BD\" FROM \"Event_ger\""));
+        while (q.next())
+            listed << q.value(0).toString();
+    } catch (const DbError& e) {
+        dialogs->ask(Titulo, e.message(), MsgIcon::Error, Ok, Ok);
+        return;
+    }
+    PastaNovoEvento = freeEventFolder(listed, programFolder());
+
+    estadoNavegacao();
+    DBEdit1->setEnabled(false);
+    DBDateEdit1->setEnabled(false);
+    DBNavigator1->setEnabled(false);
+    dialogs->showMessage(QStringLiteral("Aguarde todo o processo de Criação e Preparação..."));
+    BTN_EXCLUIR->setEnabled(false);
+    btn_conectar->setEnabled(false);
+    BTN_NOVO->setEnabled(false);
+    m_busy = true;
+
+    bool folderMade = false;
+    bool created = false;
+    QString falha;
+    {
+        WaitCursor wait;
+        try {
+            CriarEvento(); // leaves nothing behind when it fails
+            folderMade = true;
+            // The record is written only once its folder is complete.
+            DS_GER->setValue(QStringLiteral("CAMINHO_BD"), PastaNovoEvento);
+            DS_GER->post();
+            created = true;
+        } catch (const std::exception& e) {
+            falha = QString::fromStdString(e.what());
+            if (DS_GER->state() == Dataset::Insert)
+                DS_GER->cancel();
+            if (folderMade)
+                QDir(eventFolder(PastaNovoEvento)).removeRecursively();
+        }
+    }
+    ProgressBar1->setVisible(false);
+    m_busy = false;
+    BTN_EXCLUIR->setEnabled(true);
+    btn_conectar->setEnabled(true);
+    BTN_NOVO->setEnabled(true);
+    DBNavigator1->setEnabled(true);
+    aplicarRegraEdicao();
+
+    if (!created) {
+        dialogs->ask(Titulo, QStringLiteral("FALHA na Criação do Evento! Nenhum evento foi criado.\n\nDetalhe da Falha\n\n") + falha,
+                     MsgIcon::Error, Ok, Ok);
+        return;
+    }
+    dialogs->showMessage(QStringLiteral("Processo Concluído com Sucesso. Para usar Esse evento, basta clicar no botão CONECTAR AGORA."));
+    dialogs->showMessage(QStringLiteral(
+        "Processo Concluído com Sucesso. \n\n- Caso queira se conectar ao Novo Evento Criado, click em CONECTAR AGORA. \n- "
+        "Você terá que ZERAR as cartelas que vieram da base padrão, MAS... antes de Zerar, apenas altere o Título do "
+        "Bingo, e ALTERNE entre os eventos criados, se conectando ao bingo anterior e voltando a esse criado, para ter "
+        "Segurança que serão eventos com Base Diferentes mesmo."));
+    dialogs->ask(Titulo, QStringLiteral("Criação Concluída com Sucesso. Se possível, melhor será Encerrar o Programa e REABRÍ-LO."),
+                 MsgIcon::Warning, Ok, Ok);
+}
+
+void TForm_Gerencia::CriarEvento()
+{
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setVisible(true);
+    createEventFolder(PastaNovoEvento, [this](int position, int maximum) {
+        ProgressBar1->setRange(0, maximum);
+        ProgressBar1->setValue(position);
+        QCoreApplication::processEvents();
+    });
+}
+
+void TForm_Gerencia::BTN_EXCLUIRClick()
+{
+    Dialogs* dialogs = services().dialogs;
+    if (BTN_EXCLUIR->text() != CaptionExcluir) {
+        DS_GER->cancel();
+        estadoNavegacao();
+        return;
+    }
+    if (!dm()->PastaEvento.isEmpty()) {
+        dialogs->ask(Titulo,
+                     QStringLiteral("Para excluir um Evento, você precisa está Conectado com a Base de Evento PADRÃO, assim "
+                                    "Conecte à Base Padrão, saia dessa Tela, volte e poderá Excuir outras!"),
+                     MsgIcon::Warning, Ok, Ok);
+        return;
+    }
+    if (!dialogs->confirm(Titulo, QStringLiteral("Deseja Excluir o Evento atual?"), MsgIcon::Error, No)) {
+        dialogs->showMessage(QStringLiteral("Processo Cancelado com Sucesso!"));
+        return;
+    }
+    if (DS_GER->recNo() == 1) {
+        dialogs->showMessage(QStringLiteral("Não é permitido excluir o Evento Padrão!"));
+        return;
+    }
+    if (!isEventFolderName(DS_GER->text(QStringLiteral("CAMINHO_BD")))) {
+        // An empty or foreign folder name would point the deletion at the program folder or outside it.
+        dialogs->ask(Titulo,
+                     QStringLiteral("Este Evento não indica uma pasta de evento válida (BINGO_ e um número). "
+                                    "Nada foi excluído!"),
+                     MsgIcon::Warning, Ok, Ok);
+        return;
+    }
+    try {
+        WaitCursor wait;
+        if (DS_GER->isEditing())
+            DS_GER->cancel();
+        deleteEvent(*DS_GER, programFolder());
+    } catch (const std::exception& e) {
+        dialogs->ask(Titulo,
+                     QStringLiteral("Não foi possível excluir o Evento. Nada foi excluído.\n\nDetalhe da Falha\n\n")
+                         + QString::fromStdString(e.what()),
+                     MsgIcon::Error, Ok, Ok);
+        return;
+    }
+    DS_GER->close();
+    DS_GER->open();
+    DS_GER->first();
+    aplicarRegraEdicao();
+    dialogs->ask(Titulo, QStringLiteral("Evento Excluído com Sucesso!"), MsgIcon::Error, Ok, Ok);
+}
+
+void TForm_Gerencia::reject()
+{
+    if (m_busy || (isChooser() && !m_connected))
+        return;
+    QDialog::reject();
+}
+
+void TForm_Gerencia::closeEvent(QCloseEvent* e)
+{
+    if (m_busy || (isChooser() && !m_connected)) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+} // namespace orb::app

@@ -1,0 +1,63 @@
+#pragma once
+// The bingo record editor with its prize panel.
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orb::platform {
+class Dataset;
+}
+
+namespace orb::app {
+
+
+class TForm_cadastro : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_cadastro(QWidget* parent = nullptr);
+    ~TForm_cadastro() override;
+
+    platform::Dataset* ds_ident; // the main window's bingo record
+    QLineEdit *DBEdit1, *DBEdit2, *DBEdit3, *DBEDIT4, *DBEdit5, *DBDateEdit1, *DBEdit6, *RxDBCalcEdit1, *DBEdit7;
+    QComboBox* DBComboBox1;
+    int DBComboBox1Tag = 0; // model chosen in this window (20, 25, 15; 0 until chosen)
+    QLabel* LBL_FORMATO;
+    QLabel* LBL_TOTAL_PREMIOS;
+    QPushButton* BitBtn1;
+    QPushButton* BTN_GRAVARDADOS;
+    QFrame* Panel_premios;
+    QComboBox* CMB_TOTALPREMIO;
+    QLineEdit* campo[10];
+    QLabel* LBL_[10];
+    QFrame* Shp[10];
+    QPushButton* btn_salvarpremios;
+    QPushButton* BitBtn3;
+    QLabel* LBL_TEXTO_EXPLICA_1P_4EM1;
+    QLabel* Label53;
+
+    void FormShow();
+    void DBComboBox1Change();
+    void BTN_GRAVARDADOSClick();
+    void BitBtn1Click();
+    void CMB_TOTALPREMIOSelect();
+    void btn_salvarpremiosClick();
+    void BitBtn3Click();
+    // The close question; false keeps the window open.
+    bool FormClose();
+
+    void reject() override { close(); }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void mostrarLinhasPremio(int n);
+    QString storedPrizeCount(const QString& modelo) const;
+    bool m_shown = false;
+};
+
+} // namespace orb::app

@@ -1,0 +1,78 @@
+#include "app/windows/startup.h"
+#include "app/programfolder.h"
+#include "app/tdm.h"
+#include "app/windows/mainwindow.h"
+#include "app/windows/bingorecordwindow.h"
+#include "app/windows/splashwindow.h"
+#include "app/windows/windowregistry.h"
+#include "platform/services/services.h"
+
+#include <QApplication>
+#include <map>
+
+using namespace orb::platform;
+using namespace orb::widgets;
+
+namespace orb::app {
+
+namespace {
+struct StartupWindow {
+    QString name;
+    std::function<QWidget*(QWidget*)> factory;
+};
+std::map<int, StartupWindow>& startupWindows()
+{
+    static std::map<int, StartupWindow> m;
+    return m;
+}
+} // namespace
+
+void registerStartupWindow(int gauge, const QString& name, std::function<QWidget*(QWidget*)> factory)
+{
+    startupWindows()[gauge] = {name, std::move(factory)};
+}
+
+void registerSharedWindows()
+{
+    registerWindow(QStringLiteral("TForm_cadastro"), [](QWidget* p) { return new TForm_cadastro(p); });
+    registerWindow(QStringLiteral("Tform_sobre"), [](QWidget* p) { return new Tform_sobre(p); });
+}
+
+StartedManager startManager(QApplication& app, bool showSplash)
+{
+    StartedManager started;
+    app.setApplicationName(QStringLiteral("Orbalume 5.0"));
+    QString error;
+    if (!installProgramFolder(programFolder(), &error))
+        services().dialogs->showMessage(error);
+
+    auto* splash = new TForm_splash;
+    if (showSplash) {
+        splash->show();
+        splash->repaint();
+        app.processEvents();
+    }
+    started.tdm = new Tdm(&app);
+    splash->setProgress(10);
+    started.mainWindow = new TForm1(started.tdm);
+    splash->setProgress(30);
+    // Positioned-print and ready-model report windows, made once and hidden for the run.
+    for (int gauge : {40, 50, 60, 80, 90, 100}) {
+        const auto it = startupWindows().find(gauge);
+        if (it != startupWindows().end() && it->second.factory) {
+            QWidget* w = it->second.factory(started.mainWindow);
+            if (w) {
+                w->setObjectName(it->second.name);
+                w->hide();
+            }
+        }
+        splash->setProgress(gauge);
+        if (showSplash)
+            app.processEvents();
+    }
+    started.gaugeSteps = splash->progressSteps;
+    delete splash;
+    return started;
+}
+
+} // namespace orb::app

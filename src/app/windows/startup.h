@@ -1,0 +1,31 @@
+#pragma once
+// The programs' start-up: installation check, splash, data module, main window and the
+// report windows that live for the whole run.
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QApplication;
+class QWidget;
+
+namespace orb::app {
+
+class Tdm;
+class TForm1;
+class TForm_splash;
+
+// Report windows made at start-up register here with the gauge value that follows them.
+void registerStartupWindow(int gauge, const QString& name, std::function<QWidget*(QWidget* parent)> factory);
+
+struct StartedManager {
+    Tdm* tdm = nullptr;
+    TForm1* mainWindow = nullptr;
+    QList<int> gaugeSteps;
+};
+
+// Runs every start-up step up to the message loop; the caller shows nothing else.
+StartedManager startManager(QApplication& app, bool showSplash = true);
+// Windows shared by both programs (the bingo record editor, the about box, ...).
+void registerSharedWindows();
+
+} // namespace orb::app

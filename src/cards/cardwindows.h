@@ -1,8 +1,0 @@
-#pragma once
-// The card bank's windows.
-namespace orb {
-
-// Registers "TForm_gerar_imp" with the window registry.
-void registerCardWindows();
-
-} // namespace orb

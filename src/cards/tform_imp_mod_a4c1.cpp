@@ -1,7 +1,0 @@
-#include "cards/tform_imp_mod_a4c1.h"
-
-namespace orb {
-
-TFORM_IMP_MOD_A4C1::TFORM_IMP_MOD_A4C1(QWidget* parent) : ReadyModelWindow(20, ReadyKind::A4C1, parent) {}
-
-} // namespace orb

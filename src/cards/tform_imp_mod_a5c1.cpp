@@ -1,7 +1,0 @@
-#include "cards/tform_imp_mod_a5c1.h"
-
-namespace orb {
-
-TFORM_IMP_MOD_A5C1::TFORM_IMP_MOD_A5C1(QWidget* parent) : ReadyModelWindow(20, ReadyKind::A5C1, parent) {}
-
-} // namespace orb

@@ -1,0 +1,13 @@
+#pragma once
+// Ready-model report window of the 75x20 card: A4, one chance, and the four mini cards per sheet; made at start-up.
+#include "cards/windows/readymodelwindow.h"
+
+namespace orb::cards {
+
+class TFORM_IMP_MOD_A4C1 : public ReadyModelWindow {
+    Q_OBJECT
+public:
+    explicit TFORM_IMP_MOD_A4C1(QWidget* parent = nullptr);
+};
+
+} // namespace orb::cards

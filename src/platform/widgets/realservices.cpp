@@ -1,0 +1,116 @@
+#include "platform/widgets/realservices.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSoundEffect>
+#include <QUrl>
+#include <memory>
+
+using namespace orb::platform;
+
+namespace orb::widgets {
+
+using namespace orb::platform;
+
+void installRealServices(const QString& settingsFile)
+{
+    static MessageBoxDialogs dialogs;
+    static std::unique_ptr<RegistrySettings> settings;
+    static DesktopDocuments documents;
+    static WaveSounds sounds;
+    static MtRandom random;
+    static SystemClock clock;
+    static OverrideCursor cursor;
+    settings = std::make_unique<RegistrySettings>(settingsFile);
+    Services& s = services();
+    s.dialogs = &dialogs;
+    s.settings = settings.get();
+    s.documents = &documents;
+    s.sounds = &sounds;
+    s.random = &random;
+    s.clock = &clock;
+    s.cursor = &cursor;
+}
+
+static QMessageBox::StandardButton toQt(int b)
+{
+    switch (b) {
+    case Ok: return QMessageBox::Ok;
+    case Yes: return QMessageBox::Yes;
+    case No: return QMessageBox::No;
+    case Cancel: return QMessageBox::Cancel;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+int MessageBoxDialogs::ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    QMessageBox::StandardButtons std;
+    for (int b : {Ok, Yes, No, Cancel})
+        if (buttons & b)
+            std |= toQt(b);
+    box.setStandardButtons(std);
+    box.setDefaultButton(toQt(defaultButton));
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int r = box.exec();
+    QGuiApplication::restoreOverrideCursor();
+    for (int b : {Ok, Yes, No, Cancel})
+        if (r == toQt(b))
+            return b;
+    return (buttons & Cancel) ? Cancel : ((buttons & No) ? No : Ok);
+}
+
+QString MessageBoxDialogs::input(const QString& title, const QString& prompt, const QString& value, bool* ok)
+{
+    return QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, value, ok);
+}
+
+QString MessageBoxDialogs::chooseFolder(const QString& caption, const QString& start)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, start);
+}
+
+QString MessageBoxDialogs::chooseOpenFile(const QString& caption, const QString& start, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, start, filter);
+}
+
+QString MessageBoxDialogs::chooseSaveFile(const QString& caption, const QString& start, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, start, filter);
+}
+
+void WaveSounds::play(const QString& wavePath)
+{
+    // Sounds are asynchronous and may overlap; without an audio device they stay silent.
+    if (!QFileInfo::exists(wavePath))
+        return;
+    auto* effect = new QSoundEffect(QCoreApplication::instance());
+    effect->setSource(QUrl::fromLocalFile(wavePath));
+    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
+        if (!effect->isPlaying() && effect->status() != QSoundEffect::Loading)
+            effect->deleteLater();
+    });
+    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
+        if (effect->status() == QSoundEffect::Error)
+            effect->deleteLater();
+    });
+    effect->play();
+}
+
+} // namespace orb::widgets

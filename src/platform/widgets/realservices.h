@@ -1,0 +1,26 @@
+#pragma once
+// The services as the operator meets them: Qt's message boxes and file choosers, and sounds
+// played on the sound device. Tests install doubles instead.
+
+#include "platform/services/services.h"
+
+namespace orb::widgets {
+
+class MessageBoxDialogs : public platform::Dialogs {
+public:
+    int ask(const QString& title, const QString& text, platform::MsgIcon icon, int buttons, int defaultButton) override;
+    QString input(const QString& title, const QString& prompt, const QString& value, bool* ok) override;
+    QString chooseFolder(const QString& caption, const QString& start) override;
+    QString chooseOpenFile(const QString& caption, const QString& start, const QString& filter) override;
+    QString chooseSaveFile(const QString& caption, const QString& start, const QString& filter) override;
+};
+
+class WaveSounds : public platform::Sounds {
+public:
+    void play(const QString& wavePath) override;
+};
+
+// Installs the real services (owned by the process).
+void installRealServices(const QString& settingsFile = {});
+
+} // namespace orb::widgets

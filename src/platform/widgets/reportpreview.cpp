@@ -1,0 +1,335 @@
+#include "platform/widgets/reportpreview.h"
+#include "platform/report/output.h"
+#include "platform/services/services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QRegularExpression>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace orb::platform;
+
+namespace orb::widgets {
+
+using namespace orb::report;
+
+namespace {
+constexpr int PageGap = 12; // grey border around the sheet, pixels
+}
+
+// Shows one painted sheet on grey, centred.
+class ReportPageView : public QWidget {
+public:
+    explicit ReportPageView(QWidget* parent) : QWidget(parent)
+    {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(128, 128, 128));
+        setPalette(pal);
+    }
+    void setImage(const QImage& image)
+    {
+        m_image = image;
+        const QSize logical = (QSizeF(image.size()) / image.devicePixelRatio()).toSize();
+        setFixedSize(logical + QSize(2 * PageGap, 2 * PageGap));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_image.isNull())
+            return;
+        QPainter p(this);
+        const QSize logical = (QSizeF(m_image.size()) / m_image.devicePixelRatio()).toSize();
+        const QRect sheet(QPoint((width() - logical.width()) / 2, (height() - logical.height()) / 2), logical);
+        p.fillRect(sheet.translated(3, 3), QColor(60, 60, 60));
+        p.drawImage(sheet, m_image);
+    }
+
+private:
+    QImage m_image;
+};
+
+ReportPreview::ReportPreview(const Report& report, QWidget* parent)
+    : QDialog(parent), m_renderer(std::make_unique<ReportRenderer>(report))
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(report.caption);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    setModal(true);
+
+    auto makeButton = [this](const char* name, const QString& text, QStyle::StandardPixmap icon, const QString& tip) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        if (icon != QStyle::SP_CustomBase)
+            b->setIcon(style()->standardIcon(icon));
+        b->setToolTip(tip);
+        b->setToolButtonStyle(icon != QStyle::SP_CustomBase ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextOnly);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    m_first = makeButton("btn_primeira", QString(), QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira página"));
+    m_prior = makeButton("btn_anterior", QString(), QStyle::SP_MediaSeekBackward, QStringLiteral("Página anterior"));
+    m_next = makeButton("btn_proxima", QString(), QStyle::SP_MediaSeekForward, QStringLiteral("Próxima página"));
+    m_last = makeButton("btn_ultima", QString(), QStyle::SP_MediaSkipForward, QStringLiteral("Última página"));
+    m_first->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_prior->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_next->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_last->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_pageBox = new QSpinBox(this);
+    m_pageBox->setObjectName(QStringLiteral("ed_pagina"));
+    m_pageBox->setRange(1, qMax(1, pageCount()));
+    m_pageBox->setKeyboardTracking(false);
+    m_pageBox->setToolTip(QStringLiteral("Página"));
+    m_pageBox->setMinimumWidth(m_pageBox->fontMetrics().horizontalAdvance(QString::number(pageCount()) + QStringLiteral("000")) + 24);
+    m_pageTotal = new QLabel(QStringLiteral("de %1").arg(pageCount()), this);
+    m_pageTotal->setObjectName(QStringLiteral("lbl_total"));
+    m_fit = makeButton("btn_pagina_inteira", QStringLiteral("Página inteira"), QStyle::SP_CustomBase, QStringLiteral("Mostra a página inteira"));
+    m_actual = makeButton("btn_100", QStringLiteral("100%"), QStyle::SP_CustomBase, QStringLiteral("Tamanho real"));
+    m_fit->setCheckable(true);
+    m_actual->setCheckable(true);
+    auto* printButton = makeButton("btn_imprimir", QStringLiteral("Imprimir"), QStyle::SP_FileIcon, QStringLiteral("Imprimir o relatório"));
+    auto* pdfButton = makeButton("btn_pdf", QStringLiteral("Salvar PDF"), QStyle::SP_DialogSaveButton, QStringLiteral("Salvar o relatório em um arquivo PDF"));
+    auto* closeButton = makeButton("btn_fechar", QStringLiteral("Fechar"), QStyle::SP_DialogCloseButton, QStringLiteral("Fechar a visualização"));
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(6, 4, 6, 4);
+    for (QWidget* w : {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_prior)})
+        bar->addWidget(w);
+    bar->addWidget(m_pageBox);
+    bar->addWidget(m_pageTotal);
+    bar->addWidget(m_next);
+    bar->addWidget(m_last);
+    bar->addSpacing(16);
+    bar->addWidget(m_fit);
+    bar->addWidget(m_actual);
+    bar->addSpacing(16);
+    bar->addWidget(printButton);
+    bar->addWidget(pdfButton);
+    bar->addStretch();
+    bar->addWidget(closeButton);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scroll_pagina"));
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new ReportPageView(m_scroll);
+    m_scroll->setWidget(m_view);
+    m_scroll->setWidgetResizable(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(m_scroll, 1);
+
+    connect(m_first, &QToolButton::clicked, this, &ReportPreview::firstPage);
+    connect(m_prior, &QToolButton::clicked, this, &ReportPreview::priorPage);
+    connect(m_next, &QToolButton::clicked, this, &ReportPreview::nextPage);
+    connect(m_last, &QToolButton::clicked, this, &ReportPreview::lastPage);
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { setPage(v - 1); });
+    connect(m_fit, &QToolButton::clicked, this, [this] { setZoom(Zoom::FitPage); });
+    connect(m_actual, &QToolButton::clicked, this, [this] { setZoom(Zoom::Actual); });
+    connect(printButton, &QToolButton::clicked, this, &ReportPreview::printReport);
+    connect(pdfButton, &QToolButton::clicked, this, &ReportPreview::savePdf);
+    connect(closeButton, &QToolButton::clicked, this, &QDialog::reject);
+
+    // Paging keys work wherever the focus is, the page box included.
+    auto key = [this](QKeySequence seq, void (ReportPreview::*slot)()) {
+        connect(new QShortcut(seq, this), &QShortcut::activated, this, slot);
+    };
+    key(QKeySequence(Qt::Key_PageDown), &ReportPreview::nextPage);
+    key(QKeySequence(Qt::Key_PageUp), &ReportPreview::priorPage);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Home), &ReportPreview::firstPage);
+    key(QKeySequence(Qt::CTRL | Qt::Key_End), &ReportPreview::lastPage);
+
+    resize(900, 700);
+    updateControls();
+}
+
+ReportPreview::~ReportPreview() = default;
+
+void ReportPreview::setPage(int index)
+{
+    index = qBound(0, index, qMax(0, pageCount() - 1));
+    if (index == m_page && !m_image.isNull())
+        return;
+    m_page = index;
+    updateControls();
+    m_scroll->verticalScrollBar()->setValue(0);
+    scheduleRender();
+}
+
+void ReportPreview::setZoom(Zoom zoom)
+{
+    m_zoom = zoom;
+    updateControls();
+    scheduleRender();
+}
+
+void ReportPreview::updateControls()
+{
+    const QSignalBlocker block(m_pageBox);
+    m_pageBox->setValue(m_page + 1);
+    m_first->setEnabled(m_page > 0);
+    m_prior->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page < pageCount() - 1);
+    m_last->setEnabled(m_page < pageCount() - 1);
+    m_fit->setChecked(m_zoom == Zoom::FitPage);
+    m_actual->setChecked(m_zoom == Zoom::Actual);
+}
+
+qreal ReportPreview::scale() const
+{
+    const QSizeF page = m_renderer->pageSize();
+    if (m_zoom == Zoom::Actual)
+        return logicalDpiX() / 254.0;
+    const QSize room = m_scroll->viewport()->size() - QSize(2 * PageGap, 2 * PageGap);
+    return qMax(0.02, qMin(room.width() / page.width(), room.height() / page.height()));
+}
+
+void ReportPreview::scheduleRender()
+{
+    m_dirty = true;
+    if (m_renderQueued)
+        return;
+    m_renderQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_renderQueued = false;
+        if (m_dirty)
+            render();
+    });
+}
+
+void ReportPreview::render()
+{
+    m_dirty = false;
+    const qreal dpr = devicePixelRatioF();
+    const QSizeF page = m_renderer->pageSize() * scale() * dpr;
+    QImage img(qMax(1, qRound(page.width())), qMax(1, qRound(page.height())), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        m_renderer->paintPage(m_page, p, QRectF(img.rect()));
+    }
+    img.setDevicePixelRatio(dpr);
+    m_image = img;
+    m_view->setImage(img);
+}
+
+QImage ReportPreview::currentImage()
+{
+    if (m_dirty || m_image.isNull())
+        render();
+    return m_image;
+}
+
+void ReportPreview::printReport()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(pageLayout(m_renderer->report()));
+    printer.setDocName(m_renderer->report().caption);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, pageCount());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    bool ok = false;
+    {
+        WaitCursor wait;
+        ok = print(*m_renderer, printer);
+    }
+    if (!ok && services().dialogs)
+        services().dialogs->showMessage(QStringLiteral("Não foi possível imprimir. Verifique a impressora."));
+}
+
+void ReportPreview::savePdf()
+{
+    if (!services().dialogs)
+        return;
+    QString name = m_renderer->report().caption.trimmed();
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    if (name.isEmpty())
+        name = QStringLiteral("relatorio");
+    QString file = services().dialogs->chooseSaveFile(QStringLiteral("Salvar PDF"),
+                                                      QDir::home().filePath(name + QStringLiteral(".pdf")),
+                                                      QStringLiteral("Arquivos PDF (*.pdf)"));
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        file += QStringLiteral(".pdf");
+    QString error;
+    bool ok = false;
+    {
+        WaitCursor wait;
+        ok = writePdf(*m_renderer, file, &error);
+    }
+    if (!ok)
+        services().dialogs->showMessage(error);
+}
+
+void ReportPreview::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_zoom == Zoom::FitPage)
+        scheduleRender();
+}
+
+void ReportPreview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    scheduleRender();
+}
+
+void showPreview(const Report& report, QWidget* parent)
+{
+    ReportPreview preview(report, parent);
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    preview.exec();
+}
+
+bool print(const Report& report, QPrinter& printer)
+{
+    return print(ReportRenderer(report), printer);
+}
+
+bool print(const ReportRenderer& renderer, QPrinter& printer)
+{
+    const Report& report = renderer.report();
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout(report));
+    printer.setDocName(report.caption);
+    int from = 0, to = renderer.pageCount() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = printer.fromPage() - 1;
+        to = qMin(to, printer.toPage() > 0 ? printer.toPage() - 1 : to);
+    }
+    QPainter p;
+    if (!p.begin(&printer))
+        return false;
+    const QRectF target(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
+    for (int i = from; i <= to; ++i) {
+        if (i > from)
+            printer.newPage();
+        renderer.paintPage(i, p, target);
+    }
+    return p.end();
+}
+
+} // namespace orb::widgets

@@ -1,0 +1,85 @@
+#pragma once
+// The report preview: one page at a time, painted when it is shown, so a run of thousands of
+// cards opens at once. The operator pages through, zooms, prints or saves a PDF from here.
+
+#include "platform/report/renderer.h"
+
+#include <QDialog>
+#include <QPrinter>
+#include <QImage>
+#include <memory>
+
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+class QToolButton;
+
+namespace orb::widgets {
+
+
+class ReportPageView;
+
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    enum class Zoom { FitPage, Actual };
+
+    explicit ReportPreview(const report::Report& report, QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    const report::ReportRenderer& renderer() const { return *m_renderer; }
+    int pageCount() const { return m_renderer->pageCount(); }
+    int currentPage() const { return m_page; } // 0-based
+    Zoom zoom() const { return m_zoom; }
+    // The page as it is on the screen, painted now if it was not yet.
+    QImage currentImage();
+
+public slots:
+    void setPage(int index);
+    void firstPage() { setPage(0); }
+    void priorPage() { setPage(m_page - 1); }
+    void nextPage() { setPage(m_page + 1); }
+    void lastPage() { setPage(pageCount() - 1); }
+    void setZoom(Zoom zoom);
+    void printReport();
+    void savePdf();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void scheduleRender();
+    void render();
+    void updateControls();
+    qreal scale() const; // screen pixels per tenth of a millimetre
+
+    std::unique_ptr<report::ReportRenderer> m_renderer;
+    int m_page = 0;
+    Zoom m_zoom = Zoom::FitPage;
+    bool m_dirty = true;
+    bool m_renderQueued = false;
+    QImage m_image;
+
+    QScrollArea* m_scroll = nullptr;
+    ReportPageView* m_view = nullptr;
+    QToolButton* m_first = nullptr;
+    QToolButton* m_prior = nullptr;
+    QToolButton* m_next = nullptr;
+    QToolButton* m_last = nullptr;
+    QSpinBox* m_pageBox = nullptr;
+    QLabel* m_pageTotal = nullptr;
+    QToolButton* m_fit = nullptr;
+    QToolButton* m_actual = nullptr;
+};
+
+// Prints on a printer set up by the caller (printer name, copies, page range of a print dialog);
+// the paper, orientation and job name come from the report. False when the printer cannot start.
+bool print(const report::Report& report, QPrinter& printer);
+bool print(const report::ReportRenderer& renderer, QPrinter& printer);
+
+// The modal preview window, captioned with Report::caption; returns when the operator closes it.
+// Pages are painted when they are shown, so thousands of pages open at once.
+void showPreview(const report::Report& report, QWidget* parent = nullptr);
+
+} // namespace orb::widgets

@@ -1,0 +1,391 @@
+#include "app/programfolder.h"
+#include "app/scrambler.h"
+#include "app/windows/startup.h"
+#include "app/tdm.h"
+#include "app/windows/mainwindow.h"
+#include "app/windows/bingorecordwindow.h"
+#include "app/windows/windowregistry.h"
+#include <QDialog>
+#include <QTimer>
+#include "platform/text/dates.h"
+#include "platform/text/money.h"
+#include "windowsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::platform;
+using namespace orb::app;
+
+
+using namespace orb;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    using App = test::ManagerApp;
+
+    static void setModelo(TForm1& f, const QVariant& modelo)
+    {
+        f.tabIdent->edit();
+        f.tabIdent->setValue("ModeloB", modelo);
+        f.tabIdent->post();
+    }
+
+private slots:
+    void initTestCase() { registerSharedWindows(); }
+
+    void activatesModel_data()
+    {
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("75x20") << "75x20" << 20 << "cartelas.DB";
+        QTest::newRow("empty") << "" << 20 << "cartelas.DB";
+        QTest::newRow("75x25") << "75x25" << 25 << "cartelas25.DB";
+        QTest::newRow("75x15") << "75x15" << 15 << "cartelas15.DB";
+        QTest::newRow("capital X keeps the previous model") << "75X20" << 15 << "cartelas15.DB";
+    }
+
+    void activatesModel()
+    {
+        QFETCH(QString, modelo);
+        QFETCH(int, expected);
+        QFETCH(QString, table);
+        App app;
+        app.form.ModeloCartela = 15;
+        app.form.TabelaCartelas = QStringLiteral("cartelas15.DB");
+        app.form.tabcart->close();
+        app.form.tabcart->setTableName(QStringLiteral("cartelas15.DB"));
+        app.form.Tab_atual_conf->setTableName(QStringLiteral("cartelas15.DB"));
+        setModelo(app.form, modelo);
+        app.form.AtivarModeloBingo();
+        QCOMPARE(int(app.form.ModeloCartela), expected);
+        QCOMPARE(app.form.TabelaCartelas, table);
+        QCOMPARE(app.form.tabcart->tableName(), table);
+        QCOMPARE(app.form.Tab_atual_conf->tableName(), table);
+        QVERIFY(!app.form.tabcart->isActive()); // activation never reopens the card table
+    }
+
+    void unknownModelAtFirstStartFallsBackToStandard()
+    {
+        App app;
+        setModelo(app.form, "75X20");
+        app.form.ModeloCartela = 0;
+        app.form.TabelaCartelas.clear();
+        app.form.AtivarModeloBingo();
+        QCOMPARE(int(app.form.ModeloCartela), 20);
+        QCOMPARE(app.form.TabelaCartelas, QStringLiteral("cartelas.DB"));
+    }
+
+    void scramblerIsItsOwnInverseAndKeepsDigitsPrintable()
+    {
+        for (int c = '0'; c <= '9'; ++c) {
+            const QString s = EmbaralharTexto(QString(QChar(c)));
+            QVERIFY2(s.at(0).unicode() >= 32 && s.at(0).unicode() <= 126, qPrintable(s));
+        }
+        for (const QString& text : {QStringLiteral("60"), QStringLiteral(""), QStringLiteral("999999"), QStringLiteral("Ab9 ")})
+            QCOMPARE(EmbaralharTexto(EmbaralharTexto(text)), text);
+        QCOMPARE(readStoredCount(storedCount(60)), std::optional<int>(60));
+        QCOMPARE(readStoredCount(QString()), std::optional<int>());
+    }
+
+    void menosPontosIsCreatedThenToggled()
+    {
+        App app;
+        QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 0);
+        QCOMPARE(app.form.DesabilitarusodeMenosPontos1->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
+        app.form.DesabilitarusodeMenosPontos1Click();
+        QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 1);
+        QCOMPARE(app.form.DesabilitarusodeMenosPontos1->text(), QStringLiteral("Desabilitar uso de Menos Pontos"));
+        app.form.DesabilitarusodeMenosPontos1Click();
+        QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 0);
+        QCOMPARE(app.form.DesabilitarusodeMenosPontos1->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
+    }
+
+    void missingCardTableWarnsAndCarriesOn()
+    {
+        App app;
+        app.form.ModeloCartela = 25;
+        app.tdm.Database1->exec("DROP TABLE cartelas25");
+        app.form.VerificarBaseCartelas();
+        QCOMPARE(app.services.dialogs.shown.size(), 1);
+        QVERIFY(app.services.dialogs.lastText().contains("Modelo de bingo 75x25, se o sistema Aprensentar falha"));
+        QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
+        app.form.ModeloCartela = 20;
+        app.form.VerificarBaseCartelas();
+        QCOMPARE(app.services.dialogs.shown.size(), 1);
+    }
+
+    void reconnectingClosesDatasetsAndTheyReopen()
+    {
+        App app;
+        QVERIFY(app.form.tabIdent->isActive());
+        QVERIFY(app.form.tabcart->isActive());
+        // A second event folder with its own record.
+        const QString other = app.folder.file("BINGO_02");
+        {
+            Database::createFile(other);
+            Database dst(QStringLiteral("dst"));
+            dst.setFolder(other);
+            copyTables(dst, app.tdm.Database2->filePath(), {"identifica.DB", "cartelas.DB"});
+            dst.exec(QString::fromUtf8("UPDATE identifica SET \"TITULO\"='Outro Evento'"));
+        }
+        Tdm::connectTo(app.tdm.Database1, other);
+        QVERIFY(!app.form.tabIdent->isActive());
+        QVERIFY(!app.form.tabcart->isActive());
+        app.form.tabIdent->open();
+        app.form.tabcart->open();
+        QCOMPARE(app.form.tabIdent->text("TITULO"), QStringLiteral("Outro Evento"));
+    }
+
+    void adHocQueriesNeverMix()
+    {
+        App app;
+        Dataset* q = app.tdm.consultar("SELECT \"TITULO\" FROM identifica WHERE \"CÓDIGO\"=?", {1});
+        QCOMPARE(q->recordCount(), 1);
+        q = app.tdm.consultar("SELECT count(*) AS n FROM cartelas WHERE \"Codigo_cab\"=?", {1});
+        QCOMPARE(q->fieldNames(), QStringList{"n"});
+        QCOMPARE(q->recordCount(), 1);
+    }
+
+    void settlementBalanceInCents()
+    {
+        App app;
+        app.tdm.Database1->exec("INSERT INTO cadVendedor (\"Codvend\", \"Nome\") VALUES (1, 'Ana')");
+        app.tdm.Database1->exec("INSERT INTO cart_entre (\"Itens\", \"Codvend\", \"Total_comiss\", \"Comis_paga\") VALUES (1, 1, 1250, NULL)");
+        app.tdm.Database1->exec("INSERT INTO cart_entre (\"Itens\", \"Codvend\", \"Total_comiss\", \"Comis_paga\") VALUES (2, 1, 30, 30)");
+        app.tdm.abrirBaixa();
+        QCOMPARE(app.tdm.QY_BAIXA->recordCount(), 2);
+        QCOMPARE(formatMoney(app.tdm.QY_BAIXA->value("saldo_dev").toLongLong()), QStringLiteral("R$ 12,50"));
+        QCOMPARE(app.tdm.QY_BAIXA->text("Nome"), QStringLiteral("Ana"));
+        app.tdm.QY_BAIXA->next();
+        QCOMPARE(formatMoney(app.tdm.QY_BAIXA->value("saldo_dev").toLongLong()), QStringLiteral("R$ 0,00"));
+    }
+
+    void editorSavesAndChangesModel()
+    {
+        App app;
+        app.form.img_cadastro->Tag = 1;
+        app.form.tabIdent->edit();
+        app.form.tabIdent->setValue("Art_cab", "/a/cab.jpg");
+        app.form.tabIdent->setValue("Art_capa", "/a/capa.jpg");
+        app.form.tabIdent->post();
+        TForm_cadastro editor;
+        editor.show();
+        QVERIFY(!editor.BTN_GRAVARDADOS->isEnabled());
+        QCOMPARE(editor.DBComboBox1->currentText(), QStringLiteral("75x20"));
+        QVERIFY(editor.LBL_FORMATO->text().endsWith("Padrão - Mais Usado"));
+
+        // Typing a title puts the record into edit and enables saving.
+        QTest::keyClicks(editor.DBEdit1, "X");
+        QVERIFY(app.form.tabIdent->isEditing());
+        QVERIFY(editor.BTN_GRAVARDADOS->isEnabled());
+        editor.DBComboBox1->setCurrentIndex(1);
+        emit editor.DBComboBox1->activated(1);
+        QCOMPARE(editor.DBComboBox1Tag, 25);
+        editor.BTN_GRAVARDADOSClick();
+        QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Dados gravados com sucesso!"));
+        QVERIFY(!editor.BTN_GRAVARDADOS->isEnabled());
+        QCOMPARE(int(app.form.ModeloCartela), 25);
+        QCOMPARE(app.form.TabelaCartelas, QStringLiteral("cartelas25.DB"));
+        QVERIFY(!app.form.tabcart->isActive());
+        QCOMPARE(app.tdm.Database1->scalar("SELECT \"Art_capa\" FROM identifica").toString(), QString());
+        QCOMPARE(app.tdm.Database1->scalar("SELECT \"Art_cab\" FROM identifica").toString(), QStringLiteral("/a/cab.jpg"));
+        QCOMPARE(app.tdm.Database1->scalar("SELECT \"ModeloB\" FROM identifica").toString(), QStringLiteral("75x25"));
+
+        // A second save without a change does nothing and says nothing.
+        const int messages = app.services.dialogs.shown.size();
+        editor.BTN_GRAVARDADOSClick();
+        QCOMPARE(app.services.dialogs.shown.size(), messages);
+    }
+
+    void prizePanel()
+    {
+        App app;
+        app.form.img_cadastro->Tag = 1;
+        setModelo(app.form, "75x15");
+        TForm_cadastro editor;
+        editor.show();
+        editor.BitBtn1Click();
+        QVERIFY(editor.Panel_premios->isVisible());
+        editor.CMB_TOTALPREMIO->setCurrentIndex(0);
+        editor.CMB_TOTALPREMIOSelect();
+        QVERIFY(editor.campo[0]->isVisible());
+        QVERIFY(!editor.campo[1]->isVisible());
+        QVERIFY(editor.LBL_TEXTO_EXPLICA_1P_4EM1->isVisible());
+        QVERIFY(editor.btn_salvarpremios->isEnabled());
+        editor.CMB_TOTALPREMIO->setCurrentIndex(9);
+        editor.CMB_TOTALPREMIOSelect();
+        QVERIFY(editor.campo[9]->isVisible());
+        QVERIFY(!editor.LBL_TEXTO_EXPLICA_1P_4EM1->isVisible());
+
+        // "FECHAR" with a pending change asks; No keeps the panel.
+        app.services.dialogs.answers = {No};
+        editor.BitBtn3Click();
+        QVERIFY(editor.Panel_premios->isVisible());
+        QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Você editou dados dos Prêmios, deseja sair sem Confirmar os Prêmios escolhidos?"));
+
+        editor.CMB_TOTALPREMIO->setCurrentIndex(6);
+        editor.CMB_TOTALPREMIOSelect();
+        editor.btn_salvarpremiosClick();
+        QVERIFY(!editor.Panel_premios->isVisible());
+        QCOMPARE(readStoredCount(app.tdm.Database1->scalar("SELECT \"Total_premio15\" FROM identifica").toString()), std::optional<int>(7));
+        QCOMPARE(editor.LBL_TOTAL_PREMIOS->text(), QStringLiteral("7"));
+        QVERIFY(!editor.btn_salvarpremios->isEnabled());
+    }
+
+    void invalidDateIsRefusedAndLeavingDiscards()
+    {
+        App app;
+        app.form.img_cadastro->Tag = 1;
+        app.form.tabIdent->edit();
+        app.form.tabIdent->setDate("REALIZAR", QDate(2026, 5, 1));
+        app.form.tabIdent->post();
+        TForm_cadastro editor;
+        editor.show();
+        QCOMPARE(editor.DBDateEdit1->text(), QStringLiteral("01/05/26"));
+        editor.DBDateEdit1->setText("31/02/26");
+        emit editor.DBDateEdit1->textEdited("31/02/26");
+        QVERIFY(!app.form.tabIdentREALIZARSetText());
+        QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Data inválida!"));
+        QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("Atenção"));
+        QCOMPARE(app.form.tabIdent->date("REALIZAR"), QDate(2026, 5, 1));
+
+        editor.DBDateEdit1->setText("15/08/27");
+        QVERIFY(app.form.tabIdentREALIZARSetText());
+        QCOMPARE(app.form.tabIdent->date("REALIZAR"), QDate(2027, 8, 15));
+
+        // Leaving without saving: No keeps the window, Yes discards the edits for good.
+        QTest::keyClicks(editor.DBEdit1, "ZZ");
+        app.services.dialogs.answers = {No};
+        QVERIFY(!editor.FormClose());
+        app.services.dialogs.answers = {Yes};
+        QVERIFY(editor.FormClose());
+        QCOMPARE(app.form.img_cadastro->Tag, 0);
+        QVERIFY(!app.form.tabIdent->isEditing());
+        app.form.tabIdent->edit();
+        app.form.tabIdent->setValue("Serie", "9");
+        app.form.tabIdent->post();
+        QVERIFY(!app.tdm.Database1->scalar("SELECT \"TITULO\" FROM identifica").toString().endsWith("ZZ"));
+        QCOMPARE(app.tdm.Database1->scalar("SELECT \"REALIZAR\" FROM identifica").toString(), QStringLiteral("2026-05-01"));
+    }
+
+    void enterMovesToTheNextField()
+    {
+        App app;
+        TForm_cadastro editor;
+        editor.show();
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        editor.DBEdit1->setFocus();
+        QTest::keyClick(editor.DBEdit1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), editor.DBEdit2);
+        editor.DBEdit7->setFocus();
+        QTest::keyClick(editor.DBEdit7, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != editor.DBEdit7);
+        // The prize boxes keep Enter to themselves.
+        editor.BitBtn1Click();
+        editor.campo[0]->setFocus();
+        QTest::keyClick(editor.campo[0], Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), editor.campo[0]);
+    }
+
+    void chooserOnlyWithTwoOrMoreEvents()
+    {
+        test::TestServices services;
+        test::ProgramFolder folder;
+        int shown = 0;
+        bool panelVisible = false;
+        registerWindow(QStringLiteral("TForm_Gerencia"), [&](QWidget* parent) {
+            auto* w = new QDialog(parent);
+            auto* panel = new QWidget(w);
+            panel->setObjectName(QStringLiteral("Panel_GER"));
+            panel->hide();
+            QTimer::singleShot(0, w, [&, w, panel] {
+                ++shown;
+                panelVisible = panel->isVisible();
+                w->accept();
+            });
+            return w;
+        });
+        {
+            Tdm tdm;
+            TForm1 form(&tdm);
+            QCOMPARE(shown, 0);
+        }
+        {
+            Database db(QStringLiteral("x"));
+            db.setFolder(folder.path());
+            db.exec("INSERT INTO Event_ger (\"EVENTO_GER\", \"CAMINHO_BD\") VALUES ('Segundo', 'BINGO_02')");
+        }
+        Tdm tdm;
+        TForm1 form(&tdm);
+        QCOMPARE(shown, 1);
+        QVERIFY(panelVisible); // shown as the reduced chooser
+    }
+
+    void startupOrderAndSpeed()
+    {
+        test::TestServices services;
+        test::ProgramFolder folder(false); // empty: the first start installs it
+        QElapsedTimer t;
+        t.start();
+        StartedManager started = startManager(*qApp, false);
+        started.mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(started.mainWindow));
+        qInfo() << "start-up to main window shown (ms):" << t.elapsed();
+        QCOMPARE(started.gaugeSteps, (QList<int>{10, 30, 40, 50, 60, 80, 90, 100}));
+        QCOMPARE(int(started.mainWindow->ModeloCartela), 20);
+        QVERIFY(started.mainWindow->img_cadastro->isEnabled());
+        QVERIFY(QFileInfo::exists(folder.file("Public/img_tmp.ini")));
+        for (const char* dir : {"Public/imagem_maior", "Public/imagem_menor", "Public/Imagem_por_num", "Rifa", "mod", "tmp"})
+            QVERIFY2(QFileInfo(folder.file(dir)).isDir(), dir);
+        started.mainWindow->close();
+        delete started.mainWindow;
+        delete started.tdm;
+    }
+
+    void shortDatePivot_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("00") << "01/02/00" << QDate(2000, 2, 1);
+        QTest::newRow("79") << "31/12/79" << QDate(2079, 12, 31);
+        QTest::newRow("80") << "01/01/80" << QDate(1980, 1, 1);
+        QTest::newRow("four digits") << "15/03/2027" << QDate(2027, 3, 15);
+        QTest::newRow("no such day") << "31/02/26" << QDate();
+        QTest::newRow("empty mask") << "  /  /  " << QDate();
+    }
+
+    void shortDatePivot()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, expected);
+        QCOMPARE(parseShortDate(text), expected);
+    }
+
+    void money_data()
+    {
+        QTest::addColumn<qlonglong>("cents");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0LL << "R$ 0,00";
+        QTest::newRow("thousands") << 123450LL << "R$ 1.234,50";
+        QTest::newRow("millions") << 123456789LL << "R$ 1.234.567,89";
+        QTest::newRow("negative") << -5LL << "R$ -0,05";
+    }
+
+    void money()
+    {
+        QFETCH(qlonglong, cents);
+        QFETCH(QString, text);
+        QCOMPARE(formatMoney(cents), text);
+        QCOMPARE(parseMoney(text), std::optional<qint64>(cents));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

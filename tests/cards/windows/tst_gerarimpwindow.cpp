@@ -1,0 +1,401 @@
+// The card bank side of the generate-and-print window, driven through its controls:
+// generation with the counts, the stop button, the deletions, preparation and release,
+// and the recreation with its safety copy, forced backup, end of the program and F12.
+
+#include "app/scrambler.h"
+#include "app/tdm.h"
+#include "app/windows/mainwindow.h"
+#include "app/windows/windowregistry.h"
+#include "cards/cardbank.h"
+#include "cards/windows/cardwindows.h"
+#include "cards/windows/generateprintwindow.h"
+#include "platform/widgets/imagebutton.h"
+#include "cardtestutil.h"
+#include "windowsupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::platform;
+using namespace orb::widgets;
+using namespace orb::app;
+using namespace orb::cards;
+
+
+using namespace orb;
+using namespace orb::test;
+
+namespace {
+
+int g_backupsShown = 0;
+
+const QString Cards = QStringLiteral("cartelas.DB");
+
+} // namespace
+
+class TestGerarImpWindow : public QObject {
+    Q_OBJECT
+
+    struct App {
+        TestServices services;
+        ProgramFolder folder;
+        Tdm tdm;
+        TForm1 form{&tdm};
+        App()
+        {
+            // The installation ships a bank; each test starts from an empty one.
+            tdm.Database1->exec(QStringLiteral("DELETE FROM cartelas"));
+            form.FormShow();
+            form.show();
+        }
+        Database& db() { return *tdm.Database1; }
+    };
+
+    // A bank of the 75x20 model made straight through the generator.
+    static void fill(Database& db, int cards, int chance2 = 0, int chance3 = 0)
+    {
+        const CardModel& m = *CardModel::forModel(20);
+        MtRandom random(7);
+        CardGenerator g(db, m.table(), &random);
+        QCOMPARE(g.run(m, 1, 0, cards).made, cards);
+        if (chance2)
+            QCOMPARE(g.run(m, 2, 0, chance2).made, chance2);
+        if (chance3)
+            QCOMPARE(g.run(m, 3, 0, chance3).made, chance3);
+    }
+
+    static QStringList snapshot(Database& db)
+    {
+        QStringList fields;
+        for (int c = 1; c <= 3; ++c)
+            fields << numberFields(20, c);
+        QSqlQuery q = db.exec(QStringLiteral("SELECT Cartela, %1 FROM cartelas ORDER BY Cartela").arg(fields.join(',')));
+        QStringList out;
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i <= fields.size(); ++i)
+                v << q.value(i).toString();
+            out << v.join(',');
+        }
+        return out;
+    }
+
+    template <typename T = QWidget>
+    static T* find(QObject* w, const char* name)
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+
+    static void click(QObject* w, const char* name) { find<QAbstractButton>(w, name)->click(); }
+    static QString text(QObject* w, const char* name)
+    {
+        QWidget* c = find(w, name);
+        if (auto* l = qobject_cast<QLabel*>(c))
+            return l->text();
+        return qobject_cast<QLineEdit*>(c)->text();
+    }
+    static void type(QObject* w, const char* name, const QString& value) { find<QLineEdit>(w, name)->setText(value); }
+
+private slots:
+    void initTestCase()
+    {
+        registerCardWindows();
+        registerWindow(QStringLiteral("TForm_backRest"), [](QWidget* p) { return new ClosingDialog(&g_backupsShown, p); });
+    }
+
+    void generateUpdatesCounts()
+    {
+        App app;
+        cardBankState() = {};
+        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("TForm_gerar_imp"), &app.form));
+        QVERIFY(w);
+        w->show();
+        ScriptedDialogs& d = app.services.dialogs;
+        QCOMPARE(text(w.get(), "ED_SALDOATUAL"), QStringLiteral("0"));
+
+        click(w.get(), "bt_gerar");
+        QCOMPARE(d.lastText(), QStringLiteral("Favor, escolha um Tipo de Cartela a ser Criada!"));
+
+        // The traditional type asks for the work mode every time.
+        click(w.get(), "RadioButton1");
+        QVERIFY(find(w.get(), "Panel_aviso_tipo")->isVisible());
+        click(w.get(), "Button7");
+        QCOMPARE(d.lastText(), QStringLiteral("Escolha uma das Opções de Tipo a se Trabalhar!"));
+        click(w.get(), "RDB_TIPO2");
+        click(w.get(), "Button7");
+        QVERIFY(!find(w.get(), "Panel_aviso_tipo")->isVisible());
+        QCOMPARE(int(cardBankState().ModoTrabalho), 2);
+
+        type(w.get(), "Edit2", QStringLiteral("abc"));
+        click(w.get(), "bt_gerar");
+        QCOMPARE(d.lastText(), QStringLiteral("Por favor, preencha o campo 'ACrescentar'! com um valor maior que zero(0)"));
+
+        type(w.get(), "Edit2", QStringLiteral("60"));
+        click(w.get(), "bt_gerar");
+        QCOMPARE(rows(app.db(), Cards), 60);
+        QCOMPARE(text(w.get(), "LBL_TOTAL_C1"), QStringLiteral("60"));
+        QCOMPARE(text(w.get(), "ED_SALDOATUAL"), QStringLiteral("60"));
+        QCOMPARE(text(w.get(), "Edit2"), QStringLiteral("0"));
+        QCOMPARE(text(w.get(), "Edit7"), QStringLiteral("60"));  // free for preparation
+        QCOMPARE(find<QProgressBar>(w.get(), "prog_g")->value(), 60);
+        QVERIFY(d.lastText().startsWith(QStringLiteral("Cartelas geradas com Sucesso.")));
+        QVERIFY(!find(w.get(), "btn_parar")->isEnabled());
+        QVERIFY(find(w.get(), "bt_gerar")->isEnabled() && find(w.get(), "bt_Excluir")->isEnabled());
+
+        // Chance 2 may not outgrow chance 1.
+        click(w.get(), "RadioButton2");
+        type(w.get(), "Edit2", QStringLiteral("61"));
+        click(w.get(), "bt_gerar");
+        QVERIFY(d.lastText().startsWith(QStringLiteral("A Chance Dupla deverá ter")));
+        QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1C2>0")), 0);
+        type(w.get(), "Edit2", QStringLiteral("40"));
+        click(w.get(), "bt_gerar");
+        QCOMPARE(text(w.get(), "LBL_TOTAL_C2"), QStringLiteral("40"));
+        QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1C2>0")), 40);
+    }
+
+    void stopButton_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes keeps the cards made") << int(Yes);
+        QTest::newRow("No goes on to the end") << int(No);
+    }
+
+    void stopButton()
+    {
+        QFETCH(int, answer);
+        App app;
+        cardBankState() = {};
+        TForm_gerar_imp w(&app.form);
+        w.show();
+        click(&w, "RadioButton1");
+        find<ImageButton>(&w, "Image4")->clicked();
+        type(&w, "Edit2", QStringLiteral("3000"));
+        ScriptedDialogs& d = app.services.dialogs;
+        d.answers = {Yes, answer};
+        // The stop button is pressed while the run lets events through.
+        QTimer::singleShot(0, &w, [&w] {
+            QVERIFY(w.btn_parar->isEnabled());
+            QVERIFY(!w.bt_gerar->isEnabled());
+            w.btn_parar->click();
+        });
+        click(&w, "bt_gerar");
+
+        const QStringList texts = d.texts();
+        QVERIFY(texts.contains(QStringLiteral("Deseja PARAR o processo de Criação das cartelas?")));
+        QVERIFY(texts.contains(QStringLiteral("Deseja cancelar o processo de geraçao das cartelas?")));
+        const int made = rows(app.db(), Cards);
+        if (answer == Yes) {
+            QVERIFY(made > 0 && made < 3000);
+            QVERIFY(texts.contains(QStringLiteral("Ainda foram geradas...:%1 Cartelas com Sucesso!").arg(made)));
+        } else {
+            QCOMPARE(made, 3000);
+            QCOMPARE(cardBankState().PararGeracao, 0);
+        }
+        QCOMPARE(text(&w, "ED_SALDOATUAL"), QString::number(made));
+        QVERIFY(!w.btn_parar->isEnabled());
+        QVERIFY(w.bt_gerar->isEnabled());
+    }
+
+    void deletions()
+    {
+        App app;
+        fill(app.db(), 100, 60, 30);
+        TForm_gerar_imp w(&app.form);
+        w.show();
+        ScriptedDialogs& d = app.services.dialogs;
+        QCOMPARE(text(&w, "LBL_TOTAL_C2"), QStringLiteral("60"));
+
+        // Chance 2 through its popup entry; No first, then Yes.
+        find<QAction>(&w, "ApagarTodasasCartelasChancesDupla1")->trigger();
+        QVERIFY(w.Panel_zerar->isVisible());
+        QCOMPARE(w.Panel_zerarTag, 2);
+        QCOMPARE(text(&w, "Label26"), QStringLiteral("APAGANDO CARTELAS BASE (Chance 2)"));
+        d.answers = {No};
+        click(&w, "Button8");
+        QCOMPARE(d.lastText(), QStringLiteral("Processo Cancelado!"));
+        QVERIFY(w.Panel_zerar->isVisible());
+        QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1C2>0")), 60);
+        d.answers = {Yes};
+        click(&w, "Button8");
+        QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1C2>0")), 0);
+        QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1C3>0")), 30);
+        QCOMPARE(text(&w, "LBL_TOTAL_C2"), QStringLiteral("000"));
+        QVERIFY(!w.Panel_zerar->isVisible());
+        QVERIFY(d.lastText().startsWith(QStringLiteral("Processo concluído com sucesso.")));
+
+        // Chance 1 only points to the other ways.
+        find<QAction>(&w, "MenuItem1")->trigger();
+        d.answers = {Yes};
+        click(&w, "Button8");
+        QVERIFY(d.lastText().startsWith(QStringLiteral("Para apagar Cartelas Base, Tipo Chance 1")));
+        QCOMPARE(rows(app.db(), Cards), 100);
+
+        d.answers = {No};
+        click(&w, "bt_Excluir");
+        QCOMPARE(d.lastText(), QStringLiteral("Exclusão cancelada"));
+        QCOMPARE(rows(app.db(), Cards), 100);
+        d.answers = {Yes};
+        click(&w, "bt_Excluir");
+        QCOMPARE(rows(app.db(), Cards), 0);
+        QCOMPARE(text(&w, "ED_SALDOATUAL"), QStringLiteral("0"));
+        QCOMPARE(text(&w, "LBL_TOTAL_C1"), QStringLiteral("100"));  // until the window opens again
+        QCOMPARE(d.lastText(), QStringLiteral("Todas as cartelas foram excluídas com sucesso!"));
+    }
+
+    void preparationAndRelease()
+    {
+        App app;
+        fill(app.db(), 100);
+        app.db().exec(QStringLiteral("UPDATE identifica SET Total_premio=?, Total_cart=?, Situacao='Inativo'"),
+                      {storedCount(5), storedCount(0)});
+        app.form.tabIdent->refresh();
+        TForm_gerar_imp w(&app.form);
+        w.show();
+        ScriptedDialogs& d = app.services.dialogs;
+        QCOMPARE(text(&w, "Lbl_TotalPremio"), QStringLiteral("5"));
+
+        type(&w, "Edit7", QStringLiteral("-5"));
+        click(&w, "Btn_preparar");
+        QCOMPARE(d.lastText(), QStringLiteral("Favor, informe uma quantidade de cartelas a ser preparada."));
+        QCOMPARE(rows(app.db(), Cards, QStringLiteral("Codigo_cab=1")), 0);
+
+        type(&w, "Edit7", QStringLiteral("40"));
+        click(&w, "Btn_preparar");
+        QCOMPARE(rows(app.db(), Cards, QStringLiteral("Codigo_cab=1 AND Cartela<=40")), 40);
+        QCOMPARE(rows(app.db(), Cards, QStringLiteral("Codigo_cab=1")), 40);
+        QCOMPARE(text(&w, "Lbl_totalCart"), QStringLiteral("40"));
+        QCOMPARE(text(&w, "Label112"), QStringLiteral("40"));
+        QCOMPARE(text(&w, "Lbl_Ativo"), QStringLiteral("Bingo Ativo"));
+        QCOMPARE(text(&w, "Edit7"), QString());
+        QCOMPARE(app.form.tabIdent->text(QStringLiteral("Total_cart")), storedCount(40));
+
+        type(&w, "Edit7", QStringLiteral("61"));
+        click(&w, "Btn_preparar");
+        QVERIFY(d.lastText().startsWith(QStringLiteral("Você informou uma quantidade superior")));
+        QCOMPARE(rows(app.db(), Cards, QStringLiteral("Codigo_cab=1")), 40);
+
+        d.answers = {No};
+        click(&w, "Btn_zerar");
+        QCOMPARE(rows(app.db(), Cards, QStringLiteral("Codigo_cab=1")), 40);
+        d.answers = {Yes};
+        click(&w, "Btn_zerar");
+        QCOMPARE(rows(app.db(), Cards, QStringLiteral("Codigo_cab IS NOT NULL")), 0);
+        QCOMPARE(text(&w, "Lbl_totalCart"), QStringLiteral("0"));
+        QCOMPARE(text(&w, "Lbl_Ativo"), QStringLiteral("Inativo"));
+
+        // The window's close hands the prepared total to the main window.
+        app.form.TotalCartelas = QStringLiteral("stale");
+        w.close();
+        QCOMPARE(app.form.TotalCartelas, QStringLiteral("0"));
+    }
+
+    void recreationForcesBackupAndEndsProgram()
+    {
+        App app;
+        fill(app.db(), 30);
+        const QStringList old = snapshot(app.db());
+        g_backupsShown = 0;
+        TForm_gerar_imp w(&app.form);
+        w.show();
+        ScriptedDialogs& d = app.services.dialogs;
+
+        click(&w, "BTN_RECRIAR");
+        QVERIFY(w.Panel_recriar->isVisible());
+        QVERIFY(find<QTextBrowser>(&w, "RichEdit1")->toPlainText().contains(QStringLiteral("IMPORTANTE LER AS REGRAS")));
+        QCOMPARE(text(&w, "LBL_SALDO_RECRIAR"), QStringLiteral("30"));
+        click(&w, "btn_backup");
+        QVERIFY(d.lastText().startsWith(QStringLiteral("Não detectamos Nova Base Recriada")));
+
+        d.answers = {No};
+        click(&w, "BitBtn1");
+        QCOMPARE(d.lastText(), QStringLiteral("Processo Cancelado!"));
+        QCOMPARE(snapshot(app.db()), old);
+
+        d.answers = {Yes};
+        click(&w, "BitBtn1");
+        QVERIFY(d.lastText().startsWith(QStringLiteral("Processo Concluído com Sucesso.")));
+        QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1>0 AND A1C2>0 AND A1C3>0")), 30);
+        QVERIFY(snapshot(app.db()) != old);
+        QVERIFY(QFile::exists(app.folder.file(QStringLiteral("tmp/bingo.txt"))));
+        QCOMPARE(text(&w, "LBL_CHANCE"), QStringLiteral("Chance 3"));
+        QCOMPARE(find<QProgressBar>(&w, "prog_g2")->value(), 30);
+        QCOMPARE(text(&w, "LBL_TOTAL_C3"), QStringLiteral("30"));
+        // The new bank can be browsed: card 1, then its chance 2.
+        const QList<int> card1 = {app.db().scalar("SELECT A1 FROM cartelas WHERE Cartela=1").toInt(),
+                                  app.db().scalar("SELECT A1C2 FROM cartelas WHERE Cartela=1").toInt()};
+        QCOMPARE(text(&w, "DBText1"), QStringLiteral("000001"));
+        QCOMPARE(text(&w, "A1").toInt(), card1[0]);
+        find<QComboBox>(&w, "ComboBox1")->setCurrentIndex(1);
+        w.ComboBox1Select();
+        QCOMPARE(text(&w, "A1").toInt(), card1[1]);
+
+        // Leaving the panel without a backup forces one, then ends the program.
+        w.Image7Click();
+        QCOMPARE(g_backupsShown, 1);
+        QVERIFY(d.texts().contains(QStringLiteral(
+            "Você Precisa fazer um Backup dessa Nova Base Criada, de preferência em um Pen-Drive...pois caso você tenha "
+            "problemas em seu HD, e o bingo esteja em Andamento, terá que restaurar com essa Base que nao é a Padrão do "
+            "Programa, para dá continuidade!")));
+        QVERIFY(!app.form.isVisible());
+        QVERIFY(!w.isVisible());
+    }
+
+    void backupThenF12Restores()
+    {
+        App app;
+        fill(app.db(), 30);
+        const QStringList old = snapshot(app.db());
+        g_backupsShown = 0;
+        TForm_gerar_imp w(&app.form);
+        w.show();
+        ScriptedDialogs& d = app.services.dialogs;
+
+        click(&w, "BTN_RECRIAR");
+        d.answers = {Yes};
+        click(&w, "BitBtn1");
+        const QStringList recreated = snapshot(app.db());
+        QVERIFY(recreated != old);
+        click(&w, "btn_backup");
+        QCOMPARE(g_backupsShown, 1);
+        QCOMPARE(w.btn_backupTag, 1);
+        w.Image7Click();  // backed up: the panel only closes
+        QVERIFY(!w.Panel_recriar->isVisible());
+        QVERIFY(app.form.isVisible());
+
+        // F12 with cards in the bank and the panel closed does nothing.
+        const int shown = d.shown.size();
+        QTest::keyClick(&w, Qt::Key_F12);
+        QCOMPARE(d.shown.size(), shown);
+
+        click(&w, "BTN_RECRIAR");
+        d.answers = {No};
+        QTest::keyClick(&w, Qt::Key_F12);
+        QCOMPARE(d.lastText(), QStringLiteral("Processo Cancelado!"));
+        QCOMPARE(snapshot(app.db()), recreated);
+
+        d.answers = {Yes};
+        QTest::keyClick(&w, Qt::Key_F12);
+        QCOMPARE(d.lastText(),
+                 QStringLiteral("Base anterior restaurada...o programa será ENCERRADO para que você reabra e testar se ficou OK!"));
+        QVERIFY(!app.form.isVisible());
+        QCOMPARE(snapshot(app.db()), old);
+    }
+};
+
+QTEST_MAIN(TestGerarImpWindow)
+#include "tst_gerarimpwindow.moc"

@@ -1,0 +1,681 @@
+// Printing on the ready-made models: the layout choice, the model button's refusals, the range
+// checks, the grid's cell fields, and what the PDF of a range holds.
+
+#include "app/bingostate.h"
+#include "app/scrambler.h"
+#include "app/windows/startup.h"
+#include "app/tdm.h"
+#include "app/windows/mainwindow.h"
+#include "cards/cardmodel.h"
+#include "cards/windows/readymodelwindows.h"
+#include "cards/readyprint.h"
+#include "cards/windows/tform15_imp_mod_a4c1.h"
+#include "cards/windows/tform25_imp_mod_a4c1.h"
+#include "cards/windows/readymodelwindow.h"
+#include "cards/windows/tform_imp_mod_a4c1.h"
+#include "platform/report/format.h"
+#include "platform/report/output.h"
+#include "platform/storage/database.h"
+#include "platform/storage/dataset.h"
+#include "windowsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::platform;
+using namespace orb::app;
+using namespace orb::cards;
+
+
+using namespace orb;
+
+namespace {
+
+const QString Orbalume = QStringLiteral("Orbalume 5");
+
+// Cards 1..count with three chances; `unprepared` stay in the bank only. Grid numbers are
+// distinct per column and ascending, and differ from card to card.
+void fillCards(Database& db, int modelo, int count, const QList<int>& unprepared = {})
+{
+    const CardModel& m = *CardModel::forModel(modelo);
+    const QString table = Database::quoted(Database::tableName(m.table()));
+    db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+    QStringList fields{QStringLiteral("\"Cartela\""), QStringLiteral("\"Cod_barra\""), QStringLiteral("\"Codigo_cab\"")};
+    for (int chance = 1; chance <= 3; ++chance)
+        for (const QString& f : numberFields(m.n, chance))
+            fields << Database::quoted(f);
+    const QString marks = QStringList(QList<QString>(fields.size(), QStringLiteral("?"))).join(',');
+    for (int card = count; card >= 1; --card) { // stored backwards: the print must order them
+        QVariantList v{card, cardBarcode(card), unprepared.contains(card) ? QVariant() : QVariant(1)};
+        for (int chance = 1; chance <= 3; ++chance)
+            for (int c = 1; c <= 5; ++c)
+                for (int r = 1; r <= m.perColumn; ++r)
+                    v << (c - 1) * 15 + (card * 3 + c + chance * 2) % (16 - m.perColumn) + r;
+        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, fields.join(','), marks), v);
+    }
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(program);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestReadyPrint : public QObject {
+    Q_OBJECT
+
+    // A connected event with the 75x20 model active and the report windows of the run.
+    struct Event {
+        test::TestServices services;
+        test::ProgramFolder folder;
+        Tdm tdm;
+        BingoState bingo{&tdm};
+        QList<report::Report> previews;
+        std::unique_ptr<QWidget> owner = std::make_unique<QWidget>();
+        PrintSide side{bingo, *tdm.Database1, readyModelWindows()};
+
+        explicit Event(int modelo = 20)
+        {
+            setDm(&tdm); // the report windows work on the data module's event
+            Tdm::connectTo(tdm.Database1, folder.path());
+            bingo.tabIdent->open();
+            bingo.tabIdent->edit();
+            bingo.tabIdent->setValue(QStringLiteral("ModeloB"), QStringLiteral("75x%1").arg(modelo));
+            bingo.tabIdent->setValue(QStringLiteral("Situacao"), QStringLiteral("Bingo Ativo"));
+            bingo.tabIdent->setValue(QStringLiteral("Situacao25"), QStringLiteral("Bingo Ativo"));
+            bingo.tabIdent->setValue(QStringLiteral("Situacao15"), QStringLiteral("Bingo Ativo"));
+            bingo.tabIdent->setValue(QStringLiteral("Art_cab"), folder.file(QStringLiteral("mod/cab2.jpg")));
+            bingo.tabIdent->setValue(QStringLiteral("Art_capa"), folder.file(QStringLiteral("mod/IMG_CAPA_%1/Capa4.jpg").arg(modelo)));
+            bingo.tabIdent->setValue(QStringLiteral("Art_borda"), folder.file(QStringLiteral("mod/borda1.jpg")));
+            bingo.tabIdent->post();
+            bingo.AtivarModeloBingo();
+            side.art = artFileLists(folder.path(), modelo);
+            side.Num_art_gravada();
+            // The start-up window of the model, as the start-up makes it, and the panel's three.
+            if (modelo == 25)
+                new TFORM25_IMP_MOD_A4C1(owner.get());
+            else if (modelo == 15)
+                new TFORM15_IMP_MOD_A4C1(owner.get());
+            else
+                new TFORM_IMP_MOD_A4C1(owner.get());
+            createOnDemandReadyWindows(modelo, owner.get());
+            ReadyModelWindow::setPreviewHandler([this](const report::Report& r) { previews << r; });
+        }
+        ~Event() { ReadyModelWindow::setPreviewHandler({}); }
+
+        PrintChoices choices(const QString& premios, int tipo, const QString& formato, const QString& de,
+                             const QString& ate, const QString& total = QStringLiteral("20")) const
+        {
+            PrintChoices c;
+            c.modelo = bingo.ModeloCartela;
+            c.tabela = bingo.TabelaCartelas;
+            c.tipo = tipo;
+            c.disposicao = 0;
+            c.formato = formato;
+            c.formatoIndex = formato == QLatin1String("A5") ? 1 : formato.isEmpty() ? -1 : 0;
+            c.totalCart = total;
+            c.totalPremio = premios;
+            c.ativo = QStringLiteral("Bingo Ativo");
+            c.de = de;
+            c.ate = ate;
+            return c;
+        }
+    };
+
+    // One event for the rows of a table that only print.
+    std::unique_ptr<Event> m_event;
+    Event& sharedEvent()
+    {
+        if (!m_event) {
+            m_event = std::make_unique<Event>();
+            fillCards(*m_event->tdm.Database1, 20, 4);
+        }
+        m_event->previews.clear();
+        m_event->services.dialogs.shown.clear();
+        m_event->side.state = PrintSideState{};
+        m_event->side.Num_art_gravada();
+        return *m_event;
+    }
+
+private slots:
+    void cleanupTestCase() { m_event.reset(); }
+    void layoutChoice_data();
+    void layoutChoice();
+    void everyLayoutSitsInItsWindow();
+    void modelButtonRefusalsInOrder_data();
+    void modelButtonRefusalsInOrder();
+    void rangeChecks_data();
+    void rangeChecks();
+    void gridCellsShowTheirFields();
+    void pdfHoldsThePreparedCardsOfTheRange();
+    void emptyRangePrintsNothingAndSaysSo();
+    void visualizarRoutesToTheLayout_data();
+    void visualizarRoutesToTheLayout();
+    void f7LeavesTheStubNumberOut();
+    void typeChoice_data();
+    void typeChoice();
+    void unreadableArtNamesTheFile();
+    void storedArtSetsThePickers();
+    void windowsAtStartUpAndOnDemand();
+};
+
+void TestReadyPrint::layoutChoice_data()
+{
+    QTest::addColumn<int>("modelo");
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<int>("premios");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("variante");
+    QTest::addColumn<QString>("window");  // empty: refused
+    QTest::addColumn<QString>("layout");
+
+    QTest::newRow("one prize, A4") << 20 << "A4" << 1 << 0 << 0 << "TFORM_IMP_MOD_A4C1" << "QR_IMP_COLOR_A1";
+    QTest::newRow("ten prizes, A4") << 20 << "A4" << 10 << 0 << 0 << "TFORM_IMP_MOD_A4C1" << "QR_IMP_COLOR_A10";
+    QTest::newRow("eight prizes without a type") << 20 << "A4" << 8 << -1 << 0 << "TFORM_IMP_MOD_A4C1" << "QR_IMP_COLOR_A8";
+    QTest::newRow("eight prizes, triple") << 15 << "A4" << 8 << 2 << 0 << "TFORM15_IMP_MOD_A4C1" << "QR_IMP_COLOR_A8";
+    QTest::newRow("double, three prizes, model I") << 20 << "A4" << 3 << 1 << 1 << "TFORM_IMP_MOD_A4C2" << "QR_IMP_C2_A4_3";
+    QTest::newRow("double, three prizes, model II") << 20 << "A4" << 3 << 1 << 2 << "TFORM_IMP_MOD_A4C2" << "QR_IMP_C2_A4_3_MOD2";
+    QTest::newRow("75x25 double, two prizes, model II") << 25 << "A4" << 2 << 1 << 2 << "TFORM25_IMP_MOD_A4C2" << "QR_IMP_C2_A4_2_mod2";
+    QTest::newRow("75x25 double, four prizes, model II") << 25 << "A4" << 4 << 1 << 2 << "TFORM25_IMP_MOD_A4C2" << "QR_IMP_C2_A4_4_MOD2";
+    QTest::newRow("triple, five prizes, model II") << 15 << "A4" << 5 << 2 << 2 << "TFORM15_IMP_MOD_A4C3" << "QR_IMP_C3_A4_5_MOD2";
+    QTest::newRow("triple, five prizes, model I") << 25 << "A4" << 5 << 2 << 1 << "TFORM25_IMP_MOD_A4C3" << "QR_IMP_C3_A4_5";
+    QTest::newRow("double, three prizes, A5") << 20 << "A5" << 3 << 1 << 2 << "TFORM_IMP_MOD_A4C2" << "QR_IMP_C2_A5_3";
+    QTest::newRow("triple, four prizes, A5") << 20 << "A5" << 4 << 2 << 0 << "TFORM_IMP_MOD_A4C3" << "QR_IMP_C3_A5_4";
+    QTest::newRow("six prizes, A5") << 15 << "A5" << 6 << 0 << 0 << "TFORM15_IMP_MOD_A5C1" << "QR_IMP_COLOR2_A6";
+    QTest::newRow("75x25, nine prizes") << 25 << "A4" << 9 << 0 << 0 << "TFORM25_IMP_MOD_A4C1" << "QR_IMP_COLOR_A9";
+    QTest::newRow("75x25, ten prizes") << 25 << "A4" << 10 << 0 << 0 << "" << "";
+    QTest::newRow("triple, five prizes, A5") << 20 << "A5" << 5 << 2 << 0 << "" << "";
+    QTest::newRow("seven prizes, A5") << 20 << "A5" << 7 << 0 << 0 << "" << "";
+    QTest::newRow("double, six prizes, A5") << 20 << "A5" << 6 << 1 << 0 << "" << "";
+    QTest::newRow("three prizes without a type") << 20 << "A4" << 3 << -1 << 0 << "" << "";
+    QTest::newRow("no format") << 20 << "" << 3 << 0 << 0 << "" << "";
+    QTest::newRow("no prizes") << 20 << "A4" << 0 << 0 << 0 << "" << "";
+}
+
+void TestReadyPrint::layoutChoice()
+{
+    QFETCH(int, modelo);
+    QFETCH(QString, formato);
+    QFETCH(int, premios);
+    QFETCH(int, tipo);
+    QFETCH(int, variante);
+    QFETCH(QString, window);
+    QFETCH(QString, layout);
+
+    const LayoutChoice c = chooseReadyLayout(modelo, formato, premios, tipo, variante);
+    QCOMPARE(c.found, !layout.isEmpty());
+    if (c.found) {
+        QCOMPARE(readyWindowClass(modelo, c.kind), window);
+        QCOMPARE(c.layout, layout);
+        QVERIFY(c.refusal.isEmpty());
+    } else {
+        QVERIFY(c.layout.isEmpty());
+        QVERIFY2(c.refusal.startsWith(QStringLiteral("Não existe Modelo Pré-pronto para esta combinação: Modelo 75X%1, "
+                                                     "Formato %2, %3 prêmio(s), ")
+                                          .arg(modelo)
+                                          .arg(formato.isEmpty() ? QStringLiteral("não escolhido") : formato)
+                                          .arg(premios)),
+                 qPrintable(c.refusal));
+        QVERIFY(c.refusal.contains(QStringLiteral("Nada foi impresso")));
+    }
+}
+
+void TestReadyPrint::everyLayoutSitsInItsWindow()
+{
+    // 10 (75x25: 9) one-chance A4, 2 mini, 6 A5, 15 double and 14 triple layouts per model.
+    QCOMPARE(readyLayouts(20).size(), 47);
+    QCOMPARE(readyLayouts(25).size(), 46);
+    QCOMPARE(readyLayouts(15).size(), 47);
+    for (int modelo : {20, 25, 15}) {
+        for (const ReadyLayout& l : readyLayouts(modelo)) {
+            // Every layout is reachable from the choice, except the mini cards (their own menu).
+            if (l.family == ReadyLayout::Family::Mini || l.family == ReadyLayout::Family::MiniNumbers)
+                continue;
+            const QString formato = l.paper == report::Paper::A5 ? QStringLiteral("A5") : QStringLiteral("A4");
+            const LayoutChoice c = chooseReadyLayout(modelo, formato, l.prizes, l.chances - 1, l.variant);
+            QVERIFY2(c.found && c.layout == l.name && c.kind == l.kind, qPrintable(QString::number(modelo) + l.name));
+        }
+    }
+}
+
+void TestReadyPrint::modelButtonRefusalsInOrder_data()
+{
+    QTest::addColumn<int>("failFrom");   // checks failFrom..6 fail (where the choices allow)
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("icon");
+
+    QTest::newRow("1 triple, five prizes, A5") << 1
+        << "Não está Disponivel em Modelos Pré-Prontos, fazer cartelas com 5 prêmios em Formato A5 e em Chance Tripla, "
+           "devido ao tamanho das fontes usadas e falta de espaço na folha desses Modelos Prontos...\n Mas você poderá "
+           "fazê-lo em modo PERSONALIZADOR, ajustando os espaços/fontes da forma que achar melhor."
+        << int(MsgIcon::Error);
+    QTest::newRow("2 no prepared cards") << 2
+        << "ATENÇÃO... Você não Preparou Cartelas para Gerar seu Bingo. Prepare uma Quantidade que Deseja Usar!"
+        << int(MsgIcon::Error);
+    QTest::newRow("3 inactive bingo") << 3 << "ATENÇÃO... Seu bingo está INATIVO, prepare Cartelas para Torná-lo ativo!"
+                                      << int(MsgIcon::Error);
+    QTest::newRow("4 75x25 with ten prizes") << 4
+        << "Não está Disponivel em Modelos Pré-Prontos, fazer cartelas TIPO 75X25 com 10 prêmios, devido ao tamanho das "
+           "fontes usadas e falta de espaço na folha, mas você poderá fazê-lo em modo PERSONALIZADOR, ajustando os "
+           "espaços/fontes da forma que achar melhor."
+        << int(MsgIcon::Error);
+    QTest::newRow("5 landscape") << 5
+        << "Página com Orientação Horizontal, não está Disponivel em Modelos Prontos, somente via Personalizador.\n\n"
+           "Favor, Mude para Orientação Vertical ou Crie suas Cartelas Via Personalizador"
+        << int(MsgIcon::Error);
+    QTest::newRow("6 no format") << 6 << "Favor, escolha o formato..." << int(MsgIcon::Warning);
+    QTest::newRow("all pass") << 7 << "" << 0;
+}
+
+void TestReadyPrint::modelButtonRefusalsInOrder()
+{
+    QFETCH(int, failFrom);
+    QFETCH(QString, message);
+    QFETCH(int, icon);
+
+    test::TestServices services;
+    test::ProgramFolder folder(false);
+    Database::createFile(folder.path());
+    Tdm tdm;
+    Tdm::connectTo(tdm.Database1, folder.path());
+    tdm.Database1->exec(QStringLiteral("CREATE TABLE identifica (\"Art_cab\" TEXT, \"Art_capa\" TEXT, \"Art_borda\" TEXT)"));
+    tdm.Database1->exec(QStringLiteral("INSERT INTO identifica VALUES (NULL, NULL, NULL)"));
+    BingoState bingo(&tdm);
+    PrintSide side(bingo, *tdm.Database1, {});
+
+    PrintChoices c;
+    c.modelo = failFrom == 4 ? 25 : 20;
+    c.tipo = failFrom <= 1 ? 2 : 0;
+    c.formatoIndex = failFrom <= 1 ? 1 : failFrom <= 6 ? -1 : 0;
+    c.formato = c.formatoIndex == 1 ? QStringLiteral("A5") : c.formatoIndex == 0 ? QStringLiteral("A4") : QString();
+    c.totalPremio = failFrom <= 1 ? QStringLiteral("5") : failFrom <= 4 ? QStringLiteral("10") : QStringLiteral("4");
+    c.modelo = failFrom <= 4 && failFrom >= 2 ? 25 : c.modelo;
+    c.totalCart = failFrom <= 2 ? QStringLiteral("0") : QStringLiteral("40");
+    c.ativo = failFrom <= 3 ? QStringLiteral("Inativo") : QStringLiteral("Bingo Ativo");
+    c.disposicao = failFrom <= 5 ? 1 : 0;
+
+    const ModelPanel p = side.BTN_MODEClick(c);
+    if (message.isEmpty()) {
+        QVERIFY(p.open);
+        QVERIFY(services.dialogs.shown.isEmpty());
+        QCOMPARE(p.mockup, 0);
+        return;
+    }
+    QVERIFY(!p.open);
+    QCOMPARE(p.focusEdit7, failFrom == 2);
+    QCOMPARE(services.dialogs.shown.size(), 1);
+    QCOMPARE(services.dialogs.shown.first().title, Orbalume);
+    QCOMPARE(services.dialogs.shown.first().text, message);
+    QCOMPARE(int(services.dialogs.shown.first().icon), icon);
+    QCOMPARE(side.state.Panel_modelo_Tag, 0); // no window was made for a refused panel
+}
+
+void TestReadyPrint::rangeChecks_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("ate");
+    QTest::addColumn<QString>("message"); // empty: accepted
+
+    QTest::newRow("both numbers") << " 3 " << "12" << "";
+    QTest::newRow("one card") << "7" << "7" << "";
+    QTest::newRow("empty De") << "" << "5" << "Campo DE: e ATÉ: tem que estar com algum número";
+    QTest::newRow("blank Até") << "1" << "  " << "Campo DE: e ATÉ: tem que estar com algum número";
+    QTest::newRow("Até below De") << "9" << "4" << "O Campo ATÉ: obrigatoriamente tem que ser igual ou superior ao campo DE:";
+    QTest::newRow("letters") << "abc" << "5"
+                             << "Os campos DE: e ATÉ: aceitam somente números inteiros de cartela. \"abc\" não é um número inteiro.";
+    QTest::newRow("fraction") << "1" << "2.5"
+                              << "Os campos DE: e ATÉ: aceitam somente números inteiros de cartela. \"2.5\" não é um número inteiro.";
+    QTest::newRow("SQL in the range") << "1' or '1'='1" << "5"
+        << "Os campos DE: e ATÉ: aceitam somente números inteiros de cartela. \"1' or '1'='1\" não é um número inteiro.";
+}
+
+void TestReadyPrint::rangeChecks()
+{
+    QFETCH(QString, de);
+    QFETCH(QString, ate);
+    QFETCH(QString, message);
+    test::TestServices services;
+    Tdm tdm;
+    BingoState bingo(&tdm);
+    PrintSide side(bingo, *tdm.Database1, {});
+    PrintChoices c;
+    c.de = de;
+    c.ate = ate;
+    const auto range = side.ChecagemImpre(c);
+    QCOMPARE(range.has_value(), message.isEmpty());
+    if (range) {
+        QCOMPARE(range->de, de.trimmed().toLongLong());
+        QCOMPARE(range->ate, ate.trimmed().toLongLong());
+        QVERIFY(services.dialogs.shown.isEmpty());
+    } else {
+        QCOMPARE(services.dialogs.texts(), QStringList{message});
+    }
+}
+
+void TestReadyPrint::gridCellsShowTheirFields()
+{
+    // Every grid cell of every layout: column c, row r of the chance-s grid prints A[(c-1)*R+r]
+    // with the chance's suffix, as two digits.
+    static const QRegularExpression name(QStringLiteral("^grid_p(\\d+)_ch(\\d)_c(\\d)_r(\\d)$"));
+    for (int modelo : {20, 25, 15}) {
+        const int rows = CardModel::forModel(modelo)->perColumn;
+        for (const ReadyLayout& l : readyLayouts(modelo)) {
+            const report::Report r = buildReadyReport(l, {}, std::make_shared<report::MemoryData>(), {});
+            QSet<QString> grids;
+            int cells = 0;
+            for (const report::Item& i : r.detail.items) {
+                const auto m = name.match(i.name);
+                if (!m.hasMatch())
+                    continue;
+                const int chance = m.captured(2).toInt(), c = m.captured(3).toInt(), row = m.captured(4).toInt();
+                QVERIFY(chance <= l.chances && row <= rows && c <= 5);
+                QCOMPARE(i.field, gridCellField(c, row, rows, chance));
+                QCOMPARE(i.format, QStringLiteral("0#"));
+                grids.insert(m.captured(1) + QLatin1Char('/') + m.captured(2));
+                ++cells;
+            }
+            const int expected = l.family == ReadyLayout::Family::Cards || l.family == ReadyLayout::Family::Sections
+                                         || l.family == ReadyLayout::Family::Groups
+                                     ? l.prizes * l.chances
+                                     : 1;
+            QVERIFY2(grids.size() == expected, qPrintable(l.name));
+            QCOMPARE(cells, expected * 5 * rows);
+        }
+    }
+    QCOMPARE(gridCellField(3, 3, 5, 1), QStringLiteral("A13"));   // 75x25: third column, middle cell
+    QCOMPARE(gridCellField(5, 1, 3, 1), QStringLiteral("A13"));   // 75x15: fifth column, top cell
+    QCOMPARE(gridCellField(3, 1, 4, 2), QStringLiteral("A9C2"));  // 75x20: first N number of chance 2
+    QCOMPARE(report::formatValue(5, QStringLiteral("0#")), QStringLiteral("05"));
+    QCOMPARE(report::formatValue(45, QStringLiteral("0#")), QStringLiteral("45"));
+}
+
+void TestReadyPrint::pdfHoldsThePreparedCardsOfTheRange()
+{
+    Event e;
+    fillCards(*e.tdm.Database1, 20, 30, {7, 12, 21, 22});
+    const PrintOutcome out = e.side.IMPRIMIROMODELOCRIADO1Click(e.choices("1", 0, "A4", " 5", "18 ", "30"));
+    QVERIFY(out.printed);
+    QCOMPARE(out.layout, QStringLiteral("QR_IMP_COLOR_A1"));
+    QCOMPARE(e.previews.size(), 1);
+    QCOMPARE(e.services.dialogs.texts().last(),
+             QStringLiteral("Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode demorar alguns "
+                            "Segundos/Minutos!"));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+    QString error;
+    QVERIFY2(report::writePdf(e.previews.first(), pdf, &error), qPrintable(error));
+    const QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                                  .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QList<int> expected{5, 6, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18};
+    QCOMPARE(pages.size(), expected.size());
+    static const QRegularExpression six(QStringLiteral("\\b\\d{6}\\b"));
+    for (int i = 0; i < pages.size(); ++i) {
+        QSet<QString> numbers;
+        for (auto it = six.globalMatch(pages[i]); it.hasNext();)
+            numbers.insert(it.next().captured());
+        QCOMPARE(numbers, QSet<QString>{cardBarcode(expected[i])});
+        QVERIFY(pages[i].contains(QStringLiteral("BINGO EM PROL DA ENTIDADE QUE DESEJAR")));
+        // The grid's first row reads B, I, N, G, O: A1, A5, A9, A13, A17 of that card.
+        QSqlQuery q = e.tdm.Database1->exec(QStringLiteral("SELECT A1, A5, A9, A13, A17 FROM cartelas WHERE Cartela=?"),
+                                            {expected[i]});
+        QVERIFY(q.next());
+        QStringList row;
+        for (int k = 0; k < 5; ++k)
+            row << QStringLiteral("%1").arg(q.value(k).toInt(), 2, 10, QLatin1Char('0'));
+        QVERIFY2(pages[i].contains(row.join(QLatin1Char(' '))), qPrintable(row.join(' ')));
+    }
+}
+
+void TestReadyPrint::emptyRangePrintsNothingAndSaysSo()
+{
+    Event e;
+    fillCards(*e.tdm.Database1, 20, 30, {21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
+    const QString told = QStringLiteral("Nenhuma cartela preparada foi encontrada de 25 até 30. Nada foi impresso.");
+
+    QVERIFY(!e.side.IMPRIMIROMODELOCRIADO1Click(e.choices("1", 0, "A4", "25", "30", "30")).printed);
+    QCOMPARE(e.services.dialogs.texts(), QStringList{told}); // no wait notice either
+    QVERIFY(!e.side.C1Click(e.choices("1", 0, "A4", "25", "30", "30")).printed);
+    QVERIFY(!e.side.SemNdaCartelanoCanhoto1Click(e.choices("1", 0, "A4", "25", "30", "30")).printed);
+    QCOMPARE(e.services.dialogs.texts(), (QStringList{told, told, told}));
+    QVERIFY(e.previews.isEmpty());
+
+    // Até beyond the prepared total is refused before anything is looked up.
+    QVERIFY(!e.side.IMPRIMIROMODELOCRIADO1Click(e.choices("1", 0, "A4", "15", "21", "20")).printed);
+    QCOMPARE(e.services.dialogs.lastText(),
+             QStringLiteral("Você está tentando imprimir uma numeração de cartela que ultrapassa ao Total Preparado para o "
+                            "Bingo Ativo."));
+    QVERIFY(e.previews.isEmpty());
+}
+
+void TestReadyPrint::visualizarRoutesToTheLayout_data()
+{
+    QTest::addColumn<QString>("premios");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<int>("acao");     // VisualizarAcao
+    QTest::addColumn<int>("menu");     // 0 none, 5 model I, 6 model II, 1 standard, 2 mini with art, 3 numbers only
+    QTest::addColumn<QString>("layout");
+
+    QTest::newRow("one prize: the menu, standard") << "1" << 0 << "A4" << int(VisualizarAcao::MenuUmPremio) << 1 << "QR_IMP_COLOR_A1";
+    QTest::newRow("one prize: four mini cards") << "1" << 0 << "A4" << int(VisualizarAcao::MenuUmPremio) << 2 << "QRP_MINE_1P";
+    QTest::newRow("one prize: numbers only") << "1" << 0 << "A4" << int(VisualizarAcao::MenuUmPremio) << 3 << "QRP_MINE_1P_SN";
+    QTest::newRow("double A4: model I") << "3" << 1 << "A4" << int(VisualizarAcao::MenuVariante) << 5 << "QR_IMP_C2_A4_3";
+    QTest::newRow("double A4: model II") << "3" << 1 << "A4" << int(VisualizarAcao::MenuVariante) << 6 << "QR_IMP_C2_A4_3_MOD2";
+    QTest::newRow("double A5: at once") << "3" << 1 << "A5" << int(VisualizarAcao::Imprimir) << 0 << "QR_IMP_C2_A5_3";
+    QTest::newRow("eight prizes, no type") << "8" << -1 << "A4" << int(VisualizarAcao::Imprimir) << 0 << "QR_IMP_COLOR_A8";
+    QTest::newRow("three prizes, no type: told") << "3" << -1 << "A4" << int(VisualizarAcao::Imprimir) << 0 << "";
+}
+
+void TestReadyPrint::visualizarRoutesToTheLayout()
+{
+    QFETCH(QString, premios);
+    QFETCH(int, tipo);
+    QFETCH(QString, formato);
+    QFETCH(int, acao);
+    QFETCH(int, menu);
+    QFETCH(QString, layout);
+
+    Event& e = sharedEvent();
+    const PrintChoices c = e.choices(premios, tipo, formato, "1", "2", "4");
+    QCOMPARE(int(e.side.Button1Click(c)), acao);
+    switch (menu) {
+    case 1: e.side.IMPRIMIROMODELOCRIADO1Click(c); break;
+    case 2: e.side.C1Click(c); break;
+    case 3: e.side.SemNdaCartelanoCanhoto1Click(c); break;
+    case 5: e.side.MenuItem5Click(c); break;
+    case 6: e.side.MenuItem6Click(c); break;
+    default: break;
+    }
+    if (layout.isEmpty()) {
+        // No layout fits: said at once, without the wait notice, and nothing opens.
+        QVERIFY(e.previews.isEmpty());
+        QCOMPARE(e.services.dialogs.shown.size(), 1);
+        QVERIFY(e.services.dialogs.lastText().startsWith(QStringLiteral("Não existe Modelo Pré-pronto para esta combinação")));
+        return;
+    }
+    QCOMPARE(e.previews.size(), 1);
+    // The report is the layout's: its grids match the layout's prizes and chances.
+    const ReadyLayout* l = findReadyLayout(20, layout);
+    QVERIFY(l);
+    QCOMPARE(e.previews.first().page.paper, l->paper);
+    QCOMPARE(e.previews.first().data->rowCount(), 2);
+    int pictures = 0;
+    for (const report::Item& i : e.previews.first().detail.items)
+        if (i.name.startsWith(QLatin1String("prize_p")) || i.name == QLatin1String("IMG_QR1"))
+            pictures += i.visible ? 1 : 0;
+    QCOMPARE(pictures, layout == QLatin1String("QRP_MINE_1P_SN") ? 0 : l->prizes * l->chances);
+}
+
+void TestReadyPrint::f7LeavesTheStubNumberOut()
+{
+    Event& e = sharedEvent();
+    auto stubNumbers = [&] {
+        e.previews.clear();
+        e.side.SemNdaCartelanoCanhoto1Click(e.choices("1", 0, "A4", "3", "3", "4"));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("sn.pdf"));
+        report::writePdf(e.previews.value(0), pdf);
+        return run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).count(cardBarcode(3));
+    };
+    QCOMPARE(stubNumbers(), 2); // the top number and the stub's
+    QVERIFY(!e.side.Edit3KeyDownF7(e.choices("2", 0, "A4", "3", "3", "4")));
+    QVERIFY(!e.side.Edit3KeyDownF7(e.choices("1", 1, "A4", "3", "3", "4")));
+    QVERIFY(e.services.dialogs.shown.isEmpty());
+    QVERIFY(e.side.Edit3KeyDownF7(e.choices("1", 0, "A4", "3", "3", "4")));
+    QCOMPARE(e.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
+    QCOMPARE(stubNumbers(), 1);
+    e.side.state = PrintSideState{}; // a new opening of the window
+    QCOMPARE(stubNumbers(), 2);
+}
+
+void TestReadyPrint::typeChoice_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("premios");
+    QTest::addColumn<QString>("preparadas");
+    QTest::addColumn<QStringList>("formatos");  // offered; empty: the list is not rebuilt
+    QTest::addColumn<bool>("cleared");          // formats and orientation cleared
+    QTest::addColumn<bool>("backToTradicional");
+    QTest::addColumn<QString>("message");
+
+    const QStringList both{"A4", "A5"}, a4{"A4"};
+    QTest::newRow("traditional, six prizes") << 0 << "6" << "4" << both << false << false << "";
+    QTest::newRow("traditional, seven prizes") << 0 << "7" << "4" << a4 << false << false << "";
+    QTest::newRow("triple, five prizes") << 2 << "5" << "4" << both << false << false << "";
+    QTest::newRow("double, six prizes") << 1 << "6" << "4" << QStringList() << true << false
+        << "Não está Disponível criar Cartelas Dupla/Tripla chances com mais de 5 prêmios. Caso queira, terá que trabalhar "
+           "com no máximo 5 prêmios no Evento!";
+    QTest::newRow("double, too few chance-2 cards") << 1 << "3" << "10" << QStringList() << false << true
+        << "Sera necessário criar mais cartelas para uso com Dupla chance. Ao lado, onde informa BANCO DE CARTELAS ATUAIS, "
+           "informe a quantidade a acresentar...pois atualmente, para Dupla Chances só existe criada: 4";
+}
+
+void TestReadyPrint::typeChoice()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, premios);
+    QFETCH(QString, preparadas);
+    QFETCH(QStringList, formatos);
+    QFETCH(bool, cleared);
+    QFETCH(bool, backToTradicional);
+    QFETCH(QString, message);
+    Event& e = sharedEvent();
+    const TipoChoice t = e.side.CMB_TIPOSelect(e.choices(premios, tipo, "A4", "1", "2", preparadas));
+    QCOMPARE(t.formatsChanged, cleared || !formatos.isEmpty());
+    QCOMPARE(t.formatos, formatos);
+    QCOMPARE(t.clearDisposicao, cleared);
+    QCOMPARE(t.tipoBackToTradicional, backToTradicional);
+    QCOMPARE(e.services.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TestReadyPrint::unreadableArtNamesTheFile()
+{
+    Event e;
+    fillCards(*e.tdm.Database1, 20, 4);
+    const QString broken = e.folder.file(QStringLiteral("mod/cab5.jpg"));
+    QFile f(broken);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a picture");
+    f.close();
+    e.bingo.tabIdent->edit();
+    e.bingo.tabIdent->setValue(QStringLiteral("Art_cab"), broken);
+    e.bingo.tabIdent->post();
+    QVERIFY(!e.side.IMPRIMIROMODELOCRIADO1Click(e.choices("1", 0, "A4", "1", "4", "4")).printed);
+    QVERIFY(e.previews.isEmpty());
+    QCOMPARE(e.services.dialogs.shown.size(), 1); // refused before the wait notice
+    QVERIFY2(e.services.dialogs.lastText().contains(QLatin1Char('[') + broken + QLatin1Char(']')),
+             qPrintable(e.services.dialogs.lastText()));
+    QVERIFY(e.services.dialogs.lastText().contains(QStringLiteral("de Cabeçalho")));
+
+    // A header browsed to but never applied stops the print before any of it.
+    e.bingo.tabIdent->edit();
+    e.bingo.tabIdent->setValue(QStringLiteral("Art_cab"), QVariant());
+    e.bingo.tabIdent->post();
+    e.side.state.IndiceCabecalho = 3;
+    QVERIFY(!e.side.IMPRIMIROMODELOCRIADO1Click(e.choices("1", 0, "A4", "1", "4", "4")).printed);
+    QCOMPARE(e.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
+    QCOMPARE(e.services.dialogs.shown.last().icon, MsgIcon::Question);
+    QVERIFY(e.services.dialogs.lastText().startsWith(QStringLiteral("Você escolheu uma Imagem de Cabeçalho mas não a ativou")));
+}
+
+void TestReadyPrint::storedArtSetsThePickers()
+{
+    Event e;
+    auto store = [&](const QVariant& cab, const QVariant& capa, const QVariant& borda) {
+        e.bingo.tabIdent->edit();
+        e.bingo.tabIdent->setValue(QStringLiteral("Art_cab"), cab);
+        e.bingo.tabIdent->setValue(QStringLiteral("Art_capa"), capa);
+        e.bingo.tabIdent->setValue(QStringLiteral("Art_borda"), borda);
+        e.bingo.tabIdent->post();
+        return e.side.Num_art_gravada();
+    };
+    ModelPanel p = store(e.side.art.ArquivosCabecalho[17], e.side.art.ArquivosCapa[25], e.side.art.ArquivosBorda[3]);
+    QCOMPARE(e.side.state.IndiceCabecalho, 17);
+    QCOMPARE(e.side.state.IndiceCapa, 25);
+    QCOMPARE(p.bordaIndex, 3);
+    // A stored path in no slot leaves the index; an own border is "Borda Personalizada".
+    p = store(QStringLiteral("/elsewhere/cab.jpg"), e.side.art.ArquivosCapa[25].toUpper(), QStringLiteral("/mine/b.jpg"));
+    QCOMPARE(e.side.state.IndiceCabecalho, 17);
+    QCOMPARE(e.side.state.IndiceCapa, 25);
+    QCOMPARE(p.bordaIndex, 11);
+    p = store(QVariant(), QVariant(), QVariant());
+    QCOMPARE(e.side.state.IndiceCabecalho, 0);
+    QCOMPARE(e.side.state.IndiceCapa, 0);
+    QCOMPARE(p.bordaIndex, 0);
+    QCOMPARE(p.cabThumb, e.side.art.ArquivosCabecalho[0]);
+    // The shipped art is there for every slot the pickers offer.
+    for (const QStringList* list : {&e.side.art.ArquivosCabecalho, &e.side.art.ArquivosCapa})
+        for (const QString& file : *list)
+            QVERIFY2(!QImage(file).isNull(), qPrintable(file));
+    for (int i = 1; i <= 10; ++i)
+        QVERIFY2(!QImage(e.side.art.ArquivosBorda[i]).isNull(), qPrintable(e.side.art.ArquivosBorda[i]));
+}
+
+void TestReadyPrint::windowsAtStartUpAndOnDemand()
+{
+    m_event.reset();
+    test::TestServices services;
+    test::ProgramFolder folder(false);
+    registerSharedWindows();
+    registerReadyModelWindows();
+    const StartedManager started = startManager(*qApp, false);
+    for (int gauge : {80, 90, 100})
+        QVERIFY(started.gaugeSteps.contains(gauge));
+    for (int modelo : {20, 25, 15}) {
+        auto* w = dynamic_cast<ReadyModelWindow*>(readyModelWindow(modelo, ReadyKind::A4C1));
+        QVERIFY(w);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->metaObject()->className(), ("orb::cards::" + readyWindowClass(modelo, ReadyKind::A4C1)).toLatin1());
+        QVERIFY(w->reports().contains(QStringLiteral("QRP_MINE_1P_SN")));
+        QVERIFY(!readyModelWindow(modelo, ReadyKind::A5C1));
+    }
+    QCOMPARE(dynamic_cast<QWidget*>(readyModelWindow(15, ReadyKind::A4C1))->windowTitle(),
+             QStringLiteral("CARTELAS PRONTAS MODELO A4 CHANCE 1 - 15 NUM"));
+
+    QWidget owner;
+    createOnDemandReadyWindows(25, &owner);
+    for (ReadyKind k : {ReadyKind::A5C1, ReadyKind::A4C2, ReadyKind::A4C3})
+        QVERIFY(readyModelWindow(25, k));
+    QVERIFY(!readyModelWindow(20, ReadyKind::A4C2));
+    QCOMPARE(dynamic_cast<QWidget*>(readyModelWindow(25, ReadyKind::A4C2))->windowTitle(),
+             QStringLiteral("CARTELAS MODELOS [ 25X75  ] PRONTOS A4 E A5...CHANCE 2"));
+    freeOnDemandReadyWindows(25);
+    QVERIFY(!readyModelWindow(25, ReadyKind::A4C3));
+    QVERIFY(readyModelWindow(25, ReadyKind::A4C1));
+    delete started.mainWindow;
+    delete started.tdm;
+}
+
+QTEST_MAIN(TestReadyPrint)
+#include "tst_readyprint.moc"

@@ -1,0 +1,428 @@
+#include "platform/report/format.h"
+#include "platform/report/output.h"
+#include "platform/report/renderer.h"
+#include "platform/widgets/reportpreview.h"
+#include "platform/text/money.h"
+#include "windowsupport.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::platform;
+using namespace orb::widgets;
+using namespace orb::app;
+
+
+using namespace orb::report;
+
+namespace {
+
+std::shared_ptr<MemoryData> numberedRows(int rows)
+{
+    auto data = std::make_shared<MemoryData>(QStringList{QStringLiteral("n")});
+    for (int i = 0; i < rows; ++i)
+        data->addRow(QVariantList{i + 1});
+    return data;
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Sellers with their hand-outs, sorted by seller as the sales statement returns them.
+std::shared_ptr<MemoryData> sales()
+{
+    auto data = std::make_shared<MemoryData>(QStringList{"Codvend", "nome", "Total_vend", "Comis_paga", "Data"});
+    data->addRow(QVariantList{1, "Ana", 30, 1000, "2026-01-05"});
+    data->addRow(QVariantList{1, "Ana", 20, 1000, "2026-01-06"});
+    data->addRow(QVariantList{2, "Bruno", 5, 123450, "2026-02-01"});
+    return data;
+}
+
+} // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pagination_data();
+    void pagination();
+    void columnsFillDownFirst();
+    void summaryMovesToNewPageWhenFull();
+    void format_data();
+    void format();
+    void moneyMaskMatchesFormatMoney();
+    void groupsCountsSumsAndPageNumbers();
+    void pdfHoldsTextsAndPages_data();
+    void pdfHoldsTextsAndPages();
+    void renderingIsStable();
+    void previewOpensLongReportOnDemand();
+};
+
+void TestReport::pagination_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("paper");        // 4 = A4, 5 = A5
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<qreal>("margin");      // top and bottom
+    QTest::addColumn<qreal>("header");      // page header height
+    QTest::addColumn<qreal>("footer");      // page footer height
+    QTest::addColumn<qreal>("detail");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("newPage");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("perFirstPage");
+    QTest::addColumn<int>("onLastPage");
+
+    // A ready-made card: header 26.2 mm and a 255.9 mm card on A4, top margin 5 mm.
+    QTest::newRow("one card per A4 sheet") << 12 << 4 << false << 50.0 << 262.0 << 0.0 << 2559.0 << 1 << false << 12 << 1 << 1;
+    // Tickets of 33.3 mm between 10 mm margins: eight to a page.
+    QTest::newRow("eight tickets per page") << 50 << 4 << false << 100.0 << 0.0 << 0.0 << 333.0 << 1 << false << 7 << 8 << 2;
+    QTest::newRow("bands fill the page exactly") << 20 << 4 << false << 0.0 << 0.0 << 0.0 << 297.0 << 1 << false << 2 << 10 << 10;
+    QTest::newRow("header and footer take room") << 60 << 4 << false << 0.0 << 200.0 << 100.0 << 100.0 << 1 << false << 3 << 26 << 8;
+    QTest::newRow("two A5 cards on landscape A4") << 5 << 4 << true << 0.0 << 0.0 << 0.0 << 2098.15 << 2 << false << 3 << 2 << 1;
+    QTest::newRow("three columns") << 200 << 4 << false << 100.0 << 0.0 << 0.0 << 50.0 << 3 << false << 2 << 165 << 35;
+    QTest::newRow("A5 page") << 10 << 5 << false << 0.0 << 0.0 << 0.0 << 700.0 << 1 << false << 4 << 3 << 1;
+    QTest::newRow("new page for every record") << 3 << 4 << false << 0.0 << 0.0 << 0.0 << 500.0 << 1 << true << 3 << 1 << 1;
+    QTest::newRow("empty data prints one page") << 0 << 4 << false << 0.0 << 100.0 << 0.0 << 500.0 << 1 << false << 1 << 0 << 0;
+    QTest::newRow("band taller than the page") << 2 << 5 << false << 0.0 << 0.0 << 0.0 << 2968.62 << 1 << false << 2 << 1 << 1;
+}
+
+void TestReport::pagination()
+{
+    QFETCH(int, rows);
+    QFETCH(int, paper);
+    QFETCH(bool, landscape);
+    QFETCH(qreal, margin);
+    QFETCH(qreal, header);
+    QFETCH(qreal, footer);
+    QFETCH(qreal, detail);
+    QFETCH(int, columns);
+    QFETCH(bool, newPage);
+    QFETCH(int, pages);
+    QFETCH(int, perFirstPage);
+    QFETCH(int, onLastPage);
+
+    Report r;
+    r.page.paper = paper == 5 ? Paper::A5 : Paper::A4;
+    r.page.orientation = landscape ? Orientation::Landscape : Orientation::Portrait;
+    r.page.topMargin = r.page.bottomMargin = margin;
+    r.page.columns = columns;
+    r.pageHeader.height = header;
+    r.pageFooter.height = footer;
+    r.detail.height = detail;
+    r.detail.newPage = newPage;
+    r.data = numberedRows(rows);
+
+    ReportRenderer renderer(r);
+    QCOMPARE(renderer.pageCount(), pages);
+    QCOMPARE(renderer.page(0).records(), perFirstPage);
+    QCOMPARE(renderer.page(pages - 1).records(), onLastPage);
+    int total = 0;
+    for (int i = 0; i < pages; ++i) {
+        const PageLayout& page = renderer.page(i);
+        total += page.records();
+        for (const BandPlacement& b : page.bands)
+            if (b.kind == BandKind::Detail && detail <= renderer.pageSize().height())
+                QVERIFY2(b.pos.y() + detail <= renderer.pageSize().height() - margin - footer + 0.01, "a band spills over the footer");
+    }
+    QCOMPARE(total, rows);
+}
+
+void TestReport::columnsFillDownFirst()
+{
+    Report r;
+    r.page.columns = 2;
+    r.page.columnSpacing = 100;
+    r.columnHeader.height = 100;
+    r.detail.height = 1000;
+    r.data = numberedRows(3);
+    ReportRenderer renderer(r);
+    QCOMPARE(renderer.pageCount(), 1);
+
+    QList<QPointF> details;
+    int headers = 0;
+    for (const BandPlacement& b : renderer.page(0).bands) {
+        if (b.kind == BandKind::Detail)
+            details << b.pos;
+        headers += b.kind == BandKind::ColumnHeader;
+    }
+    QCOMPARE(headers, 2); // captions over every column
+    QCOMPARE(details, (QList<QPointF>{{0, 100}, {0, 1100}, {1100, 100}}));
+}
+
+void TestReport::summaryMovesToNewPageWhenFull()
+{
+    Report r;
+    r.detail.height = 1000;
+    r.summary.height = 200;
+    r.pageFooter.height = 100;
+    r.data = numberedRows(2); // 2000 of 2870 used: the summary fits
+    QCOMPARE(ReportRenderer(r).pageCount(), 1);
+
+    r.summary.height = 900; // no longer fits under the records
+    ReportRenderer renderer(r);
+    QCOMPARE(renderer.pageCount(), 2);
+    const auto& last = renderer.page(1).bands;
+    QCOMPARE(last.first().kind, BandKind::Summary);
+    QCOMPARE(last.first().pos.y(), 0.0);
+    QCOMPARE(last.last().kind, BandKind::PageFooter);
+}
+
+void TestReport::format_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("cents");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("0# pads a unit") << QVariant(5) << "0#" << false << "05";
+    QTest::newRow("0# keeps two digits") << QVariant(45) << "0#" << false << "45";
+    QTest::newRow("00") << QVariant(7) << "00" << false << "07";
+    QTest::newRow("000000 card number") << QVariant(12) << "000000" << false << "000012";
+    QTest::newRow("000000 from text") << QVariant(QStringLiteral("12")) << "000000" << false << "000012";
+    QTest::newRow("#000 seller code") << QVariant(7) << "#000" << false << "007";
+    QTest::newRow("money") << QVariant(123450) << "R$ #,##0.00" << true << "R$ 1.234,50";
+    QTest::newRow("money zero") << QVariant(0) << "R$ #,##0.00" << true << "R$ 0,00";
+    QTest::newRow("money minus zero") << QVariant(-0.0) << "R$ #,##0.00" << true << "R$ 0,00";
+    QTest::newRow("fraction rounding to minus zero") << QVariant(-0.004) << "R$ #,##0.00" << false << "R$ 0,00";
+    QTest::newRow("money negative") << QVariant(-123450) << "R$ #,##0.00" << true << "R$ -1.234,50";
+    QTest::newRow("money millions") << QVariant(qint64(123456789)) << "R$ #,##0.00" << true << "R$ 1.234.567,89";
+    QTest::newRow("money without grouping") << QVariant(123456789) << "R$ ##0.00" << true << "R$ 1234567,89";
+    QTest::newRow("money from text") << QVariant(QStringLiteral("5025")) << "R$ #,##0.00" << true << "R$ 50,25";
+    QTest::newRow("money without mask") << QVariant(123450) << "" << true << "R$ 1.234,50";
+    QTest::newRow("grouping comma in front") << QVariant(1234.5) << ",#0.00" << false << "1.234,50";
+    QTest::newRow("one decimal rounds half away") << QVariant(5) << "#,##0.0" << true << "0,1";
+    QTest::newRow("one decimal negative") << QVariant(-5) << "#,##0.0" << true << "-0,1";
+    QTest::newRow("float without mask") << QVariant(2.5) << "" << false << "2,5";
+    QTest::newRow("text under a number mask") << QVariant(QStringLiteral("abc")) << "0#" << false << "abc";
+    QTest::newRow("null prints nothing") << QVariant() << "R$ #,##0.00" << true << "";
+    QTest::newRow("date dd/mm/yy") << QVariant(QDate(2026, 1, 5)) << "dd/mm/yy" << false << "05/01/26";
+    QTest::newRow("date dd/mm/yyyy") << QVariant(QDate(2026, 1, 5)) << "dd/mm/yyyy" << false << "05/01/2026";
+    QTest::newRow("ISO text is a date") << QVariant(QStringLiteral("2026-01-05")) << "" << false << "05/01/26";
+    QTest::newRow("ISO text under a mask") << QVariant(QStringLiteral("2026-12-31")) << "dd/mm/yyyy" << false << "31/12/2026";
+    QTest::newRow("time hh:nn") << QVariant(QTime(20, 5)) << "hh:nn" << false << "20:05";
+    QTest::newRow("month name and literal") << QVariant(QDate(2026, 1, 5)) << "dd 'de' mmmm" << false << "05 de janeiro";
+}
+
+void TestReport::format()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, mask);
+    QFETCH(bool, cents);
+    QFETCH(QString, expected);
+    QCOMPARE(formatValue(value, mask, cents), expected);
+}
+
+void TestReport::moneyMaskMatchesFormatMoney()
+{
+    // Reports and windows must show the same amount the same way.
+    for (qint64 cents : {0LL, 1LL, -1LL, 99LL, 100LL, 123450LL, -123450LL, 100000000LL, -99999999999LL})
+        QCOMPARE(formatCents(cents, QStringLiteral("R$ #,##0.00")), orb::platform::formatMoney(cents));
+}
+
+void TestReport::groupsCountsSumsAndPageNumbers()
+{
+    Report r;
+    r.data = sales();
+    r.detail.height = 1300; // two records to a page
+    Group g;
+    g.field = QStringLiteral("Codvend");
+    g.header.height = 50;
+    g.footer.height = 50;
+    r.groups << g;
+    r.summary.height = 50;
+    r.pageFooter.height = 50;
+    ReportRenderer renderer(r);
+
+    // Ana's two hand-outs with her header and footer do not fit with Bruno's on page 1, and
+    // Bruno's header goes with his record to page 2.
+    QCOMPARE(renderer.pageCount(), 2);
+    QCOMPARE(renderer.page(1).bands.first().kind, BandKind::GroupHeader);
+    QList<BandPlacement> footers, summaries, pageFooters;
+    for (int p = 0; p < renderer.pageCount(); ++p)
+        for (const BandPlacement& b : renderer.page(p).bands) {
+            if (b.kind == BandKind::GroupFooter)
+                footers << b;
+            if (b.kind == BandKind::Summary)
+                summaries << b;
+            if (b.kind == BandKind::PageFooter)
+                pageFooters << b;
+        }
+    QCOMPARE(footers.size(), 2);
+    QCOMPARE(renderer.evaluate("COUNT", footers[0], 0).toInt(), 2);
+    QCOMPARE(renderer.evaluate("SUM(QRY_Vend.Total_vend)", footers[0], 0).toInt(), 50);
+    QCOMPARE(renderer.evaluate("SUM(Comis_paga)", footers[0], 0).toLongLong(), 2000);
+    QCOMPARE(renderer.evaluate("COUNT", footers[1], 1).toInt(), 1); // sums start again per seller
+    QCOMPARE(renderer.evaluate("SUM(Total_vend)", footers[1], 1).toInt(), 5);
+    QCOMPARE(summaries.size(), 1);
+    QCOMPARE(renderer.evaluate("SUM(Comis_paga)", summaries[0], 1).toLongLong(), 125450);
+    QCOMPARE(renderer.evaluate("COUNT", summaries[0], 1).toInt(), 3);
+    // Balance as the cash report writes it: income minus expenses, negative when expenses are higher.
+    QCOMPARE(renderer.evaluate("SUM(Total_vend) - SUM(Comis_paga)", summaries[0], 1).toLongLong(), 55 - 125450);
+    QCOMPARE(formatValue(renderer.evaluate("SUM(Total_vend)-SUM(Comis_paga)", summaries[0], 1), "R$ #,##0.00", true),
+             QStringLiteral("R$ -1.253,95"));
+    QCOMPARE(pageFooters.size(), 2);
+    QCOMPARE(renderer.evaluate("PAGENUMBER", pageFooters[1], 1).toInt(), 2);
+    QCOMPARE(renderer.evaluate("RECNO", footers[1], 1).toInt(), 3);
+}
+
+void TestReport::pdfHoldsTextsAndPages_data()
+{
+    QTest::addColumn<bool>("throughPrinter");
+    QTest::newRow("PDF writer") << false;
+    QTest::newRow("printer to PDF") << true;
+}
+
+void TestReport::pdfHoldsTextsAndPages()
+{
+    QFETCH(bool, throughPrinter);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("report.pdf");
+
+    Report r;
+    r.caption = QStringLiteral("Relatório de teste");
+    r.page.setMargins(mm(10));
+    r.data = sales();
+    r.pageHeader.height = mm(12);
+    r.pageHeader.add(label(mmRect(0, 0, 190, 10), "RELATÓRIO GERAL DE VENDAS", font("Bookman Old Style", 16, true), Qt::AlignHCenter | Qt::AlignTop));
+    r.detail.height = mm(120); // two hand-outs to a page
+    r.detail.add(field(mmRect(0, 0, 20, 6), "Codvend", "#000"));
+    Item name = field(mmRect(25, 0, 60, 6), "nome", {}, font("Times New Roman", 12));
+    name.name = "nome";
+    r.detail.add(name);
+    r.detail.add(field(mmRect(90, 0, 30, 6), "Data", "dd/mm/yyyy"));
+    Item paid = field(mmRect(130, 0, 50, 6), "Comis_paga", "R$ #,##0.00", font("Arial", 10), Qt::AlignRight | Qt::AlignTop);
+    paid.cents = true;
+    r.detail.add(paid);
+    Item note = label(mmRect(0, 10, 100, 6), "nota");
+    note.name = "nota";
+    r.detail.add(note);
+    r.detail.beforePrint = [](Band& band, int row) {
+        band.item("nota")->text = QStringLiteral("Registro %1").arg(row + 1);
+        band.item("nome")->visible = row != 1; // the second hand-out hides its name
+    };
+    r.summary.height = mm(10);
+    r.summary.add(label(mmRect(0, 0, 40, 6), "Total Geral...:", font("Arial", 10, true)));
+    r.summary.add(expression(mmRect(50, 0, 20, 6), "COUNT"));
+    Item total = expression(mmRect(130, 0, 50, 6), "SUM(Comis_paga)", "R$ #,##0.00", font("Arial", 10), Qt::AlignRight | Qt::AlignTop);
+    total.cents = true;
+    r.summary.add(total);
+    r.pageFooter.height = mm(8);
+    r.pageFooter.add(label(mmRect(150, 1, 18, 6), "Página:", font("Courier New", 9)));
+    r.pageFooter.add(expression(mmRect(170, 1, 10, 6), "PAGENUMBER", {}, font("Courier New", 9)));
+
+    QString error;
+    if (throughPrinter) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        QVERIFY(print(r, printer));
+    } else {
+        QVERIFY2(writePdf(r, file, &error), qPrintable(error));
+    }
+
+    const QString text = run("pdftotext", {"-layout", file, "-"});
+    QCOMPARE(text.count(QLatin1Char('\f')), 2);
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    QVERIFY2(pages[0].contains("RELATÓRIO GERAL DE VENDAS"), qPrintable(text));
+    QVERIFY(pages[1].contains("RELATÓRIO GERAL DE VENDAS"));
+    QVERIFY(pages[0].contains("Ana"));
+    QVERIFY(pages[0].contains("001"));
+    QVERIFY(pages[0].contains("05/01/2026"));
+    QVERIFY(pages[0].contains("R$ 10,00"));
+    QVERIFY(pages[0].contains("Registro 2"));
+    QCOMPARE(pages[0].count("Ana"), 1);            // hidden on the second record
+    QVERIFY(pages[1].contains("Bruno"));
+    QVERIFY(pages[1].contains("R$ 1.234,50"));
+    QVERIFY(pages[1].contains("Registro 3"));
+    QVERIFY(pages[0].contains(QRegularExpression("Página:\\s+1")));
+    QVERIFY(pages[1].contains(QRegularExpression("Página:\\s+2")));
+    QVERIFY(pages[1].contains(QRegularExpression("Total Geral...:\\s+3\\s+R\\$ 1.254,50")));
+
+    // The layouts' families print with their metric-compatible stand-ins.
+    const QString fonts = run("pdffonts", {file});
+    QVERIFY2(fonts.contains("URWBookman"), qPrintable(fonts));
+    QVERIFY(fonts.contains("LiberationSerif"));
+    QVERIFY(fonts.contains("LiberationSans"));
+    QVERIFY(fonts.contains("LiberationMono"));
+
+    if (!throughPrinter) {
+        QVERIFY(!writePdf(r, dir.filePath("missing/folder/x.pdf"), &error));
+        QVERIFY(error.contains("missing/folder/x.pdf"));
+    }
+}
+
+void TestReport::renderingIsStable()
+{
+    Report r;
+    r.page.paper = Paper::A5;
+    r.data = numberedRows(40);
+    r.detail.height = mm(20);
+    r.detail.add(field(mmRect(5, 2, 30, 8), "n", "000000", font("Arial", 14, true)));
+    r.detail.add(shape(mmRect(0, 0, 140, 19), ShapeKind::RoundedRectangle));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    r.detail.add(image(mmRect(100, 2, 30, 15), picture));
+    Item stamp = label(mmRect(50, 2, 30, 8), {});
+    stamp.name = "stamp";
+    r.detail.add(stamp);
+    r.detail.beforePrint = [](Band& band, int row) { band.item("stamp")->text = row % 2 ? "ímpar" : "par"; };
+    r.pageFooter.height = mm(10);
+    r.pageFooter.add(expression(mmRect(5, 0, 30, 8), "PAGENUMBER"));
+    ReportRenderer renderer(r);
+    QVERIFY(renderer.pageCount() > 2);
+
+    const QImage first = renderer.renderPage(1, 72);
+    renderer.renderPage(2, 72); // other pages between must not leak into page 2
+    renderer.renderPage(0, 72);
+    QCOMPARE(renderer.renderPage(1, 72), first);
+    QVERIFY(renderer.renderPage(2, 72) != first);
+}
+
+void TestReport::previewOpensLongReportOnDemand()
+{
+    Report r;
+    r.caption = QStringLiteral("Visualização de Cartelas");
+    r.data = numberedRows(3000);
+    r.detail.height = mm(297);
+    r.detail.add(field(mmRect(10, 10, 50, 10), "n", "000000", font("Arial", 20)));
+
+    QElapsedTimer timer;
+    timer.start();
+    ReportPreview preview(r);
+    preview.resize(800, 600);
+    preview.show();
+    const QImage image = preview.currentImage();
+    QVERIFY2(timer.elapsed() < 3000, "the preview painted more than the page on show");
+    QCOMPARE(preview.windowTitle(), r.caption);
+    QCOMPARE(preview.pageCount(), 3000);
+    QVERIFY(!image.isNull());
+    QVERIFY(qAbs(double(image.width()) / image.height() - 210.0 / 297.0) < 0.01);
+
+    preview.lastPage();
+    QCOMPARE(preview.currentPage(), 2999);
+    preview.priorPage();
+    QCOMPARE(preview.currentPage(), 2998);
+    QCOMPARE(preview.findChild<QSpinBox*>("ed_pagina")->value(), 2999);
+    preview.findChild<QSpinBox*>("ed_pagina")->setValue(10);
+    QCOMPARE(preview.currentPage(), 9);
+    QApplication::setActiveWindow(&preview);
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    QTest::keyClick(preview.findChild<QSpinBox*>("ed_pagina"), Qt::Key_PageDown); // flips, not steps by ten
+    QCOMPARE(preview.currentPage(), 10);
+    preview.setZoom(ReportPreview::Zoom::Actual);
+    QCOMPARE(preview.currentImage().width(), qRound(210 / 25.4 * preview.logicalDpiX() * preview.devicePixelRatioF()));
+}
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"

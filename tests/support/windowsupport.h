@@ -1,0 +1,33 @@
+#pragma once
+// Window tests' fixture: the manager as it stands after start-up, and a stand-in dialog.
+
+#include "app/tdm.h"
+#include "app/windows/mainwindow.h"
+#include "testsupport.h"
+#include <QDialog>
+
+namespace orb::test {
+
+// Stands in for a window of another part: counts its openings and closes at once.
+class ClosingDialog : public QDialog {
+public:
+    ClosingDialog(int* openings, QWidget* parent) : QDialog(parent), m_openings(openings) {}
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    int* m_openings;
+};
+
+// The manager as it stands after start-up: recording services, a fresh program folder,
+// the data module and the main window shown once.
+struct ManagerApp {
+    TestServices services;
+    ProgramFolder folder;
+    app::Tdm tdm;
+    app::TForm1 form{&tdm};
+    ManagerApp() { form.FormShow(); }
+};
+
+} // namespace orb::test
