@@ -2,15 +2,13 @@
 
 namespace orb::platform {
 
-void showNotice(const Notice& notice)
+int showNotice(const Notice& notice)
 {
     Dialogs* d = services().dialogs;
     if (!d)
-        return;
-    if (notice.title.isEmpty() && notice.icon == MsgIcon::None)
-        d->showMessage(notice.text);
-    else
-        d->ask(notice.title.isEmpty() ? Dialogs::applicationTitle() : notice.title, notice.text, notice.icon, Ok, Ok);
+        return notice.defaultButton;
+    return d->ask(notice.title.isEmpty() ? Dialogs::applicationTitle() : notice.title, notice.text, notice.icon,
+                  notice.buttons, notice.defaultButton);
 }
 
 void showNotices(const QList<Notice>& notices)
