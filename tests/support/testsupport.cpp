@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <memory>
 
 namespace orb::test {
@@ -80,6 +81,24 @@ QString ProgramFolder::path() const
 QString ProgramFolder::file(const QString& relative) const
 {
     return QDir(m_dir.path()).filePath(relative);
+}
+
+QString runTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList pdfPages(const QString& pdf, bool layout)
+{
+    QStringList args;
+    if (layout)
+        args << QStringLiteral("-layout");
+    args << pdf << QStringLiteral("-");
+    return runTool(QStringLiteral("pdftotext"), args).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
 }
 
 } // namespace orb::test

@@ -3,6 +3,7 @@
 
 #include "platform/services/services.h"
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -39,5 +40,11 @@ private:
     QByteArray m_previousHome;
     bool m_hadHome = false;
 };
+
+// Runs a command-line tool (pdftotext, pdffonts, unzip ...) and returns what it printed;
+// a failure returns a text that names the tool, so an assertion on the output shows it.
+QString runTool(const QString& program, const QStringList& args);
+// The text of a PDF's pages, one entry a page; `layout` keeps the columns in place.
+QStringList pdfPages(const QString& pdf, bool layout = true);
 
 } // namespace orb::test
