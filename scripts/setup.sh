@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the reports need, then configures.
+#   bash scripts/setup.sh        the program's optimised build, in build/
+#   bash scripts/setup.sh test   the test build with AddressSanitizer and
+#                                UndefinedBehaviorSanitizer, in build-test/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-multimedia-dev
@@ -14,4 +17,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+case "${1:-}" in
+  test)
+    # -O1 keeps the sanitizers' reports exact while the tests still run in seconds.
+    cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DORB_SANITIZE=ON >/dev/null ;;
+  *)
+    cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null ;;
+esac
