@@ -1,54 +1,18 @@
 #include "platform/report/format.h"
 #include "platform/report/output.h"
 #include "platform/report/renderer.h"
-#include "platform/widgets/reportpreview.h"
+#include "reportdata.h"
 #include "platform/text/money.h"
-#include "windowsupport.h"
+#include "testsupport.h"
 
-#include <QPrinter>
-#include <QProcess>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace orb;
 using namespace orb::platform;
-using namespace orb::widgets;
-using namespace orb::app;
-
-
 using namespace orb::report;
-
-namespace {
-
-std::shared_ptr<MemoryData> numberedRows(int rows)
-{
-    auto data = std::make_shared<MemoryData>(QStringList{QStringLiteral("n")});
-    for (int i = 0; i < rows; ++i)
-        data->addRow(QVariantList{i + 1});
-    return data;
-}
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Sellers with their hand-outs, sorted by seller as the sales statement returns them.
-std::shared_ptr<MemoryData> sales()
-{
-    auto data = std::make_shared<MemoryData>(QStringList{"Codvend", "nome", "Total_vend", "Comis_paga", "Data"});
-    data->addRow(QVariantList{1, "Ana", 30, 1000, "2026-01-05"});
-    data->addRow(QVariantList{1, "Ana", 20, 1000, "2026-01-06"});
-    data->addRow(QVariantList{2, "Bruno", 5, 123450, "2026-02-01"});
-    return data;
-}
-
-} // namespace
+using orb::test::numberedRows;
+using orb::test::sales;
 
 class TestReport : public QObject {
     Q_OBJECT
@@ -62,10 +26,7 @@ private slots:
     void format();
     void moneyMaskMatchesFormatMoney();
     void groupsCountsSumsAndPageNumbers();
-    void pdfHoldsTextsAndPages_data();
-    void pdfHoldsTextsAndPages();
     void renderingIsStable();
-    void previewOpensLongReportOnDemand();
 };
 
 void TestReport::pagination_data()
@@ -276,92 +237,6 @@ void TestReport::groupsCountsSumsAndPageNumbers()
     QCOMPARE(renderer.evaluate("RECNO", footers[1], 1).toInt(), 3);
 }
 
-void TestReport::pdfHoldsTextsAndPages_data()
-{
-    QTest::addColumn<bool>("throughPrinter");
-    QTest::newRow("PDF writer") << false;
-    QTest::newRow("printer to PDF") << true;
-}
-
-void TestReport::pdfHoldsTextsAndPages()
-{
-    QFETCH(bool, throughPrinter);
-    QTemporaryDir dir;
-    const QString file = dir.filePath("report.pdf");
-
-    Report r;
-    r.caption = QStringLiteral("Relatório de teste");
-    r.page.setMargins(mm(10));
-    r.data = sales();
-    r.pageHeader.height = mm(12);
-    r.pageHeader.add(label(mmRect(0, 0, 190, 10), "RELATÓRIO GERAL DE VENDAS", font("Bookman Old Style", 16, true), Qt::AlignHCenter | Qt::AlignTop));
-    r.detail.height = mm(120); // two hand-outs to a page
-    r.detail.add(field(mmRect(0, 0, 20, 6), "Codvend", "#000"));
-    Item name = field(mmRect(25, 0, 60, 6), "nome", {}, font("Times New Roman", 12));
-    name.name = "nome";
-    r.detail.add(name);
-    r.detail.add(field(mmRect(90, 0, 30, 6), "Data", "dd/mm/yyyy"));
-    Item paid = field(mmRect(130, 0, 50, 6), "Comis_paga", "R$ #,##0.00", font("Arial", 10), Qt::AlignRight | Qt::AlignTop);
-    paid.cents = true;
-    r.detail.add(paid);
-    Item note = label(mmRect(0, 10, 100, 6), "nota");
-    note.name = "nota";
-    r.detail.add(note);
-    r.detail.beforePrint = [](Band& band, int row) {
-        band.item("nota")->text = QStringLiteral("Registro %1").arg(row + 1);
-        band.item("nome")->visible = row != 1; // the second hand-out hides its name
-    };
-    r.summary.height = mm(10);
-    r.summary.add(label(mmRect(0, 0, 40, 6), "Total Geral...:", font("Arial", 10, true)));
-    r.summary.add(expression(mmRect(50, 0, 20, 6), "COUNT"));
-    Item total = expression(mmRect(130, 0, 50, 6), "SUM(Comis_paga)", "R$ #,##0.00", font("Arial", 10), Qt::AlignRight | Qt::AlignTop);
-    total.cents = true;
-    r.summary.add(total);
-    r.pageFooter.height = mm(8);
-    r.pageFooter.add(label(mmRect(150, 1, 18, 6), "Página:", font("Courier New", 9)));
-    r.pageFooter.add(expression(mmRect(170, 1, 10, 6), "PAGENUMBER", {}, font("Courier New", 9)));
-
-    QString error;
-    if (throughPrinter) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        QVERIFY(print(r, printer));
-    } else {
-        QVERIFY2(writePdf(r, file, &error), qPrintable(error));
-    }
-
-    const QString text = run("pdftotext", {"-layout", file, "-"});
-    QCOMPARE(text.count(QLatin1Char('\f')), 2);
-    const QStringList pages = text.split(QLatin1Char('\f'));
-    QVERIFY2(pages[0].contains("RELATÓRIO GERAL DE VENDAS"), qPrintable(text));
-    QVERIFY(pages[1].contains("RELATÓRIO GERAL DE VENDAS"));
-    QVERIFY(pages[0].contains("Ana"));
-    QVERIFY(pages[0].contains("001"));
-    QVERIFY(pages[0].contains("05/01/2026"));
-    QVERIFY(pages[0].contains("R$ 10,00"));
-    QVERIFY(pages[0].contains("Registro 2"));
-    QCOMPARE(pages[0].count("Ana"), 1);            // hidden on the second record
-    QVERIFY(pages[1].contains("Bruno"));
-    QVERIFY(pages[1].contains("R$ 1.234,50"));
-    QVERIFY(pages[1].contains("Registro 3"));
-    QVERIFY(pages[0].contains(QRegularExpression("Página:\\s+1")));
-    QVERIFY(pages[1].contains(QRegularExpression("Página:\\s+2")));
-    QVERIFY(pages[1].contains(QRegularExpression("Total Geral...:\\s+3\\s+R\\$ 1.254,50")));
-
-    // The layouts' families print with their metric-compatible stand-ins.
-    const QString fonts = run("pdffonts", {file});
-    QVERIFY2(fonts.contains("URWBookman"), qPrintable(fonts));
-    QVERIFY(fonts.contains("LiberationSerif"));
-    QVERIFY(fonts.contains("LiberationSans"));
-    QVERIFY(fonts.contains("LiberationMono"));
-
-    if (!throughPrinter) {
-        QVERIFY(!writePdf(r, dir.filePath("missing/folder/x.pdf"), &error));
-        QVERIFY(error.contains("missing/folder/x.pdf"));
-    }
-}
-
 void TestReport::renderingIsStable()
 {
     Report r;
@@ -387,41 +262,6 @@ void TestReport::renderingIsStable()
     renderer.renderPage(0, 72);
     QCOMPARE(renderer.renderPage(1, 72), first);
     QVERIFY(renderer.renderPage(2, 72) != first);
-}
-
-void TestReport::previewOpensLongReportOnDemand()
-{
-    Report r;
-    r.caption = QStringLiteral("Visualização de Cartelas");
-    r.data = numberedRows(3000);
-    r.detail.height = mm(297);
-    r.detail.add(field(mmRect(10, 10, 50, 10), "n", "000000", font("Arial", 20)));
-
-    QElapsedTimer timer;
-    timer.start();
-    ReportPreview preview(r);
-    preview.resize(800, 600);
-    preview.show();
-    const QImage image = preview.currentImage();
-    QVERIFY2(timer.elapsed() < 3000, "the preview painted more than the page on show");
-    QCOMPARE(preview.windowTitle(), r.caption);
-    QCOMPARE(preview.pageCount(), 3000);
-    QVERIFY(!image.isNull());
-    QVERIFY(qAbs(double(image.width()) / image.height() - 210.0 / 297.0) < 0.01);
-
-    preview.lastPage();
-    QCOMPARE(preview.currentPage(), 2999);
-    preview.priorPage();
-    QCOMPARE(preview.currentPage(), 2998);
-    QCOMPARE(preview.findChild<QSpinBox*>("ed_pagina")->value(), 2999);
-    preview.findChild<QSpinBox*>("ed_pagina")->setValue(10);
-    QCOMPARE(preview.currentPage(), 9);
-    QApplication::setActiveWindow(&preview);
-    QVERIFY(QTest::qWaitForWindowActive(&preview));
-    QTest::keyClick(preview.findChild<QSpinBox*>("ed_pagina"), Qt::Key_PageDown); // flips, not steps by ten
-    QCOMPARE(preview.currentPage(), 10);
-    preview.setZoom(ReportPreview::Zoom::Actual);
-    QCOMPARE(preview.currentImage().width(), qRound(210 / 25.4 * preview.logicalDpiX() * preview.devicePixelRatioF()));
 }
 
 QTEST_MAIN(TestReport)
