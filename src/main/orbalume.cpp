@@ -8,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    orb::widgets::installPortugueseTexts(app);
     orb::widgets::installRealServices();
     orb::registerManagerWindows();
     const orb::app::StartedManager started = orb::app::startManager(app);

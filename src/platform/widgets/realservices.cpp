@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSoundEffect>
+#include <QTranslator>
 #include <QUrl>
 #include <memory>
 
@@ -111,6 +114,20 @@ void WaveSounds::play(const QString& wavePath)
             effect->deleteLater();
     });
     effect->play();
+}
+
+bool installPortugueseTexts(QCoreApplication& app)
+{
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brazil);
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(brazil, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    app.installTranslator(translator);
+    return true;
 }
 
 } // namespace orb::widgets

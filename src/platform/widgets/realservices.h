@@ -4,6 +4,8 @@
 
 #include "platform/services/services.h"
 
+class QCoreApplication;
+
 namespace orb::widgets {
 
 class MessageBoxDialogs : public platform::Dialogs {
@@ -22,5 +24,10 @@ public:
 
 // Installs the real services (owned by the process).
 void installRealServices(const QString& settingsFile = {});
+
+// Qt's own texts (Yes and No, the file, print and input dialogs) in Brazilian Portuguese and
+// the pt_BR locale for numbers and dates, whatever the desktop's language. False when the
+// translation files are not installed; the program then runs with Qt's English texts.
+bool installPortugueseTexts(QCoreApplication& app);
 
 } // namespace orb::widgets
