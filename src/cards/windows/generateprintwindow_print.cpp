@@ -10,8 +10,8 @@
 #include "cards/covergeometry.h"
 #include "cards/windows/readymodelwindows.h"
 #include "cards/windows/generateprintwindow.h"
+#include "cards/windows/generateprintstyle.h"
 #include "platform/services/services.h"
-#include "platform/widgets/builders.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/imagebutton.h"
 
@@ -34,11 +34,10 @@ using namespace orb::app;
 
 namespace orb::cards {
 
+using namespace generateprint;
+
 namespace {
 
-const char* const StyleHeader = "background: #0b3d6e; color: white; font: bold 10pt 'Arial';";
-const char* const StyleCaption = "font: bold 9pt 'Arial'; color: #1a1a1a;";
-const char* const StyleGroup = "QFrame#%1 { background: #f4f1e6; border: 1px solid #0b3d6e; border-radius: 4px; }";
 const char* const StylePicture = "background: #e8eef5; border: 1px solid #b8c4d0;";
 const char* const StyleArrow =
     "background: #0b3d6e; color: white; font: bold 13pt 'Arial'; border-radius: 4px;";
@@ -55,23 +54,6 @@ constexpr int MockHeight = 660;
 constexpr int MockHeaderHeight = 61;
 const QRect PrizeArea(35, 100, 375, 440);  // where the prize thumbnails go on the mock-up
 constexpr int PrizeLine = 12;                 // room under a thumbnail for its prize line
-
-QLabel* label(QWidget* parent, const QString& text, const QRect& r, const char* style = StyleCaption,
-              const char* name = nullptr)
-{
-    return widgets::makeLabel(parent, text, r, style, name);
-}
-
-constexpr auto button = &widgets::makeButton;
-
-QFrame* group(QWidget* parent, const char* name, const QRect& r)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setGeometry(r);
-    f->setStyleSheet(QString::fromLatin1(StyleGroup).arg(QString::fromLatin1(name)));
-    return f;
-}
 
 QLabel* picture(QWidget* parent, const QString& name, const QRect& r)
 {
@@ -233,14 +215,14 @@ void TForm_gerar_imp::buildPrintSide()
     LBL_MOD_BINGO = label(p, QString(), {190, 48, 160, 32}, "font: bold 16pt 'Arial'; color: #a40000;", "LBL_MOD_BINGO");
 
     QFrame* choices = group(p, "Panel_opcoes", {12, 100, 470, 186});
-    label(choices, QStringLiteral("Tipo da Cartela:"), {14, 28, 170, 22});
+    label(choices, QStringLiteral("Tipo da Cartela:"), {14, 28, 170, 22}, StyleCaptionLarge);
     CMB_TIPO = list(choices, new QComboBox, "CMB_TIPO",
                     {QStringLiteral("Tradicional"), QStringLiteral("Chance Dupla"), QStringLiteral("Chance Tripla")},
                     {190, 24, 250, 30});
-    label(choices, QStringLiteral("Disposição da Página:"), {14, 82, 170, 22});
+    label(choices, QStringLiteral("Disposição da Página:"), {14, 82, 170, 22}, StyleCaptionLarge);
     CMB_DISPOSICAO = list(choices, new QComboBox, "CMB_DISPOSICAO", {QStringLiteral("Vertical"), QStringLiteral("Horizontal")},
                           {190, 78, 250, 30});
-    label(choices, QStringLiteral("Formato do Papel:"), {14, 136, 170, 22});
+    label(choices, QStringLiteral("Formato do Papel:"), {14, 136, 170, 22}, StyleCaptionLarge);
     auto* formato = new CloseUpCombo;
     Cmb_formato = list(choices, formato, "Cmb_formato", {QStringLiteral("A4")}, {190, 132, 250, 30});
     formato->closedUp = [this] { Cmb_formatoCloseUp(); };
@@ -312,7 +294,7 @@ void TForm_gerar_imp::buildModelPanel()
 
     // Header picker.
     QFrame* cab = group(p, "Panel_cabecalho", {10, 48, 385, 134});
-    label(cab, QStringLiteral("ART DO CABEÇALHO"), {10, 6, 200, 18});
+    label(cab, QStringLiteral("ART DO CABEÇALHO"), {10, 6, 200, 18}, StyleCaptionLarge);
     img_CabArt = picture(cab, QStringLiteral("img_CabArt"), {10, 28, 365, 50});
     img_retro_cab = arrow(cab, "img_retro_cab", QStringLiteral("◀"), {10, 90, 36, 32}, QStringLiteral("Cabeçalho anterior"));
     LBL_NUM_ARTCAB = label(cab, QStringLiteral("1"), {50, 90, 48, 32}, "font: bold 14pt 'Arial'; color: #a40000;",
@@ -323,7 +305,7 @@ void TForm_gerar_imp::buildModelPanel()
 
     // Cover picker.
     QFrame* capa = group(p, "Panel_capa", {10, 190, 385, 232});
-    label(capa, QStringLiteral("CAPA DOS PRÊMIOS"), {10, 6, 200, 18});
+    label(capa, QStringLiteral("CAPA DOS PRÊMIOS"), {10, 6, 200, 18}, StyleCaptionLarge);
     const double aspect = coverGeometry(20).aspect;
     img_CapaArt = picture(capa, QStringLiteral("img_CapaArt"), {10, 28, 190, int(190 / aspect)});
     Image17 = arrow(capa, "Image17", QStringLiteral("◀"), {216, 60, 36, 32}, QStringLiteral("Capa anterior"));
@@ -335,7 +317,7 @@ void TForm_gerar_imp::buildModelPanel()
 
     // Border.
     QFrame* borda = group(p, "Panel_borda", {10, 430, 385, 66});
-    label(borda, QStringLiteral("BORDA DA CARTELA"), {10, 6, 200, 18});
+    label(borda, QStringLiteral("BORDA DA CARTELA"), {10, 6, 200, 18}, StyleCaptionLarge);
     QStringList bordas{QStringLiteral("Nenhum")};
     for (int i = 1; i <= 10; ++i)
         bordas << QStringLiteral("Borda%1").arg(i);
@@ -345,18 +327,18 @@ void TForm_gerar_imp::buildModelPanel()
 
     // Range and print.
     Panel_imp_modelo = group(p, "Panel_imp_modelo", {10, 504, 385, 170});
-    label(Panel_imp_modelo, QStringLiteral("IMPRIMIR AS CARTELAS"), {10, 6, 220, 18});
-    label(Panel_imp_modelo, QStringLiteral("De:"), {10, 36, 34, 26});
+    label(Panel_imp_modelo, QStringLiteral("IMPRIMIR AS CARTELAS"), {10, 6, 220, 18}, StyleCaptionLarge);
+    label(Panel_imp_modelo, QStringLiteral("De:"), {10, 36, 34, 26}, StyleCaptionLarge);
     Edit3 = new QLineEdit(QStringLiteral("1"), Panel_imp_modelo);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit3->setGeometry(44, 34, 110, 28);
     Edit3->setAlignment(Qt::AlignRight);
-    label(Panel_imp_modelo, QStringLiteral("Até:"), {176, 36, 36, 26});
+    label(Panel_imp_modelo, QStringLiteral("Até:"), {176, 36, 36, 26}, StyleCaptionLarge);
     Edit4 = new QLineEdit(QStringLiteral("50"), Panel_imp_modelo);
     Edit4->setObjectName(QStringLiteral("Edit4"));
     Edit4->setGeometry(214, 34, 110, 28);
     Edit4->setAlignment(Qt::AlignRight);
-    label(Panel_imp_modelo, QStringLiteral("Formato Escolhido:"), {10, 76, 150, 26});
+    label(Panel_imp_modelo, QStringLiteral("Formato Escolhido:"), {10, 76, 150, 26}, StyleCaptionLarge);
     Label98 = label(Panel_imp_modelo, QString(), {160, 72, 80, 30}, "font: bold 14pt 'Arial'; color: #a40000;", "Label98");
     Button1 = button(Panel_imp_modelo, "Button1", QStringLiteral("Visualizar/Imprimir"), {10, 116, 365, 42});
     Button1->setStyleSheet(QStringLiteral("QPushButton { font: bold 11pt 'Arial'; color: #0b3d6e; }"));
