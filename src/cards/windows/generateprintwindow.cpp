@@ -542,11 +542,7 @@ void TForm_gerar_imp::FormShow()
     }
     Label112->setText(Lbl_totalCart->text());
 
-    const ArtLists art = artFileLists(programFolder(), modelo);
-    ArquivosCabecalho = art.ArquivosCabecalho;
-    ArquivosCapa = art.ArquivosCapa;
-    ArquivosBorda = art.ArquivosBorda;
-    m_print->art = art;
+    m_print->art = artFileLists(programFolder(), modelo);
 
     MostrarSaldoDivido();
     for (QWidget* w : std::initializer_list<QWidget*>{LBL_TRAD, LBL_CH_DUPLA, LBL_CH_TRIPLA, LBL_CH_UNICA, bt_gerar, Edit2,
