@@ -115,7 +115,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
-public:
+private:
     // Controls, named as the design names them; other windows and tests find them by that name.
     QLabel* Lbl_titulo;  // "Gerar e Imprimir Cartelas"
 
@@ -248,7 +248,6 @@ public:
     QMenu* Pop_opcao_1P;
     QMenu* Pop_opcao_MOD2;
 
-private:
     enum class Trabalho { Nenhum, Geracao, Recriacao, Exclusao, Preparacao };
 
     void buildBank();
