@@ -15,10 +15,6 @@
 #include "cards/cardbank.h"
 #include "cards/cardmodel.h"
 #include "cards/readyprint.h"
-#include "cards/windows/tform15_imp_mod_a4c1.h"
-#include "cards/windows/tform25_imp_mod_a4c1.h"
-#include "cards/windows/readymodelwindow.h"
-#include "cards/windows/tform_imp_mod_a4c1.h"
 #include "cards/windows/readymodelwindows.h"
 #include "platform/report/output.h"
 #include "platform/widgets/reportpreview.h"
@@ -102,11 +98,10 @@ PrintChoices choicesFor(BingoState& b, int premios, int tipo, const QString& for
     c.tabela = b.TabelaCartelas;
     c.tipo = tipo;
     c.disposicao = 0;
-    c.formato = formato;
-    c.formatoIndex = formato == QLatin1String("A5") ? 1 : 0;
-    c.totalCart = QString::number(total);
-    c.totalPremio = QString::number(premios);
-    c.ativo = QStringLiteral("Bingo Ativo");
+    c.formato = paperFormatOf(formato);
+    c.totalCart = total;
+    c.totalPremio = premios;
+    c.bingoAtivo = true;
     c.de = QString::number(de);
     c.ate = QString::number(ate);
     return c;
@@ -199,22 +194,19 @@ int main(int argc, char** argv)
     fillCards(*tdm.Database1, 20, Cards, Cards);
     setRecord(bingo, 20, 5, folder);
 
-    // The start-up window of the model, as the program makes it.
-    TFORM_IMP_MOD_A4C1 window;
-    report::Report captured;
-    ReadyModelWindow::setPreviewHandler([&](const report::Report& r) { captured = r; });
-    PrintSide side(bingo, *tdm.Database1, readyModelWindows());
+    PrintSide side(bingo, *tdm.Database1);
     side.art = artFileLists(folder, 20);
-    side.Num_art_gravada();
+    side.readStoredArt();
 
     t.restart();
-    const PrintOutcome out = side.Button1Click(choicesFor(bingo, 5, 0, QStringLiteral("A4"), 1, Cards, Cards)) ==
-                                     VisualizarAcao::Imprimir
-                                 ? PrintOutcome{true, ReadyKind::A4C1, QStringLiteral("QR_IMP_COLOR_A5"), Cards}
-                                 : PrintOutcome{};
+    const VisualizarResult v = side.visualizar(choicesFor(bingo, 5, 0, QStringLiteral("A4"), 1, Cards, Cards));
     const qint64 buildMs = t.elapsed();
-    if (!out.printed || !captured.data || captured.data->rowCount() != Cards) {
-        std::printf("the print did not reach the preview (%s)\n", qPrintable(dialogs.texts().join(" | ")));
+    const report::Report& captured = v.print.report;
+    if (v.acao != VisualizarAcao::Imprimir || !v.print.printed || !captured.data || captured.data->rowCount() != Cards) {
+        QStringList told;
+        for (const Notice& n : v.print.notices)
+            told << n.text;
+        std::printf("the print did not reach the preview (%s)\n", qPrintable(told.join(" | ")));
         return 1;
     }
 

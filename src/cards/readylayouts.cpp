@@ -4,7 +4,6 @@
 #include "platform/report/renderer.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -16,12 +15,93 @@ namespace orb::cards {
 
 using namespace report;
 
-// ---- windows ----
+// ---- what differs between the three card models ----
 
-static QString modelPrefix(int modelo)
+namespace {
+
+// The cells of a grid on a cover picture: left edge and width per column, top per row, in mm.
+struct GridCells {
+    QList<qreal> left, width;
+    QList<qreal> top;
+    qreal height = 0;
+};
+
+// Cells at a fixed step across and down, as the 75x25 and 75x15 sheets are measured.
+GridCells evenCells(qreal left, qreal step, qreal width, qreal top, qreal rowStep, int rows, qreal height)
 {
-    return modelo == 25 ? QStringLiteral("TFORM25") : modelo == 15 ? QStringLiteral("TFORM15") : QStringLiteral("TFORM");
+    GridCells c;
+    for (int col = 0; col < 5; ++col) {
+        c.left << left + col * step;
+        c.width << width;
+    }
+    for (int r = 0; r < rows; ++r)
+        c.top << top + r * rowStep;
+    c.height = height;
+    return c;
 }
+
+struct ModelSheet {
+    int modelo;
+    QString windowPrefix;              // the report windows' class names start with it
+    std::array<QString, 4> captions;   // the report windows' captions, by ReadyKind
+    // The one-prize A4 card as measured on its sheet: the cover, its cells and the prize line.
+    // The cover's height is also the largest any block of the model takes.
+    QRectF single;
+    GridCells singleCells;
+    qreal singlePrizeLine;
+};
+
+const std::array<ModelSheet, 3>& modelSheets()
+{
+    static const std::array<ModelSheet, 3> sheets = {{
+        {20,
+         QStringLiteral("TFORM"),
+         {QStringLiteral("CARTELAS PRONTAS MODELO A4 CHANCE 1"), QStringLiteral("CARTELAS MODELOS PRONTOS A5 CHANCE 1"),
+          QStringLiteral("CARTELAS MODELOS PRONTOS A4 E A5...CHANCE 2"),
+          QStringLiteral("CARTELAS MODELOS PRONTOS A4 E A5...CHANCE 3")},
+         QRectF(57.1, 67.7, 70.1, 65.9),
+         GridCells{{59.8, 73.6, 85.7, 99.7, 113.8}, {9, 9, 13, 13, 13}, {83.9, 96.8, 110.1, 122.8}, 8.7},
+         133.6},
+        {25,
+         QStringLiteral("TFORM25"),
+         {QStringLiteral("FORM25_IMP_MOD_A4C1"), QStringLiteral("FORM25_IMP_MOD_A5C1"),
+          QStringLiteral("CARTELAS MODELOS [ 25X75  ] PRONTOS A4 E A5...CHANCE 2"),
+          QStringLiteral("CARTELAS MODELOS 25 PRONTOS A4 E A5...CHANCE 3")},
+         QRectF(62.7, 79.6, 63.8, 71.2),
+         evenCells(64.8, 12.7, 8.6, 92.6, 11.9, 5, 9.3),
+         151.3},
+        {15,
+         QStringLiteral("TFORM15"),
+         {QStringLiteral("CARTELAS PRONTAS MODELO A4 CHANCE 1 - 15 NUM"),
+          QStringLiteral("CARTELAS MODELOS PRONTOS A5 CHANCE 1 - 15 NÚMEROS"),
+          QStringLiteral("CARTELAS MODELOS [ 75X15  ] PRONTOS A4 E A5...CHANCE 2 - 15 Números"),
+          QStringLiteral("CARTELAS MODELOS PRONTOS A4 E A5...CHANCE 3  -  15 NÚMEROS")},
+         QRectF(58.5, 72.0, 72.0, 57.4),
+         evenCells(61.4, 14.5, 8.6, 89.4, 14.3, 3, 8.5),
+         129.4},
+    }};
+    return sheets;
+}
+
+// The table's row of a model, -1 for a model that has none.
+int sheetIndex(int modelo)
+{
+    const auto& sheets = modelSheets();
+    for (size_t i = 0; i < sheets.size(); ++i)
+        if (sheets[i].modelo == modelo)
+            return int(i);
+    return -1;
+}
+
+// The sheet of a model; anything else prints as the 75x20.
+const ModelSheet& sheetOf(int modelo)
+{
+    return modelSheets()[size_t(qMax(0, sheetIndex(modelo)))];
+}
+
+} // namespace
+
+// ---- windows ----
 
 static QString kindName(ReadyKind kind)
 {
@@ -36,26 +116,12 @@ static QString kindName(ReadyKind kind)
 
 QString readyWindowClass(int modelo, ReadyKind kind)
 {
-    return modelPrefix(modelo) + QStringLiteral("_IMP_MOD_") + kindName(kind);
+    return sheetOf(modelo).windowPrefix + QStringLiteral("_IMP_MOD_") + kindName(kind);
 }
 
 QString readyWindowCaption(int modelo, ReadyKind kind)
 {
-    static const QHash<QString, QString> captions = {
-        {QStringLiteral("TFORM_IMP_MOD_A4C1"), QStringLiteral("CARTELAS PRONTAS MODELO A4 CHANCE 1")},
-        {QStringLiteral("TFORM_IMP_MOD_A5C1"), QStringLiteral("CARTELAS MODELOS PRONTOS A5 CHANCE 1")},
-        {QStringLiteral("TFORM_IMP_MOD_A4C2"), QStringLiteral("CARTELAS MODELOS PRONTOS A4 E A5...CHANCE 2")},
-        {QStringLiteral("TFORM_IMP_MOD_A4C3"), QStringLiteral("CARTELAS MODELOS PRONTOS A4 E A5...CHANCE 3")},
-        {QStringLiteral("TFORM25_IMP_MOD_A4C1"), QStringLiteral("FORM25_IMP_MOD_A4C1")},
-        {QStringLiteral("TFORM25_IMP_MOD_A5C1"), QStringLiteral("FORM25_IMP_MOD_A5C1")},
-        {QStringLiteral("TFORM25_IMP_MOD_A4C2"), QStringLiteral("CARTELAS MODELOS [ 25X75  ] PRONTOS A4 E A5...CHANCE 2")},
-        {QStringLiteral("TFORM25_IMP_MOD_A4C3"), QStringLiteral("CARTELAS MODELOS 25 PRONTOS A4 E A5...CHANCE 3")},
-        {QStringLiteral("TFORM15_IMP_MOD_A4C1"), QStringLiteral("CARTELAS PRONTAS MODELO A4 CHANCE 1 - 15 NUM")},
-        {QStringLiteral("TFORM15_IMP_MOD_A5C1"), QStringLiteral("CARTELAS MODELOS PRONTOS A5 CHANCE 1 - 15 NÚMEROS")},
-        {QStringLiteral("TFORM15_IMP_MOD_A4C2"), QStringLiteral("CARTELAS MODELOS [ 75X15  ] PRONTOS A4 E A5...CHANCE 2 - 15 Números")},
-        {QStringLiteral("TFORM15_IMP_MOD_A4C3"), QStringLiteral("CARTELAS MODELOS PRONTOS A4 E A5...CHANCE 3  -  15 NÚMEROS")},
-    };
-    return captions.value(readyWindowClass(modelo, kind));
+    return sheetOf(modelo).captions[size_t(kind)];
 }
 
 // ---- catalogue ----
@@ -134,11 +200,10 @@ const QList<ReadyLayout>& readyLayouts(int modelo)
     static std::once_flag once;
     static std::array<QList<ReadyLayout>, 3> all;
     std::call_once(once, [] {
-        all[0] = catalogue(20);
-        all[1] = catalogue(25);
-        all[2] = catalogue(15);
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = catalogue(modelSheets()[i].modelo);
     });
-    return all[modelo == 25 ? 1 : modelo == 15 ? 2 : 0];
+    return all[size_t(qMax(0, sheetIndex(modelo)))];
 }
 
 QList<ReadyLayout> readyLayouts(int modelo, ReadyKind kind)
@@ -152,7 +217,7 @@ QList<ReadyLayout> readyLayouts(int modelo, ReadyKind kind)
 
 const ReadyLayout* findReadyLayout(int modelo, const QString& name)
 {
-    if (modelo != 20 && modelo != 25 && modelo != 15)
+    if (sheetIndex(modelo) < 0)
         return nullptr;
     for (const ReadyLayout& l : readyLayouts(modelo))
         if (l.name == name)
@@ -302,12 +367,6 @@ Item chanceMarker(const QRectF& mmBox, int chance, bool vertical)
 }
 
 // The cells of a grid on a cover picture, by the cover plan of the model.
-struct GridCells {
-    QList<qreal> left, width; // per column, mm
-    QList<qreal> top;         // per row, mm
-    qreal height = 0;
-};
-
 GridCells cellsOn(const QRectF& pic, int modelo)
 {
     const CoverGeometry g = coverGeometry(modelo);
@@ -562,7 +621,7 @@ Placement arrange(const QRectF& area, const QList<int>& rows, bool diagonal, qre
 // The largest picture a block takes: the one-prize A4 card's.
 qreal maxPictureHeight(int modelo, bool a5)
 {
-    const qreal h = modelo == 25 ? 71.2 : modelo == 15 ? 57.4 : 65.9;
+    const qreal h = sheetOf(modelo).single.height();
     return a5 ? h * 0.72 : h;
 }
 
@@ -586,37 +645,10 @@ void addBlock(Band& b, const ReadyLayout& l, const ReadyArt& art, const QRectF& 
 // QR_IMP_COLOR_A1 and its twins: the one block at its measured place.
 void addSingleBlock(Band& b, const ReadyLayout& l, const ReadyArt& art)
 {
-    QRectF pic;
-    GridCells cells;
-    qreal prizeLine = 0;
-    if (l.modelo == 25) {
-        pic = QRectF(62.7, 79.6, 63.8, 71.2);
-        for (int c = 0; c < 5; ++c) {
-            cells.left << 64.8 + c * 12.7;
-            cells.width << 8.6;
-        }
-        for (int r = 0; r < 5; ++r)
-            cells.top << 92.6 + r * 11.9;
-        cells.height = 9.3;
-        prizeLine = 151.3;
-    } else if (l.modelo == 15) {
-        pic = QRectF(58.5, 72.0, 72.0, 57.4);
-        for (int c = 0; c < 5; ++c) {
-            cells.left << 61.4 + c * 14.5;
-            cells.width << 8.6;
-        }
-        for (int r = 0; r < 3; ++r)
-            cells.top << 89.4 + r * 14.3;
-        cells.height = 8.5;
-        prizeLine = 129.4;
-    } else {
-        pic = QRectF(57.1, 67.7, 70.1, 65.9);
-        cells.left = {59.8, 73.6, 85.7, 99.7, 113.8};
-        cells.width = {9, 9, 13, 13, 13};
-        cells.top = {83.9, 96.8, 110.1, 122.8};
-        cells.height = 8.7;
-        prizeLine = 133.6;
-    }
+    const ModelSheet& sheet = sheetOf(l.modelo);
+    const QRectF pic = sheet.single;
+    const GridCells& cells = sheet.singleCells;
+    const qreal prizeLine = sheet.singlePrizeLine;
     b.add(picture(pic, art.prize, QStringLiteral("prize_p1_ch1")));
     addGrid(b, cells, l.modelo, 1, 20, QStringLiteral("grid_p1_ch1"));
     Item o = text(pic.x() - 0.2, prizeLine, 5.6, 5.0, ordinal(l, 1), arial(12, true));

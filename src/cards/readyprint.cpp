@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSqlQuery>
 
 using namespace orb::platform;
 using namespace orb::app;
@@ -21,24 +22,7 @@ const QString MsgSemCartelas = QStringLiteral(
     "ATENÇÃO... Você não Preparou Cartelas para Gerar seu Bingo. Prepare uma Quantidade que Deseja Usar!");
 const QString MsgDeAteVazio = QStringLiteral("Campo DE: e ATÉ: tem que estar com algum número");
 const QString MsgAteMenor = QStringLiteral("O Campo ATÉ: obrigatoriamente tem que ser igual ou superior ao campo DE:");
-
-void box(const QString& title, const QString& text, MsgIcon icon)
-{
-    services().dialogs->ask(title, text, icon, Ok, Ok);
-}
-
-void plain(const QString& text)
-{
-    services().dialogs->showMessage(text);
-}
-
-// A label's number; anything else counts as none.
-int number(const QString& text, int fallback = 0)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    return ok ? v : fallback;
-}
+const QString AtivoSituacao = QStringLiteral("Bingo Ativo");
 
 // The one way a typed card number is read: a whole number, blanks around it allowed.
 std::optional<qint64> wholeNumber(const QString& text)
@@ -74,42 +58,58 @@ const CardModel& cardModel(int modelo, const QString& tabela)
     return m ? *m : *CardModel::forModel(20);
 }
 
+// The ready-made models are the 75x20, 75x25 and 75x15; anything else prints as the 75x20.
+int readyModel(int modelo)
+{
+    return modelo == 25 || modelo == 15 ? modelo : 20;
+}
+
 // Reads one picture of a print; an empty path is no picture. A file that cannot be read
 // stops the print with its name, rather than a loader's error or an empty picture.
-bool loadPicture(const QString& path, const QString& role, QImage* out)
+std::optional<Notice> loadPicture(const QString& path, const QString& role, QImage* out)
 {
     *out = QImage();
     if (path.isEmpty())
-        return true;
+        return std::nullopt;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     *out = reader.read();
     if (!out->isNull())
-        return true;
-    plain(QStringLiteral("Não foi possível ler a imagem %1, e nada foi impresso:\n[%2]\n\n"
-                         "Verifique se o arquivo existe e é uma imagem JPG, ou escolha outra imagem.")
-              .arg(role, path));
-    return false;
+        return std::nullopt;
+    return plainNotice(QStringLiteral("Não foi possível ler a imagem %1, e nada foi impresso:\n[%2]\n\n"
+                                      "Verifique se o arquivo existe e é uma imagem JPG, ou escolha outra imagem.")
+                           .arg(role, path));
 }
 
-std::shared_ptr<report::MemoryData> rowsOf(Dataset& ds, int limit = -1)
+PrintOutcome refused(QList<Notice> notices)
 {
-    auto data = std::make_shared<report::MemoryData>(ds.fieldNames());
-    const QStringList fields = ds.fieldNames();
-    const int n = limit < 0 ? ds.recordCount() : qMin(limit, ds.recordCount());
-    for (int rec = 1; rec <= n; ++rec) {
-        QVariantList row;
-        row.reserve(fields.size());
-        for (const QString& f : fields)
-            row << ds.valueAt(rec, f);
-        data->addRow(row);
-    }
-    return data;
+    PrintOutcome out;
+    out.notices = std::move(notices);
+    return out;
 }
 
 } // namespace
 
 // ---- free functions ----
+
+QString paperFormatName(PaperFormat formato)
+{
+    switch (formato) {
+    case PaperFormat::A4: return QStringLiteral("A4");
+    case PaperFormat::A5: return QStringLiteral("A5");
+    case PaperFormat::None: break;
+    }
+    return {};
+}
+
+PaperFormat paperFormatOf(const QString& name)
+{
+    if (name == QLatin1String("A4"))
+        return PaperFormat::A4;
+    if (name == QLatin1String("A5"))
+        return PaperFormat::A5;
+    return PaperFormat::None;
+}
 
 QString cardRangeStatement(const QString& tabela)
 {
@@ -123,6 +123,21 @@ QVariantList cardRangeParams(const CardRange& range)
     return {range.de, range.ate, 1};
 }
 
+QString bingoRecordStatement(int modelo)
+{
+    const QString situacao = modelo == 25 ? QStringLiteral("Situacao25")
+                           : modelo == 15 ? QStringLiteral("Situacao15")
+                                          : QStringLiteral("Situacao");
+    // Key order, as the record is browsed everywhere else.
+    return QStringLiteral("SELECT * FROM %1 WHERE %2=? ORDER BY rowid LIMIT 1")
+        .arg(Database::quoted(QStringLiteral("identifica")), Database::quoted(situacao));
+}
+
+QVariantList bingoRecordParams()
+{
+    return {AtivoSituacao};
+}
+
 QStringList formatosOferecidos(int tipo, int premios)
 {
     if ((tipo == 0 && premios <= 6) || ((tipo == 1 || tipo == 2) && premios <= 5))
@@ -130,7 +145,7 @@ QStringList formatosOferecidos(int tipo, int premios)
     return {QStringLiteral("A4")};
 }
 
-LayoutChoice chooseReadyLayout(int modelo, const QString& formato, int premios, int tipo, int variante)
+LayoutChoice chooseReadyLayout(int modelo, PaperFormat formato, int premios, int tipo, int variante)
 {
     LayoutChoice c;
     const int maxA4 = modelo == 25 ? 9 : 10;
@@ -141,14 +156,14 @@ LayoutChoice chooseReadyLayout(int modelo, const QString& formato, int premios, 
         c.kind = kind;
         c.layout = name;
     };
-    if (formato == QLatin1String("A5")) {
+    if (formato == PaperFormat::A5) {
         if (tipo == 0 && premios >= 1 && premios <= 6)
             pick(ReadyKind::A5C1, QStringLiteral("QR_IMP_COLOR2_A%1").arg(premios));
         else if (tipo == 1 && premios >= 1 && premios <= 5)
             pick(ReadyKind::A4C2, QStringLiteral("QR_IMP_C2_A5_%1").arg(premios));
         else if (tipo == 2 && premios >= 1 && premios <= 4)
             pick(ReadyKind::A4C3, QStringLiteral("QR_IMP_C3_A5_%1").arg(premios));
-    } else if (formato == QLatin1String("A4")) {
+    } else if (formato == PaperFormat::A4) {
         if ((tipo == 0 && premios >= 1 && premios <= maxA4) || (premios >= 6 && premios <= maxA4))
             pick(ReadyKind::A4C1, QStringLiteral("QR_IMP_COLOR_A%1").arg(premios));
         else if ((tipo == 1 || tipo == 2) && premios >= 1 && premios <= 5) {
@@ -164,34 +179,16 @@ LayoutChoice chooseReadyLayout(int modelo, const QString& formato, int premios, 
                                    "%3 prêmio(s), %4. Nada foi impresso.\n\n"
                                    "Escolha outra combinação, ou crie suas cartelas em modo PERSONALIZADOR.")
                         .arg(modelo)
-                        .arg(formato.isEmpty() ? QStringLiteral("não escolhido") : formato)
+                        .arg(formato == PaperFormat::None ? QStringLiteral("não escolhido") : paperFormatName(formato))
                         .arg(premios)
                         .arg(tipoTexto(tipo));
     }
     return c;
 }
 
-void Mostrar_cartela2(Dataset& tab_cab, Dataset& QR_CART, int modelo, const QString& tabela, const CardRange& range)
-{
-    const QString situacao = modelo == 25 ? QStringLiteral("Situacao25")
-                           : modelo == 15 ? QStringLiteral("Situacao15")
-                                          : QStringLiteral("Situacao");
-    tab_cab.close();
-    tab_cab.setTableName(QStringLiteral("identifica.DB"));
-    tab_cab.setFilter(Database::quoted(situacao) + QStringLiteral("=?"), {QStringLiteral("Bingo Ativo")});
-    tab_cab.setFiltered(true);
-    tab_cab.open();
-    QR_CART.close();
-    QR_CART.setSql(cardRangeStatement(tabela), cardRangeParams(range));
-    QR_CART.open();
-}
-
 // ---- PrintSide ----
 
-PrintSide::PrintSide(BingoState& bingo, Database& db, ReadyHostFinder hosts)
-    : m_bingo(bingo), m_db(db), m_hosts(std::move(hosts))
-{
-}
+PrintSide::PrintSide(BingoState& bingo, Database& db) : m_bingo(bingo), m_db(db) {}
 
 QString PrintSide::artField(const char* field) const
 {
@@ -211,32 +208,31 @@ void PrintSide::setArtField(const char* field, const QVariant& value)
     t->setValue(QString::fromLatin1(field), value);
 }
 
-TipoChoice PrintSide::CMB_TIPOSelect(const PrintChoices& c)
+TipoChoice PrintSide::chooseType(const PrintChoices& c)
 {
     TipoChoice r;
-    const int premios = number(c.totalPremio);
+    const int premios = c.totalPremio.value_or(0);
     if (c.tipo > 0 && premios > 5) {
         r.formatsChanged = true;
         r.clearDisposicao = true;
-        box(TituloORBALUME,
-            QStringLiteral("Não está Disponível criar Cartelas Dupla/Tripla chances com mais de 5 prêmios. Caso queira, "
-                           "terá que trabalhar com no máximo 5 prêmios no Evento!"),
-            MsgIcon::Error);
+        r.notices << boxNotice(TituloORBALUME,
+                               QStringLiteral("Não está Disponível criar Cartelas Dupla/Tripla chances com mais de 5 prêmios. "
+                                              "Caso queira, terá que trabalhar com no máximo 5 prêmios no Evento!"),
+                               MsgIcon::Error);
         return r;
     }
     if (c.tipo > 0) {
         const QString table = Database::quoted(Database::tableName(cardModel(c.modelo, c.tabela).table()));
-        const int preparadas = number(c.totalCart);
         const int duplas = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE \"A1C2\">0").arg(table)).toInt();
         const int triplas = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE \"A1C3\">0").arg(table)).toInt();
-        const bool faltam = (c.tipo == 1 && duplas < preparadas) || (c.tipo == 2 && triplas < preparadas);
+        const bool faltam = (c.tipo == 1 && duplas < c.totalCart) || (c.tipo == 2 && triplas < c.totalCart);
         if (faltam) {
             const QString qual = c.tipo == 1 ? QStringLiteral("Dupla") : QStringLiteral("Tripla");
-            plain(QStringLiteral("Sera necessário criar mais cartelas para uso com %1 chance. Ao lado, onde informa BANCO "
-                                 "DE CARTELAS ATUAIS, informe a quantidade a acresentar...pois atualmente, para %1 Chances "
-                                 "só existe criada: %2")
-                      .arg(qual)
-                      .arg(c.tipo == 1 ? duplas : triplas));
+            r.notices << plainNotice(QStringLiteral("Sera necessário criar mais cartelas para uso com %1 chance. Ao lado, onde "
+                                                    "informa BANCO DE CARTELAS ATUAIS, informe a quantidade a acresentar...pois "
+                                                    "atualmente, para %1 Chances só existe criada: %2")
+                                         .arg(qual)
+                                         .arg(c.tipo == 1 ? duplas : triplas));
             r.tipoBackToTradicional = true;
             return r;
         }
@@ -246,88 +242,78 @@ TipoChoice PrintSide::CMB_TIPOSelect(const PrintChoices& c)
     return r;
 }
 
-void PrintSide::Cmb_formatoCloseUp(const QString& formato)
+void PrintSide::chooseFormat(PaperFormat formato)
 {
-    m_bingo.FormatoAtual = formato;
+    m_bingo.FormatoAtual = paperFormatName(formato);
 }
 
-DesignerOpening PrintSide::BTN_PERSONClick(const PrintChoices& c)
+DesignerOpening PrintSide::openDesigner(const PrintChoices& c) const
 {
     DesignerOpening d;
     if (c.disposicao == -1) {
-        box(TituloOrbalume, QStringLiteral("Favor, escolha uma Disposição da Página!"), MsgIcon::Warning);
+        d.notices << boxNotice(TituloOrbalume, QStringLiteral("Favor, escolha uma Disposição da Página!"), MsgIcon::Warning);
         return d;
     }
-    if (c.formato.isEmpty()) {
+    if (c.formato == PaperFormat::None) {
         d.focusFormato = true;
-        box(TituloOrbalume, QStringLiteral("Favor, escolha o formato..."), MsgIcon::Warning);
+        d.notices << boxNotice(TituloOrbalume, QStringLiteral("Favor, escolha o formato..."), MsgIcon::Warning);
         return d;
     }
-    if (c.totalCart.trimmed() == QLatin1String("0")) {
-        box(TituloOrbalume, MsgSemCartelas, MsgIcon::Error);
+    if (c.totalCart == 0) {
+        d.notices << boxNotice(TituloOrbalume, MsgSemCartelas, MsgIcon::Error);
         d.focusEdit7 = true;
         return d;
     }
     d.open = true;
     d.LBL_DISP = c.disposicao == 1 ? QStringLiteral("Horizontal") : QStringLiteral("Vertical");
-    d.LBL_FORMATO = c.formato;
+    d.LBL_FORMATO = paperFormatName(c.formato);
     d.LBL_TIPOCHANCE = c.tipo == 1 ? QStringLiteral("Dupla") : c.tipo == 2 ? QStringLiteral("Tripla") : QStringLiteral("Tradicional");
     return d;
 }
 
-ModelPanel PrintSide::BTN_MODEClick(const PrintChoices& c)
+ModelPanel PrintSide::openModelPanel(const PrintChoices& c)
 {
     ModelPanel p;
-    const QString premios = c.totalPremio.trimmed();
-    if (c.tipo == 2 && c.formatoIndex == 1 && premios == QLatin1String("5")) {
-        box(TituloOrbalume,
-            QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas com 5 prêmios em Formato A5 e em "
-                           "Chance Tripla, devido ao tamanho das fontes usadas e falta de espaço na folha desses Modelos "
-                           "Prontos...\n Mas você poderá fazê-lo em modo PERSONALIZADOR, ajustando os espaços/fontes da "
-                           "forma que achar melhor."),
-            MsgIcon::Error);
+    auto refuse = [&p](const QString& text, MsgIcon icon) {
+        p.notices << boxNotice(TituloOrbalume, text, icon);
         return p;
-    }
-    if (c.totalCart.trimmed() == QLatin1String("0")) {
-        box(TituloOrbalume, MsgSemCartelas, MsgIcon::Error);
+    };
+    if (c.tipo == 2 && c.formato == PaperFormat::A5 && c.totalPremio == 5)
+        return refuse(QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas com 5 prêmios em Formato A5 e "
+                                     "em Chance Tripla, devido ao tamanho das fontes usadas e falta de espaço na folha desses "
+                                     "Modelos Prontos...\n Mas você poderá fazê-lo em modo PERSONALIZADOR, ajustando os "
+                                     "espaços/fontes da forma que achar melhor."),
+                      MsgIcon::Error);
+    if (c.totalCart == 0) {
         p.focusEdit7 = true;
-        return p;
+        return refuse(MsgSemCartelas, MsgIcon::Error);
     }
-    if (c.ativo == QLatin1String("Inativo")) {
-        box(TituloOrbalume, QStringLiteral("ATENÇÃO... Seu bingo está INATIVO, prepare Cartelas para Torná-lo ativo!"),
-            MsgIcon::Error);
-        return p;
-    }
-    if (c.modelo == 25 && premios == QLatin1String("10")) {
-        box(TituloOrbalume,
-            QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas TIPO 75X25 com 10 prêmios, devido "
-                           "ao tamanho das fontes usadas e falta de espaço na folha, mas você poderá fazê-lo em modo "
-                           "PERSONALIZADOR, ajustando os espaços/fontes da forma que achar melhor."),
-            MsgIcon::Error);
-        return p;
-    }
-    if (c.disposicao == 1) {
-        box(TituloOrbalume,
-            QStringLiteral("Página com Orientação Horizontal, não está Disponivel em Modelos Prontos, somente via "
-                           "Personalizador.\n\nFavor, Mude para Orientação Vertical ou Crie suas Cartelas Via Personalizador"),
-            MsgIcon::Error);
-        return p;
-    }
-    if (c.formatoIndex == -1) {
-        box(TituloOrbalume, QStringLiteral("Favor, escolha o formato..."), MsgIcon::Warning);
-        return p;
-    }
+    if (!c.bingoAtivo)
+        return refuse(QStringLiteral("ATENÇÃO... Seu bingo está INATIVO, prepare Cartelas para Torná-lo ativo!"), MsgIcon::Error);
+    if (c.modelo == 25 && c.totalPremio == 10)
+        return refuse(QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas TIPO 75X25 com 10 prêmios, "
+                                     "devido ao tamanho das fontes usadas e falta de espaço na folha, mas você poderá fazê-lo "
+                                     "em modo PERSONALIZADOR, ajustando os espaços/fontes da forma que achar melhor."),
+                      MsgIcon::Error);
+    if (c.disposicao == 1)
+        return refuse(QStringLiteral("Página com Orientação Horizontal, não está Disponivel em Modelos Prontos, somente via "
+                                     "Personalizador.\n\nFavor, Mude para Orientação Vertical ou Crie suas Cartelas Via "
+                                     "Personalizador"),
+                      MsgIcon::Error);
+    if (c.formato == PaperFormat::None)
+        return refuse(QStringLiteral("Favor, escolha o formato..."), MsgIcon::Warning);
 
-    if (state.Panel_modelo_Tag == 0 && (c.tipo > 0 || (c.tipo == 0 && c.formato == QLatin1String("A5")))) {
+    if (state.Panel_modelo_Tag == 0 && (c.tipo > 0 || (c.tipo == 0 && c.formato == PaperFormat::A5))) {
         p.createWindows = true;
         state.Panel_modelo_Tag = 1;
     }
     p.open = true;
-    p.label98 = c.formato;
+    p.label98 = paperFormatName(c.formato);
     if (c.tipo < 0 || c.tipo > 2) {
         // The panel opens without a mock-up; only six or more prizes print without a type.
-        box(TituloOrbalume, QStringLiteral("Favor, escolha o Tipo da Cartela (Tradicional, Chance Dupla ou Chance Tripla)..."),
-            MsgIcon::Warning);
+        p.notices << boxNotice(TituloOrbalume,
+                               QStringLiteral("Favor, escolha o Tipo da Cartela (Tradicional, Chance Dupla ou Chance Tripla)..."),
+                               MsgIcon::Warning);
         return p;
     }
     p.mockup = c.tipo;
@@ -340,10 +326,10 @@ ModelPanel PrintSide::BTN_MODEClick(const PrintChoices& c)
         p.capaThumb = p.prizeThumbs = capa;
     if (!borda.isEmpty() && QFileInfo::exists(borda))
         p.mockBorder = borda;
-    return Num_art_gravada(p);
+    return readStoredArt(p);
 }
 
-ModelPanel PrintSide::Num_art_gravada(ModelPanel p)
+ModelPanel PrintSide::readStoredArt(ModelPanel p)
 {
     const QString cab = artField("Art_cab"), capa = artField("Art_capa"), borda = artField("Art_borda");
     if (cab.isEmpty()) {
@@ -376,66 +362,55 @@ ModelPanel PrintSide::Num_art_gravada(ModelPanel p)
     return p;
 }
 
-bool PrintSide::Edit3KeyDownF7(const PrintChoices& c)
+StubNumberChoice PrintSide::leaveStubNumberOut(const PrintChoices& c)
 {
-    if (c.totalPremio.trimmed() != QLatin1String("1") || c.tipo != 0)
-        return false;
-    box(TituloORBALUME,
-        QStringLiteral("Você ativou o Recurso para Retira o Número da Cartela do Canhoto para Impressão de 4 cartela em 1, "
-                       "usando a Impressão Só dos Números.\n\nTodas as vezes que sair dessa Tela de Gerar/Imprimir, terá "
-                       "que Pressionar F7 novamente para Ativar essa Condição!"),
-        MsgIcon::Warning);
+    StubNumberChoice r;
+    if (c.totalPremio != 1 || c.tipo != 0)
+        return r;
+    r.notices << boxNotice(TituloORBALUME,
+                           QStringLiteral("Você ativou o Recurso para Retira o Número da Cartela do Canhoto para Impressão de 4 "
+                                          "cartela em 1, usando a Impressão Só dos Números.\n\nTodas as vezes que sair dessa "
+                                          "Tela de Gerar/Imprimir, terá que Pressionar F7 novamente para Ativar essa Condição!"),
+                           MsgIcon::Warning);
     state.Pop_opcao_1P_Tag = 1;
-    return true;
+    r.stubNumberOut = true;
+    return r;
 }
 
 // ---- pickers ----
 
-PickerStep PrintSide::stepCab(int delta)
+PickerStep PrintSide::step(Picker picker, int delta)
 {
+    int& index = picker == Picker::Header ? state.IndiceCabecalho : state.IndiceCapa;
+    const QStringList& files = picker == Picker::Header ? art.ArquivosCabecalho : art.ArquivosCapa;
+    const int last = picker == Picker::Header ? 18 : 25;
     PickerStep s;
-    const int next = state.IndiceCabecalho + delta;
-    if (next < 0 || next > 18) {
-        s.index = state.IndiceCabecalho;
+    const int next = index + delta;
+    if (next < 0 || next > last) {
+        s.index = index;
         return s;
     }
-    state.IndiceCabecalho = next;
+    index = next;
     s.moved = true;
     s.index = next;
-    const QString file = art.ArquivosCabecalho.value(next);
+    const QString file = files.value(next);
     if (!file.isEmpty() && QFileInfo::exists(file))
         s.thumbnail = file;
     return s;
 }
 
-PickerStep PrintSide::stepCapa(int delta)
-{
-    PickerStep s;
-    const int next = state.IndiceCapa + delta;
-    if (next < 0 || next > 25) {
-        s.index = state.IndiceCapa;
-        return s;
-    }
-    state.IndiceCapa = next;
-    s.moved = true;
-    s.index = next;
-    const QString file = art.ArquivosCapa.value(next);
-    if (!file.isEmpty() && QFileInfo::exists(file))
-        s.thumbnail = file;
-    return s;
-}
+PickerStep PrintSide::nextHeader() { return step(Picker::Header, +1); }
+PickerStep PrintSide::previousHeader() { return step(Picker::Header, -1); }
+PickerStep PrintSide::nextCover() { return step(Picker::Cover, +1); }
+PickerStep PrintSide::previousCover() { return step(Picker::Cover, -1); }
 
-PickerStep PrintSide::img_avanca_cab() { return stepCab(+1); }
-PickerStep PrintSide::img_retro_cab() { return stepCab(-1); }
-PickerStep PrintSide::Image18Click() { return stepCapa(+1); }
-PickerStep PrintSide::Image17Click() { return stepCapa(-1); }
-
-ArtApplied PrintSide::Button3Click()
+ArtApplied PrintSide::applyHeaderArt()
 {
     ArtApplied a;
     const QString file = art.ArquivosCabecalho.value(state.IndiceCabecalho);
     if (file.isEmpty() || !QFileInfo::exists(file)) {
-        plain(QStringLiteral("Arquivo de Imagem de Art de Cabeçalho não foi encontrado [") + file + QLatin1Char(']'));
+        a.notices << plainNotice(QStringLiteral("Arquivo de Imagem de Art de Cabeçalho não foi encontrado [") + file
+                                 + QLatin1Char(']'));
         return a;
     }
     if (!m_bingo.tabIdent->isActive())
@@ -443,25 +418,25 @@ ArtApplied PrintSide::Button3Click()
     if (!m_bingo.tabIdent->isEditing())
         m_bingo.tabIdent->edit();
     if (state.IndiceCabecalho == 0)
-        plain(QStringLiteral("A Art do Cabeçaho será retirada da impressão!"));
+        a.notices << plainNotice(QStringLiteral("A Art do Cabeçaho será retirada da impressão!"));
     a.applied = true;
     a.picture = state.IndiceCabecalho == 0 ? QString() : file;
     setArtField("Art_cab", a.picture.isEmpty() ? QVariant() : QVariant(a.picture));
     return a;
 }
 
-ArtApplied PrintSide::Button4Click()
+ArtApplied PrintSide::applyCoverArt()
 {
     ArtApplied a;
     const QString file = art.ArquivosCapa.value(state.IndiceCapa);
     if (file.isEmpty() || !QFileInfo::exists(file)) {
-        plain(QStringLiteral("Arquivo de Imagem de Capa não foi encontrado [") + file + QLatin1Char(']'));
+        a.notices << plainNotice(QStringLiteral("Arquivo de Imagem de Capa não foi encontrado [") + file + QLatin1Char(']'));
         return a;
     }
     a.applied = true;
     if (state.IndiceCapa == 0) {
         setArtField("Art_capa", QVariant());
-        plain(QStringLiteral("A Capa será retirada da impressão!"));
+        a.notices << plainNotice(QStringLiteral("A Capa será retirada da impressão!"));
     } else {
         setArtField("Art_capa", file);
         a.picture = file;
@@ -469,20 +444,16 @@ ArtApplied PrintSide::Button4Click()
     return a;
 }
 
-ArtApplied PrintSide::cmb_bordaSelect(int index, bool* threePictures)
+ArtApplied PrintSide::applyBorder(int index, const QString& chosenFile)
 {
     ArtApplied a;
-    if (threePictures)
-        *threePictures = true;
     if (index == 11) {
-        if (threePictures)
-            *threePictures = false;
-        const QString file = services().dialogs->chooseOpenFile(QString(), QString(), QStringLiteral("Imagens em JPG (*.JPG *.jpg)"));
-        if (file.isEmpty() || !QFileInfo::exists(file))
+        a.allMockups = false;
+        if (chosenFile.isEmpty() || !QFileInfo::exists(chosenFile))
             return a;
-        setArtField("Art_borda", file);
+        setArtField("Art_borda", chosenFile);
         a.applied = true;
-        a.picture = file;
+        a.picture = chosenFile;
         return a;
     }
     if (index < 0 || index > 10)
@@ -496,7 +467,7 @@ ArtApplied PrintSide::cmb_bordaSelect(int index, bool* threePictures)
 
 // ---- closing ----
 
-void PrintSide::fecharPainelModelo(int bordaIndex)
+void PrintSide::storeArt(int bordaIndex)
 {
     Dataset* t = m_bingo.tabIdent;
     if (!t->isActive() || !t->isEditing())
@@ -506,9 +477,9 @@ void PrintSide::fecharPainelModelo(int bordaIndex)
     t->post();
 }
 
-bool PrintSide::FormClose(const PrintChoices& c)
+bool PrintSide::windowClosing(const PrintChoices& c)
 {
-    m_bingo.TotalCartelas = c.totalCart;
+    m_bingo.TotalCartelas = QString::number(c.totalCart);
     if (state.Panel_modelo_Tag != 1)
         return false;
     state.Panel_modelo_Tag = 0;
@@ -517,175 +488,166 @@ bool PrintSide::FormClose(const PrintChoices& c)
 
 // ---- printing ----
 
-VisualizarAcao PrintSide::Button1Click(const PrintChoices& c)
+VisualizarResult PrintSide::visualizar(const PrintChoices& c)
 {
-    const QString premios = c.totalPremio.trimmed();
-    if (premios == QLatin1String("1") && c.tipo == 0)
-        return VisualizarAcao::MenuUmPremio;
-    if (number(premios, 99) <= 5 && c.tipo > 0 && c.formato == QLatin1String("A4"))
-        return VisualizarAcao::MenuVariante;
-    if (ChecagemImpre(c))
-        IniciarImpre_mod(c);
-    return VisualizarAcao::Imprimir;
+    VisualizarResult v;
+    if (c.totalPremio == 1 && c.tipo == 0) {
+        v.acao = VisualizarAcao::MenuUmPremio;
+        return v;
+    }
+    if (c.totalPremio.value_or(99) <= 5 && c.tipo > 0 && c.formato == PaperFormat::A4) {
+        v.acao = VisualizarAcao::MenuVariante;
+        return v;
+    }
+    v.print = printStandard(c);
+    return v;
 }
 
-PrintOutcome PrintSide::IMPRIMIROMODELOCRIADO1Click(const PrintChoices& c)
+PrintOutcome PrintSide::printStandard(const PrintChoices& c)
 {
-    if (!ChecagemImpre(c))
-        return {};
-    return IniciarImpre_mod(c);
+    RangeCheck range = checkRange(c);
+    if (!range.range)
+        return refused(std::move(range.notices));
+    return printModel(c);
 }
 
-PrintOutcome PrintSide::MenuItem5Click(const PrintChoices& c)
+PrintOutcome PrintSide::printVariant(const PrintChoices& c, int variante)
 {
-    state.VarianteModelo = 1;
-    return IniciarImpre_mod(c);
+    state.VarianteModelo = variante;
+    return printModel(c);
 }
 
-PrintOutcome PrintSide::MenuItem6Click(const PrintChoices& c)
+RangeCheck PrintSide::checkRange(const PrintChoices& c) const
 {
-    state.VarianteModelo = 2;
-    return IniciarImpre_mod(c);
-}
-
-std::optional<CardRange> PrintSide::ChecagemImpre(const PrintChoices& c)
-{
+    RangeCheck r;
     if (c.de.trimmed().isEmpty() || c.ate.trimmed().isEmpty()) {
-        plain(MsgDeAteVazio);
-        return std::nullopt;
+        r.notices << plainNotice(MsgDeAteVazio);
+        return r;
     }
     const auto de = wholeNumber(c.de);
     const auto ate = wholeNumber(c.ate);
     if (!de || !ate) {
-        plain(QStringLiteral("Os campos DE: e ATÉ: aceitam somente números inteiros de cartela. \"%1\" não é um número "
-                             "inteiro.")
-                  .arg((!de ? c.de : c.ate).trimmed()));
-        return std::nullopt;
+        r.notices << plainNotice(QStringLiteral("Os campos DE: e ATÉ: aceitam somente números inteiros de cartela. \"%1\" não "
+                                                "é um número inteiro.")
+                                     .arg((!de ? c.de : c.ate).trimmed()));
+        return r;
     }
     if (*ate < *de) {
-        plain(MsgAteMenor);
-        return std::nullopt;
+        r.notices << plainNotice(MsgAteMenor);
+        return r;
     }
-    return CardRange{*de, *ate};
+    r.range = CardRange{*de, *ate};
+    return r;
 }
 
-PrintOutcome PrintSide::IniciarImpre_mod(const PrintChoices& c)
+PrintOutcome PrintSide::printModel(const PrintChoices& c)
 {
-    if (state.IndiceCabecalho > 0 && artField("Art_cab").isEmpty()) {
-        box(TituloORBALUME,
-            QStringLiteral("Você escolheu uma Imagem de Cabeçalho mas não a ativou... deverá clicar no Botao ao Lado das "
-                           "setas, chamado: USAR ESSE MODELO para Ativar a Imagem de Cabeçalho Escolhida!"),
-            MsgIcon::Question);
-        return {};
-    }
-    if (state.IndiceCapa > 0 && artField("Art_capa").isEmpty()) {
-        box(TituloORBALUME,
-            QStringLiteral("Você escolheu uma Capa mas não a ativou... deverá clicar no Botao ao Lado das setas, chamado: "
-                           "USAR ESSE MODELO para Ativar a Capa Escolhida!"),
-            MsgIcon::Question);
-        return {};
-    }
+    if (state.IndiceCabecalho > 0 && artField("Art_cab").isEmpty())
+        return refused({boxNotice(TituloORBALUME,
+                                  QStringLiteral("Você escolheu uma Imagem de Cabeçalho mas não a ativou... deverá clicar no "
+                                                 "Botao ao Lado das setas, chamado: USAR ESSE MODELO para Ativar a Imagem de "
+                                                 "Cabeçalho Escolhida!"),
+                                  MsgIcon::Question)});
+    if (state.IndiceCapa > 0 && artField("Art_capa").isEmpty())
+        return refused({boxNotice(TituloORBALUME,
+                                  QStringLiteral("Você escolheu uma Capa mas não a ativou... deverá clicar no Botao ao Lado das "
+                                                 "setas, chamado: USAR ESSE MODELO para Ativar a Capa Escolhida!"),
+                                  MsgIcon::Question)});
     m_bingo.ArteCapa = artField("Art_capa");
     m_bingo.ArteBorda = artField("Art_borda");
-    switch (c.modelo) {
-    case 25: return Imp_ModelPronto25(c);
-    case 15: return Imp_ModelPronto15(c);
-    default: return Imp_ModelPronto(c);
-    }
+
+    RangeCheck range = checkRange(c);
+    if (!range.range)
+        return refused(std::move(range.notices));
+    if (range.range->ate > c.totalCart)
+        return refused({plainNotice(QStringLiteral("Você está tentando imprimir uma numeração de cartela que ultrapassa ao "
+                                                   "Total Preparado para o Bingo Ativo."))});
+    ReadyPrintRequest request;
+    request.modelo = readyModel(c.modelo);
+    request.tabela = c.tabela;
+    request.range = *range.range;
+    request.formato = c.formato;
+    request.tipo = c.tipo;
+    request.premios = c.totalPremio.value_or(0);
+    request.variante = state.VarianteModelo == 2 ? 2 : 1;
+    request.header = artField("Art_cab");
+    request.border = m_bingo.ArteBorda;
+    request.cover = m_bingo.ArteCapa;
+    return print(request);
 }
 
-PrintOutcome PrintSide::Imp_ModelPronto(const PrintChoices& c) { return imprimirModelo(c, 20); }
-PrintOutcome PrintSide::Imp_ModelPronto25(const PrintChoices& c) { return imprimirModelo(c, 25); }
-PrintOutcome PrintSide::Imp_ModelPronto15(const PrintChoices& c) { return imprimirModelo(c, 15); }
-
-PrintOutcome PrintSide::imprimirModelo(const PrintChoices& c, int modelo)
+PrintOutcome PrintSide::printMiniCards(const PrintChoices& c, bool withArt)
 {
-    PrintOutcome out;
-    const auto range = ChecagemImpre(c);
-    if (!range)
-        return out;
-    if (range->ate > number(c.totalCart)) {
-        plain(QStringLiteral("Você está tentando imprimir uma numeração de cartela que ultrapassa ao Total Preparado para o "
-                             "Bingo Ativo."));
-        return out;
-    }
-    // The layout first: a combination without one is told, not waited for.
-    const LayoutChoice choice = chooseReadyLayout(modelo, c.formato, number(c.totalPremio), c.tipo,
-                                                  state.VarianteModelo == 2 ? 2 : 1);
-    if (!choice.found) {
-        box(TituloORBALUME, choice.refusal, MsgIcon::Warning);
-        return out;
-    }
-    ReadyArt pictures;
-    if (!loadPicture(artField("Art_cab"), QStringLiteral("de Cabeçalho"), &pictures.header)
-        || !loadPicture(m_bingo.ArteBorda, QStringLiteral("da Borda"), &pictures.border)
-        || !loadPicture(m_bingo.ArteCapa, QStringLiteral("da Capa"), &pictures.prize))
-        return out;
-    ReadyModelHost* host = m_hosts ? m_hosts(modelo, choice.kind) : nullptr;
-    if (!host)
-        return out;
-    Mostrar_cartela2(*host->headerTable(), *host->cardQuery(), modelo, c.tabela, *range);
-    if (host->cardQuery()->recordCount() == 0) {
-        plain(QStringLiteral("Nenhuma cartela preparada foi encontrada de %1 até %2. Nada foi impresso.")
-                  .arg(range->de)
-                  .arg(range->ate));
-        return out;
-    }
-    box(TituloORBALUME,
-        QStringLiteral("Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode demorar alguns "
-                       "Segundos/Minutos!"),
-        MsgIcon::Information);
-    const ReadyLayout* layout = findReadyLayout(modelo, choice.layout);
-    WaitCursor wait;
-    const report::Report rep = buildReadyReport(*layout, pictures, rowsOf(*host->cardQuery()), rowsOf(*host->headerTable(), 1));
-    out.printed = true;
-    out.kind = choice.kind;
-    out.layout = choice.layout;
-    out.cards = host->cardQuery()->recordCount();
-    host->preview(rep);
-    return out;
-}
-
-PrintOutcome PrintSide::C1Click(const PrintChoices& c) { return imprimirMini(c, true); }
-PrintOutcome PrintSide::SemNdaCartelanoCanhoto1Click(const PrintChoices& c) { return imprimirMini(c, false); }
-
-PrintOutcome PrintSide::imprimirMini(const PrintChoices& c, bool withArt)
-{
-    PrintOutcome out;
-    const auto range = ChecagemImpre(c);
-    if (!range)
-        return out;
-    ReadyArt pictures;
+    RangeCheck range = checkRange(c);
+    if (!range.range)
+        return refused(std::move(range.notices));
+    ReadyPrintRequest request;
+    request.modelo = readyModel(c.modelo);
+    request.tabela = c.tabela;
+    request.range = *range.range;
+    request.mini = withArt ? MiniCards::WithArt : MiniCards::NumbersOnly;
+    request.stubNumber = state.Pop_opcao_1P_Tag == 0;
     if (withArt) {
         m_bingo.ArteCapa = artField("Art_capa");
         const QString borda = artField("Art_borda");
         m_bingo.ArteBorda = !borda.isEmpty() && QFileInfo::exists(borda) ? borda : QString();
-        if (!loadPicture(artField("Art_cab"), QStringLiteral("de Cabeçalho"), &pictures.header)
-            || !loadPicture(m_bingo.ArteBorda, QStringLiteral("da Borda"), &pictures.border)
-            || !loadPicture(m_bingo.ArteCapa, QStringLiteral("da Capa"), &pictures.prize))
-            return out;
+        request.header = artField("Art_cab");
+        request.border = m_bingo.ArteBorda;
+        request.cover = m_bingo.ArteCapa;
     }
-    ReadyModelHost* host = m_hosts ? m_hosts(c.modelo, ReadyKind::A4C1) : nullptr;
-    if (!host)
-        return out;
-    Mostrar_cartela2(*host->headerTable(), *host->cardQuery(), c.modelo, c.tabela, *range);
-    if (host->cardQuery()->recordCount() == 0) {
-        plain(QStringLiteral("Nenhuma cartela preparada foi encontrada de %1 até %2. Nada foi impresso.")
-                  .arg(range->de)
-                  .arg(range->ate));
-        return out;
+    return print(request);
+}
+
+PrintOutcome PrintSide::print(const ReadyPrintRequest& request) const
+{
+    const int modelo = readyModel(request.modelo);
+    const bool mini = request.mini != MiniCards::None;
+    // The layout first: a combination without one is told, not waited for.
+    LayoutChoice choice;
+    if (mini) {
+        choice.found = true;
+        choice.layout = request.mini == MiniCards::WithArt ? QStringLiteral("QRP_MINE_1P") : QStringLiteral("QRP_MINE_1P_SN");
+    } else {
+        choice = chooseReadyLayout(modelo, request.formato, request.premios, request.tipo, request.variante);
+        if (!choice.found)
+            return refused({boxNotice(TituloORBALUME, choice.refusal, MsgIcon::Warning)});
     }
-    const QString name = withArt ? QStringLiteral("QRP_MINE_1P") : QStringLiteral("QRP_MINE_1P_SN");
+    const ReadyLayout* layout = findReadyLayout(modelo, choice.layout);
+    Q_ASSERT(layout);
+
+    ReadyArt pictures;
+    if (request.mini != MiniCards::NumbersOnly) {
+        const std::pair<const QString*, QImage*> files[] = {
+            {&request.header, &pictures.header}, {&request.border, &pictures.border}, {&request.cover, &pictures.prize}};
+        const QString roles[] = {QStringLiteral("de Cabeçalho"), QStringLiteral("da Borda"), QStringLiteral("da Capa")};
+        for (int i = 0; i < 3; ++i)
+            if (auto refusal = loadPicture(*files[i].first, roles[i], files[i].second))
+                return refused({*refusal});
+    }
+
+    QSqlQuery record = m_db.exec(bingoRecordStatement(modelo), bingoRecordParams());
+    const std::shared_ptr<report::MemoryData> bingoRecord = report::MemoryData::fromQuery(record);
+    QSqlQuery cardRows = m_db.exec(cardRangeStatement(request.tabela), cardRangeParams(request.range));
+    const std::shared_ptr<report::MemoryData> cards = report::MemoryData::fromQuery(cardRows);
+    if (cards->rowCount() == 0)
+        return refused({plainNotice(QStringLiteral("Nenhuma cartela preparada foi encontrada de %1 até %2. Nada foi impresso.")
+                                        .arg(request.range.de)
+                                        .arg(request.range.ate))});
+
+    PrintOutcome out;
+    if (!mini)
+        out.notices << boxNotice(TituloORBALUME,
+                                 QStringLiteral("Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode "
+                                                "demorar alguns Segundos/Minutos!"),
+                                 MsgIcon::Information);
     ReadyReportOptions options;
-    options.stubNumber = state.Pop_opcao_1P_Tag == 0;
+    options.stubNumber = request.stubNumber;
     WaitCursor wait;
-    const report::Report rep = buildReadyReport(*findReadyLayout(c.modelo, name), pictures, rowsOf(*host->cardQuery()),
-                                                rowsOf(*host->headerTable(), 1), options);
+    out.report = buildReadyReport(*layout, pictures, cards, bingoRecord, options);
     out.printed = true;
-    out.kind = ReadyKind::A4C1;
-    out.layout = name;
-    out.cards = host->cardQuery()->recordCount();
-    host->preview(rep);
+    out.kind = choice.kind;
+    out.layout = choice.layout;
+    out.cards = cards->rowCount();
     return out;
 }
 

@@ -1,20 +1,20 @@
 #pragma once
 // The print side of the generate-and-print window, without its widgets: the print choices
 // and their checks, the art pickers, the layout choice and the ready-made print itself.
-// Each routine shows its own boxes through services() and returns what the window must do
-// with its controls; the report windows are reached through ReadyModelHost.
+// Each routine returns what the operator must be told, in order, with what the window must
+// do with its controls; a print returns its report, which the window previews.
 
 #include "cards/cardbank.h"
 #include "cards/readylayouts.h"
+#include "platform/services/notice.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 namespace orb::platform {
 class Database;
-class Dataset;
 }
 
 namespace orb::app {
@@ -23,19 +23,25 @@ class BingoState;
 
 namespace orb::cards {
 
-// The choices as the window's controls hold them.
+// The paper of a ready-made print, as `Cmb_formato` offers it.
+enum class PaperFormat { None, A4, A5 };
+// "A4", "A5"; empty for none.
+QString paperFormatName(PaperFormat formato);
+// "A4" and "A5"; anything else is none.
+PaperFormat paperFormatOf(const QString& name);
+
+// The choices as the window's controls hold them, read once into numbers.
 struct PrintChoices {
     int modelo = 20;            // TForm1.ModeloCartela
     QString tabela;             // TForm1.TabelaCartelas: "cartelas.DB", "cartelas25.DB", "cartelas15.DB"
     int tipo = -1;              // CMB_TIPO: 0 "Tradicional", 1 "Chance Dupla", 2 "Chance Tripla", -1 none
     int disposicao = -1;        // CMB_DISPOSICAO: 0 "Vertical", 1 "Horizontal", -1 none
-    int formatoIndex = -1;      // Cmb_formato's selection
-    QString formato;            // Cmb_formato's text: "A4", "A5" or empty
-    QString totalCart;          // Lbl_totalCart: cards prepared
-    QString totalPremio;        // Lbl_TotalPremio: prizes of the event
-    QString ativo;              // Lbl_Ativo: "Bingo Ativo" or "Inativo"
-    QString de = QStringLiteral("1");    // Edit3
-    QString ate = QStringLiteral("50");  // Edit4
+    PaperFormat formato = PaperFormat::None;  // Cmb_formato
+    int totalCart = 0;          // Lbl_totalCart: cards prepared for the bingo
+    std::optional<int> totalPremio;  // Lbl_TotalPremio: prizes of the event; none when the record has no count
+    bool bingoAtivo = true;     // Lbl_Ativo: false when it reads "Inativo"
+    QString de = QStringLiteral("1");    // Edit3, as typed: checkRange reads it
+    QString ate = QStringLiteral("50");  // Edit4, as typed
 };
 
 // A range of card numbers, both ends included.
@@ -49,6 +55,11 @@ struct CardRange {
 QString cardRangeStatement(const QString& tabela);
 QVariantList cardRangeParams(const CardRange& range);
 
+// The bingo record a model's reports print: the first record whose situation for the model
+// is "Bingo Ativo". Values bind as bingoRecordParams().
+QString bingoRecordStatement(int modelo);
+QVariantList bingoRecordParams();
+
 // The layout for a combination, or the refusal that tells the operator there is none.
 struct LayoutChoice {
     bool found = false;
@@ -56,26 +67,10 @@ struct LayoutChoice {
     QString layout;             // the report's name in its window
     QString refusal;            // the text shown when nothing fits
 };
-LayoutChoice chooseReadyLayout(int modelo, const QString& formato, int premios, int tipo, int variante);
+LayoutChoice chooseReadyLayout(int modelo, PaperFormat formato, int premios, int tipo, int variante);
 
 // The paper formats offered after a type choice ("A4", or "A4" and "A5").
 QStringList formatosOferecidos(int tipo, int premios);
-
-// A report window of the ready models as the print routines use it.
-class ReadyModelHost {
-public:
-    virtual ~ReadyModelHost() = default;
-    virtual platform::Dataset* headerTable() = 0;  // `tab_cab`
-    virtual platform::Dataset* cardQuery() = 0;    // `QR_CART`
-    // Shows the report's preview; returns when the operator closes it.
-    virtual void preview(const report::Report& report) = 0;
-};
-// The window of a model and kind; nullptr when it does not exist.
-using ReadyHostFinder = std::function<ReadyModelHost*(int modelo, ReadyKind kind)>;
-
-// Sets the bingo record of the window's model on `tab_cab` and the card range on `QR_CART`,
-// and opens both.
-void Mostrar_cartela2(platform::Dataset& tab_cab, platform::Dataset& QR_CART, int modelo, const QString& tabela, const CardRange& range);
 
 // The state the print side keeps while the window is open.
 struct PrintSideState {
@@ -88,6 +83,7 @@ struct PrintSideState {
 
 // What the window does after the model button.
 struct ModelPanel {
+    QList<platform::Notice> notices;
     bool open = false;             // show `Panel_modelo` (height 690, centred, raised 8)
     bool focusEdit7 = false;
     bool createWindows = false;    // create A5C1, A4C2 and A4C3 of the model now (hourglass)
@@ -111,11 +107,14 @@ struct PickerStep {
 
 // A picture applied to the mock-up.
 struct ArtApplied {
+    QList<platform::Notice> notices;
     bool applied = false;          // false: nothing stored
     QString picture;               // the picture to load; empty clears it
+    bool allMockups = true;        // a border goes to all three mock-ups; false: `Img_borda` only
 };
 
 struct TipoChoice {
+    QList<platform::Notice> notices;
     bool formatsChanged = false;   // `Cmb_formato` gets `formatos` and loses its selection
     QStringList formatos;
     bool clearDisposicao = false;  // `CMB_DISPOSICAO` loses its selection
@@ -123,87 +122,126 @@ struct TipoChoice {
 };
 
 struct DesignerOpening {
+    QList<platform::Notice> notices;
     bool open = false;             // create `TForm_pos` and show it modally
     bool focusFormato = false;
     bool focusEdit7 = false;
     QString LBL_DISP, LBL_FORMATO, LBL_TIPOCHANCE;
 };
 
+struct RangeCheck {
+    QList<platform::Notice> notices;
+    std::optional<CardRange> range;   // none: refused, and the notices say why
+};
+
+struct StubNumberChoice {
+    QList<platform::Notice> notices;
+    bool stubNumberOut = false;    // the numbers-only mini cards now leave the stub number out
+};
+
 // What "Visualizar/Imprimir" leads to.
 enum class VisualizarAcao {
     MenuUmPremio,   // pop `Pop_opcao_1P` up at the mouse
     MenuVariante,   // pop `Pop_opcao_MOD2` up at the mouse
-    Imprimir,       // print at once (already done by Button1Click)
+    Imprimir,       // print at once (the print is in the result)
 };
 
 struct PrintOutcome {
-    bool printed = false;          // a preview opened
+    QList<platform::Notice> notices;  // shown before the preview
+    bool printed = false;          // `report` is ready for the preview
     ReadyKind kind = ReadyKind::A4C1;
     QString layout;
     int cards = 0;
+    report::Report report;
+};
+
+struct VisualizarResult {
+    VisualizarAcao acao = VisualizarAcao::Imprimir;
+    PrintOutcome print;            // Imprimir: the print made at once
+};
+
+// The four small cards per sheet, instead of the combination's layout.
+enum class MiniCards { None, WithArt, NumbersOnly };
+
+// One ready-made print, as numbers and choices.
+struct ReadyPrintRequest {
+    int modelo = 20;               // 20, 25 or 15
+    QString tabela;                // the model's card table (BingoState::TabelaCartelas)
+    CardRange range;
+    PaperFormat formato = PaperFormat::A4;
+    int tipo = 0;                  // 0 one chance, 1 double, 2 triple; -1 none chosen
+    int premios = 0;
+    int variante = 1;              // 2: model II of the A4 double and triple chance
+    MiniCards mini = MiniCards::None;
+    bool stubNumber = true;        // the numbers-only mini cards print the stub's number
+    // Pictures; an empty path prints none.
+    QString header;
+    QString border;
+    QString cover;
 };
 
 class PrintSide {
 public:
     // `bingo` holds the bingo record (`tabIdent`), the model and the card table's name.
-    PrintSide(app::BingoState& bingo, platform::Database& db, ReadyHostFinder hosts);
+    PrintSide(app::BingoState& bingo, platform::Database& db);
 
     PrintSideState state;
     ArtLists art;                  // filled when the window shows
 
     // ---- choices ----
-    TipoChoice CMB_TIPOSelect(const PrintChoices& c);
-    void Cmb_formatoCloseUp(const QString& formato);
-    DesignerOpening BTN_PERSONClick(const PrintChoices& c);
-    ModelPanel BTN_MODEClick(const PrintChoices& c);
-    // F7 in `Edit3`; true when the numbers-only mini cards now leave the stub number out.
-    bool Edit3KeyDownF7(const PrintChoices& c);
+    TipoChoice chooseType(const PrintChoices& c);
+    void chooseFormat(PaperFormat formato);
+    DesignerOpening openDesigner(const PrintChoices& c) const;
+    ModelPanel openModelPanel(const PrintChoices& c);
+    // F7 in `Edit3`: with one prize and the traditional type, the numbers-only mini cards
+    // leave the stub number out from now on.
+    StubNumberChoice leaveStubNumberOut(const PrintChoices& c);
 
     // ---- pickers ----
-    PickerStep img_avanca_cab();
-    PickerStep img_retro_cab();
-    PickerStep Image18Click();     // next cover
-    PickerStep Image17Click();     // previous cover
-    ArtApplied Button3Click();     // apply the header shown
-    ArtApplied Button4Click();     // apply the cover shown
-    // `cmb_borda` select; index 11 asks for a file through the open dialog.
-    // `threePictures`: the border goes to all three mock-ups (false: `Img_borda` only).
-    ArtApplied cmb_bordaSelect(int index, bool* threePictures = nullptr);
+    PickerStep nextHeader();
+    PickerStep previousHeader();
+    PickerStep nextCover();
+    PickerStep previousCover();
+    ArtApplied applyHeaderArt();
+    ArtApplied applyCoverArt();
+    // `cmb_borda`'s choice: 0 none, 1..10 the shipped borders, 11 the operator's own file,
+    // which the window asks for and passes in (empty: cancelled).
+    ArtApplied applyBorder(int index, const QString& chosenFile = {});
     // Reads the stored art into the pickers; the model panel runs it each time it opens.
-    ModelPanel Num_art_gravada(ModelPanel panel = {});
+    ModelPanel readStoredArt(ModelPanel panel = {});
 
     // ---- closing ----
     // Close with the model panel open: posts the art; `bordaIndex` is `cmb_borda`'s.
-    void fecharPainelModelo(int bordaIndex);
+    void storeArt(int bordaIndex);
     // Close in the normal shape; true when the on-demand report windows must be freed now.
-    bool FormClose(const PrintChoices& c);
+    bool windowClosing(const PrintChoices& c);
 
     // ---- printing ----
-    VisualizarAcao Button1Click(const PrintChoices& c);
-    PrintOutcome IMPRIMIROMODELOCRIADO1Click(const PrintChoices& c);
-    PrintOutcome MenuItem5Click(const PrintChoices& c);   // model I
-    PrintOutcome MenuItem6Click(const PrintChoices& c);   // model II
-    PrintOutcome C1Click(const PrintChoices& c);          // four mini cards with the art
-    PrintOutcome SemNdaCartelanoCanhoto1Click(const PrintChoices& c);  // numbers only
+    // "Visualizar/Imprimir": a menu to pop up, or the print made at once.
+    VisualizarResult visualizar(const PrintChoices& c);
+    // The standard layout of the choices, the range checked first.
+    PrintOutcome printStandard(const PrintChoices& c);
+    // Model I (1) or model II (2) of the A4 double and triple chance.
+    PrintOutcome printVariant(const PrintChoices& c, int variante);
+    // Four mini cards per sheet, with the art or the numbers only.
+    PrintOutcome printMiniCards(const PrintChoices& c, bool withArt);
 
-    // The range when De and Até are whole numbers with Até >= De; otherwise shows why.
-    std::optional<CardRange> ChecagemImpre(const PrintChoices& c);
-    PrintOutcome IniciarImpre_mod(const PrintChoices& c);
-    PrintOutcome Imp_ModelPronto(const PrintChoices& c);
-    PrintOutcome Imp_ModelPronto25(const PrintChoices& c);
-    PrintOutcome Imp_ModelPronto15(const PrintChoices& c);
+    // The range when De and Até are whole numbers with Até >= De; otherwise the notice why.
+    RangeCheck checkRange(const PrintChoices& c) const;
+    // The checks of the stored art and of the range, then the print of the choices.
+    PrintOutcome printModel(const PrintChoices& c);
+    // One print: the layout, its pictures, the cards of the range and the bingo record, read
+    // with bound values. Refusals come back as notices with nothing printed.
+    PrintOutcome print(const ReadyPrintRequest& request) const;
 
 private:
-    PrintOutcome imprimirModelo(const PrintChoices& c, int modelo);
-    PrintOutcome imprimirMini(const PrintChoices& c, bool withArt);
+    enum class Picker { Header, Cover };
+    PickerStep step(Picker picker, int delta);
     QString artField(const char* field) const;
     void setArtField(const char* field, const QVariant& value);
-    PickerStep stepCab(int delta);
-    PickerStep stepCapa(int delta);
 
     app::BingoState& m_bingo;
     platform::Database& m_db;
-    ReadyHostFinder m_hosts;
 };
 
 } // namespace orb::cards

@@ -1,8 +1,13 @@
 #pragma once
-// Helpers the card bank tests share: grids written straight into a card table and read back.
+// Helpers the card bank tests share: grids written straight into a card table and read back,
+// banks made by the generator or written card by card, and the card numbers a printed page shows.
 
+#include "cards/cardgenerator.h"
 #include "cards/cardmodel.h"
+#include "platform/services/services.h"
 #include "platform/storage/database.h"
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariantList>
 #include <vector>
@@ -46,6 +51,58 @@ inline Grid gridOf(Database& db, const CardModel& m, int card, int chance)
 inline int rows(Database& db, const QString& table, const QString& where = QStringLiteral("1"))
 {
     return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(Database::quoted(Database::tableName(table)), where)).toInt();
+}
+
+// A bank made by the generator: `cards` with their first grid, the first `chance2` and
+// `chance3` of them with a second and third. False when the generator made fewer.
+inline bool generateBank(Database& db, int modelo, int cards, int chance2 = 0, int chance3 = 0, unsigned seed = 7)
+{
+    const CardModel& m = *CardModel::forModel(modelo);
+    MtRandom random(seed);
+    CardGenerator g(db, m.table(), &random);
+    bool made = g.run(m, 1, 0, cards).made == cards;
+    if (chance2)
+        made = g.run(m, 2, 0, chance2).made == chance2 && made;
+    if (chance3)
+        made = g.run(m, 3, 0, chance3).made == chance3 && made;
+    return made;
+}
+
+// Cards 1..count of a model with all three chances, written in one transaction; the cards in
+// `unprepared` stay in the bank only, the others are prepared. Grid numbers are distinct per
+// column and ascending, and differ from card to card. Stored backwards, so whatever reads
+// them in card order must order them.
+inline void fillCards(Database& db, int modelo, int count, const QList<int>& unprepared = {})
+{
+    const CardModel& m = *CardModel::forModel(modelo);
+    const QString table = Database::quoted(Database::tableName(m.table()));
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+    QStringList fields{QStringLiteral("\"Cartela\""), QStringLiteral("\"Cod_barra\""), QStringLiteral("\"Codigo_cab\"")};
+    for (int chance = 1; chance <= 3; ++chance)
+        for (const QString& f : numberFields(m.n, chance))
+            fields << Database::quoted(f);
+    const QString marks = QStringList(QList<QString>(fields.size(), QStringLiteral("?"))).join(',');
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, fields.join(','), marks);
+    for (int card = count; card >= 1; --card) {
+        QVariantList v{card, cardBarcode(card), unprepared.contains(card) ? QVariant() : QVariant(1)};
+        for (int chance = 1; chance <= 3; ++chance)
+            for (int c = 1; c <= 5; ++c)
+                for (int r = 1; r <= m.perColumn; ++r)
+                    v << (c - 1) * 15 + (card * 3 + c + chance * 2) % (16 - m.perColumn) + r;
+        db.exec(sql, v);
+    }
+    tx.commit();
+}
+
+// The card numbers (six digits) a page of pdftotext's output shows.
+inline QSet<QString> cardNumbersOn(const QString& page)
+{
+    static const QRegularExpression six(QStringLiteral("\\b\\d{6}\\b"));
+    QSet<QString> numbers;
+    for (auto it = six.globalMatch(page); it.hasNext();)
+        numbers.insert(it.next().captured());
+    return numbers;
 }
 
 } // namespace orb::test

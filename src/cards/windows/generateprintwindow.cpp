@@ -1,12 +1,13 @@
 #include "cards/windows/generateprintwindow.h"
+#include "cards/windows/generateprintstyle.h"
 #include "app/bingostate.h"
 #include "app/programfolder.h"
 #include "app/tdm.h"
 #include "app/windows/mainwindow.h"
 #include "platform/services/services.h"
-#include "platform/widgets/builders.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/firstshow.h"
 #include "platform/widgets/imagebutton.h"
 
 #include <QButtonGroup>
@@ -34,6 +35,8 @@ using namespace orb::app;
 
 namespace orb::cards {
 
+using namespace generateprint;
+
 namespace {
 
 const QString TitleOrbalume5 = QStringLiteral("ORBALUME 5");
@@ -47,19 +50,6 @@ const QString PerguntaSaidaRecriacao = QStringLiteral(
     "Você está com um Processo de Recriar cartelas em Andamento, se Fechar essa Tela, será paralizado e você terá que "
     "Recomerçar do Zero, Confirmar Saída?");
 
-const char* const StyleHeader = "background: #0b3d6e; color: white; font: bold 10pt 'Arial';";
-const char* const StyleCaption = "font: bold 8pt 'Arial'; color: #1a1a1a;";
-const char* const StyleCount = "font: bold 10pt 'Arial'; color: #a40000;";
-const char* const StylePanel = "QFrame#%1 { background: #f4f1e6; border: 2px solid #0b3d6e; }";
-
-QLabel* label(QWidget* parent, const QString& text, const QRect& r, const char* style = StyleCaption,
-              const char* name = nullptr)
-{
-    return widgets::makeLabel(parent, text, r, style, name);
-}
-
-constexpr auto button = &widgets::makeButton;
-
 QProgressBar* gauge(QWidget* parent, const char* name, const QRect& r)
 {
     auto* g = new QProgressBar(parent);
@@ -69,16 +59,6 @@ QProgressBar* gauge(QWidget* parent, const char* name, const QRect& r)
     g->setValue(0);
     g->setTextVisible(true);
     return g;
-}
-
-QFrame* panel(QWidget* parent, const char* name, const QRect& r)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setGeometry(r);
-    f->setAutoFillBackground(true);
-    f->setStyleSheet(QString::fromLatin1(StylePanel).arg(QString::fromLatin1(name)));
-    return f;
 }
 
 // The close picture of a panel.
@@ -533,13 +513,12 @@ GeneratorControl TForm_gerar_imp::controleDaGeracao(bool recriacao)
 void TForm_gerar_imp::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    // The launcher showed the hourglass before creating the window.
-    if (services().cursor)
-        services().cursor->setBusy(false);
-    FormShow();
+    runOnFirstShow(m_shown, [this] {
+        // The launcher showed the hourglass before creating the window.
+        if (services().cursor)
+            services().cursor->setBusy(false);
+        FormShow();
+    });
 }
 
 void TForm_gerar_imp::FormShow()
@@ -563,11 +542,7 @@ void TForm_gerar_imp::FormShow()
     }
     Label112->setText(Lbl_totalCart->text());
 
-    const ArtLists art = artFileLists(programFolder(), modelo);
-    ArquivosCabecalho = art.ArquivosCabecalho;
-    ArquivosCapa = art.ArquivosCapa;
-    ArquivosBorda = art.ArquivosBorda;
-    m_print->art = art;
+    m_print->art = artFileLists(programFolder(), modelo);
 
     MostrarSaldoDivido();
     for (QWidget* w : std::initializer_list<QWidget*>{LBL_TRAD, LBL_CH_DUPLA, LBL_CH_TRIPLA, LBL_CH_UNICA, bt_gerar, Edit2,

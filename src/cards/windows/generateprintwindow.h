@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -34,6 +35,88 @@ public:
     explicit TForm_gerar_imp(QWidget* parent = nullptr);
     ~TForm_gerar_imp() override;
 
+    // Tags the handlers keep: the chance whose grids `Panel_zerar` deletes, and 1 once the
+    // recreated bank was backed up.
+    int Panel_zerarTag = 0;
+    int btn_backupTag = 0;
+
+    // The card bank of the active model in the connected event.
+    CardBank cardBank() const;
+    // A generation, recreation, deletion or preparation is under way.
+    bool emTrabalho() const { return m_trabalho != Trabalho::Nenhum; }
+
+    void FormShow();
+    void MostrarSaldoDivido();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void Button7Click();
+    void Image4Click();
+    void bt_gerarClick();
+    void btn_pararClick();
+    void bt_ExcluirClick();
+    void MenuItem1Click();                               // delete chance 1 (refused)
+    void ApagarTodasasCartelasChancesDupla1Click();      // delete chance 2
+    void ApagarTodasasCartelasChancesDupla2Click();      // delete chance 3
+    void Button8Click();
+    void Button9Click();
+    void ApagarDuplaTripla(quint8 chance);
+
+    void BTN_RECRIARClick();
+    void BASEDADOS(const QString& sufixo = {});
+    void MostrarDados(const QString& sufixo);
+    void ComboBox1Select();
+    void BitBtn1Click();
+    void Image7Click();
+    void btn_backupClick();
+
+    void Btn_prepararClick();
+    void Btn_zerarClick();
+
+    // Keys the window takes before its controls; true when handled (F12: restore the bank).
+    bool FormKeyDown(int key);
+    // The window's close: false keeps it open (a panel was closed instead).
+    bool FormClose();
+
+    void reject() override { close(); }
+
+    // =======================================================================
+    // ---- printing ("I M P R E S S Ã O"): generateprintwindow_print.cpp ----
+    // The print choices and their routines; made by FormCreate.
+    PrintSide& print() { return *m_print; }
+    // The choices as the controls hold them now.
+    PrintChoices choices() const;
+
+    void FormCreate();
+    void CMB_TIPOSelect();
+    void Cmb_formatoCloseUp();
+    void BTN_PERSONClick();
+    void BTN_MODEClick();
+    void img_avanca_cabClick();
+    void img_retro_cabClick();
+    void Button3Click();
+    void Image18Click();
+    void Image17Click();
+    void Button4Click();
+    void cmb_bordaSelect();
+    // Keys of the range edit; true when handled (F7).
+    bool Edit3KeyDown(int key);
+    void Button1Click();
+    void IMPRIMIROMODELOCRIADO1Click();
+    void MenuItem5Click();
+    void MenuItem6Click();
+    void C1Click();
+    void SemNdaCartelanoCanhoto1Click();
+    void Mostrar_capas();
+    void Ajuste_tam_quadro_5p();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    // Controls, named as the design names them; other windows and tests find them by that name.
     QLabel* Lbl_titulo;  // "Gerar e Imprimir Cartelas"
 
     // ---- card bank ("BANCO DE CARTELAS ATUAIS") ----
@@ -64,7 +147,6 @@ public:
 
     // Deletion of one chance's grids; its tag holds the chance.
     QFrame* Panel_zerar;
-    int Panel_zerarTag = 0;
     QLabel* Label26;
     QProgressBar* Progress_zerar;
     QPushButton* Button8;
@@ -114,61 +196,13 @@ public:
     QComboBox* ComboBox1;
     QWidget* DBNavigator1;
     QPushButton* btn_backup;
-    int btn_backupTag = 0;   // 1 once the new bank was backed up
     widgets::ImageButton* Image7;
     QLabel* Label49;
 
     // ---- printing: an empty container the printing side fills ----
     QWidget* Panel_impressao;
 
-    // Picture files printing offers, rebuilt at every show for the active model:
-    // headers 0..18, covers 0..25, borders 1..10 (entry 0 empty).
-    QStringList ArquivosCabecalho;
-    QStringList ArquivosCapa;
-    QStringList ArquivosBorda;
-
-    // The card bank of the active model in the connected event.
-    CardBank cardBank() const;
-    // A generation, recreation, deletion or preparation is under way.
-    bool emTrabalho() const { return m_trabalho != Trabalho::Nenhum; }
-
-    void FormShow();
-    void MostrarSaldoDivido();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
-    void Button7Click();
-    void Image4Click();
-    void bt_gerarClick();
-    void btn_pararClick();
-    void bt_ExcluirClick();
-    void MenuItem1Click();                               // delete chance 1 (refused)
-    void ApagarTodasasCartelasChancesDupla1Click();      // delete chance 2
-    void ApagarTodasasCartelasChancesDupla2Click();      // delete chance 3
-    void Button8Click();
-    void Button9Click();
-    void ApagarDuplaTripla(quint8 chance);
-
-    void BTN_RECRIARClick();
-    void BASEDADOS(const QString& sufixo = {});
-    void MostrarDados(const QString& sufixo);
-    void ComboBox1Select();
-    void BitBtn1Click();
-    void Image7Click();
-    void btn_backupClick();
-
-    void Btn_prepararClick();
-    void Btn_zerarClick();
-
-    // Keys the window takes before its controls; true when handled (F12: restore the bank).
-    bool FormKeyDown(int key);
-    // The window's close: false keeps it open (a panel was closed instead).
-    bool FormClose();
-
-    void reject() override { close(); }
-
-    // =======================================================================
-    // ---- printing ("I M P R E S S Ã O"): generateprintwindow_print.cpp ----
+    // ---- printing ----
     // The choices below are read by the designer and the positioned-print windows by name:
     // CMB_TIPO, CMB_DISPOSICAO, Cmb_formato (with Lbl_totalCart and Lbl_TotalPremio above).
     QLabel* LBL_MOD_BINGO;        // "75 X 20", "75 X 25", "75 X 15"
@@ -214,40 +248,6 @@ public:
     QMenu* Pop_opcao_1P;
     QMenu* Pop_opcao_MOD2;
 
-    // The print choices and their routines; made by FormCreate.
-    PrintSide& print() { return *m_print; }
-    // The choices as the controls hold them now.
-    PrintChoices choices() const;
-
-    void FormCreate();
-    void CMB_TIPOSelect();
-    void Cmb_formatoCloseUp();
-    void BTN_PERSONClick();
-    void BTN_MODEClick();
-    void img_avanca_cabClick();
-    void img_retro_cabClick();
-    void Button3Click();
-    void Image18Click();
-    void Image17Click();
-    void Button4Click();
-    void cmb_bordaSelect();
-    // Keys of the range edit; true when handled (F7).
-    bool Edit3KeyDown(int key);
-    void Button1Click();
-    void IMPRIMIROMODELOCRIADO1Click();
-    void MenuItem5Click();
-    void MenuItem6Click();
-    void C1Click();
-    void SemNdaCartelanoCanhoto1Click();
-    void Mostrar_capas();
-    void Ajuste_tam_quadro_5p();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
     enum class Trabalho { Nenhum, Geracao, Recriacao, Exclusao, Preparacao };
 
     void buildBank();
@@ -279,8 +279,9 @@ private:
     // F5: the print package window while the model panel is open.
     bool abrirPacoteImpressao();
     QFrame* mockupOnShow() const;
-    // Runs one print routine; a database failure is told, not thrown through the event loop.
-    void imprimir(const std::function<void()>& routine);
+    // Runs one print routine, tells its notices and previews what it printed; a database
+    // failure is told, not thrown through the event loop.
+    void imprimir(const std::function<PrintOutcome()>& routine);
 
     std::unique_ptr<PrintSide> m_print;
     // What the model panel covers is also kept from the keyboard while it is open.

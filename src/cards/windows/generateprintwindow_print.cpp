@@ -1,7 +1,8 @@
 // The printing side of the generate-and-print window: the print choices in Panel_impressao,
 // the model panel with the art pickers, the card mock-ups and the range, and the print menus.
-// Every handler hands the controls' choices to PrintSide and applies what it answers; the
-// window keeps only the placing of widgets.
+// Every handler hands the controls' choices to PrintSide, tells the operator what it returns
+// and applies the rest; a print's report is previewed here. The window keeps only the placing
+// of widgets.
 
 #include "app/bingostate.h"
 #include "app/tdm.h"
@@ -10,8 +11,9 @@
 #include "cards/covergeometry.h"
 #include "cards/windows/readymodelwindows.h"
 #include "cards/windows/generateprintwindow.h"
+#include "cards/windows/generateprintstyle.h"
+#include "platform/services/notice.h"
 #include "platform/services/services.h"
-#include "platform/widgets/builders.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/imagebutton.h"
 
@@ -34,11 +36,10 @@ using namespace orb::app;
 
 namespace orb::cards {
 
+using namespace generateprint;
+
 namespace {
 
-const char* const StyleHeader = "background: #0b3d6e; color: white; font: bold 10pt 'Arial';";
-const char* const StyleCaption = "font: bold 9pt 'Arial'; color: #1a1a1a;";
-const char* const StyleGroup = "QFrame#%1 { background: #f4f1e6; border: 1px solid #0b3d6e; border-radius: 4px; }";
 const char* const StylePicture = "background: #e8eef5; border: 1px solid #b8c4d0;";
 const char* const StyleArrow =
     "background: #0b3d6e; color: white; font: bold 13pt 'Arial'; border-radius: 4px;";
@@ -55,23 +56,6 @@ constexpr int MockHeight = 660;
 constexpr int MockHeaderHeight = 61;
 const QRect PrizeArea(35, 100, 375, 440);  // where the prize thumbnails go on the mock-up
 constexpr int PrizeLine = 12;                 // room under a thumbnail for its prize line
-
-QLabel* label(QWidget* parent, const QString& text, const QRect& r, const char* style = StyleCaption,
-              const char* name = nullptr)
-{
-    return widgets::makeLabel(parent, text, r, style, name);
-}
-
-constexpr auto button = &widgets::makeButton;
-
-QFrame* group(QWidget* parent, const char* name, const QRect& r)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setGeometry(r);
-    f->setStyleSheet(QString::fromLatin1(StyleGroup).arg(QString::fromLatin1(name)));
-    return f;
-}
 
 QLabel* picture(QWidget* parent, const QString& name, const QRect& r)
 {
@@ -103,6 +87,14 @@ QComboBox* list(QWidget* parent, QComboBox* c, const char* name, const QStringLi
     c->setCurrentIndex(-1);
     c->setGeometry(r);
     return c;
+}
+
+// A count shown in a label, none when it holds no number.
+std::optional<int> labelNumber(const QLabel* l)
+{
+    bool ok = false;
+    const int v = l->text().trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
 }
 
 // A picture shown stretched; an empty path empties it.
@@ -233,14 +225,14 @@ void TForm_gerar_imp::buildPrintSide()
     LBL_MOD_BINGO = label(p, QString(), {190, 48, 160, 32}, "font: bold 16pt 'Arial'; color: #a40000;", "LBL_MOD_BINGO");
 
     QFrame* choices = group(p, "Panel_opcoes", {12, 100, 470, 186});
-    label(choices, QStringLiteral("Tipo da Cartela:"), {14, 28, 170, 22});
+    label(choices, QStringLiteral("Tipo da Cartela:"), {14, 28, 170, 22}, StyleCaptionLarge);
     CMB_TIPO = list(choices, new QComboBox, "CMB_TIPO",
                     {QStringLiteral("Tradicional"), QStringLiteral("Chance Dupla"), QStringLiteral("Chance Tripla")},
                     {190, 24, 250, 30});
-    label(choices, QStringLiteral("Disposição da Página:"), {14, 82, 170, 22});
+    label(choices, QStringLiteral("Disposição da Página:"), {14, 82, 170, 22}, StyleCaptionLarge);
     CMB_DISPOSICAO = list(choices, new QComboBox, "CMB_DISPOSICAO", {QStringLiteral("Vertical"), QStringLiteral("Horizontal")},
                           {190, 78, 250, 30});
-    label(choices, QStringLiteral("Formato do Papel:"), {14, 136, 170, 22});
+    label(choices, QStringLiteral("Formato do Papel:"), {14, 136, 170, 22}, StyleCaptionLarge);
     auto* formato = new CloseUpCombo;
     Cmb_formato = list(choices, formato, "Cmb_formato", {QStringLiteral("A4")}, {190, 132, 250, 30});
     formato->closedUp = [this] { Cmb_formatoCloseUp(); };
@@ -312,7 +304,7 @@ void TForm_gerar_imp::buildModelPanel()
 
     // Header picker.
     QFrame* cab = group(p, "Panel_cabecalho", {10, 48, 385, 134});
-    label(cab, QStringLiteral("ART DO CABEÇALHO"), {10, 6, 200, 18});
+    label(cab, QStringLiteral("ART DO CABEÇALHO"), {10, 6, 200, 18}, StyleCaptionLarge);
     img_CabArt = picture(cab, QStringLiteral("img_CabArt"), {10, 28, 365, 50});
     img_retro_cab = arrow(cab, "img_retro_cab", QStringLiteral("◀"), {10, 90, 36, 32}, QStringLiteral("Cabeçalho anterior"));
     LBL_NUM_ARTCAB = label(cab, QStringLiteral("1"), {50, 90, 48, 32}, "font: bold 14pt 'Arial'; color: #a40000;",
@@ -323,7 +315,7 @@ void TForm_gerar_imp::buildModelPanel()
 
     // Cover picker.
     QFrame* capa = group(p, "Panel_capa", {10, 190, 385, 232});
-    label(capa, QStringLiteral("CAPA DOS PRÊMIOS"), {10, 6, 200, 18});
+    label(capa, QStringLiteral("CAPA DOS PRÊMIOS"), {10, 6, 200, 18}, StyleCaptionLarge);
     const double aspect = coverGeometry(20).aspect;
     img_CapaArt = picture(capa, QStringLiteral("img_CapaArt"), {10, 28, 190, int(190 / aspect)});
     Image17 = arrow(capa, "Image17", QStringLiteral("◀"), {216, 60, 36, 32}, QStringLiteral("Capa anterior"));
@@ -335,7 +327,7 @@ void TForm_gerar_imp::buildModelPanel()
 
     // Border.
     QFrame* borda = group(p, "Panel_borda", {10, 430, 385, 66});
-    label(borda, QStringLiteral("BORDA DA CARTELA"), {10, 6, 200, 18});
+    label(borda, QStringLiteral("BORDA DA CARTELA"), {10, 6, 200, 18}, StyleCaptionLarge);
     QStringList bordas{QStringLiteral("Nenhum")};
     for (int i = 1; i <= 10; ++i)
         bordas << QStringLiteral("Borda%1").arg(i);
@@ -345,18 +337,18 @@ void TForm_gerar_imp::buildModelPanel()
 
     // Range and print.
     Panel_imp_modelo = group(p, "Panel_imp_modelo", {10, 504, 385, 170});
-    label(Panel_imp_modelo, QStringLiteral("IMPRIMIR AS CARTELAS"), {10, 6, 220, 18});
-    label(Panel_imp_modelo, QStringLiteral("De:"), {10, 36, 34, 26});
+    label(Panel_imp_modelo, QStringLiteral("IMPRIMIR AS CARTELAS"), {10, 6, 220, 18}, StyleCaptionLarge);
+    label(Panel_imp_modelo, QStringLiteral("De:"), {10, 36, 34, 26}, StyleCaptionLarge);
     Edit3 = new QLineEdit(QStringLiteral("1"), Panel_imp_modelo);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit3->setGeometry(44, 34, 110, 28);
     Edit3->setAlignment(Qt::AlignRight);
-    label(Panel_imp_modelo, QStringLiteral("Até:"), {176, 36, 36, 26});
+    label(Panel_imp_modelo, QStringLiteral("Até:"), {176, 36, 36, 26}, StyleCaptionLarge);
     Edit4 = new QLineEdit(QStringLiteral("50"), Panel_imp_modelo);
     Edit4->setObjectName(QStringLiteral("Edit4"));
     Edit4->setGeometry(214, 34, 110, 28);
     Edit4->setAlignment(Qt::AlignRight);
-    label(Panel_imp_modelo, QStringLiteral("Formato Escolhido:"), {10, 76, 150, 26});
+    label(Panel_imp_modelo, QStringLiteral("Formato Escolhido:"), {10, 76, 150, 26}, StyleCaptionLarge);
     Label98 = label(Panel_imp_modelo, QString(), {160, 72, 80, 30}, "font: bold 14pt 'Arial'; color: #a40000;", "Label98");
     Button1 = button(Panel_imp_modelo, "Button1", QStringLiteral("Visualizar/Imprimir"), {10, 116, 365, 42});
     Button1->setStyleSheet(QStringLiteral("QPushButton { font: bold 11pt 'Arial'; color: #0b3d6e; }"));
@@ -431,7 +423,7 @@ void TForm_gerar_imp::buildPopups()
 void TForm_gerar_imp::FormCreate()
 {
     // A fresh PrintSide: the art indices, the variant and the F7 flag start afresh with every opening.
-    m_print = std::make_unique<PrintSide>(*bingo(), *dm()->Database1, readyModelWindows());
+    m_print = std::make_unique<PrintSide>(*bingo(), *dm()->Database1);
     const int modelo = bingo()->ModeloCartela;
     LBL_MOD_BINGO->setText(modelo == 25 ? QStringLiteral("75 X 25") : modelo == 15 ? QStringLiteral("75 X 15")
                                                                                     : QStringLiteral("75 X 20"));
@@ -452,11 +444,10 @@ PrintChoices TForm_gerar_imp::choices() const
     c.tabela = bingo()->TabelaCartelas;
     c.tipo = CMB_TIPO->currentIndex();
     c.disposicao = CMB_DISPOSICAO->currentIndex();
-    c.formatoIndex = Cmb_formato->currentIndex();
-    c.formato = Cmb_formato->currentIndex() < 0 ? QString() : Cmb_formato->currentText();
-    c.totalCart = Lbl_totalCart->text();
-    c.totalPremio = Lbl_TotalPremio->text();
-    c.ativo = Lbl_Ativo->text();
+    c.formato = Cmb_formato->currentIndex() < 0 ? PaperFormat::None : paperFormatOf(Cmb_formato->currentText());
+    c.totalCart = labelNumber(Lbl_totalCart).value_or(0);
+    c.totalPremio = labelNumber(Lbl_TotalPremio);
+    c.bingoAtivo = Lbl_Ativo->text() != QLatin1String("Inativo");
     c.de = Edit3->text();
     c.ate = Edit4->text();
     return c;
@@ -474,16 +465,16 @@ bool TForm_gerar_imp::fecharPainelModelo()
     if (TForm1* main = Form1(); main && main->isVisible())
         move(main->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     try {
-        m_print->fecharPainelModelo(cmb_borda->currentIndex());
+        m_print->storeArt(cmb_borda->currentIndex());
     } catch (const DbError& e) {
-        services().dialogs->showMessage(QStringLiteral("Não foi possível gravar a Art escolhida: ") + e.message());
+        showNotice(plainNotice(QStringLiteral("Não foi possível gravar a Art escolhida: ") + e.message()));
     }
     return true;
 }
 
 void TForm_gerar_imp::fecharImpressao()
 {
-    if (m_print->FormClose(choices()))
+    if (m_print->windowClosing(choices()))
         freeOnDemandReadyWindows(bingo()->ModeloCartela);
 }
 
@@ -499,7 +490,7 @@ bool TForm_gerar_imp::Edit3KeyDown(int key)
 {
     if (key != Qt::Key_F7)
         return false;
-    m_print->Edit3KeyDownF7(choices());
+    showNotices(m_print->leaveStubNumberOut(choices()).notices);
     return true;
 }
 
@@ -510,11 +501,12 @@ void TForm_gerar_imp::CMB_TIPOSelect()
 {
     TipoChoice r;
     try {
-        r = m_print->CMB_TIPOSelect(choices());
+        r = m_print->chooseType(choices());
     } catch (const DbError& e) {
-        services().dialogs->showMessage(QStringLiteral("Não foi possível ler o banco de cartelas: ") + e.message());
+        showNotice(plainNotice(QStringLiteral("Não foi possível ler o banco de cartelas: ") + e.message()));
         return;
     }
+    showNotices(r.notices);
     if (r.tipoBackToTradicional) {
         const QSignalBlocker block(CMB_TIPO);
         CMB_TIPO->setCurrentIndex(0);
@@ -532,12 +524,13 @@ void TForm_gerar_imp::CMB_TIPOSelect()
 
 void TForm_gerar_imp::Cmb_formatoCloseUp()
 {
-    m_print->Cmb_formatoCloseUp(Cmb_formato->currentIndex() < 0 ? QString() : Cmb_formato->currentText());
+    m_print->chooseFormat(choices().formato);
 }
 
 void TForm_gerar_imp::BTN_PERSONClick()
 {
-    const DesignerOpening d = m_print->BTN_PERSONClick(choices());
+    const DesignerOpening d = m_print->openDesigner(choices());
+    showNotices(d.notices);
     if (d.focusFormato)
         Cmb_formato->setFocus();
     if (d.focusEdit7)
@@ -572,11 +565,12 @@ void TForm_gerar_imp::BTN_MODEClick()
         return;
     ModelPanel p;
     try {
-        p = m_print->BTN_MODEClick(choices());
+        p = m_print->openModelPanel(choices());
     } catch (const DbError& e) {
-        services().dialogs->showMessage(QStringLiteral("Não foi possível ler o cadastro do bingo: ") + e.message());
+        showNotice(plainNotice(QStringLiteral("Não foi possível ler o cadastro do bingo: ") + e.message()));
         return;
     }
+    showNotices(p.notices);
     if (p.focusEdit7)
         Edit7->setFocus();
     if (!p.open)
@@ -714,14 +708,15 @@ void applyStep(const PickerStep& s, QLabel* number, QLabel* thumbnail)
 
 } // namespace
 
-void TForm_gerar_imp::img_avanca_cabClick() { applyStep(m_print->img_avanca_cab(), LBL_NUM_ARTCAB, img_CabArt); }
-void TForm_gerar_imp::img_retro_cabClick() { applyStep(m_print->img_retro_cab(), LBL_NUM_ARTCAB, img_CabArt); }
-void TForm_gerar_imp::Image18Click() { applyStep(m_print->Image18Click(), LBL_NUM_ARTCAPA, img_CapaArt); }
-void TForm_gerar_imp::Image17Click() { applyStep(m_print->Image17Click(), LBL_NUM_ARTCAPA, img_CapaArt); }
+void TForm_gerar_imp::img_avanca_cabClick() { applyStep(m_print->nextHeader(), LBL_NUM_ARTCAB, img_CabArt); }
+void TForm_gerar_imp::img_retro_cabClick() { applyStep(m_print->previousHeader(), LBL_NUM_ARTCAB, img_CabArt); }
+void TForm_gerar_imp::Image18Click() { applyStep(m_print->nextCover(), LBL_NUM_ARTCAPA, img_CapaArt); }
+void TForm_gerar_imp::Image17Click() { applyStep(m_print->previousCover(), LBL_NUM_ARTCAPA, img_CapaArt); }
 
 void TForm_gerar_imp::Button3Click()
 {
-    const ArtApplied a = m_print->Button3Click();
+    const ArtApplied a = m_print->applyHeaderArt();
+    showNotices(a.notices);
     if (!a.applied)
         return;
     const QList<QLabel*> headers{img_artcab, img_artcab_C2, img_artcab_C3};
@@ -732,7 +727,8 @@ void TForm_gerar_imp::Button3Click()
 
 void TForm_gerar_imp::Button4Click()
 {
-    const ArtApplied a = m_print->Button4Click();
+    const ArtApplied a = m_print->applyCoverArt();
+    showNotices(a.notices);
     if (!a.applied)
         return;
     Mostrar_capas();
@@ -746,11 +742,16 @@ void TForm_gerar_imp::Button4Click()
 
 void TForm_gerar_imp::cmb_bordaSelect()
 {
-    bool three = true;
-    const ArtApplied a = m_print->cmb_bordaSelect(cmb_borda->currentIndex(), &three);
+    const int index = cmb_borda->currentIndex();
+    // "Borda Personalizada": the operator's own picture.
+    const QString chosen = index == 11 ? services().dialogs->chooseOpenFile(QString(), QString(),
+                                                                            QStringLiteral("Imagens em JPG (*.JPG *.jpg)"))
+                                       : QString();
+    const ArtApplied a = m_print->applyBorder(index, chosen);
+    showNotices(a.notices);
     if (!a.applied)
         return;
-    if (three)
+    if (a.allMockups)
         showPicture({Img_borda, Img_borda_C2, Img_borda_C3}, a.picture);
     else
         showPicture(Img_borda, a.picture);
@@ -759,49 +760,56 @@ void TForm_gerar_imp::cmb_bordaSelect()
 // ---------------------------------------------------------------------------
 // Printing
 
-void TForm_gerar_imp::imprimir(const std::function<void()>& routine)
+void TForm_gerar_imp::imprimir(const std::function<PrintOutcome()>& routine)
 {
+    PrintOutcome out;
     try {
-        routine();
+        out = routine();
     } catch (const DbError& e) {
-        services().dialogs->showMessage(QStringLiteral("Não foi possível ler as cartelas para a impressão: ") + e.message());
+        showNotice(plainNotice(QStringLiteral("Não foi possível ler as cartelas para a impressão: ") + e.message()));
+        return;
     }
+    showNotices(out.notices);
+    if (out.printed)
+        ReadyModelWindow::preview(out.report, this);
 }
 
 void TForm_gerar_imp::Button1Click()
 {
     imprimir([this] {
-        switch (m_print->Button1Click(choices())) {
+        const VisualizarResult v = m_print->visualizar(choices());
+        switch (v.acao) {
         case VisualizarAcao::MenuUmPremio: Pop_opcao_1P->popup(QCursor::pos()); break;
         case VisualizarAcao::MenuVariante: Pop_opcao_MOD2->popup(QCursor::pos()); break;
         case VisualizarAcao::Imprimir: break;
         }
+        return v.print;
     });
 }
 
 void TForm_gerar_imp::IMPRIMIROMODELOCRIADO1Click()
 {
-    imprimir([this] { m_print->IMPRIMIROMODELOCRIADO1Click(choices()); });
+    imprimir([this] { return m_print->printStandard(choices()); });
 }
 
 void TForm_gerar_imp::MenuItem5Click()
 {
-    imprimir([this] { m_print->MenuItem5Click(choices()); });
+    imprimir([this] { return m_print->printVariant(choices(), 1); });
 }
 
 void TForm_gerar_imp::MenuItem6Click()
 {
-    imprimir([this] { m_print->MenuItem6Click(choices()); });
+    imprimir([this] { return m_print->printVariant(choices(), 2); });
 }
 
 void TForm_gerar_imp::C1Click()
 {
-    imprimir([this] { m_print->C1Click(choices()); });
+    imprimir([this] { return m_print->printMiniCards(choices(), true); });
 }
 
 void TForm_gerar_imp::SemNdaCartelanoCanhoto1Click()
 {
-    imprimir([this] { m_print->SemNdaCartelanoCanhoto1Click(choices()); });
+    imprimir([this] { return m_print->printMiniCards(choices(), false); });
 }
 
 } // namespace orb::cards

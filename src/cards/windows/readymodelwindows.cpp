@@ -1,28 +1,11 @@
-#include "cards/windows/readymodelwindow.h"
-#include "app/windows/startup.h"
-#include "app/tdm.h"
 #include "cards/windows/readymodelwindows.h"
-#include "cards/windows/tform15_imp_mod_a4c1.h"
-#include "cards/windows/tform15_imp_mod_a4c2.h"
-#include "cards/windows/tform15_imp_mod_a4c3.h"
-#include "cards/windows/tform15_imp_mod_a5c1.h"
-#include "cards/windows/tform25_imp_mod_a4c1.h"
-#include "cards/windows/tform25_imp_mod_a4c2.h"
-#include "cards/windows/tform25_imp_mod_a4c3.h"
-#include "cards/windows/tform25_imp_mod_a5c1.h"
-#include "cards/windows/tform_imp_mod_a4c1.h"
-#include "cards/windows/tform_imp_mod_a4c2.h"
-#include "cards/windows/tform_imp_mod_a4c3.h"
-#include "cards/windows/tform_imp_mod_a5c1.h"
-#include "platform/widgets/reportpreview.h"
+#include "app/windows/startup.h"
 #include "platform/services/services.h"
-#include "platform/storage/dataset.h"
+#include "platform/widgets/reportpreview.h"
 
 #include <QApplication>
-#include <QPointer>
 
 using namespace orb::platform;
-using namespace orb::widgets;
 using namespace orb::app;
 
 namespace orb::cards {
@@ -41,9 +24,10 @@ std::function<void(const report::Report&)>& previewHandler()
     return handler;
 }
 
-Database* eventDatabase()
+// The ready-made models are the 75x20, 75x25 and 75x15; anything else has the 75x20's windows.
+int readyModel(int modelo)
 {
-    return dm() ? dm()->Database1 : nullptr;
+    return modelo == 25 || modelo == 15 ? modelo : 20;
 }
 
 } // namespace
@@ -51,14 +35,8 @@ Database* eventDatabase()
 ReadyModelWindow::ReadyModelWindow(int modelo, ReadyKind kind, QWidget* parent)
     : QWidget(parent, Qt::Window), m_modelo(modelo), m_kind(kind)
 {
-    QString name = readyWindowClass(modelo, kind);
-    setObjectName(name.mid(1)); // the instance carries the class name without its T
+    setObjectName(readyWindowClass(modelo, kind).mid(1)); // the original class name without its T
     setWindowTitle(readyWindowCaption(modelo, kind));
-    tab_cab = new Dataset(eventDatabase(), this);
-    tab_cab->setObjectName(QStringLiteral("tab_cab"));
-    tab_cab->setTableName(QStringLiteral("identifica.DB"));
-    QR_CART = new Dataset(eventDatabase(), this);
-    QR_CART->setObjectName(QStringLiteral("QR_CART"));
     hide();
     windows().append(this);
 }
@@ -82,14 +60,14 @@ const ReadyLayout* ReadyModelWindow::report(const QString& name) const
     return l && l->kind == m_kind ? l : nullptr;
 }
 
-void ReadyModelWindow::preview(const report::Report& report)
+void ReadyModelWindow::preview(const report::Report& report, QWidget* parent)
 {
     if (previewHandler()) {
         previewHandler()(report);
         return;
     }
-    QWidget* parent = QApplication::activeWindow();
-    widgets::showPreview(report, parent ? parent : parentWidget());
+    QWidget* active = QApplication::activeWindow();
+    widgets::showPreview(report, active ? active : parent);
 }
 
 void ReadyModelWindow::setPreviewHandler(std::function<void(const report::Report&)> handler)
@@ -101,12 +79,15 @@ void ReadyModelWindow::setPreviewHandler(std::function<void(const report::Report
 
 void registerReadyModelWindows()
 {
-    registerStartupWindow(80, QStringLiteral("FORM_IMP_MOD_A4C1"), [](QWidget* p) { return new TFORM_IMP_MOD_A4C1(p); });
-    registerStartupWindow(90, QStringLiteral("FORM25_IMP_MOD_A4C1"), [](QWidget* p) { return new TFORM25_IMP_MOD_A4C1(p); });
-    registerStartupWindow(100, QStringLiteral("FORM15_IMP_MOD_A4C1"), [](QWidget* p) { return new TFORM15_IMP_MOD_A4C1(p); });
+    const std::pair<int, int> startup[] = {{80, 20}, {90, 25}, {100, 15}};
+    for (const auto& [gauge, modelo] : startup) {
+        const int m = modelo;
+        registerStartupWindow(gauge, readyWindowClass(m, ReadyKind::A4C1).mid(1),
+                              [m](QWidget* p) { return new ReadyModelWindow(m, ReadyKind::A4C1, p); });
+    }
 }
 
-ReadyModelHost* readyModelWindow(int modelo, ReadyKind kind)
+ReadyModelWindow* readyModelWindow(int modelo, ReadyKind kind)
 {
     for (ReadyModelWindow* w : windows())
         if (w->modelo() == modelo && w->kind() == kind)
@@ -114,32 +95,12 @@ ReadyModelHost* readyModelWindow(int modelo, ReadyKind kind)
     return nullptr;
 }
 
-ReadyHostFinder readyModelWindows()
-{
-    return [](int modelo, ReadyKind kind) { return readyModelWindow(modelo, kind); };
-}
-
 void createOnDemandReadyWindows(int modelo, QWidget* parent)
 {
     WaitCursor wait;
     freeOnDemandReadyWindows(modelo);
-    switch (modelo) {
-    case 25:
-        new TFORM25_IMP_MOD_A5C1(parent);
-        new TFORM25_IMP_MOD_A4C2(parent);
-        new TFORM25_IMP_MOD_A4C3(parent);
-        break;
-    case 15:
-        new TFORM15_IMP_MOD_A5C1(parent);
-        new TFORM15_IMP_MOD_A4C2(parent);
-        new TFORM15_IMP_MOD_A4C3(parent);
-        break;
-    default:
-        new TFORM_IMP_MOD_A5C1(parent);
-        new TFORM_IMP_MOD_A4C2(parent);
-        new TFORM_IMP_MOD_A4C3(parent);
-        break;
-    }
+    for (ReadyKind kind : {ReadyKind::A5C1, ReadyKind::A4C2, ReadyKind::A4C3})
+        new ReadyModelWindow(readyModel(modelo), kind, parent);
 }
 
 void freeOnDemandReadyWindows(int modelo)

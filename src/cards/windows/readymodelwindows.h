@@ -1,22 +1,47 @@
 #pragma once
 // The twelve ready-model report windows: four per card model (A4C1, A5C1, A4C2, A4C3).
-// The A4C1 windows are made at start-up and live for the whole run; the other three of a
-// model are made when the model panel first needs them and freed when the generate-and-print
-// window closes.
+// Each is a hidden window holding the reports of its model and kind, as the layout catalogue
+// describes them; printing builds its report without them. The A4C1 windows are made at
+// start-up and live for the whole run; the other three of a model are made when the model
+// panel first needs them and freed when the generate-and-print window closes.
 
-#include "cards/readyprint.h"
+#include "cards/readylayouts.h"
 
-class QWidget;
+#include <QStringList>
+#include <QWidget>
+#include <functional>
 
 namespace orb::cards {
+
+class ReadyModelWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Named as the original window ("FORM_IMP_MOD_A4C1", "FORM25_IMP_MOD_A5C1" ...), captioned as it.
+    ReadyModelWindow(int modelo, ReadyKind kind, QWidget* parent = nullptr);
+    ~ReadyModelWindow() override;
+
+    int modelo() const { return m_modelo; }
+    ReadyKind kind() const { return m_kind; }
+
+    // The window's reports ("QR_IMP_COLOR_A1", "QRP_MINE_1P" ...).
+    QStringList reports() const;
+    const ReadyLayout* report(const QString& name) const;
+
+    // The preview of a ready-made report, modal; pages are painted as they are shown.
+    static void preview(const report::Report& report, QWidget* parent);
+    // Tests take the report here instead of the preview window.
+    static void setPreviewHandler(std::function<void(const report::Report&)> handler);
+
+private:
+    int m_modelo;
+    ReadyKind m_kind;
+};
 
 // Registers the three A4C1 windows with the start-up, at gauges 80, 90 and 100.
 void registerReadyModelWindows();
 
 // The window of a model and kind, nullptr when it does not exist now.
-ReadyModelHost* readyModelWindow(int modelo, ReadyKind kind);
-// A finder over the existing windows, for PrintSide.
-ReadyHostFinder readyModelWindows();
+ReadyModelWindow* readyModelWindow(int modelo, ReadyKind kind);
 
 // The model panel's first opening: A5C1, A4C2 and A4C3 of the model, in this order, owned by `parent`.
 void createOnDemandReadyWindows(int modelo, QWidget* parent);

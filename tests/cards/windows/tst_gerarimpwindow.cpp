@@ -31,9 +31,6 @@ using namespace orb::platform;
 using namespace orb::widgets;
 using namespace orb::app;
 using namespace orb::cards;
-
-
-using namespace orb;
 using namespace orb::test;
 
 namespace {
@@ -47,33 +44,15 @@ const QString Cards = QStringLiteral("cartelas.DB");
 class TestGerarImpWindow : public QObject {
     Q_OBJECT
 
-    struct App {
-        TestServices services;
-        ProgramFolder folder;
-        Tdm tdm;
-        TForm1 form{&tdm};
+    struct App : ManagerApp {
         App()
         {
             // The installation ships a bank; each test starts from an empty one.
             tdm.Database1->exec(QStringLiteral("DELETE FROM cartelas"));
-            form.FormShow();
             form.show();
         }
         Database& db() { return *tdm.Database1; }
     };
-
-    // A bank of the 75x20 model made straight through the generator.
-    static void fill(Database& db, int cards, int chance2 = 0, int chance3 = 0)
-    {
-        const CardModel& m = *CardModel::forModel(20);
-        MtRandom random(7);
-        CardGenerator g(db, m.table(), &random);
-        QCOMPARE(g.run(m, 1, 0, cards).made, cards);
-        if (chance2)
-            QCOMPARE(g.run(m, 2, 0, chance2).made, chance2);
-        if (chance3)
-            QCOMPARE(g.run(m, 3, 0, chance3).made, chance3);
-    }
 
     static QStringList snapshot(Database& db)
     {
@@ -189,9 +168,9 @@ private slots:
         d.answers = {Yes, answer};
         // The stop button is pressed while the run lets events through.
         QTimer::singleShot(0, &w, [&w] {
-            QVERIFY(w.btn_parar->isEnabled());
-            QVERIFY(!w.bt_gerar->isEnabled());
-            w.btn_parar->click();
+            QVERIFY(find(&w, "btn_parar")->isEnabled());
+            QVERIFY(!find(&w, "bt_gerar")->isEnabled());
+            find<QAbstractButton>(&w, "btn_parar")->click();
         });
         click(&w, "bt_gerar");
 
@@ -207,14 +186,14 @@ private slots:
             QCOMPARE(cardBankState().PararGeracao, 0);
         }
         QCOMPARE(text(&w, "ED_SALDOATUAL"), QString::number(made));
-        QVERIFY(!w.btn_parar->isEnabled());
-        QVERIFY(w.bt_gerar->isEnabled());
+        QVERIFY(!find(&w, "btn_parar")->isEnabled());
+        QVERIFY(find(&w, "bt_gerar")->isEnabled());
     }
 
     void deletions()
     {
         App app;
-        fill(app.db(), 100, 60, 30);
+        QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
         TForm_gerar_imp w(&app.form);
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
@@ -222,20 +201,20 @@ private slots:
 
         // Chance 2 through its popup entry; No first, then Yes.
         find<QAction>(&w, "ApagarTodasasCartelasChancesDupla1")->trigger();
-        QVERIFY(w.Panel_zerar->isVisible());
+        QVERIFY(find(&w, "Panel_zerar")->isVisible());
         QCOMPARE(w.Panel_zerarTag, 2);
         QCOMPARE(text(&w, "Label26"), QStringLiteral("APAGANDO CARTELAS BASE (Chance 2)"));
         d.answers = {No};
         click(&w, "Button8");
         QCOMPARE(d.lastText(), QStringLiteral("Processo Cancelado!"));
-        QVERIFY(w.Panel_zerar->isVisible());
+        QVERIFY(find(&w, "Panel_zerar")->isVisible());
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1C2>0")), 60);
         d.answers = {Yes};
         click(&w, "Button8");
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1C2>0")), 0);
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1C3>0")), 30);
         QCOMPARE(text(&w, "LBL_TOTAL_C2"), QStringLiteral("000"));
-        QVERIFY(!w.Panel_zerar->isVisible());
+        QVERIFY(!find(&w, "Panel_zerar")->isVisible());
         QVERIFY(d.lastText().startsWith(QStringLiteral("Processo concluído com sucesso.")));
 
         // Chance 1 only points to the other ways.
@@ -260,7 +239,7 @@ private slots:
     void preparationAndRelease()
     {
         App app;
-        fill(app.db(), 100);
+        QVERIFY(generateBank(app.db(), 20, 100));
         app.db().exec(QStringLiteral("UPDATE identifica SET Total_premio=?, Total_cart=?, Situacao='Inativo'"),
                       {storedCount(5), storedCount(0)});
         app.form.tabIdent->refresh();
@@ -307,7 +286,7 @@ private slots:
     void recreationForcesBackupAndEndsProgram()
     {
         App app;
-        fill(app.db(), 30);
+        QVERIFY(generateBank(app.db(), 20, 30));
         const QStringList old = snapshot(app.db());
         g_backupsShown = 0;
         TForm_gerar_imp w(&app.form);
@@ -315,7 +294,7 @@ private slots:
         ScriptedDialogs& d = app.services.dialogs;
 
         click(&w, "BTN_RECRIAR");
-        QVERIFY(w.Panel_recriar->isVisible());
+        QVERIFY(find(&w, "Panel_recriar")->isVisible());
         QVERIFY(find<QTextBrowser>(&w, "RichEdit1")->toPlainText().contains(QStringLiteral("IMPORTANTE LER AS REGRAS")));
         QCOMPARE(text(&w, "LBL_SALDO_RECRIAR"), QStringLiteral("30"));
         click(&w, "btn_backup");
@@ -358,7 +337,7 @@ private slots:
     void backupThenF12Restores()
     {
         App app;
-        fill(app.db(), 30);
+        QVERIFY(generateBank(app.db(), 20, 30));
         const QStringList old = snapshot(app.db());
         g_backupsShown = 0;
         TForm_gerar_imp w(&app.form);
@@ -374,7 +353,7 @@ private slots:
         QCOMPARE(g_backupsShown, 1);
         QCOMPARE(w.btn_backupTag, 1);
         w.Image7Click();  // backed up: the panel only closes
-        QVERIFY(!w.Panel_recriar->isVisible());
+        QVERIFY(!find(&w, "Panel_recriar")->isVisible());
         QVERIFY(app.form.isVisible());
 
         // F12 with cards in the bank and the panel closed does nothing.

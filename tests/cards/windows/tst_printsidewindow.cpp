@@ -6,24 +6,21 @@
 #include "app/tdm.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/windowregistry.h"
-#include "cards/cardgenerator.h"
 #include "cards/cardmodel.h"
-#include "cards/windows/readymodelwindows.h"
 #include "cards/windows/generateprintwindow.h"
-#include "cards/windows/readymodelwindow.h"
-#include "cards/windows/tform_imp_mod_a4c1.h"
+#include "cards/windows/readymodelwindows.h"
 #include "platform/report/output.h"
 #include "platform/widgets/imagebutton.h"
+#include "cardtestutil.h"
 #include "windowsupport.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -32,23 +29,11 @@ using namespace orb::platform;
 using namespace orb::widgets;
 using namespace orb::app;
 using namespace orb::cards;
-
-
-using namespace orb;
 using namespace orb::test;
 
 namespace {
 
 int g_packagesShown = 0;
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -57,28 +42,20 @@ class TestPrintSideWindow : public QObject {
 
     // The manager after start-up with a bank of 30 cards of the 75x20 model, `chance2` of them
     // with a second grid, and the start-up's A4 chance-1 report window.
-    struct App {
-        TestServices services;
-        ProgramFolder folder;
-        Tdm tdm;
-        TForm1 form{&tdm};
-        TFORM_IMP_MOD_A4C1* a4c1 = new TFORM_IMP_MOD_A4C1(&form);
+    struct App : ManagerApp {
+        ReadyModelWindow* a4c1 = new ReadyModelWindow(20, ReadyKind::A4C1, &form);
 
         App(int prizes, int prepared, int chance2 = 30)
         {
             Database& db = *tdm.Database1;
             db.exec(QStringLiteral("DELETE FROM cartelas"));
-            const CardModel& m = *CardModel::forModel(20);
-            MtRandom random(11);
-            CardGenerator g(db, m.table(), &random);
-            g.run(m, 1, 0, 30);
-            if (chance2)
-                g.run(m, 2, 0, chance2);
+            QVERIFY(generateBank(db, 20, 30, chance2, 0, 11));
             db.exec(QStringLiteral("UPDATE cartelas SET Codigo_cab=1 WHERE Cartela<=?"), {prepared});
             db.exec(QStringLiteral("UPDATE identifica SET Total_premio=?, Total_cart=?, Situacao=?, Art_cab=NULL, "
                                    "Art_capa=NULL, Art_borda=NULL"),
                     {storedCount(prizes), storedCount(prepared),
                      prepared ? QStringLiteral("Bingo Ativo") : QStringLiteral("Inativo")});
+            form.tabIdent->refresh();
             form.FormShow();
             form.show();
         }
@@ -92,6 +69,43 @@ class TestPrintSideWindow : public QObject {
         if (!c)
             qFatal("no control %s", name);
         return c;
+    }
+
+    // The window's controls, found by the names the design gives them.
+    struct Controls {
+        explicit Controls(QWidget& window) : w(window) {}
+        QWidget& w;
+        QComboBox* CMB_TIPO = find<QComboBox>(&w, "CMB_TIPO");
+        QComboBox* CMB_DISPOSICAO = find<QComboBox>(&w, "CMB_DISPOSICAO");
+        QComboBox* Cmb_formato = find<QComboBox>(&w, "Cmb_formato");
+        QPushButton* BTN_MODE = find<QPushButton>(&w, "BTN_MODE");
+        QPushButton* BTN_PERSON = find<QPushButton>(&w, "BTN_PERSON");
+        QLineEdit* Edit7 = find<QLineEdit>(&w, "Edit7");
+        QFrame* Panel_banco = find<QFrame>(&w, "Panel_banco");
+        QWidget* Panel_impressao = find(&w, "Panel_impressao");
+        QFrame* Panel_modelo = find<QFrame>(&w, "Panel_modelo");
+        QFrame* Panel_apoio_m = find<QFrame>(&w, "Panel_apoio_m");
+        QFrame* Panel_apoio_m_dupla = find<QFrame>(&w, "Panel_apoio_m_dupla");
+        QFrame* Panel_apoio_m_tripla = find<QFrame>(&w, "Panel_apoio_m_tripla");
+        QLabel* LBL_NUM_ARTCAB = find<QLabel>(&w, "LBL_NUM_ARTCAB");
+        QPushButton* Button3 = find<QPushButton>(&w, "Button3");
+        QPushButton* Button4 = find<QPushButton>(&w, "Button4");
+        QComboBox* cmb_borda = find<QComboBox>(&w, "cmb_borda");
+        QLabel* img_artcab_C2 = find<QLabel>(&w, "img_artcab_C2");
+        QLabel* Img_borda_C2 = find<QLabel>(&w, "Img_borda_C2");
+        QList<QLabel*> img_p_c2 = thumbnails(w, "img_p%1_c2", 10);
+        QLineEdit* Edit3 = find<QLineEdit>(&w, "Edit3");
+        QLineEdit* Edit4 = find<QLineEdit>(&w, "Edit4");
+        QLabel* Label98 = find<QLabel>(&w, "Label98");
+        QPushButton* Button1 = find<QPushButton>(&w, "Button1");
+        QMenu* Pop_opcao_MOD2 = find<QMenu>(&w, "Pop_opcao_MOD2");
+    };
+    static QList<QLabel*> thumbnails(QWidget& w, const char* pattern, int n)
+    {
+        QList<QLabel*> out;
+        for (int i = 1; i <= n; ++i)
+            out << find<QLabel>(&w, qPrintable(QString::fromLatin1(pattern).arg(i)));
+        return out;
     }
     static QStringList items(QComboBox* c)
     {
@@ -145,27 +159,28 @@ private slots:
 
         App app(prizes, 20, chance2);
         TForm_gerar_imp w(&app.form);
+        const Controls ui(w);
         w.show();
-        QCOMPARE(w.CMB_TIPO->currentIndex(), -1);
-        QCOMPARE(items(w.Cmb_formato), QStringList{"A4"});
+        QCOMPARE(ui.CMB_TIPO->currentIndex(), -1);
+        QCOMPARE(items(ui.Cmb_formato), QStringList{"A4"});
         // A format and orientation chosen before the type; the list's close-up hands the format on.
-        w.Cmb_formato->showPopup();
-        w.Cmb_formato->setCurrentIndex(0);
-        w.Cmb_formato->hidePopup();
+        ui.Cmb_formato->showPopup();
+        ui.Cmb_formato->setCurrentIndex(0);
+        ui.Cmb_formato->hidePopup();
         QTRY_COMPARE(app.form.FormatoAtual, QStringLiteral("A4"));
-        w.CMB_DISPOSICAO->setCurrentIndex(0);
+        ui.CMB_DISPOSICAO->setCurrentIndex(0);
 
         select(find<QComboBox>(&w, "CMB_TIPO"), tipo);
-        QCOMPARE(items(w.Cmb_formato), formats);
-        QCOMPARE(w.CMB_TIPO->currentIndex(), tipoAfter);
+        QCOMPARE(items(ui.Cmb_formato), formats);
+        QCOMPARE(ui.CMB_TIPO->currentIndex(), tipoAfter);
         QCOMPARE(app.services.dialogs.lastText(), told);
         if (tipoAfter == tipo) {
-            QCOMPARE(w.Cmb_formato->currentIndex(), -1); // chosen again after every type
+            QCOMPARE(ui.Cmb_formato->currentIndex(), -1); // chosen again after every type
             QCOMPARE(app.form.FormatoAtual, QStringLiteral("A4")); // until the next close-up
         } else {
-            QCOMPARE(w.Cmb_formato->currentIndex(), 0); // the list keeps what it had
+            QCOMPARE(ui.Cmb_formato->currentIndex(), 0); // the list keeps what it had
         }
-        QCOMPARE(w.CMB_DISPOSICAO->currentIndex(), formats.isEmpty() ? -1 : 0);
+        QCOMPARE(ui.CMB_DISPOSICAO->currentIndex(), formats.isEmpty() ? -1 : 0);
     }
 
     void modelButtonRefusalsReachTheOperator()
@@ -173,31 +188,33 @@ private slots:
         {
             App app(3, 0);
             TForm_gerar_imp w(&app.form);
+            const Controls ui(w);
             w.show();
-            select(w.CMB_TIPO, 0);
-            w.Cmb_formato->setCurrentIndex(0);
-            w.BTN_MODE->click();
+            select(ui.CMB_TIPO, 0);
+            ui.Cmb_formato->setCurrentIndex(0);
+            ui.BTN_MODE->click();
             const ScriptedDialogs::Shown& box = app.services.dialogs.shown.last();
             QCOMPARE(box.title, QStringLiteral("Orbalume 5"));
             QCOMPARE(box.text, QStringLiteral("ATENÇÃO... Você não Preparou Cartelas para Gerar seu Bingo. Prepare uma "
                                               "Quantidade que Deseja Usar!"));
             QCOMPARE(int(box.icon), int(MsgIcon::Error));
-            QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.Edit7));
-            QVERIFY(!w.Panel_modelo->isVisible());
+            QCOMPARE(w.focusWidget(), static_cast<QWidget*>(ui.Edit7));
+            QVERIFY(!ui.Panel_modelo->isVisible());
         }
         {
             App app(3, 20);
             TForm_gerar_imp w(&app.form);
+            const Controls ui(w);
             w.show();
-            select(w.CMB_TIPO, 0);
-            select(w.CMB_DISPOSICAO, 1);
-            w.BTN_MODE->click();
+            select(ui.CMB_TIPO, 0);
+            select(ui.CMB_DISPOSICAO, 1);
+            ui.BTN_MODE->click();
             QVERIFY(app.services.dialogs.lastText().startsWith(
                 QStringLiteral("Página com Orientação Horizontal, não está Disponivel em Modelos Prontos")));
-            select(w.CMB_DISPOSICAO, 0);
-            w.BTN_MODE->click();
+            select(ui.CMB_DISPOSICAO, 0);
+            ui.BTN_MODE->click();
             QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Favor, escolha o formato..."));
-            QVERIFY(!w.Panel_modelo->isVisible());
+            QVERIFY(!ui.Panel_modelo->isVisible());
             QCOMPARE(w.height(), 560);
             // Nothing was made for a refused panel.
             QVERIFY(!readyModelWindow(20, ReadyKind::A5C1));
@@ -213,50 +230,51 @@ private slots:
         struct Reset { ~Reset() { ReadyModelWindow::setPreviewHandler({}); } } reset;
 
         TForm_gerar_imp w(&app.form);
+        const Controls ui(w);
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LBL_MOD_BINGO"))->text(), QStringLiteral("75 X 20"));
-        QVERIFY(!w.BTN_PERSON->isEnabled()); // the designer is not part of this program yet
+        QVERIFY(!ui.BTN_PERSON->isEnabled()); // the designer is not part of this program yet
 
-        select(w.CMB_TIPO, 1);
-        QCOMPARE(items(w.Cmb_formato), (QStringList{"A4", "A5"}));
-        w.Cmb_formato->setCurrentIndex(0);
+        select(ui.CMB_TIPO, 1);
+        QCOMPARE(items(ui.Cmb_formato), (QStringList{"A4", "A5"}));
+        ui.Cmb_formato->setCurrentIndex(0);
         w.Cmb_formatoCloseUp();
-        select(w.CMB_DISPOSICAO, 0);
-        w.BTN_MODE->click();
-        QVERIFY(w.Panel_modelo->isVisible());
-        QCOMPARE(w.Panel_modelo->geometry().topLeft(), QPoint(0, -8));
+        select(ui.CMB_DISPOSICAO, 0);
+        ui.BTN_MODE->click();
+        QVERIFY(ui.Panel_modelo->isVisible());
+        QCOMPARE(ui.Panel_modelo->geometry().topLeft(), QPoint(0, -8));
         QCOMPARE(w.height(), 690);
-        QVERIFY(w.Panel_apoio_m_dupla->isVisible());
-        QVERIFY(!w.Panel_apoio_m->isVisible() && !w.Panel_apoio_m_tripla->isVisible());
-        QCOMPARE(visibleThumbs(w.img_p_c2), 4); // two prizes, two chances
-        QCOMPARE(w.Label98->text(), QStringLiteral("A4"));
+        QVERIFY(ui.Panel_apoio_m_dupla->isVisible());
+        QVERIFY(!ui.Panel_apoio_m->isVisible() && !ui.Panel_apoio_m_tripla->isVisible());
+        QCOMPARE(visibleThumbs(ui.img_p_c2), 4); // two prizes, two chances
+        QCOMPARE(ui.Label98->text(), QStringLiteral("A4"));
         QVERIFY(readyModelWindow(20, ReadyKind::A4C2));
-        QVERIFY(!w.Panel_banco->isEnabled() && !w.Panel_impressao->isEnabled()); // covered, also for the keyboard
+        QVERIFY(!ui.Panel_banco->isEnabled() && !ui.Panel_impressao->isEnabled()); // covered, also for the keyboard
         // No art stored yet: the pickers stand at "none".
-        QCOMPARE(w.LBL_NUM_ARTCAB->text(), QStringLiteral("0"));
-        QCOMPARE(w.cmb_borda->currentIndex(), 0);
+        QCOMPARE(ui.LBL_NUM_ARTCAB->text(), QStringLiteral("0"));
+        QCOMPARE(ui.cmb_borda->currentIndex(), 0);
 
         // Header 2, cover 1 and border 3 chosen and applied.
         find<ImageButton>(&w, "img_avanca_cab")->clicked();
         find<ImageButton>(&w, "img_avanca_cab")->clicked();
-        QCOMPARE(w.LBL_NUM_ARTCAB->text(), QStringLiteral("2"));
-        w.Button3->click();
-        QVERIFY(!w.img_artcab_C2->pixmap().isNull());
+        QCOMPARE(ui.LBL_NUM_ARTCAB->text(), QStringLiteral("2"));
+        ui.Button3->click();
+        QVERIFY(!ui.img_artcab_C2->pixmap().isNull());
         find<ImageButton>(&w, "Image18")->clicked();
-        w.Button4->click();
-        QVERIFY(!w.img_p_c2.first()->pixmap().isNull());
-        select(w.cmb_borda, 3);
-        QVERIFY(!w.Img_borda_C2->pixmap().isNull());
+        ui.Button4->click();
+        QVERIFY(!ui.img_p_c2.first()->pixmap().isNull());
+        select(ui.cmb_borda, 3);
+        QVERIFY(!ui.Img_borda_C2->pixmap().isNull());
 
-        QCOMPARE(w.Edit3->text(), QStringLiteral("1"));
-        QCOMPARE(w.Edit4->text(), QStringLiteral("50"));
-        w.Edit3->setText(QStringLiteral("15"));
-        w.Edit4->setText(QStringLiteral("20"));
-        w.Button1->click();
-        QVERIFY(w.Pop_opcao_MOD2->isVisible());
+        QCOMPARE(ui.Edit3->text(), QStringLiteral("1"));
+        QCOMPARE(ui.Edit4->text(), QStringLiteral("50"));
+        ui.Edit3->setText(QStringLiteral("15"));
+        ui.Edit4->setText(QStringLiteral("20"));
+        ui.Button1->click();
+        QVERIFY(ui.Pop_opcao_MOD2->isVisible());
         find<QAction>(&w, "MenuItem5")->trigger();
-        w.Pop_opcao_MOD2->hide();
+        ui.Pop_opcao_MOD2->hide();
         QCOMPARE(previews.size(), 1);
         QVERIFY(d.texts().contains(QStringLiteral(
             "Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode demorar alguns Segundos/Minutos!")));
@@ -265,23 +283,18 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
         QString error;
         QVERIFY2(report::writePdf(previews.first(), pdf, &error), qPrintable(error));
-        const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        const QStringList pages = pdfPages(pdf);
         const QList<int> expected{15, 16, 18, 19, 20};
         QCOMPARE(pages.size(), expected.size());
-        static const QRegularExpression six(QStringLiteral("\\b\\d{6}\\b"));
-        for (int i = 0; i < pages.size(); ++i) {
-            QSet<QString> numbers;
-            for (auto it = six.globalMatch(pages[i]); it.hasNext();)
-                numbers.insert(it.next().captured());
-            QCOMPARE(numbers, QSet<QString>{cardBarcode(expected[i])});
-        }
+        for (int i = 0; i < pages.size(); ++i)
+            QCOMPARE(cardNumbersOn(pages[i]), QSet<QString>{cardBarcode(expected[i])});
 
         // The first close leaves the model panel and stores the art; the second closes the window.
         w.close();
         QVERIFY(w.isVisible());
-        QVERIFY(!w.Panel_modelo->isVisible());
+        QVERIFY(!ui.Panel_modelo->isVisible());
         QCOMPARE(w.height(), 560);
-        QVERIFY(w.Panel_banco->isEnabled() && w.Panel_impressao->isEnabled());
+        QVERIFY(ui.Panel_banco->isEnabled() && ui.Panel_impressao->isEnabled());
         QCOMPARE(app.db().scalar(QStringLiteral("SELECT Art_borda FROM identifica")).toString(),
                  app.folder.file(QStringLiteral("mod/borda3.jpg")));
         QCOMPARE(app.db().scalar(QStringLiteral("SELECT Art_cab FROM identifica")).toString(),
@@ -297,18 +310,19 @@ private slots:
     {
         App app(1, 20);
         TForm_gerar_imp w(&app.form);
+        const Controls ui(w);
         w.show();
-        select(w.CMB_TIPO, 0);
-        w.Cmb_formato->setCurrentIndex(0);
-        w.BTN_MODE->click();
-        QVERIFY(w.Panel_modelo->isVisible());
+        select(ui.CMB_TIPO, 0);
+        ui.Cmb_formato->setCurrentIndex(0);
+        ui.BTN_MODE->click();
+        QVERIFY(ui.Panel_modelo->isVisible());
 
         // F7 in "De" with one prize and the traditional type: the mini cards' stub number goes.
-        QTest::keyClick(w.Edit3, Qt::Key_F7);
+        QTest::keyClick(ui.Edit3, Qt::Key_F7);
         QVERIFY(app.services.dialogs.lastText().startsWith(
             QStringLiteral("Você ativou o Recurso para Retira o Número da Cartela do Canhoto")));
         QCOMPARE(w.print().state.Pop_opcao_1P_Tag, 1);
-        QCOMPARE(w.Edit3->text(), QStringLiteral("1"));
+        QCOMPARE(ui.Edit3->text(), QStringLiteral("1"));
 
         // This program has no package window yet: F5 does nothing.
         const int shown = app.services.dialogs.shown.size();
@@ -318,7 +332,7 @@ private slots:
 
         g_packagesShown = 0;
         registerWindow(QStringLiteral("TForm_ModuloImpressao"), [](QWidget* p) { return new ClosingDialog(&g_packagesShown, p); });
-        QTest::keyClick(w.Edit4, Qt::Key_F5); // the window sees it before the edit
+        QTest::keyClick(ui.Edit4, Qt::Key_F5); // the window sees it before the edit
         QCOMPARE(g_packagesShown, 1);
         w.close(); // leaves the model panel
         QTest::keyClick(&w, Qt::Key_F5);

@@ -2,27 +2,19 @@
 // checks, the grid's cell fields, and what the PDF of a range holds.
 
 #include "app/bingostate.h"
-#include "app/scrambler.h"
-#include "app/windows/startup.h"
 #include "app/tdm.h"
-#include "app/windows/mainwindow.h"
 #include "cards/cardmodel.h"
-#include "cards/windows/readymodelwindows.h"
 #include "cards/readyprint.h"
-#include "cards/windows/tform15_imp_mod_a4c1.h"
-#include "cards/windows/tform25_imp_mod_a4c1.h"
-#include "cards/windows/readymodelwindow.h"
-#include "cards/windows/tform_imp_mod_a4c1.h"
 #include "platform/report/format.h"
 #include "platform/report/output.h"
+#include "platform/services/notice.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
-#include "windowsupport.h"
+#include "cardtestutil.h"
+#include "testsupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -30,43 +22,26 @@ using namespace orb;
 using namespace orb::platform;
 using namespace orb::app;
 using namespace orb::cards;
-
-
-using namespace orb;
+using orb::test::fillCards;
 
 namespace {
 
 const QString Orbalume = QStringLiteral("Orbalume 5");
 
-// Cards 1..count with three chances; `unprepared` stay in the bank only. Grid numbers are
-// distinct per column and ascending, and differ from card to card.
-void fillCards(Database& db, int modelo, int count, const QList<int>& unprepared = {})
+// A count as the window reads it from its label: none when the label holds no number.
+std::optional<int> count(const QString& label)
 {
-    const CardModel& m = *CardModel::forModel(modelo);
-    const QString table = Database::quoted(Database::tableName(m.table()));
-    db.exec(QStringLiteral("DELETE FROM %1").arg(table));
-    QStringList fields{QStringLiteral("\"Cartela\""), QStringLiteral("\"Cod_barra\""), QStringLiteral("\"Codigo_cab\"")};
-    for (int chance = 1; chance <= 3; ++chance)
-        for (const QString& f : numberFields(m.n, chance))
-            fields << Database::quoted(f);
-    const QString marks = QStringList(QList<QString>(fields.size(), QStringLiteral("?"))).join(',');
-    for (int card = count; card >= 1; --card) { // stored backwards: the print must order them
-        QVariantList v{card, cardBarcode(card), unprepared.contains(card) ? QVariant() : QVariant(1)};
-        for (int chance = 1; chance <= 3; ++chance)
-            for (int c = 1; c <= 5; ++c)
-                for (int r = 1; r <= m.perColumn; ++r)
-                    v << (c - 1) * 15 + (card * 3 + c + chance * 2) % (16 - m.perColumn) + r;
-        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, fields.join(','), marks), v);
-    }
+    bool ok = false;
+    const int v = label.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
 }
 
-QString run(const QString& program, const QStringList& args)
+// Shows what a routine tells the operator, in order, as the window does.
+template <typename Result>
+Result told(Result r)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    showNotices(r.notices);
+    return r;
 }
 
 } // namespace
@@ -74,19 +49,17 @@ QString run(const QString& program, const QStringList& args)
 class TestReadyPrint : public QObject {
     Q_OBJECT
 
-    // A connected event with the 75x20 model active and the report windows of the run.
+    // A connected event with the 75x20 model active; no window exists.
     struct Event {
         test::TestServices services;
         test::ProgramFolder folder;
         Tdm tdm;
         BingoState bingo{&tdm};
-        QList<report::Report> previews;
-        std::unique_ptr<QWidget> owner = std::make_unique<QWidget>();
-        PrintSide side{bingo, *tdm.Database1, readyModelWindows()};
+        QList<report::Report> previews;   // what the window would preview, in order
+        PrintSide side{bingo, *tdm.Database1};
 
         explicit Event(int modelo = 20)
         {
-            setDm(&tdm); // the report windows work on the data module's event
             Tdm::connectTo(tdm.Database1, folder.path());
             bingo.tabIdent->open();
             bingo.tabIdent->edit();
@@ -100,18 +73,22 @@ class TestReadyPrint : public QObject {
             bingo.tabIdent->post();
             bingo.AtivarModeloBingo();
             side.art = artFileLists(folder.path(), modelo);
-            side.Num_art_gravada();
-            // The start-up window of the model, as the start-up makes it, and the panel's three.
-            if (modelo == 25)
-                new TFORM25_IMP_MOD_A4C1(owner.get());
-            else if (modelo == 15)
-                new TFORM15_IMP_MOD_A4C1(owner.get());
-            else
-                new TFORM_IMP_MOD_A4C1(owner.get());
-            createOnDemandReadyWindows(modelo, owner.get());
-            ReadyModelWindow::setPreviewHandler([this](const report::Report& r) { previews << r; });
+            side.readStoredArt();
         }
-        ~Event() { ReadyModelWindow::setPreviewHandler({}); }
+
+        // What the window does with a print: tells its notices, then previews what it printed.
+        PrintOutcome shown(PrintOutcome out)
+        {
+            showNotices(out.notices);
+            if (out.printed)
+                previews << out.report;
+            return out;
+        }
+        VisualizarResult shown(VisualizarResult v)
+        {
+            v.print = shown(v.print);
+            return v;
+        }
 
         PrintChoices choices(const QString& premios, int tipo, const QString& formato, const QString& de,
                              const QString& ate, const QString& total = QStringLiteral("20")) const
@@ -121,11 +98,10 @@ class TestReadyPrint : public QObject {
             c.tabela = bingo.TabelaCartelas;
             c.tipo = tipo;
             c.disposicao = 0;
-            c.formato = formato;
-            c.formatoIndex = formato == QLatin1String("A5") ? 1 : formato.isEmpty() ? -1 : 0;
-            c.totalCart = total;
-            c.totalPremio = premios;
-            c.ativo = QStringLiteral("Bingo Ativo");
+            c.formato = paperFormatOf(formato);
+            c.totalCart = count(total).value_or(0);
+            c.totalPremio = count(premios);
+            c.bingoAtivo = true;
             c.de = de;
             c.ate = ate;
             return c;
@@ -143,7 +119,7 @@ class TestReadyPrint : public QObject {
         m_event->previews.clear();
         m_event->services.dialogs.shown.clear();
         m_event->side.state = PrintSideState{};
-        m_event->side.Num_art_gravada();
+        m_event->side.readStoredArt();
         return *m_event;
     }
 
@@ -166,7 +142,7 @@ private slots:
     void typeChoice();
     void unreadableArtNamesTheFile();
     void storedArtSetsThePickers();
-    void windowsAtStartUpAndOnDemand();
+    void recordOfTheModelPrints();
 };
 
 void TestReadyPrint::layoutChoice_data()
@@ -212,7 +188,7 @@ void TestReadyPrint::layoutChoice()
     QFETCH(QString, window);
     QFETCH(QString, layout);
 
-    const LayoutChoice c = chooseReadyLayout(modelo, formato, premios, tipo, variante);
+    const LayoutChoice c = chooseReadyLayout(modelo, paperFormatOf(formato), premios, tipo, variante);
     QCOMPARE(c.found, !layout.isEmpty());
     if (c.found) {
         QCOMPARE(readyWindowClass(modelo, c.kind), window);
@@ -241,7 +217,7 @@ void TestReadyPrint::everyLayoutSitsInItsWindow()
             // Every layout is reachable from the choice, except the mini cards (their own menu).
             if (l.family == ReadyLayout::Family::Mini || l.family == ReadyLayout::Family::MiniNumbers)
                 continue;
-            const QString formato = l.paper == report::Paper::A5 ? QStringLiteral("A5") : QStringLiteral("A4");
+            const PaperFormat formato = l.paper == report::Paper::A5 ? PaperFormat::A5 : PaperFormat::A4;
             const LayoutChoice c = chooseReadyLayout(modelo, formato, l.prizes, l.chances - 1, l.variant);
             QVERIFY2(c.found && c.layout == l.name && c.kind == l.kind, qPrintable(QString::number(modelo) + l.name));
         }
@@ -291,20 +267,19 @@ void TestReadyPrint::modelButtonRefusalsInOrder()
     tdm.Database1->exec(QStringLiteral("CREATE TABLE identifica (\"Art_cab\" TEXT, \"Art_capa\" TEXT, \"Art_borda\" TEXT)"));
     tdm.Database1->exec(QStringLiteral("INSERT INTO identifica VALUES (NULL, NULL, NULL)"));
     BingoState bingo(&tdm);
-    PrintSide side(bingo, *tdm.Database1, {});
+    PrintSide side(bingo, *tdm.Database1);
 
     PrintChoices c;
     c.modelo = failFrom == 4 ? 25 : 20;
     c.tipo = failFrom <= 1 ? 2 : 0;
-    c.formatoIndex = failFrom <= 1 ? 1 : failFrom <= 6 ? -1 : 0;
-    c.formato = c.formatoIndex == 1 ? QStringLiteral("A5") : c.formatoIndex == 0 ? QStringLiteral("A4") : QString();
-    c.totalPremio = failFrom <= 1 ? QStringLiteral("5") : failFrom <= 4 ? QStringLiteral("10") : QStringLiteral("4");
+    c.formato = failFrom <= 1 ? PaperFormat::A5 : failFrom <= 6 ? PaperFormat::None : PaperFormat::A4;
+    c.totalPremio = failFrom <= 1 ? 5 : failFrom <= 4 ? 10 : 4;
     c.modelo = failFrom <= 4 && failFrom >= 2 ? 25 : c.modelo;
-    c.totalCart = failFrom <= 2 ? QStringLiteral("0") : QStringLiteral("40");
-    c.ativo = failFrom <= 3 ? QStringLiteral("Inativo") : QStringLiteral("Bingo Ativo");
+    c.totalCart = failFrom <= 2 ? 0 : 40;
+    c.bingoAtivo = failFrom > 3;
     c.disposicao = failFrom <= 5 ? 1 : 0;
 
-    const ModelPanel p = side.BTN_MODEClick(c);
+    const ModelPanel p = told(side.openModelPanel(c));
     if (message.isEmpty()) {
         QVERIFY(p.open);
         QVERIFY(services.dialogs.shown.isEmpty());
@@ -347,11 +322,11 @@ void TestReadyPrint::rangeChecks()
     test::TestServices services;
     Tdm tdm;
     BingoState bingo(&tdm);
-    PrintSide side(bingo, *tdm.Database1, {});
+    PrintSide side(bingo, *tdm.Database1);
     PrintChoices c;
     c.de = de;
     c.ate = ate;
-    const auto range = side.ChecagemImpre(c);
+    const auto range = told(side.checkRange(c)).range;
     QCOMPARE(range.has_value(), message.isEmpty());
     if (range) {
         QCOMPARE(range->de, de.trimmed().toLongLong());
@@ -403,7 +378,7 @@ void TestReadyPrint::pdfHoldsThePreparedCardsOfTheRange()
 {
     Event e;
     fillCards(*e.tdm.Database1, 20, 30, {7, 12, 21, 22});
-    const PrintOutcome out = e.side.IMPRIMIROMODELOCRIADO1Click(e.choices("1", 0, "A4", " 5", "18 ", "30"));
+    const PrintOutcome out = e.shown(e.side.printStandard(e.choices("1", 0, "A4", " 5", "18 ", "30")));
     QVERIFY(out.printed);
     QCOMPARE(out.layout, QStringLiteral("QR_IMP_COLOR_A1"));
     QCOMPARE(e.previews.size(), 1);
@@ -415,16 +390,11 @@ void TestReadyPrint::pdfHoldsThePreparedCardsOfTheRange()
     const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
     QString error;
     QVERIFY2(report::writePdf(e.previews.first(), pdf, &error), qPrintable(error));
-    const QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                                  .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pages = test::pdfPages(pdf);
     const QList<int> expected{5, 6, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18};
     QCOMPARE(pages.size(), expected.size());
-    static const QRegularExpression six(QStringLiteral("\\b\\d{6}\\b"));
     for (int i = 0; i < pages.size(); ++i) {
-        QSet<QString> numbers;
-        for (auto it = six.globalMatch(pages[i]); it.hasNext();)
-            numbers.insert(it.next().captured());
-        QCOMPARE(numbers, QSet<QString>{cardBarcode(expected[i])});
+        QCOMPARE(test::cardNumbersOn(pages[i]), QSet<QString>{cardBarcode(expected[i])});
         QVERIFY(pages[i].contains(QStringLiteral("BINGO EM PROL DA ENTIDADE QUE DESEJAR")));
         // The grid's first row reads B, I, N, G, O: A1, A5, A9, A13, A17 of that card.
         QSqlQuery q = e.tdm.Database1->exec(QStringLiteral("SELECT A1, A5, A9, A13, A17 FROM cartelas WHERE Cartela=?"),
@@ -443,15 +413,15 @@ void TestReadyPrint::emptyRangePrintsNothingAndSaysSo()
     fillCards(*e.tdm.Database1, 20, 30, {21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
     const QString told = QStringLiteral("Nenhuma cartela preparada foi encontrada de 25 até 30. Nada foi impresso.");
 
-    QVERIFY(!e.side.IMPRIMIROMODELOCRIADO1Click(e.choices("1", 0, "A4", "25", "30", "30")).printed);
+    QVERIFY(!e.shown(e.side.printStandard(e.choices("1", 0, "A4", "25", "30", "30"))).printed);
     QCOMPARE(e.services.dialogs.texts(), QStringList{told}); // no wait notice either
-    QVERIFY(!e.side.C1Click(e.choices("1", 0, "A4", "25", "30", "30")).printed);
-    QVERIFY(!e.side.SemNdaCartelanoCanhoto1Click(e.choices("1", 0, "A4", "25", "30", "30")).printed);
+    QVERIFY(!e.shown(e.side.printMiniCards(e.choices("1", 0, "A4", "25", "30", "30"), true)).printed);
+    QVERIFY(!e.shown(e.side.printMiniCards(e.choices("1", 0, "A4", "25", "30", "30"), false)).printed);
     QCOMPARE(e.services.dialogs.texts(), (QStringList{told, told, told}));
     QVERIFY(e.previews.isEmpty());
 
     // Até beyond the prepared total is refused before anything is looked up.
-    QVERIFY(!e.side.IMPRIMIROMODELOCRIADO1Click(e.choices("1", 0, "A4", "15", "21", "20")).printed);
+    QVERIFY(!e.shown(e.side.printStandard(e.choices("1", 0, "A4", "15", "21", "20"))).printed);
     QCOMPARE(e.services.dialogs.lastText(),
              QStringLiteral("Você está tentando imprimir uma numeração de cartela que ultrapassa ao Total Preparado para o "
                             "Bingo Ativo."));
@@ -488,13 +458,13 @@ void TestReadyPrint::visualizarRoutesToTheLayout()
 
     Event& e = sharedEvent();
     const PrintChoices c = e.choices(premios, tipo, formato, "1", "2", "4");
-    QCOMPARE(int(e.side.Button1Click(c)), acao);
+    QCOMPARE(int(e.shown(e.side.visualizar(c)).acao), acao);
     switch (menu) {
-    case 1: e.side.IMPRIMIROMODELOCRIADO1Click(c); break;
-    case 2: e.side.C1Click(c); break;
-    case 3: e.side.SemNdaCartelanoCanhoto1Click(c); break;
-    case 5: e.side.MenuItem5Click(c); break;
-    case 6: e.side.MenuItem6Click(c); break;
+    case 1: e.shown(e.side.printStandard(c)); break;
+    case 2: e.shown(e.side.printMiniCards(c, true)); break;
+    case 3: e.shown(e.side.printMiniCards(c, false)); break;
+    case 5: e.shown(e.side.printVariant(c, 1)); break;
+    case 6: e.shown(e.side.printVariant(c, 2)); break;
     default: break;
     }
     if (layout.isEmpty()) {
@@ -522,17 +492,17 @@ void TestReadyPrint::f7LeavesTheStubNumberOut()
     Event& e = sharedEvent();
     auto stubNumbers = [&] {
         e.previews.clear();
-        e.side.SemNdaCartelanoCanhoto1Click(e.choices("1", 0, "A4", "3", "3", "4"));
+        e.shown(e.side.printMiniCards(e.choices("1", 0, "A4", "3", "3", "4"), false));
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("sn.pdf"));
         report::writePdf(e.previews.value(0), pdf);
-        return run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).count(cardBarcode(3));
+        return test::runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).count(cardBarcode(3));
     };
     QCOMPARE(stubNumbers(), 2); // the top number and the stub's
-    QVERIFY(!e.side.Edit3KeyDownF7(e.choices("2", 0, "A4", "3", "3", "4")));
-    QVERIFY(!e.side.Edit3KeyDownF7(e.choices("1", 1, "A4", "3", "3", "4")));
+    QVERIFY(!told(e.side.leaveStubNumberOut(e.choices("2", 0, "A4", "3", "3", "4"))).stubNumberOut);
+    QVERIFY(!told(e.side.leaveStubNumberOut(e.choices("1", 1, "A4", "3", "3", "4"))).stubNumberOut);
     QVERIFY(e.services.dialogs.shown.isEmpty());
-    QVERIFY(e.side.Edit3KeyDownF7(e.choices("1", 0, "A4", "3", "3", "4")));
+    QVERIFY(told(e.side.leaveStubNumberOut(e.choices("1", 0, "A4", "3", "3", "4"))).stubNumberOut);
     QCOMPARE(e.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
     QCOMPARE(stubNumbers(), 1);
     e.side.state = PrintSideState{}; // a new opening of the window
@@ -571,7 +541,7 @@ void TestReadyPrint::typeChoice()
     QFETCH(bool, backToTradicional);
     QFETCH(QString, message);
     Event& e = sharedEvent();
-    const TipoChoice t = e.side.CMB_TIPOSelect(e.choices(premios, tipo, "A4", "1", "2", preparadas));
+    const TipoChoice t = told(e.side.chooseType(e.choices(premios, tipo, "A4", "1", "2", preparadas)));
     QCOMPARE(t.formatsChanged, cleared || !formatos.isEmpty());
     QCOMPARE(t.formatos, formatos);
     QCOMPARE(t.clearDisposicao, cleared);
@@ -591,7 +561,7 @@ void TestReadyPrint::unreadableArtNamesTheFile()
     e.bingo.tabIdent->edit();
     e.bingo.tabIdent->setValue(QStringLiteral("Art_cab"), broken);
     e.bingo.tabIdent->post();
-    QVERIFY(!e.side.IMPRIMIROMODELOCRIADO1Click(e.choices("1", 0, "A4", "1", "4", "4")).printed);
+    QVERIFY(!e.shown(e.side.printStandard(e.choices("1", 0, "A4", "1", "4", "4"))).printed);
     QVERIFY(e.previews.isEmpty());
     QCOMPARE(e.services.dialogs.shown.size(), 1); // refused before the wait notice
     QVERIFY2(e.services.dialogs.lastText().contains(QLatin1Char('[') + broken + QLatin1Char(']')),
@@ -603,7 +573,7 @@ void TestReadyPrint::unreadableArtNamesTheFile()
     e.bingo.tabIdent->setValue(QStringLiteral("Art_cab"), QVariant());
     e.bingo.tabIdent->post();
     e.side.state.IndiceCabecalho = 3;
-    QVERIFY(!e.side.IMPRIMIROMODELOCRIADO1Click(e.choices("1", 0, "A4", "1", "4", "4")).printed);
+    QVERIFY(!e.shown(e.side.printStandard(e.choices("1", 0, "A4", "1", "4", "4"))).printed);
     QCOMPARE(e.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
     QCOMPARE(e.services.dialogs.shown.last().icon, MsgIcon::Question);
     QVERIFY(e.services.dialogs.lastText().startsWith(QStringLiteral("Você escolheu uma Imagem de Cabeçalho mas não a ativou")));
@@ -618,7 +588,7 @@ void TestReadyPrint::storedArtSetsThePickers()
         e.bingo.tabIdent->setValue(QStringLiteral("Art_capa"), capa);
         e.bingo.tabIdent->setValue(QStringLiteral("Art_borda"), borda);
         e.bingo.tabIdent->post();
-        return e.side.Num_art_gravada();
+        return e.side.readStoredArt();
     };
     ModelPanel p = store(e.side.art.ArquivosCabecalho[17], e.side.art.ArquivosCapa[25], e.side.art.ArquivosBorda[3]);
     QCOMPARE(e.side.state.IndiceCabecalho, 17);
@@ -642,39 +612,42 @@ void TestReadyPrint::storedArtSetsThePickers()
         QVERIFY2(!QImage(e.side.art.ArquivosBorda[i]).isNull(), qPrintable(e.side.art.ArquivosBorda[i]));
 }
 
-void TestReadyPrint::windowsAtStartUpAndOnDemand()
+void TestReadyPrint::recordOfTheModelPrints()
 {
-    m_event.reset();
-    test::TestServices services;
-    test::ProgramFolder folder(false);
-    registerSharedWindows();
-    registerReadyModelWindows();
-    const StartedManager started = startManager(*qApp, false);
-    for (int gauge : {80, 90, 100})
-        QVERIFY(started.gaugeSteps.contains(gauge));
-    for (int modelo : {20, 25, 15}) {
-        auto* w = dynamic_cast<ReadyModelWindow*>(readyModelWindow(modelo, ReadyKind::A4C1));
-        QVERIFY(w);
-        QVERIFY(!w->isVisible());
-        QCOMPARE(w->metaObject()->className(), ("orb::cards::" + readyWindowClass(modelo, ReadyKind::A4C1)).toLatin1());
-        QVERIFY(w->reports().contains(QStringLiteral("QRP_MINE_1P_SN")));
-        QVERIFY(!readyModelWindow(modelo, ReadyKind::A5C1));
-    }
-    QCOMPARE(dynamic_cast<QWidget*>(readyModelWindow(15, ReadyKind::A4C1))->windowTitle(),
-             QStringLiteral("CARTELAS PRONTAS MODELO A4 CHANCE 1 - 15 NUM"));
+    // Two bingo records: the 75x25 reports print the first one whose 75x25 bingo is active,
+    // the 75x20 ones the first whose 75x20 bingo is; what the record says of other models
+    // does not count. The cards are the prepared ones of the range, from the table asked for.
+    Event e(25);
+    Database& db = *e.tdm.Database1;
+    fillCards(db, 25, 6);
+    fillCards(db, 20, 6, {3});
+    db.exec(QStringLiteral("UPDATE identifica SET TITULO='PRIMEIRO', Situacao25='Inativo'"));
+    db.exec(QStringLiteral("INSERT INTO identifica (TITULO, Situacao, Situacao25) VALUES ('SEGUNDO', 'Inativo', 'Bingo Ativo')"));
+    const QString title = QStringLiteral("TITULO");
 
-    QWidget owner;
-    createOnDemandReadyWindows(25, &owner);
-    for (ReadyKind k : {ReadyKind::A5C1, ReadyKind::A4C2, ReadyKind::A4C3})
-        QVERIFY(readyModelWindow(25, k));
-    QVERIFY(!readyModelWindow(20, ReadyKind::A4C2));
-    QCOMPARE(dynamic_cast<QWidget*>(readyModelWindow(25, ReadyKind::A4C2))->windowTitle(),
-             QStringLiteral("CARTELAS MODELOS [ 25X75  ] PRONTOS A4 E A5...CHANCE 2"));
-    freeOnDemandReadyWindows(25);
-    QVERIFY(!readyModelWindow(25, ReadyKind::A4C3));
-    QVERIFY(readyModelWindow(25, ReadyKind::A4C1));
-    delete started.mainWindow;
-    delete started.tdm;
+    ReadyPrintRequest request;
+    request.modelo = 25;
+    request.tabela = e.bingo.TabelaCartelas;
+    request.range = {2, 4};
+    request.premios = 2;
+    PrintOutcome out = e.side.print(request);
+    QVERIFY(out.printed);
+    QCOMPARE(out.layout, QStringLiteral("QR_IMP_COLOR_A2"));
+    QCOMPARE(out.report.sources.value(QString::fromLatin1(HeaderSource))->value(0, title).toString(), QStringLiteral("SEGUNDO"));
+    QCOMPARE(out.report.data->rowCount(), 3);
+    QCOMPARE(out.report.data->value(0, QStringLiteral("Cod_barra")).toString(), cardBarcode(2));
+    QCOMPARE(out.report.data->value(2, QStringLiteral("Cod_barra")).toString(), cardBarcode(4));
+
+    request.modelo = 20;
+    request.tabela = CardModel::forModel(20)->table();
+    request.mini = MiniCards::NumbersOnly;
+    out = e.side.print(request);
+    QVERIFY(out.printed);
+    QCOMPARE(out.layout, QStringLiteral("QRP_MINE_1P_SN"));
+    QVERIFY(out.notices.isEmpty()); // the mini cards print without the wait notice
+    QCOMPARE(out.report.sources.value(QString::fromLatin1(HeaderSource))->value(0, title).toString(), QStringLiteral("PRIMEIRO"));
+    QCOMPARE(out.report.data->rowCount(), 2);
+    QCOMPARE(out.report.data->value(1, QStringLiteral("Cod_barra")).toString(), cardBarcode(4));
 }
 
 QTEST_MAIN(TestReadyPrint)

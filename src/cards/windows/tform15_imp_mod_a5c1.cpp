@@ -1,9 +1,0 @@
-#include "cards/windows/tform15_imp_mod_a5c1.h"
-
-using namespace orb::platform;
-
-namespace orb::cards {
-
-TFORM15_IMP_MOD_A5C1::TFORM15_IMP_MOD_A5C1(QWidget* parent) : ReadyModelWindow(15, ReadyKind::A5C1, parent) {}
-
-} // namespace orb::cards
