@@ -109,8 +109,8 @@ void pageFrame(Report& r, const QString& title, const QString& footer, bool pagi
     r.pageFooter.add(hline(0, mm(1), PageWidth));
     r.pageFooter.add(text(QRectF(0, mm(2), mm(120), mm(6)), footer, arial(8)));
     if (paginaCaption)
-        r.pageFooter.add(text(QRectF(mm(150), mm(2), mm(22), mm(6)), QStringLiteral("Página:"), arial(8), Right));
-    r.pageFooter.add(report::expression(QRectF(mm(172), mm(2), mm(18), mm(6)), QStringLiteral("PAGENUMBER"), {}, arial(8),
+        r.pageFooter.add(text(QRectF(mm(150), mm(2), mm(28), mm(6)), QStringLiteral("Página:"), arial(8), Right));
+    r.pageFooter.add(report::expression(QRectF(mm(179), mm(2), mm(11), mm(6)), QStringLiteral("PAGENUMBER"), {}, arial(8),
                                         Right));
 }
 } // namespace
@@ -198,7 +198,7 @@ Report relatorioEntregas(Database& db, std::optional<int> codvend)
     pageFrame(r, QStringLiteral("RELATÓRIO DE ENTREGA DE CARTELAS"), QStringLiteral("SOFTWARE GERADOR: Orbalume Versão 5.0"),
               true, mm(12));
 
-    const Columns c{15, 60, 25, 20, 30, 40};
+    const Columns c{15, 57, 28, 20, 30, 40};
     boxedCaptions(r.columnHeader, c,
                   {QStringLiteral("Cod."), QStringLiteral("Vendedor"), QStringLiteral("Data Entrega"),
                    QStringLiteral("Quant."), QStringLiteral("Comis.P/Cart."), QStringLiteral("Comissão Total")});

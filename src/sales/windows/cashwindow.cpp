@@ -42,7 +42,7 @@ TForm_caixa::TForm_caixa(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_caixa"));
     setWindowTitle(QStringLiteral("Orbalume [ Controle de Caixa ]"));
-    setFixedSize(780, 600);
+    setFixedSize(780, 530);
 
     Tab_caixa = new Dataset(app::dm()->Database2, this);
     Tab_caixa->setObjectName(QStringLiteral("Tab_caixa"));
@@ -64,10 +64,10 @@ TForm_caixa::TForm_caixa(QWidget* parent) : QDialog(parent)
     BTN_EXCLUIR->setAccessibleName(QStringLiteral("Excluir Caixa"));
     BTN_EXCLUIR->setEnabled(false);
 
-    // The creation panel lies across the top when shown.
+    // The creation panel lies over the entry line while a register is being named.
     Panel_criar = new QFrame(this);
     Panel_criar->setObjectName(QStringLiteral("Panel_criar"));
-    Panel_criar->setGeometry(5, 96, 770, 70);
+    Panel_criar->setGeometry(5, 96, 770, 76);
     Panel_criar->setFrameShape(QFrame::Panel);
     Panel_criar->setFrameShadow(QFrame::Raised);
     Panel_criar->setAutoFillBackground(true);
@@ -83,44 +83,44 @@ TForm_caixa::TForm_caixa(QWidget* parent) : QDialog(parent)
     Panel_criar->setVisible(false);
 
     // ---- the entry line ----
-    makeLabel(this, QStringLiteral("Descrição do Lançamento"), {16, 176, 300, 16}, CaptionStyle);
+    makeLabel(this, QStringLiteral("Descrição do Lançamento"), {16, 104, 300, 16}, CaptionStyle);
     ed_descr = new QLineEdit(this);
     ed_descr->setObjectName(QStringLiteral("ed_descr"));
     ed_descr->setAccessibleName(QStringLiteral("Descrição do Lançamento"));
     ed_descr->setToolTip(QStringLiteral("( Para incluir, basta digitar uma Descrição )"));
-    ed_descr->setGeometry(16, 192, 300, 26);
+    ed_descr->setGeometry(16, 120, 300, 26);
     ed_descr->setMaxLength(DescricaoMax); // the field keeps no more
-    makeLabel(this, QStringLiteral("Valor"), {326, 176, 110, 16}, CaptionStyle);
+    makeLabel(this, QStringLiteral("Valor"), {326, 104, 110, 16}, CaptionStyle);
     ed_valor = new QLineEdit(this);
     ed_valor->setObjectName(QStringLiteral("ed_valor"));
     ed_valor->setAccessibleName(QStringLiteral("Valor"));
-    ed_valor->setGeometry(326, 192, 110, 26);
+    ed_valor->setGeometry(326, 120, 110, 26);
     ed_valor->setAlignment(Qt::AlignRight);
     ed_valor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), ed_valor));
     ed_valor->setText(formatMoneyPlain(0));
-    makeLabel(this, QStringLiteral("Tipo"), {446, 176, 60, 16}, CaptionStyle);
+    makeLabel(this, QStringLiteral("Tipo"), {446, 104, 60, 16}, CaptionStyle);
     cmb_tipo = new QComboBox(this);
     cmb_tipo->setObjectName(QStringLiteral("cmb_tipo"));
     cmb_tipo->setAccessibleName(QStringLiteral("Tipo"));
     cmb_tipo->setToolTip(QStringLiteral("Tipo: D-débito  C-crédito"));
-    cmb_tipo->setGeometry(446, 192, 60, 26);
+    cmb_tipo->setGeometry(446, 120, 60, 26);
     cmb_tipo->addItems({QStringLiteral("C"), QStringLiteral("D")});
     cmb_tipo->setCurrentIndex(1);
-    makeLabel(this, QStringLiteral("Categoria"), {516, 176, 170, 16}, CaptionStyle);
+    makeLabel(this, QStringLiteral("Categoria"), {516, 104, 170, 16}, CaptionStyle);
     CMB_CATEGORIA = new QComboBox(this);
     CMB_CATEGORIA->setObjectName(QStringLiteral("CMB_CATEGORIA"));
     CMB_CATEGORIA->setAccessibleName(QStringLiteral("Categoria"));
-    CMB_CATEGORIA->setGeometry(516, 192, 170, 26);
+    CMB_CATEGORIA->setGeometry(516, 120, 170, 26);
     CMB_CATEGORIA->addItems(categorias());
     CMB_CATEGORIA->setCurrentIndex(-1);
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("INCLUIR"), {694, 190, 70, 30});
+    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("INCLUIR"), {694, 118, 70, 30});
     BitBtn1->setAccessibleName(QStringLiteral("INCLUIR"));
 
     // ---- the entries ----
     DBGrid4 = new QTableView(this);
     DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
     DBGrid4->setAccessibleName(QStringLiteral("Lançamentos do Caixa"));
-    DBGrid4->setGeometry(16, 228, 748, 250);
+    DBGrid4->setGeometry(16, 156, 748, 250);
     m_grid = new SalesGridModel(Tab_caixa,
                                 {{QStringLiteral("Descricao"), QStringLiteral("DESCRIÇÃO")},
                                  {QStringLiteral("Despesas"), QStringLiteral("Despesas"), moneyConverter()},
@@ -139,7 +139,7 @@ TForm_caixa::TForm_caixa(QWidget* parent) : QDialog(parent)
     DBGrid4->horizontalHeader()->resizeSection(3, 80);
     DBGrid4->horizontalHeader()->setStretchLastSection(true);
     DBGrid4->setContextMenuPolicy(Qt::CustomContextMenu);
-    makeLabel(this, QStringLiteral("Botão Direito na Lista [Alterar/Excluir ]"), {16, 480, 400, 16},
+    makeLabel(this, QStringLiteral("Botão Direito na Lista [Alterar/Excluir ]"), {16, 408, 400, 16},
               "font: 8pt 'Arial'; color: #1e3c78;");
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -160,13 +160,13 @@ TForm_caixa::TForm_caixa(QWidget* parent) : QDialog(parent)
 
     // ---- totals ----
     const char* total = "font: bold 10pt 'Arial';";
-    makeLabel(this, QStringLiteral("Total de Crédito:"), {16, 506, 180, 20}, total);
-    LBL_CRE = makeLabel(this, QStringLiteral("0,00"), {200, 506, 180, 20}, "font: bold 10pt 'Arial'; color: blue;", "LBL_CRE");
-    makeLabel(this, QStringLiteral("Total de Débito.:"), {16, 530, 180, 20}, total);
-    LBL_DEB = makeLabel(this, QStringLiteral("0,00"), {200, 530, 180, 20}, "font: bold 10pt 'Arial'; color: red;", "LBL_DEB");
-    makeLabel(this, QStringLiteral("SALDO CAIXA TOTAL.........:"), {16, 558, 180, 20}, total);
-    LBL_SALDO_TOTAL = makeLabel(this, QStringLiteral("0,00"), {200, 558, 180, 20}, total, "LBL_SALDO_TOTAL");
-    BitBtn18 = makeButton(this, "BitBtn18", QStringLiteral("&Imprimir"), {644, 540, 120, 36});
+    makeLabel(this, QStringLiteral("Total de Crédito:"), {16, 434, 180, 20}, total);
+    LBL_CRE = makeLabel(this, QStringLiteral("0,00"), {200, 434, 180, 20}, "font: bold 10pt 'Arial'; color: blue;", "LBL_CRE");
+    makeLabel(this, QStringLiteral("Total de Débito.:"), {16, 458, 180, 20}, total);
+    LBL_DEB = makeLabel(this, QStringLiteral("0,00"), {200, 458, 180, 20}, "font: bold 10pt 'Arial'; color: red;", "LBL_DEB");
+    makeLabel(this, QStringLiteral("SALDO CAIXA TOTAL.........:"), {16, 486, 180, 20}, total);
+    LBL_SALDO_TOTAL = makeLabel(this, QStringLiteral("0,00"), {200, 486, 180, 20}, total, "LBL_SALDO_TOTAL");
+    BitBtn18 = makeButton(this, "BitBtn18", QStringLiteral("&Imprimir"), {644, 470, 120, 36});
     BitBtn18->setAccessibleName(QStringLiteral("Imprimir"));
 
     setTabOrder(cmb_evento, BTN_NOVOCAIXA);

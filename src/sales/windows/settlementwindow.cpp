@@ -101,7 +101,9 @@ TForm_baixa::TForm_baixa(QWidget* parent) : QDialog(parent)
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid1->horizontalHeader()->setDefaultSectionSize(84);
+    const int widths[] = {70, 86, 94, 70, 80, 72, 106, 94, 86, 80};
+    for (int c = 0; c < 10; ++c)
+        DBGrid1->horizontalHeader()->resizeSection(c, widths[c]);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [](const QModelIndex& i) {
         Dataset* list = app::dm()->QY_BAIXA;
@@ -231,9 +233,9 @@ TForm_BaixaTelaApoio::TForm_BaixaTelaApoio(TForm_baixa* baixa, const Settlement&
 {
     setObjectName(QStringLiteral("TForm_BaixaTelaApoio"));
     setWindowTitle(QStringLiteral("Orbalume [ Baixa da Cartela ]"));
-    setFixedSize(470, 330);
+    setFixedSize(560, 330);
 
-    auto* heading = makeLabel(this, QStringLiteral("CONCLUÍNDO BAIXA DA CARTELA ENTREGUE AO VENDEDOR"), {10, 8, 450, 26},
+    auto* heading = makeLabel(this, QStringLiteral("CONCLUÍNDO BAIXA DA CARTELA ENTREGUE AO VENDEDOR"), {10, 8, 540, 26},
                               HeadingStyle);
     heading->setAlignment(Qt::AlignCenter);
     struct Row {
@@ -247,8 +249,8 @@ TForm_BaixaTelaApoio::TForm_BaixaTelaApoio(TForm_baixa* baixa, const Settlement&
     int y = 46;
     for (const Row& r : rows) {
         const QString caption = QString::fromUtf8(r.caption);
-        makeLabel(this, caption, {30, y + 4, 190, 20}, "font: bold 10pt 'Arial';");
-        *r.edit = lineEdit(this, r.name, caption, {230, y, 140, 28});
+        makeLabel(this, caption, {60, y + 4, 190, 20}, "font: bold 10pt 'Arial';");
+        *r.edit = lineEdit(this, r.name, caption, {260, y, 160, 28});
         y += 38;
     }
     for (QLineEdit* d : {Data_entrega, Data_devolucao, Data_pagto})
@@ -267,7 +269,7 @@ TForm_BaixaTelaApoio::TForm_BaixaTelaApoio(TForm_baixa* baixa, const Settlement&
     Rx_TOTAL_ENT->setEnabled(false);
     Data_entrega->setEnabled(false);
 
-    Btn_confirma = makeButton(this, "Btn_confirma", QStringLiteral("Con&firma"), {230, y + 4, 140, 34});
+    Btn_confirma = makeButton(this, "Btn_confirma", QStringLiteral("Con&firma"), {260, y + 4, 160, 34});
     Btn_confirma->setAccessibleName(QStringLiteral("Confirma"));
     setTabOrder(Rx_qut, Data_devolucao);
     setTabOrder(Data_devolucao, C_comissao);
