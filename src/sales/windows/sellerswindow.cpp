@@ -217,6 +217,11 @@ TForm_vendedor::TForm_vendedor(QWidget* parent) : QDialog(parent)
 
     // Typing in a seller field puts the seller in editing: the buttons follow.
     connect(tab_vend, &Dataset::afterEdit, this, [this] { LigarB2(true, false); });
+    // Typing into an empty table starts a new seller, as "Novo" does.
+    connect(tab_vend, &Dataset::afterInsert, this, [this] {
+        LigarB2(true, false);
+        BTN_INCLUIRCART->setEnabled(false);
+    });
     connect(tab_vend, &Dataset::recordChanged, this, &TForm_vendedor::sincronizarEntregas);
 }
 

@@ -110,8 +110,8 @@ TForm_baixa::TForm_baixa(QWidget* parent) : QDialog(parent)
         if (i.isValid() && list->isActive() && list->recNo() != i.row() + 1)
             list->setRecNo(i.row() + 1);
     });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
-    connect(DBGrid1, &QTableView::activated, this, [this] { DBGrid1DblClick(); }); // Enter on a row
+    // A double-click on a row, or Enter on it, activates it (once).
+    connect(DBGrid1, &QTableView::activated, this, [this] { DBGrid1DblClick(); });
 
     Label5 = makeLabel(this, QStringLiteral("Dê um Duplo Click na Entrega da Lista para dá Baixa nas Vendidas."),
                        {16, 456, 600, 18}, "font: 8pt 'Arial'; color: #1e3c78;", "Label5");

@@ -242,6 +242,23 @@ private slots:
         QCOMPARE(w.DBGrid1->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("S. Devedor"));
         QCOMPARE(w.DBGrid1->model()->index(0, 8).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 
+        // A double-click with the mouse (a click, then the second press) opens the settlement once.
+        int openings = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* d = QApplication::activeModalWidget()) {
+                ++openings;
+                d->close();
+            }
+        });
+        closer.start(5);
+        const QRect cell = w.DBGrid1->visualRect(w.DBGrid1->model()->index(0, 1));
+        QTest::mouseClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::qWait(50);
+        closer.stop();
+        QCOMPARE(openings, 1);
+
         // Back to a code: heading and print follow it.
         choose(w.ComboBox1, "Código Vendedor");
         w.Edit6->setText("2");
