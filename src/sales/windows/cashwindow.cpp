@@ -408,11 +408,15 @@ void TForm_caixa::BitBtn18Click()
         showNotice(plainNotice(MsgAbraCaixa));
         return;
     }
+    report::Report r;
     try {
-        previewReport(relatorioCaixa(*app::dm()->Database2, salesState().CodigoEvento, cmb_evento->currentText()), this);
+        WaitCursor wait;
+        r = relatorioCaixa(*app::dm()->Database2, salesState().CodigoEvento, cmb_evento->currentText());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
+        return;
     }
+    previewReport(r, this);
 }
 
 } // namespace orb::sales

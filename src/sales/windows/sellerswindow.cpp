@@ -386,14 +386,27 @@ void TForm_vendedor::BitBtn19Click()
     Pop_impressao->popup(at);
 }
 
+void TForm_vendedor::imprimirEntregas(std::optional<int> codvend)
+{
+    report::Report r;
+    try {
+        WaitCursor wait;
+        r = relatorioEntregas(*tab_vend->database(), codvend);
+    } catch (const DbError& e) {
+        showNotice(plainNotice(e.message()));
+        return;
+    }
+    previewReport(r, this);
+}
+
 void TForm_vendedor::ImprimirCadastroAtual1Click()
 {
-    previewReport(relatorioEntregas(*tab_vend->database(), vendedorAtual()), this);
+    imprimirEntregas(vendedorAtual());
 }
 
 void TForm_vendedor::ImprimirDadosdeTodososVendedore1Click()
 {
-    previewReport(relatorioEntregas(*tab_vend->database(), std::nullopt), this);
+    imprimirEntregas(std::nullopt);
 }
 
 } // namespace orb::sales

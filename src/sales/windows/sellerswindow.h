@@ -2,6 +2,7 @@
 // The sellers window: one seller at a time above, his hand-outs below with the line that
 // appends or rewrites one.
 #include <QDialog>
+#include <optional>
 
 class QLineEdit;
 class QMenu;
@@ -70,6 +71,7 @@ protected:
 
 private:
     void sincronizarEntregas();
+    void imprimirEntregas(std::optional<int> codvend);
     int vendedorAtual() const;       // 0 when none
     int entregaSelecionada() const;  // Itens of the selected hand-out, 0 when none
     SalesGridModel* m_grid = nullptr;

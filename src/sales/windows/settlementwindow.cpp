@@ -219,11 +219,15 @@ void TForm_baixa::DBGrid1DblClick()
 
 void TForm_baixa::BitBtn17Click()
 {
+    report::Report r;
     try {
-        previewReport(relatorioVendas(*app::dm()->Database1, m_busca), this);
+        WaitCursor wait;
+        r = relatorioVendas(*app::dm()->Database1, m_busca);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
+        return;
     }
+    previewReport(r, this);
 }
 
 // ---------------------------------------------------------------------------
