@@ -5,6 +5,7 @@
 #include "platform/text/money.h"
 
 #include <QRegularExpression>
+#include <limits>
 #include <QSqlQuery>
 
 using namespace orb::platform;

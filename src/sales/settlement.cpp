@@ -53,7 +53,7 @@ BaixaResult pesquisarBaixa(app::Tdm& tdm, const BaixaCriteria& criteria)
     if (criteria.modo == 0) {
         if (criteria.codigo.trimmed().isEmpty())
             return r;
-        const auto codigo = parseWholeNumber(criteria.codigo);
+        const auto codigo = parseWholeNumber(criteria.codigo.trimmed());
         if (!codigo) {
             r.notices << plainNotice(MsgCodigo);
             return r;
