@@ -67,7 +67,7 @@ TForm_caixa::TForm_caixa(QWidget* parent) : QDialog(parent)
     // The creation panel lies over the entry line while a register is being named.
     Panel_criar = new QFrame(this);
     Panel_criar->setObjectName(QStringLiteral("Panel_criar"));
-    Panel_criar->setGeometry(5, 96, 770, 76);
+    Panel_criar->setGeometry(5, 96, 770, 58);
     Panel_criar->setFrameShape(QFrame::Panel);
     Panel_criar->setFrameShadow(QFrame::Raised);
     Panel_criar->setAutoFillBackground(true);
@@ -77,7 +77,7 @@ TForm_caixa::TForm_caixa(QWidget* parent) : QDialog(parent)
     Ed_nome_evento->setAccessibleName(QStringLiteral("Descreva o Nome do Evento do Bingo:"));
     Ed_nome_evento->setGeometry(10, 24, 600, 28);
     Ed_nome_evento->setMaxLength(100);
-    BTN_GRAVAR_EVENTO = makeButton(Panel_criar, "BTN_GRAVAR_EVENTO", QStringLiteral("GRAVAR"), {620, 22, 140, 32});
+    BTN_GRAVAR_EVENTO = makeButton(Panel_criar, "BTN_GRAVAR_EVENTO", QStringLiteral("GRAVAR"), {620, 22, 140, 28});
     BTN_GRAVAR_EVENTO->setAccessibleName(QStringLiteral("GRAVAR"));
     BTN_GRAVAR_EVENTO->setEnabled(false);
     Panel_criar->setVisible(false);
