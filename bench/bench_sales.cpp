@@ -1,0 +1,167 @@
+// Sales and cash figures: 200 sellers with 5,000 hand-outs (the settlement list of every
+// seller with its owed total, the sales report's preview and PDF) and 20,000 cash entries
+// over 40 registers (opening one register with its totals). Run with
+// QT_QPA_PLATFORM=offscreen; each figure is the median of several runs.
+
+#include "app/bingostate.h"
+#include "app/programfolder.h"
+#include "app/tdm.h"
+#include "platform/report/output.h"
+#include "platform/storage/database.h"
+#include "platform/storage/dataset.h"
+#include "platform/text/money.h"
+#include "platform/widgets/reportpreview.h"
+#include "sales/cashbook.h"
+#include "sales/salesreports.h"
+#include "sales/settlement.h"
+#include "sales/windows/cashwindow.h"
+#include "sales/windows/settlementwindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "peakmemory.h"
+
+using namespace orb;
+using namespace orb::platform;
+
+namespace {
+
+double medianMs(int runs, const std::function<void()>& work)
+{
+    QList<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms.at(ms.size() / 2);
+}
+
+void fill(Database& db, Database& cash)
+{
+    QRandomGenerator rnd(7);
+    Transaction tx(db);
+    for (int s = 1; s <= 200; ++s)
+        db.exec("INSERT INTO cadVendedor (Codvend, Nome, Cidade) VALUES (?, ?, ?)",
+                {s, QStringLiteral("Vendedor %1 da Silva").arg(s, 3, 10, QLatin1Char('0')), "São Paulo/SP"});
+    for (int h = 0; h < 5000; ++h) {
+        const int cards = 10 + rnd.bounded(90);
+        const qint64 commission = 10 * (1 + rnd.bounded(10));
+        const bool settled = rnd.bounded(3) > 0;
+        const int sold = settled ? rnd.bounded(cards + 1) : 0;
+        db.exec("INSERT INTO cart_entre (Codvend, DataEntrega, Total_cart, Comissao, Total_vend, Total_comiss, Devolucao, "
+                "Data_dev, Comis_paga, Data_pag_comis) VALUES (?, '2026-01-10', ?, ?, ?, ?, ?, ?, ?, ?)",
+                {1 + rnd.bounded(200), cards, commission, settled ? QVariant(sold) : QVariant(),
+                 settled ? QVariant(sold * commission) : QVariant(), settled ? QVariant(cards - sold) : QVariant(),
+                 settled ? QVariant("2026-01-14") : QVariant(), settled ? QVariant(sold * commission - rnd.bounded(50)) : QVariant(),
+                 settled ? QVariant("2026-01-14") : QVariant()});
+    }
+    tx.commit();
+    Transaction cx(cash);
+    const QStringList categories = sales::categorias();
+    for (int r = 1; r <= 40; ++r)
+        cash.exec("INSERT INTO Cad_cx (Nome_evento) VALUES (?)", {QStringLiteral("Bingo %1").arg(r)});
+    for (int e = 0; e < 20000; ++e) {
+        const bool credit = rnd.bounded(2) == 0;
+        const qint64 cents = 100 + rnd.bounded(100000);
+        cash.exec("INSERT INTO Caixa (Cod_evento, Categoria, Descricao, Data, Receita, Despesas) VALUES (?, ?, ?, '2026-01-12', ?, ?)",
+                  {1 + e % 40, categories.at(rnd.bounded(categories.size())), QStringLiteral("Lançamento %1").arg(e),
+                   credit ? QVariant(cents) : QVariant(), credit ? QVariant() : QVariant(cents)});
+    }
+    cx.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    QTemporaryDir dir;
+    if (!app::installProgramFolder(dir.path())) {
+        std::printf("installation failed\n");
+        return 1;
+    }
+    app::Tdm tdm;
+    app::Tdm::connectTo(tdm.Database2, dir.path());
+    app::Tdm::connectTo(tdm.Database1, dir.path());
+    app::BingoState state(&tdm);
+    fill(*tdm.Database1, *tdm.Database2);
+    std::printf("sales bench: 200 sellers, 5,000 hand-outs; 20,000 cash entries in 40 registers\n");
+
+    // "Todos": the settlement list of every seller with its owed total.
+    sales::BaixaResult all;
+    const double todos = medianMs(9, [&] { all = sales::pesquisarBaixa(tdm, {1, {}, sales::Todos}); });
+    std::printf("settlement \"Todos\": %d rows, owed %s, %.1f ms (target < 100 ms)\n", tdm.QY_BAIXA->recordCount(),
+                qPrintable(sales::formatOwed(all.owed)), todos);
+
+    // The sales report of every seller: statement, pagination and the preview's first page.
+    int pages = 0;
+    const double preview = medianMs(5, [&] {
+        const report::Report r = sales::relatorioVendas(*tdm.Database1, all.search);
+        widgets::ReportPreview p(r);
+        p.resize(1000, 800);
+        p.show();
+        p.currentImage();
+        pages = p.pageCount();
+    });
+    std::printf("sales report preview: first page in %.1f ms, %d pages (target < 1 s)\n", preview, pages);
+
+    const QString pdf = dir.filePath("vendas.pdf");
+    const double pdfMs = medianMs(3, [&] {
+        QString error;
+        if (!report::writePdf(sales::relatorioVendas(*tdm.Database1, all.search), pdf, &error))
+            std::printf("PDF failed: %s\n", qPrintable(error));
+    });
+    std::printf("sales report PDF: %.2f s, %.1f MB (target < 5 s)\n", pdfMs / 1000, QFileInfo(pdf).size() / 1048576.0);
+
+    // A register of 500 entries opens with its totals.
+    Dataset tab(tdm.Database2);
+    tab.setTableName("Caixa.DB");
+    sales::CashTotals totals;
+    int reg = 0;
+    const double open = medianMs(9, [&] {
+        reg = reg % 40 + 1;
+        totals = sales::ativarCaixa(tab, reg);
+    });
+    std::printf("cash register opens: %d entries, balance %s, %.1f ms (target < 200 ms)\n", tab.recordCount(),
+                qPrintable(formatMoney(totals.saldo())), open);
+
+    // The same through the windows, painted: the list and its grid, a register and its grid.
+    {
+        sales::TForm_baixa w;
+        w.show();
+        w.ComboBox1->setCurrentIndex(1);
+        w.ComboBox1Select(1);
+        w.CMB_NomeVend->setCurrentIndex(w.CMB_NomeVend->findText(sales::Todos));
+        const double ms = medianMs(9, [&] {
+            w.Button3Click();
+            w.grab();
+        });
+        std::printf("settlement window \"Todos\" painted: %.1f ms\n", ms);
+    }
+    {
+        sales::TForm_caixa w;
+        w.show();
+        int index = 0;
+        const double ms = medianMs(9, [&] {
+            index = (index + 1) % 40;
+            w.cmb_evento->setCurrentIndex(index);
+            w.cmb_eventoSelect(index);
+            w.grab();
+        });
+        std::printf("cash window register opened and painted: %.1f ms\n", ms);
+    }
+    std::printf("peak memory (VmHWM): %ld kB\n", peakKb());
+    return 0;
+}

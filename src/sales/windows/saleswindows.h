@@ -1,0 +1,35 @@
+#pragma once
+// The sellers, settlement and cash windows, registered with the launcher; the preview
+// their reports open; the grid model they share.
+
+#include "platform/report/report.h"
+#include "platform/widgets/datalink.h"
+#include <QColor>
+#include <QHash>
+#include <functional>
+
+class QWidget;
+
+namespace orb::sales {
+
+// Registers "TForm_vendedor", "TForm_baixa" and "TForm_caixa" with the window registry.
+void registerSalesWindows();
+
+// The modal preview of a sales or cash report; tests take the report instead.
+void previewReport(const report::Report& report, QWidget* parent);
+void setPreviewHandler(std::function<void(const report::Report&)> handler);
+
+// A read-only grid over a dataset whose columns may carry a colour; reload() after the
+// dataset's rows change without an open, post or delete (a new filter, a new statement).
+class SalesGridModel : public widgets::DatasetModel {
+    Q_OBJECT
+public:
+    SalesGridModel(platform::Dataset* ds, QList<Column> columns, QHash<int, QColor> colours, QObject* parent = nullptr);
+    QVariant data(const QModelIndex& index, int role) const override;
+    void reload();
+
+private:
+    QHash<int, QColor> m_colours;
+};
+
+} // namespace orb::sales
