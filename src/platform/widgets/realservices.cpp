@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QAbstractFileIconProvider>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -83,19 +85,68 @@ QString MessageBoxDialogs::input(const QString& title, const QString& prompt, co
     return QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, value, ok);
 }
 
+namespace {
+
+// Qt's own icon provider reads the start of every file it lists to guess its type. Reading
+// and closing the program's database file releases every lock SQLite holds on it in this
+// process, and another program opening the file then takes it for unused and removes our
+// journal. Icons and types here come from names only, so no listed file is ever opened.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return m_standard.icon(type); }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return m_standard.icon(info.isDir() ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("Pasta");
+        return info.suffix().isEmpty() ? QStringLiteral("Arquivo") : QStringLiteral("Arquivo ") + info.suffix().toUpper();
+    }
+
+private:
+    QFileIconProvider m_standard;
+};
+
+QString chosen(std::unique_ptr<QFileDialog> dialog)
+{
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    QGuiApplication::restoreOverrideCursor();
+    return accepted && !dialog->selectedFiles().isEmpty() ? dialog->selectedFiles().constFirst() : QString();
+}
+
+} // namespace
+
+std::unique_ptr<QFileDialog> fileDialog(QWidget* parent, const QString& caption, const QString& start,
+                                        const QString& filter, QFileDialog::FileMode mode, QFileDialog::AcceptMode accept)
+{
+    static NameOnlyIconProvider provider;
+    auto dialog = std::make_unique<QFileDialog>(parent, caption, start, filter);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setIconProvider(&provider);
+    dialog->setFileMode(mode);
+    dialog->setAcceptMode(accept);
+    if (mode == QFileDialog::Directory)
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    return dialog;
+}
+
 QString MessageBoxDialogs::chooseFolder(const QString& caption, const QString& start)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, start);
+    return chosen(fileDialog(QApplication::activeWindow(), caption, start, {}, QFileDialog::Directory));
 }
 
 QString MessageBoxDialogs::chooseOpenFile(const QString& caption, const QString& start, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, start, filter);
+    return chosen(fileDialog(QApplication::activeWindow(), caption, start, filter, QFileDialog::ExistingFile));
 }
 
 QString MessageBoxDialogs::chooseSaveFile(const QString& caption, const QString& start, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, start, filter);
+    return chosen(fileDialog(QApplication::activeWindow(), caption, start, filter, QFileDialog::AnyFile,
+                             QFileDialog::AcceptSave));
 }
 
 void WaveSounds::play(const QString& wavePath)

@@ -4,6 +4,9 @@
 
 #include "platform/services/services.h"
 
+#include <QFileDialog>
+#include <memory>
+
 class QCoreApplication;
 
 namespace orb::widgets {
@@ -21,6 +24,12 @@ class WaveSounds : public platform::Sounds {
 public:
     void play(const QString& wavePath) override;
 };
+
+// The file and folder choosers of the program: Qt's own dialog, which never opens the files it
+// lists (see the icon provider in the source).
+std::unique_ptr<QFileDialog> fileDialog(QWidget* parent, const QString& caption, const QString& start,
+                                        const QString& filter, QFileDialog::FileMode mode,
+                                        QFileDialog::AcceptMode accept = QFileDialog::AcceptOpen);
 
 // Installs the real services (owned by the process).
 void installRealServices(const QString& settingsFile = {});
