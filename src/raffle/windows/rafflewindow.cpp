@@ -676,6 +676,14 @@ void TForm_rifa::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
+void TForm_rifa::mouseMoveEvent(QMouseEvent* e)
+{
+    // Over the window's background the lit bold and underline twins go out.
+    img_negrito_acende->hide();
+    img_sublinhado_amarelo->hide();
+    QDialog::mouseMoveEvent(e);
+}
+
 bool TForm_rifa::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseMove && o == Shape6) {
@@ -809,9 +817,13 @@ void TForm_rifa::btn_locClick()
 
 void TForm_rifa::Image2Click()
 {
+    // Every picture type this platform reads; JPEG is the one the tips ask for.
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     const QString file = services().dialogs->chooseOpenFile(
         QStringLiteral("Abrir Imagem"), QFileInfo(DBEdit2->text()).absolutePath(),
-        QStringLiteral("Imagens (*.jpg *.jpeg *.bmp *.png *.gif);;Todos os arquivos (*)"));
+        QStringLiteral("Imagens (%1);;JPEG (*.jpg *.jpeg)").arg(patterns.join(QLatin1Char(' '))));
     if (!file.isEmpty())
         OpenPicCanClose(file);
 }

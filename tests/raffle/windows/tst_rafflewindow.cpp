@@ -11,6 +11,7 @@
 #include "raffle/windows/ticketreportwindow.h"
 #include "windowsupport.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -247,6 +248,32 @@ private slots:
         QVERIFY(!b.detail.item(QStringLiteral("QRL_VALOR"))->visible);
         QVERIFY(b.detail.item(QStringLiteral("QRDB_TEXTO"))->text.contains(QStringLiteral("<p>B</p>")));
         QVERIFY(!w.Panel_data_valor->isVisibleTo(w.Panel_rifa));
+    }
+
+    // The stretch state of the background previews is the one the tickets print with.
+    void stretchStateReachesTheTickets()
+    {
+        App a;
+        a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"), redPicture(a.folder.file(QStringLiteral("v.jpg"))), 1);
+        TForm_rifa w(&a.form);
+        w.show();
+        QVERIFY(w.img_fundoSemCanhoto->isVisible());
+        QVERIFY(!w.img_fundobasica->isVisible());
+        QVERIFY(!w.DBRichEdit2->isVisible());
+        Previews previews;
+        select(w.ComboBox1, 0);
+        select(w.ComboBox2, 0);
+        w.findChild<QAction*>(QStringLiteral("UsarImagememModoNormal1"))->trigger();
+        w.BitBtn1->click();
+        w.findChild<QAction*>(QStringLiteral("UsarImagememModoExtendido1"))->trigger();
+        w.BitBtn1->click();
+        QCOMPARE(previews.reports.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const report::Item* body = previews.reports.at(i).detail.item(QStringLiteral("QRI_TOTAL_SEM_CANHOTO"));
+            QVERIFY(isRed(body->image));
+            QCOMPARE(body->fit, i == 0 ? report::ImageFit::Center : report::ImageFit::Stretch);
+            QVERIFY(previews.reports.at(i).detail.item(QStringLiteral("QRI_BASICA"))->image.isNull());
+        }
     }
 
     // Typing, deleting and preparing the list; printing from it keeps the range typed.
