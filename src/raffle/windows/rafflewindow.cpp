@@ -256,6 +256,7 @@ void TForm_rifa::buildRecordSide()
     DBRichEdit1 = named(new QTextEdit(this), "DBRichEdit1", QStringLiteral("Descrição"));
     DBRichEdit1->setGeometry(8, 133, 554, 110);
     DBRichEdit1->setAcceptRichText(true);
+    DBRichEdit1->setTabChangesFocus(true);
     DBRichEdit1->setStyleSheet(QStringLiteral("QTextEdit { background: white; color: black; }"));
 
     caption(this, QStringLiteral("Valor:"), QRect(8, 253, 40, 16));
@@ -274,15 +275,15 @@ void TForm_rifa::buildRecordSide()
 
     caption(this, QStringLiteral("Caminho da Imagem a Usar"), QRect(8, 281, 250, 16));
     DBEdit2 = named(new QLineEdit(this), "DBEdit2", QStringLiteral("Caminho da Imagem a Usar"));
-    DBEdit2->setGeometry(8, 298, 330, 24);
+    DBEdit2->setGeometry(8, 298, 286, 24);
     DBEdit2->setMaxLength(250);
     Image2 = named(new QToolButton(this), "Image2", QStringLiteral("Escolher a Imagem"));
-    Image2->setGeometry(342, 296, 28, 28);
+    Image2->setGeometry(298, 296, 28, 28);
     Image2->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     Image2->setToolTip(QStringLiteral("Escolher a Imagem"));
-    caption(this, QStringLiteral("Posição:"), QRect(380, 281, 100, 16));
+    caption(this, QStringLiteral("Posição:"), QRect(334, 281, 100, 16));
     CMB_IMAGEM = named(new QComboBox(this), "CMB_IMAGEM", QStringLiteral("Posição"));
-    CMB_IMAGEM->setGeometry(380, 298, 182, 24);
+    CMB_IMAGEM->setGeometry(334, 298, 228, 24);
     CMB_IMAGEM->addItems({QStringLiteral("Imagem/Art Básica"), QStringLiteral("Imagem/Art Fundo Sem Canhoto"),
                           QStringLiteral("Imagem/Art Fundo Com Canhoto")});
     CMB_IMAGEM->setCurrentIndex(-1);
