@@ -1,0 +1,396 @@
+// The raffle window driven through its controls: the launcher, the ticket count, the records
+// with their find, pictures and prices as the tickets print them, the list from typing to
+// printing, and the base panel.
+
+#include "app/tdm.h"
+#include "app/windows/mainwindow.h"
+#include "platform/storage/dataset.h"
+#include "raffle/raffleblocks.h"
+#include "raffle/windows/rafflewindow.h"
+#include "raffle/windows/rafflewindows.h"
+#include "raffle/windows/ticketreportwindow.h"
+#include "windowsupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::platform;
+using namespace orb::raffle;
+using namespace orb::test;
+
+namespace {
+
+// Collects the reports the window would preview.
+struct Previews {
+    QList<report::Report> reports;
+    Previews() { TRel_rifas::setPreviewHandler([this](const report::Report& r) { reports << r; }); }
+    ~Previews() { TRel_rifas::setPreviewHandler({}); }
+};
+
+void select(QComboBox* c, int index)
+{
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+}
+
+QString redPicture(const QString& path)
+{
+    QImage img(60, 30, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    img.save(path, "JPEG", 95);
+    return path;
+}
+
+bool isRed(const QImage& img)
+{
+    const QColor c = img.pixelColor(img.width() / 2, img.height() / 2);
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
+
+QStringList printedNumbers(const report::Report& r, const QString& field)
+{
+    QStringList out;
+    for (int row = 0; row < r.data->rowCount(); ++row)
+        out << r.data->value(row, field).toString();
+    return out;
+}
+
+} // namespace
+
+class TestRaffleWindow : public QObject {
+    Q_OBJECT
+
+    struct App : ManagerApp {
+        App() { raffleState() = RaffleState(); }
+        Database& db() { return *tdm.Database1; }
+        void addRaffle(const QString& name, const QString& tipo, const QString& picture = {}, int mode = 0,
+                       const QString& price = {})
+        {
+            db().exec(QStringLiteral("INSERT INTO Rifa_cad (Nome_rifa, Texto_rifa, Imagem_rifa, Imagem_tipo, Valor_rifa, Tipo) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)"),
+                      {name, QStringLiteral("<p>%1</p>").arg(name), picture.isEmpty() ? QVariant() : QVariant(picture), mode,
+                       price.isEmpty() ? QVariant() : QVariant(price), tipo});
+        }
+    };
+
+private slots:
+    void initTestCase() { registerRaffleWindows(); }
+
+    // The launcher enables itself once the window is registered; the window puts the cursor back.
+    void launcherOpensTheWindow()
+    {
+        App a;
+        a.form.refreshLaunchers();
+        QVERIFY(a.form.img_rifa->isEnabled());
+        QString caption;
+        QTimer::singleShot(0, [&caption] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* r = qobject_cast<TForm_rifa*>(w)) {
+                    caption = r->windowTitle();
+                    QCOMPARE(r->size(), QSize(984, 606));
+                    r->reject();
+                }
+        });
+        a.form.img_rifaClick();
+        QCOMPARE(caption, QStringLiteral("Orbalume [ Rifas ]"));
+        QCOMPARE(a.services.cursor.busyDepth, 0);
+    }
+
+    void ticketCount_data()
+    {
+        QTest::addColumn<int>("block");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("label");
+        const char* const counts[3][3] = {{"500", "1000", "500"}, {"5000", "10000", "5000"}, {"50000", "100000", "50000"}};
+        for (int type = -1; type <= 1; ++type) {
+            QTest::addRow("no block, type %d", type) << -1 << type << "00";
+            for (int block = 0; block <= 2; ++block)
+                QTest::addRow("block %d, type %d", block, type) << block << type << counts[block][type + 1];
+        }
+    }
+
+    void ticketCount()
+    {
+        QFETCH(int, block);
+        QFETCH(int, type);
+        QFETCH(QString, label);
+        App a;
+        TForm_rifa w(&a.form);
+        w.show();
+        w.DBC_TIPO->setCurrentIndex(type);
+        select(w.ComboBox1, block);
+        QCOMPARE(w.LBL_TOTAL_BIL->text(), label);
+        QCOMPARE(raffleState().LimiteBloco, label.toInt());
+    }
+
+    void findMovesToTheFirstMatch()
+    {
+        App a;
+        a.addRaffle(QStringLiteral("rifa do carro"), QStringLiteral("1 Número"));
+        a.addRaffle(QStringLiteral("Rifa de Natal"), QStringLiteral("1 Número"));
+        TForm_rifa w(&a.form);
+        w.show();
+        QCOMPARE(w.DBEdit1->text(), QStringLiteral("rifa do carro"));
+        a.services.dialogs.inputs = {QStringLiteral("Rifa"), QStringLiteral("xyz")};
+        w.btn_loc->click();
+        QCOMPARE(w.DBEdit1->text(), QStringLiteral("Rifa de Natal"));
+        QCOMPARE(a.services.dialogs.shown.last().title, QStringLiteral("Informe Parte do Nome da Rifa a Localizar"));
+        w.btn_loc->click();
+        QCOMPARE(w.DBEdit1->text(), QStringLiteral("Rifa de Natal"));
+        QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Rifa não localizada!"));
+    }
+
+    // A new raffle is saved with the preselected type and mode; a blank price hides the price.
+    void newRaffleIsSaved()
+    {
+        App a;
+        TForm_rifa w(&a.form);
+        w.show();
+        w.btn_novo->click();
+        QCOMPARE(w.btn_novo->text(), QStringLiteral("Cancelar"));
+        QVERIFY(w.btn_gravar->isEnabled());
+        QVERIFY(!w.btn_exc->isEnabled());
+        QTest::keyClicks(w.DBEdit1, QStringLiteral("Rifa da escola"));
+        QTest::keyClicks(w.DBRichEdit1, QStringLiteral("Uma TV"));
+        QTest::keyClicks(w.DBEdit3, QStringLiteral("   "));
+        w.btn_gravar->click();
+        QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Dados da Rifa gravados com Sucesso!"));
+        QCOMPARE(w.btn_novo->text(), QStringLiteral("Novo"));
+        QVERIFY(!w.btn_gravar->isEnabled());
+        QVERIFY(!w.Panel_data_valor->isVisibleTo(w.Panel_rifa));
+        QSqlQuery q = a.db().exec(QStringLiteral("SELECT Nome_rifa, Tipo, Imagem_tipo, Texto_rifa FROM Rifa_cad"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Rifa da escola"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("1 Número"));
+        QCOMPARE(q.value(2).toInt(), 0);
+        QVERIFY(q.value(3).toString().contains(QStringLiteral("Uma TV")));
+
+        // "Cancelar" on a new raffle removes the unsaved row and shows the saved one again.
+        w.btn_novo->click();
+        QTest::keyClicks(w.DBEdit1, QStringLiteral("rascunho"));
+        w.btn_novo->click();
+        QCOMPARE(w.DBEdit1->text(), QStringLiteral("Rifa da escola"));
+        QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM Rifa_cad")).toInt(), 1);
+    }
+
+    void deleteAsksFirst()
+    {
+        App a;
+        a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
+        TForm_rifa w(&a.form);
+        w.show();
+        a.services.dialogs.answers = {No, Ok, Yes};
+        w.btn_exc->click();
+        QCOMPARE(a.services.dialogs.texts().mid(0, 2),
+                 (QStringList{"Deseja Excluir esse Cadastro de Rifa?", "Processo Cancelado!"}));
+        QCOMPARE(a.services.dialogs.shown.first().title, QStringLiteral("Exclusão de Rifa"));
+        w.btn_exc->click();
+        QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Rifa Excluída com Sucesso!"));
+        QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM Rifa_cad")).toInt(), 0);
+    }
+
+    // Raffle B, whose picture is gone and whose price is blank, prints nothing of raffle A: the
+    // default picture stands in, or none when the default is gone too.
+    void aRaffleNeverPrintsAnotherRafflesPictureOrPrice_data()
+    {
+        QTest::addColumn<bool>("defaultPicture");
+        QTest::newRow("default installed") << true;
+        QTest::newRow("default gone") << false;
+    }
+
+    void aRaffleNeverPrintsAnotherRafflesPictureOrPrice()
+    {
+        QFETCH(bool, defaultPicture);
+        App a;
+        if (!defaultPicture)
+            QVERIFY(QFile::remove(a.folder.file(QStringLiteral("Rifa/SemImagem.jpg"))));
+        const QString red = redPicture(a.folder.file(QStringLiteral("vermelha.jpg")));
+        const QString gone = a.folder.file(QStringLiteral("sumiu.jpg"));
+        a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"), red, 0, QStringLiteral("R$ 5,00"));
+        a.addRaffle(QStringLiteral("B"), QStringLiteral("1 Número"), gone, 0);
+        TForm_rifa w(&a.form);
+        w.show();
+        QVERIFY(w.Panel_data_valor->isVisibleTo(w.Panel_rifa));
+        QVERIFY(isRed(w.img_fundobasica->pixmap().toImage()));
+
+        Previews previews;
+        select(w.ComboBox1, 0);
+        select(w.ComboBox2, 0);
+        w.ED_INI->setText(QStringLiteral("0"));
+        w.ED_FIM->setText(QStringLiteral("1"));
+        w.BitBtn1->click();
+        QCOMPARE(previews.reports.size(), 1);
+        QVERIFY(isRed(previews.reports.last().detail.item(QStringLiteral("QRI_BASICA"))->image));
+        QVERIFY(previews.reports.last().detail.item(QStringLiteral("QRL_VALOR"))->visible);
+
+        a.services.dialogs.shown.clear();
+        w.Tab_cadrifa->next();
+        QCOMPARE(a.services.dialogs.texts(),
+                 QStringList{QStringLiteral("Não foi possível mais encontrar a Imagem da Rifa na pasta onde ela foi gravada (")
+                             + gone + QStringLiteral(" )")});
+        w.BitBtn1->click();
+        QCOMPARE(previews.reports.size(), 2);
+        const report::Report& b = previews.reports.last();
+        const QImage basic = b.detail.item(QStringLiteral("QRI_BASICA"))->image;
+        QCOMPARE(basic.isNull(), !defaultPicture);
+        QVERIFY(basic.isNull() || !isRed(basic));
+        QVERIFY(!b.detail.item(QStringLiteral("QRL_VALOR"))->visible);
+        QVERIFY(b.detail.item(QStringLiteral("QRDB_TEXTO"))->text.contains(QStringLiteral("<p>B</p>")));
+        QVERIFY(!w.Panel_data_valor->isVisibleTo(w.Panel_rifa));
+    }
+
+    // The stretch state of the background previews is the one the tickets print with.
+    void stretchStateReachesTheTickets()
+    {
+        App a;
+        a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"), redPicture(a.folder.file(QStringLiteral("v.jpg"))), 1);
+        TForm_rifa w(&a.form);
+        w.show();
+        QVERIFY(w.img_fundoSemCanhoto->isVisible());
+        QVERIFY(!w.img_fundobasica->isVisible());
+        QVERIFY(!w.DBRichEdit2->isVisible());
+        Previews previews;
+        select(w.ComboBox1, 0);
+        select(w.ComboBox2, 0);
+        w.findChild<QAction*>(QStringLiteral("UsarImagememModoNormal1"))->trigger();
+        w.BitBtn1->click();
+        w.findChild<QAction*>(QStringLiteral("UsarImagememModoExtendido1"))->trigger();
+        w.BitBtn1->click();
+        QCOMPARE(previews.reports.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const report::Item* body = previews.reports.at(i).detail.item(QStringLiteral("QRI_TOTAL_SEM_CANHOTO"));
+            QVERIFY(isRed(body->image));
+            QCOMPARE(body->fit, i == 0 ? report::ImageFit::Center : report::ImageFit::Stretch);
+            QVERIFY(previews.reports.at(i).detail.item(QStringLiteral("QRI_BASICA"))->image.isNull());
+        }
+    }
+
+    // Typing, deleting and preparing the list; printing from it keeps the range typed.
+    void listFromTypingToPrinting()
+    {
+        App a;
+        a.addRaffle(QStringLiteral("A"), QStringLiteral("2 Números"));
+        TForm_rifa w(&a.form);
+        w.show();
+        select(w.ComboBox1, 0);
+        select(w.ComboBox2, 1);
+        QVERIFY(w.Panel_repetir->isVisible());
+        QCOMPARE(w.Panel_impressao->pos(), QPoint(570, 413));
+        QVERIFY(w.RDB_2->isEnabled());
+        const QList<std::pair<const char*, const char*>> typed = {{"12", "640"}, {"7", "512"}, {"3", "600"}};
+        for (const auto& [first, second] : typed) {
+            QTest::keyClicks(w.Ed_pedra_inc, QString::fromLatin1(first));
+            QTest::keyClicks(w.Ed_pedra_inc2, QString::fromLatin1(second));
+            w.BTN_INCLURPEDRA->click();
+        }
+        QTest::keyClicks(w.Ed_pedra_inc, QStringLiteral("5,"));
+        QCOMPARE(w.Ed_pedra_inc->text(), QStringLiteral("5")); // digits only
+        w.Ed_pedra_inc->clear();
+        QCOMPARE(w.lista().entries, (QStringList{"12-640", "7-512", "3-600"}));
+        QCOMPARE(w.LBL_TOTAL_REP->text(), QStringLiteral("3"));
+
+        w.RDB_2->click();
+        QVERIFY(w.BTN_PREPARAR->isVisible());
+        w.BTN_PREPARAR->click();
+        QCOMPARE(a.services.dialogs.lastText(),
+                 QStringLiteral("OK, lista de Bilhetes Extras(Repetidos) prontos pra Imprimir. Pode informar agora o Intervalo a "
+                                "Imprimir e click no botão IMPRIMIR"));
+        QCOMPARE(w.ED_FIM->text(), QStringLiteral("3"));
+        QVERIFY(raffleState().ListaPreparada);
+        QVERIFY(!w.BTN_PREPARAR->isVisible());
+
+        // Deleting an entry makes the prepared table stale.
+        w.ListBox1->setCurrentRow(0);
+        QTest::keyClick(w.ListBox1, Qt::Key_Delete);
+        QCOMPARE(w.lista().entries, (QStringList{"7-512", "3-600"}));
+        QCOMPARE(w.LBL_TOTAL_REP->text(), QStringLiteral("2"));
+        QVERIFY(!raffleState().ListaPreparada);
+
+        Previews previews;
+        w.ED_INI->setText(QStringLiteral("1"));
+        w.ED_FIM->setText(QStringLiteral("1"));
+        w.BitBtn1->click();
+        QCOMPARE(previews.reports.size(), 1);
+        QCOMPARE(w.ED_FIM->text(), QStringLiteral("1"));
+        QCOMPARE(printedNumbers(previews.reports.first(), QStringLiteral("Numero1")), QStringList{"7"});
+        QCOMPARE(printedNumbers(previews.reports.first(), QStringLiteral("Numero2")), QStringList{"512"});
+        QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM Rifa_rep")).toInt(), 2);
+
+        // "Limpar Lista" asks, clears and unprepares.
+        a.services.dialogs.answers = {Yes};
+        w.Button1->click();
+        QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Deseja Limpa esta Lista?"));
+        QCOMPARE(w.LBL_TOTAL_REP->text(), QStringLiteral("0"));
+        QVERIFY(!raffleState().ListaPreparada);
+    }
+
+    void listFilesThroughTheDialogs()
+    {
+        App a;
+        a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
+        TForm_rifa w(&a.form);
+        w.show();
+        select(w.ComboBox2, 1);
+        w.Button4->click();
+        QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Lista de Números a Repetir está Vazia!"));
+        QCOMPARE(a.services.dialogs.shown.last().title, QStringLiteral("Orbalume"));
+
+        const QString file = a.folder.file(QStringLiteral("Rifa/sorteados"));
+        for (const char* n : {"15", "0042"}) {
+            QTest::keyClicks(w.Ed_pedra_inc, QString::fromLatin1(n));
+            w.BTN_INCLURPEDRA->click();
+        }
+        a.services.dialogs.saveFiles = {file};
+        w.Button4->click();
+        QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Dados Gravados com sucesso!"));
+
+        w.DBC_TIPO->setCurrentIndex(1);
+        a.services.dialogs.openFiles = {file + QStringLiteral(".Rif")};
+        w.Button3->click();
+        QCOMPARE(w.lista().entries, (QStringList{"15", "0042"}));
+        QVERIFY(a.services.dialogs.lastText().startsWith(QStringLiteral("ATENÇÃO...Seu Bilhete é composto por 2 números")));
+        QCOMPARE(raffleState().UltimaLista, file + QStringLiteral(".Rif"));
+        QVERIFY(!w.RDB_1->isChecked());
+        QVERIFY(!w.RDB_2->isChecked());
+    }
+
+    void baseRebuiltFromItsPanel()
+    {
+        App a;
+        a.db().exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
+        TForm_rifa w(&a.form);
+        w.show();
+        QVERIFY(!w.Panel_criarbanco->isVisible());
+        QTest::keyClick(w.DBEdit1, Qt::Key_F10);
+        QVERIFY(w.Panel_criarbanco->isVisible());
+        QCOMPARE(w.Panel_criarbanco->pos(), QPoint(93, 247));
+        select(w.ComboBox3, 0);
+        w.Button5->click();
+        QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("1000"));
+        QCOMPARE(w.ED_QT->text(), QStringLiteral("1000"));
+        QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM RifaBase")).toInt(), 1000);
+
+        // The printing side now refuses the 9,999 block and names F10.
+        select(w.ComboBox1, 1);
+        select(w.ComboBox2, 0);
+        w.BitBtn1->click();
+        QVERIFY(a.services.dialogs.lastText().contains(QStringLiteral("Pressione F10")));
+
+        w.Image3->click();
+        QVERIFY(!w.Panel_criarbanco->isVisible());
+    }
+};
+
+QTEST_MAIN(TestRaffleWindow)
+#include "tst_rafflewindow.moc"
