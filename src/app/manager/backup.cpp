@@ -264,16 +264,15 @@ BackupRestore restoreEvent(Database& eventDb, const QString& eventFolder, const 
             return bad(QStringLiteral("banco de dados danificado: %1").arg(check));
         snapshotTables = userTables(snapshot);
         const QStringList current = userTables(eventDb);
-        for (const QString& file : eventTableFiles()) {
-            const QString t = Database::tableName(file);
-            if (containsNoCase(current, t) && !containsNoCase(snapshotTables, t))
-                return bad(QStringLiteral("cópia incompleta: falta a tabela %1").arg(t));
+        for (const Table& t : eventTables()) {
+            if (containsNoCase(current, t.name()) && !containsNoCase(snapshotTables, t.name()))
+                return bad(QStringLiteral("cópia incompleta: falta a tabela %1").arg(t.name()));
         }
         // Only tables and their indexes come back: nothing from the archive may run later.
         QStringList drops;
         QSqlQuery q = snapshot.exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger','view')"));
         while (q.next())
-            drops << QStringLiteral("DROP %1 IF EXISTS %2").arg(q.value(0).toString().toUpper(), Database::quoted(q.value(1).toString()));
+            drops << QStringLiteral("DROP %1 IF EXISTS %2").arg(q.value(0).toString().toUpper(), quoteName(q.value(1).toString()));
         for (const QString& d : drops)
             snapshot.exec(d);
         snapshot.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -284,11 +283,14 @@ BackupRestore restoreEvent(Database& eventDb, const QString& eventFolder, const 
     alive();
 
     // The event's own tables, named from the event's database, never from the archive.
-    QStringList tables;
+    Tables tables;
+    QStringList tableNames;
     try {
         for (const QString& t : userTables(eventDb))
-            if (!isSharedTable(t) && containsNoCase(snapshotTables, t))
-                tables << t;
+            if (!isSharedTable(Table(t)) && containsNoCase(snapshotTables, t)) {
+                tables << Table(t);
+                tableNames << t;
+            }
     } catch (const DbError& e) {
         return {RestoreStatus::Failed, e.message(), {}};
     }
@@ -335,7 +337,7 @@ BackupRestore restoreEvent(Database& eventDb, const QString& eventFolder, const 
         undoFiles();
         return {RestoreStatus::Failed, e.message(), {}};
     }
-    return {RestoreStatus::Restored, {}, tables};
+    return {RestoreStatus::Restored, {}, tableNames};
 }
 
 } // namespace orb::app

@@ -2,7 +2,9 @@
 #include "app/bingostate.h"
 #include "app/programfolder.h"
 #include "app/scrambler.h"
+#include "app/tables.h"
 #include "app/tdm.h"
+#include "cards/cardbank.h"
 #include "platform/storage/dataset.h"
 
 #include <QDateTime>
@@ -25,41 +27,46 @@ void report(const EventProgress& progress, int position, int maximum = 100)
         progress(position, maximum);
 }
 
+Table cardTable(int modelo)
+{
+    return cards::CardModel::forModel(modelo)->cardTable();
+}
+
+// The card tables in the order of the prepared counts: 75x20, 75x15, 75x25.
+Tables cardTables()
+{
+    return {cardTable(20), cardTable(15), cardTable(25)};
+}
+
 // Groups copied together, with the progress position reached after each.
 struct CopyGroup {
-    QStringList tables;
+    Tables tables;
     int position;
 };
 
 const QList<CopyGroup>& copyGroups()
 {
     static const QList<CopyGroup> groups = {
-        {{QStringLiteral("cartelas.DB")}, 30},
-        {{QStringLiteral("cartelas15.DB")}, 40},
-        {{QStringLiteral("cartelas25.DB")}, 50},
-        {{QStringLiteral("pos.DB")}, 60},
-        {{QStringLiteral("pos15.DB")}, 65},
-        {{QStringLiteral("pos25.DB")}, 70},
-        {{QStringLiteral("cadVendedor.db"), QStringLiteral("cart_entre.DB")}, 75},
-        {{QStringLiteral("identifica.DB")}, 80},
-        {{QStringLiteral("Rifa_cad.DB")}, 85},
-        {{QStringLiteral("Rifa_rep.DB")}, 90},
-        {{QStringLiteral("RifaBase.db"), QStringLiteral("Conf_Grav.DB")}, 100},
+        {{cardTable(20)}, 30},
+        {{cardTable(15)}, 40},
+        {{cardTable(25)}, 50},
+        {{tables::pos()}, 60},
+        {{tables::pos15()}, 65},
+        {{tables::pos25()}, 70},
+        {{tables::cadVendedor(), tables::cartEntre()}, 75},
+        {{tables::identifica()}, 80},
+        {{tables::rifaCad()}, 85},
+        {{tables::rifaRep()}, 90},
+        {{tables::rifaBase(), tables::confGrav()}, 100},
     };
     return groups;
 }
 
-const QStringList& cardTables()
-{
-    static const QStringList t = {QStringLiteral("cartelas"), QStringLiteral("cartelas15"), QStringLiteral("cartelas25")};
-    return t;
-}
-
 } // namespace
 
-QStringList eventTableFiles()
+Tables eventTables()
 {
-    QStringList all;
+    Tables all;
     for (const CopyGroup& g : copyGroups())
         all << g.tables;
     return all;
@@ -102,32 +109,27 @@ QList<int> resetNewEvent(Database& db, const EventProgress& progress)
     Transaction tx(db);
     int position = 0;
     report(progress, position);
-    for (const QString& t : cardTables()) {
+    for (const Table& t : cardTables()) {
         int count = 0;
         if (db.tableExists(t)) {
-            const QString q = Database::quoted(t);
-            db.exec(QStringLiteral(
-                        "UPDATE %1 SET \"Codigo_cab\"=NULL, \"PONTOS\"=0, \"PONTOS_C2\"=0, \"PONTOS_C3\"=0, "
-                        "\"Pontos_Total_Maior\"=0, \"Pontos_Total_Menor\"=0, \"Pago\"=NULL, \"Validado\"=NULL, "
-                        "\"Identifica\"=NULL, \"Endereco\"=NULL, \"Cidade\"=NULL, \"Fone\"=NULL, "
-                        "\"Tipo_ganha_maior\"=NULL, \"Tipo_ganha_menor\"=NULL, \"Valid_tipo\"=NULL").arg(q));
+            cards::releaseCards(db, t);
             QSqlQuery upd = db.exec(QStringLiteral("UPDATE %1 SET \"Codigo_cab\"=1 WHERE \"Cartela\" IN "
-                                                   "(SELECT \"Cartela\" FROM %1 ORDER BY \"Cartela\" LIMIT ?)").arg(q),
+                                                   "(SELECT \"Cartela\" FROM %1 ORDER BY \"Cartela\" LIMIT ?)").arg(t.quoted()),
                                     {CartelasPreparadasNovoEvento});
             count = upd.numRowsAffected();
         }
         prepared << count;
         report(progress, position += 10);
     }
-    for (const QString& t : {QStringLiteral("pos"), QStringLiteral("pos15"), QStringLiteral("pos25")}) {
+    for (const Table& t : {tables::pos(), tables::pos15(), tables::pos25()}) {
         if (db.tableExists(t))
-            db.exec(QStringLiteral("UPDATE %1 SET \"Imagem_fundo\"=NULL, \"Modo_imagem\"=NULL").arg(Database::quoted(t)));
+            db.exec(QStringLiteral("UPDATE %1 SET \"Imagem_fundo\"=NULL, \"Modo_imagem\"=NULL").arg(t.quoted()));
         report(progress, position += 5);
     }
 
     // The bingo record's first row in key order, as the record window shows it.
     Dataset ident(&db);
-    ident.setTableName(QStringLiteral("identifica.DB"));
+    ident.setTable(tables::identifica());
     ident.open();
     ident.first();
     ident.edit();
@@ -168,9 +170,9 @@ QList<int> resetNewEvent(Database& db, const EventProgress& progress)
     ident.close();
     report(progress, 70);
 
-    for (const QString& t : {QStringLiteral("cart_entre"), QStringLiteral("Rifa_cad")})
+    for (const Table& t : {tables::cartEntre(), tables::rifaCad()})
         if (db.tableExists(t))
-            db.exec(QStringLiteral("DELETE FROM %1").arg(Database::quoted(t)));
+            db.exec(QStringLiteral("DELETE FROM %1").arg(t.quoted()));
     tx.commit();
     report(progress, 100);
     return prepared;
@@ -266,8 +268,8 @@ void connectEvent(Tdm& tdm, BingoState* state, const QString& pasta)
     auto attach = [&](const QString& p) {
         tdm.PastaEvento = p;
         Tdm::connectTo(tdm.Database1, eventFolder(p));
-        if (!tdm.Database1->tableExists(QStringLiteral("identifica.DB")))
-            throw DbError(QStringLiteral("Tabela não encontrada: identifica.DB"));
+        if (!tdm.Database1->tableExists(tables::identifica()))
+            throw DbError(QStringLiteral("Tabela não encontrada: %1").arg(tables::identifica().file()));
         if (state) {
             state->tabIdent->close();
             state->tabIdent->open();

@@ -24,7 +24,7 @@ using EventProgress = std::function<void(int position, int maximum)>;
 constexpr int CartelasPreparadasNovoEvento = 60;
 
 // The tables a new event receives from the default event, in copy order.
-QStringList eventTableFiles();
+platform::Tables eventTables();
 
 // "BINGO_" followed by digits: the only sub-folder names an event may carry.
 bool isEventFolderName(const QString& pasta);

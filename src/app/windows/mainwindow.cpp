@@ -3,7 +3,7 @@
 #include "app/tdm.h"
 #include "app/windows/art.h"
 #include "app/windows/windowregistry.h"
-#include "platform/services/services.h"
+#include "platform/services/notice.h"
 #include "platform/text/dates.h"
 
 #include <QApplication>
@@ -445,6 +445,12 @@ void TForm1::BaixarVideoAulas1Click()
 void TForm1::Sobre1Click()
 {
     launch(QStringLiteral("Tform_sobre"));
+}
+
+void TForm1::VerificarBaseCartelas()
+{
+    if (const auto aviso = avisoBaseCartelas())
+        showNotice(*aviso);
 }
 
 void TForm1::tabIdentAfterPost()

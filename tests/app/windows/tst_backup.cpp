@@ -42,17 +42,17 @@ QStringList rows(Database& db, const QString& table)
     QStringList cols;
     QSqlQuery info = db.exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
     while (info.next())
-        cols << QStringLiteral("quote(%1)").arg(Database::quoted(info.value(0).toString()));
+        cols << QStringLiteral("quote(%1)").arg(quoteName(info.value(0).toString()));
     const QString text = db.scalar(QStringLiteral("SELECT group_concat(r, char(10)) FROM (SELECT %1 AS r FROM %2 ORDER BY rowid)")
-                                       .arg(cols.join(QStringLiteral("||'|'||")), Database::quoted(table))).toString();
+                                       .arg(cols.join(QStringLiteral("||'|'||")), quoteName(table))).toString();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
 Dump eventDump(Database& db)
 {
     Dump d;
-    for (const QString& f : eventTableFiles())
-        d[Database::tableName(f)] = rows(db, Database::tableName(f));
+    for (const Table& t : eventTables())
+        d[t.name()] = rows(db, t.name());
     return d;
 }
 

@@ -34,7 +34,7 @@ using App = test::ManagerApp;
 QStringList rows(Database& db, const QString& table, const QString& where = {})
 {
     QStringList out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 %2 ORDER BY rowid").arg(Database::quoted(table), where));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 %2 ORDER BY rowid").arg(quoteName(table), where));
     const int columns = q.record().count();
     while (q.next()) {
         QStringList cols;
@@ -160,8 +160,8 @@ private slots:
         while (q.next())
             present << q.value(0).toString();
         QStringList expectedTables;
-        for (const QString& f : eventTableFiles())
-            expectedTables << Database::tableName(f);
+        for (const Table& t : eventTables())
+            expectedTables << t.name();
         std::sort(expectedTables.begin(), expectedTables.end());
         std::sort(present.begin(), present.end());
         QCOMPARE(present, expectedTables);

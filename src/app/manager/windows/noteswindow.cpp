@@ -1,4 +1,5 @@
 #include "app/manager/windows/noteswindow.h"
+#include "app/tables.h"
 #include "app/tdm.h"
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
@@ -160,7 +161,7 @@ TForm_anota::TForm_anota(QWidget* parent) : QDialog(parent)
 
     Tab_anota = new Dataset(dm()->Database2, this);
     Tab_anota->setObjectName(QStringLiteral("Tab_anota"));
-    Tab_anota->setTableName(QStringLiteral("anot.db"));
+    Tab_anota->setTable(tables::anot());
 
     auto* titulo = new QLabel(QStringLiteral("Notas Diárias"), this);
     titulo->setGeometry(12, 6, 300, 28);
