@@ -21,6 +21,19 @@ namespace orb::app {
 
 namespace {
 
+const QString Titulo = QStringLiteral("ORBALUME 5");
+
+QString detalhe(const std::exception& e)
+{
+    return QStringLiteral("\n\nDetalhe da Falha\n\n") + QString::fromStdString(e.what());
+}
+
+Notice falhaNaCriacao(const std::exception& e)
+{
+    return boxNotice(Titulo, QStringLiteral("FALHA na Criação do Evento! Nenhum evento foi criado.") + detalhe(e),
+                     MsgIcon::Error);
+}
+
 void report(const EventProgress& progress, int position, int maximum = 100)
 {
     if (progress)
@@ -178,7 +191,10 @@ QList<int> resetNewEvent(Database& db, const EventProgress& progress)
     return prepared;
 }
 
-void createEventFolder(const QString& pasta, const EventProgress& progress)
+namespace {
+
+// Throws DbError with the reason; leaves nothing behind.
+void buildEventFolder(const QString& pasta, const EventProgress& progress)
 {
     if (!isEventFolderName(pasta))
         throw DbError(QStringLiteral("Nome de pasta de evento inválido: %1").arg(pasta));
@@ -221,8 +237,10 @@ void createEventFolder(const QString& pasta, const EventProgress& progress)
     }
 }
 
-void deleteEvent(Dataset& eventList, const QString& programFolder)
+void removeEvent(Dataset& eventList, const QString& programFolder)
 {
+    if (eventList.isEditing())
+        eventList.cancel();
     const QString pasta = eventList.text(QStringLiteral("CAMINHO_BD"));
     if (!isEventFolderName(pasta))
         throw DbError(QStringLiteral("O evento não indica uma pasta de evento válida: \"%1\"").arg(pasta));
@@ -230,7 +248,8 @@ void deleteEvent(Dataset& eventList, const QString& programFolder)
     const QString folder = program.filePath(pasta);
     // Another record naming the same folder still needs it.
     const int holders = eventList.database()
-                            ->scalar(QStringLiteral("SELECT count(*) FROM \"Event_ger\" WHERE \"CAMINHO_BD\"=?"), {pasta})
+                            ->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE \"CAMINHO_BD\"=?").arg(tables::eventGer().quoted()),
+                                     {pasta})
                             .toInt();
     // Folders a crash left half-removed are no event's any more.
     const QDir tmp(program.filePath(QStringLiteral("tmp")));
@@ -260,7 +279,7 @@ void deleteEvent(Dataset& eventList, const QString& programFolder)
     }
 }
 
-void connectEvent(Tdm& tdm, BingoState* state, const QString& pasta)
+void attachEvent(Tdm& tdm, BingoState* state, const QString& pasta)
 {
     if (!pasta.isEmpty() && !isEventFolderName(pasta))
         throw DbError(QStringLiteral("O evento não indica uma pasta de evento válida: \"%1\"").arg(pasta));
@@ -285,6 +304,108 @@ void connectEvent(Tdm& tdm, BingoState* state, const QString& pasta)
         }
         throw;
     }
+}
+
+} // namespace
+
+EventFolderChoice chooseEventFolder(Database& programDb, const QString& programFolder)
+{
+    QStringList listed;
+    try {
+        QSqlQuery q = programDb.exec(QStringLiteral("SELECT \"CAMINHO_BD\" FROM %1").arg(tables::eventGer().quoted()));
+        while (q.next())
+            listed << q.value(0).toString();
+    } catch (const DbError& e) {
+        return {{}, {boxNotice(Titulo, e.message(), MsgIcon::Error)}};
+    }
+    return {freeEventFolder(listed, programFolder), {}};
+}
+
+EventOutcome createEventFolder(const QString& pasta, const EventProgress& progress)
+{
+    try {
+        buildEventFolder(pasta, progress);
+    } catch (const std::exception& e) {
+        return {false, {falhaNaCriacao(e)}};
+    }
+    return {true, {}};
+}
+
+EventOutcome createEvent(Dataset& eventList, const QString& pasta, const EventProgress& progress)
+{
+    bool folderMade = false;
+    try {
+        buildEventFolder(pasta, progress);
+        folderMade = true;
+        eventList.setValue(QStringLiteral("CAMINHO_BD"), pasta);
+        eventList.post();
+    } catch (const std::exception& e) {
+        if (eventList.state() == Dataset::Insert)
+            eventList.cancel();
+        if (folderMade)
+            QDir(eventFolder(pasta)).removeRecursively();
+        return {false, {falhaNaCriacao(e)}};
+    }
+    return {true,
+            {plainNotice(QStringLiteral(
+                 "Processo Concluído com Sucesso. Para usar Esse evento, basta clicar no botão CONECTAR AGORA.")),
+             plainNotice(QStringLiteral(
+                 "Processo Concluído com Sucesso. \n\n- Caso queira se conectar ao Novo Evento Criado, click em CONECTAR "
+                 "AGORA. \n- Você terá que ZERAR as cartelas que vieram da base padrão, MAS... antes de Zerar, apenas altere "
+                 "o Título do Bingo, e ALTERNE entre os eventos criados, se conectando ao bingo anterior e voltando a esse "
+                 "criado, para ter Segurança que serão eventos com Base Diferentes mesmo.")),
+             boxNotice(Titulo,
+                       QStringLiteral("Criação Concluída com Sucesso. Se possível, melhor será Encerrar o Programa e REABRÍ-LO."),
+                       MsgIcon::Warning)}};
+}
+
+EventOutcome confirmEventDeletion(const Dataset& eventList, const QString& connectedFolder, const Ask& ask)
+{
+    if (!connectedFolder.isEmpty())
+        return {false,
+                {boxNotice(Titulo,
+                           QStringLiteral("Para excluir um Evento, você precisa está Conectado com a Base de Evento PADRÃO, "
+                                          "assim Conecte à Base Padrão, saia dessa Tela, volte e poderá Excuir outras!"),
+                           MsgIcon::Warning)}};
+    if (ask(question(Titulo, QStringLiteral("Deseja Excluir o Evento atual?"), MsgIcon::Error)) != Yes)
+        return {false, {plainNotice(QStringLiteral("Processo Cancelado com Sucesso!"))}};
+    if (eventList.recNo() == 1)
+        return {false, {plainNotice(QStringLiteral("Não é permitido excluir o Evento Padrão!"))}};
+    // An empty or foreign folder name would point the deletion at the program folder or outside it.
+    if (!isEventFolderName(eventList.text(QStringLiteral("CAMINHO_BD"))))
+        return {false,
+                {boxNotice(Titulo,
+                           QStringLiteral("Este Evento não indica uma pasta de evento válida (BINGO_ e um número). "
+                                          "Nada foi excluído!"),
+                           MsgIcon::Warning)}};
+    return {true, {}};
+}
+
+EventOutcome deleteEvent(Dataset& eventList, const QString& programFolder)
+{
+    try {
+        removeEvent(eventList, programFolder);
+    } catch (const std::exception& e) {
+        return {false,
+                {boxNotice(Titulo, QStringLiteral("Não foi possível excluir o Evento. Nada foi excluído.") + detalhe(e),
+                           MsgIcon::Error)}};
+    }
+    return {true, {boxNotice(Titulo, QStringLiteral("Evento Excluído com Sucesso!"), MsgIcon::Error)}};
+}
+
+EventOutcome connectEvent(Tdm& tdm, BingoState* state, const QString& pasta, const QString& nome)
+{
+    try {
+        attachEvent(tdm, state, pasta);
+    } catch (const std::exception& e) {
+        return {false,
+                {boxNotice(Titulo,
+                           QStringLiteral("Não foi possível conectar com o evento [ %1 ].\n\n%2\n\nO evento anterior "
+                                          "continua conectado.")
+                               .arg(nome, QString::fromStdString(e.what())),
+                           MsgIcon::Error)}};
+    }
+    return {true, {plainNotice(QStringLiteral("Conexão com Base[ ") + nome + QStringLiteral(" ] Feita com Sucesso!"))}};
 }
 
 } // namespace orb::app

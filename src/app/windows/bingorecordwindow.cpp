@@ -6,6 +6,7 @@
 #include "platform/storage/dataset.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
+#include "platform/widgets/firstshow.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -183,10 +184,7 @@ QString TForm_cadastro::storedPrizeCount(const QString& modelo) const
 void TForm_cadastro::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_cadastro::FormShow()

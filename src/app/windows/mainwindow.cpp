@@ -5,6 +5,7 @@
 #include "app/windows/windowregistry.h"
 #include "platform/services/notice.h"
 #include "platform/text/dates.h"
+#include "platform/widgets/firstshow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -285,14 +286,7 @@ void TForm1::FormShow()
 void TForm1::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    try {
-        FormShow();
-    } catch (const std::exception& ex) {
-        services().dialogs->ask(Dialogs::applicationTitle(), QString::fromStdString(ex.what()), MsgIcon::Error, Ok, Ok);
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 bool TForm1::launch(const QString& className, const std::function<void(QWidget*)>& before)

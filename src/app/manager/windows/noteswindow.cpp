@@ -3,6 +3,7 @@
 #include "app/tdm.h"
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/firstshow.h"
 #include "platform/widgets/imagebutton.h"
 
 #include <QApplication>
@@ -296,14 +297,7 @@ void TForm_anota::buildFindDialog()
 void TForm_anota::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    try {
-        FormShow();
-    } catch (const std::exception& ex) {
-        services().dialogs->ask(Dialogs::applicationTitle(), QString::fromStdString(ex.what()), MsgIcon::Error, Ok, Ok);
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_anota::FormShow()
