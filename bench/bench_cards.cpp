@@ -57,7 +57,7 @@ int main(int argc, char** argv)
 
     for (int modelo : {20, 25, 15}) {
         CardBank bank(db, modelo);
-        db.exec(QStringLiteral("DELETE FROM ") + Database::quoted(Database::tableName(bank.tableFile())));
+        db.exec(QStringLiteral("DELETE FROM ") + bank.cardTable().quoted());
         for (int chance = 1; chance <= 3; ++chance) {
             t.start();
             const GenerationResult r = bank.generate(chance, 100000, 1, {}, &random);
@@ -82,13 +82,13 @@ int main(int argc, char** argv)
         p = bank.zerar();
         report("75x20 release 100,000 cards", t.nsecsElapsed() / 1e9, QStringLiteral("total %1").arg(p.total));
         t.start();
-        const RecreationResult rr = bank.recriar(100000, RecreationControl{{}, {}, [](const Notice&) {}}, 1, &random);
+        const RecreationResult rr = bank.recriar(100000, RecreationControl{{}, {}, [](const Notice&) { return int(Ok); }}, 1, &random);
         report("75x20 recreate 100,000 cards (3 chances)", t.nsecsElapsed() / 1e9,
                QStringLiteral("cards %1").arg(rr.cards));
     }
 
     for (int modelo : {20, 15})
-        db.exec(QStringLiteral("DELETE FROM ") + Database::quoted(Database::tableName(CardModel::forModel(modelo)->table())));
+        db.exec(QStringLiteral("DELETE FROM ") + CardModel::forModel(modelo)->cardTable().quoted());
     {
         CardBank bank(db, 25);
         db.exec(QStringLiteral("DELETE FROM cartelas25"));

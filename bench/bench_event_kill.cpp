@@ -48,7 +48,7 @@ int childMain(const QString& mode, const QString& archive)
         std::printf("COPY %lld\n", static_cast<long long>(lastStep));
     } else {
         EventBackup b(db, programFolder(), programFolder());
-        ok = b.writeArchive(backupFileList(programFolder()));
+        ok = b.writeArchive(backupFileList(programFolder())).done;
     }
     std::printf("WORK %lld %d\n", static_cast<long long>(t.elapsed()), ok ? 1 : 0);
     std::fflush(stdout);
@@ -170,14 +170,14 @@ int main(int argc, char** argv)
         db.exec(QStringLiteral("INSERT INTO cadVendedor (Codvend, Nome) VALUES (1, 'Novo')"));
         newCards = db.scalar(QStringLiteral("SELECT count(*) FROM cartelas")).toInt();
         EventBackup b(db, home.path(), home.path());
-        if (!b.writeArchive(backupFileList(home.path())) || !QFile::rename(programArchive, newArchive))
+        if (!b.writeArchive(backupFileList(home.path())).done || !QFile::rename(programArchive, newArchive))
             return 1;
         // The old state, also saved, to return to before each round.
         db.exec(QStringLiteral("UPDATE identifica SET TITULO='ANTIGO'"));
         db.exec(QStringLiteral("DELETE FROM cadVendedor"));
         db.exec(QStringLiteral("DELETE FROM cartelas WHERE Cartela % 3 = 0"));
         oldCards = db.scalar(QStringLiteral("SELECT count(*) FROM cartelas")).toInt();
-        if (!b.writeArchive(backupFileList(home.path())) || !QFile::copy(programArchive, oldArchive))
+        if (!b.writeArchive(backupFileList(home.path())).done || !QFile::copy(programArchive, oldArchive))
             return 1;
         db.close();
     }

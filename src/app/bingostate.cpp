@@ -1,7 +1,8 @@
 #include "app/bingostate.h"
 #include "app/scrambler.h"
+#include "app/tables.h"
 #include "app/tdm.h"
-#include "platform/services/services.h"
+#include "cards/cardmodel.h"
 
 using namespace orb::platform;
 
@@ -13,12 +14,13 @@ void setBingo(BingoState* state) { g_bingo = state; }
 
 std::optional<ModelInfo> modelFromText(const QString& modeloB)
 {
+    auto model = [](int modelo) { return ModelInfo{quint8(modelo), cards::CardModel::forModel(modelo)->cardTable()}; };
     if (modeloB.isEmpty() || modeloB == QLatin1String("75x20"))
-        return ModelInfo{20, QStringLiteral("cartelas.DB")};
+        return model(20);
     if (modeloB == QLatin1String("75x25"))
-        return ModelInfo{25, QStringLiteral("cartelas25.DB")};
+        return model(25);
     if (modeloB == QLatin1String("75x15"))
-        return ModelInfo{15, QStringLiteral("cartelas15.DB")};
+        return model(15);
     return std::nullopt;
 }
 
@@ -32,15 +34,15 @@ BingoState::BingoState(Tdm* tdm) : dmodule(tdm), m_owner(std::make_unique<QObjec
         return ds;
     };
     tabIdent = make("tabIdent");
-    tabIdent->setTableName(QStringLiteral("identifica.DB"));
+    tabIdent->setTable(tables::identifica());
     tabcart = make("tabcart");
     Tab_atual_conf = make("Tab_atual_conf");
     Tab_numcart = make("Tab_numcart");
     Query1 = make("Query1");
     tab_vend = make("tab_vend");
-    tab_vend->setTableName(QStringLiteral("cadVendedor.db"));
+    tab_vend->setTable(tables::cadVendedor());
     tab_entrega = make("tab_entrega");
-    tab_entrega->setTableName(QStringLiteral("cart_entre.DB"));
+    tab_entrega->setTable(tables::cartEntre());
     if (!g_bingo)
         g_bingo = this;
 }
@@ -49,11 +51,6 @@ BingoState::~BingoState()
 {
     if (g_bingo == this)
         g_bingo = nullptr;
-}
-
-QString BingoState::cardTable() const
-{
-    return Database::tableName(TabelaCartelas);
 }
 
 void BingoState::AtivarModeloBingo()
@@ -67,41 +64,38 @@ void BingoState::AtivarModeloBingo()
         model = modelFromText(QString());
     }
     tabcart->close();
-    tabcart->setTableName(model->tabela);
+    tabcart->setTable(model->tabela);
     Tab_atual_conf->close();
-    Tab_atual_conf->setTableName(model->tabela);
+    Tab_atual_conf->setTable(model->tabela);
     ModeloCartela = model->modelo;
-    TabelaCartelas = model->tabela;
+    TabelaCartelas = model->tabela.file();
 }
 
-void BingoState::VerificarBaseCartelas()
+std::optional<Notice> BingoState::avisoBaseCartelas() const
 {
     const char* text = nullptr;
-    QString table;
     switch (ModeloCartela) {
     case 20:
-        table = QStringLiteral("cartelas.db");
         text = "ATENÇÃO... O sistema não identificou o Banco de Cartelas Atual para o Modelo de bingo 75x20, se o sistema Aprensatar falha, Feche o Programa e Reabra Novamente!";
         break;
     case 25:
-        table = QStringLiteral("cartelas25.db");
         text = "ATENÇÃO... O sistema não identificou o Banco de Cartelas Atual para o Modelo de bingo 75x25, se o sistema Aprensentar falha, Feche o Programa e Reabra Novamente!";
         break;
     case 15:
-        table = QStringLiteral("cartelas15.db");
         text = "ATENÇÃO... O sistema não identificou o Banco de Cartelas Atual para o Modelo de bingo 75x15, se o sistema Aprensentar falha, Feche o Programa e Reabra Novamente!";
         break;
     default:
-        return;
+        return std::nullopt;
     }
     bool exists = false;
     try {
-        exists = dmodule->Database1->tableExists(table);
+        exists = dmodule->Database1->tableExists(cards::CardModel::forModel(ModeloCartela)->cardTable());
     } catch (const DbError&) {
         exists = false;
     }
-    if (!exists)
-        services().dialogs->ask(QStringLiteral("ORBALUME 5"), QString::fromUtf8(text), MsgIcon::Question, Ok, Ok);
+    if (exists)
+        return std::nullopt;
+    return boxNotice(QStringLiteral("ORBALUME 5"), QString::fromUtf8(text), MsgIcon::Question);
 }
 
 QString BingoState::totalPreparadoDoModelo() const

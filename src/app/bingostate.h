@@ -3,6 +3,7 @@
 // card table and its name, the card model, the prepared total, the paper chosen last,
 // and the run's draw counters. Kept apart from the window so logic can be tested bare.
 
+#include "platform/services/notice.h"
 #include "platform/storage/dataset.h"
 #include <QString>
 #include <memory>
@@ -13,8 +14,8 @@ namespace orb::app {
 class Tdm;
 
 struct ModelInfo {
-    quint8 modelo = 0;     // 20, 25 or 15
-    QString tabela;        // "cartelas.DB", "cartelas25.DB", "cartelas15.DB"
+    quint8 modelo = 0;        // 20, 25 or 15
+    platform::Table tabela;   // the model's card table
 };
 
 // The model of a ModeloB text: exact and case-sensitive; empty is "75x20"; anything else is nothing.
@@ -53,12 +54,14 @@ public:
 
     // Chooses the active card table from the record's ModeloB; an unknown text keeps the previous model.
     void AtivarModeloBingo();
-    // Warns when the active model's card table is missing from the connected event.
-    void VerificarBaseCartelas();
+    // The warning when the active model's card table is missing from the connected event.
+    std::optional<platform::Notice> avisoBaseCartelas() const;
+    // Shows that warning: the main window does; a state without a window tells no one.
+    virtual void VerificarBaseCartelas() {}
     // The prepared total of the active model, read back from the bingo record.
     QString totalPreparadoDoModelo() const;
-    // SQL name of the active card table.
-    QString cardTable() const;
+    // The active card table.
+    platform::Table cardTable() const { return platform::Table(TabelaCartelas); }
 
     void closeDatasets();
 

@@ -1,5 +1,6 @@
 #include "app/programfolder.h"
 #include "app/installmedia.h"
+#include "app/tables.h"
 #include "platform/storage/database.h"
 
 #include <QDir>
@@ -30,11 +31,9 @@ QString eventFolder(const QString& pastaEvento)
     return QDir(programFolder()).filePath(pastaEvento);
 }
 
-bool isSharedTable(const QString& fileName)
+bool isSharedTable(const Table& table)
 {
-    const QString t = Database::tableName(fileName).toLower();
-    return t == QLatin1String("event_ger") || t == QLatin1String("anot") || t == QLatin1String("cad_cx")
-        || t == QLatin1String("caixa");
+    return table == tables::eventGer() || table == tables::anot() || table == tables::cadCx() || table == tables::caixa();
 }
 
 static QString readResource(const QString& path)

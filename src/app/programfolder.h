@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/storage/table.h"
 #include <QString>
 
 namespace orb::app {
@@ -14,6 +15,6 @@ QString eventFolder(const QString& pastaEvento);
 bool installProgramFolder(const QString& folder, QString* error = nullptr);
 
 // The tables that live in the program folder and serve every event.
-bool isSharedTable(const QString& fileName);
+bool isSharedTable(const platform::Table& table);
 
 } // namespace orb::app

@@ -1,5 +1,6 @@
 #include "app/tdm.h"
 #include "app/programfolder.h"
+#include "app/tables.h"
 
 #include <QDir>
 
@@ -23,7 +24,7 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     Database2 = new Database(QStringLiteral("BingoVx2"), this);
     TAB_GER = new Dataset(Database2, this);
     TAB_GER->setObjectName(QStringLiteral("TAB_GER"));
-    TAB_GER->setTableName(QStringLiteral("Event_ger.db"));
+    TAB_GER->setTable(tables::eventGer());
     Qy_consultas = new Dataset(Database1, this);
     Qy_consultas->setObjectName(QStringLiteral("Qy_consultas"));
     QY_BAIXA = new Dataset(Database1, this);

@@ -1,5 +1,6 @@
 #include "cards/cardbank.h"
 #include "app/scrambler.h"
+#include "app/tables.h"
 #include "platform/storage/database.h"
 
 #include <QDir>
@@ -34,11 +35,14 @@ RecordFields recordFields(int modelo)
 }
 
 // The bingo record is the first row of identifica.
-const QString FirstRecord = QStringLiteral("(SELECT rowid FROM identifica ORDER BY rowid LIMIT 1)");
+QString firstRecord()
+{
+    return QStringLiteral("(SELECT rowid FROM %1 ORDER BY rowid LIMIT 1)").arg(tables::identifica().quoted());
+}
 
 QString q(const char* id)
 {
-    return Database::quoted(QString::fromLatin1(id));
+    return quoteName(QString::fromLatin1(id));
 }
 
 } // namespace
@@ -78,15 +82,21 @@ std::optional<int> parseQuantity(const QString& text)
     return v;
 }
 
+int releaseCards(Database& db, const Table& cards, qint64 after, qint64 upTo)
+{
+    return db.exec(QStringLiteral("UPDATE %1 SET Codigo_cab=NULL, PONTOS=0, PONTOS_C2=0, PONTOS_C3=0, "
+                                  "Pontos_Total_Maior=0, Pontos_Total_Menor=0, Pago=NULL, Validado=NULL, "
+                                  "Identifica=NULL, Endereco=NULL, Cidade=NULL, Fone=NULL, Tipo_ganha_maior=NULL, "
+                                  "Tipo_ganha_menor=NULL, Valid_tipo=NULL WHERE Cartela>? AND Cartela<=?")
+                       .arg(cards.quoted()),
+                   {after, upTo})
+        .numRowsAffected();
+}
+
 CardBank::CardBank(Database& db, int modelo) : m_db(db), m_model(CardModel::forModel(modelo))
 {
     if (!m_model)
         m_model = CardModel::forModel(20);
-}
-
-QString CardBank::table() const
-{
-    return Database::quoted(Database::tableName(tableFile()));
 }
 
 int CardBank::countWhere(const QString& where)
@@ -109,18 +119,16 @@ int CardBank::countPrepared()
     return countWhere(QStringLiteral("Codigo_cab=1"));
 }
 
-// Runs statement (ending in "Cartela>? AND Cartela<=?") over card numbers (from, to] in
-// slices, so the progress bar moves while the caller's transaction stays whole.
-int CardBank::rangeUpdate(const QString& statement, const QVariantList& params, qint64 from, qint64 to, int total,
+// Runs `run` over card numbers (from, to] in slices, so the progress bar moves while the
+// caller's transaction stays whole.
+int CardBank::rangeUpdate(const std::function<int(qint64 after, qint64 upTo)>& run, qint64 from, qint64 to, int total,
                           const ProgressFn& progress)
 {
     int done = 0;
     if (progress)
         progress(0, total);
     for (qint64 lo = from; lo < to; lo += m_chunk) {
-        QVariantList p = params;
-        p << lo << std::min(to, lo + m_chunk);
-        done += m_db.exec(statement, p).numRowsAffected();
+        done += run(lo, std::min(to, lo + m_chunk));
         if (progress)
             progress(std::min(done, total), total);
     }
@@ -180,7 +188,7 @@ GenerationResult CardBank::generate(int chance, int quantity, int workMode, cons
         r.notices << failure;
         return r;
     }
-    CardGenerator g(m_db, tableFile(), random);
+    CardGenerator g(m_db, cardTable(), random);
     g.setWorkMode(workMode);
     g.setControl(control);
     r = g.run(*m_model, quint8(chance), start, quantity);
@@ -207,8 +215,9 @@ BankOperationResult CardBank::excluirTodas(const ProgressFn& progress)
         QSqlQuery range = m_db.exec(QStringLiteral("SELECT min(Cartela), max(Cartela) FROM %1").arg(table()));
         range.next();
         Transaction tx(m_db);
+        Statement remove(m_db, QStringLiteral("DELETE FROM %1 WHERE Cartela>? AND Cartela<=?").arg(table()));
         if (total > 0)
-            r.rows = rangeUpdate(QStringLiteral("DELETE FROM %1 WHERE Cartela>? AND Cartela<=?").arg(table()), {},
+            r.rows = rangeUpdate([&](qint64 after, qint64 upTo) { return remove.exec({after, upTo}).rowsAffected(); },
                                  range.value(0).toLongLong() - 1, range.value(1).toLongLong(), total, progress);
         r.rows += m_db.exec(QStringLiteral("DELETE FROM %1").arg(table())).numRowsAffected();
         tx.commit();
@@ -232,20 +241,21 @@ BankOperationResult CardBank::ApagarDuplaTripla(quint8 chance, const ProgressFn&
                             MsgIcon::Warning};
         return r;
     }
-    const QString first = Database::quoted(numberField(1, chance));
+    const QString first = quoteName(numberField(1, chance));
     QStringList sets;
     for (const QString& f : numberFields(m_model->n, chance))
-        sets << Database::quoted(f) + QStringLiteral("=NULL");
+        sets << quoteName(f) + QStringLiteral("=NULL");
     try {
         const int total = countWhere(first + QStringLiteral(">0"));
         QSqlQuery range = m_db.exec(
             QStringLiteral("SELECT min(Cartela), max(Cartela) FROM %1 WHERE %2>0").arg(table(), first));
         range.next();
         Transaction tx(m_db);
+        Statement clear(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3>0 AND Cartela>? AND Cartela<=?")
+                                  .arg(table(), sets.join(QLatin1Char(',')), first));
         if (total > 0)
-            r.rows = rangeUpdate(QStringLiteral("UPDATE %1 SET %2 WHERE %3>0 AND Cartela>? AND Cartela<=?")
-                                     .arg(table(), sets.join(QLatin1Char(',')), first),
-                                 {}, range.value(0).toLongLong() - 1, range.value(1).toLongLong(), total, progress);
+            r.rows = rangeUpdate([&](qint64 after, qint64 upTo) { return clear.exec({after, upTo}).rowsAffected(); },
+                                 range.value(0).toLongLong() - 1, range.value(1).toLongLong(), total, progress);
         tx.commit();
         r.done = true;
         r.notices << plainNotice(QStringLiteral(
@@ -283,13 +293,13 @@ void CardBank::ensureSafetyCopy()
     if (!QDir().mkpath(tmp))
         throw DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(tmp));
     // Built aside and moved in whole: a half-written copy must never pass for the copy.
-    const QString staging = QDir(tmp).filePath(QStringLiteral(".copia_") + Database::tableName(tableFile()));
+    const QString staging = QDir(tmp).filePath(QStringLiteral(".copia_") + cardTable().name());
     QDir(staging).removeRecursively();
     Database::createFile(staging);
     {
         Database copy(QStringLiteral("copia_seguranca"));
         copy.setFolder(staging);
-        copyTables(copy, m_db.filePath(), {tableFile()});
+        copyTables(copy, m_db.filePath(), {cardTable()});
         copy.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         copy.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         copy.close();
@@ -303,12 +313,8 @@ void CardBank::ensureSafetyCopy()
 RecreationResult CardBank::recriar(int quantidade, const RecreationControl& control, int workMode, RandomSource* random)
 {
     RecreationResult r;
-    auto notify = [&](const Notice& n) {
-        if (control.notify)
-            control.notify(n);
-        else
-            showNotice(n);
-    };
+    // Until the generate-and-print window passes its own Ask, the boxes go to the dialogs: remove then.
+    const Ask tell = control.ask ? control.ask : askThroughDialogs();
     if (quantidade <= 0 || quantidade > MaxCardNumber) {
         r.notices << Notice{TitleOrbalume5,
                             QStringLiteral("Favor, informe a quantidade de Cartelas a Recriar, observando o Limite do Saldo do "
@@ -316,7 +322,7 @@ RecreationResult CardBank::recriar(int quantidade, const RecreationControl& cont
                             MsgIcon::Information};
         return r;
     }
-    notify(plainNotice(QStringLiteral("Esse processo não pode ser paralizado, caso ocorra isso, terá que recomeçar!")));
+    tell(plainNotice(QStringLiteral("Esse processo não pode ser paralizado, caso ocorra isso, terá que recomeçar!")));
     try {
         ensureSafetyCopy();
     } catch (const DbError&) {
@@ -325,21 +331,21 @@ RecreationResult CardBank::recriar(int quantidade, const RecreationControl& cont
                                                 "pasta tmp; a Recriação não foi iniciada. ") + Unchanged);
         return r;
     }
-    notify(Notice{TitleOrbalume5,
-                  QStringLiteral("O sistema ira apagar a quantidade de cartelas atual e iniciará o processo das Novas "
-                                 "Cartelas... AGUARDE TODO O PROCESSO CONCLUIR... NÃO INTERROMPA!"),
-                  MsgIcon::Warning});
+    tell(Notice{TitleOrbalume5,
+                QStringLiteral("O sistema ira apagar a quantidade de cartelas atual e iniciará o processo das Novas "
+                               "Cartelas... AGUARDE TODO O PROCESSO CONCLUIR... NÃO INTERROMPA!"),
+                MsgIcon::Warning});
 
     // The new bank is built in a working table of this connection and only then takes the
     // place of the old cards, in one transaction: a stop or an error leaves the old bank whole.
-    const QString staging = Database::tableName(tableFile()) + QStringLiteral("_recriacao");
-    const QString stagingQ = QStringLiteral("temp.") + Database::quoted(staging);
+    const Table staging(cardTable().name() + QStringLiteral("_recriacao"));
+    const QString stagingQ = QStringLiteral("temp.") + staging.quoted();
     QStringList columns{QStringLiteral("Cartela"), QStringLiteral("Cod_barra")};
     for (int c = 1; c <= 3; ++c)
         columns << numberFields(m_model->n, c);
     QStringList quotedColumns;
     for (const QString& c : columns)
-        quotedColumns << Database::quoted(c);
+        quotedColumns << quoteName(c);
     struct DropStaging {
         Database& db;
         QString name;
@@ -364,15 +370,15 @@ RecreationResult CardBank::recriar(int quantidade, const RecreationControl& cont
         m_db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + stagingQ);
         QStringList defs{QStringLiteral("\"Cartela\" INTEGER PRIMARY KEY"), QStringLiteral("\"Cod_barra\" TEXT")};
         for (int i = 2; i < columns.size(); ++i)
-            defs << Database::quoted(columns[i]) + QStringLiteral(" INTEGER");
-        m_db.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(Database::quoted(staging), defs.join(QLatin1Char(','))));
+            defs << quoteName(columns[i]) + QStringLiteral(" INTEGER");
+        m_db.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(staging.quoted(), defs.join(QLatin1Char(','))));
         DropStaging dropper{m_db, stagingQ};
 
         CardGenerator g(m_db, staging, random);
         g.setWorkMode(workMode);
         g.setControl(control.generator);
         for (int chance = 1; chance <= 3; ++chance) {
-            notify(stepBoxes[chance - 1]);
+            tell(stepBoxes[chance - 1]);
             if (control.chanceStarted)
                 control.chanceStarted(chance);
             const GenerationResult run = g.run(*m_model, quint8(chance), 0, quantidade);
@@ -428,14 +434,14 @@ SafetyCopyRestore CardBank::restaurarCopiaSeguranca()
         try {
             found = m_db.scalar(QStringLiteral("SELECT count(*) FROM copia.sqlite_master WHERE type='table' AND "
                                                "name=? COLLATE NOCASE"),
-                                {Database::tableName(tableFile())})
+                                {cardTable().name()})
                         .toInt();
         } catch (const DbError&) {
         }
         m_db.exec(QStringLiteral("DETACH DATABASE copia"));
         if (found == 0)
             throw DbError(QStringLiteral("cópia sem a tabela"));
-        copyTables(m_db, file, {tableFile()});
+        copyTables(m_db, file, {cardTable()});
     } catch (const DbError&) {
         r.notices << plainNotice(QStringLiteral("Não foi possível restaurar a base anterior a partir de ") + safetyCopyName()
                                  + QStringLiteral(". O banco de cartelas ficou como estava."));
@@ -456,8 +462,9 @@ ModelRecord CardBank::lerCadastro()
     ModelRecord m;
     const RecordFields f = recordFields(m_model->modelo);
     try {
-        QSqlQuery rec = m_db.exec(QStringLiteral("SELECT %1,%2,%3 FROM identifica WHERE rowid=%4")
-                                      .arg(q(f.total), q(f.situacao), q(f.premio), FirstRecord));
+        QSqlQuery rec = m_db.exec(QStringLiteral("SELECT %1,%2,%3 FROM %4 WHERE rowid=%5")
+                                      .arg(q(f.total), q(f.situacao), q(f.premio), tables::identifica().quoted(),
+                                           firstRecord()));
         if (rec.next()) {
             m.totalCart = QString::number(readStoredCount(rec.value(0).toString()).value_or(0));
             m.situacao = rec.value(1).toString();
@@ -473,8 +480,8 @@ ModelRecord CardBank::lerCadastro()
 void CardBank::storeRecord(int total, const QString& situacao)
 {
     const RecordFields f = recordFields(m_model->modelo);
-    const int changed = m_db.exec(QStringLiteral("UPDATE identifica SET %1=?, %2=? WHERE rowid=%3")
-                                      .arg(q(f.total), q(f.situacao), FirstRecord),
+    const int changed = m_db.exec(QStringLiteral("UPDATE %1 SET %2=?, %3=? WHERE rowid=%4")
+                                      .arg(tables::identifica().quoted(), q(f.total), q(f.situacao), firstRecord()),
                                   {storedCount(total), situacao})
                             .numRowsAffected();
     if (changed != 1)
@@ -537,10 +544,11 @@ PreparationResult CardBank::preparar(const QString& quantidade, const ProgressFn
             ? last.toLongLong()
             : m_db.scalar(QStringLiteral("SELECT coalesce(max(Cartela),0) FROM %1").arg(table())).toLongLong();
         Transaction tx(m_db);
-        rangeUpdate(QStringLiteral("UPDATE %1 SET Codigo_cab=1, Pontos_Total_Maior=0, Pontos_Total_Menor=0, PONTOS=0, "
-                                   "PONTOS_C2=0, PONTOS_C3=0 WHERE Cartela>? AND Cartela<=?")
-                        .arg(table()),
-                    {}, p, end, *quantity, progress);
+        Statement prepare(m_db, QStringLiteral("UPDATE %1 SET Codigo_cab=1, Pontos_Total_Maior=0, Pontos_Total_Menor=0, "
+                                               "PONTOS=0, PONTOS_C2=0, PONTOS_C3=0 WHERE Cartela>? AND Cartela<=?")
+                                    .arg(table()));
+        rangeUpdate([&](qint64 after, qint64 upTo) { return prepare.exec({after, upTo}).rowsAffected(); }, p, end,
+                    *quantity, progress);
         storeRecord(int(t), ativo);
         tx.commit();
         r.outcome = PreparationResult::Outcome::Prepared;
@@ -565,12 +573,8 @@ PreparationResult CardBank::zerar(const ProgressFn& progress)
         range.next();
         Transaction tx(m_db);
         if (total > 0)
-            rangeUpdate(QStringLiteral("UPDATE %1 SET Codigo_cab=NULL, PONTOS=0, PONTOS_C2=0, PONTOS_C3=0, "
-                                       "Pontos_Total_Maior=0, Pontos_Total_Menor=0, Pago=NULL, Validado=NULL, "
-                                       "Identifica=NULL, Endereco=NULL, Cidade=NULL, Fone=NULL, Tipo_ganha_maior=NULL, "
-                                       "Tipo_ganha_menor=NULL, Valid_tipo=NULL WHERE Cartela>? AND Cartela<=?")
-                            .arg(table()),
-                        {}, range.value(0).toLongLong() - 1, range.value(1).toLongLong(), total, progress);
+            rangeUpdate([&](qint64 after, qint64 upTo) { return releaseCards(m_db, cardTable(), after, upTo); },
+                        range.value(0).toLongLong() - 1, range.value(1).toLongLong(), total, progress);
         storeRecord(0, inativo);
         tx.commit();
         r.outcome = PreparationResult::Outcome::Released;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace orb::platform {
@@ -57,6 +58,12 @@ ArtLists artFileLists(const QString& programFolder, int modelo);
 // A positive whole number typed by the operator, or nothing.
 std::optional<int> parseQuantity(const QString& text);
 
+// Releases the cards of a card table numbered after `after` up to `upTo` (every card when no
+// range is given): no longer prepared, sold, validated or scored; the grids stay. Returns the
+// rows changed. "Zerar" and the reset of a new event's copied cards both release through it.
+int releaseCards(platform::Database& db, const platform::Table& cards,
+                 qint64 after = std::numeric_limits<qint64>::min(), qint64 upTo = std::numeric_limits<qint64>::max());
+
 struct BankOperationResult {
     bool done = false;       // false: refused, cancelled or failed; nothing changed
     int rows = 0;            // rows changed
@@ -75,7 +82,9 @@ struct PreparationResult {
 struct RecreationControl {
     GeneratorControl generator;                       // progress, stop of each chance run
     std::function<void(int chance)> chanceStarted;    // `LBL_CHANCE`
-    std::function<void(const platform::Notice&)> notify;        // boxes between the steps; empty: shown at once
+    // The boxes between the steps: each waits for its OK before the work goes on. Until the
+    // generate-and-print window passes one, an empty Ask shows them through the dialogs.
+    platform::Ask ask;
 };
 
 struct RecreationResult {
@@ -96,7 +105,7 @@ public:
     CardBank(platform::Database& db, int modelo);
 
     const CardModel& model() const { return *m_model; }
-    QString tableFile() const { return m_model->table(); }
+    platform::Table cardTable() const { return m_model->cardTable(); }
 
     // ---- counts ----
     // `MostrarSaldoDivido`: the three chance counts and the rows of the table.
@@ -139,9 +148,9 @@ public:
     void setChunkSize(int rows) { m_chunk = rows > 0 ? rows : 10000; }
 
 private:
-    QString table() const;
+    QString table() const { return m_model->cardTable().quoted(); }
     int countWhere(const QString& where);
-    int rangeUpdate(const QString& statement, const QVariantList& params, qint64 from, qint64 to, int total,
+    int rangeUpdate(const std::function<int(qint64 after, qint64 upTo)>& run, qint64 from, qint64 to, int total,
                     const ProgressFn& progress);
     void storeRecord(int total, const QString& situacao);
 

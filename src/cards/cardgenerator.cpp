@@ -1,8 +1,6 @@
 #include "cards/cardgenerator.h"
 #include "platform/storage/database.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <optional>
 #include <vector>
 
@@ -17,26 +15,11 @@ QString stopMessage(int done)
     return QStringLiteral("Ainda foram geradas...:") + QString::number(done) + QStringLiteral(" Cartelas com Sucesso!");
 }
 
-QSqlQuery prepared(Database& db, const QString& statement)
-{
-    QSqlQuery q(db.sql());
-    q.setForwardOnly(true);
-    if (!q.prepare(statement))
-        throw DbError(q.lastError().text() + QStringLiteral(" [") + statement + QLatin1Char(']'));
-    return q;
-}
-
-void execOrThrow(QSqlQuery& q)
-{
-    if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral(" [") + q.lastQuery() + QLatin1Char(']'));
-}
-
 QString fieldList(const QStringList& fields)
 {
     QStringList quoted;
     for (const QString& f : fields)
-        quoted << Database::quoted(f);
+        quoted << quoteName(f);
     return quoted.join(QLatin1Char(','));
 }
 
@@ -50,13 +33,17 @@ GridMask maskOf(const int* values, int from, int to)
 
 } // namespace
 
+Notice stopQuestion()
+{
+    return question(QStringLiteral("Orbalume 5.0"), QStringLiteral("Deseja cancelar o processo de geraçao das cartelas?"),
+                    MsgIcon::Error, No);
+}
+
 bool askStopQuestion()
 {
-    Dialogs* d = services().dialogs;
-    if (!d)
+    if (!services().dialogs)
         return true;
-    return d->ask(QStringLiteral("Orbalume 5.0"), QStringLiteral("Deseja cancelar o processo de geraçao das cartelas?"),
-                  MsgIcon::Error, Yes | No, No) == Yes;
+    return showNotice(stopQuestion()) == Yes;
 }
 
 std::optional<QString> cardLimitRefusal(int lastCard, int count)
@@ -70,9 +57,20 @@ std::optional<QString> cardLimitRefusal(int lastCard, int count)
         .arg(std::max(0, MaxCardNumber - lastCard));
 }
 
-CardGenerator::CardGenerator(Database& db, const QString& tableFile, RandomSource* random)
-    : m_db(db), m_table(Database::tableName(tableFile)), m_random(random ? random : services().random)
+CardGenerator::CardGenerator(Database& db, const Table& table, RandomSource* random)
+    : m_db(db), m_table(table), m_random(random ? random : services().random)
 {
+}
+
+bool CardGenerator::stopConfirmed() const
+{
+    if (m_control.confirmStop)
+        return m_control.confirmStop();
+    if (m_control.ask)
+        return m_control.ask(stopQuestion()) == Yes;
+    // Until the generate-and-print window passes an Ask it relies on this: then a stop with
+    // no one to ask simply stops.
+    return askStopQuestion();
 }
 
 GenerationResult CardGenerator::FormatoBingo20(quint8 chance, int start, int count)
@@ -157,14 +155,13 @@ void CardGenerator::loadMasks(const CardModel& m, int chance, bool halves, bool 
             return QStringLiteral("0");
         QStringList bits;
         for (int i = from; i < to; ++i)
-            bits << QStringLiteral("(1<<(%1-%2))").arg(Database::quoted(fields[i])).arg(offset);
+            bits << QStringLiteral("(1<<(%1-%2))").arg(quoteName(fields[i])).arg(offset);
         return bits.join(QLatin1Char('|'));
     };
-    QSqlQuery q = prepared(m_db, QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5>0")
-                                     .arg(part(0, m.firstHalfEnd, 1), part(m.firstHalfEnd, m.secondHalfEnd, 31),
-                                          part(m.secondHalfEnd, m.n, 31), Database::quoted(m_table),
-                                          Database::quoted(fields.first())));
-    execOrThrow(q);
+    Statement q(m_db, QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5>0")
+                          .arg(part(0, m.firstHalfEnd, 1), part(m.firstHalfEnd, m.secondHalfEnd, 31),
+                               part(m.secondHalfEnd, m.n, 31), m_table.quoted(), quoteName(fields.first())));
+    q.exec();
     while (q.next()) {
         const GridMask first = GridMask(q.value(0).toULongLong());
         const GridMask second = GridMask(q.value(1).toULongLong()) << 30;
@@ -199,7 +196,7 @@ GenerationResult CardGenerator::run(const CardModel& m, quint8 chance, int start
     }
     if (count <= 0)
         return r;
-    const QString table = Database::quoted(m_table);
+    const QString table = m_table.quoted();
 
     // Which cards receive the grids, and the refusals that must come before any write.
     std::vector<int> targets;
@@ -212,11 +209,8 @@ GenerationResult CardGenerator::run(const CardModel& m, quint8 chance, int start
             }
         } else {
             // The a-th card in number order receives the a-th grid of the chance.
-            QSqlQuery q = prepared(m_db, QStringLiteral("SELECT Cartela, A1C2 FROM %1 ORDER BY Cartela LIMIT ? OFFSET ?")
-                                             .arg(table));
-            q.addBindValue(count);
-            q.addBindValue(start);
-            execOrThrow(q);
+            Statement q(m_db, QStringLiteral("SELECT Cartela, A1C2 FROM %1 ORDER BY Cartela LIMIT ? OFFSET ?").arg(table));
+            q.exec({count, start});
             int withChance2 = 0;
             while (q.next()) {
                 targets.push_back(q.value(0).toInt());
@@ -252,7 +246,7 @@ GenerationResult CardGenerator::run(const CardModel& m, quint8 chance, int start
     } else {
         QStringList sets;
         for (const QString& f : fields)
-            sets << Database::quoted(f) + QStringLiteral("=?");
+            sets << quoteName(f) + QStringLiteral("=?");
         statement = QStringLiteral("UPDATE %1 SET Cod_barra=?,%2 WHERE Cartela=?").arg(table, sets.join(QLatin1Char(',')));
     }
 
@@ -268,7 +262,7 @@ GenerationResult CardGenerator::run(const CardModel& m, quint8 chance, int start
     };
 
     try {
-        QSqlQuery write = prepared(m_db, statement);
+        Statement write(m_db, statement);
         while (done < count) {
             const int card = chance == 1 ? start + done + 1 : targets[size_t(done)];
 
@@ -314,17 +308,14 @@ GenerationResult CardGenerator::run(const CardModel& m, quint8 chance, int start
             if (!tx)
                 tx.emplace(m_db);
             int b = 0;
-            if (chance == 1) {
-                write.bindValue(b++, card);
-                write.bindValue(b++, cardBarcode(card));
-            } else {
-                write.bindValue(b++, cardBarcode(card));
-            }
+            if (chance == 1)
+                write.bind(b++, card);
+            write.bind(b++, cardBarcode(card));
             for (int i = 0; i < m.n; ++i)
-                write.bindValue(b++, m_grid[size_t(i)]);
+                write.bind(b++, m_grid[size_t(i)]);
             if (chance != 1)
-                write.bindValue(b++, card);
-            execOrThrow(write);
+                write.bind(b++, card);
+            write.exec();
             m_firstHalves.insert(first);
             m_secondHalves.insert(second);
             ++done;
@@ -334,8 +325,7 @@ GenerationResult CardGenerator::run(const CardModel& m, quint8 chance, int start
             if (m_control.progress)
                 m_control.progress(done, count);
             if (m_control.stopRequested && m_control.stopRequested()) {
-                const bool stop = m_control.confirmStop ? m_control.confirmStop() : askStopQuestion();
-                if (stop) {
+                if (stopConfirmed()) {
                     commitBatch();
                     r.outcome = RunOutcome::Stopped;
                     r.notices << plainNotice(stopMessage(done));

@@ -9,9 +9,10 @@
 // transactions of a few thousand: a stop or a crash keeps every card committed before it.
 
 #include "cards/cardmodel.h"
-#include "platform/services/notice.h"
 #include "cards/gridset.h"
+#include "platform/services/notice.h"
 #include "platform/services/services.h"
+#include "platform/storage/table.h"
 #include <array>
 #include <functional>
 #include <optional>
@@ -30,7 +31,10 @@ struct GeneratorControl {
     // Polled after every card; the window lets pending events run here so its stop
     // button works, and answers whether a stop was requested.
     std::function<bool()> stopRequested;
-    // The stop question; true ends the run. Empty: asks askStopQuestion().
+    // Asked stopQuestion() when a stop was requested; Yes ends the run.
+    platform::Ask ask;
+    // Kept for the generate-and-print window until it passes an Ask: remove then. When set,
+    // it answers in place of the Ask; true ends the run.
     std::function<bool()> confirmStop;
 };
 
@@ -52,7 +56,10 @@ struct GenerationResult {
     QString error;      // the engine's message when Failed
 };
 
-// The stop question of a run, through services().dialogs; true for Yes.
+// The question a requested stop asks.
+platform::Notice stopQuestion();
+// Kept for the generate-and-print window until it passes an Ask: remove then. The stop
+// question through services().dialogs; true for Yes.
 bool askStopQuestion();
 // Why a chance-1 run may not append `count` cards after card `lastCard`, or nothing.
 std::optional<QString> cardLimitRefusal(int lastCard, int count);
@@ -64,9 +71,14 @@ public:
     // about 158,000 distinct second halves; the other models never come near).
     static constexpr qint64 DefaultRedrawLimit = 2000000;
 
-    // tableFile: "cartelas.DB" and its twins, or a working table of the same fields.
+    // table: a model's card table, or a working table of the same fields.
     // random: the run's generator; services().random when null.
-    CardGenerator(platform::Database& db, const QString& tableFile, platform::RandomSource* random = nullptr);
+    CardGenerator(platform::Database& db, const platform::Table& table, platform::RandomSource* random = nullptr);
+    // Kept for the card window tests until they pass a Table: remove then.
+    CardGenerator(platform::Database& db, const QString& tableFile, platform::RandomSource* random = nullptr)
+        : CardGenerator(db, platform::Table(tableFile), random)
+    {
+    }
 
     // `ModoTrabalho`: 2 = chance-1 grids must also differ from every chance-2 and
     // chance-3 grid; 0 or 1 = no such check.
@@ -96,9 +108,10 @@ private:
     void drawBatch(const CardModel& m, int batch);
     void loadSets(const CardModel& m, int chance);
     void loadMasks(const CardModel& m, int chance, bool halves, bool whole);
+    bool stopConfirmed() const;
 
     platform::Database& m_db;
-    QString m_table;
+    platform::Table m_table;
     platform::RandomSource* m_random;
     GeneratorControl m_control;
     int m_workMode = 0;

@@ -41,16 +41,10 @@ const CardModel* CardModel::forModel(int modelo)
 
 const CardModel* CardModel::forTable(const QString& tableFile)
 {
-    QString name = tableFile.trimmed();
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name = name.left(dot);
-    for (const CardModel& m : models) {
-        QString own = m.table();
-        own.truncate(own.lastIndexOf(QLatin1Char('.')));
-        if (name.compare(own, Qt::CaseInsensitive) == 0)
+    const platform::Table wanted(tableFile.trimmed());
+    for (const CardModel& m : models)
+        if (m.cardTable() == wanted)
             return &m;
-    }
     return nullptr;
 }
 

@@ -3,6 +3,8 @@
 // draw, how a grid splits into the batches drawn together and the two halves that
 // must never repeat within a chance, and the names of the card table's fields.
 
+#include "platform/storage/table.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,8 @@ struct CardModel {
     // column 0..4 (B..O), slotInColumn 1..perColumn.
     SlotBounds bounds(int column, int slotInColumn) const;
     int batch1Slots() const { return batch1Columns * perColumn; }
+    platform::Table cardTable() const { return platform::Table(QString::fromLatin1(tableFile)); }
+    // The table's file name. Kept for readyprint and the card windows until they use cardTable(): remove then.
     QString table() const { return QString::fromLatin1(tableFile); }
 
     // nullptr for anything but 20, 25 and 15.

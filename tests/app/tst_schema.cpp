@@ -165,8 +165,8 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QStringList, fields);
-        QVERIFY2(m_db->tableExists(file), qPrintable(file));
-        QCOMPARE(m_db->fieldNames(file), fields);
+        QVERIFY2(m_db->tableExists(Table(file)), qPrintable(file));
+        QCOMPARE(m_db->fieldNames(Table(file)), fields);
     }
 
     // The names are stored as spelt, and nothing else is installed (no leftover helper views).
@@ -200,7 +200,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, n);
         QFETCH(int, width);
-        const QStringList f = m_db->fieldNames(file);
+        const QStringList f = m_db->fieldNames(Table(file));
         QCOMPARE(f.size(), width);
         // Positions as counted from 1 in the card table description.
         QCOMPARE(f.at(n + 1), QStringLiteral("PONTOS"));
@@ -295,8 +295,8 @@ private slots:
         if (key.isEmpty())
             return;
 
-        const QString t = Database::quoted(table);
-        const QString k = Database::quoted(key);
+        const QString t = quoteName(table);
+        const QString k = quoteName(key);
         Transaction tx(*m_db); // rolled back: the shipped rows stay as installed
         if (autoincrement) {
             m_db->exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t));
@@ -379,7 +379,7 @@ private slots:
     void emptyTables()
     {
         QFETCH(QString, table);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(Database::quoted(table))), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(quoteName(table))), 0);
     }
 
     void layoutTables_data()
@@ -395,7 +395,7 @@ private slots:
     void layoutTables()
     {
         QFETCH(QString, table);
-        const QString t = Database::quoted(table);
+        const QString t = quoteName(table);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(t)), 260);
         int looked = 0;
         for (const Combination& c : layoutCombinations()) {
@@ -424,7 +424,7 @@ private slots:
     {
         QFETCH(QString, table);
         QFETCH(int, rows);
-        const QString t = Database::quoted(table);
+        const QString t = quoteName(table);
         for (const Combination& c : layoutCombinations()) {
             const QSize page = c.format == QLatin1String("A4") ? QSize(794, 1123) : QSize(559, 794);
             QSqlQuery q = m_db->exec(QStringLiteral(
@@ -491,7 +491,7 @@ private slots:
         QFETCH(QString, table);
         QFETCH(int, perColumn);
         const int n = 5 * perColumn;
-        const QString t = Database::quoted(table);
+        const QString t = quoteName(table);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(t)), 100);
         QCOMPARE(count(QStringLiteral("SELECT max(Cartela) - min(Cartela) + 1 FROM %1").arg(t)), 100);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE Codigo_cab IS NOT NULL OR A1C2 IS NOT NULL"
@@ -550,11 +550,14 @@ private slots:
         event.setFolder(eventDir.path());
         const QStringList tables = names({"cartelas", "cartelas15", "cartelas25", "pos", "pos15", "pos25", "cadVendedor",
                                           "cart_entre", "identifica", "Rifa_cad", "Rifa_rep", "RifaBase", "Conf_Grav"});
-        copyTables(event, m_db->filePath(), tables);
-        for (const QString& t : tables) {
+        Tables copied;
+        for (const QString& t : tables)
+            copied << Table(t);
+        copyTables(event, m_db->filePath(), copied);
+        for (const Table& t : copied) {
             QCOMPARE(event.fieldNames(t), m_db->fieldNames(t));
-            QCOMPARE(event.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Database::quoted(t))).toInt(),
-                     count(QStringLiteral("SELECT count(*) FROM %1").arg(Database::quoted(t))));
+            QCOMPARE(event.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t.quoted())).toInt(),
+                     count(QStringLiteral("SELECT count(*) FROM %1").arg(t.quoted())));
         }
         QCOMPARE(event.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='CodVend_idx'")).toInt(), 1);
         event.exec(QStringLiteral("INSERT INTO identifica DEFAULT VALUES"));

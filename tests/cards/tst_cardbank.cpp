@@ -2,6 +2,7 @@
 // its safety copy and restore, and the preparation and release of cards.
 
 #include "app/scrambler.h"
+#include "app/tables.h"
 #include "cards/cardbank.h"
 #include "cardtestutil.h"
 #include "testsupport.h"
@@ -32,7 +33,7 @@ private:
         Database& d = db ? *db : *m_db;
         const CardModel& m = *CardModel::forModel(modelo);
         MtRandom random(99);
-        CardGenerator g(d, m.table(), &random);
+        CardGenerator g(d, m.cardTable(), &random);
         QCOMPARE(g.run(m, 1, 0, cards).made, cards);
         if (chance2)
             QCOMPARE(g.run(m, 2, 0, chance2).made, chance2);
@@ -48,7 +49,7 @@ private:
 
     QString recordValue(const QString& field)
     {
-        return m_db->scalar(QStringLiteral("SELECT %1 FROM identifica").arg(Database::quoted(field))).toString();
+        return m_db->scalar(QStringLiteral("SELECT %1 FROM identifica").arg(quoteName(field))).toString();
     }
 
     // Every grid of the bank, card by card, as one text per card.
@@ -58,7 +59,7 @@ private:
         for (int c = 1; c <= 3; ++c)
             fields << numberFields(m.n, c);
         QSqlQuery q = db.exec(QStringLiteral("SELECT Cartela, Cod_barra, Codigo_cab, %1 FROM %2 ORDER BY Cartela")
-                                  .arg(fields.join(QLatin1Char(',')), Database::quoted(Database::tableName(m.table()))));
+                                  .arg(fields.join(QLatin1Char(',')), m.cardTable().quoted()));
         QStringList out;
         while (q.next()) {
             QStringList v;
@@ -81,7 +82,7 @@ private slots:
     {
         m_services = std::make_unique<TestServices>();
         for (int modelo : {20, 25, 15})
-            m_db->exec(QStringLiteral("DELETE FROM ") + Database::quoted(Database::tableName(CardModel::forModel(modelo)->table())));
+            m_db->exec(QStringLiteral("DELETE FROM ") + CardModel::forModel(modelo)->cardTable().quoted());
         setRecord(QVariant(), QVariant());
     }
 
@@ -175,12 +176,37 @@ private slots:
         GeneratorControl c;
         int polls = 0;
         c.stopRequested = [&] { return ++polls == 7; };
-        c.confirmStop = [] { return true; };
+        QList<Notice> asked;
+        c.ask = [&](const Notice& n) {
+            asked << n;
+            return Yes;
+        };
         const GenerationResult r = bank.generate(1, 50, 1, c);
         QCOMPARE(r.outcome, RunOutcome::Stopped);
         QCOMPARE(bank.MostrarSaldoDivido().records, 7);
         QCOMPARE(r.notices.value(0).text, QStringLiteral("Ainda foram geradas...:7 Cartelas com Sucesso!"));
         QCOMPARE(r.notices.size(), 2);  // then the usual note after a run
+        QCOMPARE(asked, QList<Notice>({Notice{QStringLiteral("Orbalume 5.0"),
+                                              QStringLiteral("Deseja cancelar o processo de geraçao das cartelas?"),
+                                              MsgIcon::Error, Yes | No, No}}));
+        QVERIFY(m_services->dialogs.shown.isEmpty());
+    }
+
+    void stopAnsweredNoCarriesOn()
+    {
+        CardBank bank(*m_db, 15);
+        GeneratorControl c;
+        int polls = 0;
+        c.stopRequested = [&] {
+            ++polls;
+            return polls == 7 || polls == 20;
+        };
+        QList<int> answers{No, Yes};
+        c.ask = [&](const Notice&) { return answers.takeFirst(); };
+        const GenerationResult r = bank.generate(1, 50, 1, c);
+        QCOMPARE(r.outcome, RunOutcome::Stopped);
+        QCOMPARE(r.made, 20);
+        QVERIFY(answers.isEmpty());
     }
 
     void deleteAll()
@@ -218,8 +244,8 @@ private slots:
         const BankCounts c = bank.MostrarSaldoDivido();
         QCOMPARE(c.chance2, 0);
         QCOMPARE(c.chance3, 20);
-        QCOMPARE(rows(*m_db, bank.tableFile(), QStringLiteral("coalesce(A1C2,A5C2,A20C2) IS NOT NULL")), 0);
-        QCOMPARE(rows(*m_db, bank.tableFile(), QStringLiteral("PONTOS_C2=3")), 30);
+        QCOMPARE(rows(*m_db, bank.cardTable().file(), QStringLiteral("coalesce(A1C2,A5C2,A20C2) IS NOT NULL")), 0);
+        QCOMPARE(rows(*m_db, bank.cardTable().file(), QStringLiteral("PONTOS_C2=3")), 30);
         QCOMPARE(r.notices.value(0).text,
                  QStringLiteral("Processo concluído com sucesso. Favor, Feche dessa Tela e Volte para continuar seus Trabalhos!"));
     }
@@ -231,7 +257,7 @@ private slots:
         Database::createFile(eventDir);
         Database ev(QStringLiteral("BingoVx_ev"));
         ev.setFolder(eventDir);
-        copyTables(ev, m_db->filePath(), {QStringLiteral("cartelas25.DB"), QStringLiteral("identifica.DB")});
+        copyTables(ev, m_db->filePath(), {CardModel::forModel(25)->cardTable(), tables::identifica()});
         const CardModel& m = *CardModel::forModel(25);
         fill(25, 500, 0, 0, &ev);
         ev.exec(QStringLiteral("UPDATE cartelas25 SET Codigo_cab=1, Identifica='Ana' WHERE Cartela<=60"));
@@ -242,7 +268,10 @@ private slots:
         QStringList shown;
         QList<int> chances;
         int lastDone = 0;
-        control.notify = [&](const Notice& n) { shown << n.text.left(30); };
+        control.ask = [&](const Notice& n) {
+            shown << n.text.left(30);
+            return Ok;
+        };
         control.chanceStarted = [&](int c) { chances << c; };
         control.generator.progress = [&](int done, int total) { lastDone = done; QCOMPARE(total, 500); };
         const RecreationResult r = bank.recriar(500, control, 0);
@@ -258,7 +287,7 @@ private slots:
         QCOMPARE(c.records, 500);
         QCOMPARE(c.chance2, 500);
         QCOMPARE(c.chance3, 500);
-        QCOMPARE(rows(ev, m.table(), QStringLiteral("Codigo_cab IS NOT NULL OR Identifica IS NOT NULL")), 0);
+        QCOMPARE(rows(ev, m.cardTable().file(), QStringLiteral("Codigo_cab IS NOT NULL OR Identifica IS NOT NULL")), 0);
         const QStringList now = snapshot(ev, m);
         int same = 0;
         for (int i = 0; i < 500; ++i)
@@ -319,13 +348,13 @@ private slots:
         const QStringList old = snapshot(*m_db, m);
         CardBank bank(*m_db, 20);
         RecreationControl control;
-        control.notify = [](const Notice&) {};
+        control.ask = [](const Notice&) { return Ok; };
         int chance = 0;
         int polls = 0;
         control.chanceStarted = [&](int c) { chance = c; };
         if (stop) {
             control.generator.stopRequested = [&] { return chance == 2 && ++polls == 10; };
-            control.generator.confirmStop = [] { return true; };
+            control.generator.ask = [](const Notice&) { return Yes; };
         } else {
             m_db->exec(QStringLiteral("CREATE TEMP TRIGGER refuse_300 BEFORE INSERT ON main.cartelas WHEN NEW.Cartela=300 "
                                       "BEGIN SELECT RAISE(ABORT, 'falha'); END"));
@@ -397,13 +426,13 @@ private slots:
         CardBank bank(*m_db, 20);
         int lastProgress = -1;
         const PreparationResult r = bank.preparar(quantity, [&](int done, int) { lastProgress = done; });
-        QCOMPARE(rows(*m_db, bank.tableFile(), QStringLiteral("Codigo_cab=1")), markedAfter);
+        QCOMPARE(rows(*m_db, bank.cardTable().file(), QStringLiteral("Codigo_cab=1")), markedAfter);
         if (message.isEmpty()) {
             QCOMPARE(r.outcome, PreparationResult::Outcome::Prepared);
             QVERIFY(r.notices.isEmpty());
             QCOMPARE(lastProgress, quantity.toInt());
             // The new cards follow the last prepared one, with their points zeroed.
-            QCOMPARE(rows(*m_db, bank.tableFile(), QStringLiteral("Codigo_cab=1 AND Cartela>%1 AND PONTOS=0 AND PONTOS_C3=0")
+            QCOMPARE(rows(*m_db, bank.cardTable().file(), QStringLiteral("Codigo_cab=1 AND Cartela>%1 AND PONTOS=0 AND PONTOS_C3=0")
                                                        .arg(stored.toInt())),
                      quantity.toInt());
         } else {
@@ -436,7 +465,7 @@ private slots:
         const PreparationResult r = bank.zerar([&](int done, int total) { progress << done; QCOMPARE(total, 100); });
         QCOMPARE(r.outcome, PreparationResult::Outcome::Released);
         QCOMPARE(progress, QList<int>({0, 30, 60, 90, 100}));
-        QCOMPARE(rows(*m_db, bank.tableFile(),
+        QCOMPARE(rows(*m_db, bank.cardTable().file(),
                       QStringLiteral("Codigo_cab IS NULL AND PONTOS=0 AND PONTOS_C2=0 AND PONTOS_C3=0 AND Pontos_Total_Maior=0 "
                                      "AND Pontos_Total_Menor=0 AND coalesce(Validado, Pago, Identifica, Endereco, Cidade, Fone, "
                                      "Valid_tipo, Tipo_ganha_maior, Tipo_ganha_menor) IS NULL")),
@@ -448,7 +477,7 @@ private slots:
         // Preparing again starts at card 1.
         m_db->exec(QStringLiteral("UPDATE identifica SET Total_premio15=?"), {storedCount(3)});
         QCOMPARE(bank.preparar(QStringLiteral("10")).total, 10);
-        QCOMPARE(rows(*m_db, bank.tableFile(), QStringLiteral("Codigo_cab=1 AND Cartela<=10")), 10);
+        QCOMPARE(rows(*m_db, bank.cardTable().file(), QStringLiteral("Codigo_cab=1 AND Cartela<=10")), 10);
     }
 
     void recordAndArtLists()

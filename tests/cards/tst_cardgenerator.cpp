@@ -168,7 +168,7 @@ private:
     void clearTables()
     {
         for (int modelo : {20, 25, 15})
-            m_db->exec(QStringLiteral("DELETE FROM ") + Database::quoted(Database::tableName(CardModel::forModel(modelo)->table())));
+            m_db->exec(QStringLiteral("DELETE FROM ") + CardModel::forModel(modelo)->cardTable().quoted());
     }
 
 private slots:
@@ -177,7 +177,7 @@ private slots:
         m_folder = std::make_unique<ProgramFolder>();
         m_db = std::make_unique<Database>(QStringLiteral("BingoVx"));
         m_db->setFolder(m_folder->path());
-        QVERIFY(m_db->tableExists(QStringLiteral("cartelas.DB")));
+        QVERIFY(m_db->tableExists(Table(QStringLiteral("cartelas.DB"))));
     }
 
     void init()
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(m.bounds(column, slot), (SlotBounds{low, high}));
 
         // The drawing routine of the model reaches both ends of the range and nothing beyond.
-        CardGenerator g(*m_db, m.table());
+        CardGenerator g(*m_db, m.cardTable());
         auto draw = [&](int s) {
             return modelo == 20 ? g.calc_numero(low, high, s) : modelo == 25 ? g.calc_numero25(low, high, s)
                                                                              : g.calc_numero15(low, high, s);
@@ -254,8 +254,8 @@ private slots:
         QTEST(m.batch1Slots(), "batch1");
         QTEST(m.firstHalfEnd, "firstHalfEnd");
         QTEST(m.secondHalfEnd, "secondHalfEnd");
-        QTEST(m.table(), "table");
-        QCOMPARE(CardModel::forTable(m.table().toLower()), &m);
+        QTEST(m.cardTable().file(), "table");
+        QCOMPARE(CardModel::forTable(m.cardTable().file().toLower()), &m);
         QCOMPARE(numberField(9, 2), QStringLiteral("A9C2"));
         QVERIFY(!CardModel::forModel(30));
     }
@@ -263,7 +263,7 @@ private slots:
     void columnDrawsDistinctNumbers()
     {
         // A value already in the column is drawn again: 75x20 B slot 2 after slot 1 drew 1.
-        CardGenerator g(*m_db, QStringLiteral("cartelas.DB"));
+        CardGenerator g(*m_db, Table(QStringLiteral("cartelas.DB")));
         m_services->random.script = {0, 0, 0, 3};
         QCOMPARE(g.calc_numero(0, 10, 1), 1);
         QCOMPARE(g.calc_numero(0, 10, 2), 4);
@@ -302,7 +302,7 @@ private slots:
             script << scriptFor(m, a.grid, a.batch);
         m_services->random.script = script;
 
-        CardGenerator g(*m_db, m.table());
+        CardGenerator g(*m_db, m.cardTable());
         g.setWorkMode(p.mode);
         const GenerationResult r = g.run(m, quint8(p.chance), p.start, 1);
         QCOMPARE(r.outcome, RunOutcome::Completed);
@@ -326,7 +326,7 @@ private slots:
         QFETCH(int, modelo);
         const CardModel& m = *CardModel::forModel(modelo);
         MtRandom random(7);
-        CardGenerator g(*m_db, m.table(), &random);
+        CardGenerator g(*m_db, m.cardTable(), &random);
         g.setBatchSize(700);  // several commits per run
         QCOMPARE(g.run(m, 1, 0, 3000).made, 3000);
         QCOMPARE(g.run(m, 2, 0, 2500).made, 2500);
@@ -334,14 +334,14 @@ private slots:
         g.setWorkMode(2);
         QCOMPARE(g.run(m, 1, 3000, 500).made, 500);  // chance 1 that must avoid chances 2 and 3
 
-        const QString t = Database::quoted(Database::tableName(m.table()));
-        QCOMPARE(rows(*m_db, m.table()), 3500);
+        const QString t = m.cardTable().quoted();
+        QCOMPARE(rows(*m_db, m.cardTable().file()), 3500);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT min(Cartela)||'-'||max(Cartela) FROM %1").arg(t)).toString(),
                  QStringLiteral("1-3500"));
-        QCOMPARE(rows(*m_db, m.table(), QStringLiteral("Cod_barra IS NOT printf('%06d', Cartela)")), 0);
-        QCOMPARE(rows(*m_db, m.table(), QStringLiteral("A1C2>0")), 2500);
-        QCOMPARE(rows(*m_db, m.table(), QStringLiteral("A1C3>0")), 2000);
-        QCOMPARE(rows(*m_db, m.table(), QStringLiteral("A1C3>0 AND (A1C2 IS NULL OR Cartela>2000)")), 0);
+        QCOMPARE(rows(*m_db, m.cardTable().file(), QStringLiteral("Cod_barra IS NOT printf('%06d', Cartela)")), 0);
+        QCOMPARE(rows(*m_db, m.cardTable().file(), QStringLiteral("A1C2>0")), 2500);
+        QCOMPARE(rows(*m_db, m.cardTable().file(), QStringLiteral("A1C3>0")), 2000);
+        QCOMPARE(rows(*m_db, m.cardTable().file(), QStringLiteral("A1C3>0 AND (A1C2 IS NULL OR Cartela>2000)")), 0);
 
         QSet<QString> halves[3][2];
         QSet<QString> wholes[3];
@@ -398,7 +398,7 @@ private slots:
     void numberingContinuesAfterStart()
     {
         const CardModel& m = *CardModel::forModel(20);
-        CardGenerator g(*m_db, m.table());
+        CardGenerator g(*m_db, m.cardTable());
         QCOMPARE(g.FormatoBingo20(1, 0, 120).made, 120);
         const GenerationResult r = g.FormatoBingo20(1, 120, 5);
         QCOMPARE(r.made, 5);
@@ -412,14 +412,14 @@ private slots:
 
         // A chance-2 run with start 40 fills the 41st to 50th cards.
         QCOMPARE(g.FormatoBingo20(2, 40, 10).made, 10);
-        QCOMPARE(rows(*m_db, m.table(), QStringLiteral("A1C2>0")), 10);
-        QCOMPARE(rows(*m_db, m.table(), QStringLiteral("A1C2>0 AND Cartela BETWEEN 41 AND 50")), 10);
+        QCOMPARE(rows(*m_db, m.cardTable().file(), QStringLiteral("A1C2>0")), 10);
+        QCOMPARE(rows(*m_db, m.cardTable().file(), QStringLiteral("A1C2>0 AND Cartela BETWEEN 41 AND 50")), 10);
     }
 
     void stopAfterSeventhCard()
     {
         // The first stop request is answered No and the run goes on; Yes after the 7th card ends it.
-        CardGenerator g(*m_db, QStringLiteral("cartelas25.DB"));
+        CardGenerator g(*m_db, Table(QStringLiteral("cartelas25.DB")));
         QList<int> progress;
         int polls = 0;
         GeneratorControl c;
@@ -441,7 +441,7 @@ private slots:
 
     void cardNumberLimit()
     {
-        CardGenerator g(*m_db, QStringLiteral("cartelas15.DB"));
+        CardGenerator g(*m_db, Table(QStringLiteral("cartelas15.DB")));
         GenerationResult r = g.FormatoBingo15(1, 999994, 5);
         QCOMPARE(r.made, 5);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT Cod_barra FROM cartelas15 WHERE Cartela=999999")).toString(),
@@ -456,7 +456,7 @@ private slots:
 
     void chanceOnTooSmallBankRefused()
     {
-        CardGenerator g(*m_db, QStringLiteral("cartelas.DB"));
+        CardGenerator g(*m_db, Table(QStringLiteral("cartelas.DB")));
         QCOMPARE(g.FormatoBingo20(1, 0, 30).made, 30);
         QCOMPARE(g.FormatoBingo20(2, 0, 20).made, 20);
         GenerationResult r = g.FormatoBingo20(2, 20, 11);
@@ -480,13 +480,13 @@ private slots:
         for (int i = 0; i < 50; ++i)
             script << scriptFor(m, X, 2);
         m_services->random.script = script;
-        CardGenerator g(*m_db, m.table());
+        CardGenerator g(*m_db, m.cardTable());
         g.setRedrawLimit(40);
         const GenerationResult r = g.FormatoBingo15(1, 1, 3);
         QCOMPARE(r.outcome, RunOutcome::Exhausted);
         QCOMPARE(r.made, 0);
         QVERIFY(r.notices.value(0).text.endsWith(QStringLiteral("Foram geradas...:0 Cartelas com Sucesso!")));
-        QCOMPARE(rows(*m_db, m.table()), 1);
+        QCOMPARE(rows(*m_db, m.cardTable().file()), 1);
     }
 
     void failureKeepsCardsWrittenBefore()
@@ -494,7 +494,7 @@ private slots:
         // A card the engine refuses ends the run; the cards before it stay, also those of the open batch.
         m_db->exec(QStringLiteral("CREATE TEMP TRIGGER refuse_8 BEFORE INSERT ON cartelas WHEN NEW.Cartela=8 "
                                   "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
-        CardGenerator g(*m_db, QStringLiteral("cartelas.DB"));
+        CardGenerator g(*m_db, Table(QStringLiteral("cartelas.DB")));
         g.setBatchSize(5);
         const GenerationResult r = g.FormatoBingo20(1, 0, 20);
         m_db->exec(QStringLiteral("DROP TRIGGER temp.refuse_8"));

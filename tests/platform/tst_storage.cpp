@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,7 +44,7 @@ private slots:
     void browsesInKeyOrderAndPostsAtOnce()
     {
         Dataset ds(db.get());
-        ds.setTableName(QStringLiteral("pessoas.DB"));
+        ds.setTable(Table(QStringLiteral("pessoas.DB")));
         ds.open();
         QCOMPARE(ds.recordCount(), 5);
         QCOMPARE(ds.integer("Codigo"), 10); // key order, not insertion order
@@ -68,7 +69,7 @@ private slots:
     void cancelDiscardsAndInsertPositionsOnNewRow()
     {
         Dataset ds(db.get());
-        ds.setTableName(QStringLiteral("pessoas"));
+        ds.setTable(Table(QStringLiteral("pessoas")));
         ds.open();
         ds.setRecNo(2);
         ds.edit();
@@ -93,7 +94,7 @@ private slots:
     void filterAndLocate()
     {
         Dataset ds(db.get());
-        ds.setTableName(QStringLiteral("pessoas"));
+        ds.setTable(Table(QStringLiteral("pessoas")));
         ds.setFilter(QStringLiteral("\"Cidade\"=?"), {QStringLiteral("A")});
         ds.setFiltered(true);
         ds.open();
@@ -119,7 +120,7 @@ private slots:
             other.exec("INSERT INTO pessoas VALUES (1, 'Outro', 'C')");
         }
         Dataset ds(db.get());
-        ds.setTableName(QStringLiteral("pessoas"));
+        ds.setTable(Table(QStringLiteral("pessoas")));
         ds.open();
         QSignalSpy closed(&ds, &Dataset::afterClose);
         db->setFolder(second.path());
@@ -136,8 +137,101 @@ private slots:
         missing.setFolder(dir.path() + QStringLiteral("/nao_existe"));
         QVERIFY_THROWS_EXCEPTION(DbError, missing.open());
         Dataset ds(db.get());
-        ds.setTableName(QStringLiteral("naoexiste.DB"));
+        ds.setTable(Table(QStringLiteral("naoexiste.DB")));
         QVERIFY_THROWS_EXCEPTION(DbError, ds.open());
+    }
+
+    void tableNamesAndQuoting_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("file name") << "cartelas.DB" << "cartelas" << "\"cartelas\"";
+        QTest::newRow("lower-case extension") << "Event_ger.db" << "Event_ger" << "\"Event_ger\"";
+        QTest::newRow("bare name") << "cartelas25" << "cartelas25" << "\"cartelas25\"";
+        QTest::newRow("with its folder") << "dados/pos15.DB" << "pos15" << "\"pos15\"";
+        QTest::newRow("with a Windows folder") << "C:\\Bingo\\anot.db" << "anot" << "\"anot\"";
+        QTest::newRow("quote inside") << "a\"b.DB" << "a\"b" << "\"a\"\"b\"";
+    }
+
+    void tableNamesAndQuoting()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, name);
+        QFETCH(QString, quoted);
+        const Table t(given);
+        QCOMPARE(t.file(), given);
+        QCOMPARE(t.name(), name);
+        QCOMPARE(t.quoted(), quoted);
+        QCOMPARE(quoteName(name), quoted);
+        QVERIFY(t == Table(name.toUpper() + QStringLiteral(".db")));
+        QVERIFY(!(t == Table(name + QStringLiteral("x"))));
+    }
+
+    void quotedNamesReachTheirTable()
+    {
+        const Table odd(QStringLiteral("com \"aspas\" e espaço.DB"));
+        db->exec(QStringLiteral("CREATE TABLE %1 (\"Valor\" INTEGER)").arg(odd.quoted()));
+        db->exec(QStringLiteral("INSERT INTO %1 VALUES (3)").arg(odd.quoted()));
+        QVERIFY(db->tableExists(odd));
+        QCOMPARE(db->fieldNames(odd), QStringList{"Valor"});
+        Dataset ds(db.get());
+        ds.setTable(odd);
+        ds.open();
+        QCOMPARE(ds.integer("Valor"), 3);
+        QVERIFY(!db->tableExists(Table(QStringLiteral("com aspas.DB"))));
+    }
+
+    void statementIsPreparedOnceAndRunAgain()
+    {
+        Statement insert(*db, QStringLiteral("INSERT INTO pessoas (\"Codigo\", \"Nome\") VALUES (?, ?)"));
+        {
+            Transaction tx(*db);
+            for (int i = 100; i < 1100; ++i)
+                QCOMPARE(insert.bind(0, i).bind(1, QStringLiteral("N%1").arg(i)).exec().rowsAffected(), 1);
+            tx.commit();
+        }
+        QCOMPARE(db->scalar("SELECT count(*) FROM pessoas").toInt(), 1005);
+
+        Statement byCity(*db, QStringLiteral("SELECT \"Codigo\", \"Nome\" FROM pessoas WHERE \"Cidade\"=? ORDER BY 1"));
+        QList<int> codes;
+        byCity.exec({QStringLiteral("B")});
+        while (byCity.next())
+            codes << byCity.value(0).toInt();
+        QCOMPARE(codes, QList<int>({20, 40}));
+        byCity.exec({QStringLiteral("A")});
+        QVERIFY(byCity.next());
+        QCOMPARE(byCity.value(1).toString(), QStringLiteral("P1"));
+
+        // A refused row fails its run only: the statement keeps working.
+        QVERIFY_THROWS_EXCEPTION(DbError, insert.exec({100, QStringLiteral("repetido")}));
+        QCOMPARE(insert.exec({2000, QStringLiteral("depois")}).rowsAffected(), 1);
+        QCOMPARE(db->scalar("SELECT \"Nome\" FROM pessoas WHERE \"Codigo\"=2000").toString(), QStringLiteral("depois"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Statement(*db, QStringLiteral("SELECT * FROM naoexiste")));
+    }
+
+    void resetLetsGoOfAnUnfinishedRead()
+    {
+        Database reader(QStringLiteral("reader"));
+        reader.setFolder(dir.path());
+        Statement all(reader, QStringLiteral("SELECT \"Codigo\" FROM pessoas"));
+        all.exec();
+        QVERIFY(all.next());
+        db->exec("INSERT INTO pessoas VALUES (60, 'P6', 'A')");
+        // The reader's open snapshot keeps the new pages from reaching the database file.
+        auto checkpoint = [&] {
+            QSqlQuery q = db->exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+            q.next();
+            return q.value(1).toInt() - q.value(2).toInt();  // frames not yet copied back
+        };
+        QVERIFY(checkpoint() > 0);
+        all.reset();
+        QCOMPARE(checkpoint(), 0);
+        // And it runs again, seeing the new row.
+        int rows = 0;
+        for (all.exec(); all.next();)
+            ++rows;
+        QCOMPARE(rows, 6);
     }
 
     void transactionRollsBackUnlessCommitted()
@@ -169,7 +263,7 @@ private slots:
         dst.exec("CREATE TABLE pessoas (\"Codigo\" INTEGER PRIMARY KEY, \"Nome\" TEXT, \"Cidade\" TEXT)");
         dst.exec("INSERT INTO pessoas VALUES (7, 'antigo', 'z')");
         db->exec("CREATE INDEX pessoas_cidade ON pessoas(\"Cidade\")");
-        copyTables(dst, db->filePath(), {QStringLiteral("pessoas.DB"), QStringLiteral("ausente.db")});
+        copyTables(dst, db->filePath(), {Table(QStringLiteral("pessoas.DB")), Table(QStringLiteral("ausente.db"))});
         QCOMPARE(dst.scalar("SELECT count(*) FROM pessoas").toInt(), 5);
         QCOMPARE(dst.scalar("SELECT count(*) FROM sqlite_master WHERE name='pessoas_cidade'").toInt(), 1);
 

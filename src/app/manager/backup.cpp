@@ -19,10 +19,12 @@ namespace orb::app {
 
 namespace {
 
-void setError(QString* error, const QString& text)
+const QString NadaAlterado = QStringLiteral("\n\nNenhum dado do evento foi alterado.");
+
+BackupOutcome backupFailed(const QString& why)
 {
-    if (error)
-        *error = text;
+    return {false, {plainNotice(QStringLiteral("FALHA! O Backup NÃO foi concluído e nenhuma cópia foi gravada.")
+                                + (why.isEmpty() ? QString() : QStringLiteral("\n\nDetalhe da Falha\n\n") + why))}};
 }
 
 // A side folder under the program folder's "tmp", so moves into the event folder stay on one disk.
@@ -110,17 +112,25 @@ QString EventBackup::archivePath() const
     return QDir(m_programFolder).filePath(QString::fromLatin1(BackupArchiveName));
 }
 
-bool EventBackup::writeArchive(const QStringList& names, QString* error)
+BackupOutcome EventBackup::writeArchive(const QStringList& names)
+{
+    try {
+        m_db.open();
+        return writeOpened(names);
+    } catch (const std::exception& e) {
+        return backupFailed(QString::fromStdString(e.what()));
+    }
+}
+
+BackupOutcome EventBackup::writeOpened(const QStringList& names)
 {
     removeLeftovers(m_programFolder);
     auto side = sideFolder(m_programFolder, QStringLiteral("backup"));
     ZipWriter writer(archivePath());
     QString why;
-    if (!writer.open(&why)) {
-        setError(error, why);
-        return false;
-    }
-    bool allAdded = true;
+    if (!writer.open(&why))
+        return backupFailed(why);
+    QList<Notice> failedFiles;
     for (int i = 0; i < names.size(); ++i) {
         const QString& name = names.at(i);
         if (onFile)
@@ -141,74 +151,75 @@ bool EventBackup::writeArchive(const QStringList& names, QString* error)
                 added = writer.addFile(name, path, &why);
             }
         }
-        if (!added) {
-            allAdded = false;
-            if (onFileFailed)
-                onFileFailed(path);
-        }
+        if (!added)
+            failedFiles << plainNotice(QStringLiteral("FALHA! O arquivo") + QDir::toNativeSeparators(path)
+                                       + QStringLiteral(", Não pode ser copiado corretamente, se persistir, tente "
+                                                        "copiá-lo manualmente ou contate o fornecedor do Software."));
     }
-    if (!allAdded) {
+    if (!failedFiles.isEmpty()) {
         writer.discard();
-        setError(error, why);
-        return false;
+        BackupOutcome r = backupFailed(why);
+        r.notices = failedFiles + r.notices;
+        return r;
     }
-    if (!writer.commit(onProgress, &why)) {
-        setError(error, why);
-        return false;
-    }
-    return true;
+    if (!writer.commit(onProgress, &why))
+        return backupFailed(why);
+    return {true, {}};
 }
 
-bool EventBackup::copyTo(const QString& folder, QString* error)
+BackupOutcome EventBackup::copyTo(const QString& folder)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        setError(error, QStringLiteral("pasta não encontrada: %1").arg(folder));
-        return false;
-    }
+    auto failed = [&](const QString& why) {
+        return BackupOutcome{false,
+                             {plainNotice(QStringLiteral("FALHA! O Backup NÃO pôde ser gravado em ")
+                                          + QDir::toNativeSeparators(folder)
+                                          + QStringLiteral(". Escolha outro local e tente novamente.\n\nDetalhe da "
+                                                           "Falha\n\n")
+                                          + why)}};
+    };
+    const BackupOutcome done{true, {plainNotice(QStringLiteral("Backup Concluído com Sucesso!"))}};
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return failed(QStringLiteral("pasta não encontrada: %1").arg(folder));
     const QString source = archivePath();
     const QString target = QDir(folder).filePath(QString::fromLatin1(BackupArchiveName));
     const QFileInfo targetInfo(target);
     if (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(source).canonicalFilePath())
-        return true;
+        return done;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        setError(error, in.errorString());
-        return false;
-    }
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(in.errorString());
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        setError(error, out.errorString());
-        return false;
-    }
+    if (!out.open(QIODevice::WriteOnly))
+        return failed(out.errorString());
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(buffer.data(), buffer.size());
         if (n < 0) {
-            setError(error, in.errorString());
+            const QString why = in.errorString();
             out.cancelWriting();
             out.commit();
-            return false;
+            return failed(why);
         }
         if (n == 0)
             break;
         if (out.write(buffer.constData(), n) != n) {
-            setError(error, out.errorString());
+            const QString why = out.errorString();
             out.cancelWriting();
             out.commit();
-            return false;
+            return failed(why);
         }
     }
-    if (!out.commit()) {
-        setError(error, out.errorString());
-        return false;
-    }
-    return true;
+    if (!out.commit())
+        return failed(out.errorString());
+    return done;
 }
 
 // ---------------------------------------------------------------------------
 
-BackupRestore restoreEvent(Database& eventDb, const QString& eventFolder, const QString& programFolder,
-                           const QString& archive, const std::function<void()>& keepAlive)
+namespace {
+
+BackupRestore restoreInto(Database& eventDb, const QString& eventFolder, const QString& programFolder,
+                          const QString& archive, const std::function<void()>& keepAlive)
 {
     auto alive = [&] {
         if (keepAlive)
@@ -264,16 +275,15 @@ BackupRestore restoreEvent(Database& eventDb, const QString& eventFolder, const 
             return bad(QStringLiteral("banco de dados danificado: %1").arg(check));
         snapshotTables = userTables(snapshot);
         const QStringList current = userTables(eventDb);
-        for (const QString& file : eventTableFiles()) {
-            const QString t = Database::tableName(file);
-            if (containsNoCase(current, t) && !containsNoCase(snapshotTables, t))
-                return bad(QStringLiteral("cópia incompleta: falta a tabela %1").arg(t));
+        for (const Table& t : eventTables()) {
+            if (containsNoCase(current, t.name()) && !containsNoCase(snapshotTables, t.name()))
+                return bad(QStringLiteral("cópia incompleta: falta a tabela %1").arg(t.name()));
         }
         // Only tables and their indexes come back: nothing from the archive may run later.
         QStringList drops;
         QSqlQuery q = snapshot.exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger','view')"));
         while (q.next())
-            drops << QStringLiteral("DROP %1 IF EXISTS %2").arg(q.value(0).toString().toUpper(), Database::quoted(q.value(1).toString()));
+            drops << QStringLiteral("DROP %1 IF EXISTS %2").arg(q.value(0).toString().toUpper(), quoteName(q.value(1).toString()));
         for (const QString& d : drops)
             snapshot.exec(d);
         snapshot.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -284,11 +294,14 @@ BackupRestore restoreEvent(Database& eventDb, const QString& eventFolder, const 
     alive();
 
     // The event's own tables, named from the event's database, never from the archive.
-    QStringList tables;
+    Tables tables;
+    QStringList tableNames;
     try {
         for (const QString& t : userTables(eventDb))
-            if (!isSharedTable(t) && containsNoCase(snapshotTables, t))
-                tables << t;
+            if (!isSharedTable(Table(t)) && containsNoCase(snapshotTables, t)) {
+                tables << Table(t);
+                tableNames << t;
+            }
     } catch (const DbError& e) {
         return {RestoreStatus::Failed, e.message(), {}};
     }
@@ -335,7 +348,39 @@ BackupRestore restoreEvent(Database& eventDb, const QString& eventFolder, const 
         undoFiles();
         return {RestoreStatus::Failed, e.message(), {}};
     }
-    return {RestoreStatus::Restored, {}, tables};
+    return {RestoreStatus::Restored, {}, tableNames};
+}
+
+Notice restoreNotice(const BackupRestore& r)
+{
+    switch (r.status) {
+    case RestoreStatus::Restored:
+        return plainNotice(QStringLiteral("Arquivos do Backup foram extraídos com sucesso. Se possível, encerre e abra o "
+                                          "programa Novamente!"));
+    case RestoreStatus::EmptyArchive:
+        return plainNotice(QStringLiteral("Não há arquivos no zip no meio informado!"));
+    case RestoreStatus::BadArchive:
+        return plainNotice(QStringLiteral("Problemas no arquivo compactado!\n\n") + r.detail + NadaAlterado);
+    case RestoreStatus::Failed:
+        break;
+    }
+    return plainNotice(QStringLiteral("Detalhe da Falha\n\n") + r.detail + NadaAlterado);
+}
+
+} // namespace
+
+BackupRestore restoreEvent(Database& eventDb, const QString& eventFolder, const QString& programFolder,
+                           const QString& archive, const std::function<void()>& keepAlive)
+{
+    BackupRestore r;
+    try {
+        eventDb.open();
+        r = restoreInto(eventDb, eventFolder, programFolder, archive, keepAlive);
+    } catch (const std::exception& e) {
+        r = {RestoreStatus::Failed, QString::fromStdString(e.what()), {}, {}};
+    }
+    r.notices << restoreNotice(r);
+    return r;
 }
 
 } // namespace orb::app

@@ -1,8 +1,10 @@
 #pragma once
 // Backup of the connected event into "BackupBingo5.zip" and its restoration. The archive
 // holds a consistent snapshot of the event's bingo.db and the other files of the event
-// folder that the backup's mask names, each under its bare name.
+// folder that the backup's mask names, each under its bare name. Each step returns what the
+// operator is told; TForm_backRest shows it.
 
+#include "platform/services/notice.h"
 #include "platform/storage/database.h"
 #include <QString>
 #include <QStringList>
@@ -20,26 +22,35 @@ QStringList backupFileList(const QString& eventFolder);
 // A name a backup writes: bare (no folder, no drive, not "." or ".."), matching the mask.
 bool isBackupEntryName(const QString& name);
 
+// Whether a backup step went through, and what the operator is told, in order.
+struct BackupOutcome {
+    bool done = false;
+    QList<platform::Notice> notices;
+};
+
 class EventBackup {
 public:
     EventBackup(platform::Database& eventDb, const QString& eventFolder, const QString& programFolder);
 
     // Before each file is added (its index in the list).
     std::function<void(int index, const QString& name)> onFile;
-    // A file that could not be added: its full path.
-    std::function<void(const QString& path)> onFileFailed;
     // 0 to 1 while the archive is compressed.
     std::function<void(double)> onProgress;
 
     // Program folder + "BackupBingo5.zip".
     QString archivePath() const;
-    // Builds the archive afresh from the listed names. When any file cannot be added, or the
-    // archive cannot be written, returns false and the previous archive stays as it was.
-    bool writeArchive(const QStringList& names, QString* error = nullptr);
-    // Copies the archive into `folder` (replacing a file of the same name) through a side file.
-    bool copyTo(const QString& folder, QString* error = nullptr);
+    // Opens the event's database and builds the archive afresh from the listed names. When
+    // any file cannot be added, or the archive cannot be written, the previous archive stays
+    // as it was; the notices name each file that failed, then the failure. Nothing to tell
+    // when it went through: the copy that follows tells.
+    BackupOutcome writeArchive(const QStringList& names);
+    // Copies the archive into `folder` (replacing a file of the same name) through a side
+    // file; the notice tells that the backup is complete, or why not.
+    BackupOutcome copyTo(const QString& folder);
 
 private:
+    BackupOutcome writeOpened(const QStringList& names);
+
     platform::Database& m_db;
     QString m_eventFolder;
     QString m_programFolder;
@@ -56,12 +67,14 @@ struct BackupRestore {
     RestoreStatus status = RestoreStatus::Failed;
     QString detail;
     QStringList tables; // tables replaced
+    QList<platform::Notice> notices;
 };
 
 // Restores an archive into the event whose database is `eventDb` (folder `eventFolder`).
 // The archive is checked and extracted into a side folder first; the event's own tables are
 // then replaced in one transaction. The tables that serve every event (Event_ger, anot,
-// Cad_cx, Caixa) are never replaced, whichever event receives the restoration.
+// Cad_cx, Caixa) are never replaced, whichever event receives the restoration. The notice
+// tells the outcome.
 BackupRestore restoreEvent(platform::Database& eventDb, const QString& eventFolder, const QString& programFolder,
                            const QString& archive, const std::function<void()>& keepAlive = {});
 

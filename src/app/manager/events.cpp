@@ -2,7 +2,9 @@
 #include "app/bingostate.h"
 #include "app/programfolder.h"
 #include "app/scrambler.h"
+#include "app/tables.h"
 #include "app/tdm.h"
+#include "cards/cardbank.h"
 #include "platform/storage/dataset.h"
 
 #include <QDateTime>
@@ -19,47 +21,65 @@ namespace orb::app {
 
 namespace {
 
+const QString Titulo = QStringLiteral("ORBALUME 5");
+
+QString detalhe(const std::exception& e)
+{
+    return QStringLiteral("\n\nDetalhe da Falha\n\n") + QString::fromStdString(e.what());
+}
+
+Notice falhaNaCriacao(const std::exception& e)
+{
+    return boxNotice(Titulo, QStringLiteral("FALHA na Criação do Evento! Nenhum evento foi criado.") + detalhe(e),
+                     MsgIcon::Error);
+}
+
 void report(const EventProgress& progress, int position, int maximum = 100)
 {
     if (progress)
         progress(position, maximum);
 }
 
+Table cardTable(int modelo)
+{
+    return cards::CardModel::forModel(modelo)->cardTable();
+}
+
+// The card tables in the order of the prepared counts: 75x20, 75x15, 75x25.
+Tables cardTables()
+{
+    return {cardTable(20), cardTable(15), cardTable(25)};
+}
+
 // Groups copied together, with the progress position reached after each.
 struct CopyGroup {
-    QStringList tables;
+    Tables tables;
     int position;
 };
 
 const QList<CopyGroup>& copyGroups()
 {
     static const QList<CopyGroup> groups = {
-        {{QStringLiteral("cartelas.DB")}, 30},
-        {{QStringLiteral("cartelas15.DB")}, 40},
-        {{QStringLiteral("cartelas25.DB")}, 50},
-        {{QStringLiteral("pos.DB")}, 60},
-        {{QStringLiteral("pos15.DB")}, 65},
-        {{QStringLiteral("pos25.DB")}, 70},
-        {{QStringLiteral("cadVendedor.db"), QStringLiteral("cart_entre.DB")}, 75},
-        {{QStringLiteral("identifica.DB")}, 80},
-        {{QStringLiteral("Rifa_cad.DB")}, 85},
-        {{QStringLiteral("Rifa_rep.DB")}, 90},
-        {{QStringLiteral("RifaBase.db"), QStringLiteral("Conf_Grav.DB")}, 100},
+        {{cardTable(20)}, 30},
+        {{cardTable(15)}, 40},
+        {{cardTable(25)}, 50},
+        {{tables::pos()}, 60},
+        {{tables::pos15()}, 65},
+        {{tables::pos25()}, 70},
+        {{tables::cadVendedor(), tables::cartEntre()}, 75},
+        {{tables::identifica()}, 80},
+        {{tables::rifaCad()}, 85},
+        {{tables::rifaRep()}, 90},
+        {{tables::rifaBase(), tables::confGrav()}, 100},
     };
     return groups;
 }
 
-const QStringList& cardTables()
-{
-    static const QStringList t = {QStringLiteral("cartelas"), QStringLiteral("cartelas15"), QStringLiteral("cartelas25")};
-    return t;
-}
-
 } // namespace
 
-QStringList eventTableFiles()
+Tables eventTables()
 {
-    QStringList all;
+    Tables all;
     for (const CopyGroup& g : copyGroups())
         all << g.tables;
     return all;
@@ -102,32 +122,27 @@ QList<int> resetNewEvent(Database& db, const EventProgress& progress)
     Transaction tx(db);
     int position = 0;
     report(progress, position);
-    for (const QString& t : cardTables()) {
+    for (const Table& t : cardTables()) {
         int count = 0;
         if (db.tableExists(t)) {
-            const QString q = Database::quoted(t);
-            db.exec(QStringLiteral(
-                        "UPDATE %1 SET \"Codigo_cab\"=NULL, \"PONTOS\"=0, \"PONTOS_C2\"=0, \"PONTOS_C3\"=0, "
-                        "\"Pontos_Total_Maior\"=0, \"Pontos_Total_Menor\"=0, \"Pago\"=NULL, \"Validado\"=NULL, "
-                        "\"Identifica\"=NULL, \"Endereco\"=NULL, \"Cidade\"=NULL, \"Fone\"=NULL, "
-                        "\"Tipo_ganha_maior\"=NULL, \"Tipo_ganha_menor\"=NULL, \"Valid_tipo\"=NULL").arg(q));
+            cards::releaseCards(db, t);
             QSqlQuery upd = db.exec(QStringLiteral("UPDATE %1 SET \"Codigo_cab\"=1 WHERE \"Cartela\" IN "
-                                                   "(SELECT \"Cartela\" FROM %1 ORDER BY \"Cartela\" LIMIT ?)").arg(q),
+                                                   "(SELECT \"Cartela\" FROM %1 ORDER BY \"Cartela\" LIMIT ?)").arg(t.quoted()),
                                     {CartelasPreparadasNovoEvento});
             count = upd.numRowsAffected();
         }
         prepared << count;
         report(progress, position += 10);
     }
-    for (const QString& t : {QStringLiteral("pos"), QStringLiteral("pos15"), QStringLiteral("pos25")}) {
+    for (const Table& t : {tables::pos(), tables::pos15(), tables::pos25()}) {
         if (db.tableExists(t))
-            db.exec(QStringLiteral("UPDATE %1 SET \"Imagem_fundo\"=NULL, \"Modo_imagem\"=NULL").arg(Database::quoted(t)));
+            db.exec(QStringLiteral("UPDATE %1 SET \"Imagem_fundo\"=NULL, \"Modo_imagem\"=NULL").arg(t.quoted()));
         report(progress, position += 5);
     }
 
     // The bingo record's first row in key order, as the record window shows it.
     Dataset ident(&db);
-    ident.setTableName(QStringLiteral("identifica.DB"));
+    ident.setTable(tables::identifica());
     ident.open();
     ident.first();
     ident.edit();
@@ -168,15 +183,18 @@ QList<int> resetNewEvent(Database& db, const EventProgress& progress)
     ident.close();
     report(progress, 70);
 
-    for (const QString& t : {QStringLiteral("cart_entre"), QStringLiteral("Rifa_cad")})
+    for (const Table& t : {tables::cartEntre(), tables::rifaCad()})
         if (db.tableExists(t))
-            db.exec(QStringLiteral("DELETE FROM %1").arg(Database::quoted(t)));
+            db.exec(QStringLiteral("DELETE FROM %1").arg(t.quoted()));
     tx.commit();
     report(progress, 100);
     return prepared;
 }
 
-void createEventFolder(const QString& pasta, const EventProgress& progress)
+namespace {
+
+// Throws DbError with the reason; leaves nothing behind.
+void buildEventFolder(const QString& pasta, const EventProgress& progress)
 {
     if (!isEventFolderName(pasta))
         throw DbError(QStringLiteral("Nome de pasta de evento inválido: %1").arg(pasta));
@@ -219,8 +237,10 @@ void createEventFolder(const QString& pasta, const EventProgress& progress)
     }
 }
 
-void deleteEvent(Dataset& eventList, const QString& programFolder)
+void removeEvent(Dataset& eventList, const QString& programFolder)
 {
+    if (eventList.isEditing())
+        eventList.cancel();
     const QString pasta = eventList.text(QStringLiteral("CAMINHO_BD"));
     if (!isEventFolderName(pasta))
         throw DbError(QStringLiteral("O evento não indica uma pasta de evento válida: \"%1\"").arg(pasta));
@@ -228,7 +248,8 @@ void deleteEvent(Dataset& eventList, const QString& programFolder)
     const QString folder = program.filePath(pasta);
     // Another record naming the same folder still needs it.
     const int holders = eventList.database()
-                            ->scalar(QStringLiteral("SELECT count(*) FROM \"Event_ger\" WHERE \"CAMINHO_BD\"=?"), {pasta})
+                            ->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE \"CAMINHO_BD\"=?").arg(tables::eventGer().quoted()),
+                                     {pasta})
                             .toInt();
     // Folders a crash left half-removed are no event's any more.
     const QDir tmp(program.filePath(QStringLiteral("tmp")));
@@ -258,7 +279,7 @@ void deleteEvent(Dataset& eventList, const QString& programFolder)
     }
 }
 
-void connectEvent(Tdm& tdm, BingoState* state, const QString& pasta)
+void attachEvent(Tdm& tdm, BingoState* state, const QString& pasta)
 {
     if (!pasta.isEmpty() && !isEventFolderName(pasta))
         throw DbError(QStringLiteral("O evento não indica uma pasta de evento válida: \"%1\"").arg(pasta));
@@ -266,8 +287,8 @@ void connectEvent(Tdm& tdm, BingoState* state, const QString& pasta)
     auto attach = [&](const QString& p) {
         tdm.PastaEvento = p;
         Tdm::connectTo(tdm.Database1, eventFolder(p));
-        if (!tdm.Database1->tableExists(QStringLiteral("identifica.DB")))
-            throw DbError(QStringLiteral("Tabela não encontrada: identifica.DB"));
+        if (!tdm.Database1->tableExists(tables::identifica()))
+            throw DbError(QStringLiteral("Tabela não encontrada: %1").arg(tables::identifica().file()));
         if (state) {
             state->tabIdent->close();
             state->tabIdent->open();
@@ -283,6 +304,108 @@ void connectEvent(Tdm& tdm, BingoState* state, const QString& pasta)
         }
         throw;
     }
+}
+
+} // namespace
+
+EventFolderChoice chooseEventFolder(Database& programDb, const QString& programFolder)
+{
+    QStringList listed;
+    try {
+        QSqlQuery q = programDb.exec(QStringLiteral("SELECT \"CAMINHO_BD\" FROM %1").arg(tables::eventGer().quoted()));
+        while (q.next())
+            listed << q.value(0).toString();
+    } catch (const DbError& e) {
+        return {{}, {boxNotice(Titulo, e.message(), MsgIcon::Error)}};
+    }
+    return {freeEventFolder(listed, programFolder), {}};
+}
+
+EventOutcome createEventFolder(const QString& pasta, const EventProgress& progress)
+{
+    try {
+        buildEventFolder(pasta, progress);
+    } catch (const std::exception& e) {
+        return {false, {falhaNaCriacao(e)}};
+    }
+    return {true, {}};
+}
+
+EventOutcome createEvent(Dataset& eventList, const QString& pasta, const EventProgress& progress)
+{
+    bool folderMade = false;
+    try {
+        buildEventFolder(pasta, progress);
+        folderMade = true;
+        eventList.setValue(QStringLiteral("CAMINHO_BD"), pasta);
+        eventList.post();
+    } catch (const std::exception& e) {
+        if (eventList.state() == Dataset::Insert)
+            eventList.cancel();
+        if (folderMade)
+            QDir(eventFolder(pasta)).removeRecursively();
+        return {false, {falhaNaCriacao(e)}};
+    }
+    return {true,
+            {plainNotice(QStringLiteral(
+                 "Processo Concluído com Sucesso. Para usar Esse evento, basta clicar no botão CONECTAR AGORA.")),
+             plainNotice(QStringLiteral(
+                 "Processo Concluído com Sucesso. \n\n- Caso queira se conectar ao Novo Evento Criado, click em CONECTAR "
+                 "AGORA. \n- Você terá que ZERAR as cartelas que vieram da base padrão, MAS... antes de Zerar, apenas altere "
+                 "o Título do Bingo, e ALTERNE entre os eventos criados, se conectando ao bingo anterior e voltando a esse "
+                 "criado, para ter Segurança que serão eventos com Base Diferentes mesmo.")),
+             boxNotice(Titulo,
+                       QStringLiteral("Criação Concluída com Sucesso. Se possível, melhor será Encerrar o Programa e REABRÍ-LO."),
+                       MsgIcon::Warning)}};
+}
+
+EventOutcome confirmEventDeletion(const Dataset& eventList, const QString& connectedFolder, const Ask& ask)
+{
+    if (!connectedFolder.isEmpty())
+        return {false,
+                {boxNotice(Titulo,
+                           QStringLiteral("Para excluir um Evento, você precisa está Conectado com a Base de Evento PADRÃO, "
+                                          "assim Conecte à Base Padrão, saia dessa Tela, volte e poderá Excuir outras!"),
+                           MsgIcon::Warning)}};
+    if (ask(question(Titulo, QStringLiteral("Deseja Excluir o Evento atual?"), MsgIcon::Error)) != Yes)
+        return {false, {plainNotice(QStringLiteral("Processo Cancelado com Sucesso!"))}};
+    if (eventList.recNo() == 1)
+        return {false, {plainNotice(QStringLiteral("Não é permitido excluir o Evento Padrão!"))}};
+    // An empty or foreign folder name would point the deletion at the program folder or outside it.
+    if (!isEventFolderName(eventList.text(QStringLiteral("CAMINHO_BD"))))
+        return {false,
+                {boxNotice(Titulo,
+                           QStringLiteral("Este Evento não indica uma pasta de evento válida (BINGO_ e um número). "
+                                          "Nada foi excluído!"),
+                           MsgIcon::Warning)}};
+    return {true, {}};
+}
+
+EventOutcome deleteEvent(Dataset& eventList, const QString& programFolder)
+{
+    try {
+        removeEvent(eventList, programFolder);
+    } catch (const std::exception& e) {
+        return {false,
+                {boxNotice(Titulo, QStringLiteral("Não foi possível excluir o Evento. Nada foi excluído.") + detalhe(e),
+                           MsgIcon::Error)}};
+    }
+    return {true, {boxNotice(Titulo, QStringLiteral("Evento Excluído com Sucesso!"), MsgIcon::Error)}};
+}
+
+EventOutcome connectEvent(Tdm& tdm, BingoState* state, const QString& pasta, const QString& nome)
+{
+    try {
+        attachEvent(tdm, state, pasta);
+    } catch (const std::exception& e) {
+        return {false,
+                {boxNotice(Titulo,
+                           QStringLiteral("Não foi possível conectar com o evento [ %1 ].\n\n%2\n\nO evento anterior "
+                                          "continua conectado.")
+                               .arg(nome, QString::fromStdString(e.what())),
+                           MsgIcon::Error)}};
+    }
+    return {true, {plainNotice(QStringLiteral("Conexão com Base[ ") + nome + QStringLiteral(" ] Feita com Sucesso!"))}};
 }
 
 } // namespace orb::app

@@ -1,8 +1,10 @@
 #pragma once
 // Events: each event other than the default lives in a sub-folder "BINGO_NN" of the
 // program folder with its own bingo.db; the list of events is Event_ger in the program
-// folder. Creation, connection and deletion live here; TForm_Gerencia only asks and shows.
+// folder. Creation, connection and deletion live here and return what the operator is
+// told; TForm_Gerencia shows it.
 
+#include "platform/services/notice.h"
 #include "platform/storage/database.h"
 #include <QString>
 #include <QStringList>
@@ -23,8 +25,14 @@ using EventProgress = std::function<void(int position, int maximum)>;
 // Cards a new event starts with prepared.
 constexpr int CartelasPreparadasNovoEvento = 60;
 
+// Whether an operation went through, and what the operator is told, in order.
+struct EventOutcome {
+    bool done = false;
+    QList<platform::Notice> notices;
+};
+
 // The tables a new event receives from the default event, in copy order.
-QStringList eventTableFiles();
+platform::Tables eventTables();
 
 // "BINGO_" followed by digits: the only sub-folder names an event may carry.
 bool isEventFolderName(const QString& pasta);
@@ -33,10 +41,23 @@ bool isEventFolderName(const QString& pasta);
 // nor exists in the program folder. A number counts as taken whatever its zero padding.
 QString freeEventFolder(const QStringList& listedFolders, const QString& programFolder);
 
+// The folder for a new event: freeEventFolder over the events listed in programDb's
+// Event_ger. Empty, with the notice why, when the list cannot be read.
+struct EventFolderChoice {
+    QString pasta;
+    QList<platform::Notice> notices;
+};
+EventFolderChoice chooseEventFolder(platform::Database& programDb, const QString& programFolder);
+
 // Builds program folder + `pasta` as a fresh event: copies of the default event's tables,
 // reset, and the display's "Public" folders with "img_tmp.ini". Nothing is left behind
-// when it fails (throws DbError). The connected event is not touched.
-void createEventFolder(const QString& pasta, const EventProgress& progress = {});
+// when it fails, and the notice tells why. The connected event is not touched.
+EventOutcome createEventFolder(const QString& pasta, const EventProgress& progress = {});
+
+// "Gravar Evento": builds the folder, then posts the record being inserted in the event
+// list (Tdm::TAB_GER) with CAMINHO_BD = `pasta`, so the list never names a folder that is
+// not complete. On failure the record is cancelled and the folder removed.
+EventOutcome createEvent(platform::Dataset& eventList, const QString& pasta, const EventProgress& progress = {});
 
 // The reset of a new event's copied tables, in one transaction: every card row cleared,
 // the first 60 prepared (fewer when the table holds fewer), layouts without background,
@@ -45,14 +66,21 @@ void createEventFolder(const QString& pasta, const EventProgress& progress = {})
 // cartelas, cartelas15, cartelas25.
 QList<int> resetNewEvent(platform::Database& db, const EventProgress& progress = {});
 
-// Deletes the current record of the event list (Tdm::TAB_GER) and its folder. The caller has
-// refused the default event; this refuses (DbError) a record whose folder is no "BINGO_" name.
-// The folder is first moved aside, then the record is removed, then the moved folder is
-// removed: a failure brings the folder back, so record and folder go together.
-void deleteEvent(platform::Dataset& eventList, const QString& programFolder);
+// Before "EXCLUIR" deletes the current record of the event list: the refusals (another
+// event connected, the default event, a folder that is no "BINGO_" name) and the question,
+// asked through `ask`. Done when the deletion may go ahead.
+EventOutcome confirmEventDeletion(const platform::Dataset& eventList, const QString& connectedFolder,
+                                  const platform::Ask& ask);
 
-// Connects the program to an event: Tdm::PastaEvento, Database1, the bingo record and the
-// card model. On failure the previous event stays connected and DbError is thrown.
-void connectEvent(Tdm& tdm, BingoState* state, const QString& pasta);
+// Deletes the current record of the event list and its folder (an edit in progress is
+// dropped). A record whose folder is no "BINGO_" name is refused. The folder is first moved
+// aside, then the record is removed, then the moved folder is removed: a failure brings the
+// folder back, so record and folder go together.
+EventOutcome deleteEvent(platform::Dataset& eventList, const QString& programFolder);
+
+// Connects the program to event `nome` in folder `pasta` (empty: the default event):
+// Tdm::PastaEvento, Database1, the bingo record and the card model. On failure the
+// previous event stays connected.
+EventOutcome connectEvent(Tdm& tdm, BingoState* state, const QString& pasta, const QString& nome = {});
 
 } // namespace orb::app

@@ -6,6 +6,7 @@
 #include "platform/storage/dataset.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
+#include "platform/widgets/firstshow.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -183,10 +184,7 @@ QString TForm_cadastro::storedPrizeCount(const QString& modelo) const
 void TForm_cadastro::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_cadastro::FormShow()
@@ -198,7 +196,7 @@ void TForm_cadastro::FormShow()
     if (!model)
         return;
     b->tabcart->close();
-    b->tabcart->setTableName(model->tabela);
+    b->tabcart->setTable(model->tabela);
     b->ModeloCartela = model->modelo;
     LBL_TOTAL_PREMIOS->setText(storedPrizeCount(modelo));
     if (model->modelo == 20) {
@@ -219,7 +217,7 @@ void TForm_cadastro::DBComboBox1Change()
         BingoState* b = bingo();
         LBL_FORMATO->setText(QString::fromUtf8(model->modelo == 20 ? Formato20Change : model->modelo == 25 ? Formato25 : Formato15));
         b->tabcart->close();
-        b->tabcart->setTableName(model->tabela);
+        b->tabcart->setTable(model->tabela);
         LBL_TOTAL_PREMIOS->setText(storedPrizeCount(text));
     }
     BTN_GRAVARDADOS->setEnabled(true);
@@ -241,11 +239,11 @@ void TForm_cadastro::BTN_GRAVARDADOSClick()
     if (!model)
         return;
     b->tabcart->close();
-    b->tabcart->setTableName(model->tabela);
+    b->tabcart->setTable(model->tabela);
     b->Tab_atual_conf->close();
-    b->Tab_atual_conf->setTableName(model->tabela);
+    b->Tab_atual_conf->setTable(model->tabela);
     b->ModeloCartela = model->modelo;
-    b->TabelaCartelas = model->tabela;
+    b->TabelaCartelas = model->tabela.file();
     LBL_TOTAL_PREMIOS->setText(storedPrizeCount(DBComboBox1->currentText()));
 }
 

@@ -3,8 +3,9 @@
 #include "app/tdm.h"
 #include "app/windows/art.h"
 #include "app/windows/windowregistry.h"
-#include "platform/services/services.h"
+#include "platform/services/notice.h"
 #include "platform/text/dates.h"
+#include "platform/widgets/firstshow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -285,14 +286,7 @@ void TForm1::FormShow()
 void TForm1::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    try {
-        FormShow();
-    } catch (const std::exception& ex) {
-        services().dialogs->ask(Dialogs::applicationTitle(), QString::fromStdString(ex.what()), MsgIcon::Error, Ok, Ok);
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 bool TForm1::launch(const QString& className, const std::function<void(QWidget*)>& before)
@@ -445,6 +439,12 @@ void TForm1::BaixarVideoAulas1Click()
 void TForm1::Sobre1Click()
 {
     launch(QStringLiteral("Tform_sobre"));
+}
+
+void TForm1::VerificarBaseCartelas()
+{
+    if (const auto aviso = avisoBaseCartelas())
+        showNotice(*aviso);
 }
 
 void TForm1::tabIdentAfterPost()

@@ -74,6 +74,9 @@ public:
     void BaixarVideoAulas1Click();
     void Sobre1Click();
 
+    // Shows avisoBaseCartelas() when the active model's card table is missing.
+    void VerificarBaseCartelas() override;
+
     void tabIdentAfterPost();
     void tabIdentAfterEdit();
     // The editor's date box text becomes REALIZAR; false (after "Data inválida!") when it is no date.

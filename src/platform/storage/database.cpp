@@ -91,37 +91,18 @@ QSqlDatabase Database::sql()
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-QString Database::tableName(const QString& fileName)
-{
-    QString name = fileName;
-    const int slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    if (slash >= 0)
-        name = name.mid(slash + 1);
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name = name.left(dot);
-    return name;
-}
-
-QString Database::quoted(const QString& identifier)
-{
-    QString s = identifier;
-    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
-
-bool Database::tableExists(const QString& fileName)
+bool Database::tableExists(const Table& table)
 {
     if (!QFileInfo::exists(filePath()))
         return false;
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
-                  {tableName(fileName)}).toInt() > 0;
+                  {table.name()}).toInt() > 0;
 }
 
-QStringList Database::fieldNames(const QString& fileName)
+QStringList Database::fieldNames(const Table& table)
 {
     QStringList names;
-    QSqlQuery q = exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tableName(fileName)});
+    QSqlQuery q = exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table.name()});
     while (q.next())
         names << q.value(0).toString();
     return names;
@@ -175,6 +156,63 @@ void Database::detachDataset(Dataset* ds)
 
 // ---------------------------------------------------------------------------
 
+namespace {
+DbError statementError(const QSqlQuery& q, const QString& sql)
+{
+    return DbError(q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+}
+} // namespace
+
+Statement::Statement(Database& db, const QString& sql) : m_query(db.sql()), m_sql(sql)
+{
+    // Rows are read once, in order: nothing is cached behind the cursor.
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql))
+        throw statementError(m_query, m_sql);
+}
+
+Statement& Statement::bind(int position, const QVariant& value)
+{
+    m_query.bindValue(position, value);
+    return *this;
+}
+
+Statement& Statement::exec()
+{
+    if (!m_query.exec())
+        throw statementError(m_query, m_sql);
+    return *this;
+}
+
+Statement& Statement::exec(const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        m_query.bindValue(i, values.at(i));
+    return exec();
+}
+
+bool Statement::next()
+{
+    return m_query.next();
+}
+
+QVariant Statement::value(int column) const
+{
+    return m_query.value(column);
+}
+
+int Statement::rowsAffected() const
+{
+    return m_query.numRowsAffected();
+}
+
+void Statement::reset()
+{
+    m_query.finish();
+}
+
+// ---------------------------------------------------------------------------
+
 Transaction::Transaction(Database& db) : m_db(db)
 {
     static std::atomic<int> counter{0};
@@ -202,18 +240,17 @@ void Transaction::commit()
 
 // ---------------------------------------------------------------------------
 
-void copyTables(Database& destination, const QString& sourceFile, const QStringList& tableNames)
+void copyTables(Database& destination, const QString& sourceFile, const Tables& tables)
 {
     if (!QFileInfo::exists(sourceFile))
         throw DbError(QStringLiteral("Arquivo não encontrado: %1").arg(sourceFile));
     destination.exec(QStringLiteral("ATTACH DATABASE ? AS src"), {sourceFile});
     try {
         Transaction tx(destination);
-        for (const QString& file : tableNames) {
-            const QString t = Database::tableName(file);
+        for (const Table& table : tables) {
             QSqlQuery defs = destination.exec(
                 QStringLiteral("SELECT type, name, sql FROM src.sqlite_master WHERE tbl_name=? COLLATE NOCASE "
-                               "AND sql IS NOT NULL ORDER BY type='index'"), {t});
+                               "AND sql IS NOT NULL ORDER BY type='index'"), {table.name()});
             QStringList statements;
             QString realName;
             while (defs.next()) {
@@ -223,10 +260,10 @@ void copyTables(Database& destination, const QString& sourceFile, const QStringL
             }
             if (realName.isEmpty())
                 continue; // a missing source is skipped, as the file copies skip it
-            destination.exec(QStringLiteral("DROP TABLE IF EXISTS main.") + Database::quoted(realName));
+            destination.exec(QStringLiteral("DROP TABLE IF EXISTS main.") + quoteName(realName));
             for (const QString& s : statements)
                 destination.exec(s);
-            destination.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM src.%1").arg(Database::quoted(realName)));
+            destination.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM src.%1").arg(quoteName(realName)));
         }
         tx.commit();
     } catch (...) {

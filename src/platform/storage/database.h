@@ -2,6 +2,8 @@
 // One SQLite file per folder stands in for a folder of tables. A Database is the
 // connection to such a folder under an alias; its datasets close when it moves.
 
+#include "platform/storage/table.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -43,12 +45,13 @@ public:
     bool isOpen() const;
     QSqlDatabase sql();
 
-    // Table names arrive as the file names the rest of the program uses ("cartelas.DB").
-    static QString tableName(const QString& fileName);
-    static QString quoted(const QString& identifier);
+    // Kept for readyprint and the card windows until they name tables with Table: remove then.
+    // Table(fileName).name() and quoteName(identifier) do the same.
+    static QString tableName(const QString& fileName) { return Table(fileName).name(); }
+    static QString quoted(const QString& identifier) { return quoteName(identifier); }
 
-    bool tableExists(const QString& fileName);
-    QStringList fieldNames(const QString& fileName);
+    bool tableExists(const Table& table);
+    QStringList fieldNames(const Table& table);
 
     // Runs a statement with bound values and returns the positioned-before-first query.
     QSqlQuery exec(const QString& statement, const QVariantList& params = {});
@@ -71,6 +74,37 @@ private:
     QList<Dataset*> m_datasets;
 };
 
+// One statement prepared once and run many times, for loops that touch rows one by one
+// (a card written per grid, a few updates per drawn number): bind by position, exec, read
+// the rows, and run again with new values. Failures throw DbError. It belongs to the
+// connection it was prepared on: moving or closing the database ends it.
+class Statement {
+public:
+    Statement(Database& db, const QString& sql);
+
+    // The value of placeholder `position` (0-based, in statement order); it stays bound
+    // for the following runs until replaced.
+    Statement& bind(int position, const QVariant& value);
+    // Runs with the values bound; a query stands before its first row.
+    Statement& exec();
+    // Binds `values` to the first placeholders in order, then runs.
+    Statement& exec(const QVariantList& values);
+    // Steps to the next row of a query; false after the last.
+    bool next();
+    // A column of the current row, 0-based.
+    QVariant value(int column) const;
+    // Rows the last insert, update or delete changed.
+    int rowsAffected() const;
+    // Ends the current run, so an unfinished read no longer holds the database open at its
+    // snapshot (a checkpoint or another connection's write waits for that). Bindings stay.
+    void reset();
+    const QString& sql() const { return m_sql; }
+
+private:
+    QSqlQuery m_query;
+    QString m_sql;
+};
+
 // RAII transaction; nests through savepoints so loops can run inside larger work.
 class Transaction {
 public:
@@ -88,7 +122,7 @@ private:
 
 // Copies tables (schema, indexes and rows) from one database file to another, replacing
 // tables of the same name, all in one transaction of the destination.
-void copyTables(Database& destination, const QString& sourceFile, const QStringList& tableNames);
+void copyTables(Database& destination, const QString& sourceFile, const Tables& tables);
 
 // A consistent copy of the whole database in a new file, safe while the database is in use.
 void snapshotTo(Database& db, const QString& targetFile);

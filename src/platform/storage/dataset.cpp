@@ -30,11 +30,11 @@ void Dataset::setDatabase(Database* db)
         m_db->attachDataset(this);
 }
 
-void Dataset::setTableName(const QString& fileName)
+void Dataset::setTable(const Table& table)
 {
     if (isActive())
         throw DbError(QStringLiteral("Não é possível alterar a tabela de um dataset aberto"));
-    m_tableFile = fileName;
+    m_table = table;
     m_sql.clear();
 }
 
@@ -68,7 +68,7 @@ void Dataset::setSql(const QString& statement, const QVariantList& params)
         close();
     m_sql = statement;
     m_sqlParams = params;
-    m_tableFile.clear();
+    m_table = Table();
 }
 
 void Dataset::requireActive() const
@@ -90,10 +90,10 @@ QString Dataset::orderClause() const
         return QStringLiteral(" ORDER BY ") + m_orderBy;
     // Key order: the declared primary key, else insertion order.
     QSqlQuery q = m_db->exec(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk>0 ORDER BY pk"),
-                             {Database::tableName(m_tableFile)});
+                             {m_table.name()});
     QStringList keys;
     while (q.next())
-        keys << Database::quoted(q.value(0).toString());
+        keys << quoteName(q.value(0).toString());
     if (keys.isEmpty())
         keys << QStringLiteral("rowid");
     return QStringLiteral(" ORDER BY ") + keys.join(QLatin1Char(','));
@@ -121,11 +121,11 @@ void Dataset::open()
         while (q.next())
             m_rows.append(q.record());
     } else {
-        if (m_tableFile.isEmpty())
+        if (m_table.isNull())
             throw DbError(QStringLiteral("Nome da tabela não informado"));
-        if (!m_db->tableExists(m_tableFile))
-            throw DbError(QStringLiteral("Tabela não encontrada: %1").arg(m_tableFile));
-        QSqlQuery q = m_db->exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(Database::quoted(Database::tableName(m_tableFile))));
+        if (!m_db->tableExists(m_table))
+            throw DbError(QStringLiteral("Tabela não encontrada: %1").arg(m_table.file()));
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(m_table.quoted()));
         m_blank = q.record();
         loadKeys();
     }
@@ -142,7 +142,7 @@ void Dataset::loadKeys()
     m_keys.clear();
     QVariantList params;
     const QString where = whereClause(params);
-    const QString table = Database::quoted(Database::tableName(m_tableFile));
+    const QString table = m_table.quoted();
     QSqlQuery q = m_db->exec(QStringLiteral("SELECT rowid FROM %1%2%3").arg(table, where, orderClause()), params);
     while (q.next())
         m_keys.append(q.value(0).toLongLong());
@@ -159,7 +159,7 @@ void Dataset::loadCurrent()
         m_current = m_rows.at(m_index);
         return;
     }
-    const QString table = Database::quoted(Database::tableName(m_tableFile));
+    const QString table = m_table.quoted();
     QSqlQuery q = m_db->exec(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(table), {m_keys.at(m_index)});
     if (q.next()) {
         m_current = q.record();
@@ -309,9 +309,9 @@ bool Dataset::locate(const QString& field, const QVariant& value)
     }
     QVariantList params;
     QString where = whereClause(params);
-    where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + Database::quoted(field) + QStringLiteral("=?");
+    where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + quoteName(field) + QStringLiteral("=?");
     params << value;
-    const QString table = Database::quoted(Database::tableName(m_tableFile));
+    const QString table = m_table.quoted();
     const QVariant id = m_db->scalar(QStringLiteral("SELECT rowid FROM %1%2%3 LIMIT 1").arg(table, where, orderClause()), params);
     if (!id.isValid())
         return false;
@@ -354,8 +354,8 @@ QVariant Dataset::valueAt(int recNo, const QString& field) const
         return value(field);
     if (isQuery())
         return m_rows.at(recNo - 1).value(field);
-    const QString table = Database::quoted(Database::tableName(m_tableFile));
-    return m_db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(Database::quoted(field), table),
+    const QString table = m_table.quoted();
+    return m_db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(quoteName(field), table),
                         {m_keys.at(recNo - 1)});
 }
 
@@ -432,12 +432,12 @@ void Dataset::post()
     if (!isEditing())
         return;
     emit beforePost();
-    const QString table = Database::quoted(Database::tableName(m_tableFile));
+    const QString table = m_table.quoted();
     QStringList names;
     QVariantList values;
     for (int i = 0; i < m_current.count(); ++i) {
         if (m_modified.contains(m_current.fieldName(i).toLower())) {
-            names << Database::quoted(m_current.fieldName(i));
+            names << quoteName(m_current.fieldName(i));
             values << m_current.value(i);
         }
     }
@@ -499,7 +499,7 @@ void Dataset::remove()
         throw DbError(QStringLiteral("Não há registro para excluir"));
     setState(Browse);
     m_modified.clear();
-    const QString table = Database::quoted(Database::tableName(m_tableFile));
+    const QString table = m_table.quoted();
     m_db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(table), {m_keys.at(m_index)});
     m_keys.removeAt(m_index);
     moveTo(std::min(m_index, static_cast<int>(m_keys.size()) - 1), false);
@@ -515,7 +515,7 @@ void Dataset::emptyTable()
         throw DbError(QStringLiteral("Dataset sem banco de dados"));
     if (isEditing())
         cancel();
-    m_db->exec(QStringLiteral("DELETE FROM %1").arg(Database::quoted(Database::tableName(m_tableFile))));
+    m_db->exec(QStringLiteral("DELETE FROM %1").arg(m_table.quoted()));
     if (isActive()) {
         m_keys.clear();
         moveTo(-1, false);

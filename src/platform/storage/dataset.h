@@ -3,6 +3,8 @@
 // statement (read-only result). It keeps the browse/edit/insert states of the
 // original program's datasets so windows can follow the same flows.
 
+#include "platform/storage/table.h"
+
 #include <QObject>
 #include <QSqlRecord>
 #include <QString>
@@ -29,8 +31,12 @@ public:
     void setDatabase(Database* db);
 
     // Table mode.
-    void setTableName(const QString& fileName);
-    QString tableName() const { return m_tableFile; }
+    void setTable(const Table& table);
+    const Table& table() const { return m_table; }
+    // The table's file name as it was set ("cartelas.DB").
+    QString tableName() const { return m_table.file(); }
+    // Kept for readyprint and the card windows until they pass a Table: remove then.
+    void setTableName(const QString& fileName) { setTable(Table(fileName)); }
     // A WHERE clause with bound values; applies while filtered is on.
     void setFilter(const QString& where, const QVariantList& params = {});
     QString filter() const { return m_filter; }
@@ -114,7 +120,7 @@ private:
     QString whereClause(QVariantList& params) const;
 
     Database* m_db = nullptr;
-    QString m_tableFile;
+    Table m_table;
     QString m_filter;
     QVariantList m_filterParams;
     bool m_filtered = false;

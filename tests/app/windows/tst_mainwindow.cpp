@@ -131,7 +131,7 @@ private slots:
             Database::createFile(other);
             Database dst(QStringLiteral("dst"));
             dst.setFolder(other);
-            copyTables(dst, app.tdm.Database2->filePath(), {"identifica.DB", "cartelas.DB"});
+            copyTables(dst, app.tdm.Database2->filePath(), {Table("identifica.DB"), Table("cartelas.DB")});
             dst.exec(QString::fromUtf8("UPDATE identifica SET \"TITULO\"='Outro Evento'"));
         }
         Tdm::connectTo(app.tdm.Database1, other);

@@ -24,10 +24,8 @@ class TestNotes : public QObject {
 private slots:
     void notesSurviveClosingAndReopening()
     {
-        test::TestServices services;
-        test::ProgramFolder folder;
-        Tdm tdm;
-        Tdm::connectTo(tdm.Database2, folder.path());
+        test::ManagerApp app;
+        Tdm& tdm = app.tdm;
         tdm.Database2->exec("DELETE FROM anot"); // an empty table gets its record on the first edit
         {
             TForm_anota w;

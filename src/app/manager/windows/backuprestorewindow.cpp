@@ -2,10 +2,12 @@
 #include "app/manager/backup.h"
 #include "app/bingostate.h"
 #include "app/programfolder.h"
+#include "app/tables.h"
 #include "app/tdm.h"
 #include "app/windows/mainwindow.h"
-#include "platform/services/services.h"
+#include "platform/services/notice.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/firstshow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -35,7 +37,6 @@ const QString NotaBackup = QStringLiteral(
 const QString NotaRestauracao = QStringLiteral(
     "Se a restaução automática Falhar, você poderá abrir o arquivo compactado e descompactar seu conteúdo dentro da "
     "Pasta de Instalação do Programa, mas não esqueça de fazer isso, com o Programa fechado.");
-const QString NadaAlterado = QStringLiteral("\n\nNenhum dado do evento foi alterado.");
 
 QLabel* caption(QWidget* parent, const QString& text, const QRect& r, const QString& style = QStringLiteral("font: bold 8pt 'Arial';"))
 {
@@ -51,11 +52,12 @@ QString nomeDoEventoConectado()
         return main->LBL_GER->text();
     try {
         Tdm* tdm = dm();
+        const QString list = tables::eventGer().quoted();
         if (tdm->PastaEvento.isEmpty()) {
-            const QVariant v = tdm->Database2->scalar(QStringLiteral("SELECT \"EVENTO_GER\" FROM \"Event_ger\" ORDER BY rowid LIMIT 1"));
+            const QVariant v = tdm->Database2->scalar(QStringLiteral("SELECT \"EVENTO_GER\" FROM %1 ORDER BY rowid LIMIT 1").arg(list));
             return v.isValid() ? v.toString() : QStringLiteral("Evento Bingo Padrão");
         }
-        return tdm->Database2->scalar(QStringLiteral("SELECT \"EVENTO_GER\" FROM \"Event_ger\" WHERE \"CAMINHO_BD\"=?"),
+        return tdm->Database2->scalar(QStringLiteral("SELECT \"EVENTO_GER\" FROM %1 WHERE \"CAMINHO_BD\"=?").arg(list),
                                       {tdm->PastaEvento}).toString();
     } catch (const DbError&) {
         return {};
@@ -172,10 +174,7 @@ void TForm_backRest::FormCreate()
 void TForm_backRest::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    FormShow();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_backRest::FormShow()
@@ -272,10 +271,9 @@ void TForm_backRest::reabrirTabelasPrincipais()
 
 void TForm_backRest::BitBtn3Click()
 {
-    Dialogs* dialogs = services().dialogs;
     if (files->count() == 0) {
-        dialogs->showMessage(QStringLiteral("Não existe arquivos na lista para ser copiados, caso queira fazer outra cópia "
-                                            "saia do processo de cópia e retorne novamente."));
+        showNotice(plainNotice(QStringLiteral("Não existe arquivos na lista para ser copiados, caso queira fazer outra "
+                                              "cópia saia do processo de cópia e retorne novamente.")));
         return;
     }
     Tdm* tdm = dm();
@@ -288,30 +286,19 @@ void TForm_backRest::BitBtn3Click()
     RadioButton2->setEnabled(false);
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
-    bool ok = false;
-    QString why;
     EventBackup backup(*tdm->Database1, tdm->eventFolderPath(), programFolder());
     backup.onFile = [this](int index, const QString&) {
         files->setCurrentRow(index);
         keepAlive();
     };
-    backup.onFileFailed = [dialogs](const QString& path) {
-        dialogs->showMessage(QStringLiteral("FALHA! O arquivo") + QDir::toNativeSeparators(path)
-                             + QStringLiteral(", Não pode ser copiado corretamente, se persistir, tente copiá-lo "
-                                              "manualmente ou contate o fornecedor do Software."));
-    };
     backup.onProgress = [this](double v) {
         ProgressBar1->setValue(static_cast<int>(v * 100));
         keepAlive();
     };
+    BackupOutcome r;
     {
         WaitCursor wait;
-        try {
-            Tdm::connectTo(tdm->Database1, tdm->eventFolderPath());
-            ok = backup.writeArchive(names, &why);
-        } catch (const std::exception& e) {
-            why = QString::fromStdString(e.what());
-        }
+        r = backup.writeArchive(names);
         reabrirTabelasPrincipais();
     }
     ProgressBar1->setVisible(false);
@@ -319,40 +306,31 @@ void TForm_backRest::BitBtn3Click()
     BitBtn3->setEnabled(true);
     RadioButton2->setEnabled(true);
 
-    if (!ok) {
-        dialogs->showMessage(QStringLiteral("FALHA! O Backup NÃO foi concluído e nenhuma cópia foi gravada.")
-                             + (why.isEmpty() ? QString() : QStringLiteral("\n\nDetalhe da Falha\n\n") + why));
-        return;
-    }
-    const QString destino = QDir::fromNativeSeparators(diretorio->text());
-    if (!backup.copyTo(destino, &why)) {
-        dialogs->showMessage(QStringLiteral("FALHA! O Backup NÃO pôde ser gravado em ") + QDir::toNativeSeparators(destino)
-                             + QStringLiteral(". Escolha outro local e tente novamente.\n\nDetalhe da Falha\n\n") + why);
-        return;
-    }
-    dialogs->showMessage(QStringLiteral("Backup Concluído com Sucesso!"));
+    if (r.done)
+        r = backup.copyTo(QDir::fromNativeSeparators(diretorio->text()));
+    showNotices(r.notices);
 }
 
 void TForm_backRest::BitBtn5Click()
 {
-    Dialogs* dialogs = services().dialogs;
-    if (dialogs->ask(QStringLiteral("Restauração de dados"),
-                     QStringLiteral("Deseja fazer restauração da base de dados atual pela do Backup? Lembre-se que esta "
-                                    "operação não pode se desfeita, todos os dados atuais serão substituido pelos do "
-                                    "Bakcup. Mesmo assim, deseja restaurar?"),
-                     MsgIcon::Question, Yes | No, No) != Yes) {
-        dialogs->showMessage(QStringLiteral("Restauração cancelada. Preferencialmente, feche o programa e reabra!"));
+    if (showNotice(question(QStringLiteral("Restauração de dados"),
+                            QStringLiteral("Deseja fazer restauração da base de dados atual pela do Backup? Lembre-se que "
+                                           "esta operação não pode se desfeita, todos os dados atuais serão substituido "
+                                           "pelos do Bakcup. Mesmo assim, deseja restaurar?"),
+                            MsgIcon::Question))
+        != Yes) {
+        showNotice(plainNotice(QStringLiteral("Restauração cancelada. Preferencialmente, feche o programa e reabra!")));
         return;
     }
     Tdm* tdm = dm();
     tdm->Database1->close();
     if (Files_rest->count() == 0) {
-        dialogs->showMessage(QStringLiteral("Não há arquivo backup a ser restaurado, na local informado."));
+        showNotice(plainNotice(QStringLiteral("Não há arquivo backup a ser restaurado, na local informado.")));
         return;
     }
     const QListWidgetItem* item = Files_rest->currentItem();
     if (!item) {
-        dialogs->showMessage(QStringLiteral("Não há arquivos no zip no meio informado!"));
+        showNotice(plainNotice(QStringLiteral("Não há arquivos no zip no meio informado!")));
     } else {
         const QString archive = QDir(QDir::fromNativeSeparators(Directory_rest->text())).filePath(item->text());
         m_busy = true;
@@ -361,33 +339,14 @@ void TForm_backRest::BitBtn5Click()
         BackupRestore result;
         {
             WaitCursor wait;
-            try {
-                Tdm::connectTo(tdm->Database1, tdm->eventFolderPath());
-                result = restoreEvent(*tdm->Database1, tdm->eventFolderPath(), programFolder(), archive,
-                                      [this] { keepAlive(); });
-            } catch (const std::exception& e) {
-                result = {RestoreStatus::Failed, QString::fromStdString(e.what()), {}};
-            }
+            result = restoreEvent(*tdm->Database1, tdm->eventFolderPath(), programFolder(), archive,
+                                  [this] { keepAlive(); });
             reabrirTabelasPrincipais();
         }
         m_busy = false;
         BitBtn5->setEnabled(true);
         RadioButton1->setEnabled(true);
-        switch (result.status) {
-        case RestoreStatus::Restored:
-            dialogs->showMessage(QStringLiteral("Arquivos do Backup foram extraídos com sucesso. Se possível, encerre e "
-                                                "abra o programa Novamente!"));
-            break;
-        case RestoreStatus::EmptyArchive:
-            dialogs->showMessage(QStringLiteral("Não há arquivos no zip no meio informado!"));
-            break;
-        case RestoreStatus::BadArchive:
-            dialogs->showMessage(QStringLiteral("Problemas no arquivo compactado!\n\n") + result.detail + NadaAlterado);
-            break;
-        case RestoreStatus::Failed:
-            dialogs->showMessage(QStringLiteral("Detalhe da Falha\n\n") + result.detail + NadaAlterado);
-            break;
-        }
+        showNotices(result.notices);
     }
     if (!tdm->Database1->isOpen()) {
         try {

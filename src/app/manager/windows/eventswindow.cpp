@@ -4,13 +4,13 @@
 #include "app/programfolder.h"
 #include "app/tdm.h"
 #include "app/windows/mainwindow.h"
-#include "platform/services/services.h"
+#include "platform/services/notice.h"
 #include "platform/storage/dataset.h"
 #include "platform/widgets/datalink.h"
+#include "platform/widgets/firstshow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
 
@@ -167,18 +166,13 @@ bool TForm_Gerencia::isChooser() const
 void TForm_Gerencia::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    if (isChooser()) {
-        Panel_GER->raise();
-        setFixedSize(467, height());
-    }
-    try {
+    runOnFirstShow(m_shown, [this] {
+        if (isChooser()) {
+            Panel_GER->raise();
+            setFixedSize(467, height());
+        }
         FormShow();
-    } catch (const std::exception& ex) {
-        services().dialogs->ask(Titulo, QString::fromStdString(ex.what()), MsgIcon::Error, Ok, Ok);
-    }
+    }, Titulo);
 }
 
 void TForm_Gerencia::FormShow()
@@ -244,50 +238,43 @@ void TForm_Gerencia::estadoGravacao()
 
 void TForm_Gerencia::btn_conectarClick()
 {
-    Dialogs* dialogs = services().dialogs;
     if (DBEdit1->text().isEmpty()) {
-        dialogs->ask(Titulo, QStringLiteral("Informe o Nome de um Evento e SALVE...Depois poderá se conectar!"),
-                     MsgIcon::Warning, Ok, Ok);
+        showNotice(boxNotice(Titulo, QStringLiteral("Informe o Nome de um Evento e SALVE...Depois poderá se conectar!"),
+                             MsgIcon::Warning));
         return;
     }
     if (DS_GER->isEditing()) {
-        dialogs->ask(Titulo,
-                     QStringLiteral("Você está em um Edição/Criação de um Evento. Salve ou Cancele para Se Conectar com "
-                                    "algum Já Criado!"),
-                     MsgIcon::Warning, Ok, Ok);
+        showNotice(boxNotice(Titulo,
+                             QStringLiteral("Você está em um Edição/Criação de um Evento. Salve ou Cancele para Se "
+                                            "Conectar com algum Já Criado!"),
+                             MsgIcon::Warning));
         return;
     }
     if (DS_GER->recordCount() < 2) {
-        dialogs->showMessage(QStringLiteral(
+        showNotice(plainNotice(QStringLiteral(
             "Você só tem 1 evento, não precisa existir Conexão, pois sendo apenas 1, esse já está em Uso, e  é o Padrão "
-            "para Todos os Eventos de Bingos!"));
+            "para Todos os Eventos de Bingos!")));
         return;
     }
     const QString pasta = DS_GER->text(QStringLiteral("CAMINHO_BD"));
     const QString nome = DS_GER->text(QStringLiteral("EVENTO_GER"));
     // The first record is the default event, whatever its folder field holds.
     const QString alvo = DS_GER->recNo() == 1 ? QString() : pasta;
-    try {
-        connectEvent(*dm(), bingo(), alvo);
-    } catch (const std::exception& e) {
-        dialogs->ask(Titulo,
-                     QStringLiteral("Não foi possível conectar com o evento [ %1 ].\n\n%2\n\nO evento anterior continua "
-                                    "conectado.").arg(nome, QString::fromStdString(e.what())),
-                     MsgIcon::Error, Ok, Ok);
-        return;
+    const EventOutcome r = connectEvent(*dm(), bingo(), alvo, nome);
+    if (r.done) {
+        if (TForm1* main = Form1()) {
+            main->LBL_GER->setText(nome);
+            main->repaint();
+        }
+        m_connected = true;
     }
-    if (TForm1* main = Form1()) {
-        main->LBL_GER->setText(nome);
-        main->repaint();
-    }
-    m_connected = true;
-    dialogs->showMessage(QStringLiteral("Conexão com Base[ ") + nome + QStringLiteral(" ] Feita com Sucesso!"));
-    accept();
+    showNotices(r.notices);
+    if (r.done)
+        accept();
 }
 
 void TForm_Gerencia::BTN_NOVOClick()
 {
-    Dialogs* dialogs = services().dialogs;
     if (BTN_NOVO->text() == CaptionNovo) {
         estadoGravacao();
         DBEdit1->setEnabled(true);
@@ -301,57 +288,38 @@ void TForm_Gerencia::BTN_NOVOClick()
     if (DS_GER->state() != Dataset::Insert) {
         // Nothing new is pending: saving would only hand an existing event a new folder.
         if (DS_GER->recNo() == 1) {
-            dialogs->showMessage(QStringLiteral("Não é permitido Editar ou até mesmo Excluir o Evento Padrão!"));
+            showNotice(plainNotice(QStringLiteral("Não é permitido Editar ou até mesmo Excluir o Evento Padrão!")));
             DS_GER->cancel();
         }
         estadoNavegacao();
         return;
     }
     if (DBEdit1->text().trimmed().isEmpty()) {
-        dialogs->ask(Titulo, QStringLiteral("Informe um nome para o Evento"), MsgIcon::Warning, Ok, Ok);
+        showNotice(boxNotice(Titulo, QStringLiteral("Informe um nome para o Evento"), MsgIcon::Warning));
         return;
     }
 
-    QStringList listed;
-    try {
-        QSqlQuery q = dm()->Database2->exec(QStringLiteral("SELECT \"CAMINHO_BD\" FROM \"Event_ger\""));
-        while (q.next())
-            listed << q.value(0).toString();
-    } catch (const DbError& e) {
-        dialogs->ask(Titulo, e.message(), MsgIcon::Error, Ok, Ok);
+    const EventFolderChoice choice = chooseEventFolder(*dm()->Database2, programFolder());
+    if (choice.pasta.isEmpty()) {
+        showNotices(choice.notices);
         return;
     }
-    PastaNovoEvento = freeEventFolder(listed, programFolder());
+    PastaNovoEvento = choice.pasta;
 
     estadoNavegacao();
     DBEdit1->setEnabled(false);
     DBDateEdit1->setEnabled(false);
     DBNavigator1->setEnabled(false);
-    dialogs->showMessage(QStringLiteral("Aguarde todo o processo de Criação e Preparação..."));
+    showNotice(plainNotice(QStringLiteral("Aguarde todo o processo de Criação e Preparação...")));
     BTN_EXCLUIR->setEnabled(false);
     btn_conectar->setEnabled(false);
     BTN_NOVO->setEnabled(false);
     m_busy = true;
 
-    bool folderMade = false;
-    bool created = false;
-    QString falha;
+    EventOutcome r;
     {
         WaitCursor wait;
-        try {
-            CriarEvento(); // leaves nothing behind when it fails
-            folderMade = true;
-            // The record is written only once its folder is complete.
-            DS_GER->setValue(QStringLiteral("CAMINHO_BD"), PastaNovoEvento);
-            DS_GER->post();
-            created = true;
-        } catch (const std::exception& e) {
-            falha = QString::fromStdString(e.what());
-            if (DS_GER->state() == Dataset::Insert)
-                DS_GER->cancel();
-            if (folderMade)
-                QDir(eventFolder(PastaNovoEvento)).removeRecursively();
-        }
+        r = CriarEvento();
     }
     ProgressBar1->setVisible(false);
     m_busy = false;
@@ -360,28 +328,15 @@ void TForm_Gerencia::BTN_NOVOClick()
     BTN_NOVO->setEnabled(true);
     DBNavigator1->setEnabled(true);
     aplicarRegraEdicao();
-
-    if (!created) {
-        dialogs->ask(Titulo, QStringLiteral("FALHA na Criação do Evento! Nenhum evento foi criado.\n\nDetalhe da Falha\n\n") + falha,
-                     MsgIcon::Error, Ok, Ok);
-        return;
-    }
-    dialogs->showMessage(QStringLiteral("Processo Concluído com Sucesso. Para usar Esse evento, basta clicar no botão CONECTAR AGORA."));
-    dialogs->showMessage(QStringLiteral(
-        "Processo Concluído com Sucesso. \n\n- Caso queira se conectar ao Novo Evento Criado, click em CONECTAR AGORA. \n- "
-        "Você terá que ZERAR as cartelas que vieram da base padrão, MAS... antes de Zerar, apenas altere o Título do "
-        "Bingo, e ALTERNE entre os eventos criados, se conectando ao bingo anterior e voltando a esse criado, para ter "
-        "Segurança que serão eventos com Base Diferentes mesmo."));
-    dialogs->ask(Titulo, QStringLiteral("Criação Concluída com Sucesso. Se possível, melhor será Encerrar o Programa e REABRÍ-LO."),
-                 MsgIcon::Warning, Ok, Ok);
+    showNotices(r.notices);
 }
 
-void TForm_Gerencia::CriarEvento()
+EventOutcome TForm_Gerencia::CriarEvento()
 {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
-    createEventFolder(PastaNovoEvento, [this](int position, int maximum) {
+    return createEvent(*DS_GER, PastaNovoEvento, [this](int position, int maximum) {
         ProgressBar1->setRange(0, maximum);
         ProgressBar1->setValue(position);
         QCoreApplication::processEvents();
@@ -390,52 +345,28 @@ void TForm_Gerencia::CriarEvento()
 
 void TForm_Gerencia::BTN_EXCLUIRClick()
 {
-    Dialogs* dialogs = services().dialogs;
     if (BTN_EXCLUIR->text() != CaptionExcluir) {
         DS_GER->cancel();
         estadoNavegacao();
         return;
     }
-    if (!dm()->PastaEvento.isEmpty()) {
-        dialogs->ask(Titulo,
-                     QStringLiteral("Para excluir um Evento, você precisa está Conectado com a Base de Evento PADRÃO, assim "
-                                    "Conecte à Base Padrão, saia dessa Tela, volte e poderá Excuir outras!"),
-                     MsgIcon::Warning, Ok, Ok);
+    const EventOutcome asked = confirmEventDeletion(*DS_GER, dm()->PastaEvento, askThroughDialogs());
+    if (!asked.done) {
+        showNotices(asked.notices);
         return;
     }
-    if (!dialogs->confirm(Titulo, QStringLiteral("Deseja Excluir o Evento atual?"), MsgIcon::Error, No)) {
-        dialogs->showMessage(QStringLiteral("Processo Cancelado com Sucesso!"));
-        return;
-    }
-    if (DS_GER->recNo() == 1) {
-        dialogs->showMessage(QStringLiteral("Não é permitido excluir o Evento Padrão!"));
-        return;
-    }
-    if (!isEventFolderName(DS_GER->text(QStringLiteral("CAMINHO_BD")))) {
-        // An empty or foreign folder name would point the deletion at the program folder or outside it.
-        dialogs->ask(Titulo,
-                     QStringLiteral("Este Evento não indica uma pasta de evento válida (BINGO_ e um número). "
-                                    "Nada foi excluído!"),
-                     MsgIcon::Warning, Ok, Ok);
-        return;
-    }
-    try {
+    EventOutcome r;
+    {
         WaitCursor wait;
-        if (DS_GER->isEditing())
-            DS_GER->cancel();
-        deleteEvent(*DS_GER, programFolder());
-    } catch (const std::exception& e) {
-        dialogs->ask(Titulo,
-                     QStringLiteral("Não foi possível excluir o Evento. Nada foi excluído.\n\nDetalhe da Falha\n\n")
-                         + QString::fromStdString(e.what()),
-                     MsgIcon::Error, Ok, Ok);
-        return;
+        r = deleteEvent(*DS_GER, programFolder());
     }
-    DS_GER->close();
-    DS_GER->open();
-    DS_GER->first();
-    aplicarRegraEdicao();
-    dialogs->ask(Titulo, QStringLiteral("Evento Excluído com Sucesso!"), MsgIcon::Error, Ok, Ok);
+    if (r.done) {
+        DS_GER->close();
+        DS_GER->open();
+        DS_GER->first();
+        aplicarRegraEdicao();
+    }
+    showNotices(r.notices);
 }
 
 void TForm_Gerencia::reject()

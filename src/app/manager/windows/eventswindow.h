@@ -1,6 +1,7 @@
 #pragma once
 // The events window: the list of events, creation, connection and deletion; reduced to its
 // panel Panel_GER it is the chooser that start-up shows when there are several events.
+#include "app/manager/events.h"
 #include <QDialog>
 
 class QFrame;
@@ -48,8 +49,9 @@ public:
     void BTN_NOVOClick();
     void BTN_EXCLUIRClick();
     void DBGrid1DblClick() { btn_conectarClick(); }
-    // Builds the event folder PastaNovoEvento (copies and reset) with the progress bar.
-    void CriarEvento();
+    // Builds the event folder PastaNovoEvento (copies and reset) with the progress bar, then
+    // writes the new record naming it.
+    EventOutcome CriarEvento();
 
     QString PastaNovoEvento; // folder of the event being created
 

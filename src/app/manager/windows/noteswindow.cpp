@@ -1,7 +1,9 @@
 #include "app/manager/windows/noteswindow.h"
+#include "app/tables.h"
 #include "app/tdm.h"
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/firstshow.h"
 #include "platform/widgets/imagebutton.h"
 
 #include <QApplication>
@@ -160,7 +162,7 @@ TForm_anota::TForm_anota(QWidget* parent) : QDialog(parent)
 
     Tab_anota = new Dataset(dm()->Database2, this);
     Tab_anota->setObjectName(QStringLiteral("Tab_anota"));
-    Tab_anota->setTableName(QStringLiteral("anot.db"));
+    Tab_anota->setTable(tables::anot());
 
     auto* titulo = new QLabel(QStringLiteral("Notas Diárias"), this);
     titulo->setGeometry(12, 6, 300, 28);
@@ -295,14 +297,7 @@ void TForm_anota::buildFindDialog()
 void TForm_anota::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    try {
-        FormShow();
-    } catch (const std::exception& ex) {
-        services().dialogs->ask(Dialogs::applicationTitle(), QString::fromStdString(ex.what()), MsgIcon::Error, Ok, Ok);
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_anota::FormShow()

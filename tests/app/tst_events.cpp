@@ -1,68 +1,65 @@
-// Events: free folder numbers, creation (copy and reset), deletion and its refusals,
-// and the connected event staying put across a creation.
+// Events without their window: free folder numbers, creation (copy and reset) and its
+// failures, deletion and its refusals, connection, and the connected event staying put
+// across a creation.
 
+#include "app/bingostate.h"
 #include "app/manager/events.h"
-#include "app/manager/windows/eventwindows.h"
 #include "app/programfolder.h"
 #include "app/scrambler.h"
 #include "app/tdm.h"
-#include "app/windows/mainwindow.h"
-#include "app/manager/windows/eventswindow.h"
+#include "eventtestutil.h"
 #include "platform/storage/dataset.h"
-#include "windowsupport.h"
+#include "testsupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QLineEdit>
 #include <QSqlQuery>
 #include <QtTest>
 
 using namespace orb;
 using namespace orb::platform;
 using namespace orb::app;
-
-
-using namespace orb;
+using namespace orb::test;
 
 namespace {
 
-using App = test::ManagerApp;
-
-QStringList rows(Database& db, const QString& table, const QString& where = {})
-{
-    QStringList out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 %2 ORDER BY rowid").arg(Database::quoted(table), where));
-    const int columns = q.record().count();
-    while (q.next()) {
-        QStringList cols;
-        for (int i = 0; i < columns; ++i)
-            cols << q.value(i).toString();
-        out << cols.join(QLatin1Char('|'));
+// The manager's data as start-up leaves it, without its windows: both connections on a
+// fresh program folder, the event list and the bingo record open.
+struct Manager {
+    TestServices services;
+    ProgramFolder folder;
+    Tdm tdm;
+    BingoState state{&tdm};
+    Manager()
+    {
+        Tdm::connectTo(tdm.Database2, folder.path());
+        Tdm::connectTo(tdm.Database1, folder.path());
+        tdm.TAB_GER->open();
+        state.tabIdent->open();
+        state.AtivarModeloBingo();
     }
-    return out;
+};
+
+// A new record in the event list and its folder, as "CRIAR NOVO" then "Gravar Evento" make them.
+EventOutcome create(Manager& app, const QString& name, QString pasta = {})
+{
+    Dataset& list = *app.tdm.TAB_GER;
+    list.append();
+    list.setValue(QStringLiteral("EVENTO_GER"), name);
+    if (pasta.isEmpty())
+        pasta = chooseEventFolder(*app.tdm.Database2, app.folder.path()).pasta;
+    return createEvent(list, pasta);
 }
 
-int count(Database& db, const QString& statement, const QVariantList& params = {})
+// "EXCLUIR" on the current record of the list, the question answered `answer`.
+EventOutcome excluir(Manager& app, int answer, QList<Notice>* asked = nullptr)
 {
-    return db.scalar(statement, params).toInt();
-}
-
-void addEventRecord(Tdm& tdm, const QString& name, const QVariant& folder)
-{
-    tdm.Database2->exec(QStringLiteral("INSERT INTO Event_ger (EVENTO_GER, DATA_CR, CAMINHO_BD) VALUES (?, '2026-01-10', ?)"),
-                        {name, folder});
-}
-
-// Creates an event through the window's two presses.
-void createThroughWindow(TForm_Gerencia& w, const QString& name)
-{
-    w.BTN_NOVOClick();
-    QCOMPARE(w.BTN_NOVO->text(), QStringLiteral("Gravar Evento"));
-    QTest::keyClicks(w.DBEdit1, name);
-    w.BTN_NOVOClick();
+    const EventOutcome r = confirmEventDeletion(*app.tdm.TAB_GER, app.tdm.PastaEvento, [&](const Notice& n) {
+        if (asked)
+            *asked << n;
+        return answer;
+    });
+    return r.done ? deleteEvent(*app.tdm.TAB_GER, app.folder.path()) : r;
 }
 
 } // namespace
@@ -71,8 +68,6 @@ class TestEvents : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerEventWindows(); }
-
     void freeFolderNumber_data()
     {
         QTest::addColumn<QStringList>("listed");
@@ -111,7 +106,7 @@ private slots:
 
     void creationCopiesAndResetsTheNamedTables()
     {
-        App app;
+        Manager app;
         Database& def = *app.tdm.Database1;
         // The default event in use: hand-outs, raffles, sellers, rounds, sold and scored cards.
         def.exec("INSERT INTO cadVendedor (Codvend, Nome) VALUES (1, 'Ana'), (2, 'Beto')");
@@ -131,11 +126,12 @@ private slots:
         QVERIFY(count(def, "SELECT count(*) FROM cartelas25") > 60);
         QMap<QString, QStringList> before;
         for (const QString& t : {"Event_ger", "anot", "Cad_cx", "Caixa", "cart_entre", "Rifa_cad", "cartelas", "identifica"})
-            before[t] = rows(def, t);
+            before[t] = tableRows(def, t);
 
-        TForm_Gerencia w;
-        w.show();
-        createThroughWindow(w, "Festa Junina");
+        const EventFolderChoice choice = chooseEventFolder(*app.tdm.Database2, app.folder.path());
+        QCOMPARE(choice.pasta, QStringLiteral("BINGO_02"));
+        const EventOutcome r = create(app, "Festa Junina", choice.pasta);
+        QVERIFY(r.done);
 
         const QString folder = app.folder.file("BINGO_02");
         QVERIFY(QFileInfo::exists(QDir(folder).filePath("bingo.db")));
@@ -144,11 +140,9 @@ private slots:
         QVERIFY(QFileInfo::exists(QDir(folder).filePath("Public/img_tmp.ini")));
 
         // The list names the new folder; the connection stays with the event that was connected.
-        QCOMPARE(rows(*app.tdm.Database2, "Event_ger").size(), 2);
+        QCOMPARE(tableRows(*app.tdm.Database2, "Event_ger").size(), 2);
         QCOMPARE(app.tdm.Database2->scalar("SELECT CAMINHO_BD FROM Event_ger WHERE EVENTO_GER='Festa Junina'").toString(),
                  QStringLiteral("BINGO_02"));
-        QCOMPARE(app.tdm.Database2->scalar("SELECT DATA_CR FROM Event_ger WHERE EVENTO_GER='Festa Junina'").toString(),
-                 QStringLiteral("2026-01-15"));
         QCOMPARE(app.tdm.PastaEvento, QString());
         QCOMPARE(QDir(app.tdm.Database1->folder()), QDir(app.folder.path()));
 
@@ -160,8 +154,8 @@ private slots:
         while (q.next())
             present << q.value(0).toString();
         QStringList expectedTables;
-        for (const QString& f : eventTableFiles())
-            expectedTables << Database::tableName(f);
+        for (const Table& t : eventTables())
+            expectedTables << t.name();
         std::sort(expectedTables.begin(), expectedTables.end());
         std::sort(present.begin(), present.end());
         QCOMPARE(present, expectedTables);
@@ -169,10 +163,10 @@ private slots:
         // Emptied and kept.
         QCOMPARE(count(ev, "SELECT count(*) FROM cart_entre"), 0);
         QCOMPARE(count(ev, "SELECT count(*) FROM Rifa_cad"), 0);
-        QCOMPARE(rows(ev, "cadVendedor"), rows(def, "cadVendedor"));
-        QCOMPARE(rows(ev, "Conf_Grav"), rows(def, "Conf_Grav"));
-        QCOMPARE(rows(ev, "Rifa_rep"), rows(def, "Rifa_rep"));
-        QCOMPARE(rows(ev, "RifaBase"), rows(def, "RifaBase"));
+        QCOMPARE(tableRows(ev, "cadVendedor"), tableRows(def, "cadVendedor"));
+        QCOMPARE(tableRows(ev, "Conf_Grav"), tableRows(def, "Conf_Grav"));
+        QCOMPARE(tableRows(ev, "Rifa_rep"), tableRows(def, "Rifa_rep"));
+        QCOMPARE(tableRows(ev, "RifaBase"), tableRows(def, "RifaBase"));
         QCOMPARE(ev.scalar("SELECT sql FROM sqlite_master WHERE name='CodVend_idx'").toString().isEmpty(), false);
 
         // Cards: all cleared, the first 60 prepared (all 40 of the short table), numbers kept.
@@ -212,43 +206,82 @@ private slots:
         // The default event and the shared tables are untouched (the list gained one row).
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             if (it.key() == "Event_ger")
-                QCOMPARE(rows(*app.tdm.Database2, it.key()).mid(0, 1), it.value());
+                QCOMPARE(tableRows(*app.tdm.Database2, it.key()).mid(0, 1), it.value());
             else
-                QCOMPARE(rows(def, it.key()), it.value());
+                QCOMPARE(tableRows(def, it.key()), it.value());
         }
 
-        const QStringList texts = app.services.dialogs.texts();
-        QCOMPARE(texts.size(), 4);
-        QCOMPARE(texts.at(0), QStringLiteral("Aguarde todo o processo de Criação e Preparação..."));
-        QVERIFY(texts.at(1).startsWith("Processo Concluído com Sucesso. Para usar Esse evento"));
-        QVERIFY(texts.at(2).startsWith("Processo Concluído com Sucesso. \n\n- Caso queira"));
-        QCOMPARE(texts.at(3), QStringLiteral("Criação Concluída com Sucesso. Se possível, melhor será Encerrar o Programa e REABRÍ-LO."));
-        QCOMPARE(w.BTN_NOVO->text(), QStringLiteral("CRIAR NOVO"));
-        QVERIFY(w.ProgressBar1->isHidden());
+        QCOMPARE(r.notices.size(), 3);
+        QVERIFY(r.notices.at(0).text.startsWith("Processo Concluído com Sucesso. Para usar Esse evento"));
+        QVERIFY(r.notices.at(1).text.startsWith("Processo Concluído com Sucesso. \n\n- Caso queira"));
+        QCOMPARE(r.notices.at(2), boxNotice(QStringLiteral("ORBALUME 5"),
+                                            QStringLiteral("Criação Concluída com Sucesso. Se possível, melhor será "
+                                                           "Encerrar o Programa e REABRÍ-LO."),
+                                            MsgIcon::Warning));
+        QVERIFY(app.services.dialogs.shown.isEmpty());
     }
 
     void creationAfterADeletionLeavesOtherEventsAlone()
     {
-        App app;
-        TForm_Gerencia w;
-        w.show();
-        createThroughWindow(w, "Um");
-        createThroughWindow(w, "Dois");
+        Manager app;
+        QVERIFY(create(app, "Um").done);
+        QVERIFY(create(app, "Dois").done);
         Database dois(QStringLiteral("dois"));
         dois.setFolder(app.folder.file("BINGO_03"));
         dois.exec("UPDATE identifica SET TITULO='DADOS DO DOIS'");
         dois.close();
 
-        w.DS_GER->setRecNo(2); // "Um", BINGO_02
-        app.services.dialogs.answers = {Yes};
-        w.BTN_EXCLUIRClick();
-        QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Evento Excluído com Sucesso!"));
+        app.tdm.TAB_GER->setRecNo(2); // "Um", BINGO_02
+        QList<Notice> asked;
+        const EventOutcome r = excluir(app, Yes, &asked);
+        QCOMPARE(asked, QList<Notice>({question(QStringLiteral("ORBALUME 5"), QStringLiteral("Deseja Excluir o Evento atual?"),
+                                                MsgIcon::Error)}));
+        QVERIFY(r.done);
+        QCOMPARE(r.notices.value(0).text, QStringLiteral("Evento Excluído com Sucesso!"));
         QVERIFY(!QFileInfo::exists(app.folder.file("BINGO_02")));
 
-        createThroughWindow(w, "Tres");
+        QVERIFY(create(app, "Tres").done);
         QCOMPARE(app.tdm.Database2->scalar("SELECT CAMINHO_BD FROM Event_ger WHERE EVENTO_GER='Tres'").toString(),
                  QStringLiteral("BINGO_02"));
         QCOMPARE(dois.scalar("SELECT TITULO FROM identifica").toString(), QStringLiteral("DADOS DO DOIS"));
+    }
+
+    void creationFailureLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("folderTaken");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("folder already there") << true << "já existe";
+        QTest::newRow("record refused after the folder was built") << false << "lista recusada";
+    }
+
+    void creationFailureLeavesNothing()
+    {
+        QFETCH(bool, folderTaken);
+        QFETCH(QString, detail);
+        Manager app;
+        const QStringList before = tableRows(*app.tdm.Database2, "Event_ger");
+        if (folderTaken) {
+            QDir().mkpath(app.folder.file("BINGO_02"));
+            QFile alheio(app.folder.file("BINGO_02/alheio.txt"));
+            QVERIFY(alheio.open(QIODevice::WriteOnly));
+        } else {
+            app.tdm.Database2->exec("CREATE TEMP TRIGGER recusa BEFORE INSERT ON main.Event_ger "
+                                    "BEGIN SELECT RAISE(ABORT, 'lista recusada'); END");
+        }
+
+        const EventOutcome r = create(app, "Falha", "BINGO_02");
+        QVERIFY(!r.done);
+        QCOMPARE(r.notices.size(), 1);
+        QCOMPARE(r.notices.at(0).title, QStringLiteral("ORBALUME 5"));
+        QCOMPARE(r.notices.at(0).icon, MsgIcon::Error);
+        QVERIFY(r.notices.at(0).text.startsWith(
+            "FALHA na Criação do Evento! Nenhum evento foi criado.\n\nDetalhe da Falha\n\n"));
+        QVERIFY2(r.notices.at(0).text.contains(detail), qPrintable(r.notices.at(0).text));
+        // The new record is dropped, and the folder goes only when this creation made it.
+        QCOMPARE(app.tdm.TAB_GER->state(), Dataset::Browse);
+        QCOMPARE(tableRows(*app.tdm.Database2, "Event_ger"), before);
+        QCOMPARE(QFileInfo::exists(app.folder.file("BINGO_02/alheio.txt")), folderTaken);
+        QCOMPARE(QFileInfo::exists(app.folder.file("BINGO_02")), folderTaken);
     }
 
     void deletionRefusals_data()
@@ -276,7 +309,7 @@ private slots:
         QFETCH(QString, connected);
         QFETCH(QVariant, folder);
         QFETCH(QString, message);
-        App app;
+        Manager app;
         QTemporaryDir outside;
         const QString victim = QDir(app.folder.path()).filePath("../vitima");
         QDir().mkpath(victim);
@@ -288,15 +321,16 @@ private slots:
         addEventRecord(app.tdm, "Outro", folder);
         app.tdm.PastaEvento = connected;
 
-        TForm_Gerencia w;
-        w.show();
-        w.DS_GER->setRecNo(recNo);
-        const QStringList before = rows(*app.tdm.Database2, "Event_ger");
-        app.services.dialogs.answers = {Yes};
-        w.BTN_EXCLUIRClick();
+        Dataset& list = *app.tdm.TAB_GER;
+        list.refresh();
+        list.setRecNo(recNo);
+        const QStringList before = tableRows(*app.tdm.Database2, "Event_ger");
+        const EventOutcome r = excluir(app, Yes);
 
-        QVERIFY2(app.services.dialogs.lastText().startsWith(message), qPrintable(app.services.dialogs.lastText()));
-        QCOMPARE(rows(*app.tdm.Database2, "Event_ger"), before);
+        QVERIFY(!r.done);
+        const QString text = r.notices.value(r.notices.size() - 1).text;
+        QVERIFY2(text.startsWith(message), qPrintable(text));
+        QCOMPARE(tableRows(*app.tdm.Database2, "Event_ger"), before);
         QVERIFY(QFileInfo::exists(app.folder.file("bingo.db")));
         QVERIFY(QFileInfo::exists(app.folder.file("BINGO_02")));
         QVERIFY(QFileInfo::exists(QDir(victim).filePath("dado.txt")));
@@ -304,75 +338,35 @@ private slots:
         QDir(victim).removeRecursively();
     }
 
-    void deletionTakesRecordAndFolderTogether()
+    void connectionSwitchesOrKeepsTheEvent()
     {
-        App app;
-        createEventFolder("BINGO_02");
-        addEventRecord(app.tdm, "Outro", "BINGO_02");
-        // A link inside the folder must not lead the removal outside it.
-        QTemporaryDir outside;
-        QFile(QDir(outside.path()).filePath("keep.txt")).open(QIODevice::WriteOnly);
-        QFile::link(outside.path(), app.folder.file("BINGO_02/Public/link"));
-
-        TForm_Gerencia w;
-        w.show();
-        w.DS_GER->setRecNo(2);
-        app.services.dialogs.answers = {No};
-        w.BTN_EXCLUIRClick();
-        QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Processo Cancelado com Sucesso!"));
-        QVERIFY(QFileInfo::exists(app.folder.file("BINGO_02")));
-
-        app.services.dialogs.answers = {Yes};
-        w.BTN_EXCLUIRClick();
-        QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
-        QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Evento Excluído com Sucesso!"));
-        QCOMPARE(rows(*app.tdm.Database2, "Event_ger").size(), 1);
-        QVERIFY(!QFileInfo::exists(app.folder.file("BINGO_02")));
-        QVERIFY(QFileInfo::exists(QDir(outside.path()).filePath("keep.txt")));
-        QCOMPARE(w.DS_GER->recNo(), 1);
-        QVERIFY(QDir(app.folder.file("tmp")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("BINGO").isEmpty());
-    }
-
-    void connectSwitchesEventAndModel()
-    {
-        App app;
-        TForm_Gerencia w;
-        w.show();
-        w.btn_conectarClick();
-        QVERIFY(app.services.dialogs.lastText().startsWith("Você só tem 1 evento"));
-
-        createEventFolder("BINGO_02");
-        addEventRecord(app.tdm, "Bingo 25", "BINGO_02");
-        Database ev(QStringLiteral("ev"));
-        ev.setFolder(app.folder.file("BINGO_02"));
-        ev.exec("UPDATE identifica SET ModeloB='75x25', TITULO='VINTE E CINCO'");
-        ev.close();
-
-        TForm_Gerencia chooser;
-        chooser.Panel_GER->setVisible(true);
-        chooser.show();
-        QVERIFY(chooser.isChooser());
-        chooser.reject(); // only a connection leaves the chooser
-        QVERIFY(chooser.isVisible());
-        chooser.DS_GER->setRecNo(2);
-        chooser.Button1->click();
-        QVERIFY(!chooser.isVisible());
-        QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Conexão com Base[ Bingo 25 ] Feita com Sucesso!"));
+        Manager app;
+        QVERIFY(createEventFolder("BINGO_02").done);
+        {
+            Database ev(QStringLiteral("ev"));
+            ev.setFolder(app.folder.file("BINGO_02"));
+            ev.exec("UPDATE identifica SET ModeloB='75x25', TITULO='VINTE E CINCO'");
+        }
+        EventOutcome r = connectEvent(app.tdm, &app.state, "BINGO_02", "Bingo 25");
+        QVERIFY(r.done);
+        QCOMPARE(r.notices, QList<Notice>({plainNotice(QStringLiteral("Conexão com Base[ Bingo 25 ] Feita com Sucesso!"))}));
         QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
-        QCOMPARE(app.form.LBL_GER->text(), QStringLiteral("Bingo 25"));
-        QCOMPARE(int(app.form.ModeloCartela), 25);
-        QCOMPARE(app.form.TabelaCartelas, QStringLiteral("cartelas25.DB"));
-        QCOMPARE(app.form.tabIdent->text("TITULO"), QStringLiteral("VINTE E CINCO"));
+        QCOMPARE(int(app.state.ModeloCartela), 25);
+        QCOMPARE(app.state.TabelaCartelas, QStringLiteral("cartelas25.DB"));
+        QCOMPARE(app.state.tabIdent->text("TITULO"), QStringLiteral("VINTE E CINCO"));
 
-        // A folder that lost its tables: the event that was connected stays connected.
-        addEventRecord(app.tdm, "Sem dados", "BINGO_05");
-        TForm_Gerencia again;
-        again.show();
-        again.DS_GER->setRecNo(3);
-        again.btn_conectarClick();
-        QVERIFY(again.isVisible());
-        QCOMPARE(app.services.dialogs.shown.last().icon, MsgIcon::Error);
-        QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
+        // A folder without tables, or no event folder at all: the connected event stays.
+        for (const QString& pasta : {QStringLiteral("BINGO_05"), QStringLiteral("../fora")}) {
+            r = connectEvent(app.tdm, &app.state, pasta, "Sem dados");
+            QVERIFY(!r.done);
+            QCOMPARE(r.notices.size(), 1);
+            QCOMPARE(r.notices.at(0).title, QStringLiteral("ORBALUME 5"));
+            QCOMPARE(r.notices.at(0).icon, MsgIcon::Error);
+            QVERIFY(r.notices.at(0).text.startsWith("Não foi possível conectar com o evento [ Sem dados ].\n\n"));
+            QVERIFY(r.notices.at(0).text.endsWith("\n\nO evento anterior continua conectado."));
+            QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
+            QCOMPARE(app.state.tabIdent->text("TITULO"), QStringLiteral("VINTE E CINCO"));
+        }
     }
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+// The tables of a folder's bingo.db, each under the file name the program knows it by.
+// The card tables belong to their models (cards::CardModel::cardTable()).
+
+#include "platform/storage/table.h"
+
+namespace orb::app::tables {
+
+// Functions rather than constants: a table may be named while other files' statics are made.
+inline platform::Table identifica() { return platform::Table(QStringLiteral("identifica.DB")); }
+inline platform::Table eventGer() { return platform::Table(QStringLiteral("Event_ger.db")); }
+inline platform::Table anot() { return platform::Table(QStringLiteral("anot.db")); }
+inline platform::Table confGrav() { return platform::Table(QStringLiteral("Conf_Grav.DB")); }
+inline platform::Table pos() { return platform::Table(QStringLiteral("pos.DB")); }
+inline platform::Table pos15() { return platform::Table(QStringLiteral("pos15.DB")); }
+inline platform::Table pos25() { return platform::Table(QStringLiteral("pos25.DB")); }
+inline platform::Table rifaCad() { return platform::Table(QStringLiteral("Rifa_cad.DB")); }
+inline platform::Table rifaBase() { return platform::Table(QStringLiteral("RifaBase.db")); }
+inline platform::Table rifaRep() { return platform::Table(QStringLiteral("Rifa_rep.DB")); }
+inline platform::Table rifaEdy() { return platform::Table(QStringLiteral("Rifa_edy.DB")); }
+inline platform::Table cadVendedor() { return platform::Table(QStringLiteral("cadVendedor.db")); }
+inline platform::Table cartEntre() { return platform::Table(QStringLiteral("cart_entre.DB")); }
+inline platform::Table cadCx() { return platform::Table(QStringLiteral("Cad_cx.db")); }
+inline platform::Table caixa() { return platform::Table(QStringLiteral("Caixa.DB")); }
+
+} // namespace orb::app::tables

@@ -1,0 +1,147 @@
+// The events window: creation through its two presses, deletion through its question,
+// and the chooser that only a connection leaves.
+
+#include "app/manager/events.h"
+#include "app/manager/windows/eventswindow.h"
+#include "app/manager/windows/eventwindows.h"
+#include "app/programfolder.h"
+#include "app/tdm.h"
+#include "app/windows/mainwindow.h"
+#include "../eventtestutil.h"
+#include "platform/storage/dataset.h"
+#include "windowsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::platform;
+using namespace orb::app;
+using namespace orb::test;
+
+namespace {
+
+using App = test::ManagerApp;
+
+// Creates an event through the window's two presses.
+void createThroughWindow(TForm_Gerencia& w, const QString& name)
+{
+    w.BTN_NOVOClick();
+    QCOMPARE(w.BTN_NOVO->text(), QStringLiteral("Gravar Evento"));
+    QTest::keyClicks(w.DBEdit1, name);
+    w.BTN_NOVOClick();
+}
+
+} // namespace
+
+class TestEventsWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerEventWindows(); }
+
+    void creationThroughTheWindow()
+    {
+        App app;
+        TForm_Gerencia w;
+        w.show();
+        createThroughWindow(w, "Festa Junina");
+
+        const QString folder = app.folder.file("BINGO_02");
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath("bingo.db")));
+        // The list names the new folder; the connection stays with the event that was connected.
+        QCOMPARE(tableRows(*app.tdm.Database2, "Event_ger").size(), 2);
+        QCOMPARE(app.tdm.Database2->scalar("SELECT CAMINHO_BD FROM Event_ger WHERE EVENTO_GER='Festa Junina'").toString(),
+                 QStringLiteral("BINGO_02"));
+        QCOMPARE(app.tdm.Database2->scalar("SELECT DATA_CR FROM Event_ger WHERE EVENTO_GER='Festa Junina'").toString(),
+                 QStringLiteral("2026-01-15"));
+        QCOMPARE(app.tdm.PastaEvento, QString());
+
+        const QStringList texts = app.services.dialogs.texts();
+        QCOMPARE(texts.size(), 4);
+        QCOMPARE(texts.at(0), QStringLiteral("Aguarde todo o processo de Criação e Preparação..."));
+        QVERIFY(texts.at(1).startsWith("Processo Concluído com Sucesso. Para usar Esse evento"));
+        QVERIFY(texts.at(2).startsWith("Processo Concluído com Sucesso. \n\n- Caso queira"));
+        QCOMPARE(texts.at(3), QStringLiteral("Criação Concluída com Sucesso. Se possível, melhor será Encerrar o Programa e REABRÍ-LO."));
+        QCOMPARE(w.BTN_NOVO->text(), QStringLiteral("CRIAR NOVO"));
+        QVERIFY(w.ProgressBar1->isHidden());
+    }
+
+    void deletionTakesRecordAndFolderTogether()
+    {
+        App app;
+        QVERIFY(createEventFolder("BINGO_02").done);
+        addEventRecord(app.tdm, "Outro", "BINGO_02");
+        // A link inside the folder must not lead the removal outside it.
+        QTemporaryDir outside;
+        QFile(QDir(outside.path()).filePath("keep.txt")).open(QIODevice::WriteOnly);
+        QFile::link(outside.path(), app.folder.file("BINGO_02/Public/link"));
+
+        TForm_Gerencia w;
+        w.show();
+        w.DS_GER->setRecNo(2);
+        app.services.dialogs.answers = {No};
+        w.BTN_EXCLUIRClick();
+        QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Processo Cancelado com Sucesso!"));
+        QVERIFY(QFileInfo::exists(app.folder.file("BINGO_02")));
+
+        app.services.dialogs.answers = {Yes};
+        w.BTN_EXCLUIRClick();
+        QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
+        QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Evento Excluído com Sucesso!"));
+        QCOMPARE(tableRows(*app.tdm.Database2, "Event_ger").size(), 1);
+        QVERIFY(!QFileInfo::exists(app.folder.file("BINGO_02")));
+        QVERIFY(QFileInfo::exists(QDir(outside.path()).filePath("keep.txt")));
+        QCOMPARE(w.DS_GER->recNo(), 1);
+        QVERIFY(QDir(app.folder.file("tmp")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("BINGO").isEmpty());
+    }
+
+    void connectSwitchesEventAndModel()
+    {
+        App app;
+        TForm_Gerencia w;
+        w.show();
+        w.btn_conectarClick();
+        QVERIFY(app.services.dialogs.lastText().startsWith("Você só tem 1 evento"));
+
+        QVERIFY(createEventFolder("BINGO_02").done);
+        addEventRecord(app.tdm, "Bingo 25", "BINGO_02");
+        Database ev(QStringLiteral("ev"));
+        ev.setFolder(app.folder.file("BINGO_02"));
+        ev.exec("UPDATE identifica SET ModeloB='75x25', TITULO='VINTE E CINCO'");
+        ev.close();
+
+        TForm_Gerencia chooser;
+        chooser.Panel_GER->setVisible(true);
+        chooser.show();
+        QVERIFY(chooser.isChooser());
+        chooser.reject(); // only a connection leaves the chooser
+        QVERIFY(chooser.isVisible());
+        chooser.DS_GER->setRecNo(2);
+        chooser.Button1->click();
+        QVERIFY(!chooser.isVisible());
+        QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Conexão com Base[ Bingo 25 ] Feita com Sucesso!"));
+        QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
+        QCOMPARE(app.form.LBL_GER->text(), QStringLiteral("Bingo 25"));
+        QCOMPARE(int(app.form.ModeloCartela), 25);
+        QCOMPARE(app.form.TabelaCartelas, QStringLiteral("cartelas25.DB"));
+        QCOMPARE(app.form.tabIdent->text("TITULO"), QStringLiteral("VINTE E CINCO"));
+
+        // A folder that lost its tables: the event that was connected stays connected.
+        addEventRecord(app.tdm, "Sem dados", "BINGO_05");
+        TForm_Gerencia again;
+        again.show();
+        again.DS_GER->setRecNo(3);
+        again.btn_conectarClick();
+        QVERIFY(again.isVisible());
+        QCOMPARE(app.services.dialogs.shown.last().icon, MsgIcon::Error);
+        QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
+    }
+};
+
+QTEST_MAIN(TestEventsWindow)
+#include "tst_eventswindow.moc"
