@@ -47,13 +47,13 @@ namespace {
 void fillCards(Database& db, int modelo, int count, int prepared)
 {
     const CardModel& m = *CardModel::forModel(modelo);
-    const QString table = Database::quoted(Database::tableName(m.table()));
+    const QString table = m.cardTable().quoted();
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM %1").arg(table));
     QStringList fields{QStringLiteral("\"Cartela\""), QStringLiteral("\"Cod_barra\""), QStringLiteral("\"Codigo_cab\"")};
     for (int chance = 1; chance <= 3; ++chance)
         for (const QString& f : numberFields(m.n, chance))
-            fields << Database::quoted(f);
+            fields << quoteName(f);
     QStringList marks;
     for (int i = 0; i < fields.size(); ++i)
         marks << QStringLiteral("?");

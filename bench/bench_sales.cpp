@@ -3,6 +3,7 @@
 // over 40 registers (opening one register with its totals). Run with
 // QT_QPA_PLATFORM=offscreen; each figure is the median of several runs.
 
+#include "app/tables.h"
 #include "app/bingostate.h"
 #include "app/programfolder.h"
 #include "app/tdm.h"
@@ -127,7 +128,7 @@ int main(int argc, char** argv)
 
     // A register of 500 entries opens with its totals.
     Dataset tab(tdm.Database2);
-    tab.setTableName("Caixa.DB");
+    tab.setTable(app::tables::caixa());
     sales::CashTotals totals;
     int reg = 0;
     const double open = medianMs(9, [&] {

@@ -313,8 +313,7 @@ void CardBank::ensureSafetyCopy()
 RecreationResult CardBank::recriar(int quantidade, const RecreationControl& control, int workMode, RandomSource* random)
 {
     RecreationResult r;
-    // Until the generate-and-print window passes its own Ask, the boxes go to the dialogs: remove then.
-    const Ask tell = control.ask ? control.ask : askThroughDialogs();
+    const Ask tell = control.ask ? control.ask : Ask([](const Notice& n) { return n.defaultButton; });
     if (quantidade <= 0 || quantidade > MaxCardNumber) {
         r.notices << Notice{TitleOrbalume5,
                             QStringLiteral("Favor, informe a quantidade de Cartelas a Recriar, observando o Limite do Saldo do "

@@ -82,8 +82,8 @@ struct PreparationResult {
 struct RecreationControl {
     GeneratorControl generator;                       // progress, stop of each chance run
     std::function<void(int chance)> chanceStarted;    // `LBL_CHANCE`
-    // The boxes between the steps: each waits for its OK before the work goes on. Until the
-    // generate-and-print window passes one, an empty Ask shows them through the dialogs.
+    // The boxes between the steps: each waits for its OK before the work goes on. Without
+    // one they go by unseen.
     platform::Ask ask;
 };
 

@@ -39,13 +39,6 @@ Notice stopQuestion()
                     MsgIcon::Error, No);
 }
 
-bool askStopQuestion()
-{
-    if (!services().dialogs)
-        return true;
-    return showNotice(stopQuestion()) == Yes;
-}
-
 std::optional<QString> cardLimitRefusal(int lastCard, int count)
 {
     if (lastCard + qint64(count) <= MaxCardNumber)
@@ -64,13 +57,8 @@ CardGenerator::CardGenerator(Database& db, const Table& table, RandomSource* ran
 
 bool CardGenerator::stopConfirmed() const
 {
-    if (m_control.confirmStop)
-        return m_control.confirmStop();
-    if (m_control.ask)
-        return m_control.ask(stopQuestion()) == Yes;
-    // Until the generate-and-print window passes an Ask it relies on this: then a stop with
-    // no one to ask simply stops.
-    return askStopQuestion();
+    // A stop with no one to ask simply stops.
+    return !m_control.ask || m_control.ask(stopQuestion()) == Yes;
 }
 
 GenerationResult CardGenerator::FormatoBingo20(quint8 chance, int start, int count)

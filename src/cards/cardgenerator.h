@@ -33,9 +33,6 @@ struct GeneratorControl {
     std::function<bool()> stopRequested;
     // Asked stopQuestion() when a stop was requested; Yes ends the run.
     platform::Ask ask;
-    // Kept for the generate-and-print window until it passes an Ask: remove then. When set,
-    // it answers in place of the Ask; true ends the run.
-    std::function<bool()> confirmStop;
 };
 
 enum class RunOutcome {
@@ -58,9 +55,6 @@ struct GenerationResult {
 
 // The question a requested stop asks.
 platform::Notice stopQuestion();
-// Kept for the generate-and-print window until it passes an Ask: remove then. The stop
-// question through services().dialogs; true for Yes.
-bool askStopQuestion();
 // Why a chance-1 run may not append `count` cards after card `lastCard`, or nothing.
 std::optional<QString> cardLimitRefusal(int lastCard, int count);
 
@@ -74,11 +68,6 @@ public:
     // table: a model's card table, or a working table of the same fields.
     // random: the run's generator; services().random when null.
     CardGenerator(platform::Database& db, const platform::Table& table, platform::RandomSource* random = nullptr);
-    // Kept for the card window tests until they pass a Table: remove then.
-    CardGenerator(platform::Database& db, const QString& tableFile, platform::RandomSource* random = nullptr)
-        : CardGenerator(db, platform::Table(tableFile), random)
-    {
-    }
 
     // `ModoTrabalho`: 2 = chance-1 grids must also differ from every chance-2 and
     // chance-3 grid; 0 or 1 = no such check.

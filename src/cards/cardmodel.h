@@ -33,8 +33,6 @@ struct CardModel {
     SlotBounds bounds(int column, int slotInColumn) const;
     int batch1Slots() const { return batch1Columns * perColumn; }
     platform::Table cardTable() const { return platform::Table(QString::fromLatin1(tableFile)); }
-    // The table's file name. Kept for readyprint and the card windows until they use cardTable(): remove then.
-    QString table() const { return QString::fromLatin1(tableFile); }
 
     // nullptr for anything but 20, 25 and 15.
     static const CardModel* forModel(int modelo);

@@ -115,7 +115,7 @@ QString cardRangeStatement(const QString& tabela)
 {
     const CardModel& m = cardModel(0, tabela);
     return QStringLiteral("SELECT * FROM %1 WHERE \"Cartela\">=? AND \"Cartela\"<=? AND \"Codigo_cab\"=? ORDER BY \"Cartela\"")
-        .arg(Database::quoted(Database::tableName(m.table())));
+        .arg(m.cardTable().quoted());
 }
 
 QVariantList cardRangeParams(const CardRange& range)
@@ -130,7 +130,7 @@ QString bingoRecordStatement(int modelo)
                                           : QStringLiteral("Situacao");
     // Key order, as the record is browsed everywhere else.
     return QStringLiteral("SELECT * FROM %1 WHERE %2=? ORDER BY rowid LIMIT 1")
-        .arg(Database::quoted(QStringLiteral("identifica")), Database::quoted(situacao));
+        .arg(quoteName(QStringLiteral("identifica")), quoteName(situacao));
 }
 
 QVariantList bingoRecordParams()
@@ -222,7 +222,7 @@ TipoChoice PrintSide::chooseType(const PrintChoices& c)
         return r;
     }
     if (c.tipo > 0) {
-        const QString table = Database::quoted(Database::tableName(cardModel(c.modelo, c.tabela).table()));
+        const QString table = cardModel(c.modelo, c.tabela).cardTable().quoted();
         const int duplas = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE \"A1C2\">0").arg(table)).toInt();
         const int triplas = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE \"A1C3\">0").arg(table)).toInt();
         const bool faltam = (c.tipo == 1 && duplas < c.totalCart) || (c.tipo == 2 && triplas < c.totalCart);

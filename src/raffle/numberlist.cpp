@@ -1,6 +1,5 @@
 #include "raffle/numberlist.h"
 #include "platform/storage/database.h"
-#include "raffle/rafflestore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -189,12 +188,11 @@ PreparationResult NumberList::prepare(Database& db, int blockIndex, bool fillRow
             return r;
         }
         if (fillRows) {
-            QSqlQuery append =
-                store::prepared(db, QStringLiteral("INSERT INTO Rifa_rep (Cod_num, Numero1, Numero2) VALUES (?, ?, ?)"));
+            Statement append(db, QStringLiteral("INSERT INTO Rifa_rep (Cod_num, Numero1, Numero2) VALUES (?, ?, ?)"));
             const int total = int(parsed.size());
             for (int i = 0; i < total; ++i) {
                 const ListEntry& e = parsed.at(i);
-                store::run(append, {i + 1, e.first, e.second ? QVariant(*e.second) : QVariant()});
+                append.exec({i + 1, e.first, e.second ? QVariant(*e.second) : QVariant()});
                 if (progress && ((i + 1) % 500 == 0 || i + 1 == total))
                     progress(i + 1, total);
             }

@@ -2,7 +2,7 @@
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "raffle/raffleblocks.h"
-#include "raffle/rafflestore.h"
+#include "app/tables.h"
 
 #include <utility>
 
@@ -57,11 +57,11 @@ void TicketBase::writePartners(int blockIndex, RandomSource& random, const Rebui
     QSqlQuery first = m_db.exec(QStringLiteral("SELECT rowid FROM RifaBase ORDER BY rowid LIMIT ?"), {b.half});
     while (first.next())
         rowids.append(first.value(0).toLongLong());
-    QSqlQuery update = store::prepared(
-        m_db, QStringLiteral("UPDATE RifaBase SET %1=? WHERE rowid=?").arg(Database::quoted(QLatin1String(b.partnerColumn))));
+    Statement update(
+        m_db, QStringLiteral("UPDATE RifaBase SET %1=? WHERE rowid=?").arg(quoteName(QLatin1String(b.partnerColumn))));
     report(progress, RebuildProgress::Partners, 0, b.half);
     for (int r = 0; r < rowids.size(); ++r) {
-        store::run(update, {partners.at(r), rowids.at(r)});
+        update.exec({partners.at(r), rowids.at(r)});
         report(progress, RebuildProgress::Partners, r + 1, b.half);
     }
 }
@@ -85,7 +85,7 @@ RebuildResult TicketBase::rebuild(int blockIndex, RandomSource& random, const Re
     }
     try {
         Transaction tx(m_db);
-        const QString column = Database::quoted(QLatin1String(block->partnerColumn));
+        const QString column = quoteName(QLatin1String(block->partnerColumn));
         if (reuse) {
             report(progress, RebuildProgress::Clear, 0, 1);
             m_db.exec(QStringLiteral("UPDATE RifaBase SET %1=NULL").arg(column));
@@ -98,10 +98,10 @@ RebuildResult TicketBase::rebuild(int blockIndex, RandomSource& random, const Re
                 result.notices << boxNotice(TitleOrbalume5, EmptyingFailed + e.message(), MsgIcon::Error);
                 return result;
             }
-            QSqlQuery append = store::prepared(m_db, QStringLiteral("INSERT INTO RifaBase (rowid, Numero1) VALUES (?, ?)"));
+            Statement append(m_db, QStringLiteral("INSERT INTO RifaBase (rowid, Numero1) VALUES (?, ?)"));
             report(progress, RebuildProgress::Fill, 0, block->numbers);
             for (int n = 0; n < block->numbers; ++n) {
-                store::run(append, {n + 1, n});
+                append.exec({n + 1, n});
                 report(progress, RebuildProgress::Fill, n + 1, block->numbers);
             }
         }
@@ -123,7 +123,7 @@ bool TicketBase::holds(int blockIndex, bool twoNumbers, int from, int to)
     const Block* b = blockAt(blockIndex);
     if (!b || from < 0 || to < from)
         return false;
-    const QString column = Database::quoted(QLatin1String(b->partnerColumn));
+    const QString column = quoteName(QLatin1String(b->partnerColumn));
     QSqlQuery q = m_db.exec(
         QStringLiteral("SELECT count(DISTINCT Numero1), count(%1) FROM RifaBase WHERE Numero1>=? AND Numero1<=?").arg(column),
         {from, to});
@@ -137,7 +137,7 @@ QList<Notice> TicketBase::checkMissing()
 {
     const int wanted = CheckLastNumber - CheckFirstNumber + 1;
     QList<QVariant> values;
-    if (m_db.tableExists(store::CheckTable)) {
+    if (m_db.tableExists(app::tables::rifaEdy())) {
         QSqlQuery q = m_db.exec(QStringLiteral("SELECT Num9999 FROM Rifa_edy ORDER BY rowid LIMIT ? OFFSET ?"),
                                 {wanted, CheckFirstRow - 1});
         while (q.next())

@@ -59,7 +59,7 @@ std::shared_ptr<MemoryData> TicketReportBuilder::select(Database& db, const Tick
         if (!b)
             return std::make_shared<MemoryData>(QStringList{firstField()});
         q = db.exec(QStringLiteral("SELECT Numero1, %1 FROM RifaBase WHERE Numero1>=? AND Numero1<=? ORDER BY rowid")
-                        .arg(Database::quoted(QLatin1String(b->partnerColumn))),
+                        .arg(quoteName(QLatin1String(b->partnerColumn))),
                     {s.from, s.to});
     }
     return MemoryData::fromQuery(q);

@@ -425,6 +425,7 @@ private slots:
         GeneratorControl c;
         c.progress = [&](int done, int total) { progress << done; QCOMPARE(total, 20); };
         c.stopRequested = [&] { ++polls; return polls == 3 || polls == 7; };
+        c.ask = askThroughDialogs();
         g.setControl(c);
         m_services->dialogs.answers = {No, Yes};
         const GenerationResult r = g.FormatoBingo25(1, 0, 20);

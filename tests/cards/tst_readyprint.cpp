@@ -639,7 +639,7 @@ void TestReadyPrint::recordOfTheModelPrints()
     QCOMPARE(out.report.data->value(2, QStringLiteral("Cod_barra")).toString(), cardBarcode(4));
 
     request.modelo = 20;
-    request.tabela = CardModel::forModel(20)->table();
+    request.tabela = CardModel::forModel(20)->cardTable().file();
     request.mini = MiniCards::NumbersOnly;
     out = e.side.print(request);
     QVERIFY(out.printed);

@@ -1,6 +1,7 @@
 // The cash book: totals in cents, the booking checks in their order, the rewrite of the
 // entry that was opened, registers told apart by code, deletions that are all or nothing.
 
+#include "app/tables.h"
 #include "../sales/salesfixture.h"
 #include "platform/storage/dataset.h"
 #include "platform/text/money.h"
@@ -60,7 +61,7 @@ private slots:
         for (qint64 d : debits)
             e.entry(reg, "Diversos", "gasto", d, false);
         Dataset tab(&e.cash());
-        tab.setTableName("Caixa.DB");
+        tab.setTable(app::tables::caixa());
         const CashTotals t = ativarCaixa(tab, reg);
         QCOMPARE(tab.recordCount(), int(credits.size() + debits.size()));
         QCOMPARE(salesState().CodigoEvento, reg);
@@ -141,7 +142,7 @@ private slots:
         alterarLancamento(e.cash(), credit);
 
         Dataset tab(&e.cash());
-        tab.setTableName("Caixa.DB");
+        tab.setTable(app::tables::caixa());
         ativarCaixa(tab, other);
         const BookingResult r = lancar(e.cash(), true, false,
                                        {"estorno corrigido", formatMoneyPlain(opened->valor), opened->tipo, opened->categoria},
@@ -183,7 +184,7 @@ private slots:
         QCOMPARE(list.size(), 2);
         QCOMPARE(list.at(0).nome, QStringLiteral("Bingo d'Oeste"));
         Dataset tab(&e.cash());
-        tab.setTableName("Caixa.DB");
+        tab.setTable(app::tables::caixa());
         QCOMPARE(ativarCaixa(tab, list.at(0).codigo).credito, qint64(100));
         QCOMPARE(tab.text("Descricao"), QStringLiteral("do primeiro"));
         QCOMPARE(ativarCaixa(tab, list.at(1).codigo).credito, qint64(200));

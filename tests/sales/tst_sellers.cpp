@@ -2,6 +2,7 @@
 // rewrite of the hand-out that was opened, refusals, deletions that are all or nothing,
 // and the amounts in cents.
 
+#include "app/tables.h"
 #include "../sales/salesfixture.h"
 #include "platform/storage/dataset.h"
 #include "sales/sellers.h"
@@ -52,7 +53,7 @@ private slots:
         for (int code : existing)
             e.seller(code, QStringLiteral("Vendedor %1").arg(code));
         Dataset tab(&e.db());
-        tab.setTableName("cadVendedor.db");
+        tab.setTable(app::tables::cadVendedor());
         novoVendedor(tab);
         QCOMPARE(tab.state(), Dataset::Insert);
         QCOMPARE(formatSellerCode(tab.value("Codvend").toInt()), shown);
@@ -90,7 +91,7 @@ private slots:
         e.seller(3, "Joana D'Arc");
         e.seller(12, "João Pedro");
         Dataset tab(&e.db());
-        tab.setTableName("cadVendedor.db");
+        tab.setTable(app::tables::cadVendedor());
         tab.open();
         tab.last();
         QCOMPARE(texts(localizarVendedor(tab, answer)), told);

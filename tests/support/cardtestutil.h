@@ -21,12 +21,12 @@ using Grid = std::vector<int>;
 
 inline void putGrid(Database& db, const CardModel& m, int card, int chance, const Grid& g)
 {
-    const QString t = Database::quoted(Database::tableName(m.table()));
+    const QString t = m.cardTable().quoted();
     db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (Cartela, Cod_barra) VALUES (?, ?)").arg(t), {card, cardBarcode(card)});
     QStringList sets;
     QVariantList values;
     for (int s = 1; s <= m.n; ++s) {
-        sets << Database::quoted(numberField(s, chance)) + QStringLiteral("=?");
+        sets << quoteName(numberField(s, chance)) + QStringLiteral("=?");
         values << g[size_t(s - 1)];
     }
     values << card;
@@ -36,10 +36,10 @@ inline void putGrid(Database& db, const CardModel& m, int card, int chance, cons
 // The grid of a chance on a card; empty when the card has none.
 inline Grid gridOf(Database& db, const CardModel& m, int card, int chance)
 {
-    const QString t = Database::quoted(Database::tableName(m.table()));
+    const QString t = m.cardTable().quoted();
     QStringList fields;
     for (int s = 1; s <= m.n; ++s)
-        fields << Database::quoted(numberField(s, chance));
+        fields << quoteName(numberField(s, chance));
     QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE Cartela=?").arg(fields.join(QLatin1Char(',')), t), {card});
     Grid g;
     if (q.next() && !q.value(0).isNull())
@@ -50,7 +50,7 @@ inline Grid gridOf(Database& db, const CardModel& m, int card, int chance)
 
 inline int rows(Database& db, const QString& table, const QString& where = QStringLiteral("1"))
 {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(Database::quoted(Database::tableName(table)), where)).toInt();
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(Table(table).quoted(), where)).toInt();
 }
 
 // A bank made by the generator: `cards` with their first grid, the first `chance2` and
@@ -59,7 +59,7 @@ inline bool generateBank(Database& db, int modelo, int cards, int chance2 = 0, i
 {
     const CardModel& m = *CardModel::forModel(modelo);
     MtRandom random(seed);
-    CardGenerator g(db, m.table(), &random);
+    CardGenerator g(db, m.cardTable(), &random);
     bool made = g.run(m, 1, 0, cards).made == cards;
     if (chance2)
         made = g.run(m, 2, 0, chance2).made == chance2 && made;
@@ -75,13 +75,13 @@ inline bool generateBank(Database& db, int modelo, int cards, int chance2 = 0, i
 inline void fillCards(Database& db, int modelo, int count, const QList<int>& unprepared = {})
 {
     const CardModel& m = *CardModel::forModel(modelo);
-    const QString table = Database::quoted(Database::tableName(m.table()));
+    const QString table = m.cardTable().quoted();
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM %1").arg(table));
     QStringList fields{QStringLiteral("\"Cartela\""), QStringLiteral("\"Cod_barra\""), QStringLiteral("\"Codigo_cab\"")};
     for (int chance = 1; chance <= 3; ++chance)
         for (const QString& f : numberFields(m.n, chance))
-            fields << Database::quoted(f);
+            fields << quoteName(f);
     const QString marks = QStringList(QList<QString>(fields.size(), QStringLiteral("?"))).join(',');
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, fields.join(','), marks);
     for (int card = count; card >= 1; --card) {

@@ -498,11 +498,11 @@ GeneratorControl TForm_gerar_imp::controleDaGeracao(bool recriacao)
         QCoreApplication::processEvents();
     };
     c.stopRequested = [] { return cardBankState().PararGeracao == 1; };
-    c.confirmStop = [] {
-        const bool stop = askStopQuestion();
-        if (!stop)
+    c.ask = [](const Notice& n) {
+        const int button = showNotice(n);
+        if (button != Yes)
             cardBankState().PararGeracao = 0;
-        return stop;
+        return button;
     };
     return c;
 }
@@ -882,6 +882,7 @@ void TForm_gerar_imp::BitBtn1Click()
     iniciarTrabalho(Trabalho::Recriacao);
     RecreationControl control;
     control.generator = controleDaGeracao(true);
+    control.ask = askThroughDialogs();
     control.chanceStarted = [this](int chance) {
         LBL_CHANCE->setText(QStringLiteral("Chance %1").arg(chance));
         prog_g2->setValue(0);

@@ -45,11 +45,6 @@ public:
     bool isOpen() const;
     QSqlDatabase sql();
 
-    // Kept for readyprint and the card windows until they name tables with Table: remove then.
-    // Table(fileName).name() and quoteName(identifier) do the same.
-    static QString tableName(const QString& fileName) { return Table(fileName).name(); }
-    static QString quoted(const QString& identifier) { return quoteName(identifier); }
-
     bool tableExists(const Table& table);
     QStringList fieldNames(const Table& table);
 

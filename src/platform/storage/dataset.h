@@ -35,8 +35,6 @@ public:
     const Table& table() const { return m_table; }
     // The table's file name as it was set ("cartelas.DB").
     QString tableName() const { return m_table.file(); }
-    // Kept for readyprint and the card windows until they pass a Table: remove then.
-    void setTableName(const QString& fileName) { setTable(Table(fileName)); }
     // A WHERE clause with bound values; applies while filtered is on.
     void setFilter(const QString& where, const QVariantList& params = {});
     QString filter() const { return m_filter; }

@@ -11,7 +11,7 @@
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/imagebutton.h"
 #include "raffle/rafflerecords.h"
-#include "raffle/rafflestore.h"
+#include "app/tables.h"
 #include "raffle/ticketbase.h"
 #include "raffle/ticketprinting.h"
 #include "raffle/windows/ticketreportwindow.h"
@@ -168,7 +168,7 @@ TForm_rifa::TForm_rifa(QWidget* parent) : QDialog(parent)
 
     Tab_cadrifa = new Dataset(app::dm()->Database1, this);
     Tab_cadrifa->setObjectName(QStringLiteral("Tab_cadrifa"));
-    Tab_cadrifa->setTableName(store::RaffleTable);
+    Tab_cadrifa->setTable(app::tables::rifaCad());
 
     auto* titulo = strip(this, "Label1", QStringLiteral("ELEBORAÇÃO DE RIFA ENTRE AMIGOS"), QRect(0, 0, 984, 28));
     titulo->setStyleSheet(QStringLiteral("background: black; color: white; font: bold 13pt 'Arial';"));

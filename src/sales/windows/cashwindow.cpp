@@ -1,3 +1,4 @@
+#include "app/tables.h"
 #include "sales/windows/cashwindow.h"
 #include "sales/windows/saleswindows.h"
 #include "sales/cashbook.h"
@@ -46,7 +47,7 @@ TForm_caixa::TForm_caixa(QWidget* parent) : QDialog(parent)
 
     Tab_caixa = new Dataset(app::dm()->Database2, this);
     Tab_caixa->setObjectName(QStringLiteral("Tab_caixa"));
-    Tab_caixa->setTableName(QStringLiteral("Caixa.DB"));
+    Tab_caixa->setTable(app::tables::caixa());
 
     auto* heading = makeLabel(this, QStringLiteral("CONTROLE DE CAIXA DO EVENTO"), {10, 8, 760, 28},
                               "font: bold 12pt 'Arial'; color: white; background: #1e6e3c;");

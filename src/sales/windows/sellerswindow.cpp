@@ -1,3 +1,4 @@
+#include "app/tables.h"
 #include "sales/windows/sellerswindow.h"
 #include "sales/windows/saleswindows.h"
 #include "sales/salesreports.h"
@@ -65,10 +66,10 @@ TForm_vendedor::TForm_vendedor(QWidget* parent) : QDialog(parent)
     Database* db = app::dm()->Database1;
     tab_vend = new Dataset(db, this);
     tab_vend->setObjectName(QStringLiteral("tab_vend"));
-    tab_vend->setTableName(QStringLiteral("cadVendedor.db"));
+    tab_vend->setTable(app::tables::cadVendedor());
     tab_entrega = new Dataset(db, this);
     tab_entrega->setObjectName(QStringLiteral("tab_entrega"));
-    tab_entrega->setTableName(QStringLiteral("cart_entre.DB"));
+    tab_entrega->setTable(app::tables::cartEntre());
     tab_entrega->setFiltered(true);
 
     // ---- the seller ----

@@ -1,3 +1,4 @@
+#include "app/tables.h"
 #include "app/programfolder.h"
 #include "app/scrambler.h"
 #include "app/windows/startup.h"
@@ -59,8 +60,8 @@ private slots:
         app.form.ModeloCartela = 15;
         app.form.TabelaCartelas = QStringLiteral("cartelas15.DB");
         app.form.tabcart->close();
-        app.form.tabcart->setTableName(QStringLiteral("cartelas15.DB"));
-        app.form.Tab_atual_conf->setTableName(QStringLiteral("cartelas15.DB"));
+        app.form.tabcart->setTable(Table(QStringLiteral("cartelas15.DB")));
+        app.form.Tab_atual_conf->setTable(Table(QStringLiteral("cartelas15.DB")));
         setModelo(app.form, modelo);
         app.form.AtivarModeloBingo();
         QCOMPARE(int(app.form.ModeloCartela), expected);
