@@ -10,6 +10,7 @@
 #include "platform/widgets/entermoves.h"
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/richtext.h"
 #include "raffle/rafflerecords.h"
 #include "app/tables.h"
 #include "raffle/ticketbase.h"
@@ -128,21 +129,6 @@ QPixmap toolPixmap(const QString& letter, bool bold, bool underline, bool lit)
     return pm;
 }
 
-// True when every character of the selection (or the typing format without one) has the property.
-bool selectionHas(QTextEdit* edit, const std::function<bool(const QTextCharFormat&)>& has)
-{
-    const QTextCursor c = edit->textCursor();
-    if (!c.hasSelection())
-        return has(edit->currentCharFormat());
-    QTextCursor probe(edit->document());
-    for (int pos = c.selectionStart() + 1; pos <= c.selectionEnd(); ++pos) {
-        probe.setPosition(pos);
-        if (!has(probe.charFormat()))
-            return false;
-    }
-    return true;
-}
-
 QImage readPicture(const QString& path)
 {
     if (path.isEmpty())
@@ -218,24 +204,7 @@ void TForm_rifa::buildRecordSide()
     cmb_tam->setCurrentText(QStringLiteral("12"));
     ColorBox1 = named(new QComboBox(Shape6), "ColorBox1", QStringLiteral("Cor"));
     ColorBox1->setGeometry(244, 4, 150, 24);
-    const std::pair<const char*, QColor> cores[] = {
-        {"Preto", QColor(0, 0, 0)},           {"Marrom", QColor(128, 0, 0)},        {"Verde", QColor(0, 128, 0)},
-        {"Oliva", QColor(128, 128, 0)},       {"Azul-marinho", QColor(0, 0, 128)},  {"Roxo", QColor(128, 0, 128)},
-        {"Azul-petróleo", QColor(0, 128, 128)}, {"Cinza", QColor(128, 128, 128)}, {"Prata", QColor(192, 192, 192)},
-        {"Vermelho", QColor(255, 0, 0)},      {"Verde-limão", QColor(0, 255, 0)},   {"Amarelo", QColor(255, 255, 0)},
-        {"Azul", QColor(0, 0, 255)},          {"Fúcsia", QColor(255, 0, 255)},      {"Água", QColor(0, 255, 255)},
-        {"Branco", QColor(255, 255, 255)},    {"Texto da janela", QApplication::palette().color(QPalette::WindowText)},
-        {"Fundo da janela", QApplication::palette().color(QPalette::Window)},
-        {"Destaque", QApplication::palette().color(QPalette::Highlight)},
-    };
-    for (const auto& [name, colour] : cores) {
-        QPixmap sw(14, 14);
-        sw.fill(colour);
-        ColorBox1->addItem(QIcon(sw), QString::fromUtf8(name), colour);
-    }
-    ColorBox1->addItem(QStringLiteral("Nenhuma"), QColor(Qt::black));
-    ColorBox1->addItem(QStringLiteral("Padrão"), QColor(Qt::black));
-    ColorBox1->addItem(QStringLiteral("Personalizada..."), QVariant());
+    fillColourBox(ColorBox1, true);
     ColorBox1->setCurrentIndex(ColorBox1->findText(QStringLiteral("Azul")));
 
     auto tool = [this](const char* name, const QString& letter, bool bold, bool underline, bool lit, int x, const QString& hint) {

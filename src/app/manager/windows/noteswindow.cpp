@@ -5,6 +5,7 @@
 #include "platform/storage/dataset.h"
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/richtext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -128,26 +129,6 @@ ImageButton* makeButton(QWidget* parent, const char* name, const QPixmap& pm, co
     return b;
 }
 
-// True when every character of the selection (or the typing format without one) has the property.
-bool selectionHas(QTextEdit* edit, const std::function<bool(const QTextCharFormat&)>& has)
-{
-    const QTextCursor c = edit->textCursor();
-    if (!c.hasSelection())
-        return has(edit->currentCharFormat());
-    QTextCursor probe(edit->document());
-    for (int pos = c.selectionStart() + 1; pos <= c.selectionEnd(); ++pos) {
-        probe.setPosition(pos);
-        if (!has(probe.charFormat()))
-            return false;
-    }
-    return true;
-}
-
-struct NamedColour {
-    const char* name;
-    QColor colour;
-};
-
 } // namespace
 
 TForm_anota::TForm_anota(QWidget* parent) : QDialog(parent)
@@ -206,22 +187,7 @@ TForm_anota::TForm_anota(QWidget* parent) : QDialog(parent)
     ColorBox1 = new QComboBox(Panel29);
     ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
     ColorBox1->setGeometry(348, 10, 170, 28);
-    const NamedColour cores[] = {
-        {"Preto", QColor(0, 0, 0)},         {"Marrom", QColor(128, 0, 0)},     {"Verde", QColor(0, 128, 0)},
-        {"Oliva", QColor(128, 128, 0)},     {"Azul-marinho", QColor(0, 0, 128)}, {"Roxo", QColor(128, 0, 128)},
-        {"Azul-petróleo", QColor(0, 128, 128)}, {"Cinza", QColor(128, 128, 128)}, {"Prata", QColor(192, 192, 192)},
-        {"Vermelho", QColor(255, 0, 0)},    {"Verde-limão", QColor(0, 255, 0)}, {"Amarelo", QColor(255, 255, 0)},
-        {"Azul", QColor(0, 0, 255)},        {"Fúcsia", QColor(255, 0, 255)},   {"Água", QColor(0, 255, 255)},
-        {"Branco", QColor(255, 255, 255)},
-    };
-    for (const NamedColour& c : cores) {
-        QPixmap sw(14, 14);
-        sw.fill(c.colour);
-        ColorBox1->addItem(QIcon(sw), QString::fromUtf8(c.name), c.colour);
-    }
-    ColorBox1->addItem(QStringLiteral("Nenhuma"), QColor(Qt::black));
-    ColorBox1->addItem(QStringLiteral("Padrão"), QColor(Qt::black));
-    ColorBox1->addItem(QStringLiteral("Personalizada..."), QVariant());
+    fillColourBox(ColorBox1, false);
     ColorBox1->setCurrentIndex(ColorBox1->findText(QStringLiteral("Fúcsia")));
     connect(ColorBox1, &QComboBox::activated, this, [this] { ColorBox1Select(); });
 
