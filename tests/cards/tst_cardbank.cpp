@@ -30,15 +30,7 @@ private:
 
     void fill(int modelo, int cards, int chance2 = 0, int chance3 = 0, Database* db = nullptr)
     {
-        Database& d = db ? *db : *m_db;
-        const CardModel& m = *CardModel::forModel(modelo);
-        MtRandom random(99);
-        CardGenerator g(d, m.cardTable(), &random);
-        QCOMPARE(g.run(m, 1, 0, cards).made, cards);
-        if (chance2)
-            QCOMPARE(g.run(m, 2, 0, chance2).made, chance2);
-        if (chance3)
-            QCOMPARE(g.run(m, 3, 0, chance3).made, chance3);
+        QVERIFY(generateBank(db ? *db : *m_db, modelo, cards, chance2, chance3, 99));
     }
 
     void setRecord(const QVariant& totalCart, const QVariant& totalPremio, const QString& situacao = QStringLiteral("Inativo"))
