@@ -3,6 +3,7 @@
 #include "app/windows/startup.h"
 #include "cards/windows/cardwindows.h"
 #include "cards/windows/readymodelwindows.h"
+#include "designer/windows/designerwindow.h"
 #include "sales/windows/saleswindows.h"
 
 namespace orb {
@@ -13,6 +14,7 @@ void registerManagerWindows()
     app::registerEventWindows();
     cards::registerCardWindows();
     cards::registerReadyModelWindows();
+    designer::registerDesignerWindows();
     sales::registerSalesWindows();
 }
 
