@@ -572,7 +572,7 @@ void TForm_pos::buildPanels()
     }
     label(PANEL_CODBARRA,
           QStringLiteral("Você poderá utilizar 2 códigos de barras nas cartelas, normalmente Canhonto/Cartela"),
-          {10, 248, 420, 16});
+          {10, 246, 400, 34})->setWordWrap(true);
     BTN_SALVAR_BARRA = named(new QPushButton(QStringLiteral("Salvar"), PANEL_CODBARRA), "BTN_SALVAR_BARRA");
     BTN_SALVAR_BARRA->setGeometry(420, 264, 90, 28);
     BTN_SALVAR_BARRA->setEnabled(false);

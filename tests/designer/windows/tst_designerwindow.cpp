@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QtTest>
 
 using namespace orb;
@@ -146,6 +148,33 @@ private slots:
         // The selection frame is 30 wide around the column.
         QCOMPARE(d.find("shp_quadroC2")->width(), 30);
         QCOMPARE(d.find("shp_quadroC2")->x(), d.w->gridLabel(1, 2, 1)->x());
+    }
+
+    // A right press on the grid frame, then a drag: the whole grid follows pixel for pixel.
+    void rightDragMovesTheWholeGrid()
+    {
+        Open d(0, 1);
+        d.w->show();
+        auto* lin = d.find<QComboBox>("CMB_LIN");
+        lin->setCurrentIndex(2);
+        emit lin->activated(2);
+        QWidget* frame = d.find("shp_quadroC");
+        const QPoint start = d.w->gridLabel(1, 3, 2)->pos();
+        // The cursor's places in the window; the frame moves under it, so its local point changes.
+        const QPoint origin = frame->mapTo(d.w.get(), QPoint(0, 0));
+        auto send = [frame, &d, origin](QEvent::Type type, QPoint cursor, Qt::MouseButton b, Qt::MouseButtons bs) {
+            const QPoint at = frame->mapFrom(d.w.get(), origin + cursor);
+            QMouseEvent e(type, QPointF(at), frame->mapToGlobal(QPointF(at)), b, bs, Qt::NoModifier);
+            QApplication::sendEvent(frame, &e);
+        };
+        send(QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
+        QCOMPARE(d.find<QComboBox>("CMB_COL")->currentText(), QStringLiteral("TD"));
+        QCOMPARE(lin->currentText(), QStringLiteral("TD"));
+        send(QEvent::MouseMove, {9, 7}, Qt::NoButton, Qt::RightButton);
+        send(QEvent::MouseMove, {15, 10}, Qt::NoButton, Qt::RightButton);
+        send(QEvent::MouseButtonRelease, {15, 10}, Qt::RightButton, Qt::NoButton);
+        QCOMPARE(d.w->gridLabel(1, 3, 2)->pos(), start + QPoint(10, 5));
+        QVERIFY(d.find<QPushButton>("BTn_SALVAR")->isEnabled());
     }
 
     void f10ResetsWithoutSaving()
