@@ -1311,6 +1311,11 @@ void TForm_pos::keyPressEvent(QKeyEvent* e)
         FormKeyDown(e->key());
         return;
     }
+    // Escape closes through the closing question, as "Sair" does.
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 
@@ -1596,7 +1601,7 @@ void TForm_pos::Ativa_conf(int spacing, int top, int left, bool visible, int siz
     spacing &= 0xFF;
     size &= 0xFF;
     const int count = m_d->setup().modelo >= 25 ? 25 : m_d->setup().modelo >= 20 ? 20 : 15;
-    if (L_A[1]->isVisible() != visible || L_A[1]->isHidden() == visible) {
+    if (L_A[1]->isHidden() == visible) {
         for (int i = 1; i <= 25; ++i)
             L_A[size_t(i)]->setVisible(visible && i <= count);
         for (QWidget* w : std::initializer_list<QWidget*>{Ed_Linha_top, Ed_Linha_left, Ed_esp_linha, btn_salvarconf})
