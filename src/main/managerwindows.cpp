@@ -3,6 +3,7 @@
 #include "app/windows/startup.h"
 #include "cards/windows/cardwindows.h"
 #include "cards/windows/readymodelwindows.h"
+#include "designer/windows/designerwindow.h"
 #include "raffle/windows/rafflewindows.h"
 #include "sales/windows/saleswindows.h"
 
@@ -14,6 +15,7 @@ void registerManagerWindows()
     app::registerEventWindows();
     cards::registerCardWindows();
     cards::registerReadyModelWindows();
+    designer::registerDesignerWindows();
     raffle::registerRaffleWindows();
     sales::registerSalesWindows();
 }

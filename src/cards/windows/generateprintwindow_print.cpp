@@ -12,6 +12,7 @@
 #include "cards/windows/readymodelwindows.h"
 #include "cards/windows/generateprintwindow.h"
 #include "cards/windows/generateprintstyle.h"
+#include "designer/windows/designerwindow.h"
 #include "platform/services/notice.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
@@ -236,6 +237,8 @@ void TForm_gerar_imp::buildPrintSide()
     auto* formato = new CloseUpCombo;
     Cmb_formato = list(choices, formato, "Cmb_formato", {QStringLiteral("A4")}, {190, 132, 250, 30});
     formato->closedUp = [this] { Cmb_formatoCloseUp(); };
+    // A keyboard choice changes the format without a close-up: the paper follows every change.
+    connect(Cmb_formato, &QComboBox::currentIndexChanged, this, [this] { Cmb_formatoCloseUp(); });
 
     const char* bigButton = "QPushButton { font: bold 11pt 'Arial'; color: #0b3d6e; }"
                             "QPushButton:disabled { color: #9aa4ae; }";
@@ -537,7 +540,11 @@ void TForm_gerar_imp::BTN_PERSONClick()
         Edit7->setFocus();
     if (!d.open)
         return;
-    openModal(this, QStringLiteral("TForm_pos"), [d](QWidget* w) {
+    const PrintChoices c = choices();
+    openModal(this, QStringLiteral("TForm_pos"), [d, c](QWidget* w) {
+        // The designer takes the print choices as values instead of reading this window's controls.
+        if (auto* pos = qobject_cast<designer::TForm_pos*>(w))
+            pos->setChoices(c);
         const std::pair<const char*, QString> captions[] = {
             {"LBL_DISP", d.LBL_DISP}, {"LBL_FORMATO", d.LBL_FORMATO}, {"LBL_TIPOCHANCE", d.LBL_TIPOCHANCE}};
         for (const auto& [name, text] : captions)

@@ -1,0 +1,113 @@
+// Layout designer figures on 75x25, triple chance, 5 prizes (15 grids, 375 labels), A4:
+// the designer shown with every prize loaded and saved, one drag step of a whole grid, and
+// a save. Run with QT_QPA_PLATFORM=offscreen; each figure is the median of several runs.
+
+#include "app/bingostate.h"
+#include "app/programfolder.h"
+#include "app/tdm.h"
+#include "cards/readyprint.h"
+#include "designer/windows/designerwindow.h"
+#include "platform/services/services.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace orb;
+using namespace orb::platform;
+
+namespace {
+
+double medianMs(int runs, const std::function<void()>& work)
+{
+    QList<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms.at(ms.size() / 2);
+}
+
+void send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    QTemporaryDir dir;
+    qputenv("ORBALUME_HOME", dir.path().toUtf8());
+    if (!app::installProgramFolder(dir.path())) {
+        std::printf("installation failed\n");
+        return 1;
+    }
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    RecordingDocuments documents;
+    NullCursor cursor;
+    services().dialogs = &dialogs;
+    services().settings = &settings;
+    services().documents = &documents;
+    services().cursor = &cursor;
+    app::Tdm tdm;
+    app::setDm(&tdm);
+    app::Tdm::connectTo(tdm.Database2, dir.path());
+    app::Tdm::connectTo(tdm.Database1, dir.path());
+    app::BingoState state(&tdm);
+    app::setBingo(&state);
+    state.ModeloCartela = 25;
+    state.TabelaCartelas = QStringLiteral("cartelas25.DB");
+    state.FormatoAtual = QStringLiteral("A4");
+
+    cards::PrintChoices c;
+    c.modelo = 25;
+    c.tabela = state.TabelaCartelas;
+    c.tipo = 2;
+    c.disposicao = 0;
+    c.formato = cards::PaperFormat::A4;
+    c.totalCart = 100;
+    c.totalPremio = 5;
+    std::printf("designer bench: 75x25, triple chance, 5 prizes (15 grids, 375 labels), A4\n");
+
+    std::unique_ptr<designer::TForm_pos> w;
+    const double open = medianMs(5, [&] {
+        w = std::make_unique<designer::TForm_pos>();
+        w->setChoices(c);
+        w->show();
+        QApplication::processEvents();
+    });
+    std::printf("designer shown, every prize loaded and saved: %.1f ms (target < 1 s), %d slots\n", open,
+                w->designer()->QtdeQuadros);
+
+    // A right press on the grid frame switches both choosers to "TD"; each move is one step.
+    QWidget* frame = w->findChild<QWidget*>(QStringLiteral("shp_quadroC"));
+    send(frame, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
+    int x = 5;
+    const double step = medianMs(201, [&] {
+        x = x == 5 ? 6 : 5;
+        send(frame, QEvent::MouseMove, {x, 5}, Qt::NoButton, Qt::RightButton);
+    });
+    send(frame, QEvent::MouseButtonRelease, {x, 5}, Qt::RightButton, Qt::NoButton);
+    std::printf("one drag step of a whole grid: %.3f ms (target < 5 ms)\n", step);
+
+    auto* salvar = w->findChild<QPushButton*>(QStringLiteral("BTn_SALVAR"));
+    const double save = medianMs(51, [&] {
+        salvar->setEnabled(true);
+        w->BTn_SALVARClick();
+    });
+    std::printf("a save (card-level and grid records): %.2f ms (target < 20 ms)\n", save);
+    w->hide();
+    return 0;
+}

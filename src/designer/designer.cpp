@@ -1,0 +1,385 @@
+#include "designer/designer.h"
+
+#include "cards/readyprint.h"
+#include "platform/services/services.h"
+#include "platform/storage/database.h"
+#include "platform/storage/dataset.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <algorithm>
+
+namespace orb::designer {
+
+using namespace orb::platform;
+
+const QString MsgDadosGravados = QStringLiteral("Dados gravados com sucesso!");
+const QString MsgF10 = QStringLiteral(
+    "Numeros reposicionados no Inicio da Página de Montagem. Verifique e volte a ajustar como Desejar");
+
+namespace {
+const QString MsgCamposVazios = QStringLiteral("Campo DE: e ATÉ: tem que estar com algum número");
+
+Notice missingRecord(const LayoutKey& key, const QString& table)
+{
+    return boxNotice(QStringLiteral("Orbalume 5.0"),
+                     QStringLiteral("O registro de posições (%1) não existe na tabela %2. Nada foi gravado.")
+                         .arg(key.describe(), table),
+                     MsgIcon::Error);
+}
+
+std::optional<int> wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+} // namespace
+
+DesignerSetup setupFrom(const cards::PrintChoices& c, const QString& formatoAtual)
+{
+    DesignerSetup s;
+    s.modelo = c.modelo;
+    s.tipo = std::max(0, c.tipo);
+    s.disposicao = std::max(0, c.disposicao);
+    s.formato = formatoAtual;
+    s.totalCart = c.totalCart;
+    s.totalPremio = c.totalPremio.value_or(0);
+    return s;
+}
+
+int highlightColour(int numberColour) { return numberColour == Red ? Maroon : Red; }
+
+const std::array<int, 16>& standardColours()
+{
+    static const std::array<int, 16> colours = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                                0x808000, 0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                                0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    return colours;
+}
+
+const QStringList& standardColourNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Black"), QStringLiteral("Maroon"), QStringLiteral("Green"),  QStringLiteral("Olive"),
+        QStringLiteral("Navy"),  QStringLiteral("Purple"), QStringLiteral("Teal"),   QStringLiteral("Gray"),
+        QStringLiteral("Silver"), QStringLiteral("Red"),   QStringLiteral("Lime"),   QStringLiteral("Yellow"),
+        QStringLiteral("Blue"),  QStringLiteral("Fuchsia"), QStringLiteral("Aqua"),  QStringLiteral("White")};
+    return names;
+}
+
+QRect gridFrame(const QRect& first, const QRect& last)
+{
+    return QRect(first.left() + 2, first.top(), last.left() + last.width() - first.left() - 4,
+                 last.top() + last.height() - first.top() - 10);
+}
+
+QRect selectionFrame(const QRect& first, const QRect& last)
+{
+    return QRect(first.left(), first.top(), last.left() + last.width() - first.left(),
+                 last.top() + last.height() - first.top() - 6);
+}
+
+int rowsOfModel(int modelo) { return modelo == 25 ? 5 : modelo == 15 ? 3 : 4; }
+
+// ---------------------------------------------------------------------------
+
+Designer::Designer(Database& db, const DesignerSetup& setup, QObject* owner)
+    : m_setup(setup), m_table(db, setup.modelo, owner), m_entries(prizeEntries(setup.totalPremio, setup.tipo))
+{
+}
+
+QString Designer::currentEntry() const
+{
+    return currentIndex >= 0 && currentIndex < m_entries.size() ? m_entries.at(currentIndex) : QString();
+}
+
+int Designer::NumeroPremio() const { return designer::NumeroPremio(currentEntry()); }
+
+LayoutKey Designer::cardKey() const { return cardLevelKey(m_setup.totalPremio, m_setup.formato, m_setup.tipo); }
+
+std::optional<LayoutKey> Designer::gridKey(int premio) const
+{
+    return prizeKey(m_setup.totalPremio, premio, m_setup.formato, m_setup.tipo, ConjuntoPremio);
+}
+
+PictureChoice Designer::openBackground()
+{
+    PictureChoice r;
+    const std::optional<CardLevel> card = m_table.readCard(cardKey());
+    if (!card)
+        return r;
+    // The stored path and mode stay as they are even when the file cannot be shown now: the
+    // picture may come back (a drive mounted again), and the save must not wipe it.
+    ArquivoImagemFundo = card->imagemFundo;
+    ModoImagemFundo = card->modoImagem;
+    if (ArquivoImagemFundo.isEmpty())
+        return r;
+    if (!QFileInfo::exists(ArquivoImagemFundo)) {
+        r.notices << boxNotice(QStringLiteral("Orbalume 5.0"),
+                               QStringLiteral("A imagem de fundo não foi encontrada: %1").arg(ArquivoImagemFundo),
+                               MsgIcon::Warning);
+        return r;
+    }
+    QImageReader reader(ArquivoImagemFundo);
+    if (!reader.canRead()) {
+        r.notices << boxNotice(QStringLiteral("Orbalume 5.0"),
+                               QStringLiteral("A imagem de fundo não pôde ser lida: %1").arg(ArquivoImagemFundo),
+                               MsgIcon::Warning);
+        return r;
+    }
+    r.taken = true;
+    r.picture = ArquivoImagemFundo;
+    return r;
+}
+
+int Designer::usar2PFromSettings() const
+{
+    Settings& s = *services().settings;
+    // Two per sheet exists for single chance on A5 only; the stored choice must not come back
+    // for double and triple chance, whose print would show first-grid numbers only.
+    return m_setup.tipo == 0 && s.value(QStringLiteral("USAR_2P")).toString() == QLatin1String("S")
+                   && s.value(QStringLiteral("Premio_2P")).toInt() == m_setup.totalPremio
+                   && m_setup.formato == QLatin1String("A5")
+               ? 1
+               : 0;
+}
+
+PrizeLoad Designer::selectPrize(int index, bool firstUse)
+{
+    PrizeLoad r;
+    if (index < 0 || index >= m_entries.size())
+        return r;
+    currentIndex = index;
+    ConjuntoPremio = chanceSetOf(currentEntry(), m_setup.tipo, ConjuntoPremio);
+    QtdeQuadros = int(m_entries.size());
+    if (firstUse) {
+        r.card = m_table.readCard(cardKey());
+        r.barcodes = m_table.readBarcodes(cardKey());
+    }
+    if (const auto key = gridKey(NumeroPremio()))
+        r.grid = m_table.readGrid(*key);
+    if (r.grid) {
+        PosColuna = r.grid->col;
+        PosLinha = r.grid->lin;
+    }
+    Usar2P = usar2PFromSettings();
+    r.loaded = true;
+    return r;
+}
+
+Saved Designer::save(const CardLevel& card, int fonte, int cor)
+{
+    Saved r;
+    const QString table = layoutTableFile(m_setup.modelo);
+    const LayoutKey ck = cardKey();
+    const std::optional<LayoutKey> gk = gridKey(NumeroPremio());
+    if (!m_table.select(ck)) {
+        r.notices << missingRecord(ck, table);
+        return r;
+    }
+    if (!gk || !m_table.select(*gk)) {
+        LayoutKey shown = gk.value_or(LayoutKey{m_setup.totalPremio, NumeroPremio(), m_setup.formato, tipoWord(m_setup.tipo), {}});
+        r.notices << missingRecord(shown, table);
+        return r;
+    }
+    GridLayout g;
+    g.fonte = fonte;
+    g.col = PosColuna;
+    g.lin = PosLinha;
+    g.cor = cor;
+    Transaction t(*m_table.tab_pos()->database());
+    m_table.writeCard(ck, card);
+    m_table.writeGrid(*gk, g);
+    t.commit();
+    r.ok = true;
+    return r;
+}
+
+void Designer::resetToTopLeft()
+{
+    col.item = 5;
+    lin.item = rows();
+    PosColuna = {0, 18, 64, 100, 136, 172};
+    PosLinha = {0, 18, 54, 90, 0, 0};
+    if (rows() >= 4)
+        PosLinha[4] = 126;
+    if (rows() >= 5)
+        PosLinha[5] = 162;
+    col.tag = PosColuna[1];
+    lin.tag = PosLinha[1];
+}
+
+int Designer::applyColumnEdit(int value)
+{
+    const int position = std::clamp(value, 0, 1200);
+    if (!colTD()) {
+        PosColuna[col.item + 1] = value;
+    } else {
+        const int d = position - col.tag;
+        for (int k = 1; k <= 5; ++k)
+            PosColuna[k] += d;
+        col.tag = PosColuna[1];
+    }
+    return position;
+}
+
+int Designer::applyRowEdit(int value)
+{
+    const int position = std::clamp(value, 0, 1200);
+    if (!linTD()) {
+        PosLinha[lin.item + 1] = value;
+    } else {
+        const int d = position - lin.tag;
+        for (int r = 1; r <= rows(); ++r)
+            PosLinha[r] += d;
+        lin.tag = PosLinha[1];
+    }
+    return position;
+}
+
+int Designer::chooseColumn(int item)
+{
+    col.item = item;
+    lin.tag = 0;
+    col.tag = 1;
+    if (colTD()) {
+        col.tag = PosColuna[1];
+        return PosColuna[1];
+    }
+    return PosColuna[item + 1];
+}
+
+int Designer::chooseRow(int item)
+{
+    lin.item = item;
+    col.tag = 0;
+    lin.tag = 1;
+    if (linTD()) {
+        lin.tag = PosLinha[1];
+        return PosLinha[1];
+    }
+    return PosLinha[item + 1];
+}
+
+TwoPerSheet Designer::pressTwoPerSheet(bool ticked)
+{
+    TwoPerSheet r;
+    Settings& s = *services().settings;
+    if (m_setup.tipo < 1 && m_setup.formato != QLatin1String("A4")) {
+        r.ticked = !ticked;
+        Usar2P = r.ticked ? 1 : 0;
+        s.setValue(QStringLiteral("USAR_2P"), r.ticked ? QStringLiteral("S") : QStringLiteral("N"));
+        s.setValue(QStringLiteral("Premio_2P"), r.ticked ? m_setup.totalPremio : 0);
+        return r;
+    }
+    Usar2P = 0;
+    if (m_setup.tipo < 1) {
+        r.notices << plainNotice(QStringLiteral(
+            "Caso queira imprimir 2 folhas em uma página A4, antes de entrar no Personalizador você terá que escolher "
+            "Outro Formato compatível, como o A5"));
+        return r;
+    }
+    r.warnLabel = true;
+    r.notices << plainNotice(QStringLiteral(
+        "Você está usando impressão em Dupla ou Tripla Chances. Nessa Modalidde, não está disponível impressão em 2 "
+        "folhas, mas poderá recortar uma Folha A4 ao meio e imprimir todas, e nesta forma, será muito mais fácil a "
+        "ordenação das cartelas, fato que oomplica na maioria das vezes ao imprimir 2 cartelas em 1 folha!"));
+    return r;
+}
+
+QList<Notice> Designer::checkPrintRange(const QString& de, const QString& ate) const
+{
+    if (de.trimmed().isEmpty() || ate.trimmed().isEmpty())
+        return {plainNotice(MsgCamposVazios)};
+    const std::optional<int> d = wholeNumber(de), a = wholeNumber(ate);
+    if (!d || !a)
+        return {plainNotice(MsgCamposVazios)};
+    if (*a < *d)
+        return {plainNotice(QStringLiteral("O Campo ATÉ: obrigatoriamente tem que ser igual ou superior ao campo DE:"))};
+    if (*a > m_setup.totalCart)
+        return {plainNotice(
+            QStringLiteral("Quantidade de cartelas socilitada é superior à quantidade preparada para o bingo"))};
+    return {};
+}
+
+PictureChoice Designer::takePicture(const QString& path)
+{
+    PictureChoice r;
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return r;
+    // Read before storing: a file the reader refuses would break every later opening.
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        r.notices << boxNotice(QStringLiteral("Orbalume 5.0"),
+                               QStringLiteral("Não foi possível ler a imagem %1. A imagem de fundo não foi alterada.").arg(path),
+                               MsgIcon::Warning);
+        return r;
+    }
+    ArquivoImagemFundo = path;
+    ModoImagemFundo = QStringLiteral("N");
+    r.taken = true;
+    r.picture = path;
+    return r;
+}
+
+Saved Designer::saveBarcodes(const std::array<BarcodeChoice, 2>& b, bool silent)
+{
+    Saved r;
+    const LayoutKey ck = cardKey();
+    if (!m_table.select(ck)) {
+        r.notices << missingRecord(ck, layoutTableFile(m_setup.modelo));
+        return r;
+    }
+    std::array<BarcodePlace, 2> places;
+    // Both are checked before either is written: a refusal stores nothing at all.
+    for (int i = 0; i < 2; ++i) {
+        if (!b[i].used)
+            continue;
+        if (!b[i].height33 && !b[i].height25) {
+            r.notices << plainNotice(
+                QStringLiteral("Favor, informe a opção ALTURA desejada ( 33 ou 25 ) do Código de Barra %1").arg(i + 1));
+            return r;
+        }
+        const std::optional<int> top = wholeNumber(b[i].top), left = wholeNumber(b[i].left);
+        if (!top || !left) {
+            r.notices << plainNotice(QStringLiteral("Favor, informe a posição do Código de Barra %1").arg(i + 1));
+            return r;
+        }
+        places[i] = {*left, *top, b[i].height33 ? 33 : 25};
+    }
+    Transaction t(*m_table.tab_pos()->database());
+    m_table.writeBarcode(ck, 1, places[0]);
+    m_table.writeBarcode(ck, 2, places[1]);
+    t.commit();
+    if (!silent)
+        r.notices << plainNotice(MsgDadosGravados);
+    r.ok = true;
+    return r;
+}
+
+Saved Designer::saveCheckLine(const CheckLine& c)
+{
+    Saved r;
+    if (m_setup.tipo != 0) {
+        r.notices << boxNotice(
+            QStringLiteral("Linha de Conferência"),
+            QStringLiteral("Linha de conferência não é permitido em cartelas com uso de Dupla/Tripla Chances. Lembrando que "
+                           "você pode confererir as cartelas que se manifestou como Ganhadora, através do painel de "
+                           "Conferência Direta, acesse a área de CONFERENCIA e click no botão(símbolo de uma tabela) "
+                           "\"Obter Conferêcia da Cartela\""),
+            MsgIcon::Warning);
+        return r;
+    }
+    const std::optional<LayoutKey> key = gridKey(1);
+    if (!key || !m_table.writeCheckLine(*key, c)) {
+        r.notices << missingRecord(key.value_or(cardKey()), layoutTableFile(m_setup.modelo));
+        return r;
+    }
+    r.notices << plainNotice(QStringLiteral("Posição gravada!"));
+    r.ok = true;
+    return r;
+}
+
+} // namespace orb::designer

@@ -1,0 +1,253 @@
+#include "designer/layout.h"
+
+#include "platform/storage/database.h"
+#include "platform/storage/dataset.h"
+
+namespace orb::designer {
+
+using namespace orb::platform;
+
+QString layoutTableFile(int modelo)
+{
+    switch (modelo) {
+    case 20: return QStringLiteral("pos.db");
+    case 25: return QStringLiteral("pos25.db");
+    case 15: return QStringLiteral("pos15.db");
+    default: return {};
+    }
+}
+
+QString tipoWord(int tipo)
+{
+    switch (tipo) {
+    case 1: return QStringLiteral("DUPLA");
+    case 2: return QStringLiteral("TRIPLA");
+    default: return QStringLiteral("UNICA");
+    }
+}
+
+QString LayoutKey::describe() const
+{
+    return QStringLiteral("TOTAL_PREMIO=%1, PREMIO=%2, FORMATO=%3, TIPO=%4, CONJ_PR=%5")
+        .arg(totalPremio)
+        .arg(premio)
+        .arg(formato, tipo, conjunto);
+}
+
+LayoutKey cardLevelKey(int totalPremio, const QString& formato, int tipo)
+{
+    const bool chances = tipo == 1 || tipo == 2;
+    return {totalPremio, 1, formato, tipoWord(chances ? tipo : 0), chances ? QStringLiteral("C1") : QStringLiteral("C0")};
+}
+
+std::optional<LayoutKey> prizeKey(int totalPremio, int premio, const QString& formato, int tipo, const QString& conjunto)
+{
+    LayoutKey k{totalPremio, premio, formato, tipoWord(tipo), {}};
+    if (tipo == 0) {
+        k.conjunto = QStringLiteral("C0");
+        return k;
+    }
+    const int sets = tipo == 1 ? 2 : tipo == 2 ? 3 : 0;
+    for (int s = 1; s <= sets; ++s)
+        if (conjunto == QStringLiteral("CONJ_%1").arg(s)) {
+            k.conjunto = QStringLiteral("C%1").arg(s);
+            return k;
+        }
+    return std::nullopt;
+}
+
+int NumeroPremio(const QString& entry)
+{
+    auto isDigit = [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); };
+    if (entry.size() == 1 && isDigit(entry.at(0)))
+        return entry.at(0).unicode() - '0';
+    if (entry == QLatin1String("10"))
+        return 10;
+    if (entry.size() == 2 && isDigit(entry.at(0)) && (entry.at(1) == QLatin1Char('D') || entry.at(1) == QLatin1Char('T')))
+        return entry.at(0).unicode() - '0';
+    return 0;
+}
+
+QStringList prizeEntries(int totalPremio, int tipo)
+{
+    QStringList entries;
+    for (int p = 1; p <= totalPremio; ++p)
+        entries << QString::number(p);
+    // Double and triple chance come with at most 5 prizes: 15 slots at most.
+    if (tipo >= 1 && totalPremio <= 5)
+        for (int p = 1; p <= totalPremio; ++p)
+            entries << QString::number(p) + QLatin1Char('D');
+    if (tipo == 2 && totalPremio <= 5)
+        for (int p = 1; p <= totalPremio; ++p)
+            entries << QString::number(p) + QLatin1Char('T');
+    return entries;
+}
+
+QString chanceSetOf(const QString& entry, int tipo, const QString& previous)
+{
+    if (tipo != 1 && tipo != 2)
+        return previous;
+    if (entry.size() < 2 || entry == QLatin1String("10"))
+        return QStringLiteral("CONJ_1");
+    if (entry.at(1) == QLatin1Char('D'))
+        return QStringLiteral("CONJ_2");
+    if (tipo == 2 && entry.at(1) == QLatin1Char('T'))
+        return QStringLiteral("CONJ_3");
+    return previous;
+}
+
+// ---------------------------------------------------------------------------
+
+LayoutTable::LayoutTable(Database& db, int modelo, QObject* owner) : m_tab(new Dataset(&db, owner)), m_modelo(modelo)
+{
+    m_tab->setObjectName(QStringLiteral("tab_pos"));
+    m_tab->setTableName(layoutTableFile(modelo));
+}
+
+bool LayoutTable::select(const LayoutKey& key)
+{
+    if (m_tab->isEditing())
+        m_tab->cancel();
+    m_tab->setFiltered(false);
+    m_tab->setFilter(QStringLiteral("TOTAL_PREMIO=? AND PREMIO=? AND FORMATO=? AND TIPO=? AND CONJ_PR=?"),
+                     {key.totalPremio, key.premio, key.formato, key.tipo, key.conjunto});
+    m_tab->setFiltered(true);
+    if (!m_tab->isActive())
+        m_tab->open();
+    m_tab->first();
+    return !m_tab->isEmpty();
+}
+
+namespace {
+QString linha(int r) { return QStringLiteral("LINHA%1").arg(r); }
+QString coluna(int k) { return QStringLiteral("COL%1").arg(k); }
+std::optional<int> optionalInt(const Dataset* t, const char* field)
+{
+    const QVariant v = t->value(QString::fromLatin1(field));
+    if (v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+int rowsOf(int modelo) { return modelo == 25 ? 5 : modelo == 15 ? 3 : 4; }
+} // namespace
+
+std::optional<GridLayout> LayoutTable::readGrid(const LayoutKey& key)
+{
+    if (!select(key))
+        return std::nullopt;
+    GridLayout g;
+    g.fonte = m_tab->integer(QStringLiteral("FONTE"));
+    for (int k = 1; k <= 5; ++k)
+        g.col[k] = shownColumn(m_tab->integer(coluna(k)));
+    for (int r = 1; r <= 5; ++r)
+        g.lin[r] = shownTop(m_tab->integer(linha(r)));
+    g.cor = m_tab->integer(QStringLiteral("COR"));
+    return g;
+}
+
+std::optional<CardLevel> LayoutTable::readCard(const LayoutKey& key)
+{
+    if (!select(key))
+        return std::nullopt;
+    CardLevel c;
+    c.cabCol = optionalInt(m_tab, "CAB_COL");
+    c.rodCol = optionalInt(m_tab, "ROD_COL");
+    c.cabLin = shownTop(m_tab->integer(QStringLiteral("CAB_LIN")));
+    c.rodLin = shownTop(m_tab->integer(QStringLiteral("ROD_LIN")));
+    c.tfonte = optionalInt(m_tab, "TFONTE");
+    c.tfonte2 = optionalInt(m_tab, "TFONTE2");
+    c.corCr = m_tab->integer(QStringLiteral("COR_CR"));
+    c.imagemFundo = m_tab->text(QStringLiteral("Imagem_fundo"));
+    c.modoImagem = m_tab->text(QStringLiteral("Modo_imagem"));
+    return c;
+}
+
+std::optional<std::array<BarcodePlace, 2>> LayoutTable::readBarcodes(const LayoutKey& key)
+{
+    if (!select(key))
+        return std::nullopt;
+    std::array<BarcodePlace, 2> b;
+    for (int i = 0; i < 2; ++i) {
+        b[i].col = m_tab->integer(QStringLiteral("Codbarra%1_Col").arg(i + 1));
+        b[i].lin = shownTop(m_tab->integer(QStringLiteral("Codbarra%1_Lin").arg(i + 1)));
+        b[i].altura = m_tab->integer(QStringLiteral("Nbarra%1").arg(i + 1));
+    }
+    return b;
+}
+
+std::optional<CheckLine> LayoutTable::readCheckLine(const LayoutKey& key)
+{
+    if (!select(key))
+        return std::nullopt;
+    CheckLine c;
+    c.tipoLinha = m_tab->integer(QStringLiteral("Tipo_linha"));
+    c.top = m_tab->integer(QStringLiteral("Pos_CT"));
+    c.left = m_tab->integer(QStringLiteral("Pos_LL"));
+    c.spacing = m_tab->integer(QStringLiteral("DL"));
+    c.fonte = m_tab->integer(QStringLiteral("Fonte_conf"));
+    return c;
+}
+
+bool LayoutTable::writeGrid(const LayoutKey& key, const GridLayout& g)
+{
+    if (!select(key))
+        return false;
+    m_tab->edit();
+    m_tab->setValue(QStringLiteral("FONTE"), g.fonte);
+    for (int r = 1; r <= rowsOf(m_modelo); ++r)
+        m_tab->setValue(linha(r), storedTop(g.lin[r]));
+    for (int k = 1; k <= 5; ++k)
+        m_tab->setValue(coluna(k), storedColumn(g.col[k]));
+    m_tab->setValue(QStringLiteral("COR"), g.cor);
+    m_tab->post();
+    return true;
+}
+
+bool LayoutTable::writeCard(const LayoutKey& key, const CardLevel& c)
+{
+    if (!select(key))
+        return false;
+    m_tab->edit();
+    m_tab->setValue(QStringLiteral("CAB_COL"), c.cabCol.value_or(0));
+    m_tab->setValue(QStringLiteral("CAB_LIN"), storedTop(c.cabLin));
+    m_tab->setValue(QStringLiteral("ROD_COL"), c.rodCol.value_or(0));
+    m_tab->setValue(QStringLiteral("ROD_LIN"), storedTop(c.rodLin));
+    m_tab->setValue(QStringLiteral("TFONTE"), c.tfonte.value_or(0));
+    m_tab->setValue(QStringLiteral("TFONTE2"), c.tfonte2.value_or(0));
+    m_tab->setValue(QStringLiteral("COR_CR"), c.corCr);
+    m_tab->setValue(QStringLiteral("Imagem_fundo"), c.imagemFundo);
+    m_tab->setValue(QStringLiteral("Modo_imagem"), c.modoImagem);
+    m_tab->post();
+    return true;
+}
+
+bool LayoutTable::writeBarcode(const LayoutKey& key, int which, const BarcodePlace& b)
+{
+    if (!select(key))
+        return false;
+    const QString n = QString::number(which);
+    m_tab->edit();
+    if (b.altura > 0) {
+        m_tab->setValue(QStringLiteral("Codbarra%1_Lin").arg(n), storedTop(b.lin));
+        m_tab->setValue(QStringLiteral("Codbarra%1_Col").arg(n), b.col);
+    }
+    m_tab->setValue(QStringLiteral("Nbarra%1").arg(n), b.altura);
+    m_tab->post();
+    return true;
+}
+
+bool LayoutTable::writeCheckLine(const LayoutKey& key, const CheckLine& c)
+{
+    if (!select(key))
+        return false;
+    m_tab->edit();
+    m_tab->setValue(QStringLiteral("Tipo_linha"), c.tipoLinha);
+    m_tab->setValue(QStringLiteral("Pos_CT"), c.top);
+    m_tab->setValue(QStringLiteral("Pos_LL"), c.left);
+    m_tab->setValue(QStringLiteral("Fonte_conf"), c.fonte);
+    m_tab->setValue(QStringLiteral("DL"), c.spacing);
+    m_tab->post();
+    return true;
+}
+
+} // namespace orb::designer

@@ -1,0 +1,111 @@
+#pragma once
+// The layout tables of the positioned prints: which record holds a grid or the card-level
+// items, and the values as the design surface shows them. The surface shows column lefts 4
+// to the right of the stored value and some tops 6 higher; the conversion lives here only.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace orb::platform {
+class Database;
+class Dataset;
+}
+
+namespace orb::designer {
+
+// Surface offsets: shown = stored + ColumnShift for column lefts, stored - TopShift for the
+// grid rows and the tops of the card numbers and barcodes.
+constexpr int ColumnShift = 4;
+constexpr int TopShift = 6;
+inline int shownColumn(int stored) { return stored + ColumnShift; }
+inline int storedColumn(int shown) { return shown - ColumnShift; }
+inline int shownTop(int stored) { return stored - TopShift; }
+inline int storedTop(int shown) { return shown + TopShift; }
+
+// "pos.db" (75x20), "pos25.db", "pos15.db"; empty for another model.
+QString layoutTableFile(int modelo);
+// "UNICA", "DUPLA", "TRIPLA" for the chance type index 0, 1, 2.
+QString tipoWord(int tipo);
+
+// The five key fields of a layout record.
+struct LayoutKey {
+    int totalPremio = 0;
+    int premio = 0;
+    QString formato;   // "A4", "A5"
+    QString tipo;      // "UNICA", "DUPLA", "TRIPLA"
+    QString conjunto;  // "C0" .. "C3"
+    bool operator==(const LayoutKey&) const = default;
+    // How a message names the record.
+    QString describe() const;
+};
+
+// The record of the card-level items: prize 1, "C0" for single chance, "C1" otherwise.
+LayoutKey cardLevelKey(int totalPremio, const QString& formato, int tipo);
+// The record of one grid (FiltrarPremio): the chance set is "CONJ_1".."CONJ_3" for double and
+// triple chance. Nothing when no case applies (no type, or a set the type does not have).
+std::optional<LayoutKey> prizeKey(int totalPremio, int premio, const QString& formato, int tipo,
+                                  const QString& conjunto);
+
+// The prize of a prize-list entry: "3" 3, "10" 10, "3D"/"3T" 3, anything else 0.
+int NumeroPremio(const QString& entry);
+// The prize list: 1..N, then 1D..ND for double chance, then 1T..NT for triple chance.
+QStringList prizeEntries(int totalPremio, int tipo);
+// The chance set of an entry for double and triple chance; single chance keeps `previous`.
+QString chanceSetOf(const QString& entry, int tipo, const QString& previous);
+
+// Values as the surface shows them.
+struct GridLayout {
+    int fonte = 0;
+    std::array<int, 6> col{};   // 1..5
+    std::array<int, 6> lin{};   // 1..5
+    int cor = 0;
+};
+struct CardLevel {
+    std::optional<int> cabCol, rodCol;    // empty field: the edit keeps its text
+    int cabLin = 0, rodLin = 0;
+    std::optional<int> tfonte, tfonte2;
+    int corCr = 0;
+    QString imagemFundo, modoImagem;
+};
+struct BarcodePlace {
+    int col = 0, lin = 0;   // lin as shown
+    int altura = 0;         // 33, 25; 0 = not used
+};
+struct CheckLine {
+    int tipoLinha = 0;
+    int top = 0, left = 0, spacing = 0, fonte = 0;
+};
+
+// The designer's table over the active model's layout table (`tab_pos`). Records are found by
+// the five key fields with bound values; none is ever appended or deleted.
+class LayoutTable {
+public:
+    LayoutTable(platform::Database& db, int modelo, QObject* owner = nullptr);
+    platform::Dataset* tab_pos() const { return m_tab; }
+    int modelo() const { return m_modelo; }
+
+    // Selects the record of the key; false when the table holds none.
+    bool select(const LayoutKey& key);
+
+    std::optional<GridLayout> readGrid(const LayoutKey& key);
+    std::optional<CardLevel> readCard(const LayoutKey& key);
+    std::optional<std::array<BarcodePlace, 2>> readBarcodes(const LayoutKey& key);
+    std::optional<CheckLine> readCheckLine(const LayoutKey& key);
+
+    // Each writes its fields into the record of the key; false when there is none. LINHA4 is
+    // written for 20 numbers or more, LINHA5 for 25 only.
+    bool writeGrid(const LayoutKey& key, const GridLayout& g);
+    bool writeCard(const LayoutKey& key, const CardLevel& c);
+    bool writeBarcode(const LayoutKey& key, int which, const BarcodePlace& b);
+    bool writeCheckLine(const LayoutKey& key, const CheckLine& c);
+
+private:
+    platform::Dataset* m_tab;
+    int m_modelo;
+};
+
+} // namespace orb::designer

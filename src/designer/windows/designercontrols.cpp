@@ -1,0 +1,135 @@
+#include "designer/windows/designercontrols.h"
+
+#include "designer/designer.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace orb::designer {
+
+QColor fromBgr(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+UpDown::UpDown(Qt::Orientation orientation, int min, int max, int increment, QWidget* parent)
+    : QWidget(parent), m_min(min), m_max(max), m_increment(increment)
+{
+    auto* a = new QToolButton(this);
+    auto* b = new QToolButton(this);
+    a->setAutoRepeat(true);
+    b->setAutoRepeat(true);
+    QBoxLayout* l = nullptr;
+    if (orientation == Qt::Horizontal) {
+        l = new QHBoxLayout(this);
+        a->setArrowType(Qt::LeftArrow);
+        b->setArrowType(Qt::RightArrow);
+        connect(a, &QToolButton::clicked, this, [this] { step(-1); });
+        connect(b, &QToolButton::clicked, this, [this] { step(+1); });
+    } else {
+        l = new QVBoxLayout(this);
+        a->setArrowType(Qt::UpArrow);
+        b->setArrowType(Qt::DownArrow);
+        connect(a, &QToolButton::clicked, this, [this] { step(+1); });
+        connect(b, &QToolButton::clicked, this, [this] { step(-1); });
+    }
+    a->setAccessibleName(QStringLiteral("Diminuir"));
+    b->setAccessibleName(QStringLiteral("Aumentar"));
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(a);
+    l->addWidget(b);
+}
+
+void UpDown::setPosition(int value) { m_position = std::clamp(value, m_min, m_max); }
+
+void UpDown::step(int sign)
+{
+    setPosition(m_position + sign * m_increment);
+    emit clicked();
+}
+
+Shape::Shape(QWidget* parent, const char* name, const QColor& p, Qt::PenStyle style, const QColor& b)
+    : QWidget(parent), pen(p), brush(b), penStyle(style)
+{
+    setObjectName(QString::fromLatin1(name));
+    setAccessibleName(QString::fromLatin1(name));
+}
+
+void Shape::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (brush.isValid())
+        p.fillRect(rect(), brush);
+    if (penStyle != Qt::NoPen) {
+        p.setPen(QPen(pen, 1, penStyle));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+namespace {
+QPoint inWindow(QWidget* w, QMouseEvent* e) { return w->mapTo(w->window(), e->position().toPoint()); }
+}
+
+void Shape::mousePressEvent(QMouseEvent* e)
+{
+    if (handlers.press)
+        handlers.press(e->button(), inWindow(this, e));
+}
+void Shape::mouseMoveEvent(QMouseEvent* e)
+{
+    if (handlers.move)
+        handlers.move(inWindow(this, e));
+}
+void Shape::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (handlers.release)
+        handlers.release(inWindow(this, e));
+}
+void DragLabel::mousePressEvent(QMouseEvent* e)
+{
+    if (handlers.press)
+        handlers.press(e->button(), inWindow(this, e));
+}
+void DragLabel::mouseMoveEvent(QMouseEvent* e)
+{
+    if (handlers.move)
+        handlers.move(inWindow(this, e));
+}
+void DragLabel::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (handlers.release)
+        handlers.release(inWindow(this, e));
+}
+
+ColorBox::ColorBox(QWidget* parent, const char* name) : QComboBox(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    setAccessibleName(QString::fromLatin1(name));
+    for (int i = 0; i < 16; ++i) {
+        QPixmap swatch(14, 14);
+        swatch.fill(fromBgr(standardColours()[size_t(i)]));
+        addItem(QIcon(swatch), standardColourNames().at(i), standardColours()[size_t(i)]);
+    }
+    setColour(Navy);
+}
+
+int ColorBox::colour() const { return currentData().toInt(); }
+
+void ColorBox::setColour(int bgr)
+{
+    const int i = findData(bgr);
+    if (i >= 0) {
+        setCurrentIndex(i);
+        return;
+    }
+    // A stored colour outside the 16 is kept as a custom entry.
+    QPixmap swatch(14, 14);
+    swatch.fill(fromBgr(bgr));
+    addItem(QIcon(swatch), QStringLiteral("$%1").arg(bgr, 8, 16, QLatin1Char('0')), bgr);
+    setCurrentIndex(count() - 1);
+}
+
+} // namespace orb::designer

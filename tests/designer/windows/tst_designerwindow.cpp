@@ -1,0 +1,287 @@
+// The layout designer window: opening, prize selection, placement, highlight, F10, two per
+// sheet, barcodes, help and closing, driven by objectName as the operator would.
+
+#include "app/bingostate.h"
+#include "app/tdm.h"
+#include "app/windows/windowregistry.h"
+#include "cards/readyprint.h"
+#include "designer/windows/designercontrols.h"
+#include "designer/windows/designerwindow.h"
+#include "platform/storage/database.h"
+#include "main/managerwindows.h"
+#include "windowsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::designer;
+using namespace orb::platform;
+
+namespace {
+
+struct Open : test::ManagerApp {
+    std::unique_ptr<TForm_pos> w;
+    explicit Open(int tipo = 1, int premios = 3, const QString& formato = QStringLiteral("A4"), int modelo = 20)
+    {
+        app::bingo()->ModeloCartela = quint8(modelo);
+        app::bingo()->FormatoAtual = formato;
+        cards::PrintChoices c;
+        c.modelo = modelo;
+        c.tipo = tipo;
+        c.disposicao = 0;
+        c.formato = cards::paperFormatOf(formato);
+        c.totalCart = 50;
+        c.totalPremio = premios;
+        w = std::make_unique<TForm_pos>();
+        w->setChoices(c);
+    }
+    template <typename T = QWidget>
+    T* find(const char* name)
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+    void pick(int index)
+    {
+        auto* cmb = find<QComboBox>("CMB_PREMIO");
+        cmb->setCurrentIndex(index);
+        emit cmb->activated(index);
+    }
+    QStringList table(const QString& name)
+    {
+        QSqlQuery q = tdm.Database1->exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(name));
+        QStringList rows;
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.record().count(); ++i)
+                v << q.value(i).toString();
+            rows << v.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    QColor colour(int g, int k, int r) { return w->gridLabel(g, k, r)->palette().color(QPalette::WindowText); }
+};
+
+} // namespace
+
+class TestDesignerWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void registered()
+    {
+        test::ManagerApp app;
+        orb::registerManagerWindows();
+        QVERIFY(app::isWindowRegistered(QStringLiteral("TForm_pos")));
+    }
+
+    void openingThreePrizesDouble()
+    {
+        Open d(1, 3);
+        const QStringList before = d.table("pos");
+        d.w->show();
+        QCOMPARE(d.w->windowTitle(), QStringLiteral("PERSONALIZADOR ORBALUME 5.0"));
+        auto* cmb = d.find<QComboBox>("CMB_PREMIO");
+        QStringList entries;
+        for (int i = 0; i < cmb->count(); ++i)
+            entries << cmb->itemText(i);
+        QCOMPARE(entries, (QStringList{"1", "2", "3", "1D", "2D", "3D"}));
+        for (int g = 1; g <= 6; ++g)
+            QVERIFY2(d.w->gridLabel(g, 1, 1)->isVisibleTo(d.w.get()), qPrintable(QString::number(g)));
+        QVERIFY(!d.w->gridLabel(7, 1, 1)->isVisibleTo(d.w.get()));
+        QVERIFY(!d.w->gridLabel(1, 1, 5)->isVisibleTo(d.w.get()));   // 75x20: four rows
+        QVERIFY(!d.find<QPushButton>("BTn_SALVAR")->isEnabled());
+        QCOMPARE(d.w->designer()->QtdeQuadros, 6);
+        QCOMPARE(d.table("pos"), before);
+        QVERIFY(d.services.dialogs.shown.isEmpty());
+
+        d.pick(4);
+        QCOMPARE(d.w->designer()->ConjuntoPremio, QStringLiteral("CONJ_2"));
+        QCOMPARE(d.find<QLabel>("LBL_NOMETIPO")->text(), QStringLiteral("2º Prêmio-Chance 2"));
+        // The label sits 13 pixels above the grid frame.
+        QCOMPARE(d.find<QLabel>("LBL_NOMETIPO")->y(), d.find("shp_quadroC")->y() - 13);
+    }
+
+    // A grid moved and then left for another prize by keyboard keeps its move.
+    void movesSurviveAnotherPrize()
+    {
+        Open d(0, 2);
+        d.w->show();
+        auto* edCol = d.find<QLineEdit>("ED_COL");
+        const int before = d.w->gridLabel(1, 1, 1)->x();
+        edCol->setText(QString::number(before + 25));
+        QCOMPARE(d.w->gridLabel(1, 1, 1)->x(), before + 25);
+        QVERIFY(d.find<QPushButton>("BTn_SALVAR")->isEnabled());
+        d.pick(1);
+        const int stored = d.tdm.Database1->scalar(
+            QStringLiteral("SELECT COL1 FROM pos WHERE TOTAL_PREMIO=2 AND PREMIO=1 AND FORMATO='A4' AND TIPO='UNICA'")).toInt();
+        QCOMPARE(stored, before + 25 - 4);
+    }
+
+    void highlightOneColumnAtATime()
+    {
+        Open d(0, 1);
+        d.w->show();
+        auto* col = d.find<QComboBox>("CMB_COL");
+        const QColor number = fromBgr(d.find<ColorBox>("ColorBox1")->colour());
+        const QColor highlight = fromBgr(highlightColour(d.find<ColorBox>("ColorBox1")->colour()));
+        col->setCurrentIndex(0);
+        emit col->activated(0);
+        QCOMPARE(d.colour(1, 1, 2), highlight);
+        col->setCurrentIndex(1);
+        emit col->activated(1);
+        QCOMPARE(d.colour(1, 1, 2), number);
+        QCOMPARE(d.colour(1, 2, 3), highlight);
+        // The selection frame is 30 wide around the column.
+        QCOMPARE(d.find("shp_quadroC2")->width(), 30);
+        QCOMPARE(d.find("shp_quadroC2")->x(), d.w->gridLabel(1, 2, 1)->x());
+    }
+
+    // A right press on the grid frame, then a drag: the whole grid follows pixel for pixel.
+    void rightDragMovesTheWholeGrid()
+    {
+        Open d(0, 1);
+        d.w->show();
+        auto* lin = d.find<QComboBox>("CMB_LIN");
+        lin->setCurrentIndex(2);
+        emit lin->activated(2);
+        QWidget* frame = d.find("shp_quadroC");
+        const QPoint start = d.w->gridLabel(1, 3, 2)->pos();
+        // The cursor's places in the window; the frame moves under it, so its local point changes.
+        const QPoint origin = frame->mapTo(d.w.get(), QPoint(0, 0));
+        auto send = [frame, &d, origin](QEvent::Type type, QPoint cursor, Qt::MouseButton b, Qt::MouseButtons bs) {
+            const QPoint at = frame->mapFrom(d.w.get(), origin + cursor);
+            QMouseEvent e(type, QPointF(at), frame->mapToGlobal(QPointF(at)), b, bs, Qt::NoModifier);
+            QApplication::sendEvent(frame, &e);
+        };
+        send(QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
+        QCOMPARE(d.find<QComboBox>("CMB_COL")->currentText(), QStringLiteral("TD"));
+        QCOMPARE(lin->currentText(), QStringLiteral("TD"));
+        send(QEvent::MouseMove, {9, 7}, Qt::NoButton, Qt::RightButton);
+        send(QEvent::MouseMove, {15, 10}, Qt::NoButton, Qt::RightButton);
+        send(QEvent::MouseButtonRelease, {15, 10}, Qt::RightButton, Qt::NoButton);
+        QCOMPARE(d.w->gridLabel(1, 3, 2)->pos(), start + QPoint(10, 5));
+        QVERIFY(d.find<QPushButton>("BTn_SALVAR")->isEnabled());
+    }
+
+    void f10ResetsWithoutSaving()
+    {
+        Open d(0, 1, QStringLiteral("A4"), 25);
+        d.w->show();
+        const QStringList before = d.table("pos25");
+        d.services.dialogs.shown.clear();
+        QTest::keyClick(d.w.get(), Qt::Key_F10);
+        QCOMPARE(d.services.dialogs.lastText(), MsgF10);
+        QList<int> rows, cols;
+        for (int r = 1; r <= 5; ++r)
+            rows << d.w->gridLabel(1, 1, r)->y();
+        for (int k = 1; k <= 5; ++k)
+            cols << d.w->gridLabel(1, k, 1)->x();
+        QCOMPARE(rows, (QList<int>{18, 54, 90, 126, 162}));
+        QCOMPARE(cols, (QList<int>{18, 64, 100, 136, 172}));
+        QCOMPARE(d.find<QComboBox>("CMB_COL")->currentText(), QStringLiteral("TD"));
+        QCOMPARE(d.table("pos25"), before);
+    }
+
+    void twoPerSheetRefusedForDouble()
+    {
+        Open d(1, 2, QStringLiteral("A5"));
+        d.w->show();
+        d.find<QAbstractButton>("Image58")->click();
+        QVERIFY(d.find("Panel_impre_pos")->isVisible());
+        auto* box = d.find<QCheckBox>("check_2P");
+        box->click();
+        QVERIFY(!box->isChecked());
+        QVERIFY(d.services.dialogs.lastText().startsWith(QStringLiteral("Você está usando impressão em Dupla")));
+        QCOMPARE(d.w->designer()->Usar2P, 0);
+    }
+
+    void printRangeRefused()
+    {
+        Open d(0, 1);
+        d.w->show();
+        d.find<QAbstractButton>("Image58")->click();
+        d.find<QLineEdit>("Edit_DE")->setText("5");
+        d.find<QLineEdit>("Edit_ATE")->setText("4");
+        d.find<QPushButton>("BitBtn10")->click();
+        QCOMPARE(d.services.dialogs.lastText(),
+                 QStringLiteral("O Campo ATÉ: obrigatoriamente tem que ser igual ou superior ao campo DE:"));
+        QVERIFY(d.find("Panel_impre_pos")->isVisible());
+    }
+
+    void barcodePanelSaves()
+    {
+        Open d(0, 3);
+        d.w->show();
+        d.w->UsarCdigodeBarras1Click();
+        QVERIFY(d.find("PANEL_CODBARRA")->isVisible());
+        auto* check = d.find<QCheckBox>("CheckBox1");
+        if (!check->isChecked())
+            check->click();
+        d.find<QRadioButton>("RadioButton2")->click();
+        d.find<QLineEdit>("ed_barra1_1")->setText("100");
+        d.find<QLineEdit>("ed_barra1_2")->setText("40");
+        QCOMPARE(d.find("IMG_CODBARRA1")->geometry(), QRect(40, 100, 66, 25));
+        if (d.find<QCheckBox>("CheckBox2")->isChecked())
+            d.find<QCheckBox>("CheckBox2")->click();
+        d.find<QPushButton>("BTN_SALVAR_BARRA")->click();
+        QCOMPARE(d.services.dialogs.lastText(), MsgDadosGravados);
+        QVERIFY(!d.find("PANEL_CODBARRA")->isVisible());
+        QSqlQuery q = d.tdm.Database1->exec(QStringLiteral(
+            "SELECT Nbarra1, Codbarra1_Lin, Codbarra1_Col, Nbarra2 FROM pos WHERE TOTAL_PREMIO=3 AND PREMIO=1 AND "
+            "FORMATO='A4' AND TIPO='UNICA' AND CONJ_PR='C0'"));
+        QVERIFY(q.next());
+        QCOMPARE((QList<int>{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()}),
+                 (QList<int>{25, 106, 40, 0}));
+    }
+
+    void missingHelpNamesTheFile()
+    {
+        Open d(0, 1);
+        d.w->show();
+        QFile::remove(d.folder.file(QStringLiteral("Ajuda_per2.html")));
+        d.w->showHelp(QStringLiteral("Ajuda_per2.html"));
+        QCOMPARE(d.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
+        QVERIFY(d.services.dialogs.lastText().endsWith(QStringLiteral("Ajuda_per2.html")));
+        QVERIFY(d.find("Panel_ajuda")->isVisible());
+    }
+
+    void hidingTheGridIsRemembered()
+    {
+        Open d(0, 1);
+        d.w->show();
+        QVERIFY(d.find("SH1")->isVisible());
+        d.w->OcultarGrades1Click();
+        QVERIFY(!d.find("SH1")->isVisible());
+        QCOMPARE(d.services.settings.value("Grade").toBool(), false);
+    }
+
+    void closingAsksWithChanges()
+    {
+        Open d(0, 1);
+        d.w->show();
+        d.find<QLineEdit>("ED_LIN")->setText("300");
+        d.services.dialogs.answers << No;
+        d.w->close();
+        const auto& q = d.services.dialogs.shown.last();
+        QCOMPARE(q.title, QStringLiteral("Orbalume 5.0"));
+        QCOMPARE(q.text, QStringLiteral("Você fez alterações na personalização da cartela e não salvou, deseja salvar agora?"));
+        QCOMPARE(q.buttons, Yes | No);
+    }
+};
+
+QTEST_MAIN(TestDesignerWindow)
+#include "tst_designerwindow.moc"
