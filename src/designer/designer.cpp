@@ -171,7 +171,7 @@ PrizeLoad Designer::selectPrize(int index, bool firstUse)
 Saved Designer::save(const CardLevel& card, int fonte, int cor)
 {
     Saved r;
-    const QString table = layoutTableFile(m_setup.modelo);
+    const QString table = layoutTable(m_setup.modelo).file();
     const LayoutKey ck = cardKey();
     const std::optional<LayoutKey> gk = gridKey(NumeroPremio());
     if (!m_table.select(ck)) {
@@ -329,7 +329,7 @@ Saved Designer::saveBarcodes(const std::array<BarcodeChoice, 2>& b, bool silent)
     Saved r;
     const LayoutKey ck = cardKey();
     if (!m_table.select(ck)) {
-        r.notices << missingRecord(ck, layoutTableFile(m_setup.modelo));
+        r.notices << missingRecord(ck, layoutTable(m_setup.modelo).file());
         return r;
     }
     std::array<BarcodePlace, 2> places;
@@ -374,7 +374,7 @@ Saved Designer::saveCheckLine(const CheckLine& c)
     }
     const std::optional<LayoutKey> key = gridKey(1);
     if (!key || !m_table.writeCheckLine(*key, c)) {
-        r.notices << missingRecord(key.value_or(cardKey()), layoutTableFile(m_setup.modelo));
+        r.notices << missingRecord(key.value_or(cardKey()), layoutTable(m_setup.modelo).file());
         return r;
     }
     r.notices << plainNotice(QStringLiteral("Posição gravada!"));

@@ -1,5 +1,6 @@
 #include "designer/layout.h"
 
+#include "app/tables.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
 
@@ -7,12 +8,12 @@ namespace orb::designer {
 
 using namespace orb::platform;
 
-QString layoutTableFile(int modelo)
+Table layoutTable(int modelo)
 {
     switch (modelo) {
-    case 20: return QStringLiteral("pos.db");
-    case 25: return QStringLiteral("pos25.db");
-    case 15: return QStringLiteral("pos15.db");
+    case 20: return app::tables::pos();
+    case 25: return app::tables::pos25();
+    case 15: return app::tables::pos15();
     default: return {};
     }
 }
@@ -101,7 +102,7 @@ QString chanceSetOf(const QString& entry, int tipo, const QString& previous)
 LayoutTable::LayoutTable(Database& db, int modelo, QObject* owner) : m_tab(new Dataset(&db, owner)), m_modelo(modelo)
 {
     m_tab->setObjectName(QStringLiteral("tab_pos"));
-    m_tab->setTableName(layoutTableFile(modelo));
+    m_tab->setTable(layoutTable(modelo));
 }
 
 bool LayoutTable::select(const LayoutKey& key)

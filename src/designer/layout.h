@@ -3,6 +3,8 @@
 // items, and the values as the design surface shows them. The surface shows column lefts 4
 // to the right of the stored value and some tops 6 higher; the conversion lives here only.
 
+#include "platform/storage/table.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -26,8 +28,8 @@ inline int storedColumn(int shown) { return shown - ColumnShift; }
 inline int shownTop(int stored) { return stored - TopShift; }
 inline int storedTop(int shown) { return shown + TopShift; }
 
-// "pos.db" (75x20), "pos25.db", "pos15.db"; empty for another model.
-QString layoutTableFile(int modelo);
+// The layout table of a card model: `pos` (75x20), `pos25`, `pos15`; null for another model.
+platform::Table layoutTable(int modelo);
 // "UNICA", "DUPLA", "TRIPLA" for the chance type index 0, 1, 2.
 QString tipoWord(int tipo);
 

@@ -35,7 +35,7 @@ struct Event {
     // Every row of a table as text, in rowid order.
     QStringList dump(const QString& table)
     {
-        QSqlQuery q = db().exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::quoted(table)));
+        QSqlQuery q = db().exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteName(table)));
         QStringList rows;
         while (q.next()) {
             QStringList v;
@@ -48,7 +48,7 @@ struct Event {
     QVariant field(const QString& table, const LayoutKey& k, const QString& f)
     {
         return db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE TOTAL_PREMIO=? AND PREMIO=? AND FORMATO=? AND TIPO=? AND CONJ_PR=?")
-                               .arg(Database::quoted(f), Database::quoted(table)),
+                               .arg(quoteName(f), quoteName(table)),
                            {k.totalPremio, k.premio, k.formato, k.tipo, k.conjunto});
     }
 };
@@ -183,7 +183,7 @@ private slots:
         QFETCH(int, modelo);
         QFETCH(int, tipo);
         Event e;
-        const QString table = Database::tableName(layoutTableFile(modelo));
+        const QString table = layoutTable(modelo).name();
         const QStringList before = e.dump(table);
         Designer d(e.db(), setup(modelo, tipo, 3));
         QCOMPARE(d.entries().size(), tipo == 0 ? 3 : 3 * (tipo + 1));
@@ -261,7 +261,7 @@ private slots:
         QVERIFY(!s.ok);
         QCOMPARE(s.notices.size(), 1);
         QVERIFY2(s.notices.first().text.contains(QLatin1String("PREMIO=2")), qPrintable(s.notices.first().text));
-        QVERIFY(s.notices.first().text.contains(QLatin1String("pos.db")));
+        QVERIFY(s.notices.first().text.contains(QLatin1String("pos.db"), Qt::CaseInsensitive));
         QCOMPARE(e.dump("pos"), before);
 
         // The barcode save names the missing card-level record instead of claiming success.
@@ -328,7 +328,7 @@ private slots:
         QFETCH(Positions, rows);
         Event e;
         Designer d(e.db(), setup(modelo, 0, 1));
-        const QStringList before = e.dump(Database::tableName(layoutTableFile(modelo)));
+        const QStringList before = e.dump(layoutTable(modelo).name());
         d.selectPrize(0, true);
         d.resetToTopLeft();
         QCOMPARE(d.PosColuna, (std::array<int, 6>{0, 18, 64, 100, 136, 172}));
@@ -339,7 +339,7 @@ private slots:
         // Setting the edits to 18 afterwards shifts nothing; nothing is saved.
         d.applyColumnEdit(18);
         QCOMPARE(d.PosColuna[2], 64);
-        QCOMPARE(e.dump(Database::tableName(layoutTableFile(modelo))), before);
+        QCOMPARE(e.dump(layoutTable(modelo).name()), before);
     }
 
     void frames()

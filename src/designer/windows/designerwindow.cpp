@@ -1520,7 +1520,7 @@ void TForm_pos::UsarCdigodeBarras1Click()
     const std::optional<std::array<BarcodePlace, 2>> bars = m_d->table().readBarcodes(m_d->cardKey());
     if (!bars) {
         showNotice(plainNotice(QStringLiteral("O registro de posições (%1) não existe na tabela %2.")
-                                   .arg(m_d->cardKey().describe(), layoutTableFile(m_d->setup().modelo))));
+                                   .arg(m_d->cardKey().describe(), layoutTable(m_d->setup().modelo).file())));
         return;
     }
     struct Ui {
