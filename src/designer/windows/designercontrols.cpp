@@ -61,12 +61,58 @@ Shape::Shape(QWidget* parent, const char* name, const QColor& p, Qt::PenStyle st
 void Shape::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // A shape that takes the keyboard shows it has it: darker fill, or a dotted outline.
+    const bool focused = hasFocus();
     if (brush.isValid())
-        p.fillRect(rect(), brush);
+        p.fillRect(rect(), focused ? brush.darker(250) : brush);
     if (penStyle != Qt::NoPen) {
         p.setPen(QPen(pen, 1, penStyle));
+        if (width() == 1 || height() == 1)
+            p.drawLine(0, 0, width() - 1, height() - 1);
+        else
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    if (focused && !brush.isValid()) {
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+Ruler::Ruler(QWidget* parent, const char* name, Qt::Orientation orientation, QList<RulerTick> ticks,
+             QList<RulerLabel> labels)
+    : QWidget(parent), m_orientation(orientation), m_ticks(std::move(ticks)), m_labels(std::move(labels))
+{
+    setObjectName(QString::fromLatin1(name));
+    setAccessibleName(QString::fromLatin1(name));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Ruler::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(Qt::black);
+    const bool across = m_orientation == Qt::Horizontal;
+    for (const RulerTick& t : m_ticks) {
+        if (across)
+            p.drawLine(t.at, height() - t.length, t.at, height() - 1);
+        else
+            p.drawLine(width() - t.length, t.at, width() - 1, t.at);
+    }
+    QFont small = font();
+    small.setPixelSize(9);
+    p.setFont(small);
+    for (const RulerLabel& l : m_labels) {
+        if (across)
+            p.drawText(QRect(l.at + 2, 0, 17, 11), Qt::AlignLeft | Qt::AlignVCenter, l.text);
+        else
+            p.drawText(QRect(0, l.at + 1, 10, 11), Qt::AlignCenter, l.text);
+    }
+    p.setPen(Qt::gray);
+    if (across)
+        p.drawLine(0, height() - 1, width() - 1, height() - 1);
+    else
+        p.drawLine(width() - 1, 0, width() - 1, height() - 1);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // outline and take the mouse over their whole rectangle, a label that reports drags, the
 // two-per-sheet box that decides its own tick, and the colour boxes.
 
+#include "designer/guides.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -53,6 +55,23 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// A centimetre ruler drawn from its ticks: they stand on the edge that faces the page (the
+// bottom of a horizontal ruler, the right of a vertical one).
+class Ruler : public QWidget {
+    Q_OBJECT
+public:
+    Ruler(QWidget* parent, const char* name, Qt::Orientation orientation, QList<RulerTick> ticks,
+          QList<RulerLabel> labels);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Qt::Orientation m_orientation;
+    QList<RulerTick> m_ticks;
+    QList<RulerLabel> m_labels;
 };
 
 class DragLabel : public QLabel {

@@ -126,6 +126,7 @@ TForm_pos::TForm_pos(QWidget* parent) : QDialog(parent)
     setStyleSheet(QStringLiteral("TForm_pos { background: #d4d0c8; }"));
     buildToolbar();
     buildSurface();
+    buildGuides();
     buildPanels();
     buildMenu();
 }
@@ -442,6 +443,135 @@ void TForm_pos::buildSurface()
             MoverPremio2(at);
     };
     shp_quadroC2->handlers.release = [this](QPoint) { m_arrastandoQuadro = 0; };
+}
+
+void TForm_pos::buildGuides()
+{
+    Regua_hor = new Ruler(this, "Regua_hor", Qt::Horizontal, topRulerTicks(), topRulerLabels());
+    Regua_hor->setGeometry(0, 57, 1148, 20);
+    Shape_limite_regua_a4Hor->raise();
+    sh_ponte = new Shape(this, "sh_ponte", Qt::red, Qt::DotLine);
+    sh_ponte->setGeometry(0, 59, 1, 18);
+    sh_ponte->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    // The covers paint nothing (a white mask leaves what lies below as it is); they take the
+    // mouse, and the keyboard pulls a guide out of them.
+    const QString pullHint = QStringLiteral("Enter: puxar a linha guia");
+    const QString guideHint = QStringLiteral("Setas: mover a linha guia; Delete: remover");
+    SH_COBERTURA_MOVER_LINHAGUIA = new Shape(this, "SH_COBERTURA_MOVER_LINHAGUIA", QColor(), Qt::NoPen);
+    SH_COBERTURA_MOVER_LINHAGUIA->setGeometry(0, 56, 1089, 20);
+    SH_COBERTURA_MOVER_LINHAGUIA->setAccessibleDescription(pullHint);
+
+    Regua_ver = new Ruler(Panel3, "Regua_ver", Qt::Vertical, leftRulerTicks(), leftRulerLabels());
+    Regua_ver->setGeometry(0, 0, 20, 1128);
+    sv_ponte = new Shape(Panel3, "sv_ponte", Qt::red, Qt::DotLine);
+    sv_ponte->setGeometry(2, 0, 18, 1);
+    sv_ponte->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SH_QUADRO_PONTE = new Shape(Panel3, "SH_QUADRO_PONTE", QColor(), Qt::NoPen);
+    SH_QUADRO_PONTE->setGeometry(0, 0, 1130, 1129);
+    SH_QUADRO_PONTE->setAccessibleDescription(pullHint);
+    // Above the page's pictures, lines and numbers; below the frames, card numbers and guides.
+    SH_QUADRO_PONTE->stackUnder(m_labels[1][1][1]);
+    Regua_ver->stackUnder(SH_QUADRO_PONTE);
+    sv_ponte->stackUnder(SH_QUADRO_PONTE);
+
+    SH_VERTICAL = new Shape(Panel3, "SH_VERTICAL", Qt::blue, Qt::NoPen, Qt::blue);
+    SH_VERTICAL->setGeometry(10, 7, 2, 1120);
+    SH_HORIZONTAL2 = new Shape(this, "SH_HORIZONTAL2", Qt::blue, Qt::NoPen, Qt::blue);
+    SH_HORIZONTAL2->setGeometry(3, 65, 1140, 2);
+    for (Shape* g : {SH_VERTICAL, SH_HORIZONTAL2}) {
+        g->setCursor(Qt::SizeAllCursor);
+        g->setAccessibleDescription(guideHint);
+        g->hide();
+    }
+
+    using Handler = void (TForm_pos::*)(QPoint);
+    auto bind = [this](Shape* s, Handler down, Handler move, Handler up) {
+        s->setMouseTracking(true);
+        s->setFocusPolicy(Qt::TabFocus);
+        s->installEventFilter(this);
+        s->handlers.press = [this, down](Qt::MouseButton, QPoint at) { (this->*down)(at); };
+        s->handlers.move = [this, move](QPoint at) { (this->*move)(at); };
+        s->handlers.release = [this, up](QPoint at) { (this->*up)(at); };
+    };
+    bind(SH_COBERTURA_MOVER_LINHAGUIA, &TForm_pos::SH_COBERTURA_MOVER_LINHAGUIAMouseDown,
+         &TForm_pos::SH_COBERTURA_MOVER_LINHAGUIAMouseMove, &TForm_pos::SH_COBERTURA_MOVER_LINHAGUIAMouseUp);
+    bind(SH_QUADRO_PONTE, &TForm_pos::SH_QUADRO_PONTEMouseDown, &TForm_pos::SH_QUADRO_PONTEMouseMove,
+         &TForm_pos::SH_QUADRO_PONTEMouseUp);
+    bind(SH_VERTICAL, &TForm_pos::SH_VERTICALMouseDown, &TForm_pos::SH_VERTICALMouseMove, &TForm_pos::SH_VERTICALMouseUp);
+    bind(SH_HORIZONTAL2, &TForm_pos::SH_HORIZONTAL2MouseDown, &TForm_pos::SH_HORIZONTAL2MouseMove,
+         &TForm_pos::SH_HORIZONTAL2MouseUp);
+}
+
+void TForm_pos::Ativa_guias()
+{
+    SH_VERTICAL->move(m_guias.verticalLeft, SH_VERTICAL->y());
+    SH_VERTICAL->setVisible(m_guias.verticalVisible);
+    SH_HORIZONTAL2->move(SH_HORIZONTAL2->x(), m_guias.horizontalTop);
+    SH_HORIZONTAL2->setVisible(m_guias.horizontalVisible);
+    sh_ponte->move(m_guias.markerLeft, sh_ponte->y());
+    sv_ponte->move(sv_ponte->x(), m_guias.markerTop);
+}
+
+void TForm_pos::guideEvent(void (Guides::*handler)(QPoint), QPoint at)
+{
+    (m_guias.*handler)(screenFrame(at));
+    Ativa_guias();
+}
+
+// The markers follow every move; the left one takes the height relative to the control under
+// the cursor.
+void TForm_pos::guideMove(QWidget* control, void (Guides::*handler)(QPoint), QPoint at)
+{
+    m_guias.moveMarkers(screenFrame(at), control->mapFrom(this, at).y());
+    guideEvent(handler, at);
+}
+
+void TForm_pos::SH_QUADRO_PONTEMouseDown(QPoint at) { guideEvent(&Guides::pagePress, at); }
+void TForm_pos::SH_QUADRO_PONTEMouseMove(QPoint at) { guideMove(SH_QUADRO_PONTE, &Guides::pageMove, at); }
+void TForm_pos::SH_QUADRO_PONTEMouseUp(QPoint at) { guideEvent(&Guides::pageRelease, at); }
+void TForm_pos::SH_VERTICALMouseDown(QPoint at) { guideEvent(&Guides::verticalPress, at); }
+void TForm_pos::SH_VERTICALMouseMove(QPoint at) { guideMove(SH_VERTICAL, &Guides::verticalMove, at); }
+void TForm_pos::SH_VERTICALMouseUp(QPoint at) { guideEvent(&Guides::verticalRelease, at); }
+void TForm_pos::SH_COBERTURA_MOVER_LINHAGUIAMouseDown(QPoint at) { guideEvent(&Guides::rulerPress, at); }
+void TForm_pos::SH_COBERTURA_MOVER_LINHAGUIAMouseMove(QPoint at) { guideMove(SH_COBERTURA_MOVER_LINHAGUIA, &Guides::rulerMove, at); }
+void TForm_pos::SH_COBERTURA_MOVER_LINHAGUIAMouseUp(QPoint at) { guideEvent(&Guides::rulerRelease, at); }
+void TForm_pos::SH_HORIZONTAL2MouseDown(QPoint at) { guideEvent(&Guides::horizontalPress, at); }
+void TForm_pos::SH_HORIZONTAL2MouseMove(QPoint at) { guideMove(SH_HORIZONTAL2, &Guides::horizontalMove, at); }
+void TForm_pos::SH_HORIZONTAL2MouseUp(QPoint at) { guideEvent(&Guides::horizontalRelease, at); }
+
+// Keyboard: Enter on a cover pulls its guide onto the page; arrows move a guide that has the
+// focus (Shift: ten pixels), Delete takes it away.
+bool TForm_pos::guideKey(QObject* watched, QKeyEvent* e)
+{
+    const int key = e->key();
+    const bool pull = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    const bool remove = key == Qt::Key_Delete || key == Qt::Key_Backspace;
+    const int step = e->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    Shape* focus = nullptr;
+    if (watched == SH_COBERTURA_MOVER_LINHAGUIA && pull) {
+        m_guias.pullHorizontal();
+        focus = SH_HORIZONTAL2;
+    } else if (watched == SH_QUADRO_PONTE && pull) {
+        m_guias.pullVertical();
+        focus = SH_VERTICAL;
+    } else if (watched == SH_VERTICAL && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        m_guias.nudgeVertical(key == Qt::Key_Left ? -step : step);
+    } else if (watched == SH_HORIZONTAL2 && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        m_guias.nudgeHorizontal(key == Qt::Key_Up ? -step : step);
+    } else if (watched == SH_VERTICAL && remove) {
+        m_guias.removeVertical();
+        focus = SH_QUADRO_PONTE;
+    } else if (watched == SH_HORIZONTAL2 && remove) {
+        m_guias.removeHorizontal();
+        focus = SH_COBERTURA_MOVER_LINHAGUIA;
+    } else {
+        return false;
+    }
+    Ativa_guias();
+    if (focus)
+        focus->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void TForm_pos::buildPanels()
@@ -806,6 +936,8 @@ void TForm_pos::FormShow()
     applySetup();
     bingo()->VerificarBaseCartelas();
     ScrollBox1->verticalScrollBar()->setValue(0);
+    m_guias.clearFlags();
+    SH_QUADRO_PONTE->move(0, 0);
     if (const QScreen* screen = this->screen(); screen && screen->geometry().height() > 600)
         ScrollBox1->resize(ScrollBox1->width(), 635);
     Settings& settings = *services().settings;
@@ -1356,6 +1488,8 @@ void TForm_pos::mousePressEvent(QMouseEvent* e)
 
 bool TForm_pos::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress && guideKey(watched, static_cast<QKeyEvent*>(e)))
+        return true;
     if (watched == CMB_PREMIO && e->type() == QEvent::FocusIn)
         CMB_PREMIOEnter();
     if (watched == ScrollBox1->viewport() && e->type() == QEvent::Wheel) {

@@ -5,6 +5,7 @@
 // The state and the algorithms live in Designer; this window binds the widgets to them.
 
 #include "designer/designer.h"
+#include "designer/guides.h"
 
 #include <QDialog>
 #include <array>
@@ -37,6 +38,7 @@ class DragLabel;
 class ColorBox;
 class PressCheckBox;
 class TCJVBarCode;
+class Ruler;
 
 // The positioned-print window of a model, as the print button uses it.
 class PositionedPrinter {
@@ -104,6 +106,20 @@ public:
     void btn_salvarconfClick();
     void Image57Click();
     void showHelp(const QString& file);
+    // Guide lines and markers; points in window coordinates.
+    void SH_QUADRO_PONTEMouseDown(QPoint at);
+    void SH_QUADRO_PONTEMouseMove(QPoint at);
+    void SH_QUADRO_PONTEMouseUp(QPoint at);
+    void SH_VERTICALMouseDown(QPoint at);
+    void SH_VERTICALMouseMove(QPoint at);
+    void SH_VERTICALMouseUp(QPoint at);
+    void SH_COBERTURA_MOVER_LINHAGUIAMouseDown(QPoint at);
+    void SH_COBERTURA_MOVER_LINHAGUIAMouseMove(QPoint at);
+    void SH_COBERTURA_MOVER_LINHAGUIAMouseUp(QPoint at);
+    void SH_HORIZONTAL2MouseDown(QPoint at);
+    void SH_HORIZONTAL2MouseMove(QPoint at);
+    void SH_HORIZONTAL2MouseUp(QPoint at);
+    const Guides& guias() const { return m_guias; }
 
     bool salvarPendente() const;
     // The label of column k, row r of grid g (1-based), for tests.
@@ -119,7 +135,12 @@ protected:
 private:
     void buildToolbar();
     void buildSurface();
+    void buildGuides();
     void buildPanels();
+    void Ativa_guias();
+    void guideEvent(void (Guides::*handler)(QPoint), QPoint at);
+    void guideMove(QWidget* control, void (Guides::*handler)(QPoint), QPoint at);
+    bool guideKey(QObject* watched, QKeyEvent* e);
     void buildMenu();
     void AtivaPos_Disposicao();
     void applySetup();
@@ -144,6 +165,7 @@ private:
     int m_arrastandoCab = 0, m_arrastandoRod = 0;
     QPoint m_mouseAnterior;
     bool m_barraSilenciosa = false;   // Image56's Tag
+    Guides m_guias;
 
 public:
     // Controls by their design names.
@@ -162,6 +184,9 @@ public:
     QLabel *IMG_FUNDOA4, *img_fundoA5, *IMG_CODBARRA1, *IMG_CODBARRA2, *gradeNota;
     Shape *Shape_linha1, *shape_linha2, *ShapeFundo_dir, *ShapeFundo_inf, *Shape_limite_regua_a4Hor;
     QList<QWidget*> gradeLinhas;
+    // Rulers, markers, mouse covers and guides.
+    Ruler *Regua_hor, *Regua_ver;
+    Shape *sh_ponte, *sv_ponte, *SH_COBERTURA_MOVER_LINHAGUIA, *SH_QUADRO_PONTE, *SH_VERTICAL, *SH_HORIZONTAL2;
     std::array<QLabel*, 26> L_A{};   // 1..25
     QMenu* Pop;
     QAction *OcultarGrades1, *ObterImagem1, *EmModoNormal1, *EmModoExtendido1, *RemoverImagem1;

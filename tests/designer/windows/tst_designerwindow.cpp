@@ -281,6 +281,58 @@ private slots:
         QCOMPARE(q.text, QStringLiteral("Você fez alterações na personalização da cartela e não salvou, deseja salvar agora?"));
         QCOMPARE(q.buttons, Yes | No);
     }
+    // The horizontal guide pulled out of the top ruler by mouse follows the cursor and the
+    // markers; the vertical one comes out of the page cover by keyboard, moves and goes away.
+    void guidesByMouseAndKeyboard()
+    {
+        Open d(0, 1);
+        d.w->show();
+        d.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.w.get()));
+        QWidget* ruler = d.find("SH_COBERTURA_MOVER_LINHAGUIA");
+        QWidget* page = d.find("SH_QUADRO_PONTE");
+        QWidget* horizontal = d.find("SH_HORIZONTAL2");
+        QWidget* vertical = d.find("SH_VERTICAL");
+        QVERIFY(!horizontal->isVisible() && !vertical->isVisible());
+        // The cursor's places in the window; each event goes to the control holding the mouse.
+        auto send = [&d](QWidget* to, QEvent::Type type, QPoint cursor, Qt::MouseButtons held) {
+            const QPoint at = to->mapFrom(d.w.get(), cursor);
+            const Qt::MouseButton b = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent e(type, QPointF(at), to->mapToGlobal(QPointF(at)), b, held, Qt::NoModifier);
+            QApplication::sendEvent(to, &e);
+        };
+        send(ruler, QEvent::MouseButtonPress, {300, 66}, Qt::LeftButton);
+        QVERIFY(horizontal->isVisible());
+        send(ruler, QEvent::MouseMove, {320, 240}, Qt::LeftButton);
+        QCOMPARE(horizontal->y(), 240);
+        QCOMPARE(d.find("sh_ponte")->x(), 320);
+        send(ruler, QEvent::MouseButtonRelease, {320, 240}, Qt::NoButton);
+        QVERIFY(horizontal->isVisible());
+        // Pushed back onto the ruler it goes away.
+        send(horizontal, QEvent::MouseButtonPress, {320, 241}, Qt::LeftButton);
+        send(horizontal, QEvent::MouseMove, {320, 300}, Qt::LeftButton);
+        send(horizontal, QEvent::MouseMove, {320, 50}, Qt::LeftButton);
+        send(horizontal, QEvent::MouseButtonRelease, {320, 50}, Qt::NoButton);
+        QVERIFY(!horizontal->isVisible());
+        // Hovering the page: the left marker takes the height on the surface.
+        const QPoint onPage = page->mapTo(d.w.get(), QPoint(200, 150));
+        send(page, QEvent::MouseMove, onPage, Qt::NoButton);
+        QCOMPARE(d.find("sv_ponte")->y(), 150);
+        QCOMPARE(d.find("sh_ponte")->x(), onPage.x());
+
+        page->setFocus();
+        QTest::keyClick(page, Qt::Key_Return);
+        QVERIFY(vertical->isVisible());
+        QVERIFY(vertical->hasFocus());
+        QCOMPARE(vertical->x(), 38);
+        QTest::keyClick(vertical, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(vertical, Qt::Key_Left);
+        QCOMPARE(vertical->x(), 47);
+        QTest::keyClick(vertical, Qt::Key_Delete);
+        QVERIFY(!vertical->isVisible());
+        QVERIFY(page->hasFocus());
+        QCOMPARE(vertical->accessibleName(), QStringLiteral("SH_VERTICAL"));
+    }
 };
 
 QTEST_MAIN(TestDesignerWindow)
