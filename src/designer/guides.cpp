@@ -106,10 +106,9 @@ void Guides::verticalMove(QPoint at)
 {
     if (!MovendoGuiaVertical)
         return;
-    const bool wasFixed = GuiaVerticalFixada;
     if (at.x() > 20)
         GuiaVerticalFixada = true;
-    if (wasFixed && at.x() <= 10) {
+    if (GuiaVerticalFixada && at.x() <= 10) {
         GuiaVerticalFixada = MovendoGuiaVertical = false;
         verticalVisible = false;
     }
