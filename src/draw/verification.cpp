@@ -705,6 +705,41 @@ void Conferencia::writePending()
     m_engine->markClean();
 }
 
+// ---- recorded rounds ----
+
+Outcome Conferencia::excluirRodada(int codGrav, const Ask& ask)
+{
+    Outcome out;
+    if (m_busy || codGrav <= 0)
+        return out;
+    if (!ask || ask(question(Orbalume5, t("Deseja o Registro dessa Rodada?"), MsgIcon::Warning, Yes)) != Yes)
+        return out;
+    try {
+        m_rounds.remove(codGrav);
+        out.done = true;
+    } catch (const DbError& e) {
+        out.notices << errorNotice(e);
+    }
+    return out;
+}
+
+Outcome Conferencia::zerarRodadas(const Ask& ask)
+{
+    Outcome out;
+    if (m_busy)
+        return out;
+    if (!ask || ask(question(Orbalume5, t("Deseja Zerar essas Rodadas Registradas?"), MsgIcon::Warning, Yes)) != Yes)
+        return out;
+    try {
+        m_rounds.removeAll();
+        out.done = true;
+        out.notices << plainNotice(t("Dados zerados com Sucesso!"));
+    } catch (const DbError& e) {
+        out.notices << errorNotice(e);
+    }
+    return out;
+}
+
 // ---- resume ----
 
 Outcome Conferencia::retomarRodada(const RoundRecord& selected, bool isLast, const Ask& ask,

@@ -151,6 +151,10 @@ public:
 
     // ---- recorded rounds (the rounds window) ----
     RoundStore& rounds() { return m_rounds; }
+    // `Excluir1Click`: deletes one round after asking.
+    Outcome excluirRodada(int codGrav, const platform::Ask& ask);
+    // `BitBtn1Click`: deletes every round after asking.
+    Outcome zerarRodadas(const platform::Ask& ask);
     // `BitBtn2Click`: resumes the selected round, which must be the last one.
     // `replaying` hears when a replay begins and ends (the rounds window turns translucent).
     Outcome retomarRodada(const RoundRecord& selected, bool isLast, const platform::Ask& ask,

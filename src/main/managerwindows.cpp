@@ -3,6 +3,7 @@
 #include "app/windows/startup.h"
 #include "cards/windows/cardwindows.h"
 #include "cards/windows/readymodelwindows.h"
+#include "draw/windows/drawwindows.h"
 
 namespace orb {
 
@@ -12,6 +13,7 @@ void registerManagerWindows()
     app::registerEventWindows();
     cards::registerCardWindows();
     cards::registerReadyModelWindows();
+    draw::registerDrawWindows();
 }
 
 } // namespace orb
