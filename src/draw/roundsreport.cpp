@@ -59,12 +59,14 @@ Report roundsReport(const QList<RoundRecord>& rounds)
         rep.detail.add(field(mmRect(c.x + 1, 1, c.w - 2, 5), QString::fromLatin1(c.field), {}, body,
                              c.x == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter));
     rep.detail.add(label(mmRect(0, 7, 60, 4), QStringLiteral("PEDRAS CHAMADAS"), heading));
-    Item pedras = boxed(field(mmRect(0, 11, 190, 6), QStringLiteral("PEDRAS_CHAM"), {}, body, Qt::AlignLeft | Qt::AlignVCenter));
+    // The boxes hold their text a millimetre in from the frame.
+    rep.detail.add(shape(mmRect(0, 11, 190, 6), ShapeKind::Rectangle));
+    Item pedras = field(mmRect(1, 11, 188, 6), QStringLiteral("PEDRAS_CHAM"), {}, body, Qt::AlignLeft | Qt::AlignVCenter);
     pedras.wordWrap = true;
     rep.detail.add(pedras);
     rep.detail.add(label(mmRect(0, 18, 80, 4), QStringLiteral("CARTELA(S) GANHADORA(S)"), heading));
-    Item ganha = boxed(field(mmRect(0, 22, 190, 4.5), QStringLiteral("CART_GANHA"), {}, body, Qt::AlignLeft | Qt::AlignVCenter));
-    rep.detail.add(ganha);
+    rep.detail.add(shape(mmRect(0, 22, 190, 4.5), ShapeKind::Rectangle));
+    rep.detail.add(field(mmRect(1, 22, 188, 4.5), QStringLiteral("CART_GANHA"), {}, body, Qt::AlignLeft | Qt::AlignVCenter));
     rep.detail.add(shape(mmRect(0, 26.8, 190, 0.1), ShapeKind::HorizontalLine));
 
     rep.pageFooter.height = mm(8);

@@ -6,6 +6,8 @@
 #include "app/tdm.h"
 #include "cards/cardmodel.h"
 #include "draw/cardstore.h"
+#include "draw/roundsreport.h"
+#include "platform/report/output.h"
 #include "draw/verification.h"
 #include "platform/storage/database.h"
 #include "testsupport.h"
@@ -607,6 +609,35 @@ private slots:
         QCOMPARE(c->view().board[61], BoardColour::Yellow);
         QCOMPARE(rounds(), 1);
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-17-33-61"));
+    }
+
+    // The rounds report as printed: every round with its numbers and winners.
+    void roundsReportPrints()
+    {
+        {
+            auto c = started(1, 2);
+            for (int n : WinningGrid)
+                c->BitBtn14Click(QString::number(n));
+        }
+        {
+            auto c = started(3, 1 + 1);
+            for (const char* n : {"5", "12", "40"})
+                c->BitBtn14Click(QString::fromLatin1(n));
+        }
+        RoundStore store(*m_db);
+        const QString pdf = m_folder->file(QStringLiteral("rodadas.pdf"));
+        QString error;
+        QVERIFY2(report::writePdf(roundsReport(store.all()), pdf, &error), qPrintable(error));
+        if (!qEnvironmentVariableIsEmpty("ORB_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("ORB_PDF"));
+        const QStringList pages = pdfPages(pdf, false);
+        QCOMPARE(pages.size(), 1);
+        const QString page = pages.first();
+        for (const char* expected : {"RELATÓRIO DE RODADAS GRAVADAS", "NOME DO EVENTO", "DATA/HORA", "Nº PEDRAS", "CONDIÇÃO",
+                                     "BINGO DA FESTA", "15/01/26 20:00", "ÚNICA", "TRIPLA", "TODAS", "05-12-40",
+                                     "000012-000345", "CARTELA(S) GANHADORA(S)", "SOFTWARE GERADOR: Orbalume Versão 5.0"})
+            QVERIFY2(page.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(page.indexOf(QStringLiteral("000012-000345")) < page.indexOf(QStringLiteral("05-12-40")));
     }
 
     // A verification cut short: the journal is ahead of the card table, and the next opening

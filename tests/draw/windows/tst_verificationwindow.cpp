@@ -188,6 +188,8 @@ private slots:
             QVERIFY(rounds->Panel_lista_pedra->isVisible());
             QCOMPARE(rounds->ListBox1->count(), 3);
             QCOMPARE(rounds->ListBox1->item(2)->text(), QStringLiteral("33"));
+            if (!qEnvironmentVariableIsEmpty("ORB_SHOT_ROUNDS"))
+                rounds->grab().save(qEnvironmentVariable("ORB_SHOT_ROUNDS"));
             d.answers = {Yes};
             rounds->BitBtn2->click();
             QVERIFY(d.shown.at(d.shown.size() - 2).text.startsWith(QStringLiteral("Foi detectado uma rodada anterior")));
