@@ -52,8 +52,10 @@ ScoringEngine::ScoringEngine(int modelo) : m_modelo(modelo)
 void ScoringEngine::clear()
 {
     m_cartela.clear();
-    for (auto& g : m_grid)
-        g.clear();
+    for (int k = 0; k < 3; ++k) {
+        m_gridLo[k].clear();
+        m_gridHi[k].clear();
+    }
     m_validado.clear();
     m_validTipo.clear();
     m_eligible.clear();
@@ -70,8 +72,10 @@ void ScoringEngine::reserve(int cards)
 {
     const size_t n = size_t(std::max(cards, 0));
     m_cartela.reserve(n);
-    for (auto& g : m_grid)
-        g.reserve(n);
+    for (int k = 0; k < 3; ++k) {
+        m_gridLo[k].reserve(n);
+        m_gridHi[k].reserve(n);
+    }
     m_validado.reserve(n);
     m_validTipo.reserve(n);
     for (auto& p : m_state.pontos)
@@ -89,7 +93,8 @@ void ScoringEngine::addCard(const Card& c)
 {
     m_cartela.push_back(c.cartela);
     for (int k = 0; k < 3; ++k) {
-        m_grid[k].push_back(c.grid[k]);
+        m_gridLo[k].push_back(std::uint64_t(c.grid[k]));
+        m_gridHi[k].push_back(std::uint64_t(c.grid[k] >> 64));
         m_state.pontos[k].push_back(std::int16_t(c.pontos[k]));
     }
     m_validado.push_back(c.validado ? 1 : 0);
@@ -132,6 +137,9 @@ void ScoringEngine::finishLoad()
     eligibility();
     m_rank = Rank();
     m_rank.fullPass = true;
+    m_rank.leaders.reserve(m_cartela.size());
+    m_rank.menores.reserve(m_cartela.size());
+    m_scratch.reserve(m_cartela.size());
     markClean();
 }
 
@@ -325,7 +333,7 @@ int ScoringEngine::chance1Cell(int i, int number) const
             b[size_t(n)] = belowInColumn(n);
         return b;
     }();
-    return column * 5 + popcount128(m_grid[0][size_t(i)] & below[size_t(number)]);
+    return column * 5 + popcount128(grid(i, 1) & below[size_t(number)]);
 }
 
 void ScoringEngine::updateLines(int i, int number, int delta)
@@ -367,7 +375,9 @@ void ScoringEngine::updateLines(int i, int number, int delta)
 
 void ScoringEngine::scorePass(int number, int delta)
 {
-    const GridMask bit = cards::numberBit(number);
+    const GridMask wide = cards::numberBit(number);
+    const bool high = number > 64;
+    const std::uint64_t bit = high ? std::uint64_t(wide >> 64) : std::uint64_t(wide);
     const bool full = m_rank.fullPass;
     const bool menos = m_menosPontos;
     const bool lines = m_quina && hasLines();
@@ -375,16 +385,17 @@ void ScoringEngine::scorePass(int number, int delta)
     auto& P0 = m_state.pontos[0];
     auto& P1 = m_state.pontos[1];
     auto& P2 = m_state.pontos[2];
-    const auto& G0 = m_grid[0];
-    const auto& G1 = m_grid[1];
-    const auto& G2 = m_grid[2];
+    const std::uint64_t* G0 = (high ? m_gridHi[0] : m_gridLo[0]).data();
+    const std::uint64_t* G1 = (high ? m_gridHi[1] : m_gridLo[1]).data();
+    const std::uint64_t* G2 = (high ? m_gridHi[2] : m_gridLo[2]).data();
     const auto& maior = m_state.totalMaior;
     const auto& menor = m_state.totalMenor;
 
     std::vector<int>& leaders = m_rank.leaders;
     leaders.clear();
     int runMax = 0;
-    std::vector<int> menores;
+    std::vector<int>& menores = m_scratch;
+    menores.clear();
     int runMin = INT_MAX;
     for (size_t i = 0; i < n; ++i) {
         const std::uint8_t e = m_eligible[i];
@@ -430,7 +441,7 @@ void ScoringEngine::scorePass(int number, int delta)
     if (menos) {
         m_rank.totals.menor = runMin == INT_MAX ? 0 : runMin;
         m_rank.totals.qtdMenor = int(menores.size());
-        m_rank.menores = std::move(menores);
+        m_rank.menores.swap(menores);
     }
     rankLabels();
 }

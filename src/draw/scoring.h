@@ -111,7 +111,10 @@ public:
     int indexOf(int cartela) const;  // -1 when not a prepared card
     bool validado(int i) const { return m_validado[size_t(i)] != 0; }
     ValidTipo validTipo(int i) const { return ValidTipo(m_validTipo[size_t(i)]); }
-    GridMask grid(int i, int chance) const { return m_grid[chance - 1][size_t(i)]; }
+    GridMask grid(int i, int chance) const
+    {
+        return GridMask(m_gridLo[chance - 1][size_t(i)]) | (GridMask(m_gridHi[chance - 1][size_t(i)]) << 64);
+    }
     int pontos(int i, int chance) const { return m_state.pontos[chance - 1][size_t(i)]; }
     int totalMaior(int i) const { return m_state.totalMaior[size_t(i)]; }
     int totalMenor(int i) const { return m_state.totalMenor[size_t(i)]; }
@@ -173,7 +176,10 @@ private:
     bool m_menosPontos = false;
 
     std::vector<int> m_cartela;
-    std::vector<GridMask> m_grid[3];
+    // The grids' bits as two words, so a number's pass reads only the word that holds it.
+    std::vector<std::uint64_t> m_gridLo[3];
+    std::vector<std::uint64_t> m_gridHi[3];
+    std::vector<int> m_scratch;   // the fewest-points list being built
     std::vector<std::uint8_t> m_validado;
     std::vector<std::uint8_t> m_validTipo;
     std::vector<std::uint8_t> m_eligible;  // bit c-1: chance c is scored on this card
