@@ -339,12 +339,18 @@ int killMain(int rounds, int cards)
         QElapsedTimer t;
         t.start();
         if (gameMs == 0) {
-            // The first round measures a whole game, so later rounds can kill anywhere in it.
+            // The first round runs a whole game.
             while (!out.contains("DONE") && p.state() == QProcess::Running && p.waitForReadyRead(60000))
                 out += p.readAll();
             gameMs = std::max<qint64>(t.elapsed(), 1);
         } else {
-            QThread::msleep(std::uniform_int_distribution<unsigned>(0, unsigned(gameMs))(rng));
+            // Later rounds die at a random moment: some way into a random step (its scoring,
+            // its commit, or a write of the cards).
+            const int target = std::uniform_int_distribution<int>(0, 96)(rng);
+            const QByteArray mark = "STEP " + QByteArray::number(target) + '\n';
+            while (target > 0 && !out.contains(mark) && p.state() == QProcess::Running && p.waitForReadyRead(60000))
+                out += p.readAll();
+            QThread::usleep(std::uniform_int_distribution<unsigned>(0, 30000)(rng));
         }
         ::kill(pid_t(p.processId()), SIGKILL);
         p.waitForFinished();
