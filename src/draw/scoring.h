@@ -94,6 +94,8 @@ public:
     // Undoes the last step since the base.
     void undoLast();
     int stepsSinceBase() const { return int(m_steps.size()); }
+    // The table holds this state: nothing happened since the base was taken.
+    bool clean() const { return m_steps.empty() && !m_allDirty; }
 
     // ---- results of the last ranking ----
     const ScoringTotals& totals() const { return m_rank.totals; }

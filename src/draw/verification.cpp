@@ -487,9 +487,11 @@ void Conferencia::record(JournalStep step, const QStringList& list, int count)
     try {
         if (m_codGrav == 0 || !m_rounds.exists(m_codGrav)) {
             // A round's journal starts from the cards as the table holds them.
-            writeChangedCards(m_db, m_table, *m_engine);
-            m_engine->markClean();
-            fresh = true;
+            if (!m_engine->clean()) {
+                writeChangedCards(m_db, m_table, *m_engine);
+                m_engine->markClean();
+                fresh = true;
+            }
             if (!m_bingo.tabIdent->isActive())
                 m_bingo.tabIdent->open();
             m_codGrav = m_rounds.insertRound(now.date(), m_bingo.tabIdent->text(QStringLiteral("TITULO")),
@@ -514,11 +516,10 @@ void Conferencia::record(JournalStep step, const QStringList& list, int count)
         // Nothing registers unless the whole step is committed.
         if (stepped)
             m_engine->undoLast();
-        if (fresh) {
+        if (fresh)
             m_engine->markAllDirty();
-            m_codGrav = oldCodGrav;
-            m_passos = oldPassos;
-        }
+        m_codGrav = oldCodGrav;
+        m_passos = oldPassos;
         throw;
     }
 }
@@ -696,7 +697,7 @@ bool Conferencia::FormClose(const Ask& ask)
 
 void Conferencia::writePending()
 {
-    if (!m_engine || (m_engine->stepsSinceBase() == 0 && m_engine->changedCount() == 0))
+    if (!m_engine || m_engine->clean())
         return;
     Transaction tx(m_db);
     writeChangedCards(m_db, m_table, *m_engine);

@@ -362,6 +362,42 @@ private slots:
         c->removeListener(&l);
     }
 
+    // The quina box: refused with two or three chances, and once a number is registered;
+    // unticked freely.
+    void quinaBox()
+    {
+        auto c = open();
+        c->chooseChance(2);
+        Outcome o = c->quinaMouseUp(true);
+        QVERIFY(!c->view().quinaChecked);
+        QVERIFY(o.notices.at(0).text.startsWith(QStringLiteral("Não é permitido a Conferência de QUINA em Cartelas com Dupla/Tripla")));
+        c->chooseChance(1);
+        c->chooseCondition(2);
+        o = c->quinaMouseUp(true);
+        QVERIFY(c->view().quinaChecked);
+        QCOMPARE(o.notices.at(0).icon, MsgIcon::Information);
+        QVERIFY(c->quinaMouseUp(false).done);
+        ScriptedAsk yes{{Yes}};
+        c->bitbtn15Click(yes.ask());
+        c->BitBtn14Click(QStringLiteral("9"));
+        o = c->quinaMouseUp(true);
+        QVERIFY(!c->view().quinaChecked);
+        QCOMPARE(texts(o.notices), QStringList{QStringLiteral("A QUINA só pode ser marcada antes da primeira pedra!")});
+    }
+
+    // Whole card numbers only, within the 200 characters of `CART_GANHA`.
+    void winnersTextCut()
+    {
+        QList<int> cards;
+        for (int k = 1; k <= 30; ++k)
+            cards << k * 1000 + k;
+        const QString text = winnersText(cards);
+        QCOMPARE(text.size(), 28 * 7 - 1);
+        QVERIFY(text.endsWith(QStringLiteral("-028028")));
+        QCOMPARE(winnersText({12, 345}), QStringLiteral("000012-000345"));
+        QCOMPARE(winnersText({}), QString());
+    }
+
     // The round record: numbers, count, start time, control type and condition, winners
     // rewritten to the current ones after every number.
     void roundRecord()
@@ -609,6 +645,15 @@ private slots:
         QCOMPARE(c->view().board[61], BoardColour::Yellow);
         QCOMPARE(rounds(), 1);
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-17-33-61"));
+        // A start from anywhere (the public display calls IniciarConf itself) ends the resumed
+        // round: the next game records a round of its own.
+        m_bingo->SorteioIniciado = true;
+        QVERIFY(c->IniciarConf({}).done);
+        QCOMPARE(c->RodadaRetomada, 0);
+        QVERIFY(c->IniciarConf({}).done);
+        c->BitBtn14Click(QStringLiteral("9"));
+        QCOMPARE(rounds(), 2);
+        QCOMPARE(round(QStringLiteral("PEDRAS_CHAM"), QStringLiteral("ASC")).toString(), QStringLiteral("05-17-33-61"));
     }
 
     // The rounds report as printed: every round with its numbers and winners.

@@ -461,6 +461,11 @@ void TForm_conferencia::buildUi()
     connect(DBGrid5, &QTableView::doubleClicked, this, &TForm_conferencia::Image20Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TForm_conferencia::Image20Click);
     connect(Timer2, &QTimer::timeout, this, &TForm_conferencia::Timer2Timer);
+    // The clickable labels take the focus with Tab and act on Enter or Space.
+    for (ImageButton* b : {Label17, Img_ativar, Panel_apoio_menospontos, Image20, IMG_REL_PEDRA, Image21}) {
+        b->setFocusPolicy(Qt::TabFocus);
+        b->installEventFilter(this);
+    }
 
     // The single-card check, the result page and the public display are windows of their own;
     // their launchers stay off until those windows are part of the program.
@@ -762,6 +767,13 @@ void TForm_conferencia::keyPressEvent(QKeyEvent* e)
 
 bool TForm_conferencia::eventFilter(QObject* o, QEvent* e)
 {
+    if (auto* b = qobject_cast<ImageButton*>(o); b && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && b->isEnabled()) {
+            emit b->clicked();
+            return true;
+        }
+    }
     if (o == Txt_pedra && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
