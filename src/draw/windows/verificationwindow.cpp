@@ -467,10 +467,10 @@ void TForm_conferencia::buildUi()
         b->installEventFilter(this);
     }
 
-    // The single-card check, the result page and the public display are windows of their own;
-    // their launchers stay off until those windows are part of the program.
+    // The single-card check and the public display are windows of their own; their launchers
+    // stay off until those windows are part of the program. The result page is not written yet.
     Image20->setEnabled(app::isWindowRegistered(QStringLiteral("TForm_conf")));
-    IMG_REL_PEDRA->setEnabled(app::isWindowRegistered(QStringLiteral("TForm_resultados")));
+    IMG_REL_PEDRA->setEnabled(false);
     Image21->setEnabled(app::isWindowRegistered(QStringLiteral("TForm_telacheia")));
     Label14->setEnabled(Image21->isEnabled());
     for (ImageButton* b : {Image20, IMG_REL_PEDRA, Image21})
