@@ -123,15 +123,25 @@ int RankingModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : 7;
 }
 
+void RankingModel::detach()
+{
+    beginResetModel();
+    m_conf = nullptr;
+    m_buyers.clear();
+    endResetModel();
+}
+
 int RankingModel::cartela(int row) const
 {
+    if (!m_conf)
+        return 0;
     const auto& r = rows();
     return row >= 0 && row < int(r.size()) ? m_conf->engine().cartela(r[size_t(row)]) : 0;
 }
 
 QVariant RankingModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+    if (!m_conf || role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
         return {};
     const ScoringEngine& e = m_conf->engine();
     const int i = rows()[size_t(index.row())];
@@ -223,6 +233,8 @@ TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
 
 TForm_conferencia::~TForm_conferencia()
 {
+    Qry_Conf_maior->detach();
+    Qry_Conf_menor->detach();
     if (m_conf)
         m_conf->removeListener(this);
 }

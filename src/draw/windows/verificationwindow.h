@@ -40,6 +40,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     void reload();
+    // The verification goes away before the grids do.
+    void detach();
     int cartela(int row) const;
 
 private:
