@@ -4,6 +4,7 @@
 #include "cards/windows/cardwindows.h"
 #include "cards/windows/readymodelwindows.h"
 #include "designer/windows/designerwindow.h"
+#include "draw/windows/drawwindows.h"
 #include "raffle/windows/rafflewindows.h"
 #include "sales/windows/saleswindows.h"
 
@@ -16,6 +17,7 @@ void registerManagerWindows()
     cards::registerCardWindows();
     cards::registerReadyModelWindows();
     designer::registerDesignerWindows();
+    draw::registerDrawWindows();
     raffle::registerRaffleWindows();
     sales::registerSalesWindows();
 }

@@ -12,6 +12,28 @@ namespace orb::platform {
 
 namespace {
 std::atomic<int> connectionCounter{0};
+std::function<void(Database&)>& openedHandler()
+{
+    static std::function<void(Database&)> handler;
+    return handler;
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// True when the statement names the table as a word of its own ("cartelas" is not "cartelas25").
+bool namesTable(const QString& statement, const QString& table)
+{
+    for (qsizetype at = statement.indexOf(table, 0, Qt::CaseInsensitive); at >= 0;
+         at = statement.indexOf(table, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + table.size();
+        if ((at == 0 || !isNameChar(statement.at(at - 1))) && (end >= statement.size() || !isNameChar(statement.at(end))))
+            return true;
+    }
+    return false;
+}
 
 void applyPragmas(QSqlDatabase& db)
 {
@@ -66,6 +88,34 @@ void Database::open()
     if (!db.open())
         throw DbError(db.lastError().text());
     applyPragmas(db);
+    if (openedHandler())
+        openedHandler()(*this);
+}
+
+void Database::setOpenedHandler(std::function<void(Database&)> handler)
+{
+    openedHandler() = std::move(handler);
+}
+
+void Database::setPendingWriter(const QString& tableName, std::function<void()> write)
+{
+    m_pendingTable = write ? Database::tableName(tableName) : QString();
+    m_pendingWrite = std::move(write);
+}
+
+void Database::writePendingFor(const QString& statement)
+{
+    if (!m_pendingWrite || m_writingPending || !namesTable(statement, m_pendingTable))
+        return;
+    m_writingPending = true;
+    const auto write = m_pendingWrite;
+    try {
+        write();
+    } catch (...) {
+        m_writingPending = false;
+        throw;
+    }
+    m_writingPending = false;
 }
 
 void Database::close()
@@ -110,6 +160,7 @@ QStringList Database::fieldNames(const Table& table)
 
 QSqlQuery Database::exec(const QString& statement, const QVariantList& params)
 {
+    writePendingFor(statement);
     QSqlQuery q(sql());
     if (!q.prepare(statement))
         throw DbError(q.lastError().text() + QStringLiteral(" [") + statement + QLatin1Char(']'));

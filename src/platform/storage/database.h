@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
 namespace orb::platform {
@@ -59,6 +60,14 @@ public:
     void attachDataset(Dataset* ds);
     void detachDataset(Dataset* ds);
 
+    // A writer that keeps rows of one table in memory (the verification's scoring) names the
+    // table and how to write them out: any statement that names that table, and so any
+    // dataset opened on it, writes them first. An empty function removes it.
+    void setPendingWriter(const QString& tableName, std::function<void()> write);
+    // Runs after every opening of a connection, so a journal ahead of its table catches up
+    // before anything reads the table. Failures inside it are the handler's to keep.
+    static void setOpenedHandler(std::function<void(Database&)> handler);
+
 signals:
     void folderChanged(const QString& folder);
 
@@ -67,6 +76,10 @@ private:
     QString m_folder;
     QString m_connectionName;
     QList<Dataset*> m_datasets;
+    QString m_pendingTable;
+    std::function<void()> m_pendingWrite;
+    bool m_writingPending = false;
+    void writePendingFor(const QString& statement);
 };
 
 // One statement prepared once and run many times, for loops that touch rows one by one

@@ -1,0 +1,253 @@
+#include "draw/cardstore.h"
+#include "cards/cardmodel.h"
+#include "platform/storage/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace orb::platform;
+
+namespace orb::draw {
+
+namespace {
+
+QString quotedTable(const QString& tableFile)
+{
+    return Database::quoted(Database::tableName(tableFile));
+}
+
+// The bits of one chance grid, built by SQLite: numbers 1..63 in one word, 64..75 in the
+// other. A number outside its field's column is never matched by that column's search, so it
+// sets no bit.
+QString maskExpressions(const cards::CardModel& m, int chance)
+{
+    QStringList low, high;
+    for (int s = 1; s <= m.n; ++s) {
+        const QString f = Database::quoted(cards::numberField(s, chance));
+        const int column = (s - 1) / m.perColumn;
+        const int first = column * 15 + 1;
+        const int last = first + 14;
+        if (first <= 63)
+            low << QStringLiteral("(CASE WHEN %1 BETWEEN %2 AND %3 THEN 1<<(%1-1) ELSE 0 END)")
+                       .arg(f).arg(first).arg(std::min(last, 63));
+        if (last >= 64)
+            high << QStringLiteral("(CASE WHEN %1 BETWEEN %2 AND %3 THEN 1<<(%1-64) ELSE 0 END)")
+                        .arg(f).arg(std::max(first, 64)).arg(last);
+    }
+    return low.join(QLatin1Char('|')) + QLatin1Char(',') + high.join(QLatin1Char('|'));
+}
+
+// 1 when every chance-1 number lies in its column's range and each column ascends, which lets
+// the engine find a number's cell from the grid's bits.
+QString orderedExpression(const cards::CardModel& m)
+{
+    QStringList terms;
+    for (int s = 1; s <= m.n; ++s) {
+        const int column = (s - 1) / m.perColumn;
+        const QString f = Database::quoted(cards::numberField(s, 1));
+        terms << QStringLiteral("%1 BETWEEN %2 AND %3").arg(f).arg(column * 15 + 1).arg(column * 15 + 15);
+        if ((s - 1) % m.perColumn != m.perColumn - 1)
+            terms << QStringLiteral("%1<%2").arg(f, Database::quoted(cards::numberField(s + 1, 1)));
+    }
+    return QStringLiteral("CASE WHEN ") + terms.join(QStringLiteral(" AND ")) + QStringLiteral(" THEN 1 ELSE 0 END");
+}
+
+GridMask combine(const QVariant& low, const QVariant& high)
+{
+    return GridMask(std::uint64_t(low.toLongLong())) | (GridMask(std::uint64_t(high.toLongLong())) << 63);
+}
+
+ValidTipo validTipoOf(const QVariant& v)
+{
+    if (v.isNull())
+        return ValidTipo::Empty;
+    const QString t = v.toString();
+    if (t.isEmpty())
+        return ValidTipo::Empty;
+    if (t == QLatin1String("Unc"))
+        return ValidTipo::Unc;
+    if (t == QLatin1String("Ch2"))
+        return ValidTipo::Ch2;
+    if (t == QLatin1String("Ch3"))
+        return ValidTipo::Ch3;
+    return ValidTipo::Other;
+}
+
+std::int8_t lineValue(const QVariant& v)
+{
+    if (v.isNull())
+        return ScoringEngine::Null;
+    return std::int8_t(std::clamp(qRound(v.toDouble()), -127, 127));
+}
+
+QVariant lineVariant(std::int8_t v)
+{
+    return v == ScoringEngine::Null ? QVariant() : QVariant(int(v));
+}
+
+// The verification's own statements on the card table. They go past the database's
+// pending-writer hook: that hook writes the verification's scores before anyone else reads
+// the table, and these either read columns the scoring never writes or replace the scores.
+QSqlQuery run(Database& db, const QString& statement, const QVariantList& params = {})
+{
+    QSqlQuery q(db.sql());
+    q.setForwardOnly(true);
+    if (!q.prepare(statement))
+        throw DbError(q.lastError().text() + QStringLiteral(" [") + statement + QLatin1Char(']'));
+    for (const QVariant& v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(q.lastError().text() + QStringLiteral(" [") + statement + QLatin1Char(']'));
+    return q;
+}
+
+QVariant scalarOfSaleColumns(Database& db, const QString& statement, const QVariantList& params)
+{
+    QSqlQuery q = run(db, statement, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+} // namespace
+
+void loadPreparedCards(Database& db, const QString& tableFile, ScoringEngine& engine, const LoadProgress& progress)
+{
+    const cards::CardModel* m = cards::CardModel::forTable(tableFile);
+    if (!m)
+        throw DbError(QStringLiteral("Tabela de cartelas desconhecida: %1").arg(tableFile));
+    const QString t = quotedTable(tableFile);
+    const bool lines = m->modelo == 25;
+    engine.clear();
+    const int total = scalarOfSaleColumns(db, QStringLiteral("SELECT count(*) FROM %1 WHERE Codigo_cab=1").arg(t), {}).toInt();
+    engine.reserve(total);
+
+    QString columns = QStringLiteral("Cartela,%1,%2,%3,PONTOS,PONTOS_C2,PONTOS_C3,Pontos_Total_Maior,"
+                                     "Pontos_Total_Menor,Validado='Sim',Valid_tipo,Tipo_ganha_maior,Tipo_ganha_menor")
+                          .arg(maskExpressions(*m, 1), maskExpressions(*m, 2), maskExpressions(*m, 3));
+    if (lines) {
+        for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
+            columns += QLatin1Char(',') + QString::fromLatin1(ScoringEngine::lineFieldName(f));
+        columns += QLatin1Char(',') + orderedExpression(*m);
+    }
+    QSqlQuery q = run(db, QStringLiteral("SELECT %1 FROM %2 WHERE Codigo_cab=1 ORDER BY Cartela").arg(columns, t));
+    QList<int> irregular;
+    int done = 0;
+    ScoringEngine::Card c;
+    while (q.next()) {
+        c.cartela = q.value(0).toInt();
+        for (int k = 0; k < 3; ++k)
+            c.grid[k] = combine(q.value(1 + 2 * k), q.value(2 + 2 * k));
+        for (int k = 0; k < 3; ++k)
+            c.pontos[k] = q.value(7 + k).toInt();
+        c.totalMaior = q.value(10).toInt();
+        c.totalMenor = q.value(11).toInt();
+        c.validado = q.value(12).toInt() == 1;
+        c.validTipo = validTipoOf(q.value(13));
+        c.tipoMaior = engine.labelCode(q.value(14).toString());
+        c.tipoMenor = engine.labelCode(q.value(15).toString());
+        if (lines) {
+            for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
+                c.lines[size_t(f)] = lineValue(q.value(16 + f));
+            if (q.value(16 + ScoringEngine::LineFieldCount).toInt() != 1 && c.grid[0] != 0)
+                irregular << engine.size();
+        }
+        engine.addCard(c);
+        if (progress && (++done % 50000) == 0)
+            progress(done, total);
+    }
+    if (!irregular.isEmpty()) {
+        QStringList fields;
+        for (int s = 1; s <= m->n; ++s)
+            fields << Database::quoted(cards::numberField(s, 1));
+        QSqlQuery g(db.sql());
+        g.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE Cartela=?").arg(fields.join(QLatin1Char(',')), t));
+        for (int index : irregular) {
+            g.addBindValue(engine.cartela(index));
+            if (!g.exec())
+                throw DbError(g.lastError().text());
+            std::array<std::uint8_t, 25> cells{};
+            if (g.next())
+                for (int s = 0; s < m->n; ++s) {
+                    const int v = g.value(s).toInt();
+                    cells[size_t(s)] = std::uint8_t(v >= 1 && v <= 75 ? v : 0);
+                }
+            engine.setChance1Cells(index, cells);
+        }
+    }
+    engine.finishLoad();
+    if (progress)
+        progress(total, total);
+}
+
+int writeChangedCards(Database& db, const QString& tableFile, const ScoringEngine& engine)
+{
+    QString sets = QStringLiteral("PONTOS=?,PONTOS_C2=?,PONTOS_C3=?,Pontos_Total_Maior=?,Pontos_Total_Menor=?,"
+                                  "Tipo_ganha_maior=?,Tipo_ganha_menor=?");
+    if (engine.hasLines())
+        for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
+            sets += QStringLiteral(",%1=?").arg(QString::fromLatin1(ScoringEngine::lineFieldName(f)));
+    // One statement, prepared once and bound per card.
+    QSqlQuery q(db.sql());
+    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE Cartela=?").arg(quotedTable(tableFile), sets)))
+        throw DbError(q.lastError().text());
+    int written = 0;
+    const auto label = [&](std::uint8_t code) {
+        const QString text = engine.labelText(code);
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    };
+    engine.forEachChanged([&](int i) {
+        int at = 0;
+        for (int c = 1; c <= 3; ++c)
+            q.bindValue(at++, engine.pontos(i, c));
+        q.bindValue(at++, engine.totalMaior(i));
+        q.bindValue(at++, engine.totalMenor(i));
+        q.bindValue(at++, label(engine.tipoMaior(i)));
+        q.bindValue(at++, label(engine.tipoMenor(i)));
+        if (engine.hasLines())
+            for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
+                q.bindValue(at++, lineVariant(engine.line(i, f)));
+        q.bindValue(at, engine.cartela(i));
+        if (!q.exec())
+            throw DbError(q.lastError().text());
+        ++written;
+    });
+    return written;
+}
+
+void zeroPreparedCards(Database& db, const QString& tableFile, int modelo)
+{
+    QString sets = QStringLiteral("PONTOS=0,PONTOS_C2=0,PONTOS_C3=0,PONTOS_TOTAL_MAIOR=0,PONTOS_TOTAL_MENOR=0,"
+                                  "Tipo_ganha_maior=NULL,Tipo_ganha_menor=NULL");
+    if (modelo == 25)
+        sets += QStringLiteral(",C1=NULL,C2=NULL,C3=NULL,C4=NULL,C5=NULL,L1=NULL,L2=NULL,L3=NULL,L4=NULL,L5=NULL,"
+                               "UV=NULL,TQ=NULL,CRZ1=NULL,CRZ2=NULL");
+    run(db, QStringLiteral("UPDATE %1 SET %2 WHERE Codigo_cab=?").arg(quotedTable(tableFile), sets), {1});
+}
+
+int countPrepared(Database& db, const QString& tableFile)
+{
+    return scalarOfSaleColumns(db, QStringLiteral("SELECT count(*) FROM %1 WHERE codigo_cab=?").arg(quotedTable(tableFile)), {1}).toInt();
+}
+
+int countValidated(Database& db, const QString& tableFile)
+{
+    return scalarOfSaleColumns(db, QStringLiteral("SELECT count(*) FROM %1 WHERE validado=?").arg(quotedTable(tableFile)),
+                     {QStringLiteral("Sim")}).toInt();
+}
+
+int countValidTipo(Database& db, const QString& tableFile, const QString& tipo)
+{
+    return scalarOfSaleColumns(db, QStringLiteral("SELECT count(*) FROM %1 WHERE Valid_tipo=?").arg(quotedTable(tableFile)),
+                               {tipo}).toInt();
+}
+
+Buyer readBuyer(Database& db, const QString& tableFile, int cartela)
+{
+    QSqlQuery q = run(db, QStringLiteral("SELECT Identifica,Endereco,Cidade,Fone,Validado FROM %1 WHERE Cartela=?")
+                              .arg(quotedTable(tableFile)), {cartela});
+    Buyer b;
+    if (q.next())
+        b = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};
+    return b;
+}
+
+} // namespace orb::draw

@@ -1,0 +1,271 @@
+#include "draw/rounds.h"
+#include "cards/cardmodel.h"
+#include "draw/cardstore.h"
+#include "platform/storage/database.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace orb::platform;
+
+namespace orb::draw {
+
+// ---- journal steps: "+07:10" registers 7, "-07:10" takes it back, "Q:10" resets the quina
+// marks; the two digits after the colon are the quina box and the fewest-points setting.
+
+QString JournalStep::token() const
+{
+    const QString flags = QStringLiteral(":%1%2").arg(quina ? 1 : 0).arg(menosPontos ? 1 : 0);
+    switch (kind) {
+    case Include:
+        return QStringLiteral("+%1").arg(number, 2, 10, QLatin1Char('0')) + flags;
+    case TakeBack:
+        return QStringLiteral("-%1").arg(number, 2, 10, QLatin1Char('0')) + flags;
+    case ResetQuina:
+        break;
+    }
+    return QStringLiteral("Q") + flags;
+}
+
+std::optional<JournalStep> JournalStep::parse(const QString& token)
+{
+    const qsizetype colon = token.indexOf(QLatin1Char(':'));
+    if (colon < 1 || token.size() != colon + 3)
+        return std::nullopt;
+    JournalStep s;
+    s.quina = token.at(colon + 1) == QLatin1Char('1');
+    s.menosPontos = token.at(colon + 2) == QLatin1Char('1');
+    const QChar k = token.at(0);
+    if (k == QLatin1Char('Q') && colon == 1) {
+        s.kind = ResetQuina;
+        return s;
+    }
+    if (k != QLatin1Char('+') && k != QLatin1Char('-'))
+        return std::nullopt;
+    bool ok = false;
+    s.number = token.mid(1, colon - 1).toInt(&ok);
+    if (!ok || s.number < 1 || s.number > 75)
+        return std::nullopt;
+    s.kind = k == QLatin1Char('+') ? Include : TakeBack;
+    return s;
+}
+
+QList<JournalStep> parseJournal(const QString& passos)
+{
+    QList<JournalStep> steps;
+    for (const QString& t : passos.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const auto s = JournalStep::parse(t);
+        if (!s)
+            break; // a damaged tail is not replayed
+        steps << *s;
+    }
+    return steps;
+}
+
+void applyStep(ScoringEngine& engine, const JournalStep& step)
+{
+    engine.setMenosPontos(step.menosPontos);
+    engine.setQuina(step.quina);
+    switch (step.kind) {
+    case JournalStep::Include:
+        engine.include(step.number);
+        break;
+    case JournalStep::TakeBack:
+        engine.takeBack(step.number);
+        break;
+    case JournalStep::ResetQuina:
+        engine.resetQuina();
+        break;
+    }
+}
+
+// ---- texts ----
+
+QStringList RoundRecord::numbers() const
+{
+    QStringList out;
+    for (int k = 0; k < numPedraCham; ++k)
+        out << pedrasCham.mid(3 * k, 2);
+    return out;
+}
+
+QString tipoChanceText(ChanceType chances)
+{
+    switch (chances) {
+    case ChanceType::Single:
+        return QStringLiteral("ÚNICA");
+    case ChanceType::Double:
+        return QStringLiteral("DUPLA");
+    case ChanceType::Triple:
+        break;
+    }
+    return QStringLiteral("TRIPLA");
+}
+
+ChanceType chanceTypeOf(const QString& tipo)
+{
+    if (tipo == QStringLiteral("ÚNICA"))
+        return ChanceType::Single;
+    if (tipo == QLatin1String("DUPLA"))
+        return ChanceType::Double;
+    return ChanceType::Triple;
+}
+
+QString winnersText(const QList<int>& cartelas)
+{
+    QString text;
+    for (int c : cartelas) {
+        const QString number = cards::cardBarcode(c);
+        const qsizetype grown = text.size() + (text.isEmpty() ? 0 : 1) + number.size();
+        if (grown > 200)
+            break;
+        if (!text.isEmpty())
+            text += QLatin1Char('-');
+        text += number;
+    }
+    return text;
+}
+
+// ---- the table ----
+
+namespace {
+
+QString limited(const QString& text, int width)
+{
+    return text.left(width);
+}
+
+RoundRecord recordOf(const QSqlQuery& q)
+{
+    RoundRecord r;
+    r.codGrav = q.value(QStringLiteral("COD_GRAV")).toInt();
+    r.dataGrav = QDate::fromString(q.value(QStringLiteral("DATA_GRAV")).toString().left(10), Qt::ISODate);
+    r.nomeEvento = q.value(QStringLiteral("NOME_EVENTO")).toString();
+    r.pedrasCham = q.value(QStringLiteral("PEDRAS_CHAM")).toString();
+    r.horaInicio = q.value(QStringLiteral("HORA_INICIO")).toString();
+    r.rodada = q.value(QStringLiteral("RODADA")).toInt();
+    r.numPedraCham = q.value(QStringLiteral("NUM_PEDRA_CHAM")).toInt();
+    r.tipoChance = q.value(QStringLiteral("TIPO_CHANCE")).toString();
+    r.condConf = q.value(QStringLiteral("COND_CONF")).toString();
+    r.cartGanha = q.value(QStringLiteral("CART_GANHA")).toString();
+    if (q.record().indexOf(QStringLiteral("PASSOS")) >= 0)
+        r.passos = q.value(QStringLiteral("PASSOS")).toString();
+    return r;
+}
+
+constexpr const char* MarkerTable = "Conf_Passo";
+
+} // namespace
+
+void RoundStore::ensureJournal()
+{
+    if (!m_db.fieldNames(QStringLiteral("Conf_Grav")).contains(QStringLiteral("PASSOS"), Qt::CaseInsensitive))
+        m_db.exec(QStringLiteral("ALTER TABLE Conf_Grav ADD COLUMN PASSOS TEXT"));
+    m_db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TABELA TEXT, COD_GRAV INTEGER, PASSO INTEGER)")
+                  .arg(QString::fromLatin1(MarkerTable)));
+}
+
+int RoundStore::nextRodada(const QDate& day, const QString& title)
+{
+    const QVariant last = m_db.scalar(QStringLiteral("SELECT RODADA FROM Conf_Grav WHERE date(DATA_GRAV)=date(?) "
+                                                     "AND NOME_EVENTO=? ORDER BY COD_GRAV DESC LIMIT 1"),
+                                      {day.toString(Qt::ISODate), limited(title, 100)});
+    return (last.isValid() ? last.toInt() : 0) + 1;
+}
+
+int RoundStore::insertRound(const QDate& day, const QString& title, const QString& tipoChance, const QString& condConf)
+{
+    const int rodada = nextRodada(day, title);
+    QSqlQuery q = m_db.exec(QStringLiteral("INSERT INTO Conf_Grav (DATA_GRAV, NOME_EVENTO, RODADA, TIPO_CHANCE, COND_CONF) "
+                                           "VALUES (?, ?, ?, ?, ?)"),
+                            {day.toString(Qt::ISODate), limited(title, 100), rodada, tipoChance, condConf});
+    return q.lastInsertId().toInt();
+}
+
+bool RoundStore::exists(int codGrav)
+{
+    return codGrav > 0 && m_db.scalar(QStringLiteral("SELECT count(*) FROM Conf_Grav WHERE COD_GRAV=?"), {codGrav}).toInt() > 0;
+}
+
+void RoundStore::rewriteRound(int codGrav, const QString& pedras, int count, const QString& hora, const QString& passos,
+                              const QString& cartGanha)
+{
+    m_db.exec(QStringLiteral("UPDATE Conf_Grav SET HORA_INICIO=CASE WHEN coalesce(PEDRAS_CHAM,'')='' THEN ? ELSE HORA_INICIO END, "
+                             "PEDRAS_CHAM=?, NUM_PEDRA_CHAM=?, PASSOS=?, CART_GANHA=? WHERE COD_GRAV=?"),
+              {limited(hora, 10), limited(pedras, 250), count, passos,
+               cartGanha.isEmpty() ? QVariant() : QVariant(cartGanha), codGrav});
+}
+
+std::optional<RoundRecord> RoundStore::record(int codGrav)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM Conf_Grav WHERE COD_GRAV=?"), {codGrav});
+    if (!q.next())
+        return std::nullopt;
+    return recordOf(q);
+}
+
+QList<RoundRecord> RoundStore::all()
+{
+    QList<RoundRecord> out;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM Conf_Grav ORDER BY COD_GRAV"));
+    while (q.next())
+        out << recordOf(q);
+    return out;
+}
+
+void RoundStore::remove(int codGrav)
+{
+    m_db.exec(QStringLiteral("DELETE FROM Conf_Grav WHERE COD_GRAV=?"), {codGrav});
+}
+
+void RoundStore::removeAll()
+{
+    m_db.exec(QStringLiteral("DELETE FROM Conf_Grav"));
+}
+
+std::optional<JournalMarker> RoundStore::marker()
+{
+    if (!m_db.tableExists(QString::fromLatin1(MarkerTable)))
+        return std::nullopt;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT TABELA, COD_GRAV, PASSO FROM %1 LIMIT 1").arg(QString::fromLatin1(MarkerTable)));
+    if (!q.next())
+        return std::nullopt;
+    return JournalMarker{q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()};
+}
+
+void RoundStore::setMarker(const QString& tableFile, int codGrav, int step)
+{
+    const QString t = QString::fromLatin1(MarkerTable);
+    m_db.exec(QStringLiteral("DELETE FROM %1").arg(t));
+    m_db.exec(QStringLiteral("INSERT INTO %1 (TABELA, COD_GRAV, PASSO) VALUES (?, ?, ?)").arg(t),
+              {Database::tableName(tableFile), codGrav, step});
+}
+
+int recoverJournal(Database& db)
+{
+    RoundStore store(db);
+    const auto marker = store.marker();
+    if (!marker || marker->codGrav <= 0)
+        return 0;
+    const auto round = store.record(marker->codGrav);
+    if (!round)
+        return 0;
+    const QList<JournalStep> steps = parseJournal(round->passos);
+    if (steps.size() <= marker->step)
+        return 0;
+    const cards::CardModel* model = cards::CardModel::forTable(marker->table);
+    if (!model || !db.tableExists(marker->table))
+        return 0;
+    ScoringEngine engine(model->modelo);
+    loadPreparedCards(db, marker->table, engine);
+    engine.setOptions(chanceTypeOf(round->tipoChance), round->condConf == QLatin1String("VALIDADAS"));
+    for (qsizetype k = marker->step; k < steps.size(); ++k)
+        applyStep(engine, steps.at(k));
+    Transaction tx(db);
+    writeChangedCards(db, marker->table, engine);
+    store.setMarker(marker->table, marker->codGrav, int(steps.size()));
+    tx.commit();
+    return int(steps.size() - marker->step);
+}
+
+} // namespace orb::draw

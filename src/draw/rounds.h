@@ -1,0 +1,101 @@
+#pragma once
+// Recorded rounds (`Conf_Grav`) and the verification's journal.
+//
+// Every round record carries, besides the fields the rounds window shows, a column of ours
+// `PASSOS`: every step of the round (number registered or taken back, quina reset) with the
+// quina box and the fewest-points setting in force. A one-row table of ours, `Conf_Passo`,
+// names the card table, the round and the step that the card table reflects; it is written
+// with the card table in one transaction. A journal longer than that step is ahead of the
+// table: `recoverJournal` replays the rest and writes the cards, so a verification cut short
+// finds the state after its last registered number.
+
+#include "draw/scoring.h"
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace orb::platform {
+class Database;
+}
+
+namespace orb::draw {
+
+struct JournalStep {
+    enum Kind : std::uint8_t { Include, TakeBack, ResetQuina };
+    Kind kind = Include;
+    int number = 0;
+    bool quina = false;
+    bool menosPontos = false;
+    QString token() const;
+    static std::optional<JournalStep> parse(const QString& token);
+    bool operator==(const JournalStep&) const = default;
+};
+QList<JournalStep> parseJournal(const QString& passos);
+
+// Replays a step on an engine with its own settings.
+void applyStep(ScoringEngine& engine, const JournalStep& step);
+
+struct RoundRecord {
+    int codGrav = 0;
+    QDate dataGrav;
+    QString nomeEvento;
+    QString pedrasCham;
+    QString horaInicio;
+    int rodada = 0;
+    int numPedraCham = 0;
+    QString tipoChance;
+    QString condConf;
+    QString cartGanha;
+    QString passos;
+    // The called numbers as the rounds window reads them: two characters at 3k, k < count.
+    QStringList numbers() const;
+};
+
+// Texts of the record.
+QString tipoChanceText(ChanceType chances);      // "ÚNICA", "DUPLA", "TRIPLA"
+ChanceType chanceTypeOf(const QString& tipo);    // "ÚNICA", "DUPLA", anything else triple
+// The winners as `CART_GANHA` holds them: six digits each, joined by "-", only whole numbers within 200 characters.
+QString winnersText(const QList<int>& cartelas);
+
+struct JournalMarker {
+    QString table;
+    int codGrav = 0;
+    int step = 0;
+};
+
+class RoundStore {
+public:
+    explicit RoundStore(platform::Database& db) : m_db(db) {}
+
+    // The journal column and the marker table, added to an event made before them.
+    void ensureJournal();
+
+    // `GravaInicio_roda`: the round number follows the last round of the day under the same title.
+    int nextRodada(const QDate& day, const QString& title);
+    int insertRound(const QDate& day, const QString& title, const QString& tipoChance, const QString& condConf);
+    bool exists(int codGrav);
+    // `Gravar_roda` and the winners: numbers, count, start time (set while the numbers were empty),
+    // journal and winners (null when none).
+    void rewriteRound(int codGrav, const QString& pedras, int count, const QString& hora, const QString& passos,
+                      const QString& cartGanha);
+
+    std::optional<RoundRecord> record(int codGrav);
+    QList<RoundRecord> all();   // in COD_GRAV order
+    void remove(int codGrav);
+    void removeAll();           // "DELETE FROM Conf_Grav"
+
+    std::optional<JournalMarker> marker();
+    void setMarker(const QString& tableFile, int codGrav, int step);
+
+private:
+    platform::Database& m_db;
+};
+
+// At start-up and after an event is connected: replays a journal ahead of its card table and
+// writes the cards, in one transaction. Returns the steps replayed.
+int recoverJournal(platform::Database& db);
+
+} // namespace orb::draw

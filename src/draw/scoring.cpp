@@ -1,0 +1,545 @@
+#include "draw/scoring.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace orb::draw {
+
+namespace {
+
+int popcount128(GridMask m)
+{
+    return __builtin_popcountll(std::uint64_t(m)) + __builtin_popcountll(std::uint64_t(m >> 64));
+}
+
+// Numbers below n in n's column.
+GridMask belowInColumn(int n)
+{
+    const int first = ((n - 1) / 15) * 15 + 1;
+    GridMask m = 0;
+    for (int k = first; k < n; ++k)
+        m |= cards::numberBit(k);
+    return m;
+}
+
+inline int val(std::int8_t v) { return v == ScoringEngine::Null ? 0 : v; }
+
+} // namespace
+
+int fullCount(int modelo)
+{
+    return modelo == 25 ? 25 : modelo == 15 ? 15 : 20;
+}
+
+int labelThreshold(int modelo)
+{
+    return fullCount(modelo) - 2;
+}
+
+const char* ScoringEngine::lineFieldName(int field)
+{
+    static const char* const names[LineFieldCount] = {"C1", "C2", "C3", "C4", "C5", "L1", "L2",
+                                                      "L3", "L4", "L5", "CRZ1", "CRZ2", "UV", "TQ"};
+    return names[field];
+}
+
+ScoringEngine::ScoringEngine(int modelo) : m_modelo(modelo)
+{
+    m_labels << QString() << QStringLiteral("Única") << QStringLiteral("Chance 1") << QStringLiteral("Chance 2")
+             << QStringLiteral("Chance 3");
+}
+
+void ScoringEngine::clear()
+{
+    m_cartela.clear();
+    for (int k = 0; k < 3; ++k) {
+        m_gridLo[k].clear();
+        m_gridHi[k].clear();
+    }
+    m_validado.clear();
+    m_validTipo.clear();
+    m_eligible.clear();
+    m_cells.clear();
+    m_state = State();
+    m_base = State();
+    m_rank = Rank();
+    m_baseRank = Rank();
+    m_steps.clear();
+    m_allDirty = false;
+}
+
+void ScoringEngine::reserve(int cards)
+{
+    const size_t n = size_t(std::max(cards, 0));
+    m_cartela.reserve(n);
+    for (int k = 0; k < 3; ++k) {
+        m_gridLo[k].reserve(n);
+        m_gridHi[k].reserve(n);
+    }
+    m_validado.reserve(n);
+    m_validTipo.reserve(n);
+    for (auto& p : m_state.pontos)
+        p.reserve(n);
+    m_state.totalMaior.reserve(n);
+    m_state.totalMenor.reserve(n);
+    m_state.tipoMaior.reserve(n);
+    m_state.tipoMenor.reserve(n);
+    if (hasLines())
+        for (auto& l : m_state.lines)
+            l.reserve(n);
+}
+
+void ScoringEngine::addCard(const Card& c)
+{
+    m_cartela.push_back(c.cartela);
+    for (int k = 0; k < 3; ++k) {
+        m_gridLo[k].push_back(std::uint64_t(c.grid[k]));
+        m_gridHi[k].push_back(std::uint64_t(c.grid[k] >> 64));
+        m_state.pontos[k].push_back(std::int16_t(c.pontos[k]));
+    }
+    m_validado.push_back(c.validado ? 1 : 0);
+    m_validTipo.push_back(std::uint8_t(c.validTipo));
+    m_state.totalMaior.push_back(std::int16_t(c.totalMaior));
+    m_state.totalMenor.push_back(std::int16_t(c.totalMenor));
+    m_state.tipoMaior.push_back(c.tipoMaior);
+    m_state.tipoMenor.push_back(c.tipoMenor);
+    if (hasLines())
+        for (int f = 0; f < LineFieldCount; ++f)
+            m_state.lines[f].push_back(c.lines[size_t(f)]);
+}
+
+void ScoringEngine::setChance1Cells(int index, const std::array<std::uint8_t, 25>& cells)
+{
+    m_cells.emplace_back(index, cells);
+}
+
+std::uint8_t ScoringEngine::labelCode(const QString& text)
+{
+    if (text.isEmpty())
+        return NoLabel;
+    const qsizetype at = m_labels.indexOf(text);
+    if (at >= 0)
+        return std::uint8_t(at);
+    if (m_labels.size() >= 255)
+        return NoLabel;
+    m_labels << text;
+    return std::uint8_t(m_labels.size() - 1);
+}
+
+QString ScoringEngine::labelText(std::uint8_t code) const
+{
+    return code < m_labels.size() ? m_labels.at(code) : QString();
+}
+
+void ScoringEngine::finishLoad()
+{
+    std::sort(m_cells.begin(), m_cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    eligibility();
+    m_rank = Rank();
+    m_rank.fullPass = true;
+    m_rank.leaders.reserve(m_cartela.size());
+    m_rank.menores.reserve(m_cartela.size());
+    m_scratch.reserve(m_cartela.size());
+    markClean();
+}
+
+void ScoringEngine::setOptions(ChanceType chances, bool somenteValidadas)
+{
+    if (chances != m_chances || somenteValidadas != m_somenteValidadas)
+        m_rank.fullPass = true;
+    m_chances = chances;
+    m_somenteValidadas = somenteValidadas;
+    eligibility();
+}
+
+void ScoringEngine::setMenosPontos(bool on)
+{
+    // Cards that changed while the fewest-points ranking was off never had its statements run.
+    if (on && !m_menosPontos)
+        m_rank.fullPass = true;
+    m_menosPontos = on;
+}
+
+void ScoringEngine::eligibility()
+{
+    const int scored = int(m_chances);
+    m_eligible.assign(m_cartela.size(), 0);
+    for (size_t i = 0; i < m_cartela.size(); ++i) {
+        std::uint8_t e = 0;
+        const bool v = m_validado[i] != 0;
+        const auto t = ValidTipo(m_validTipo[i]);
+        for (int c = 1; c <= scored; ++c) {
+            bool ok = true;
+            if (m_somenteValidadas) {
+                if (c == 1)
+                    ok = v;
+                else if (c == 2)
+                    ok = v && (t == ValidTipo::Ch2 || t == ValidTipo::Ch3);
+                else
+                    ok = v && t == ValidTipo::Ch3;
+            }
+            if (ok)
+                e |= std::uint8_t(1u << (c - 1));
+        }
+        m_eligible[i] = e;
+    }
+}
+
+int ScoringEngine::indexOf(int cartela) const
+{
+    const auto it = std::lower_bound(m_cartela.begin(), m_cartela.end(), cartela);
+    return (it != m_cartela.end() && *it == cartela) ? int(it - m_cartela.begin()) : -1;
+}
+
+void ScoringEngine::zero()
+{
+    const size_t n = m_cartela.size();
+    for (auto& p : m_state.pontos)
+        p.assign(n, 0);
+    m_state.totalMaior.assign(n, 0);
+    m_state.totalMenor.assign(n, 0);
+    m_state.tipoMaior.assign(n, NoLabel);
+    m_state.tipoMenor.assign(n, NoLabel);
+    if (hasLines())
+        for (auto& l : m_state.lines)
+            l.assign(n, Null);
+    m_rank = Rank();
+    m_rank.fullPass = false;
+    markClean();
+}
+
+void ScoringEngine::step(StepKind kind, int number)
+{
+    const Step s{kind, std::uint8_t(number), m_quina, m_menosPontos};
+    apply(s);
+    m_steps.push_back(s);
+}
+
+void ScoringEngine::apply(const Step& s)
+{
+    setMenosPontos(s.menosPontos);
+    m_quina = s.quina;
+    switch (s.kind) {
+    case StepKind::Include:
+        scorePass(s.number, +1);
+        break;
+    case StepKind::TakeBack:
+        scorePass(s.number, -1);
+        break;
+    case StepKind::ResetQuina:
+        if (hasLines()) {
+            auto& tq = m_state.lines[TQ];
+            for (auto& v : tq)
+                if (val(v) == 5)
+                    v = 0;
+        }
+        break;
+    }
+}
+
+void ScoringEngine::undoLast()
+{
+    if (m_steps.empty())
+        return;
+    const bool menos = m_menosPontos;
+    const bool quina = m_quina;
+    m_steps.pop_back();
+    m_state = m_base;
+    m_rank = m_baseRank;
+    m_menosPontos = m_baseMenos;
+    for (const Step& s : m_steps)
+        apply(s);
+    setMenosPontos(menos);
+    m_quina = quina;
+}
+
+void ScoringEngine::recompute(int i)
+{
+    const size_t k = size_t(i);
+    const int p1 = m_state.pontos[0][k];
+    const int p2 = m_state.pontos[1][k];
+    const int p3 = m_state.pontos[2][k];
+    // The statements of the best chance, in their order; a later match wins.
+    int best = p1;
+    switch (m_chances) {
+    case ChanceType::Single:
+        break;
+    case ChanceType::Double:
+        if (p1 > p2)
+            best = p1;
+        if (p2 >= p1)
+            best = p2;
+        break;
+    case ChanceType::Triple:
+        if (p1 > p2 && p1 > p3)
+            best = p1;
+        if (p2 >= p1 && p2 > p3)
+            best = p2;
+        if (p3 >= p1 && p3 >= p2)
+            best = p3;
+        break;
+    }
+    m_state.totalMaior[k] = std::int16_t(best);
+    if (!m_menosPontos)
+        return;
+    // The worst chance with a point; where no statement matches the last value stays.
+    int worst = m_state.totalMenor[k];
+    switch (m_chances) {
+    case ChanceType::Single:
+        if (p1 >= 1)
+            worst = p1;
+        break;
+    case ChanceType::Double:
+        if (p1 < p2 && p1 >= 1)
+            worst = p1;
+        if (p2 <= p1 && p2 >= 1)
+            worst = p2;
+        break;
+    case ChanceType::Triple:
+        if (m_somenteValidadas) {
+            if (p1 >= 1)
+                worst = p1;
+            if (p2 <= p1 && p2 >= 1)
+                worst = p2;
+        } else {
+            if (p1 < p2 && p1 < p3 && p1 >= 1)
+                worst = p1;
+            if (p2 <= p1 && p2 < p3 && p2 >= 1)
+                worst = p2;
+        }
+        if (p3 <= p1 && p3 <= p2 && p3 >= 1)
+            worst = p3;
+        break;
+    }
+    m_state.totalMenor[k] = std::int16_t(worst);
+}
+
+int ScoringEngine::chance1Cell(int i, int number) const
+{
+    const int column = (number - 1) / 15;
+    if (!m_cells.empty()) {
+        const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), i,
+                                         [](const auto& e, int index) { return e.first < index; });
+        if (it != m_cells.end() && it->first == i) {
+            for (int s = column * 5; s < column * 5 + 5; ++s)
+                if (it->second[size_t(s)] == number)
+                    return s;
+            return -1;
+        }
+    }
+    static const auto below = [] {
+        std::array<GridMask, 76> b{};
+        for (int n = 1; n <= 75; ++n)
+            b[size_t(n)] = belowInColumn(n);
+        return b;
+    }();
+    return column * 5 + popcount128(grid(i, 1) & below[size_t(number)]);
+}
+
+void ScoringEngine::updateLines(int i, int number, int delta)
+{
+    const int cell = chance1Cell(i, number);
+    if (cell < 0)
+        return;
+    const int column = cell / 5;
+    const int row = cell % 5;
+    int visit[4];
+    int count = 0;
+    visit[count++] = C1 + column;
+    visit[count++] = L1 + row;
+    if (column == row)
+        visit[count++] = CRZ1;
+    if (column + row == 4)
+        visit[count++] = CRZ2;
+    const size_t k = size_t(i);
+    auto& L = m_state.lines;
+    for (int v = 0; v < count; ++v) {
+        const int field = visit[v];
+        const int old = val(L[size_t(field)][k]);
+        const int now = old + delta;
+        L[size_t(field)][k] = std::int8_t(now);
+        L[UV][k] = std::int8_t(now);
+        const int tq = val(L[TQ][k]);
+        if (delta > 0) {
+            if (now > tq)
+                L[TQ][k] = std::int8_t(now);
+        } else if (old == tq) {
+            bool other = false;
+            for (int f = C1; f <= CRZ2 && !other; ++f)
+                other = f != field && val(L[size_t(f)][k]) == tq;
+            if (!other)
+                L[TQ][k] = std::int8_t(now);
+        }
+    }
+}
+
+void ScoringEngine::scorePass(int number, int delta)
+{
+    const GridMask wide = cards::numberBit(number);
+    const bool high = number > 64;
+    const std::uint64_t bit = high ? std::uint64_t(wide >> 64) : std::uint64_t(wide);
+    const bool full = m_rank.fullPass;
+    const bool menos = m_menosPontos;
+    const bool lines = m_quina && hasLines();
+    const size_t n = m_cartela.size();
+    auto& P0 = m_state.pontos[0];
+    auto& P1 = m_state.pontos[1];
+    auto& P2 = m_state.pontos[2];
+    const std::uint64_t* G0 = (high ? m_gridHi[0] : m_gridLo[0]).data();
+    const std::uint64_t* G1 = (high ? m_gridHi[1] : m_gridLo[1]).data();
+    const std::uint64_t* G2 = (high ? m_gridHi[2] : m_gridLo[2]).data();
+    const auto& maior = m_state.totalMaior;
+    const auto& menor = m_state.totalMenor;
+
+    std::vector<int>& leaders = m_rank.leaders;
+    leaders.clear();
+    int runMax = 0;
+    std::vector<int>& menores = m_scratch;
+    menores.clear();
+    int runMin = INT_MAX;
+    for (size_t i = 0; i < n; ++i) {
+        const std::uint8_t e = m_eligible[i];
+        bool touched = false;
+        if ((e & 1) && (G0[i] & bit)) {
+            P0[i] = std::int16_t(P0[i] + delta);
+            touched = true;
+            if (lines)
+                updateLines(int(i), number, delta);
+        }
+        if ((e & 2) && (G1[i] & bit)) {
+            P1[i] = std::int16_t(P1[i] + delta);
+            touched = true;
+        }
+        if ((e & 4) && (G2[i] & bit)) {
+            P2[i] = std::int16_t(P2[i] + delta);
+            touched = true;
+        }
+        if (touched || full)
+            recompute(int(i));
+        const int v = maior[i];
+        if (v >= 1 && v >= runMax) {
+            if (v > runMax) {
+                runMax = v;
+                leaders.clear();
+            }
+            leaders.push_back(int(i));
+        }
+        if (menos) {
+            const int w = menor[i];
+            if (w >= 1 && w <= runMin) {
+                if (w < runMin) {
+                    runMin = w;
+                    menores.clear();
+                }
+                menores.push_back(int(i));
+            }
+        }
+    }
+    m_rank.fullPass = false;
+    m_rank.totals.maior = runMax;
+    m_rank.totals.qtdMaior = int(leaders.size());
+    if (menos) {
+        m_rank.totals.menor = runMin == INT_MAX ? 0 : runMin;
+        m_rank.totals.qtdMenor = int(menores.size());
+        m_rank.menores.swap(menores);
+    }
+    rankLabels();
+}
+
+void ScoringEngine::rankLabels()
+{
+    if (m_rank.totals.maior < labelThreshold(m_modelo))
+        return;
+    const bool single = m_chances == ChanceType::Single;
+    auto label = [&](int i, int points, std::uint8_t current) {
+        const size_t k = size_t(i);
+        std::uint8_t l = current;
+        if (m_state.pontos[0][k] == points)
+            l = (ValidTipo(m_validTipo[k]) == ValidTipo::Empty && single) ? LabelUnica : LabelChance1;
+        if (m_state.pontos[1][k] == points)
+            l = LabelChance2;
+        if (m_state.pontos[2][k] == points)
+            l = LabelChance3;
+        return l;
+    };
+    for (int i : m_rank.leaders)
+        m_state.tipoMaior[size_t(i)] = label(i, m_rank.totals.maior, m_state.tipoMaior[size_t(i)]);
+    if (m_menosPontos)
+        for (int i : m_rank.menores)
+            m_state.tipoMenor[size_t(i)] = label(i, m_rank.totals.menor, m_state.tipoMenor[size_t(i)]);
+}
+
+void ScoringEngine::rankStored()
+{
+    const auto& maior = m_state.totalMaior;
+    const auto& menor = m_state.totalMenor;
+    int runMax = 0;
+    int runMin = INT_MAX;
+    m_rank.leaders.clear();
+    m_rank.menores.clear();
+    for (size_t i = 0; i < maior.size(); ++i) {
+        const int v = maior[i];
+        if (v >= 1 && v >= runMax) {
+            if (v > runMax) {
+                runMax = v;
+                m_rank.leaders.clear();
+            }
+            m_rank.leaders.push_back(int(i));
+        }
+        const int w = menor[i];
+        if (w >= 1 && w <= runMin) {
+            if (w < runMin) {
+                runMin = w;
+                m_rank.menores.clear();
+            }
+            m_rank.menores.push_back(int(i));
+        }
+    }
+    m_rank.totals = {runMax, int(m_rank.leaders.size()), runMin == INT_MAX ? 0 : runMin, int(m_rank.menores.size())};
+}
+
+std::vector<int> ScoringEngine::quinaCards() const
+{
+    std::vector<int> out;
+    if (!hasLines())
+        return out;
+    const auto& tq = m_state.lines[TQ];
+    for (size_t i = 0; i < tq.size(); ++i)
+        if (val(tq[i]) == 5)
+            out.push_back(int(i));
+    return out;
+}
+
+bool ScoringEngine::changed(int i) const
+{
+    const size_t k = size_t(i);
+    const State& a = m_state;
+    const State& b = m_base;
+    if (a.pontos[0][k] != b.pontos[0][k] || a.pontos[1][k] != b.pontos[1][k] || a.pontos[2][k] != b.pontos[2][k]
+        || a.totalMaior[k] != b.totalMaior[k] || a.totalMenor[k] != b.totalMenor[k] || a.tipoMaior[k] != b.tipoMaior[k]
+        || a.tipoMenor[k] != b.tipoMenor[k])
+        return true;
+    if (hasLines())
+        for (int f = 0; f < LineFieldCount; ++f)
+            if (a.lines[f][k] != b.lines[f][k])
+                return true;
+    return false;
+}
+
+int ScoringEngine::changedCount() const
+{
+    int count = 0;
+    forEachChanged([&](int) { ++count; });
+    return count;
+}
+
+void ScoringEngine::markClean()
+{
+    m_base = m_state;
+    m_baseRank = m_rank;
+    m_baseMenos = m_menosPontos;
+    m_steps.clear();
+    m_allDirty = false;
+}
+
+} // namespace orb::draw

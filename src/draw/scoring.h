@@ -1,0 +1,200 @@
+#pragma once
+// The verification's scoring in memory. The prepared cards of the active card table are read
+// once (their grids as masks, their sale marks and their scoring columns); each called number
+// is then scored and ranked in one pass over them, with the results the table's statements
+// would give, in the order they give them. The card table is written from here only when it
+// must be (see cardstore.h), so a number costs no SQL per card.
+//
+// Every step can be undone: the state at the last write (the base) is kept with the steps
+// taken since, and an undo replays all but the last one from the base.
+
+#include "cards/gridset.h"
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace orb::draw {
+
+using cards::GridMask;
+
+// The chances a verification scores: 1 = chance 1 ("ÚNICA"), 2 = chances 1 and 2, 3 = all three.
+enum class ChanceType : std::uint8_t { Single = 1, Double = 2, Triple = 3 };
+
+// How a card was validated (`Valid_tipo`).
+enum class ValidTipo : std::uint8_t { Empty, Unc, Ch2, Ch3, Other };
+
+// Full count (the winning number of hits) and label threshold of a model.
+int fullCount(int modelo);
+int labelThreshold(int modelo);
+
+struct ScoringTotals {
+    int maior = 0;      // `MaiorPontuacao`
+    int qtdMaior = 0;   // `QtdMaiorPontos`
+    int menor = 0;      // `MenorPontuacao`
+    int qtdMenor = 0;   // `QtdMenorPontos`
+    bool operator==(const ScoringTotals&) const = default;
+};
+
+class ScoringEngine {
+public:
+    // Line counters of the 75x25 quina check, in the order they are visited, then UV and TQ.
+    enum LineField : int { C1, C2, C3, C4, C5, L1, L2, L3, L4, L5, CRZ1, CRZ2, UV, TQ, LineFieldCount };
+    static constexpr std::int8_t Null = -128;  // an empty line counter
+    static const char* lineFieldName(int field);
+
+    // Labels as written; codes above 4 are other texts found in the table, kept as they were.
+    enum : std::uint8_t { NoLabel = 0, LabelUnica = 1, LabelChance1 = 2, LabelChance2 = 3, LabelChance3 = 4 };
+
+    explicit ScoringEngine(int modelo);
+    int modelo() const { return m_modelo; }
+    bool hasLines() const { return m_modelo == 25; }
+
+    // ---- loading (cards in ascending card number) ----
+    struct Card {
+        int cartela = 0;
+        GridMask grid[3] = {0, 0, 0};
+        bool validado = false;
+        ValidTipo validTipo = ValidTipo::Empty;
+        int pontos[3] = {0, 0, 0};
+        int totalMaior = 0;
+        int totalMenor = 0;
+        std::uint8_t tipoMaior = NoLabel;
+        std::uint8_t tipoMenor = NoLabel;
+        std::array<std::int8_t, LineFieldCount> lines{};  // Null for empty
+    };
+    void clear();
+    void reserve(int cards);
+    void addCard(const Card& card);
+    // The chance-1 numbers of a 75x25 card whose columns are not in ascending order, slot by slot.
+    void setChance1Cells(int index, const std::array<std::uint8_t, 25>& cells);
+    std::uint8_t labelCode(const QString& text);
+    QString labelText(std::uint8_t code) const;
+    // Ends a load: the table now holds exactly this state.
+    void finishLoad();
+
+    // ---- options ----
+    void setOptions(ChanceType chances, bool somenteValidadas);
+    ChanceType chances() const { return m_chances; }
+    bool somenteValidadas() const { return m_somenteValidadas; }
+    void setQuina(bool on) { m_quina = on; }
+    bool quina() const { return m_quina; }
+    void setMenosPontos(bool on);
+    bool menosPontos() const { return m_menosPontos; }
+
+    // ---- steps ----
+    // Start or zero: every prepared card loses its points, totals, labels and line counters.
+    // The caller has made the table say the same.
+    void zero();
+    void include(int number) { step(StepKind::Include, number); }
+    void takeBack(int number) { step(StepKind::TakeBack, number); }
+    // The quina list's reset: TQ of every card at 5 becomes 0.
+    void resetQuina() { step(StepKind::ResetQuina, 0); }
+    // Undoes the last step since the base.
+    void undoLast();
+    int stepsSinceBase() const { return int(m_steps.size()); }
+    // The table holds this state: nothing happened since the base was taken.
+    bool clean() const { return m_steps.empty() && !m_allDirty; }
+
+    // ---- results of the last ranking ----
+    const ScoringTotals& totals() const { return m_rank.totals; }
+    const std::vector<int>& leaders() const { return m_rank.leaders; }   // indices, card order
+    const std::vector<int>& menores() const { return m_rank.menores; }   // indices, card order
+    bool hasWinner() const { return m_rank.totals.maior >= fullCount(m_modelo); }
+    // Ranks what the cards hold without scoring anything (a resumed round's totals and lists).
+    void rankStored();
+    // Prepared cards whose TQ is 5 (the quina list), card order.
+    std::vector<int> quinaCards() const;
+
+    // ---- per card ----
+    int size() const { return int(m_cartela.size()); }
+    int cartela(int i) const { return m_cartela[size_t(i)]; }
+    int indexOf(int cartela) const;  // -1 when not a prepared card
+    bool validado(int i) const { return m_validado[size_t(i)] != 0; }
+    ValidTipo validTipo(int i) const { return ValidTipo(m_validTipo[size_t(i)]); }
+    GridMask grid(int i, int chance) const
+    {
+        return GridMask(m_gridLo[chance - 1][size_t(i)]) | (GridMask(m_gridHi[chance - 1][size_t(i)]) << 64);
+    }
+    int pontos(int i, int chance) const { return m_state.pontos[chance - 1][size_t(i)]; }
+    int totalMaior(int i) const { return m_state.totalMaior[size_t(i)]; }
+    int totalMenor(int i) const { return m_state.totalMenor[size_t(i)]; }
+    std::uint8_t tipoMaior(int i) const { return m_state.tipoMaior[size_t(i)]; }
+    std::uint8_t tipoMenor(int i) const { return m_state.tipoMenor[size_t(i)]; }
+    std::int8_t line(int i, int field) const { return m_state.lines[size_t(field)][size_t(i)]; }
+
+    // ---- writing out ----
+    // Cards whose columns differ from the base (what the table holds).
+    template <typename F> void forEachChanged(F&& f) const
+    {
+        for (int i = 0; i < size(); ++i)
+            if (m_allDirty || changed(i))
+                f(i);
+    }
+    int changedCount() const;
+    // The table now holds this state.
+    void markClean();
+    // The table's state is not known (a write was rolled back): the next write writes every card.
+    void markAllDirty() { m_allDirty = true; }
+
+private:
+    enum class StepKind : std::uint8_t { Include, TakeBack, ResetQuina };
+    struct Step {
+        StepKind kind;
+        std::uint8_t number;
+        bool quina;
+        bool menosPontos;
+    };
+    struct State {
+        std::vector<std::int16_t> pontos[3];
+        std::vector<std::int16_t> totalMaior;
+        std::vector<std::int16_t> totalMenor;
+        std::vector<std::uint8_t> tipoMaior;
+        std::vector<std::uint8_t> tipoMenor;
+        std::vector<std::int8_t> lines[LineFieldCount];
+    };
+    struct Rank {
+        ScoringTotals totals;
+        std::vector<int> leaders;
+        std::vector<int> menores;
+        bool fullPass = true;       // the next ranking recomputes every card
+    };
+
+    void step(StepKind kind, int number);
+    void apply(const Step& s);
+    void scorePass(int number, int delta);
+    void recompute(int i);
+    void updateLines(int i, int number, int delta);
+    void rankLabels();
+    int chance1Cell(int i, int number) const;
+    bool changed(int i) const;
+    void eligibility();
+
+    int m_modelo;
+    ChanceType m_chances = ChanceType::Single;
+    bool m_somenteValidadas = false;
+    bool m_quina = false;
+    bool m_menosPontos = false;
+
+    std::vector<int> m_cartela;
+    // The grids' bits as two words, so a number's pass reads only the word that holds it.
+    std::vector<std::uint64_t> m_gridLo[3];
+    std::vector<std::uint64_t> m_gridHi[3];
+    std::vector<int> m_scratch;   // the fewest-points list being built
+    std::vector<std::uint8_t> m_validado;
+    std::vector<std::uint8_t> m_validTipo;
+    std::vector<std::uint8_t> m_eligible;  // bit c-1: chance c is scored on this card
+    std::vector<std::pair<int, std::array<std::uint8_t, 25>>> m_cells;  // irregular chance-1 grids
+    QStringList m_labels;
+
+    State m_state;
+    State m_base;
+    Rank m_rank;
+    Rank m_baseRank;
+    bool m_baseMenos = false;
+    std::vector<Step> m_steps;
+    bool m_allDirty = false;
+};
+
+} // namespace orb::draw

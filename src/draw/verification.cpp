@@ -1,0 +1,858 @@
+#include "draw/verification.h"
+#include "app/bingostate.h"
+#include "platform/services/services.h"
+#include "platform/storage/database.h"
+#include "platform/storage/dataset.h"
+
+#include <algorithm>
+
+using namespace orb::platform;
+
+namespace orb::draw {
+
+namespace {
+
+Conferencia* g_conferencia = nullptr;
+
+const QString Orbalume5 = QStringLiteral("ORBALUME 5");
+const QString Orbalume5b = QStringLiteral("Orbalume 5");
+const QString Orbalume50 = QStringLiteral("Orbalume 5.0");
+
+QString t(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const char* const MsgInformeChance = "Informe que Tipo de Chance será Conferido neste Sorteio!";
+const char* const MsgInformeCondicao = "Informe a CONDIÇÃO DA CONFERÊNCIA neste Sorteio!";
+const char* const MsgPedraInvalida = "Pedra inválida, fora da grade(1..75)!";
+
+Notice errorNotice(const DbError& e)
+{
+    return boxNotice(QString(), e.message(), MsgIcon::Error);
+}
+
+// Marks a step under way; a call that arrives meanwhile finds it set and is refused.
+class StepGuard {
+public:
+    explicit StepGuard(bool& busy) : m_busy(busy) { m_busy = true; }
+    ~StepGuard() { m_busy = false; }
+
+private:
+    bool& m_busy;
+};
+
+} // namespace
+
+Conferencia* conferencia() { return g_conferencia; }
+
+Conferencia::Conferencia(app::BingoState& bingo, Database& db, const LoadProgress& progress)
+    : m_bingo(bingo), m_db(db), m_rounds(db)
+{
+    m_table = bingo.TabelaCartelas.isEmpty() ? QStringLiteral("cartelas.DB") : bingo.TabelaCartelas;
+    m_modelo = bingo.ModeloCartela ? bingo.ModeloCartela : 20;
+    m_engine = std::make_unique<ScoringEngine>(m_modelo);
+    m_rounds.ensureJournal();
+    if (m_db.tableExists(m_table)) {
+        recoverJournal(m_db);
+        loadPreparedCards(m_db, m_table, *m_engine, progress);
+    }
+    m_db.setPendingWriter(m_table, [this] { writePending(); });
+    if (!g_conferencia)
+        g_conferencia = this;
+}
+
+Conferencia::~Conferencia()
+{
+    try {
+        writePending();
+    } catch (const DbError&) {
+        // The journal keeps every step; the next opening of the event replays them.
+    }
+    m_db.setPendingWriter(QString(), {});
+    if (g_conferencia == this)
+        g_conferencia = nullptr;
+}
+
+void Conferencia::addListener(ConferenciaListener* l)
+{
+    if (!m_listeners.contains(l))
+        m_listeners << l;
+}
+
+void Conferencia::removeListener(ConferenciaListener* l)
+{
+    m_listeners.removeAll(l);
+}
+
+void Conferencia::changed()
+{
+    for (auto* l : m_listeners)
+        l->conferenciaChanged();
+}
+
+void Conferencia::progress(int value, int maximum)
+{
+    for (auto* l : m_listeners)
+        l->progressChanged(value, maximum);
+}
+
+QString Conferencia::digits(int n) const
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// ---- showing ----
+
+void Conferencia::FormCreate()
+{
+    if (!m_db.tableExists(m_table))
+        return;
+    m_view.LBL_TOTAL_VAL = QString::number(countValidated(m_db, m_table));
+    m_view.LBL_TOTAL_PREP = QString::number(countPrepared(m_db, m_table));
+}
+
+void Conferencia::FormShow(bool quinaOffered)
+{
+    m_view.tab = 0;
+    m_view.Panel16White = true;
+    m_view.LBL_MODELOBINGO = m_modelo == 15 ? QStringLiteral("75 x 15") : m_modelo == 25 ? QStringLiteral("75 x 25")
+                                                                                      : QStringLiteral("75 x 20");
+    if (m_modelo == 25 && quinaOffered) {
+        m_view.quinaVisible = true;
+        m_view.quinaEnabled = true;
+    }
+    Settings* settings = services().settings;
+    m_view.menosPontosCovered = false;
+    if (!settings->contains(QStringLiteral("MENOSPONTOS"))) {
+        settings->setValue(QStringLiteral("MENOSPONTOS"), 0);
+        MenosPontosAtivo = false;
+    } else if (settings->value(QStringLiteral("MENOSPONTOS")).toInt() == 0) {
+        MenosPontosAtivo = false;
+        m_view.menosPontosCovered = true;
+    } else {
+        MenosPontosAtivo = true;
+    }
+    m_engine->setMenosPontos(MenosPontosAtivo);
+    changed();
+}
+
+// ---- start and zero ----
+
+Outcome Conferencia::bitbtn15Click(const Ask& ask)
+{
+    Outcome out;
+    if (m_busy)
+        return out;
+    if (m_view.LBL_TOTAL_PREP == QLatin1String("0")) {
+        out.notices << boxNotice(Orbalume5, t("Você não tem Cartelas Preparada para Iniciar uma Conferência. Favor, vá ao Item "
+                                              "GERAR/IMPRIMIR e mande preparar a quantidade de Cartelas Desejada!"),
+                                 MsgIcon::Error);
+        return out;
+    }
+    if (m_view.chance == 0) {
+        out.notices << plainNotice(t(MsgInformeChance));
+        return out;
+    }
+    if (m_view.condition == 0) {
+        out.notices << boxNotice(Orbalume5, t(MsgInformeCondicao), MsgIcon::Warning);
+        return out;
+    }
+    if (linked() && m_drawTipoConf() == QLatin1String("---")) {
+        out.notices << boxNotice(Orbalume5, t("Você abriu essa Tela apenas para Marcar o Tipo de Conferência, não precisa "
+                                              "iniciar a Conferência por aqui, o Sistema de Sorteio Fará isso ao Sortear uma "
+                                              "Pedra. Feche essa Tela e Bons Trabalhos!"),
+                                 MsgIcon::Question);
+        return out;
+    }
+    if (m_view.LBL_TOTAL_VAL.toInt() <= 0 && SomenteValidadas == 1) {
+        out.notices << boxNotice(Orbalume5, t("Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO...Mas o "
+                                              "sistema Detectou que não existe Cartelas Validadas Ainda, portanto, valide as "
+                                              "cartelas caso queira usar essa Opção de Condição da Conferência!"),
+                                 MsgIcon::Error);
+        return out;
+    }
+    if (m_view.condition == 1) {
+        const int ch2 = countValidTipo(m_db, m_table, QStringLiteral("Ch2"));
+        const int ch3 = countValidTipo(m_db, m_table, QStringLiteral("Ch3"));
+        const char* refusal = nullptr;
+        const int c = m_view.chance;
+        if (c == 2 && ch3 > 0)
+            refusal = "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO e em CONTROLE DE CONFÊRÊNCIA, "
+                      "escolheu CHANCE DUPLA... Mas o sistema Detectou que Existe Cartelas Validadas em CHANCE TRIPLA, "
+                      "portanto, marque a opção Conferir Única/Dupla/Tripla";
+        else if (c == 2 && ch2 == 0)
+            refusal = "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO e em CONTROLE DE CONFÊRÊNCIA, "
+                      "escolheu CHANCE ÚNICA/DUPLA... Mas o sistema Detectou que não existe Cartelas Validadas em CHANCE "
+                      "DUPLA, portanto, valide as cartelas com Chance Dupla antes!";
+        else if (c == 3 && ch3 == 0)
+            refusal = "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO e em CONTROLE DE CONFÊRÊNCIA, "
+                      "escolheu CHANCE TRIPLA... Mas o sistema Detectou que não existe Cartelas Validadas em CHANCE TRIPLA, "
+                      "portanto, valide as cartelas com Chance Tripla antes!";
+        else if (c == 1 && ch3 > 0)
+            refusal = "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO e em CONTROLE DE CONFÊRÊNCIA, "
+                      "escolheu CHANCE ÚNICA... Mas o sistema Detectou que existe Cartelas Validadas em CHANCE TRIPLA, "
+                      "portanto, Marque em CONTROLE DE CONFERÊNCIA a opção CONFERIR Única/Dupla/Tripla ou Retire as cartelas "
+                      "em Chance Tripla que Foram Validadas!";
+        else if (c == 1 && ch2 > 0)
+            refusal = "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO e em CONTROLE DE CONFÊRÊNCIA, "
+                      "escolheu CHANCE ÚNICA... Mas o sistema Detectou que existe Cartelas Validadas em CHANCE DUPLA, "
+                      "portanto, Marque em CONTROLE DE CONFERÊNCIA a opção CONFERIR Única/Dupla ou Retire as cartelas em "
+                      "Chance Dupla que Foram Validadas!";
+        if (refusal) {
+            out.notices << boxNotice(Orbalume5, t(refusal), MsgIcon::Warning);
+            return out;
+        }
+    }
+    m_view.Label7 = QStringLiteral("Zerando conferências anteriores");
+    changed();
+    out = IniciarConf(ask);
+    progress(0, 100);
+    m_view.Label7 = QStringLiteral("Progresso da Conferência");
+    changed();
+    return out;
+}
+
+Outcome Conferencia::IniciarConf(const Ask& ask)
+{
+    Outcome out;
+    if (m_busy)
+        return out;
+    StepGuard guard(m_busy);
+    const bool zeroing = m_view.bitbtn15Caption == QLatin1String("ZERAR");
+    if (!zeroing && m_bingo.TotalCartelas.toInt() <= 100 && ask) {
+        ask(plainNotice(t("Assim que Houver um GANHADOR o programa avisará com um ALERTA!\n\nIMPORTANTE...\n\nNo momento você "
+                          "estará fazendo uma simulação teste com um número muito reduzido de cartelas preparadas. Como esse "
+                          "sistema gera milhares de cartelas com no mínimo 2 números diferentes uma da outra,\nem caso como "
+                          "este, com tão poucas cartelas, poderá facilmente haver 2 ou mais ganhadores nas rodadas, mas a partir "
+                          "de 500 cartelas a probabilidade será mínima\n e quanto maior for a quantidade, MENOR será a chance de "
+                          "haver se quer... 2 ganhadores!\n\nOutro detalhe nesse nesta simulação com tão poucas cartelas, é o "
+                          "número de pedras chamadas para alguém ganhar que normalmente será de mais ou menos 65, já a partir "
+                          "de 1000 cartelas, serão necessárias apenas umas 47 pedras para já haver o ganhador.")));
+    }
+    const QString text = zeroing ? t("Deseja zerar a conferência atual do Sorteio?")
+                                 : t("Deseja iniciar Conferência do Sorteio atual?");
+    if (!m_bingo.SorteioIniciado) {
+        const int answer = ask ? ask(question(Orbalume50, text, MsgIcon::Warning, No)) : No;
+        if (answer != Yes) {
+            // A refused start or zeroing changes nothing at all.
+            out.notices << plainNotice(t("Procedimento cancelado!"));
+            return out;
+        }
+    }
+    // The data first: when it cannot be written, the window stays as it was.
+    const int prepared = m_engine->size();
+    progress(0, prepared);
+    try {
+        WaitCursor wait;
+        Transaction tx(m_db);
+        zeroPreparedCards(m_db, m_table, m_modelo);
+        m_rounds.setMarker(m_table, 0, 0);
+        tx.commit();
+    } catch (const DbError& e) {
+        out.notices << errorNotice(e);
+        return out;
+    }
+    m_engine->setOptions(ChanceType(std::clamp(m_view.chance, 1, 3)), m_view.condition == 1);
+    m_engine->zero();
+    progress(prepared, prepared);
+
+    if (zeroing) {
+        setRunning(false);
+        ZerandoPontos();
+    } else {
+        setRunning(true);
+    }
+    for (auto* l : m_listeners)
+        l->winnerBanner(false);
+    m_view.Timer2Running = false;
+    m_view.Label78 = QStringLiteral("PONTUAÇÃO DAS CARTELAS");
+    m_view.Label78Visible = true;
+    m_bingo.PedrasConferidas = 0;
+    m_view.LBL_TOTALPEDRAS_CHAM = QStringLiteral("0");
+    m_view.LBL_NUM_CART_PONTUADAS = QStringLiteral("0");
+    m_view.Lbl_maiorponto = QStringLiteral("0");
+    m_view.board.fill(BoardColour::Grey);
+    m_bingo.UltimaPedra = 0;
+    m_view.ListBox2.clear();
+    // Every start begins a round of its own, also a start from the public display.
+    RodadaRetomada = 0;
+    m_codGrav = 0;
+    m_passos.clear();
+    out.done = true;
+    out.notices << plainNotice(t("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"));
+    if (!linked())
+        for (auto* l : m_listeners)
+            l->focusNumber();
+    changed();
+    return out;
+}
+
+void Conferencia::setRunning(bool running)
+{
+    m_view.bitbtn15Caption = running ? QStringLiteral("ZERAR") : QStringLiteral("INICIAR");
+    m_view.BitBtn9Enabled = running;
+    if (running)
+        m_view.BitBtn14Enabled = true;
+    m_view.optionsEnabled = !running;
+    m_view.optionCaptionsRed = running;
+}
+
+void Conferencia::ZerandoPontos()
+{
+    MaiorPontuacao = 0;
+    MenorPontuacao = 0;
+    QtdMaiorPontos = 0;
+    QtdMenorPontos = 0;
+}
+
+// ---- numbers ----
+
+std::optional<int> Conferencia::parseNumber(const QString& text, Outcome& out, bool clearOnRange)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok) {
+        out.notices << boxNotice(QString(), QStringLiteral("'%1' não é um valor inteiro válido").arg(text), MsgIcon::Error);
+        return std::nullopt;
+    }
+    if (n < 1 || n > 75) {
+        for (auto* l : m_listeners)
+            l->beep();
+        out.notices << plainNotice(t(MsgPedraInvalida));
+        if (clearOnRange)
+            for (auto* l : m_listeners)
+                l->numberEditCleared();
+        return std::nullopt;
+    }
+    return n;
+}
+
+Outcome Conferencia::BitBtn14Click(const QString& txtPedra)
+{
+    if (m_busy)
+        return {};
+    return incluir(txtPedra);
+}
+
+Outcome Conferencia::incluir(const QString& txtPedra)
+{
+    Outcome out;
+    if (txtPedra.isEmpty())
+        return out;
+    if (m_view.bitbtn15Caption == QLatin1String("INICIAR")) {
+        out.notices << boxNotice(Orbalume50, t("Favor, click no botão Iniciar para Começar a Conferência. Não esqueça de Marca "
+                                               "as Opções de CONTROLE e de CONDIÇÃO da Conferencia neste Sorteio!"),
+                                 MsgIcon::Warning);
+        return out;
+    }
+    if (m_view.chance == 0) {
+        out.notices << plainNotice(t(MsgInformeChance));
+        return out;
+    }
+    if (m_view.condition == 0) {
+        out.notices << boxNotice(Orbalume5, t(MsgInformeCondicao), MsgIcon::Warning);
+        return out;
+    }
+    const auto n = parseNumber(txtPedra, out, true);
+    if (!n)
+        return out;
+    if (m_view.board[size_t(*n)] != BoardColour::Grey) {
+        out.notices << plainNotice(t("Esta pedra já foi Chamada, confira as pedras que já foram chamadas!"));
+        return out;
+    }
+    StepGuard guard(m_busy);
+    QStringList list = m_view.ListBox2;
+    list << digits(*n);
+    const int count = m_bingo.PedrasConferidas + 1;
+    try {
+        record({JournalStep::Include, *n, m_view.quinaChecked, MenosPontosAtivo}, list, count);
+    } catch (const DbError& e) {
+        out.notices << errorNotice(e);
+        return out;
+    }
+    m_bingo.PedrasConferidas = count;
+    m_view.LBL_TOTALPEDRAS_CHAM = QString::number(count);
+    m_view.board[size_t(*n)] = BoardColour::Yellow;
+    if (m_bingo.UltimaPedra >= 1 && m_bingo.UltimaPedra <= 75 && m_bingo.UltimaPedra != *n)
+        m_view.board[size_t(m_bingo.UltimaPedra)] = BoardColour::Lime;
+    m_bingo.UltimaPedra = *n;
+    m_view.ListBox2 = list;
+    afterRanking();
+    for (auto* l : m_listeners)
+        l->numberEditCleared();
+    out.done = true;
+    winnerCheck(true);
+    changed();
+    if (m_view.quinaChecked && m_engine->hasLines()) {
+        const std::vector<int> quina = m_engine->quinaCards();
+        if (!quina.empty()) {
+            QList<int> cartelas;
+            for (int i : quina)
+                cartelas << m_engine->cartela(i);
+            for (auto* l : m_listeners)
+                l->quinaAlert(cartelas);
+        }
+    }
+    return out;
+}
+
+Outcome Conferencia::BitBtn9Click(const QString& txtPedra, const Ask& ask)
+{
+    Outcome out;
+    if (m_busy)
+        return out;
+    if (txtPedra.trimmed().isEmpty()) {
+        out.notices << plainNotice(t("Favor, informe a Pedra, e em seguida, presione esse Botão de EXCLUIR!"));
+        return out;
+    }
+    if (!m_bingo.SorteioIniciado) {
+        const int answer = ask ? ask(question(Orbalume50, t("Deseja Excluir a pedra informada[ ") + txtPedra + t(" ]?"),
+                                              MsgIcon::Warning, No))
+                               : No;
+        if (answer != Yes) {
+            out.notices << plainNotice(t("A Exclusão da pedra foi cancelada!"));
+            return out;
+        }
+    }
+    if (m_bingo.PedrasConferidas <= 0) {
+        out.notices << boxNotice(Orbalume5, t("Não foi possível identificar nenhum Bingo em Andamento e nenhum número sorteado. "
+                                              "Verifique se realente você iniciou uma Conferência e e tem Pedras que foram "
+                                              "Chamadas!"),
+                                 MsgIcon::Warning);
+        return out;
+    }
+    // Outside 1..75 there is no board label: refused as a registration refuses it.
+    const auto n = parseNumber(txtPedra, out, true);
+    if (!n)
+        return out;
+    if (m_view.board[size_t(*n)] == BoardColour::Grey) {
+        out.notices << plainNotice(t("Esta pedra não foi chamada ainda, confira realmente as pedras que já foram chamadas!"));
+        return out;
+    }
+    StepGuard guard(m_busy);
+    QStringList list = m_view.ListBox2;
+    list.removeOne(digits(*n));
+    const int count = m_bingo.PedrasConferidas - 1;
+    try {
+        record({JournalStep::TakeBack, *n, m_view.quinaChecked, MenosPontosAtivo}, list, count);
+    } catch (const DbError& e) {
+        out.notices << errorNotice(e);
+        return out;
+    }
+    m_view.board[size_t(*n)] = BoardColour::Grey;
+    m_bingo.PedrasConferidas = count;
+    m_view.LBL_TOTALPEDRAS_CHAM = QString::number(count);
+    m_view.ListBox2 = list;
+    if (!list.isEmpty()) {
+        const int last = list.last().toInt();
+        if (last >= 1 && last <= 75)
+            m_view.board[size_t(last)] = BoardColour::Yellow;
+        m_bingo.UltimaPedra = last;
+    } else {
+        m_bingo.UltimaPedra = 0;
+    }
+    afterRanking();
+    for (auto* l : m_listeners)
+        l->numberEditCleared();
+    out.done = true;
+    winnerCheck(false);
+    changed();
+    return out;
+}
+
+Outcome Conferencia::resetQuina()
+{
+    Outcome out;
+    if (m_busy)
+        return out;
+    StepGuard guard(m_busy);
+    try {
+        record({JournalStep::ResetQuina, 0, m_view.quinaChecked, MenosPontosAtivo}, m_view.ListBox2,
+               m_bingo.PedrasConferidas);
+    } catch (const DbError& e) {
+        out.notices << errorNotice(e);
+        return out;
+    }
+    out.done = true;
+    changed();
+    return out;
+}
+
+void Conferencia::record(JournalStep step, const QStringList& list, int count)
+{
+    const QDateTime now = services().clock->now();
+    const int oldCodGrav = m_codGrav;
+    const QStringList oldPassos = m_passos;
+    bool fresh = false;
+    bool stepped = false;
+    Transaction tx(m_db);
+    try {
+        if (m_codGrav == 0 || !m_rounds.exists(m_codGrav)) {
+            // A round's journal starts from the cards as the table holds them.
+            if (!m_engine->clean()) {
+                writeChangedCards(m_db, m_table, *m_engine);
+                m_engine->markClean();
+                fresh = true;
+            }
+            if (!m_bingo.tabIdent->isActive())
+                m_bingo.tabIdent->open();
+            m_codGrav = m_rounds.insertRound(now.date(), m_bingo.tabIdent->text(QStringLiteral("TITULO")),
+                                             tipoChanceText(ChanceType(std::clamp(m_view.chance, 1, 3))),
+                                             m_view.condition == 1 ? QStringLiteral("VALIDADAS") : QStringLiteral("TODAS"));
+            m_passos.clear();
+            m_rounds.setMarker(m_table, m_codGrav, 0);
+        }
+        applyStep(*m_engine, step);
+        stepped = true;
+        QStringList passos = m_passos;
+        passos << step.token();
+        QList<int> winners;
+        if (m_engine->hasWinner())
+            for (int i : m_engine->leaders())
+                winners << m_engine->cartela(i);
+        m_rounds.rewriteRound(m_codGrav, list.join(QLatin1Char('-')), count, now.toString(QStringLiteral("hh:mm")),
+                              passos.join(QLatin1Char(' ')), winnersText(winners));
+        tx.commit();
+        m_passos = passos;
+    } catch (...) {
+        // Nothing registers unless the whole step is committed.
+        if (stepped)
+            m_engine->undoLast();
+        if (fresh)
+            m_engine->markAllDirty();
+        m_codGrav = oldCodGrav;
+        m_passos = oldPassos;
+        throw;
+    }
+}
+
+void Conferencia::afterRanking()
+{
+    const ScoringTotals& totals = m_engine->totals();
+    MaiorPontuacao = totals.maior;
+    QtdMaiorPontos = totals.qtdMaior;
+    if (MenosPontosAtivo) {
+        MenorPontuacao = totals.menor;
+        QtdMenorPontos = totals.qtdMenor;
+    }
+    m_view.Lbl_maiorponto = QString::number(MaiorPontuacao);
+    m_view.LBL_NUM_CART_PONTUADAS = QString::number(QtdMaiorPontos);
+}
+
+void Conferencia::winnerCheck(bool notice)
+{
+    if (m_view.Lbl_maiorponto.toInt() < fullCount(m_modelo)) {
+        m_view.Timer2Running = false;
+        m_view.Label78 = QStringLiteral("PONTUAÇÃO DAS CARTELAS");
+        m_view.Label78Visible = true;
+        for (auto* l : m_listeners)
+            l->winnerBanner(false);
+        return;
+    }
+    m_view.Timer2Running = true;
+    m_view.Label78 = QStringLiteral("JÁ EXISTE GANHADOR...");
+    for (auto* l : m_listeners)
+        l->winnerBanner(true);
+    if (notice && TelaCheiaAberta == 1)
+        for (auto* l : m_listeners)
+            l->winnerNotice();
+}
+
+// ---- options ----
+
+Outcome Conferencia::chooseChance(int chance)
+{
+    Outcome out;
+    if (!m_view.optionsEnabled)
+        return out;
+    m_view.chance = chance;
+    for (auto* l : m_listeners)
+        l->focusNumber();
+    if (chance >= 2 && m_view.quinaChecked) {
+        m_view.quinaChecked = false;
+        m_view.quinaEnabled = false;
+        out.notices << boxNotice(Orbalume5b, t("Não é permitido a Conferência de QUINA em Cartelas com Dupla/Tripla chance, "
+                                               "apenas em Modelo Traciional ( Chance Única )"),
+                                 MsgIcon::Warning);
+    }
+    out.done = true;
+    changed();
+    return out;
+}
+
+Outcome Conferencia::chanceMouseUp()
+{
+    Outcome out;
+    if (!linked())
+        return out;
+    if (m_view.condition == 0) {
+        out.notices << boxNotice(Orbalume5, t("Favor, marque TAMBÉM a CONDIÇÃO DE CONFERÊNIA..."), MsgIcon::Warning);
+        return out;
+    }
+    out.done = true;
+    for (auto* l : m_listeners)
+        l->closeRequested();
+    return out;
+}
+
+Outcome Conferencia::conditionMouseDown()
+{
+    Outcome out;
+    if (m_bingo.PedrasConferidas > 0) {
+        out.notices << boxNotice(Orbalume5b, t("Não é permitido mudar a Condição da Conferêcia quando já existe uma Conferência "
+                                               "em Andamento. Se preciso for, pare essa Conferência atual, clicando em ZERAR."),
+                                 MsgIcon::Error);
+        return out;
+    }
+    out.done = true;
+    return out;
+}
+
+void Conferencia::chooseCondition(int condition)
+{
+    if (!m_view.optionsEnabled)
+        return;
+    m_view.condition = condition;
+    SomenteValidadas = condition == 1 ? 1 : 0;
+    changed();
+}
+
+Outcome Conferencia::quinaMouseUp(bool ticked)
+{
+    Outcome out;
+    m_view.quinaChecked = ticked;
+    if (ticked && (m_view.chance == 2 || m_view.chance == 3)) {
+        out.notices << boxNotice(Orbalume5b, t("Não é permitido a Conferência de QUINA em Cartelas com Dupla/Tripla chance, "
+                                               "apenas em Modelo Tradicional ( Chance Única ). O Sistema irá Desmarcar a "
+                                               "Chegagem."),
+                                 MsgIcon::Warning);
+        m_view.quinaChecked = false;
+    } else if (ticked && m_bingo.PedrasConferidas > 0) {
+        // Ticked mid-game, the line counters would miss the numbers already called.
+        out.notices << boxNotice(Orbalume5b, t("A QUINA só pode ser marcada antes da primeira pedra!"), MsgIcon::Warning);
+        m_view.quinaChecked = false;
+    }
+    for (auto* l : m_listeners)
+        l->focusNumber();
+    if (m_view.quinaChecked)
+        out.notices << boxNotice(Orbalume5b, t("Use esse Recurso, caso queira Pagar Prêmio para quem fechar primeiro, 5 números "
+                                               "nas Posições [ Vertical, Horizontal ou Cruzado]."),
+                                 MsgIcon::Information);
+    out.done = m_view.quinaChecked == ticked;
+    changed();
+    return out;
+}
+
+Notice Conferencia::Label17Click() const
+{
+    return boxNotice(Orbalume5b, t("Caso você tenha vendido cartelas misturadas, umas com Dupla ou Tripla Chances, outras só em "
+                                   "chance única, será obrigatório Validar as Cartelas antes e fazer a Conferência marcando a "
+                                   "opção: Somente Cartelas Validadas.\n\nObs.: Você poderá fazer e vender Cartelas com chances "
+                                   "Misturadas e sem Validar...Desde que não seja feito o Acompanhamento computadorizado, quer "
+                                   "dizer, sem a Conferência pelo Computador."),
+                     MsgIcon::Information);
+}
+
+Notice Conferencia::Img_ativarClick() const
+{
+    return boxNotice(Orbalume5b, t("Por questão de Segurança, a mudança desse Recurso é feita na Tela Principal do Programa. "
+                                   "Feche essa Tela, e na Tela Principal vá ao menu MANUTENÇÃO para ativar/Desativar esse "
+                                   "Recurso"),
+                     MsgIcon::Information);
+}
+
+void Conferencia::TabSheet1Show()
+{
+    m_view.tab = 0;
+    m_view.Lbl_maiorponto = QString::number(MaiorPontuacao);
+    m_view.LBL_NUM_CART_PONTUADAS = QString::number(QtdMaiorPontos);
+    m_view.Panel16White = true;
+    changed();
+}
+
+void Conferencia::TabSheet2Show()
+{
+    m_view.tab = 1;
+    m_view.Lbl_maiorponto = QString::number(MenorPontuacao);
+    m_view.LBL_NUM_CART_PONTUADAS = QString::number(QtdMenorPontos);
+    m_view.Panel16White = false;
+    changed();
+}
+
+// ---- closing ----
+
+bool Conferencia::FormClose(const Ask& ask)
+{
+    if (m_busy)
+        return false;
+    if (linked())
+        return true;
+    if (m_view.LBL_TOTALPEDRAS_CHAM == QLatin1String("0") && m_view.Lbl_maiorponto.toInt() <= 0)
+        return true;
+    if (!ask)
+        return false;
+    ask(boxNotice(Orbalume5, t("ATENÇÃO...\n\nVocê está com um sorteio em andamento, e não será permitido fechar o programa. "
+                               "Antes, terá que PARAR o sorteio..."),
+                  MsgIcon::Error));
+    return ask(question(Orbalume5, t("Deseja Realmente paralisar essa conferência e Sair?"), MsgIcon::Warning, No)) == Yes;
+}
+
+void Conferencia::writePending()
+{
+    if (!m_engine || m_engine->clean())
+        return;
+    Transaction tx(m_db);
+    writeChangedCards(m_db, m_table, *m_engine);
+    m_rounds.setMarker(m_table, m_codGrav, int(m_passos.size()));
+    tx.commit();
+    m_engine->markClean();
+}
+
+// ---- recorded rounds ----
+
+Outcome Conferencia::excluirRodada(int codGrav, const Ask& ask)
+{
+    Outcome out;
+    if (m_busy || codGrav <= 0)
+        return out;
+    if (!ask || ask(question(Orbalume5, t("Deseja o Registro dessa Rodada?"), MsgIcon::Warning, Yes)) != Yes)
+        return out;
+    try {
+        m_rounds.remove(codGrav);
+        out.done = true;
+    } catch (const DbError& e) {
+        out.notices << errorNotice(e);
+    }
+    return out;
+}
+
+Outcome Conferencia::zerarRodadas(const Ask& ask)
+{
+    Outcome out;
+    if (m_busy)
+        return out;
+    if (!ask || ask(question(Orbalume5, t("Deseja Zerar essas Rodadas Registradas?"), MsgIcon::Warning, Yes)) != Yes)
+        return out;
+    try {
+        m_rounds.removeAll();
+        out.done = true;
+        out.notices << plainNotice(t("Dados zerados com Sucesso!"));
+    } catch (const DbError& e) {
+        out.notices << errorNotice(e);
+    }
+    return out;
+}
+
+// ---- resume ----
+
+Outcome Conferencia::retomarRodada(const RoundRecord& selected, bool isLast, const Ask& ask,
+                                   const std::function<void(bool)>& replaying)
+{
+    Outcome out;
+    if (m_busy)
+        return out;
+    if (!isLast) {
+        out.notices << boxNotice(Orbalume5, t("Somente o último Registro é permitido a Reativação da Conferência. Se o último não "
+                                              "lhe interessa, exclua os que estiverem à frente do registro que você deseja "
+                                              "Reativar"),
+                                 MsgIcon::Warning);
+        return out;
+    }
+    const ChanceType chances = chanceTypeOf(selected.tipoChance);
+    m_view.chance = int(chances);
+    m_view.condition = selected.condConf == QLatin1String("VALIDADAS") ? 1 : 2;
+    SomenteValidadas = m_view.condition == 1 ? 1 : 0;
+    changed();
+    if (!selected.cartGanha.trimmed().isEmpty()) {
+        out.notices << boxNotice(Orbalume5, t("Selecione somente rodadas que não foi gravado o Ganhador ainda para que seja "
+                                              "permitido a Reativação da Conferência!"),
+                                 MsgIcon::Warning);
+        return out;
+    }
+    const QList<JournalStep> journal = parseJournal(selected.passos);
+    const bool quina = !journal.isEmpty() && journal.last().quina && m_modelo == 25 && chances == ChanceType::Single;
+    bool holdsPoints = false;
+    try {
+        // Reading the table through the database writes the pending scores first.
+        holdsPoints = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Pontos_Total_Maior>0")
+                                      .arg(Database::quoted(Database::tableName(m_table))))
+                          .toInt()
+            > 0;
+    } catch (const DbError& e) {
+        out.notices << errorNotice(e);
+        return out;
+    }
+    const QStringList numbers = selected.numbers();
+    if (!holdsPoints) {
+        if (!ask || ask(question(Orbalume5, t("Deseja reativar a Conferência dessa Rodada?"), MsgIcon::Information, No)) != Yes)
+            return out;
+        if (replaying)
+            replaying(true);
+        m_engine->setOptions(chances, m_view.condition == 1);
+        m_view.quinaChecked = quina;
+        for (const QString& number : numbers) {
+            setRunning(true);
+            const Outcome step = incluir(number);
+            out.notices << step.notices;
+        }
+        setRunning(true);
+        if (replaying)
+            replaying(false);
+    } else {
+        if (!ask
+            || ask(question(Orbalume5, t("Foi detectado uma rodada anterior que não foi concluída. Deseja da Continuidade a "
+                                         "Conferência dessa Rodada?\n\n\nObs.:Caso queira reiniciar do ZERO, usando as pedras "
+                                         "da rodada gravada, basta clicar em INICIAR nova rodada e vir até esse recurso "
+                                         "novamente para Reativar"),
+                            MsgIcon::Information, No))
+                   != Yes)
+            return out;
+        StepGuard guard(m_busy);
+        for (const QString& number : numbers) {
+            const int n = number.toInt();
+            if (n >= 1 && n <= 75)
+                m_view.board[size_t(n)] = BoardColour::Lime;
+            m_view.ListBox2 << number;
+        }
+        if (!numbers.isEmpty()) {
+            const int last = numbers.last().toInt();
+            if (last >= 1 && last <= 75)
+                m_view.board[size_t(last)] = BoardColour::Yellow;
+            m_bingo.UltimaPedra = last;
+        }
+        setRunning(true);
+        m_engine->setOptions(chances, m_view.condition == 1);
+        m_view.quinaChecked = quina;
+        m_engine->rankStored();
+        const ScoringTotals& totals = m_engine->totals();
+        MaiorPontuacao = totals.maior;
+        QtdMaiorPontos = totals.qtdMaior;
+        MenorPontuacao = totals.menor;
+        QtdMenorPontos = totals.qtdMenor;
+        m_view.Lbl_maiorponto = QString::number(MaiorPontuacao);
+        m_view.LBL_NUM_CART_PONTUADAS = QString::number(QtdMaiorPontos);
+        m_bingo.PedrasConferidas = selected.numPedraCham;
+        m_view.LBL_TOTALPEDRAS_CHAM = QString::number(selected.numPedraCham);
+        // The resumed round goes on in its own record, with its journal.
+        m_codGrav = selected.codGrav;
+        m_passos.clear();
+        for (const JournalStep& s : journal)
+            m_passos << s.token();
+        try {
+            Transaction tx(m_db);
+            writeChangedCards(m_db, m_table, *m_engine);
+            m_rounds.setMarker(m_table, m_codGrav, int(m_passos.size()));
+            tx.commit();
+            m_engine->markClean();
+        } catch (const DbError& e) {
+            m_engine->markAllDirty();
+            out.notices << errorNotice(e);
+        }
+    }
+    out.notices << boxNotice(Orbalume5, t("Processo concluido com Sucesso!"), MsgIcon::Information);
+    RodadaRetomada = 1;
+    out.done = true;
+    out.closeWindow = true;
+    changed();
+    return out;
+}
+
+} // namespace orb::draw

@@ -1,0 +1,25 @@
+#include "draw/windows/drawwindows.h"
+#include "app/windows/windowregistry.h"
+#include "draw/rounds.h"
+#include "draw/windows/verificationwindow.h"
+#include "platform/storage/database.h"
+
+namespace orb::draw {
+
+void registerDrawWindows()
+{
+    app::registerWindow(QStringLiteral("TForm_conferencia"), [](QWidget* p) { return new TForm_conferencia(p); });
+    // At start-up and after an event is connected, the event's database opens: a verification
+    // cut short is brought to its last registered number before anything reads the cards.
+    platform::Database::setOpenedHandler([](platform::Database& db) {
+        if (db.aliasName() != QLatin1String("BingoVx"))
+            return;
+        try {
+            recoverJournal(db);
+        } catch (const std::exception&) {
+            // The journal stays; the verification window tries again when it opens.
+        }
+    });
+}
+
+} // namespace orb::draw

@@ -1,0 +1,826 @@
+#include "draw/windows/verificationwindow.h"
+#include "app/bingostate.h"
+#include "app/tdm.h"
+#include "app/windows/windowregistry.h"
+#include "cards/cardmodel.h"
+#include "draw/windows/recordedroundswindow.h"
+#include "platform/storage/database.h"
+#include "platform/widgets/builders.h"
+#include "platform/widgets/imagebutton.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace orb::platform;
+using namespace orb::widgets;
+
+namespace orb::draw {
+
+namespace {
+
+const QColor Grey(128, 128, 128);
+const QColor Lime(0, 255, 0);
+const QColor Yellow(255, 255, 0);
+
+QPixmap ballPixmap(int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(size * 0.35, size * 0.3, size * 0.75);
+    g.setColorAt(0, QColor(90, 90, 110));
+    g.setColorAt(1, QColor(10, 10, 25));
+    p.setBrush(g);
+    p.setPen(QPen(QColor(60, 60, 80), 1));
+    p.drawEllipse(QRectF(1, 1, size - 2, size - 2));
+    return pm;
+}
+
+QPixmap iconPixmap(const QString& glyph, const QColor& colour)
+{
+    QPixmap pm(56, 44);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(1.5, 1.5, 53, 41), 6, 6);
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    f.setPixelSize(20);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, 56, 44), Qt::AlignCenter, glyph);
+    return pm;
+}
+
+ImageButton* imageButton(QWidget* parent, const char* name, const QPixmap& pm, const QRect& r, const QString& hint)
+{
+    auto* b = new ImageButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setPixmap(pm);
+    b->setAlignment(Qt::AlignCenter);
+    b->setGeometry(r);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    return b;
+}
+
+QRadioButton* radio(QWidget* parent, const char* name, const QRect& r, const QString& accessible)
+{
+    auto* b = new QRadioButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(r);
+    b->setAccessibleName(accessible);
+    return b;
+}
+
+void setColour(QLabel* l, const QColor& c)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+} // namespace
+
+// ---- the ranking grids ----
+
+RankingModel::RankingModel(Conferencia* conf, bool fewest, QObject* parent)
+    : QAbstractTableModel(parent), m_conf(conf), m_fewest(fewest)
+{
+}
+
+const std::vector<int>& RankingModel::rows() const
+{
+    return m_fewest ? m_conf->engine().menores() : m_conf->engine().leaders();
+}
+
+int RankingModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_conf ? 0 : int(rows().size());
+}
+
+int RankingModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 7;
+}
+
+void RankingModel::detach()
+{
+    beginResetModel();
+    m_conf = nullptr;
+    m_buyers.clear();
+    endResetModel();
+}
+
+int RankingModel::cartela(int row) const
+{
+    if (!m_conf)
+        return 0;
+    const auto& r = rows();
+    return row >= 0 && row < int(r.size()) ? m_conf->engine().cartela(r[size_t(row)]) : 0;
+}
+
+QVariant RankingModel::data(const QModelIndex& index, int role) const
+{
+    if (!m_conf || role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+        return {};
+    const ScoringEngine& e = m_conf->engine();
+    const int i = rows()[size_t(index.row())];
+    const int card = e.cartela(i);
+    if (index.column() == 0)
+        return cards::cardBarcode(card);
+    if (index.column() == 3)
+        return e.labelText(m_fewest ? e.tipoMenor(i) : e.tipoMaior(i));
+    auto it = m_buyers.find(card);
+    if (it == m_buyers.end()) {
+        if (m_buyers.size() > 2000)
+            m_buyers.clear();
+        Buyer b;
+        try {
+            b = readBuyer(m_conf->database(), m_conf->tableFile(), card);
+        } catch (const DbError&) {
+        }
+        it = m_buyers.insert(card, b);
+    }
+    switch (index.column()) {
+    case 1:
+        return it->identifica;
+    case 2:
+        return it->validado;
+    case 4:
+        return it->cidade;
+    case 5:
+        return it->fone;
+    case 6:
+        return it->endereco;
+    }
+    return {};
+}
+
+QVariant RankingModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, o, role);
+    switch (section) {
+    case 0:
+        return QStringLiteral("CARTELA");
+    case 1:
+        return QStringLiteral("IDENTIFICAÇÃO");
+    case 2:
+        return QStringLiteral("PAGOU?");
+    case 3:
+        return m_fewest ? QStringLiteral("TIPO GANHOU") : QStringLiteral("TIPO GAN");
+    case 4:
+        return QStringLiteral("CIDADE");
+    case 5:
+        return QStringLiteral("FONE");
+    case 6:
+        return QStringLiteral("ENDEREÇO");
+    }
+    return {};
+}
+
+void RankingModel::reload()
+{
+    beginResetModel();
+    m_buyers.clear();
+    endResetModel();
+}
+
+// ---- the window ----
+
+TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_conferencia"));
+    setWindowTitle(QStringLiteral("ORBALUME 5.0 [Conferência]"));
+    setFixedSize(989, 574);
+    app::BingoState* bingo = app::bingo();
+    {
+        WaitCursor wait;
+        try {
+            m_conf = std::make_unique<Conferencia>(*bingo, *app::dm()->Database1);
+            m_conf->FormCreate();
+        } catch (const DbError& e) {
+            showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        }
+    }
+    Qry_Conf_maior = new RankingModel(m_conf.get(), false, this);
+    Qry_Conf_menor = new RankingModel(m_conf.get(), true, this);
+    buildUi();
+    if (m_conf)
+        m_conf->addListener(this);
+    sync();
+}
+
+TForm_conferencia::~TForm_conferencia()
+{
+    Qry_Conf_maior->detach();
+    Qry_Conf_menor->detach();
+    if (m_conf)
+        m_conf->removeListener(this);
+}
+
+void TForm_conferencia::buildUi()
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(22, 40, 70));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+
+    const QPixmap ball = ballPixmap(46);
+    QFont number(QStringLiteral("Arial"));
+    number.setPointSize(24);
+    number.setBold(true);
+    for (int n = 1; n <= 75; ++n) {
+        const int row = (n - 1) / 15;
+        const int col = (n - 1) % 15;
+        auto* img = new QLabel(this);
+        img->setObjectName(n == 1 ? QStringLiteral("Img1") : QStringLiteral("img%1").arg(n));
+        img->setPixmap(ball);
+        img->setGeometry(8 + col * 47, 8 + row * 47, 46, 46);
+        auto* lbl = new QLabel(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), img);
+        lbl->setObjectName(QStringLiteral("N_%1").arg(n));
+        lbl->setAlignment(Qt::AlignCenter);
+        lbl->setGeometry(0, 0, 46, 46);
+        number.setPixelSize(24);
+        lbl->setFont(number);
+        lbl->setAccessibleName(QStringLiteral("Pedra %1").arg(n));
+        setColour(lbl, Grey);
+        Img[size_t(n)] = img;
+        Lbl_pedras[size_t(n)] = lbl;
+    }
+
+    // ---- options ----
+    const char* head = "color: #ffd24a; font: bold 9pt 'Arial';";
+    const char* text = "color: white; font: 9pt 'Arial';";
+    Label5 = makeLabel(this, QStringLiteral("CONTROLE DE CONFERÊNCIA"), {724, 8, 257, 18}, head, "Label5");
+    RDB_C1 = radio(this, "RDB_C1", {728, 30, 18, 18}, QStringLiteral("Conferir só Chance Única"));
+    RDB_C2 = radio(this, "RDB_C2", {728, 50, 18, 18}, QStringLiteral("Conferir Única/Dupla"));
+    RDB_C3 = radio(this, "RDB_C3", {728, 70, 18, 18}, QStringLiteral("Conferir Única/Dupla/Tripla"));
+    LBL_CONF1 = makeLabel(this, QStringLiteral("Conferir só Chance Única"), {750, 30, 228, 18}, nullptr, "LBL_CONF1");
+    LBL_CONF2 = makeLabel(this, QStringLiteral("Conferir Única/Dupla"), {750, 50, 228, 18}, nullptr, "LBL_CONF2");
+    LBL_CONF3 = makeLabel(this, QStringLiteral("Conferir Única/Dupla/Tripla"), {750, 70, 228, 18}, nullptr, "LBL_CONF3");
+    auto* chances = new QButtonGroup(this);
+    chances->addButton(RDB_C1, 1);
+    chances->addButton(RDB_C2, 2);
+    chances->addButton(RDB_C3, 3);
+    Label16 = makeLabel(this, QStringLiteral("CONDIÇÃO DA CONFERÊNCIA"), {724, 96, 257, 18}, head, "Label16");
+    Panel_COND = new QFrame(this);
+    Panel_COND->setObjectName(QStringLiteral("Panel_COND"));
+    Panel_COND->setGeometry(724, 116, 257, 96);
+    Panel_COND->setStyleSheet(QStringLiteral("QFrame#Panel_COND { border: 1px solid #5a7bb0; border-radius: 4px; }"));
+    RDB_COND1 = radio(Panel_COND, "RDB_COND1", {4, 6, 18, 18}, QStringLiteral("Somente Cartelas Validadas, Concorrerão ao Prêmio."));
+    LBL_COND1 = makeLabel(Panel_COND, QStringLiteral("Somente Cartelas Validadas, Concorrerão ao Prêmio."), {26, 2, 226, 34}, nullptr, "LBL_COND1");
+    LBL_COND1->setWordWrap(true);
+    RDB_COND2 = radio(Panel_COND, "RDB_COND2", {4, 42, 18, 18}, QStringLiteral("Todas Cartelas Concorrerão ao Prêmio. ( Validas ou Não )"));
+    LBL_COND2 = makeLabel(Panel_COND, QStringLiteral("Todas Cartelas Concorrerão ao Prêmio."), {26, 42, 226, 18}, nullptr, "LBL_COND2");
+    LBL_COND2_1 = makeLabel(Panel_COND, QStringLiteral("( Validas ou Não )"), {26, 60, 150, 16}, nullptr, "LBL_COND2_1");
+    auto* conditions = new QButtonGroup(this);
+    conditions->addButton(RDB_COND1, 1);
+    conditions->addButton(RDB_COND2, 2);
+    Label17 = new ImageButton(Panel_COND);
+    Label17->setObjectName(QStringLiteral("Label17"));
+    Label17->setText(QStringLiteral("Leia..."));
+    Label17->setGeometry(196, 74, 56, 18);
+    Label17->setStyleSheet(QStringLiteral("color: #9fd0ff; font: bold underline 9pt 'Arial';"));
+    Label17->setAccessibleName(QStringLiteral("Leia..."));
+    for (QLabel* l : {LBL_CONF1, LBL_CONF2, LBL_CONF3, LBL_COND1, LBL_COND2, LBL_COND2_1})
+        l->setFont(QFont(QStringLiteral("Arial"), 9));
+
+    Shp_quina = new QFrame(this);
+    Shp_quina->setObjectName(QStringLiteral("Shp_quina"));
+    Shp_quina->setGeometry(724, 218, 257, 28);
+    Shp_quina->setStyleSheet(QStringLiteral("QFrame#Shp_quina { border: 1px solid #ffd24a; }"));
+    check_quina = new QCheckBox(QStringLiteral("Conferir Quina (Só em Chance Única)"), this);
+    check_quina->setObjectName(QStringLiteral("check_quina"));
+    check_quina->setGeometry(730, 222, 248, 20);
+    check_quina->setStyleSheet(QString::fromLatin1(text));
+    Shp_quina->hide();
+    check_quina->hide();
+
+    Label11 = makeLabel(this, QStringLiteral("Modelo de Bingo ["), {724, 252, 112, 18}, text, "Label11");
+    LBL_MODELOBINGO = makeLabel(this, QStringLiteral("00 x 00"), {836, 252, 56, 18}, "color: #ffd24a; font: bold 9pt 'Arial';", "LBL_MODELOBINGO");
+    Label12 = makeLabel(this, QStringLiteral("]"), {892, 252, 10, 18}, text, "Label12");
+    Label8 = makeLabel(this, QStringLiteral("Preparadas:"), {724, 274, 72, 18}, text, "Label8");
+    LBL_TOTAL_PREP = makeLabel(this, QStringLiteral("0"), {798, 274, 60, 18}, "color: #7CFC00; font: bold 9pt 'Arial';", "LBL_TOTAL_PREP");
+    Label18 = makeLabel(this, QStringLiteral("Validadas:"), {862, 274, 62, 18}, text, "Label18");
+    LBL_TOTAL_VAL = makeLabel(this, QStringLiteral("0"), {926, 274, 55, 18}, "color: #7CFC00; font: bold 9pt 'Arial';", "LBL_TOTAL_VAL");
+
+    Image20 = imageButton(this, "Image20", iconPixmap(QStringLiteral("✓"), QColor(40, 140, 60)), {724, 300, 56, 44},
+                          QStringLiteral("Obter Checagem Garantida da Cartela"));
+    IMG_REL_PEDRA = imageButton(this, "IMG_REL_PEDRA", iconPixmap(QStringLiteral("≡"), QColor(60, 90, 170)), {786, 300, 56, 44},
+                                QStringLiteral("Relatório do Resultado do Bingo"));
+    Image21 = imageButton(this, "Image21", iconPixmap(QStringLiteral("▣"), QColor(170, 90, 40)), {848, 300, 56, 44},
+                          QStringLiteral("TELA CHEIA"));
+    Label14 = new ImageButton(this);
+    Label14->setObjectName(QStringLiteral("Label14"));
+    Label14->setText(QStringLiteral("Tela Cheia"));
+    Label14->setGeometry(910, 312, 70, 18);
+    Label14->setStyleSheet(QString::fromLatin1(text));
+    Label15 = makeLabel(this, QStringLiteral("Caso queira, use Tela Cheia, com funções de Publicidade de Imagens dos Patrocinadores."),
+                        {724, 350, 257, 44}, "color: #c8d8f0; font: 8pt 'Arial';", "Label15");
+    Label15->setWordWrap(true);
+    Label19 = makeLabel(this, QStringLiteral("F10 - Mostrar dados das Rodadas"), {724, 548, 257, 18}, "color: #ffd24a; font: bold 9pt 'Arial';", "Label19");
+
+    // ---- numbers and counters ----
+    Label78 = makeLabel(this, QStringLiteral("PONTUAÇÃO DAS CARTELAS"), {8, 248, 705, 32}, "color: #ffd24a; font: bold 18pt 'Arial';", "Label78");
+    Label78->setAlignment(Qt::AlignCenter);
+    Txt_pedra = new QLineEdit(this);
+    Txt_pedra->setObjectName(QStringLiteral("Txt_pedra"));
+    Txt_pedra->setGeometry(8, 288, 70, 38);
+    Txt_pedra->setFont(QFont(QStringLiteral("Arial"), 18, QFont::Bold));
+    Txt_pedra->setMaxLength(2);
+    Txt_pedra->setAlignment(Qt::AlignCenter);
+    Txt_pedra->setAccessibleName(QStringLiteral("Pedra"));
+    Txt_pedra->installEventFilter(this);
+    BitBtn14 = makeButton(this, "BitBtn14", QStringLiteral("INCLUIR"), {84, 288, 100, 38});
+    BitBtn9 = makeButton(this, "BitBtn9", QStringLiteral("Excluir Pedra"), {190, 288, 110, 38});
+    bitbtn15 = makeButton(this, "bitbtn15", QStringLiteral("INICIAR"), {306, 288, 100, 38});
+    BitBtn9->setEnabled(false);
+    Panel16 = new QFrame(this);
+    Panel16->setObjectName(QStringLiteral("Panel16"));
+    Panel16->setGeometry(414, 284, 150, 44);
+    Panel16->setAutoFillBackground(true);
+    Label109 = makeLabel(Panel16, QStringLiteral("Nº DE PONTOS:"), {6, 2, 140, 14}, "color: black; font: bold 8pt 'Arial';", "Label109");
+    Lbl_maiorponto = makeLabel(Panel16, QStringLiteral("00"), {6, 14, 140, 28}, "color: #b00000; font: bold 18pt 'Arial';", "Lbl_maiorponto");
+    Label77 = makeLabel(this, QStringLiteral("Nº de Cartelas com essa Pontuação:"), {570, 284, 143, 28}, "color: white; font: 8pt 'Arial';", "Label77");
+    Label77->setWordWrap(true);
+    LBL_NUM_CART_PONTUADAS = makeLabel(this, QStringLiteral("0"), {570, 312, 143, 18}, "color: #7CFC00; font: bold 10pt 'Arial';", "LBL_NUM_CART_PONTUADAS");
+    Label87 = makeLabel(this, QStringLiteral("Nº de Pedras Já Chamadas......:"), {8, 332, 196, 18}, text, "Label87");
+    LBL_TOTALPEDRAS_CHAM = makeLabel(this, QStringLiteral("0"), {206, 332, 40, 18}, "color: #7CFC00; font: bold 10pt 'Arial';", "LBL_TOTALPEDRAS_CHAM");
+    Label7 = makeLabel(this, QStringLiteral("Progresso da Conferência"), {254, 332, 190, 18}, text, "Label7");
+    Progresso_pontos = new QProgressBar(this);
+    Progresso_pontos->setObjectName(QStringLiteral("Progresso_pontos"));
+    Progresso_pontos->setGeometry(446, 334, 267, 14);
+    Progresso_pontos->setTextVisible(false);
+    Progresso_pontos->setValue(0);
+    Progresso_pontos->setAccessibleName(QStringLiteral("Progresso da Conferência"));
+
+    // ---- the ranking grids ----
+    PageControl2 = new QTabWidget(this);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    PageControl2->setGeometry(8, 354, 705, 190);
+    {
+        QPalette tabs = PageControl2->palette();
+        tabs.setColor(QPalette::WindowText, Qt::black);
+        tabs.setColor(QPalette::ButtonText, Qt::black);
+        PageControl2->setPalette(tabs);
+    }
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    PageControl2->addTab(TabSheet1, QStringLiteral("MAIS PONTOS"));
+    PageControl2->addTab(TabSheet2, QStringLiteral("MENOS PONTOS"));
+    auto grid = [](QWidget* parent, const char* name, RankingModel* model, const QColor& fixed) {
+        auto* g = new QTableView(parent);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setGeometry(0, 0, 699, 160);
+        g->setModel(model);
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->verticalHeader()->setDefaultSectionSize(20);
+        g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        g->verticalHeader()->hide();
+        g->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: black; }").arg(fixed.name()));
+        const int widths[] = {70, 160, 55, 75, 100, 90, 140};
+        for (int c = 0; c < 7; ++c)
+            g->setColumnWidth(c, widths[c]);
+        return g;
+    };
+    DBGrid5 = grid(TabSheet1, "DBGrid5", Qry_Conf_maior, QColor(210, 221, 220));
+    DBGrid5->setAccessibleName(QStringLiteral("MAIS PONTOS"));
+    DBGrid1 = grid(TabSheet2, "DBGrid1", Qry_Conf_menor, QColor(227, 245, 165));
+    DBGrid1->setAccessibleName(QStringLiteral("MENOS PONTOS"));
+    Panel_desat_menosPonto = new QFrame(TabSheet2);
+    Panel_desat_menosPonto->setObjectName(QStringLiteral("Panel_desat_menosPonto"));
+    Panel_desat_menosPonto->setGeometry(0, 0, 699, 160);
+    Panel_desat_menosPonto->setStyleSheet(QStringLiteral("QFrame#Panel_desat_menosPonto { background: rgb(227,245,165); }"));
+    Image3 = makeLabel(Panel_desat_menosPonto, QStringLiteral("Recurso MENOS PONTOS desativado"), {20, 40, 440, 40},
+                       "color: #505050; font: bold 14pt 'Arial';", "Image3");
+    Img_ativar = imageButton(Panel_desat_menosPonto, "Img_ativar", iconPixmap(QStringLiteral("?"), QColor(120, 120, 120)),
+                             {480, 36, 56, 44}, QStringLiteral("Ativar/Desativar MENOS PONTOS"));
+    Panel_desat_menosPonto->hide();
+    Panel_apoio_menospontos = new ImageButton(this);
+    Panel_apoio_menospontos->setObjectName(QStringLiteral("Panel_apoio_menospontos"));
+    Panel_apoio_menospontos->setText(QStringLiteral("MENOS PONTOS"));
+    Panel_apoio_menospontos->setAlignment(Qt::AlignCenter);
+    Panel_apoio_menospontos->setStyleSheet(QStringLiteral("background: #d0d0d0; color: #808080; font: bold 8pt 'Arial';"));
+    Panel_apoio_menospontos->hide();
+    Label13 = makeLabel(this, QStringLiteral("Duplo Click nas cartelas acima, faz a Checagem Garantida"), {8, 548, 705, 18},
+                        "color: #c8d8f0; font: 8pt 'Arial';", "Label13");
+
+    ListBox2 = new QListWidget(this);
+    ListBox2->setObjectName(QStringLiteral("ListBox2"));
+    ListBox2->hide();
+    Memo_html = new QTextEdit(this);
+    Memo_html->setObjectName(QStringLiteral("Memo_html"));
+    Memo_html->hide();
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+
+    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn14, BitBtn9, bitbtn15})
+        w->setAccessibleName(static_cast<QPushButton*>(w)->text());
+    setTabOrder(Txt_pedra, BitBtn14);
+    setTabOrder(BitBtn14, BitBtn9);
+    setTabOrder(BitBtn9, bitbtn15);
+    setTabOrder(bitbtn15, RDB_C1);
+
+    connect(BitBtn14, &QPushButton::clicked, this, &TForm_conferencia::BitBtn14Click);
+    connect(BitBtn9, &QPushButton::clicked, this, &TForm_conferencia::BitBtn9Click);
+    connect(bitbtn15, &QPushButton::clicked, this, &TForm_conferencia::bitbtn15Click);
+    connect(chances, &QButtonGroup::idClicked, this, [this](int id) {
+        RDB_CClick(id);
+        RDB_CMouseUp();
+    });
+    connect(conditions, &QButtonGroup::idClicked, this, &TForm_conferencia::RDB_CONDClick);
+    for (QRadioButton* b : {RDB_COND1, RDB_COND2})
+        b->installEventFilter(this);
+    connect(check_quina, &QCheckBox::clicked, this, &TForm_conferencia::check_quinaMouseUp);
+    connect(Label17, &ImageButton::clicked, this, &TForm_conferencia::Label17Click);
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0)
+            TabSheet1Show();
+        else
+            TabSheet2Show();
+    });
+    connect(Panel_apoio_menospontos, &ImageButton::clicked, this, &TForm_conferencia::Panel_apoio_menospontosClick);
+    connect(Img_ativar, &ImageButton::clicked, this, &TForm_conferencia::Img_ativarClick);
+    connect(Image20, &ImageButton::clicked, this, &TForm_conferencia::Image20Click);
+    connect(Image21, &ImageButton::clicked, this, &TForm_conferencia::Image21Click);
+    connect(Label14, &ImageButton::clicked, this, &TForm_conferencia::Image21Click);
+    connect(DBGrid5, &QTableView::doubleClicked, this, &TForm_conferencia::Image20Click);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &TForm_conferencia::Image20Click);
+    connect(Timer2, &QTimer::timeout, this, &TForm_conferencia::Timer2Timer);
+    // The clickable labels take the focus with Tab and act on Enter or Space.
+    for (ImageButton* b : {Label17, Img_ativar, Panel_apoio_menospontos, Image20, IMG_REL_PEDRA, Image21}) {
+        b->setFocusPolicy(Qt::TabFocus);
+        b->installEventFilter(this);
+    }
+
+    // The single-card check and the public display are windows of their own; their launchers
+    // stay off until those windows are part of the program. The result page is not written yet.
+    Image20->setEnabled(app::isWindowRegistered(QStringLiteral("TForm_conf")));
+    IMG_REL_PEDRA->setEnabled(false);
+    Image21->setEnabled(app::isWindowRegistered(QStringLiteral("TForm_telacheia")));
+    Label14->setEnabled(Image21->isEnabled());
+    for (ImageButton* b : {Image20, IMG_REL_PEDRA, Image21})
+        if (!b->isEnabled()) {
+            b->setPixmap(iconPixmap(b == Image20 ? QStringLiteral("✓") : b == Image21 ? QStringLiteral("▣") : QStringLiteral("≡"),
+                                    QColor(95, 100, 110)));
+            b->setToolTip(b->toolTip() + QStringLiteral(" (Recurso não disponível nesta versão)"));
+        }
+    if (!Label14->isEnabled())
+        Label14->setStyleSheet(QStringLiteral("color: #7f8aa0; font: 9pt 'Arial';"));
+}
+
+void TForm_conferencia::sync()
+{
+    if (!m_conf)
+        return;
+    m_syncing = true;
+    const ConferenciaView& v = m_conf->view();
+    bitbtn15->setText(v.bitbtn15Caption);
+    bitbtn15->setAccessibleName(v.bitbtn15Caption);
+    BitBtn9->setEnabled(v.BitBtn9Enabled);
+    BitBtn14->setEnabled(v.BitBtn14Enabled);
+    const std::array<QRadioButton*, 3> rc{RDB_C1, RDB_C2, RDB_C3};
+    const std::array<QLabel*, 3> lc{LBL_CONF1, LBL_CONF2, LBL_CONF3};
+    for (int k = 0; k < 3; ++k) {
+        if (v.chance == k + 1)
+            rc[size_t(k)]->setChecked(true);
+        rc[size_t(k)]->setEnabled(v.optionsEnabled);
+        setColour(lc[size_t(k)], v.optionCaptionsRed && v.chance == k + 1 ? Qt::red : Qt::white);
+    }
+    if (v.chance == 0)
+        for (QRadioButton* b : rc) {
+            b->group()->setExclusive(false);
+            b->setChecked(false);
+            b->group()->setExclusive(true);
+        }
+    if (v.condition == 1)
+        RDB_COND1->setChecked(true);
+    else if (v.condition == 2)
+        RDB_COND2->setChecked(true);
+    RDB_COND1->setEnabled(v.optionsEnabled);
+    RDB_COND2->setEnabled(v.optionsEnabled);
+    setColour(LBL_COND1, v.optionCaptionsRed && v.condition == 1 ? Qt::red : Qt::white);
+    setColour(LBL_COND2, v.optionCaptionsRed && v.condition == 2 ? Qt::red : Qt::white);
+    setColour(LBL_COND2_1, v.optionCaptionsRed && v.condition == 2 ? Qt::red : Qt::white);
+    check_quina->setVisible(v.quinaVisible);
+    Shp_quina->setVisible(v.quinaVisible);
+    check_quina->setEnabled(v.quinaEnabled);
+    check_quina->setChecked(v.quinaChecked);
+    Label78->setText(v.Label78);
+    if (!v.Timer2Running) {
+        Timer2->stop();
+        Label78->setVisible(v.Label78Visible);
+    } else if (!Timer2->isActive()) {
+        Timer2->start(300);
+    }
+    Lbl_maiorponto->setText(v.Lbl_maiorponto);
+    LBL_NUM_CART_PONTUADAS->setText(v.LBL_NUM_CART_PONTUADAS);
+    LBL_TOTALPEDRAS_CHAM->setText(v.LBL_TOTALPEDRAS_CHAM);
+    Label7->setText(v.Label7);
+    LBL_MODELOBINGO->setText(v.LBL_MODELOBINGO);
+    LBL_TOTAL_PREP->setText(v.LBL_TOTAL_PREP);
+    LBL_TOTAL_VAL->setText(v.LBL_TOTAL_VAL);
+    QPalette p = Panel16->palette();
+    p.setColor(QPalette::Window, v.Panel16White ? QColor(Qt::white) : QColor(227, 245, 165));
+    Panel16->setPalette(p);
+    Panel_desat_menosPonto->setVisible(v.menosPontosCovered);
+    DBGrid1->setEnabled(!v.menosPontosCovered);
+    if (v.menosPontosCovered) {
+        const QRect tab = PageControl2->tabBar()->tabRect(1);
+        Panel_apoio_menospontos->setGeometry(QRect(PageControl2->mapTo(this, tab.topLeft()), tab.size()));
+        Panel_apoio_menospontos->show();
+        Panel_apoio_menospontos->raise();
+    } else {
+        Panel_apoio_menospontos->hide();
+    }
+    for (int n = 1; n <= 75; ++n) {
+        const BoardColour c = v.board[size_t(n)];
+        setColour(Lbl_pedras[size_t(n)], c == BoardColour::Yellow ? Yellow : c == BoardColour::Lime ? Lime : Grey);
+    }
+    if (ListBox2->count() != v.ListBox2.size() || (ListBox2->count() && ListBox2->item(ListBox2->count() - 1)->text() != v.ListBox2.last())) {
+        ListBox2->clear();
+        ListBox2->addItems(v.ListBox2);
+    }
+    if (PageControl2->currentIndex() != v.tab)
+        PageControl2->setCurrentIndex(v.tab);
+    Qry_Conf_maior->reload();
+    Qry_Conf_menor->reload();
+    m_syncing = false;
+}
+
+void TForm_conferencia::tell(const Outcome& o)
+{
+    showNotices(o.notices);
+}
+
+// ---- listener ----
+
+void TForm_conferencia::conferenciaChanged() { sync(); }
+
+void TForm_conferencia::progressChanged(int value, int maximum)
+{
+    Progresso_pontos->setMaximum(std::max(maximum, 1));
+    Progresso_pontos->setValue(std::clamp(value, 0, std::max(maximum, 1)));
+    // Painted now: the step runs to its end before the event loop comes back.
+    if (Progresso_pontos->isVisible())
+        Progresso_pontos->repaint();
+}
+
+void TForm_conferencia::numberEditCleared() { Txt_pedra->clear(); }
+
+void TForm_conferencia::winnerBanner(bool blinking)
+{
+    if (!blinking) {
+        Timer2->stop();
+        Label78->setVisible(true);
+    }
+}
+
+void TForm_conferencia::beep() { QApplication::beep(); }
+
+void TForm_conferencia::focusNumber()
+{
+    if (Txt_pedra->isVisible())
+        Txt_pedra->setFocus();
+}
+
+void TForm_conferencia::closeRequested() { close(); }
+
+void TForm_conferencia::quinaAlert(const QList<int>& cartelas)
+{
+    // The quina list is a window of its own; shown here once it is part of the program.
+    if (!app::isWindowRegistered(QStringLiteral("TForm_mostrarquina")))
+        return;
+    Q_UNUSED(cartelas);
+    if (QWidget* w = app::createWindow(QStringLiteral("TForm_mostrarquina"), this)) {
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->exec();
+        delete w;
+    }
+}
+
+// ---- handlers ----
+
+void TForm_conferencia::bitbtn15Click()
+{
+    if (m_conf)
+        tell(m_conf->bitbtn15Click(askThroughDialogs()));
+}
+
+void TForm_conferencia::BitBtn14Click()
+{
+    if (m_conf)
+        tell(m_conf->BitBtn14Click(Txt_pedra->text()));
+}
+
+void TForm_conferencia::BitBtn9Click()
+{
+    if (m_conf)
+        tell(m_conf->BitBtn9Click(Txt_pedra->text(), askThroughDialogs()));
+}
+
+void TForm_conferencia::RDB_CClick(int chance)
+{
+    if (m_conf && !m_syncing)
+        tell(m_conf->chooseChance(chance));
+}
+
+void TForm_conferencia::RDB_CMouseUp()
+{
+    if (m_conf && !m_syncing)
+        tell(m_conf->chanceMouseUp());
+}
+
+void TForm_conferencia::RDB_CONDClick(int condition)
+{
+    if (m_conf && !m_syncing)
+        m_conf->chooseCondition(condition);
+}
+
+void TForm_conferencia::check_quinaMouseUp()
+{
+    if (m_conf && !m_syncing)
+        tell(m_conf->quinaMouseUp(check_quina->isChecked()));
+}
+
+void TForm_conferencia::Label17Click()
+{
+    if (m_conf)
+        showNotice(m_conf->Label17Click());
+}
+
+void TForm_conferencia::TabSheet1Show()
+{
+    if (m_conf && !m_syncing)
+        m_conf->TabSheet1Show();
+}
+
+void TForm_conferencia::TabSheet2Show()
+{
+    if (m_conf && !m_syncing)
+        m_conf->TabSheet2Show();
+}
+
+void TForm_conferencia::Panel_apoio_menospontosClick() { PageControl2->setCurrentIndex(1); }
+
+void TForm_conferencia::Img_ativarClick()
+{
+    if (m_conf)
+        showNotice(m_conf->Img_ativarClick());
+}
+
+void TForm_conferencia::Image20Click()
+{
+    if (!Image20->isEnabled())
+        return;
+    if (QWidget* w = app::createWindow(QStringLiteral("TForm_conf"), this)) {
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->exec();
+        delete w;
+    }
+}
+
+void TForm_conferencia::Image21Click()
+{
+    if (!Image21->isEnabled() || !m_conf)
+        return;
+    const ConferenciaView& v = m_conf->view();
+    if (v.chance == 0) {
+        showNotice(plainNotice(QStringLiteral("Informe que Tipo de Chance em CONTROLE DE CONFERÊNCIA que será usado neste Sorteio!")));
+        return;
+    }
+    if (v.condition == 0) {
+        showNotice(plainNotice(QStringLiteral("Marque a CONDIÇÃO DA CONFERÊNCIA que será usado neste Sorteio!")));
+        return;
+    }
+    if (QWidget* w = app::createWindow(QStringLiteral("TForm_telacheia"), this)) {
+        m_conf->TelaCheiaAberta = 1;
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->exec();
+        m_conf->TelaCheiaAberta = 0;
+        delete w;
+    }
+}
+
+void TForm_conferencia::Timer2Timer()
+{
+    Label78->setVisible(!Label78->isVisible());
+}
+
+void TForm_conferencia::F10()
+{
+    if (!m_conf)
+        return;
+    TForm_CONF_GRAVADA rounds(m_conf.get(), this);
+    rounds.exec();
+}
+
+void TForm_conferencia::FormShow()
+{
+    if (app::bingo())
+        app::bingo()->VerificarBaseCartelas();
+    if (!m_conf)
+        return;
+    m_conf->FormShow(app::isWindowRegistered(QStringLiteral("TForm_mostrarquina")));
+    PageControl2->setCurrentIndex(0);
+    Txt_pedra->setFocus();
+}
+
+void TForm_conferencia::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (QWidget* p = parentWidget())
+        move(p->geometry().center() - rect().center());
+    FormShow();
+}
+
+void TForm_conferencia::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F10) {
+        F10();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        // Esc is the take-back button's key, never a way out of the window.
+        if (BitBtn9->isEnabled())
+            BitBtn9Click();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return; // no default button here
+    QDialog::keyPressEvent(e);
+}
+
+bool TForm_conferencia::eventFilter(QObject* o, QEvent* e)
+{
+    if (auto* b = qobject_cast<ImageButton*>(o); b && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && b->isEnabled()) {
+            emit b->clicked();
+            return true;
+        }
+    }
+    if (o == Txt_pedra && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            BitBtn14Click();
+            return true;
+        }
+        if (k->key() == Qt::Key_F10 || k->key() == Qt::Key_Escape)
+            return false;
+        const QString typed = k->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() && !typed.at(0).isDigit())
+            return true; // only digits are typed here
+    }
+    if ((o == RDB_COND1 || o == RDB_COND2) && e->type() == QEvent::MouseButtonPress && m_conf) {
+        const Outcome out = m_conf->conditionMouseDown();
+        if (!out.done) {
+            tell(out);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TForm_conferencia::done(int r)
+{
+    if (m_conf) {
+        if (!m_conf->FormClose(askThroughDialogs()))
+            return;
+        try {
+            m_conf->writePending();
+        } catch (const DbError& e) {
+            showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        }
+    }
+    Timer2->stop();
+    QDialog::done(r);
+}
+
+} // namespace orb::draw

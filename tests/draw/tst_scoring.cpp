@@ -1,0 +1,666 @@
+// The scoring engine against the verification's statements run literally on a copy of the bank
+// (filters per field, UPDATEs in their order, the label loops, the quina queries), after every
+// step of random games; then the edge cases the scoring must get right.
+
+#include "cards/cardmodel.h"
+#include "draw/cardstore.h"
+#include "draw/scoring.h"
+#include "platform/storage/database.h"
+#include "testsupport.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+#include <random>
+
+using namespace orb;
+using namespace orb::draw;
+using namespace orb::platform;
+using namespace orb::test;
+
+namespace {
+
+const char* const LineNames[12] = {"C1", "C2", "C3", "C4", "C5", "L1", "L2", "L3", "L4", "L5", "CRZ1", "CRZ2"};
+// The cells (1-based slots of chance 1) of each line of a 75x25 grid, as the Part lists them.
+const int LineCells[12][5] = {{1, 2, 3, 4, 5},     {6, 7, 8, 9, 10},    {11, 12, 13, 14, 15}, {16, 17, 18, 19, 20},
+                              {21, 22, 23, 24, 25}, {1, 6, 11, 16, 21},  {2, 7, 12, 17, 22},   {3, 8, 13, 18, 23},
+                              {4, 9, 14, 19, 24},   {5, 10, 15, 20, 25}, {1, 7, 13, 19, 25},   {5, 9, 13, 17, 21}};
+
+int num(const QVariant& v) { return v.isNull() ? 0 : qRound(v.toDouble()); }
+
+// The Parts' statements, one by one, on a table of the test database.
+struct Reference {
+    Database& db;
+    QString table;        // quoted
+    const cards::CardModel& model;
+    int chances = 1;
+    bool somente = false;
+    bool quina = false;
+    bool menos = false;
+    ScoringTotals totals;
+    QList<int> leaders, menores;
+
+    QString prep() const { return QStringLiteral("Codigo_cab=1"); }
+
+    void start()
+    {
+        QString sets = QStringLiteral("PONTOS=0,PONTOS_C2=0,PONTOS_C3=0,PONTOS_TOTAL_MAIOR=0,PONTOS_TOTAL_MENOR=0,"
+                                      "Tipo_ganha_maior=NULL,Tipo_ganha_menor=NULL");
+        if (model.modelo == 25)
+            for (const char* f : {"C1", "C2", "C3", "C4", "C5", "L1", "L2", "L3", "L4", "L5", "UV", "TQ", "CRZ1", "CRZ2"})
+                sets += QStringLiteral(",%1=NULL").arg(QString::fromLatin1(f));
+        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets, prep()));
+        leaders.clear();
+        menores.clear();
+    }
+
+    void score(int n, bool include)
+    {
+        const int column = (n - 1) / 15;
+        const int d = include ? 1 : -1;
+        for (int c = 1; c <= chances; ++c) {
+            for (int s = column * model.perColumn + 1; s <= (column + 1) * model.perColumn; ++s) {
+                const QString f = cards::numberField(s, c);
+                QString where = QStringLiteral("%1=%2 and %3").arg(f).arg(n).arg(prep());
+                if (somente)
+                    where += QStringLiteral(" and VALIDADO='Sim'");
+                // Each matching card gains (or loses) the point of its grid.
+                if (c == 1) {
+                    if (quina && model.modelo == 25) {
+                        QSqlQuery q = db.exec(QStringLiteral("SELECT Cartela FROM %1 WHERE %2 ORDER BY Cartela").arg(table, where));
+                        QList<int> matched;
+                        while (q.next())
+                            matched << q.value(0).toInt();
+                        for (int card : matched)
+                            lines(card, s, d);
+                    }
+                    update(QStringLiteral(" set PONTOS=coalesce(PONTOS,0)+%1 where %2").arg(d).arg(where));
+                } else if (c == 2) {
+                    update(QStringLiteral(" set PONTOS_C2=coalesce(PONTOS_C2,0)+%1 where %2%3").arg(d).arg(where,
+                           somente ? QStringLiteral(" and (Valid_tipo='Ch2' or Valid_tipo='Ch3')") : QString()));
+                } else {
+                    update(QStringLiteral(" set PONTOS_C3=coalesce(PONTOS_C3,0)+%1 where %2%3").arg(d).arg(where,
+                           somente ? QStringLiteral(" and Valid_tipo='Ch3'") : QString()));
+                }
+            }
+        }
+        rank();
+    }
+
+    void set(int card, const QString& field, const QVariant& v)
+    {
+        db.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE Cartela=?").arg(table, field), {v, card});
+    }
+
+    void lines(int card, int cell, int d)
+    {
+        for (int l = 0; l < 12; ++l) {
+            if (!std::count(std::begin(LineCells[l]), std::end(LineCells[l]), cell))
+                continue;
+            QSqlQuery q = db.exec(QStringLiteral("SELECT C1,C2,C3,C4,C5,L1,L2,L3,L4,L5,CRZ1,CRZ2,TQ FROM %1 WHERE Cartela=?").arg(table), {card});
+            q.next();
+            const int old = num(q.value(QString::fromLatin1(LineNames[l])));
+            const int tq = num(q.value(QStringLiteral("TQ")));
+            const int now = old + d;
+            set(card, QString::fromLatin1(LineNames[l]), now);
+            set(card, QStringLiteral("UV"), now);
+            if (d > 0) {
+                if (now > tq)
+                    set(card, QStringLiteral("TQ"), now);
+            } else if (old == tq) {
+                bool other = false;
+                for (int o = 0; o < 12; ++o)
+                    if (o != l && num(q.value(QString::fromLatin1(LineNames[o]))) == tq)
+                        other = true;
+                if (!other)
+                    set(card, QStringLiteral("TQ"), now);
+            }
+        }
+    }
+
+    void update(const QString& tail)
+    {
+        db.exec(QStringLiteral("update %1%2").arg(table, tail));
+    }
+
+    QList<QSqlRecord> select(const QString& what, const QString& where)
+    {
+        QSqlQuery q = db.exec(QStringLiteral("Select %1 from %2 where %3 ORDER BY Cartela").arg(what, table, where));
+        QList<QSqlRecord> out;
+        while (q.next())
+            out << q.record();
+        return out;
+    }
+
+    QString label(const QSqlRecord& r, int points) const
+    {
+        QString l = QStringLiteral("\x01keep");
+        if (num(r.value(QStringLiteral("Pontos"))) == points)
+            l = (r.value(QStringLiteral("Valid_tipo")).toString().isEmpty() && chances == 1) ? QStringLiteral("Única")
+                                                                                          : QStringLiteral("Chance 1");
+        if (num(r.value(QStringLiteral("Pontos_c2"))) == points)
+            l = QStringLiteral("Chance 2");
+        if (num(r.value(QStringLiteral("Pontos_c3"))) == points)
+            l = QStringLiteral("Chance 3");
+        return l;
+    }
+
+    void rank()
+    {
+        if (chances == 1) {
+            update(QStringLiteral(" set PONTOS_TOTAL_MAIOR=Pontos where codigo_cab=1"));
+            if (menos)
+                update(QStringLiteral(" set PONTOS_TOTAL_MENOR=Pontos where codigo_cab=1 and pontos>=1"));
+        } else if (chances == 2) {
+            update(QStringLiteral(" set PONTOS_TOTAL_MAIOR=Pontos where Pontos>Pontos_c2 and codigo_cab=1"));
+            update(QStringLiteral(" set PONTOS_TOTAL_MAIOR=Pontos_c2 where Pontos_c2>=Pontos and codigo_cab=1"));
+            if (menos) {
+                update(QStringLiteral(" set PONTOS_TOTAL_MENOR=Pontos where Pontos<Pontos_c2 and codigo_cab=1 and pontos>=1"));
+                update(QStringLiteral(" set PONTOS_TOTAL_MENOR=Pontos_c2 where Pontos_c2<=Pontos and codigo_cab=1 and pontos_c2>=1"));
+            }
+        } else {
+            update(QStringLiteral(" set PONTOS_TOTAL_MAIOR=Pontos where Pontos>Pontos_c2 and Pontos>Pontos_c3 and codigo_cab=1"));
+            update(QStringLiteral(" set PONTOS_TOTAL_MAIOR=Pontos_c2 where Pontos_c2>=Pontos and Pontos_c2>Pontos_c3 and codigo_cab=1"));
+            update(QStringLiteral(" set PONTOS_TOTAL_MAIOR=Pontos_c3 where Pontos_c3>=Pontos and Pontos_c3>=Pontos_c2 and codigo_cab=1"));
+            if (menos) {
+                if (!somente) {
+                    update(QStringLiteral(" set PONTOS_TOTAL_MENOR=Pontos where Pontos<Pontos_c2 and Pontos<Pontos_c3 and codigo_cab=1 and pontos>=1"));
+                    update(QStringLiteral(" set PONTOS_TOTAL_MENOR=Pontos_c2 where Pontos_c2<=Pontos and Pontos_c2<Pontos_c3 and codigo_cab=1 and pontos_c2>=1"));
+                } else {
+                    update(QStringLiteral(" set PONTOS_TOTAL_MENOR=Pontos WHERE codigo_cab=1 and pontos>=1"));
+                    update(QStringLiteral(" set PONTOS_TOTAL_MENOR=Pontos_c2 where Pontos_c2<=Pontos AND codigo_cab=1 and pontos_c2>=1"));
+                }
+                update(QStringLiteral(" set PONTOS_TOTAL_MENOR=Pontos_c3 where Pontos_c3<=Pontos and Pontos_c3<=Pontos_c2 and codigo_cab=1 and pontos_c3>=1"));
+            }
+        }
+        const QVariant mx = db.scalar(QStringLiteral("Select max(pontos_total_maior) from %1 where codigo_cab=1 AND pontos_total_maior>=1").arg(table));
+        totals.maior = num(mx);
+        const auto lead = select(QStringLiteral("Cartela,Pontos,Pontos_c2,Pontos_c3,Valid_tipo"), QStringLiteral("PONTOS_TOTAL_MAIOR=%1 AND Codigo_cab=1 and PONTOS_TOTAL_MAIOR>=1").arg(totals.maior));
+        totals.qtdMaior = int(lead.size());
+        leaders.clear();
+        for (const auto& r : lead)
+            leaders << r.value(QStringLiteral("Cartela")).toInt();
+        const int threshold = model.n - 2;
+        if (totals.maior >= threshold)
+            for (const auto& r : lead) {
+                const QString l = label(r, totals.maior);
+                if (!l.startsWith(QLatin1Char('\x01')))
+                    db.exec(QStringLiteral("update %1 set Tipo_ganha_maior=? where PONTOS_TOTAL_MAIOR=? and Cartela=? and codigo_cab=1").arg(table),
+                            {l, totals.maior, r.value(QStringLiteral("Cartela"))});
+            }
+        if (menos) {
+            totals.menor = num(db.scalar(QStringLiteral("Select min(pontos_total_menor) from %1 where codigo_cab=1 AND pontos_total_menor>=1").arg(table)));
+            const auto low = select(QStringLiteral("Cartela,Pontos,Pontos_c2,Pontos_c3,Valid_tipo"), QStringLiteral("PONTOS_TOTAL_MENOR=%1 AND Codigo_cab=1 and PONTOS_TOTAL_MENOR>=1").arg(totals.menor));
+            totals.qtdMenor = int(low.size());
+            menores.clear();
+            for (const auto& r : low)
+                menores << r.value(QStringLiteral("Cartela")).toInt();
+            if (totals.maior >= threshold)
+                for (const auto& r : low) {
+                    const QString l = label(r, totals.menor);
+                    if (!l.startsWith(QLatin1Char('\x01')))
+                        db.exec(QStringLiteral("update %1 set Tipo_ganha_menor=? where PONTOS_TOTAL_MENOR=? and Cartela=? and codigo_cab=1").arg(table),
+                                {l, totals.menor, r.value(QStringLiteral("Cartela"))});
+                }
+        }
+    }
+
+    void resetQuina()
+    {
+        db.exec(QStringLiteral("UPDATE %1 SET TQ=0 WHERE Codigo_cab=1 AND TQ=5").arg(table));
+    }
+
+    QList<int> quinaCards()
+    {
+        QList<int> out;
+        if (num(db.scalar(QStringLiteral("Select max(TQ) from %1 where Codigo_cab=1").arg(table))) != 5)
+            return out;
+        QSqlQuery q = db.exec(QStringLiteral("Select Cartela from %1 where TQ='5' and Codigo_cab=1 ORDER BY Cartela").arg(table));
+        while (q.next())
+            out << q.value(0).toInt();
+        return out;
+    }
+};
+
+QList<int> cartelas(const ScoringEngine& e, const std::vector<int>& indices)
+{
+    QList<int> out;
+    for (int i : indices)
+        out << e.cartela(i);
+    return out;
+}
+
+// Every column of every row, as text, in card order; numbers compare by value (REAL 5 is 5).
+QStringList tableRows(Database& db, const QString& quotedTable)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY Cartela").arg(quotedTable));
+    QStringList out;
+    while (q.next()) {
+        QStringList v;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant x = q.value(i);
+            if (x.isNull())
+                v << QStringLiteral("null");
+            else if (x.typeId() == QMetaType::QString)
+                v << QLatin1Char('"') + x.toString() + QLatin1Char('"');
+            else
+                v << QString::number(x.toDouble(), 'g', 12);
+        }
+        out << v.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// A random grid: k distinct numbers per column, ascending, or shuffled within each column.
+std::vector<int> randomGrid(std::mt19937& rng, int perColumn, bool shuffled)
+{
+    std::vector<int> g;
+    for (int col = 0; col < 5; ++col) {
+        std::vector<int> pool(15);
+        std::iota(pool.begin(), pool.end(), col * 15 + 1);
+        std::shuffle(pool.begin(), pool.end(), rng);
+        std::vector<int> pick(pool.begin(), pool.begin() + perColumn);
+        if (!shuffled)
+            std::sort(pick.begin(), pick.end());
+        g.insert(g.end(), pick.begin(), pick.end());
+    }
+    return g;
+}
+
+// A chance-1 grid's mask from its numbers.
+GridMask maskOf(std::initializer_list<int> numbers)
+{
+    GridMask m = 0;
+    for (int n : numbers)
+        m |= cards::numberBit(n);
+    return m;
+}
+
+// 75x25 grid whose column c holds c*15+1 .. c*15+5: A3, A8, A13, A18, A23 are 3, 18, 33, 48, 63.
+GridMask firstFiveOfEachColumn()
+{
+    GridMask m = 0;
+    for (int col = 0; col < 5; ++col)
+        for (int k = 1; k <= 5; ++k)
+            m |= cards::numberBit(col * 15 + k);
+    return m;
+}
+
+// Card 7's chance-1 grid on 75x20 (20 numbers) and another card's.
+const std::initializer_list<int> Card7 = {1, 2, 3, 4, 16, 17, 18, 19, 31, 32, 33, 34, 46, 47, 48, 49, 61, 62, 63, 64};
+const std::initializer_list<int> Card8 = {5, 6, 7, 8, 20, 21, 22, 23, 35, 36, 37, 38, 50, 51, 52, 53, 65, 66, 67, 68};
+
+ScoringEngine::Card card(int cartela, GridMask g1, GridMask g2 = 0, bool validado = false, ValidTipo tipo = ValidTipo::Empty)
+{
+    ScoringEngine::Card c;
+    c.cartela = cartela;
+    c.grid[0] = g1;
+    c.grid[1] = g2;
+    c.validado = validado;
+    c.validTipo = tipo;
+    c.lines.fill(ScoringEngine::Null);
+    return c;
+}
+
+} // namespace
+
+class TestScoring : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestServices> m_services;
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<Database> m_db;
+
+    // A small bank mixing chances, validations and rows that are not prepared.
+    void makeBank(const cards::CardModel& m, int cards, std::mt19937& rng)
+    {
+        const QString t = Database::quoted(Database::tableName(m.table()));
+        m_db->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        std::uniform_int_distribution<int> pct(0, 99);
+        Transaction tx(*m_db);
+        for (int card = 1; card <= cards; ++card) {
+            QStringList fields{QStringLiteral("Cartela"), QStringLiteral("Cod_barra")};
+            QVariantList values{card, cards::cardBarcode(card)};
+            const int chancesOnCard = pct(rng) < 35 ? 3 : pct(rng) < 60 ? 2 : 1;
+            for (int c = 1; c <= chancesOnCard; ++c) {
+                const auto g = randomGrid(rng, m.perColumn, c == 1 && pct(rng) < 10);
+                for (int s = 1; s <= m.n; ++s) {
+                    fields << cards::numberField(s, c);
+                    values << g[size_t(s - 1)];
+                }
+            }
+            const int prepared = pct(rng);
+            fields << QStringLiteral("Codigo_cab");
+            values << (prepared < 85 ? QVariant(1) : prepared < 93 ? QVariant() : QVariant(2));
+            const bool validated = pct(rng) < 55;
+            fields << QStringLiteral("Validado") << QStringLiteral("Valid_tipo");
+            values << (validated ? QVariant(QStringLiteral("Sim")) : QVariant());
+            const int tipo = pct(rng);
+            values << (validated ? (tipo < 40 ? QVariant(QStringLiteral("Unc")) : tipo < 70 ? QVariant(QStringLiteral("Ch2"))
+                                                                            : tipo < 90 ? QVariant(QStringLiteral("Ch3")) : QVariant())
+                                 : QVariant());
+            // Stale scores on every row: unprepared rows must keep them.
+            fields << QStringLiteral("PONTOS") << QStringLiteral("Pontos_Total_Maior") << QStringLiteral("Tipo_ganha_maior");
+            values << 7 << 7 << QStringLiteral("Chance 1");
+            if (m.modelo == 25) {
+                fields << QStringLiteral("TQ") << QStringLiteral("C1");
+                values << 5 << 3;
+            }
+            QStringList marks;
+            for (int i = 0; i < fields.size(); ++i)
+                marks << QStringLiteral("?");
+            m_db->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), values);
+        }
+        tx.commit();
+        m_db->exec(QStringLiteral("DROP TABLE IF EXISTS ref"));
+        m_db->exec(QStringLiteral("CREATE TABLE ref AS SELECT * FROM %1").arg(t));
+    }
+
+    // The engine's values of every prepared card against the reference table.
+    void compareMemory(const ScoringEngine& e, const cards::CardModel& m, const QString& step)
+    {
+        QString columns = QStringLiteral("Cartela,PONTOS,PONTOS_C2,PONTOS_C3,Pontos_Total_Maior,Pontos_Total_Menor,"
+                                         "Tipo_ganha_maior,Tipo_ganha_menor");
+        if (m.modelo == 25)
+            for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
+                columns += QLatin1Char(',') + QString::fromLatin1(ScoringEngine::lineFieldName(f));
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT %1 FROM ref WHERE Codigo_cab=1 ORDER BY Cartela").arg(columns));
+        int i = 0;
+        while (q.next()) {
+            const QString where = step + QStringLiteral(" card %1").arg(q.value(QStringLiteral("Cartela")).toInt());
+            QVERIFY2(i < e.size(), qPrintable(where));
+            QCOMPARE(e.cartela(i), q.value(QStringLiteral("Cartela")).toInt());
+            QVERIFY2(e.pontos(i, 1) == num(q.value(QStringLiteral("PONTOS"))), qPrintable(where));
+            QVERIFY2(e.pontos(i, 2) == num(q.value(QStringLiteral("PONTOS_C2"))), qPrintable(where));
+            QVERIFY2(e.pontos(i, 3) == num(q.value(QStringLiteral("PONTOS_C3"))), qPrintable(where));
+            QVERIFY2(e.totalMaior(i) == num(q.value(QStringLiteral("Pontos_Total_Maior"))), qPrintable(where));
+            QVERIFY2(e.totalMenor(i) == num(q.value(QStringLiteral("Pontos_Total_Menor"))), qPrintable(where));
+            QVERIFY2(e.labelText(e.tipoMaior(i)) == q.value(QStringLiteral("Tipo_ganha_maior")).toString(), qPrintable(where));
+            QVERIFY2(e.labelText(e.tipoMenor(i)) == q.value(QStringLiteral("Tipo_ganha_menor")).toString(), qPrintable(where));
+            if (m.modelo == 25)
+                for (int f = 0; f < ScoringEngine::LineFieldCount; ++f) {
+                    const QVariant v = q.value(QString::fromLatin1(ScoringEngine::lineFieldName(f)));
+                    const int mine = e.line(i, f);
+                    QVERIFY2(v.isNull() ? mine == ScoringEngine::Null : mine == num(v),
+                             qPrintable(where + QLatin1Char(' ') + QString::fromLatin1(ScoringEngine::lineFieldName(f))));
+                }
+            ++i;
+        }
+        QCOMPARE(i, e.size());
+    }
+
+    void compareTables(const cards::CardModel& m, const QString& step)
+    {
+        const QStringList mine = tableRows(*m_db, Database::quoted(Database::tableName(m.table())));
+        const QStringList ref = tableRows(*m_db, QStringLiteral("ref"));
+        QCOMPARE(mine.size(), ref.size());
+        for (int i = 0; i < mine.size(); ++i)
+            QVERIFY2(mine.at(i) == ref.at(i), qPrintable(step + QStringLiteral("\n  engine: ") + mine.at(i) + QStringLiteral("\n  ref:    ") + ref.at(i)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_services = std::make_unique<TestServices>();
+        m_folder = std::make_unique<ProgramFolder>();
+        m_db = std::make_unique<Database>(QStringLiteral("BingoVx"));
+        m_db->setFolder(m_folder->path());
+        // The reference writes row by row; durability is not what this test is about.
+        m_db->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        m_db->exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    }
+
+    // Card 7 of 75x20, single chance, all cards: its 20 numbers make it the winner, labelled
+    // from 18 points on, "Única" unless it was validated.
+    void winnerAndLabels_data()
+    {
+        QTest::addColumn<bool>("validado");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("not validated") << false << QStringLiteral("Única");
+        QTest::newRow("validated") << true << QStringLiteral("Chance 1");
+    }
+
+    void winnerAndLabels()
+    {
+        QFETCH(bool, validado);
+        QFETCH(QString, label);
+        ScoringEngine e(20);
+        e.addCard(card(7, maskOf(Card7), 0, validado, validado ? ValidTipo::Unc : ValidTipo::Empty));
+        e.addCard(card(8, maskOf(Card8)));
+        e.finishLoad();
+        e.setOptions(ChanceType::Single, false);
+        e.zero();
+        int called = 0;
+        for (int n : Card7) {
+            e.include(n);
+            ++called;
+            QCOMPARE(e.totals().maior, called);
+            QCOMPARE(e.labelText(e.tipoMaior(0)), called >= 18 ? label : QString());
+            QCOMPARE(e.hasWinner(), called == 20);
+        }
+        QCOMPARE(e.pontos(0, 1), 20);
+        QCOMPARE(e.totalMaior(0), 20);
+        QCOMPARE(cartelas(e, e.leaders()), QList<int>{7});
+    }
+
+    // A label written past the threshold stays when its card falls behind; a tie between
+    // chance 1 and chance 2 takes "Chance 2"; a number nobody holds changes nothing.
+    void labelsKeptAndTies()
+    {
+        ScoringEngine e(20);
+        e.addCard(card(7, maskOf(Card7), maskOf(Card8)));
+        e.addCard(card(9, maskOf(Card8)));
+        e.finishLoad();
+        e.setOptions(ChanceType::Double, false);
+        e.zero();
+        const QList<int> c7(Card7), c8(Card8);
+        for (int k = 0; k < 19; ++k) {
+            e.include(c7[k]);
+            e.include(c8[k]);
+        }
+        // Card 7: chance 1 and chance 2 both at 19; card 9 at 19 too.
+        QCOMPARE(e.totalMaior(0), 19);
+        QCOMPARE(e.labelText(e.tipoMaior(0)), QStringLiteral("Chance 2"));
+        QCOMPARE(e.labelText(e.tipoMaior(1)), QStringLiteral("Chance 1"));
+        const ScoringTotals before = e.totals();
+        e.include(75); // on no card
+        QCOMPARE(e.totals(), before);
+        QCOMPARE(e.changedCount(), 2);
+        // Card 9 wins alone; card 7 falls behind its chance-2 tie and keeps its label.
+        e.takeBack(c7[0]);
+        e.include(c8[19]);
+        QCOMPARE(cartelas(e, e.leaders()), QList<int>({7, 9}));
+        e.takeBack(c8[0]);
+        e.include(c8[0]);
+        QVERIFY(e.hasWinner());
+
+        ScoringEngine g(20);
+        g.addCard(card(7, maskOf(Card7)));
+        g.addCard(card(8, maskOf(Card8)));
+        g.finishLoad();
+        g.zero();
+        for (int k = 0; k < 18; ++k)
+            g.include(c7[k]);
+        for (int k = 0; k < 19; ++k)
+            g.include(c8[k]);
+        QCOMPARE(cartelas(g, g.leaders()), QList<int>{8});
+        QCOMPARE(g.labelText(g.tipoMaior(0)), QStringLiteral("Única"));
+    }
+
+    // Condition "VALIDADAS", double chance: a card validated "Unc" scores chance 1 only, a card
+    // not validated nothing; a take-back leaves the "Unc" card's chance 2 at 0.
+    void validatedOnly()
+    {
+        ScoringEngine e(20);
+        e.addCard(card(1, maskOf(Card7), maskOf(Card7), true, ValidTipo::Unc));
+        e.addCard(card(2, maskOf(Card7), maskOf(Card7), false));
+        e.addCard(card(3, maskOf(Card7), maskOf(Card7), true, ValidTipo::Ch2));
+        e.finishLoad();
+        e.setOptions(ChanceType::Double, true);
+        e.zero();
+        e.include(1);
+        QCOMPARE(QList<int>({e.pontos(0, 1), e.pontos(0, 2), e.pontos(1, 1), e.pontos(1, 2), e.pontos(2, 1), e.pontos(2, 2)}),
+                 QList<int>({1, 0, 0, 0, 1, 1}));
+        e.takeBack(1);
+        QCOMPARE(QList<int>({e.pontos(0, 1), e.pontos(0, 2), e.pontos(2, 2)}), QList<int>({0, 0, 0}));
+    }
+
+    // 75x25 with the quina box: the five numbers of L3 make a quina that alerts after every
+    // later number until reset; a take-back lowers TQ only when no other line holds it.
+    void quinaLines()
+    {
+        ScoringEngine e(25);
+        e.addCard(card(4, firstFiveOfEachColumn()));
+        e.finishLoad();
+        e.setOptions(ChanceType::Single, false);
+        e.setQuina(true);
+        e.zero();
+        for (int n : {3, 18, 33, 48})
+            e.include(n);
+        QVERIFY(e.quinaCards().empty());
+        e.include(63);
+        QCOMPARE(e.line(0, ScoringEngine::L3), 5);
+        QCOMPARE(e.line(0, ScoringEngine::TQ), 5);
+        QCOMPARE(e.line(0, ScoringEngine::C3), 1);
+        QCOMPARE(e.line(0, ScoringEngine::CRZ1), 1); // A13 moves four lines
+        QCOMPARE(e.line(0, ScoringEngine::CRZ2), 1);
+        QCOMPARE(e.line(0, ScoringEngine::L1), ScoringEngine::Null);
+        QCOMPARE(cartelas(e, e.quinaCards()), QList<int>{4});
+        e.include(75);
+        QCOMPARE(cartelas(e, e.quinaCards()), QList<int>{4});
+        e.resetQuina();
+        QVERIFY(e.quinaCards().empty());
+        QCOMPARE(e.line(0, ScoringEngine::TQ), 0);
+
+        ScoringEngine f(25);
+        f.addCard(card(5, firstFiveOfEachColumn()));
+        f.finishLoad();
+        f.setQuina(true);
+        f.zero();
+        for (int n : {2, 3, 4, 5, 16, 31, 46, 61}) // C1 and L1 at 4 each
+            f.include(n);
+        QCOMPARE(f.line(0, ScoringEngine::TQ), 4);
+        f.takeBack(2); // in C1, not in L1
+        QCOMPARE(f.line(0, ScoringEngine::C1), 3);
+        QCOMPARE(f.line(0, ScoringEngine::UV), 0); // L2 came last
+        QCOMPARE(f.line(0, ScoringEngine::TQ), 4);
+        f.takeBack(16); // L1 held 4 alone now
+        QCOMPARE(f.line(0, ScoringEngine::TQ), 3);
+    }
+
+    void differential_data()
+    {
+        QTest::addColumn<int>("modelo");
+        QTest::addColumn<int>("chances");
+        QTest::addColumn<bool>("somente");
+        QTest::addColumn<bool>("quina");
+        QTest::addColumn<bool>("menos");
+        for (int modelo : {20, 25, 15})
+            for (int chances : {1, 2, 3})
+                for (bool somente : {false, true})
+                    for (bool quina : {false, true})
+                        for (bool menos : {false, true}) {
+                            if (quina && modelo != 25)
+                                continue;
+                            QTest::addRow("75x%d %s %s%s%s", modelo, chances == 1 ? "unica" : chances == 2 ? "dupla" : "tripla",
+                                          somente ? "validadas" : "todas", quina ? " quina" : "", menos ? " menos" : "")
+                                << modelo << chances << somente << quina << menos;
+                        }
+    }
+
+    // Random games with take-backs of any called number, quina resets, the fewest-points
+    // setting switched between numbers, undone steps and writes at random moments.
+    void differential()
+    {
+        QFETCH(int, modelo);
+        QFETCH(int, chances);
+        QFETCH(bool, somente);
+        QFETCH(bool, quina);
+        QFETCH(bool, menos);
+        const cards::CardModel& m = *cards::CardModel::forModel(modelo);
+        std::mt19937 rng(uint32_t(modelo * 1000 + chances * 100 + somente * 10 + quina * 5 + menos));
+        makeBank(m, 50, rng);
+
+        Reference ref{*m_db, QStringLiteral("ref"), m, chances, somente, quina, menos};
+        ScoringEngine e(modelo);
+        loadPreparedCards(*m_db, m.table(), e);
+        // Start: the table's statement, then the engine.
+        zeroPreparedCards(*m_db, m.table(), modelo);
+        ref.start();
+        e.setOptions(ChanceType(chances), somente);
+        e.setQuina(quina);
+        e.setMenosPontos(menos);
+        e.zero();
+        compareTables(m, QStringLiteral("start"));
+
+        QList<int> called;
+        std::uniform_int_distribution<int> pct(0, 99);
+        for (int stepNo = 0; stepNo < 100; ++stepNo) {
+            const int roll = pct(rng);
+            QString what;
+            if (roll < 8) {
+                ref.menos = !ref.menos;
+                e.setMenosPontos(ref.menos);
+                what = QStringLiteral("menos %1").arg(ref.menos);
+                continue; // takes effect at the next ranking, as a new showing of the window
+            }
+            if (quina && roll < 14) {
+                ref.resetQuina();
+                e.resetQuina();
+                what = QStringLiteral("quina reset");
+            } else if (roll < 40 && !called.isEmpty()) {
+                const int n = called.takeAt(std::uniform_int_distribution<int>(0, int(called.size()) - 1)(rng));
+                ref.score(n, false);
+                e.takeBack(n);
+                what = QStringLiteral("take back %1").arg(n);
+            } else if (called.size() < 75) {
+                int n;
+                do
+                    n = std::uniform_int_distribution<int>(1, 75)(rng);
+                while (called.contains(n));
+                called << n;
+                // Now and then a step is undone first: the state must come back exactly.
+                if (pct(rng) < 10) {
+                    e.include(n);
+                    e.undoLast();
+                }
+                ref.score(n, true);
+                e.include(n);
+                what = QStringLiteral("include %1").arg(n);
+            } else {
+                continue;
+            }
+            const QString step = QStringLiteral("step %1 (%2)").arg(stepNo).arg(what);
+            compareMemory(e, m, step);
+            if (QTest::currentTestFailed())
+                return;
+            if (what != QLatin1String("quina reset")) {
+                QVERIFY2(e.totals().maior == ref.totals.maior && e.totals().qtdMaior == ref.totals.qtdMaior, qPrintable(step));
+                QCOMPARE(cartelas(e, e.leaders()), ref.leaders);
+                // With the fewest-points ranking off, both keep what it gave last.
+                QVERIFY2(e.totals().menor == ref.totals.menor && e.totals().qtdMenor == ref.totals.qtdMenor, qPrintable(step));
+                QCOMPARE(cartelas(e, e.menores()), ref.menores);
+            }
+            if (quina)
+                QCOMPARE(cartelas(e, e.quinaCards()), ref.quinaCards());
+            if (pct(rng) < 15) {
+                Transaction tx(*m_db);
+                writeChangedCards(*m_db, m.table(), e);
+                tx.commit();
+                e.markClean();
+                compareTables(m, step);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+        Transaction tx(*m_db);
+        writeChangedCards(*m_db, m.table(), e);
+        tx.commit();
+        e.markClean();
+        compareTables(m, QStringLiteral("end"));
+        QCOMPARE(e.changedCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestScoring)
+#include "tst_scoring.moc"

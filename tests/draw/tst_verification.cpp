@@ -1,0 +1,724 @@
+// The verification behind its window: the start checks in their order, start and zero,
+// registering and taking back numbers, the round record, a step that fails to commit, a call
+// during a step, the resume of a recorded round and the journal's recovery.
+
+#include "app/bingostate.h"
+#include "app/tdm.h"
+#include "cards/cardmodel.h"
+#include "draw/cardstore.h"
+#include "draw/roundsreport.h"
+#include "platform/report/output.h"
+#include "draw/verification.h"
+#include "platform/storage/database.h"
+#include "testsupport.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+#include <random>
+
+using namespace orb;
+using namespace orb::draw;
+using namespace orb::platform;
+using namespace orb::test;
+
+namespace {
+
+// Answers questions from a script (the default button when it runs out) and keeps every box.
+struct ScriptedAsk {
+    QList<int> answers;
+    QList<Notice> asked;
+    Ask ask()
+    {
+        return [this](const Notice& n) {
+            asked << n;
+            if (n.buttons == Ok)
+                return int(Ok);
+            return answers.isEmpty() ? n.defaultButton : answers.takeFirst();
+        };
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Notice& n : asked)
+            out << n.text;
+        return out;
+    }
+};
+
+QStringList texts(const QList<Notice>& notices)
+{
+    QStringList out;
+    for (const Notice& n : notices)
+        out << n.text;
+    return out;
+}
+
+// Card 12's chance-1 grid; card 345 holds the same one.
+const QList<int> WinningGrid = {1, 2, 3, 4, 16, 17, 18, 19, 31, 32, 33, 34, 46, 47, 48, 49, 61, 62, 63, 64};
+
+class Listener : public ConferenciaListener {
+public:
+    std::function<void()> onProgress;
+    int cleared = 0;
+    int beeps = 0;
+    void progressChanged(int, int) override
+    {
+        if (onProgress)
+            onProgress();
+    }
+    void numberEditCleared() override { ++cleared; }
+    void beep() override { ++beeps; }
+};
+
+} // namespace
+
+class TestVerification : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestServices> m_services;
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<app::Tdm> m_tdm;
+    std::unique_ptr<app::BingoState> m_bingo;
+    Database* m_db = nullptr;
+
+    // 400 prepared cards of 75x20 with random grids on all three chances; card 345 repeats card 12.
+    void makeBank()
+    {
+        const cards::CardModel& m = *cards::CardModel::forModel(20);
+        m_db->exec(QStringLiteral("DELETE FROM cartelas"));
+        std::mt19937 rng(7);
+        Transaction tx(*m_db);
+        QStringList fields{QStringLiteral("Cartela"), QStringLiteral("Cod_barra"), QStringLiteral("Codigo_cab")};
+        for (int c = 1; c <= 3; ++c)
+            fields << cards::numberFields(m.n, c);
+        QStringList marks;
+        for (int i = 0; i < fields.size(); ++i)
+            marks << QStringLiteral("?");
+        QSqlQuery q(m_db->sql());
+        q.prepare(QStringLiteral("INSERT INTO cartelas (%1) VALUES (%2)").arg(fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        QList<int> grid12;
+        for (int card = 1; card <= 400; ++card) {
+            QVariantList values{card, cards::cardBarcode(card), 1};
+            for (int c = 1; c <= 3; ++c) {
+                QList<int> g;
+                for (int col = 0; col < 5; ++col) {
+                    std::vector<int> pool(15);
+                    std::iota(pool.begin(), pool.end(), col * 15 + 1);
+                    std::shuffle(pool.begin(), pool.end(), rng);
+                    std::sort(pool.begin(), pool.begin() + 4);
+                    for (int k = 0; k < 4; ++k)
+                        g << pool[size_t(k)];
+                }
+                if (c == 1 && (card == 12 || card == 345))
+                    g = WinningGrid;
+                for (int v : g)
+                    values << v;
+            }
+            for (int i = 0; i < values.size(); ++i)
+                q.bindValue(i, values[i]);
+            QVERIFY(q.exec());
+        }
+        tx.commit();
+        m_db->exec(QStringLiteral("UPDATE identifica SET TITULO=?, ModeloB='75x20'"), {QStringLiteral("BINGO DA FESTA")});
+        m_bingo->tabIdent->close();
+        m_bingo->tabIdent->open();
+    }
+
+    std::unique_ptr<Conferencia> open()
+    {
+        auto c = std::make_unique<Conferencia>(*m_bingo, *m_db);
+        c->FormCreate();
+        c->FormShow(false);
+        return c;
+    }
+
+    // A running verification with the given options.
+    std::unique_ptr<Conferencia> started(int chance = 1, int condition = 2)
+    {
+        auto c = open();
+        c->chooseChance(chance);
+        c->chooseCondition(condition);
+        ScriptedAsk a{{Yes}};
+        const Outcome o = c->bitbtn15Click(a.ask());
+        if (!o.done)
+            qWarning() << texts(o.notices) << a.texts();
+        return c;
+    }
+
+    QStringList cardScores()
+    {
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT Cartela,PONTOS,PONTOS_C2,PONTOS_C3,Pontos_Total_Maior,Pontos_Total_Menor,"
+                                                "Tipo_ganha_maior,Tipo_ganha_menor FROM cartelas ORDER BY Cartela"));
+        QStringList out;
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < 8; ++i)
+                v << q.value(i).toString();
+            out << v.join(QLatin1Char(','));
+        }
+        return out;
+    }
+
+    QVariant round(const QString& field, const QString& order = QStringLiteral("DESC"))
+    {
+        return m_db->scalar(QStringLiteral("SELECT %1 FROM Conf_Grav ORDER BY COD_GRAV %2 LIMIT 1").arg(field, order));
+    }
+
+    int rounds() { return m_db->scalar(QStringLiteral("SELECT count(*) FROM Conf_Grav")).toInt(); }
+
+private slots:
+    void init()
+    {
+        m_services = std::make_unique<TestServices>();
+        m_folder = std::make_unique<ProgramFolder>();
+        m_tdm = std::make_unique<app::Tdm>();
+        app::Tdm::connectTo(m_tdm->Database1, m_folder->path());
+        m_db = m_tdm->Database1;
+        m_bingo = std::make_unique<app::BingoState>(m_tdm.get());
+        m_bingo->tabIdent->open();
+        makeBank();
+        m_bingo->AtivarModeloBingo();
+        m_bingo->TotalCartelas = QStringLiteral("400");
+        m_services->settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
+    }
+
+    void cleanup()
+    {
+        m_bingo.reset();
+        m_tdm.reset();
+        m_folder.reset();
+        m_services.reset();
+    }
+
+    // bitbtn15Click's checks in their order: each refuses with its box and changes nothing.
+    void startChecks_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("chance");
+        QTest::addColumn<int>("condition");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("text");
+        const int err = int(MsgIcon::Error), warn = int(MsgIcon::Warning);
+        QTest::newRow("no prepared cards") << "unprepared" << 1 << 2 << "ORBALUME 5" << err
+                                           << "Você não tem Cartelas Preparada para Iniciar uma Conferência.";
+        QTest::newRow("no control type") << "" << 0 << 2 << "" << int(MsgIcon::None)
+                                         << "Informe que Tipo de Chance será Conferido neste Sorteio!";
+        QTest::newRow("no condition") << "" << 1 << 0 << "ORBALUME 5" << warn << "Informe a CONDIÇÃO DA CONFERÊNCIA neste Sorteio!";
+        QTest::newRow("draw window without a type") << "linked" << 1 << 2 << "ORBALUME 5" << int(MsgIcon::Question)
+                                                    << "Você abriu essa Tela apenas para Marcar o Tipo de Conferência";
+        QTest::newRow("validated, none validated") << "" << 1 << 1 << "ORBALUME 5" << err
+                                                   << "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO...Mas";
+        QTest::newRow("double with Ch3") << "Ch3" << 2 << 1 << "ORBALUME 5" << warn
+                                         << "escolheu CHANCE DUPLA... Mas o sistema Detectou que Existe Cartelas Validadas em CHANCE TRIPLA";
+        QTest::newRow("double without Ch2") << "Unc" << 2 << 1 << "ORBALUME 5" << warn
+                                            << "escolheu CHANCE ÚNICA/DUPLA... Mas o sistema Detectou que não existe Cartelas Validadas em CHANCE DUPLA";
+        QTest::newRow("triple without Ch3") << "Ch2" << 3 << 1 << "ORBALUME 5" << warn
+                                            << "escolheu CHANCE TRIPLA... Mas o sistema Detectou que não existe Cartelas Validadas em CHANCE TRIPLA";
+        QTest::newRow("single with Ch3") << "Ch3" << 1 << 1 << "ORBALUME 5" << warn
+                                         << "escolheu CHANCE ÚNICA... Mas o sistema Detectou que existe Cartelas Validadas em CHANCE TRIPLA";
+        QTest::newRow("single with Ch2") << "Ch2" << 1 << 1 << "ORBALUME 5" << warn
+                                         << "escolheu CHANCE ÚNICA... Mas o sistema Detectou que existe Cartelas Validadas em CHANCE DUPLA";
+    }
+
+    void startChecks()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, chance);
+        QFETCH(int, condition);
+        QFETCH(QString, title);
+        QFETCH(int, icon);
+        QFETCH(QString, text);
+        if (setup == QLatin1String("unprepared"))
+            m_db->exec(QStringLiteral("UPDATE cartelas SET Codigo_cab=NULL"));
+        else if (setup.startsWith(QLatin1String("C")) || setup == QLatin1String("Unc"))
+            m_db->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo=? WHERE Cartela<=10"), {setup});
+        auto c = open();
+        if (setup == QLatin1String("linked"))
+            c->setDrawLink([] { return QStringLiteral("---"); });
+        if (chance)
+            c->chooseChance(chance);
+        if (condition)
+            c->chooseCondition(condition);
+        ScriptedAsk a{{Yes}};
+        const Outcome o = c->bitbtn15Click(a.ask());
+        QVERIFY(!o.done);
+        QVERIFY(a.asked.isEmpty());
+        QCOMPARE(o.notices.size(), 1);
+        QCOMPARE(o.notices[0].title, title);
+        QCOMPARE(int(o.notices[0].icon), icon);
+        QVERIFY2(o.notices[0].text.contains(text), qPrintable(o.notices[0].text));
+        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("INICIAR"));
+        QVERIFY(c->view().optionsEnabled);
+    }
+
+    // A refused start or zeroing changes nothing; an accepted one zeroes every prepared card
+    // and locks the options while it runs. The small-bank notice comes at 100 cards, not 101.
+    void startAndZero_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<bool>("smallNotice");
+        QTest::newRow("100") << "100" << true;
+        QTest::newRow("101") << "101" << false;
+    }
+
+    void startAndZero()
+    {
+        QFETCH(QString, total);
+        QFETCH(bool, smallNotice);
+        m_bingo->TotalCartelas = total;
+        m_db->exec(QStringLiteral("UPDATE cartelas SET PONTOS=9, Pontos_Total_Maior=9, Tipo_ganha_maior='Chance 1'"));
+        auto c = open();
+        c->chooseChance(2);
+        c->chooseCondition(2);
+        ScriptedAsk no{{No}};
+        Outcome o = c->bitbtn15Click(no.ask());
+        QVERIFY(!o.done);
+        QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Procedimento cancelado!")});
+        QCOMPARE(no.asked.last().text, QStringLiteral("Deseja iniciar Conferência do Sorteio atual?"));
+        QCOMPARE(no.asked.last().title, QStringLiteral("Orbalume 5.0"));
+        QCOMPARE(no.asked.last().defaultButton, int(No));
+        QCOMPARE(no.asked.first().text.startsWith(QStringLiteral("Assim que Houver um GANHADOR")), smallNotice);
+        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("INICIAR"));
+        QVERIFY(c->view().optionsEnabled && !c->view().BitBtn9Enabled && !c->view().optionCaptionsRed);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT PONTOS FROM cartelas WHERE Cartela=1")).toInt(), 9);
+
+        ScriptedAsk yes{{Yes}};
+        o = c->bitbtn15Click(yes.ask());
+        QVERIFY(o.done);
+        QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas")});
+        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("ZERAR"));
+        QVERIFY(!c->view().optionsEnabled && c->view().BitBtn9Enabled && c->view().optionCaptionsRed);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM cartelas WHERE PONTOS=0 AND Pontos_Total_Maior=0 "
+                                             "AND Tipo_ganha_maior IS NULL")).toInt(), 400);
+
+        c->BitBtn14Click(QStringLiteral("7"));
+        ScriptedAsk keep{{No}};
+        o = c->bitbtn15Click(keep.ask());
+        QCOMPARE(keep.asked.last().text, QStringLiteral("Deseja zerar a conferência atual do Sorteio?"));
+        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("ZERAR"));
+        QVERIFY(!c->view().optionsEnabled);
+        QCOMPARE(c->view().LBL_TOTALPEDRAS_CHAM, QStringLiteral("1"));
+
+        // While a draw runs nothing is asked.
+        m_bingo->SorteioIniciado = true;
+        ScriptedAsk none;
+        o = c->bitbtn15Click(none.ask());
+        QVERIFY(o.done);
+        QVERIFY(none.asked.isEmpty());
+        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("INICIAR"));
+        QVERIFY(c->view().optionsEnabled && !c->view().BitBtn9Enabled);
+        QCOMPARE(c->MaiorPontuacao, 0);
+        QCOMPARE(m_bingo->PedrasConferidas, 0);
+    }
+
+    // Registering and taking back numbers: the board, the list, the count and their refusals.
+    void registerAndTakeBack()
+    {
+        auto c = started();
+        Listener l;
+        c->addListener(&l);
+        Outcome o = c->BitBtn14Click(QStringLiteral("7"));
+        QVERIFY(o.done);
+        QCOMPARE(c->view().board[7], BoardColour::Yellow);
+        QCOMPARE(c->view().ListBox2, QStringList{QStringLiteral("07")});
+        QCOMPARE(c->view().LBL_TOTALPEDRAS_CHAM, QStringLiteral("1"));
+        QCOMPARE(rounds(), 1);
+        QCOMPARE(l.cleared, 1);
+
+        o = c->BitBtn14Click(QStringLiteral("07"));
+        QVERIFY(!o.done);
+        QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Esta pedra já foi Chamada, confira as pedras que já foram chamadas!")});
+        for (const char* bad : {"0", "76", "99"}) {
+            o = c->BitBtn14Click(QString::fromLatin1(bad));
+            QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Pedra inválida, fora da grade(1..75)!")});
+        }
+        QCOMPARE(l.beeps, 3);
+        QCOMPARE(c->view().LBL_TOTALPEDRAS_CHAM, QStringLiteral("1"));
+
+        c->BitBtn14Click(QStringLiteral("12"));
+        c->BitBtn14Click(QStringLiteral("34"));
+        QCOMPARE(c->view().board[12], BoardColour::Lime);
+        ScriptedAsk yes{{Yes}};
+        o = c->BitBtn9Click(QStringLiteral("34"), yes.ask());
+        QVERIFY(o.done);
+        QCOMPARE(yes.asked.first().text, QStringLiteral("Deseja Excluir a pedra informada[ 34 ]?"));
+        QCOMPARE(c->view().board[34], BoardColour::Grey);
+        QCOMPARE(c->view().board[12], BoardColour::Yellow);
+        QCOMPARE(m_bingo->UltimaPedra, 12);
+        QCOMPARE(c->view().ListBox2, QStringList({QStringLiteral("07"), QStringLiteral("12")}));
+
+        ScriptedAsk no{{No}};
+        o = c->BitBtn9Click(QStringLiteral("12"), no.ask());
+        QCOMPARE(texts(o.notices), QStringList{QStringLiteral("A Exclusão da pedra foi cancelada!")});
+        QCOMPARE(c->view().board[12], BoardColour::Yellow);
+        m_bingo->SorteioIniciado = true; // no question during a draw
+        o = c->BitBtn9Click(QStringLiteral("80"), {});
+        QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Pedra inválida, fora da grade(1..75)!")});
+        o = c->BitBtn9Click(QStringLiteral("50"), {});
+        QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Esta pedra não foi chamada ainda, confira realmente as pedras que já foram chamadas!")});
+        QCOMPARE(c->view().LBL_TOTALPEDRAS_CHAM, QStringLiteral("2"));
+        c->removeListener(&l);
+    }
+
+    // The quina box: refused with two or three chances, and once a number is registered;
+    // unticked freely.
+    void quinaBox()
+    {
+        auto c = open();
+        c->chooseChance(2);
+        Outcome o = c->quinaMouseUp(true);
+        QVERIFY(!c->view().quinaChecked);
+        QVERIFY(o.notices.at(0).text.startsWith(QStringLiteral("Não é permitido a Conferência de QUINA em Cartelas com Dupla/Tripla")));
+        c->chooseChance(1);
+        c->chooseCondition(2);
+        o = c->quinaMouseUp(true);
+        QVERIFY(c->view().quinaChecked);
+        QCOMPARE(o.notices.at(0).icon, MsgIcon::Information);
+        QVERIFY(c->quinaMouseUp(false).done);
+        ScriptedAsk yes{{Yes}};
+        c->bitbtn15Click(yes.ask());
+        c->BitBtn14Click(QStringLiteral("9"));
+        o = c->quinaMouseUp(true);
+        QVERIFY(!c->view().quinaChecked);
+        QCOMPARE(texts(o.notices), QStringList{QStringLiteral("A QUINA só pode ser marcada antes da primeira pedra!")});
+    }
+
+    // Whole card numbers only, within the 200 characters of `CART_GANHA`.
+    void winnersTextCut()
+    {
+        QList<int> cards;
+        for (int k = 1; k <= 30; ++k)
+            cards << k * 1000 + k;
+        const QString text = winnersText(cards);
+        QCOMPARE(text.size(), 28 * 7 - 1);
+        QVERIFY(text.endsWith(QStringLiteral("-028028")));
+        QCOMPARE(winnersText({12, 345}), QStringLiteral("000012-000345"));
+        QCOMPARE(winnersText({}), QString());
+    }
+
+    // The round record: numbers, count, start time, control type and condition, winners
+    // rewritten to the current ones after every number.
+    void roundRecord()
+    {
+        auto c = started(2, 2);
+        for (const char* n : {"5", "12", "40"})
+            c->BitBtn14Click(QString::fromLatin1(n));
+        QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-12-40"));
+        QCOMPARE(round(QStringLiteral("NUM_PEDRA_CHAM")).toInt(), 3);
+        QCOMPARE(round(QStringLiteral("HORA_INICIO")).toString(), QStringLiteral("20:00"));
+        QCOMPARE(round(QStringLiteral("TIPO_CHANCE")).toString(), QStringLiteral("DUPLA"));
+        QCOMPARE(round(QStringLiteral("COND_CONF")).toString(), QStringLiteral("TODAS"));
+        QCOMPARE(round(QStringLiteral("DATA_GRAV")).toString(), QStringLiteral("2026-01-15"));
+        QCOMPARE(round(QStringLiteral("NOME_EVENTO")).toString(), QStringLiteral("BINGO DA FESTA"));
+        m_services->clock.at = m_services->clock.at.addSecs(600);
+        m_bingo->SorteioIniciado = true;
+        c->BitBtn9Click(QStringLiteral("12"), {});
+        QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-40"));
+        QCOMPARE(round(QStringLiteral("NUM_PEDRA_CHAM")).toInt(), 2);
+        QCOMPARE(round(QStringLiteral("HORA_INICIO")).toString(), QStringLiteral("20:00"));
+        QCOMPARE(round(QStringLiteral("PASSOS")).toString(), QStringLiteral("+05:01 +12:01 +40:01 -12:01"));
+        QCOMPARE(rounds(), 1);
+    }
+
+    void winners()
+    {
+        auto c = started(1, 2);
+        for (int n : WinningGrid)
+            c->BitBtn14Click(QString::number(n));
+        QCOMPARE(c->MaiorPontuacao, 20);
+        QVERIFY(c->view().Timer2Running);
+        QCOMPARE(c->view().Label78, QStringLiteral("JÁ EXISTE GANHADOR..."));
+        QCOMPARE(round(QStringLiteral("CART_GANHA")).toString(), QStringLiteral("000012-000345"));
+        m_bingo->SorteioIniciado = true;
+        c->BitBtn9Click(QStringLiteral("64"), {});
+        // The winner went away with its number: the record says so.
+        QVERIFY(round(QStringLiteral("CART_GANHA")).toString().isEmpty());
+        QVERIFY(!c->view().Timer2Running);
+        QCOMPARE(c->view().Label78, QStringLiteral("PONTUAÇÃO DAS CARTELAS"));
+    }
+
+    // `RODADA` counts the rounds of one day under one title; the title is a bound value.
+    void rodada_data()
+    {
+        QTest::addColumn<int>("daysLater");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("rodada");
+        QTest::newRow("same day and title") << 0 << "BINGO DA FESTA" << 2;
+        QTest::newRow("next day") << 1 << "BINGO DA FESTA" << 1;
+        QTest::newRow("new title") << 0 << "OUTRO BINGO" << 1;
+        QTest::newRow("apostrophe") << 0 << "BINGO D'ÁGUA" << 2;
+    }
+
+    void rodada()
+    {
+        QFETCH(int, daysLater);
+        QFETCH(QString, title);
+        QFETCH(int, rodada);
+        const bool apostrophe = title.contains(QLatin1Char('\''));
+        if (apostrophe)
+            m_db->exec(QStringLiteral("UPDATE identifica SET TITULO=?"), {title});
+        m_bingo->tabIdent->close();
+        m_bingo->tabIdent->open();
+        {
+            auto c = started();
+            c->BitBtn14Click(QStringLiteral("5"));
+        }
+        m_services->clock.at = m_services->clock.at.addDays(daysLater);
+        m_db->exec(QStringLiteral("UPDATE identifica SET TITULO=?"), {title});
+        m_bingo->tabIdent->close();
+        m_bingo->tabIdent->open();
+        auto c = started();
+        c->BitBtn14Click(QStringLiteral("6"));
+        QCOMPARE(rounds(), 2);
+        QCOMPARE(round(QStringLiteral("RODADA")).toInt(), rodada);
+        QCOMPARE(round(QStringLiteral("NOME_EVENTO")).toString(), title);
+        // Later numbers go to this round, never back to the first.
+        c->BitBtn14Click(QStringLiteral("7"));
+        QCOMPARE(round(QStringLiteral("PEDRAS_CHAM"), QStringLiteral("ASC")).toString(), QStringLiteral("05"));
+        QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("06-07"));
+    }
+
+    // The only number taken back and another called: the same record goes on. A record
+    // deleted mid-game: the next number records the game anew, older rounds untouched.
+    void recordKept()
+    {
+        {
+            auto c = started();
+            c->BitBtn14Click(QStringLiteral("3"));
+        }
+        auto c = started();
+        m_bingo->SorteioIniciado = true;
+        c->BitBtn14Click(QStringLiteral("5"));
+        c->BitBtn9Click(QStringLiteral("5"), {});
+        QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QString());
+        c->BitBtn14Click(QStringLiteral("6"));
+        QCOMPARE(rounds(), 2);
+        QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("06"));
+
+        c->rounds().remove(c->codGrav());
+        c->BitBtn14Click(QStringLiteral("8"));
+        QCOMPARE(rounds(), 2);
+        QCOMPARE(round(QStringLiteral("PEDRAS_CHAM"), QStringLiteral("ASC")).toString(), QStringLiteral("03"));
+        QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("06-08"));
+        QCOMPARE(round(QStringLiteral("RODADA")).toInt(), 2);
+    }
+
+    // A step whose record cannot be written registers nothing: not on the board, not in the
+    // count, not in the cards.
+    void failedStepRegistersNothing()
+    {
+        auto c = started();
+        c->BitBtn14Click(QStringLiteral("5"));
+        c->writePending();
+        const QStringList before = cardScores();
+        m_db->exec(QStringLiteral("CREATE TRIGGER nao BEFORE UPDATE ON Conf_Grav BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+        Outcome o = c->BitBtn14Click(QStringLiteral("16"));
+        QVERIFY(!o.done);
+        QCOMPARE(o.notices.size(), 1);
+        QCOMPARE(o.notices[0].icon, MsgIcon::Error);
+        QCOMPARE(c->view().board[16], BoardColour::Grey);
+        QCOMPARE(c->view().LBL_TOTALPEDRAS_CHAM, QStringLiteral("1"));
+        QCOMPARE(m_bingo->UltimaPedra, 5);
+        c->writePending();
+        QCOMPARE(cardScores(), before);
+        m_db->exec(QStringLiteral("DROP TRIGGER nao"));
+        QVERIFY(c->BitBtn14Click(QStringLiteral("16")).done);
+        QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-16"));
+    }
+
+    // A call that arrives while a step runs (a timer, a click) is refused.
+    void callDuringStepRefused()
+    {
+        auto c = open();
+        c->chooseChance(1);
+        c->chooseCondition(2);
+        Listener l;
+        Outcome inner;
+        bool called = false;
+        l.onProgress = [&] {
+            if (!called && c->busy()) {
+                called = true;
+                inner = c->BitBtn14Click(QStringLiteral("9"));
+            }
+        };
+        c->addListener(&l);
+        ScriptedAsk yes{{Yes}};
+        QVERIFY(c->bitbtn15Click(yes.ask()).done);
+        QVERIFY(called);
+        QVERIFY(!inner.done);
+        QCOMPARE(c->view().board[9], BoardColour::Grey);
+        QCOMPARE(rounds(), 0);
+        c->removeListener(&l);
+    }
+
+    // Resuming: only the last record, never one with a winner (its options still taken);
+    // a zeroed table replays the numbers, a table holding points is restored as it is.
+    void resumeRefusals()
+    {
+        {
+            auto c = started(2, 2);
+            for (int n : WinningGrid)
+                c->BitBtn14Click(QString::number(n));
+        }
+        {
+            auto c = started(1, 2);
+            c->BitBtn14Click(QStringLiteral("5"));
+        }
+        auto c = open();
+        const QList<RoundRecord> all = c->rounds().all();
+        QCOMPARE(all.size(), 2);
+        ScriptedAsk a;
+        Outcome o = c->retomarRodada(all[0], false, a.ask());
+        QVERIFY(!o.done);
+        QVERIFY(texts(o.notices).at(0).startsWith(QStringLiteral("Somente o último Registro é permitido")));
+        QCOMPARE(c->view().chance, 0);
+        o = c->retomarRodada(all[0], true, a.ask());
+        QVERIFY(!o.done);
+        QVERIFY(texts(o.notices).at(0).startsWith(QStringLiteral("Selecione somente rodadas que não foi gravado o Ganhador")));
+        QCOMPARE(c->view().chance, 2);
+        QCOMPARE(c->view().condition, 2);
+        QVERIFY(a.asked.isEmpty());
+    }
+
+    void resumeReplay()
+    {
+        QStringList scores;
+        {
+            auto c = started(3, 2);
+            for (const char* n : {"5", "17", "33", "48", "70"})
+                c->BitBtn14Click(QString::fromLatin1(n));
+            c->writePending();
+            scores = cardScores();
+            ScriptedAsk yes{{Yes}};
+            QVERIFY(c->bitbtn15Click(yes.ask()).done); // zeroed since
+        }
+        auto c = open();
+        const RoundRecord last = c->rounds().all().last();
+        ScriptedAsk a{{Yes}};
+        bool translucent = false;
+        const Outcome o = c->retomarRodada(last, true, a.ask(), [&](bool on) { translucent = on; });
+        QVERIFY(o.done && o.closeWindow);
+        QVERIFY(!translucent);
+        QCOMPARE(a.asked.first().text, QStringLiteral("Deseja reativar a Conferência dessa Rodada?"));
+        QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Processo concluido com Sucesso!")});
+        QCOMPARE(c->RodadaRetomada, 1);
+        QCOMPARE(c->view().chance, 3);
+        QVERIFY(!c->view().optionsEnabled);
+        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().ListBox2.join(QLatin1Char('-')), QStringLiteral("05-17-33-48-70"));
+        c->writePending();
+        QCOMPARE(cardScores(), scores);
+        // The replay records the round anew, as its first number did.
+        QCOMPARE(rounds(), 2);
+        QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-17-33-48-70"));
+    }
+
+    void resumeRestore()
+    {
+        ScoringTotals totals;
+        {
+            auto c = started(2, 2);
+            for (const char* n : {"5", "17", "33"})
+                c->BitBtn14Click(QString::fromLatin1(n));
+            totals = {c->MaiorPontuacao, c->QtdMaiorPontos, c->MenorPontuacao, c->QtdMenorPontos};
+        }
+        auto c = open();
+        const RoundRecord last = c->rounds().all().last();
+        ScriptedAsk a{{Yes}};
+        const Outcome o = c->retomarRodada(last, true, a.ask());
+        QVERIFY(o.done);
+        QVERIFY(a.asked.first().text.startsWith(QStringLiteral("Foi detectado uma rodada anterior que não foi concluída.")));
+        QCOMPARE(c->view().board[5], BoardColour::Lime);
+        QCOMPARE(c->view().board[17], BoardColour::Lime);
+        QCOMPARE(c->view().board[33], BoardColour::Yellow);
+        QCOMPARE(m_bingo->UltimaPedra, 33);
+        QCOMPARE(c->view().LBL_TOTALPEDRAS_CHAM, QStringLiteral("3"));
+        QCOMPARE((ScoringTotals{c->MaiorPontuacao, c->QtdMaiorPontos, c->MenorPontuacao, c->QtdMenorPontos}), totals);
+        QCOMPARE(c->view().Lbl_maiorponto, QString::number(totals.maior));
+        QVERIFY(!c->view().optionsEnabled);
+        QCOMPARE(c->RodadaRetomada, 1);
+        // The next number continues the same record.
+        QVERIFY(c->BitBtn14Click(QStringLiteral("61")).done);
+        QCOMPARE(c->view().board[33], BoardColour::Lime);
+        QCOMPARE(c->view().board[61], BoardColour::Yellow);
+        QCOMPARE(rounds(), 1);
+        QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-17-33-61"));
+        // A start from anywhere (the public display calls IniciarConf itself) ends the resumed
+        // round: the next game records a round of its own.
+        m_bingo->SorteioIniciado = true;
+        QVERIFY(c->IniciarConf({}).done);
+        QCOMPARE(c->RodadaRetomada, 0);
+        QVERIFY(c->IniciarConf({}).done);
+        c->BitBtn14Click(QStringLiteral("9"));
+        QCOMPARE(rounds(), 2);
+        QCOMPARE(round(QStringLiteral("PEDRAS_CHAM"), QStringLiteral("ASC")).toString(), QStringLiteral("05-17-33-61"));
+    }
+
+    // The rounds report as printed: every round with its numbers and winners.
+    void roundsReportPrints()
+    {
+        {
+            auto c = started(1, 2);
+            for (int n : WinningGrid)
+                c->BitBtn14Click(QString::number(n));
+        }
+        {
+            auto c = started(3, 1 + 1);
+            for (const char* n : {"5", "12", "40"})
+                c->BitBtn14Click(QString::fromLatin1(n));
+        }
+        RoundStore store(*m_db);
+        const QString pdf = m_folder->file(QStringLiteral("rodadas.pdf"));
+        QString error;
+        QVERIFY2(report::writePdf(roundsReport(store.all()), pdf, &error), qPrintable(error));
+        if (!qEnvironmentVariableIsEmpty("ORB_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("ORB_PDF"));
+        const QStringList pages = pdfPages(pdf, false);
+        QCOMPARE(pages.size(), 1);
+        const QString page = pages.first();
+        for (const char* expected : {"RELATÓRIO DE RODADAS GRAVADAS", "NOME DO EVENTO", "DATA/HORA", "Nº PEDRAS", "CONDIÇÃO",
+                                     "BINGO DA FESTA", "15/01/26 20:00", "ÚNICA", "TRIPLA", "TODAS", "05-12-40",
+                                     "000012-000345", "CARTELA(S) GANHADORA(S)", "SOFTWARE GERADOR: Orbalume Versão 5.0"})
+            QVERIFY2(page.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(page.indexOf(QStringLiteral("000012-000345")) < page.indexOf(QStringLiteral("05-12-40")));
+    }
+
+    // A verification cut short: the journal is ahead of the card table, and the next opening
+    // brings the table to the state after the last committed number.
+    void recovery()
+    {
+        auto c = started(3, 2);
+        for (const char* n : {"5", "17", "33"})
+            c->BitBtn14Click(QString::fromLatin1(n));
+        c->writePending();
+        for (const char* n : {"48", "70", "2"})
+            c->BitBtn14Click(QString::fromLatin1(n));
+        m_bingo->SorteioIniciado = true;
+        c->BitBtn9Click(QStringLiteral("17"), {});
+        // What a power cut leaves: the committed journal, the cards of the last write.
+        const QString crashed = m_folder->file(QStringLiteral("crash"));
+        QDir().mkpath(crashed);
+        snapshotTo(*m_db, crashed + QStringLiteral("/bingo.db"));
+        c->writePending();
+        const QStringList expected = cardScores();
+        Database other(QStringLiteral("crash"));
+        other.setFolder(crashed);
+        QCOMPARE(recoverJournal(other), 4);
+        QSqlQuery q = other.exec(QStringLiteral("SELECT Cartela,PONTOS,PONTOS_C2,PONTOS_C3,Pontos_Total_Maior,Pontos_Total_Menor,"
+                                                "Tipo_ganha_maior,Tipo_ganha_menor FROM cartelas ORDER BY Cartela"));
+        QStringList recovered;
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < 8; ++i)
+                v << q.value(i).toString();
+            recovered << v.join(QLatin1Char(','));
+        }
+        QCOMPARE(recovered, expected);
+        QCOMPARE(recoverJournal(other), 0);
+    }
+};
+
+QTEST_MAIN(TestVerification)
+#include "tst_verification.moc"

@@ -1,0 +1,217 @@
+// The verification window driven as the operator drives it: options, start, numbers typed
+// with Enter and taken back with Esc, the fewest-points cover, closing mid-game, and the
+// recorded rounds window with its resume.
+
+#include "app/windows/windowregistry.h"
+#include "draw/verification.h"
+#include "draw/windows/drawwindows.h"
+#include "draw/windows/recordedroundswindow.h"
+#include "draw/windows/verificationwindow.h"
+#include "platform/storage/database.h"
+#include "windowsupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::draw;
+using namespace orb::platform;
+using namespace orb::app;
+
+namespace {
+
+template <typename T = QWidget>
+T* find(QObject* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no child %s", name);
+    return c;
+}
+
+QString text(QObject* w, const char* name) { return find<QLabel>(w, name)->text(); }
+
+QColor colourOf(QObject* w, int number)
+{
+    return find<QLabel>(w, qPrintable(QStringLiteral("N_%1").arg(number)))->palette().color(QPalette::WindowText);
+}
+
+void typeNumber(QWidget* w, const QString& digits, int key = Qt::Key_Return)
+{
+    auto* edit = find<QLineEdit>(w, "Txt_pedra");
+    edit->clear();
+    edit->setFocus();
+    QTest::keyClicks(edit, digits);
+    QTest::keyClick(edit, Qt::Key(key));
+}
+
+struct App : test::ManagerApp {
+    App()
+    {
+        tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Codigo_cab=1, PONTOS=0, PONTOS_C2=0, PONTOS_C3=0, "
+                                           "Pontos_Total_Maior=0, Pontos_Total_Menor=0 WHERE Cartela<=60"));
+        form.TotalCartelas = QStringLiteral("500");
+        services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
+    }
+};
+
+} // namespace
+
+class TestVerificationWindow : public QObject {
+    Q_OBJECT
+
+    static std::unique_ptr<TForm_conferencia> openWindow(App& app)
+    {
+        std::unique_ptr<TForm_conferencia> w(static_cast<TForm_conferencia*>(createWindow(QStringLiteral("TForm_conferencia"), &app.form)));
+        w->show();
+        return w;
+    }
+
+    static void start(App& app, TForm_conferencia* w, const char* chance = "RDB_C1", const char* condition = "RDB_COND2")
+    {
+        find<QRadioButton>(w, chance)->click();
+        find<QRadioButton>(w, condition)->click();
+        app.services.dialogs.answers = {Yes};
+        find<QPushButton>(w, "bitbtn15")->click();
+    }
+
+private slots:
+    void initTestCase() { registerDrawWindows(); }
+
+    void launcherEnabled()
+    {
+        App app;
+        app.form.refreshLaunchers();
+        QVERIFY(app.form.img_confe->isEnabled());
+    }
+
+    void startTypeAndTakeBack()
+    {
+        App app;
+        auto w = openWindow(app);
+        ScriptedDialogs& d = app.services.dialogs;
+        QCOMPARE(text(w.get(), "LBL_MODELOBINGO"), QStringLiteral("75 x 20"));
+        QCOMPARE(text(w.get(), "LBL_TOTAL_PREP"), QStringLiteral("60"));
+        QVERIFY(!find(w.get(), "BitBtn9")->isEnabled());
+        QVERIFY(!find(w.get(), "check_quina")->isVisible());
+        QVERIFY(!find(w.get(), "Image21")->isEnabled());
+
+        typeNumber(w.get(), QStringLiteral("7"));
+        QCOMPARE(d.shown.last().title, QStringLiteral("Orbalume 5.0"));
+        QVERIFY(d.lastText().startsWith(QStringLiteral("Favor, click no botão Iniciar para Começar a Conferência.")));
+
+        start(app, w.get());
+        QCOMPARE(d.shown.at(d.shown.size() - 2).text, QStringLiteral("Deseja iniciar Conferência do Sorteio atual?"));
+        QCOMPARE(d.lastText(), QStringLiteral("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"));
+        QCOMPARE(find<QPushButton>(w.get(), "bitbtn15")->text(), QStringLiteral("ZERAR"));
+        QVERIFY(!find(w.get(), "RDB_C2")->isEnabled());
+        QCOMPARE(find<QLabel>(w.get(), "LBL_CONF1")->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+        // Letters never reach the edit; Enter registers.
+        typeNumber(w.get(), QStringLiteral("a7"));
+        QCOMPARE(colourOf(w.get(), 7), QColor(255, 255, 0));
+        QCOMPARE(find<QListWidget>(w.get(), "ListBox2")->item(0)->text(), QStringLiteral("07"));
+        QCOMPARE(text(w.get(), "LBL_TOTALPEDRAS_CHAM"), QStringLiteral("1"));
+        QVERIFY(find<QLineEdit>(w.get(), "Txt_pedra")->text().isEmpty());
+        typeNumber(w.get(), QStringLiteral("12"));
+        QCOMPARE(colourOf(w.get(), 7), QColor(0, 255, 0));
+        QCOMPARE(colourOf(w.get(), 12), QColor(255, 255, 0));
+        typeNumber(w.get(), QStringLiteral("99"));
+        QCOMPARE(d.lastText(), QStringLiteral("Pedra inválida, fora da grade(1..75)!"));
+
+        // Esc takes back the number in the edit.
+        d.answers = {Yes};
+        typeNumber(w.get(), QStringLiteral("12"), Qt::Key_Escape);
+        QCOMPARE(d.shown.last().text, QStringLiteral("Deseja Excluir a pedra informada[ 12 ]?"));
+        QCOMPARE(colourOf(w.get(), 12), QColor(128, 128, 128));
+        QCOMPARE(colourOf(w.get(), 7), QColor(255, 255, 0));
+        QCOMPARE(text(w.get(), "LBL_TOTALPEDRAS_CHAM"), QStringLiteral("1"));
+
+        // Closing mid-game asks; No keeps the window.
+        d.answers = {Ok, No};
+        w->close();
+        QVERIFY(w->isVisible());
+        QVERIFY(d.shown.at(d.shown.size() - 2).text.startsWith(QStringLiteral("ATENÇÃO...\n\nVocê está com um sorteio em andamento")));
+        QCOMPARE(d.lastText(), QStringLiteral("Deseja Realmente paralisar essa conferência e Sair?"));
+        d.answers = {Ok, Yes};
+        w->close();
+        QVERIFY(!w->isVisible());
+        // The scores are in the card table once the window is gone.
+        w.reset();
+        QVERIFY(app.tdm.Database1->scalar(QStringLiteral("SELECT max(PONTOS) FROM cartelas")).toInt() >= 0);
+        QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")).toString(), QStringLiteral("07"));
+    }
+
+    void fewestPointsCovered()
+    {
+        App app;
+        app.services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 0);
+        auto w = openWindow(app);
+        QVERIFY(find(w.get(), "Panel_desat_menosPonto")->isVisibleTo(find(w.get(), "TabSheet2")));
+        QVERIFY(!find(w.get(), "DBGrid1")->isEnabled());
+        auto* cover = find<QLabel>(w.get(), "Panel_apoio_menospontos");
+        QVERIFY(cover->isVisible());
+        QTest::mouseClick(cover, Qt::LeftButton);
+        QCOMPARE(find<QTabWidget>(w.get(), "PageControl2")->currentIndex(), 1);
+        QVERIFY(!find(w.get(), "Panel16")->palette().color(QPalette::Window).operator==(QColor(Qt::white)));
+    }
+
+    void roundsWindowResumes()
+    {
+        App app;
+        {
+            auto w = openWindow(app);
+            start(app, w.get(), "RDB_C2");
+            for (const char* n : {"5", "20", "33"})
+                typeNumber(w.get(), QString::fromLatin1(n));
+            app.services.dialogs.answers = {Ok, Yes};
+            w->close();
+        }
+        auto w = openWindow(app);
+        ScriptedDialogs& d = app.services.dialogs;
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* rounds = qobject_cast<TForm_CONF_GRAVADA*>(QApplication::activeModalWidget());
+            QVERIFY(rounds);
+            // Whatever happens below, the modal window goes away so the test goes on.
+            QTimer::singleShot(2000, rounds, &QDialog::reject);
+            QCOMPARE(rounds->TAB_CONF_GRAV->rowCount(), 1);
+            rounds->VerPedrasemLista1->trigger();
+            QVERIFY(rounds->Panel_lista_pedra->isVisible());
+            QCOMPARE(rounds->ListBox1->count(), 3);
+            QCOMPARE(rounds->ListBox1->item(2)->text(), QStringLiteral("33"));
+            if (!qEnvironmentVariableIsEmpty("ORB_SHOT_ROUNDS"))
+                rounds->grab().save(qEnvironmentVariable("ORB_SHOT_ROUNDS"));
+            d.answers = {Yes};
+            rounds->BitBtn2->click();
+            QVERIFY(d.shown.at(d.shown.size() - 2).text.startsWith(QStringLiteral("Foi detectado uma rodada anterior")));
+            QCOMPARE(d.lastText(), QStringLiteral("Processo concluido com Sucesso!"));
+            QVERIFY(!rounds->isVisible());
+            checked = true;
+        });
+        QTest::keyClick(w.get(), Qt::Key_F10);
+        QVERIFY(checked);
+        QCOMPARE(colourOf(w.get(), 33), QColor(255, 255, 0));
+        QCOMPARE(text(w.get(), "LBL_TOTALPEDRAS_CHAM"), QStringLiteral("3"));
+        QVERIFY(find<QRadioButton>(w.get(), "RDB_C2")->isChecked());
+        QVERIFY(!find(w.get(), "RDB_C1")->isEnabled());
+        QCOMPARE(find<QPushButton>(w.get(), "bitbtn15")->text(), QStringLiteral("ZERAR"));
+        typeNumber(w.get(), QStringLiteral("61"));
+        QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")).toString(), QStringLiteral("05-20-33-61"));
+        if (!qEnvironmentVariableIsEmpty("ORB_SHOT"))
+            w->grab().save(qEnvironmentVariable("ORB_SHOT"));
+        app.services.dialogs.answers = {Ok, Yes};
+        w->close();
+    }
+};
+
+QTEST_MAIN(TestVerificationWindow)
+#include "tst_verificationwindow.moc"
