@@ -62,7 +62,7 @@ double ms(qint64 ns) { return double(ns) / 1e6; }
 void makeBank(Database& db, int modelo, int cards)
 {
     const cards::CardModel& m = *cards::CardModel::forModel(modelo);
-    const QString t = Database::quoted(Database::tableName(m.table()));
+    const QString t = m.cardTable().quoted();
     std::mt19937 rng(42);
     const int pool = std::min(cards, 100000);
     QStringList gridColumns;
@@ -215,7 +215,7 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     std::vector<double> engineTimes;
     {
         ScoringEngine e(modelo);
-        loadPreparedCards(*s.tdm.Database1, cards::CardModel::forModel(modelo)->table(), e);
+        loadPreparedCards(*s.tdm.Database1, cards::CardModel::forModel(modelo)->cardTable().file(), e);
         e.setOptions(ChanceType(chances), false);
         e.setQuina(quina);
         e.setMenosPontos(true);
@@ -234,7 +234,7 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     // Recovery: the cards as the last write left them, a journal of the whole game ahead.
     Database& db = *s.tdm.Database1;
     db.exec(QStringLiteral("UPDATE Conf_Passo SET PASSO=0"));
-    zeroPreparedCards(db, cards::CardModel::forModel(modelo)->table(), modelo);
+    zeroPreparedCards(db, cards::CardModel::forModel(modelo)->cardTable().file(), modelo);
     t.restart();
     const int replayed = recoverJournal(db);
     const double recoverMs = ms(t.nsecsElapsed());

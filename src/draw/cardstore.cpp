@@ -13,7 +13,7 @@ namespace {
 
 QString quotedTable(const QString& tableFile)
 {
-    return Database::quoted(Database::tableName(tableFile));
+    return Table(tableFile).quoted();
 }
 
 // The bits of one chance grid, built by SQLite: numbers 1..63 in one word, 64..75 in the
@@ -23,7 +23,7 @@ QString maskExpressions(const cards::CardModel& m, int chance)
 {
     QStringList low, high;
     for (int s = 1; s <= m.n; ++s) {
-        const QString f = Database::quoted(cards::numberField(s, chance));
+        const QString f = quoteName(cards::numberField(s, chance));
         const int column = (s - 1) / m.perColumn;
         const int first = column * 15 + 1;
         const int last = first + 14;
@@ -44,10 +44,10 @@ QString orderedExpression(const cards::CardModel& m)
     QStringList terms;
     for (int s = 1; s <= m.n; ++s) {
         const int column = (s - 1) / m.perColumn;
-        const QString f = Database::quoted(cards::numberField(s, 1));
+        const QString f = quoteName(cards::numberField(s, 1));
         terms << QStringLiteral("%1 BETWEEN %2 AND %3").arg(f).arg(column * 15 + 1).arg(column * 15 + 15);
         if ((s - 1) % m.perColumn != m.perColumn - 1)
-            terms << QStringLiteral("%1<%2").arg(f, Database::quoted(cards::numberField(s + 1, 1)));
+            terms << QStringLiteral("%1<%2").arg(f, quoteName(cards::numberField(s + 1, 1)));
     }
     return QStringLiteral("CASE WHEN ") + terms.join(QStringLiteral(" AND ")) + QStringLiteral(" THEN 1 ELSE 0 END");
 }
@@ -157,7 +157,7 @@ void loadPreparedCards(Database& db, const QString& tableFile, ScoringEngine& en
     if (!irregular.isEmpty()) {
         QStringList fields;
         for (int s = 1; s <= m->n; ++s)
-            fields << Database::quoted(cards::numberField(s, 1));
+            fields << quoteName(cards::numberField(s, 1));
         QSqlQuery g(db.sql());
         g.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE Cartela=?").arg(fields.join(QLatin1Char(',')), t));
         for (int index : irregular) {

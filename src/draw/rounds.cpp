@@ -1,4 +1,5 @@
 #include "draw/rounds.h"
+#include "app/tables.h"
 #include "cards/cardmodel.h"
 #include "draw/cardstore.h"
 #include "platform/storage/database.h"
@@ -159,7 +160,7 @@ constexpr const char* MarkerTable = "Conf_Passo";
 
 void RoundStore::ensureJournal()
 {
-    if (!m_db.fieldNames(QStringLiteral("Conf_Grav")).contains(QStringLiteral("PASSOS"), Qt::CaseInsensitive))
+    if (!m_db.fieldNames(app::tables::confGrav()).contains(QStringLiteral("PASSOS"), Qt::CaseInsensitive))
         m_db.exec(QStringLiteral("ALTER TABLE Conf_Grav ADD COLUMN PASSOS TEXT"));
     m_db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TABELA TEXT, COD_GRAV INTEGER, PASSO INTEGER)")
                   .arg(QString::fromLatin1(MarkerTable)));
@@ -225,7 +226,7 @@ void RoundStore::removeAll()
 
 std::optional<JournalMarker> RoundStore::marker()
 {
-    if (!m_db.tableExists(QString::fromLatin1(MarkerTable)))
+    if (!m_db.tableExists(Table(QString::fromLatin1(MarkerTable))))
         return std::nullopt;
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT TABELA, COD_GRAV, PASSO FROM %1 LIMIT 1").arg(QString::fromLatin1(MarkerTable)));
     if (!q.next())
@@ -238,7 +239,7 @@ void RoundStore::setMarker(const QString& tableFile, int codGrav, int step)
     const QString t = QString::fromLatin1(MarkerTable);
     m_db.exec(QStringLiteral("DELETE FROM %1").arg(t));
     m_db.exec(QStringLiteral("INSERT INTO %1 (TABELA, COD_GRAV, PASSO) VALUES (?, ?, ?)").arg(t),
-              {Database::tableName(tableFile), codGrav, step});
+              {Table(tableFile).name(), codGrav, step});
 }
 
 int recoverJournal(Database& db)
@@ -254,7 +255,7 @@ int recoverJournal(Database& db)
     if (steps.size() <= marker->step)
         return 0;
     const cards::CardModel* model = cards::CardModel::forTable(marker->table);
-    if (!model || !db.tableExists(marker->table))
+    if (!model || !db.tableExists(Table(marker->table)))
         return 0;
     ScoringEngine engine(model->modelo);
     loadPreparedCards(db, marker->table, engine);

@@ -50,11 +50,11 @@ Conferencia::Conferencia(app::BingoState& bingo, Database& db, const LoadProgres
     m_modelo = bingo.ModeloCartela ? bingo.ModeloCartela : 20;
     m_engine = std::make_unique<ScoringEngine>(m_modelo);
     m_rounds.ensureJournal();
-    if (m_db.tableExists(m_table)) {
+    if (m_db.tableExists(Table(m_table))) {
         recoverJournal(m_db);
         loadPreparedCards(m_db, m_table, *m_engine, progress);
     }
-    m_db.setPendingWriter(m_table, [this] { writePending(); });
+    m_db.setPendingWriter(Table(m_table), [this] { writePending(); });
     if (!g_conferencia)
         g_conferencia = this;
 }
@@ -66,7 +66,7 @@ Conferencia::~Conferencia()
     } catch (const DbError&) {
         // The journal keeps every step; the next opening of the event replays them.
     }
-    m_db.setPendingWriter(QString(), {});
+    m_db.setPendingWriter(Table(), {});
     if (g_conferencia == this)
         g_conferencia = nullptr;
 }
@@ -103,7 +103,7 @@ QString Conferencia::digits(int n) const
 
 void Conferencia::FormCreate()
 {
-    if (!m_db.tableExists(m_table))
+    if (!m_db.tableExists(Table(m_table)))
         return;
     m_view.LBL_TOTAL_VAL = QString::number(countValidated(m_db, m_table));
     m_view.LBL_TOTAL_PREP = QString::number(countPrepared(m_db, m_table));
@@ -773,7 +773,7 @@ Outcome Conferencia::retomarRodada(const RoundRecord& selected, bool isLast, con
     try {
         // Reading the table through the database writes the pending scores first.
         holdsPoints = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Pontos_Total_Maior>0")
-                                      .arg(Database::quoted(Database::tableName(m_table))))
+                                      .arg(Table(m_table).quoted()))
                           .toInt()
             > 0;
     } catch (const DbError& e) {

@@ -314,7 +314,7 @@ class TestScoring : public QObject {
     // A small bank mixing chances, validations and rows that are not prepared.
     void makeBank(const cards::CardModel& m, int cards, std::mt19937& rng)
     {
-        const QString t = Database::quoted(Database::tableName(m.table()));
+        const QString t = m.cardTable().quoted();
         m_db->exec(QStringLiteral("DELETE FROM %1").arg(t));
         std::uniform_int_distribution<int> pct(0, 99);
         Transaction tx(*m_db);
@@ -391,7 +391,7 @@ class TestScoring : public QObject {
 
     void compareTables(const cards::CardModel& m, const QString& step)
     {
-        const QStringList mine = tableRows(*m_db, Database::quoted(Database::tableName(m.table())));
+        const QStringList mine = tableRows(*m_db, m.cardTable().quoted());
         const QStringList ref = tableRows(*m_db, QStringLiteral("ref"));
         QCOMPARE(mine.size(), ref.size());
         for (int i = 0; i < mine.size(); ++i)
@@ -583,9 +583,9 @@ private slots:
 
         Reference ref{*m_db, QStringLiteral("ref"), m, chances, somente, quina, menos};
         ScoringEngine e(modelo);
-        loadPreparedCards(*m_db, m.table(), e);
+        loadPreparedCards(*m_db, m.cardTable().file(), e);
         // Start: the table's statement, then the engine.
-        zeroPreparedCards(*m_db, m.table(), modelo);
+        zeroPreparedCards(*m_db, m.cardTable().file(), modelo);
         ref.start();
         e.setOptions(ChanceType(chances), somente);
         e.setQuina(quina);
@@ -645,7 +645,7 @@ private slots:
                 QCOMPARE(cartelas(e, e.quinaCards()), ref.quinaCards());
             if (pct(rng) < 15) {
                 Transaction tx(*m_db);
-                writeChangedCards(*m_db, m.table(), e);
+                writeChangedCards(*m_db, m.cardTable().file(), e);
                 tx.commit();
                 e.markClean();
                 compareTables(m, step);
@@ -654,7 +654,7 @@ private slots:
             }
         }
         Transaction tx(*m_db);
-        writeChangedCards(*m_db, m.table(), e);
+        writeChangedCards(*m_db, m.cardTable().file(), e);
         tx.commit();
         e.markClean();
         compareTables(m, QStringLiteral("end"));

@@ -97,9 +97,9 @@ void Database::setOpenedHandler(std::function<void(Database&)> handler)
     openedHandler() = std::move(handler);
 }
 
-void Database::setPendingWriter(const QString& tableName, std::function<void()> write)
+void Database::setPendingWriter(const Table& table, std::function<void()> write)
 {
-    m_pendingTable = write ? Database::tableName(tableName) : QString();
+    m_pendingTable = write ? table.name() : QString();
     m_pendingWrite = std::move(write);
 }
 

@@ -63,7 +63,7 @@ public:
     // A writer that keeps rows of one table in memory (the verification's scoring) names the
     // table and how to write them out: any statement that names that table, and so any
     // dataset opened on it, writes them first. An empty function removes it.
-    void setPendingWriter(const QString& tableName, std::function<void()> write);
+    void setPendingWriter(const Table& table, std::function<void()> write);
     // Runs after every opening of a connection, so a journal ahead of its table catches up
     // before anything reads the table. Failures inside it are the handler's to keep.
     static void setOpenedHandler(std::function<void(Database&)> handler);
