@@ -252,6 +252,19 @@ qreal textWidth(const QString& text, const QFont& f)
 // Height of one line of a font, in millimetres.
 qreal lineHeight(qreal pt) { return pt * 25.4 / 72.0 * 1.2; }
 
+// The top of a text in font `f` that puts it on the baseline of a caption in font `caption`
+// whose top is `captionTop`, in millimetres.
+qreal onBaselineOf(qreal captionTop, const QFont& caption, const QFont& f)
+{
+    installFontSubstitutions();
+    auto ascent = [](const QFont& font) {
+        QFont s(font);
+        s.setPixelSize(qMax(1, qRound(font.pointSizeF() * 254.0 / 72.0 * 10.0)));
+        return QFontMetricsF(s).ascent() / 100.0;
+    };
+    return captionTop + ascent(caption) - ascent(f);
+}
+
 Item text(qreal x, qreal y, qreal w, qreal h, const QString& caption, const QFont& f,
           Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop)
 {
@@ -275,14 +288,13 @@ Item recordField(qreal x, qreal y, qreal w, qreal h, const QString& name, const 
     return i;
 }
 
-// A record text that keeps to its box however long the operator typed it: it shrinks down to
-// 70 % of its size, and what still does not fit is cut at the box's edge.
-Item fittedField(qreal x, qreal y, qreal w, qreal h, const QString& name, const QFont& f,
-                 Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop, bool wrap = false)
+// A text made from the record that keeps to its box however long the operator typed it: it
+// shrinks down to 70 % of its size, and what still does not fit is cut at the box's edge.
+Item fittedText(qreal x, qreal y, qreal w, qreal h, std::function<QString(const ItemContext&)> textOf, const QFont& f,
+                Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop, bool wrap = false)
 {
-    const QString source = QString::fromLatin1(HeaderSource);
-    Item i = custom(mmRect(x, y, w, h), [name, source, f, a, wrap](QPainter& p, const QRectF& box, const ItemContext& ctx) {
-        const QString value = formatValue(ctx.value(name, source));
+    Item i = custom(mmRect(x, y, w, h), [textOf, f, a, wrap](QPainter& p, const QRectF& box, const ItemContext& ctx) {
+        const QString value = textOf(ctx);
         if (value.isEmpty())
             return;
         p.setClipRect(box, Qt::IntersectClip);
@@ -304,14 +316,28 @@ Item fittedField(qreal x, qreal y, qreal w, qreal h, const QString& name, const 
         p.setPen(Qt::black);
         p.drawText(r, flags, shown);
     });
-    i.name = name;
-    i.field = name;
-    i.source = source;
     i.font = f;
     i.alignment = a;
     i.wordWrap = wrap;
     return i;
 }
+
+// A record field as fittedText prints it.
+Item fittedField(qreal x, qreal y, qreal w, qreal h, const QString& name, const QFont& f,
+                 Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop, bool wrap = false)
+{
+    const QString source = QString::fromLatin1(HeaderSource);
+    Item i = fittedText(x, y, w, h, [name, source](const ItemContext& ctx) { return formatValue(ctx.value(name, source)); },
+                        f, a, wrap);
+    i.name = name;
+    i.field = name;
+    i.source = source;
+    return i;
+}
+
+// The date and the time of the bingo as the record holds them; a blank one is empty.
+const QString DateMask = QStringLiteral("dd/mm/yy");
+const QString TimeMask = QStringLiteral("hh:nn");
 
 Item picture(const QRectF& mmBox, const QImage& img, const QString& name)
 {
@@ -471,14 +497,14 @@ void addPageHeader(Report& r, const Frame& f, const ReadyArt& art)
         const QFont lf = arial(8.5, true);
         const qreal lw = textWidth(QStringLiteral("PROMOVIDO POR:"), lf) + 1;
         b.add(text(3.5, 8.9, lw, 4.2, QStringLiteral("PROMOVIDO POR:"), lf));
-        b.add(fittedField(3.5 + lw, 8.9, 96 - 3.5 - lw, 4.2, QStringLiteral("PROMOVIDO"), times(9)));
+        b.add(fittedField(3.5 + lw, onBaselineOf(8.9, lf, times(9)), 96 - 3.5 - lw, 4.2, QStringLiteral("PROMOVIDO"), times(9)));
         const qreal lw2 = textWidth(QStringLiteral("LOCAL:"), lf) + 1;
         b.add(text(3.5, 14.3, lw2, 4.2, QStringLiteral("LOCAL:"), lf));
-        b.add(fittedField(3.5 + lw2, 14.3, 96 - 3.5 - lw2, 4.2, QStringLiteral("Local"), times(9)));
+        b.add(fittedField(3.5 + lw2, onBaselineOf(14.3, lf, times(9)), 96 - 3.5 - lw2, 4.2, QStringLiteral("Local"), times(9)));
         b.add(text(98, 8.9, 10, 4.2, QStringLiteral("DATA:"), lf));
-        b.add(recordField(108.5, 8.9, 20.5, 4.2, QStringLiteral("REALIZAR"), times(9)));
+        b.add(recordField(108.5, onBaselineOf(8.9, lf, times(9)), 20.5, 4.2, QStringLiteral("REALIZAR"), times(9), Qt::AlignLeft | Qt::AlignTop, DateMask));
         b.add(text(98, 14.3, 10, 4.2, QStringLiteral("HORA:"), lf));
-        b.add(recordField(108.5, 14.3, 20.5, 4.2, QStringLiteral("HORARIO"), times(9), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("hh:nn")));
+        b.add(recordField(108.5, onBaselineOf(14.3, lf, times(9)), 20.5, 4.2, QStringLiteral("HORARIO"), times(9), Qt::AlignLeft | Qt::AlignTop, TimeMask));
         return;
     }
     // A4, portrait or landscape: the right-hand items keep their distance from the right edge.
@@ -487,13 +513,13 @@ void addPageHeader(Report& r, const Frame& f, const ReadyArt& art)
                       Qt::AlignHCenter | Qt::AlignTop));
     const QFont lf = arial(11, true);
     b.add(text(4.8, 10.8, 36.0, 5.2, QStringLiteral("PROMOVIDO POR:"), lf));
-    b.add(fittedField(41.3, 11.1, W - 76.5, 5.2, QStringLiteral("PROMOVIDO"), times(11)));
+    b.add(fittedField(41.3, onBaselineOf(10.8, lf, times(11)), W - 76.5, 5.2, QStringLiteral("PROMOVIDO"), times(11)));
     b.add(text(4.8, 17.2, 14.6, 5.2, QStringLiteral("LOCAL:"), lf));
-    b.add(fittedField(20.1, 17.5, W - 55.3, 5.2, QStringLiteral("Local"), times(11)));
+    b.add(fittedField(20.1, onBaselineOf(17.2, lf, times(11)), W - 55.3, 5.2, QStringLiteral("Local"), times(11)));
     b.add(text(W - 32.8, 10.8, 11.6, 5.2, QStringLiteral("DATA:"), lf));
-    b.add(recordField(W - 20.4, 10.8, 16.4, 5.2, QStringLiteral("REALIZAR"), times(11)));
+    b.add(recordField(W - 20.4, onBaselineOf(10.8, lf, times(11)), 16.4, 5.2, QStringLiteral("REALIZAR"), times(11), Qt::AlignLeft | Qt::AlignTop, DateMask));
     b.add(text(W - 32.6, 17.7, 12.7, 5.2, QStringLiteral("HORA:"), lf));
-    b.add(recordField(W - 19.9, 17.7, 15.9, 5.2, QStringLiteral("HORARIO"), times(11), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("hh:nn")));
+    b.add(recordField(W - 19.9, onBaselineOf(17.7, lf, times(11)), 15.9, 5.2, QStringLiteral("HORARIO"), times(11), Qt::AlignLeft | Qt::AlignTop, TimeMask));
 }
 
 void addTopLine(Band& b, const Frame& f)
@@ -504,7 +530,7 @@ void addTopLine(Band& b, const Frame& f)
         const qreal y = 1.3, h = 4.5;
         const qreal serie = textWidth(QStringLiteral("SÉRIE:"), lf) + 1;
         b.add(text(2.2, y, serie, h, QStringLiteral("SÉRIE:"), lf));
-        b.add(recordField(2.2 + serie, y, 42 - serie, h, QStringLiteral("Serie"), times(10)));
+        b.add(recordField(2.2 + serie, onBaselineOf(y, lf, times(10)), 42 - serie, h, QStringLiteral("Serie"), times(10)));
         const qreal cart = textWidth(QStringLiteral("CARTELA:"), lf) + 1;
         b.add(text(45, y, cart, h, QStringLiteral("CARTELA:"), lf));
         b.add(cardField(45 + cart, y, 18, h, QStringLiteral("Cod_barra"), arial(10, true)));
@@ -518,7 +544,7 @@ void addTopLine(Band& b, const Frame& f)
     const QFont lf = arial(12);
     const qreal y = 1.6, h = 5.0;
     b.add(text(2.4, y, 15.0, h, QStringLiteral("SÉRIE:"), lf));
-    b.add(recordField(17.7, y, 52, h, QStringLiteral("Serie"), times(12)));
+    b.add(recordField(17.7, onBaselineOf(y, lf, times(12)), 52, h, QStringLiteral("Serie"), times(12)));
     b.add(text(W / 2 - 22.8, y, 22.0, h, QStringLiteral("CARTELA:"), lf));
     b.add(cardField(W / 2 - 0.8, y, 25, h, QStringLiteral("Cod_barra"), lf));
     b.add(text(W - 41.6, y, 21.2, h, QStringLiteral("VALOR:R$"), lf));
@@ -542,7 +568,8 @@ void addFooterAndStub(Band& b, const Frame& f)
         blank(b, 74, r1, 99, QStringLiteral("Tel:"), sf);
         const qreal cw = textWidth(QStringLiteral("Cart.:"), sf) + 0.8;
         b.add(text(100.5, r1, cw, 4.2, QStringLiteral("Cart.:"), sf));
-        b.add(cardField(100.5 + cw, r1, W - 101 - cw, 4.2, QStringLiteral("Cod_barra"), arial(9, true)));
+        b.add(cardField(100.5 + cw, onBaselineOf(r1, sf, arial(9, true)), W - 101 - cw, 4.2, QStringLiteral("Cod_barra"),
+                        arial(9, true)));
         blank(b, 1, r2, 86, QStringLiteral("End:"), sf);
         blank(b, 88, r2, W - 1, QStringLiteral("Cidade:"), sf);
         return;
@@ -556,7 +583,8 @@ void addFooterAndStub(Band& b, const Frame& f)
     const qreal fone = W * 0.59;
     blank(b, 0.8, r1, fone - 2, QStringLiteral("COMPRADOR:"), sf);
     blank(b, fone, r1, W - 40.0, QStringLiteral("FONE:"), sf);
-    b.add(text(W - 38.9, r1 - 0.3, 18.8, 5.0, QStringLiteral("Nº Cartela:"), arial(11)));
+    // The caption and the number on one baseline: one font, one top.
+    b.add(text(W - 38.9, r1, 18.8, 5.0, QStringLiteral("Nº Cartela:"), arial(11)));
     Item n = cardField(W - 19.6, r1, 18.5, 5.0, QStringLiteral("Cod_barra"), arial(11), Qt::AlignHCenter | Qt::AlignTop);
     n.name = QStringLiteral("stub_number");
     b.add(n);
@@ -806,10 +834,15 @@ void buildMini(Report& r, const ReadyLayout& l, const ReadyArt& art, const Ready
         const qreal lw = textWidth(QStringLiteral("LOCAL:"), lf) + 0.8;
         d.add(text(3.5, 11.4, lw, 3.6, QStringLiteral("LOCAL:"), lf));
         d.add(fittedField(3.5 + lw, 11.4, W - 7 - lw, 3.6, QStringLiteral("Local"), arial(7)));
-        const QFont df = arial(7.5);
-        d.add(recordField(3.5, 15.4, 13, 3.6, QStringLiteral("REALIZAR"), df));
-        d.add(text(16.5, 15.4, 4, 3.6, QStringLiteral("às"), df));
-        d.add(recordField(20.5, 15.4, 14, 3.6, QStringLiteral("HORARIO"), df, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("hh:nn")));
+        // "às" belongs to the time: with no time the date stands alone.
+        const QString source = QString::fromLatin1(HeaderSource);
+        Item when = fittedText(3.5, 15.4, 31, 3.6, [source](const ItemContext& ctx) {
+            const QString date = formatValue(ctx.value(QStringLiteral("REALIZAR"), source), DateMask);
+            const QString time = formatValue(ctx.value(QStringLiteral("HORARIO"), source), TimeMask);
+            return time.isEmpty() ? date : date.isEmpty() ? QStringLiteral("às ") + time : date + QStringLiteral(" às ") + time;
+        }, arial(7.5));
+        when.name = QStringLiteral("REALIZAR_HORARIO");
+        d.add(when);
         const QFont nf = arial(7.5, true);
         const qreal cw = textWidth(QStringLiteral("Cartela Nº"), nf) + 1;
         d.add(text(3.5, numberRow, cw, 3.6, QStringLiteral("Cartela Nº"), nf));
@@ -845,7 +878,7 @@ void buildMini(Report& r, const ReadyLayout& l, const ReadyArt& art, const Ready
         blank(d, 1.5, stubRow, 68, QStringLiteral("END.:"), sf);
         d.add(text(70, stubRow, 5, 4, QStringLiteral("Nº"), sf));
     }
-    Item stub = cardField(75.5, stubRow - 0.3, 20, 4.2, QStringLiteral("Cod_barra"), arial(9, true));
+    Item stub = cardField(75.5, onBaselineOf(stubRow, sf, arial(9, true)), 20, 4.2, QStringLiteral("Cod_barra"), arial(9, true));
     stub.name = QStringLiteral("QRDB_NUM_CANHOTO");
     stub.visible = withArt || options.stubNumber;
     d.add(stub);

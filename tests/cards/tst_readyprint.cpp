@@ -44,6 +44,37 @@ Result told(Result r)
     return r;
 }
 
+// Cards 1..count of a model with all three chances, as the card query reads them; the numbers
+// follow fillCards' plan.
+std::shared_ptr<report::MemoryData> memoryCards(int modelo, int count)
+{
+    const CardModel& m = *CardModel::forModel(modelo);
+    auto data = std::make_shared<report::MemoryData>();
+    for (int card = 1; card <= count; ++card) {
+        QVariantMap row{{QStringLiteral("Cartela"), card}, {QStringLiteral("Cod_barra"), cardBarcode(card)},
+                        {QStringLiteral("Codigo_cab"), 1}};
+        for (int chance = 1; chance <= 3; ++chance)
+            for (int c = 1; c <= 5; ++c)
+                for (int r = 1; r <= m.perColumn; ++r)
+                    row.insert(numberField((c - 1) * m.perColumn + r, chance),
+                               (c - 1) * 15 + (card * 3 + c + chance * 2) % (16 - m.perColumn) + r);
+        data->addRow(row);
+    }
+    return data;
+}
+
+// The bingo record as the layouts read it, with the date and time given.
+std::shared_ptr<report::MemoryData> memoryRecord(const QVariant& date = {}, const QVariant& time = {})
+{
+    auto record = std::make_shared<report::MemoryData>();
+    record->addRow(QVariantMap{{QStringLiteral("TITULO"), QStringLiteral("BINGO DA FESTA")},
+                               {QStringLiteral("REALIZAR"), date},
+                               {QStringLiteral("HORARIO"), time},
+                               {QStringLiteral("Serie"), QStringLiteral("1256-B")},
+                               {QStringLiteral("Valor"), 1000}});
+    return record;
+}
+
 } // namespace
 
 class TestReadyPrint : public QObject {
@@ -143,6 +174,10 @@ private slots:
     void unreadableArtNamesTheFile();
     void storedArtSetsThePickers();
     void recordOfTheModelPrints();
+    void blankDateAndTimePrintNothing_data();
+    void blankDateAndTimePrintNothing();
+    void stubNumberSitsOnItsCaptionsBaseline_data();
+    void stubNumberSitsOnItsCaptionsBaseline();
 };
 
 void TestReadyPrint::layoutChoice_data()
@@ -648,6 +683,104 @@ void TestReadyPrint::recordOfTheModelPrints()
     QCOMPARE(out.report.sources.value(QString::fromLatin1(HeaderSource))->value(0, title).toString(), QStringLiteral("PRIMEIRO"));
     QCOMPARE(out.report.data->rowCount(), 2);
     QCOMPARE(out.report.data->value(1, QStringLiteral("Cod_barra")).toString(), cardBarcode(4));
+}
+
+void TestReadyPrint::blankDateAndTimePrintNothing_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QVariant>("date");
+    QTest::addColumn<QVariant>("time");
+    QTest::addColumn<QString>("dateShown");
+    QTest::addColumn<QString>("timeShown");
+
+    struct Case {
+        const char* name;
+        QVariant date, time;
+        const char *dateShown, *timeShown;
+    };
+    const Case cases[] = {
+        {"time kept as a colon", QVariant(), QStringLiteral(":"), "", ""},
+        {"blank masked edits", QStringLiteral("  /  /    "), QStringLiteral("  :  "), "", ""},
+        {"empty texts", QStringLiteral(""), QStringLiteral(""), "", ""},
+        {"date and time", QStringLiteral("2026-03-14"), QStringLiteral("19:30"), "14/03/26", "19:30"},
+        {"time only", QVariant(), QStringLiteral("19:30"), "", "19:30"},
+    };
+    for (const char* layout : {"QR_IMP_COLOR_A1", "QR_IMP_COLOR2_A1", "QRP_MINE_1P"})
+        for (const Case& c : cases)
+            QTest::addRow("%s, %s", layout, c.name) << layout << c.date << c.time << c.dateShown << c.timeShown;
+}
+
+void TestReadyPrint::blankDateAndTimePrintNothing()
+{
+    // A blank date or time prints nothing after its caption, and the mini card's "às" only
+    // stands before a time.
+    QFETCH(QString, layout);
+    QFETCH(QVariant, date);
+    QFETCH(QVariant, time);
+    QFETCH(QString, dateShown);
+    QFETCH(QString, timeShown);
+    const ReadyLayout* l = findReadyLayout(20, layout);
+    QVERIFY(l);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
+    QVERIFY(report::writePdf(buildReadyReport(*l, {}, memoryCards(20, 1), memoryRecord(date, time)), pdf));
+    const QString text = test::pdfPages(pdf).value(0);
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("::|(^|\\s):(\\s|$)|às\\s*:"))), qPrintable(text));
+    if (l->family == ReadyLayout::Family::Mini) {
+        const QString line = dateShown.isEmpty() && timeShown.isEmpty() ? QString()
+                             : timeShown.isEmpty()                      ? dateShown
+                             : dateShown.isEmpty()                      ? QStringLiteral("às ") + timeShown
+                                                                        : dateShown + QStringLiteral(" às ") + timeShown;
+        QCOMPARE(text.contains(QStringLiteral("às")), !timeShown.isEmpty());
+        if (!line.isEmpty())
+            QVERIFY2(text.contains(line), qPrintable(text));
+        return;
+    }
+    const auto after = [&](const QString& caption) {
+        const auto m = QRegularExpression(caption + QStringLiteral("(.*)$"), QRegularExpression::MultilineOption).match(text);
+        return m.hasMatch() ? m.captured(1).trimmed() : QStringLiteral("(no %1)").arg(caption);
+    };
+    QCOMPARE(after(QStringLiteral("DATA:")), dateShown);
+    QCOMPARE(after(QStringLiteral("HORA:")), timeShown);
+}
+
+void TestReadyPrint::stubNumberSitsOnItsCaptionsBaseline_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("A4") << "QR_IMP_COLOR_A1" << "Cartela:";
+    QTest::newRow("A4 landscape") << "QR_IMP_C3_A4_5_MOD2" << "Cartela:";
+    QTest::newRow("A5") << "QR_IMP_COLOR2_A4" << "Cart.:";
+    QTest::newRow("mini card") << "QRP_MINE_1P" << "Nº";
+}
+
+void TestReadyPrint::stubNumberSitsOnItsCaptionsBaseline()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, caption);
+    const ReadyLayout* l = findReadyLayout(20, layout);
+    QVERIFY(l);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
+    QVERIFY(report::writePdf(buildReadyReport(*l, {}, memoryCards(20, 1), memoryRecord()), pdf));
+    const QList<test::PdfWord> words = test::pdfWords(pdf).value(0).words;
+    // The stub is the lowest caption of its kind; its number is the next word to its right.
+    const test::PdfWord* label = nullptr;
+    for (const test::PdfWord& w : words)
+        if (w.text == caption && (!label || w.box.top() > label->box.top()))
+            label = &w;
+    QVERIFY(label);
+    const test::PdfWord* number = nullptr;
+    for (const test::PdfWord& w : words)
+        if (w.text == cardBarcode(1) && w.box.left() > label->box.right() && qAbs(w.box.center().y() - label->box.center().y()) < 6
+            && (!number || w.box.left() < number->box.left()))
+            number = &w;
+    QVERIFY(number);
+    QVERIFY2(qAbs(test::arialBaseline(*number) - test::arialBaseline(*label)) < 0.15,
+             qPrintable(QStringLiteral("%1 on %2 pt, its number on %3 pt")
+                            .arg(caption)
+                            .arg(test::arialBaseline(*label))
+                            .arg(test::arialBaseline(*number))));
 }
 
 QTEST_MAIN(TestReadyPrint)

@@ -172,6 +172,10 @@ void TestReport::format_data()
     QTest::newRow("ISO text is a date") << QVariant(QStringLiteral("2026-01-05")) << "" << false << "05/01/26";
     QTest::newRow("ISO text under a mask") << QVariant(QStringLiteral("2026-12-31")) << "dd/mm/yyyy" << false << "31/12/2026";
     QTest::newRow("time hh:nn") << QVariant(QTime(20, 5)) << "hh:nn" << false << "20:05";
+    QTest::newRow("time as text") << QVariant(QStringLiteral("19:30")) << "hh:nn" << false << "19:30";
+    QTest::newRow("blank time kept as a colon") << QVariant(QStringLiteral(":")) << "hh:nn" << false << "";
+    QTest::newRow("blank masked date") << QVariant(QStringLiteral("  /  /    ")) << "dd/mm/yy" << false << "";
+    QTest::newRow("colon without a mask stays") << QVariant(QStringLiteral(":")) << "" << false << ":";
     QTest::newRow("month name and literal") << QVariant(QDate(2026, 1, 5)) << "dd 'de' mmmm" << false << "05 de janeiro";
 }
 
