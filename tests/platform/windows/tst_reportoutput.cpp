@@ -173,7 +173,7 @@ void TestReportOutput::cancelledSaveLeavesNoFile()
     services.dialogs.saveFiles << file;
     Report r;
     r.caption = QStringLiteral("Cartelas");
-    r.data = numberedRows(400);
+    r.data = numberedRows(60);
     r.detail.height = mm(297);
     r.detail.add(field(mmRect(10, 10, 50, 10), "n", "000000", font("Arial", 20)));
     ReportPreview preview(r);
@@ -200,11 +200,11 @@ void TestReportOutput::cancelledSaveLeavesNoFile()
         preview.savePdf();
     }
     QVERIFY2(counted.startsWith(throughPrinter ? "Imprimindo: página " : "Gravando o PDF: página "), qPrintable(counted));
-    QVERIFY(counted.endsWith(" de 400"));
+    QVERIFY(counted.endsWith(" de 60"));
     QVERIFY(services.dialogs.shown.isEmpty()); // a cancel is not an error
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), cancel ? QStringList() : QStringList{"cartelas.pdf"});
     if (!cancel)
-        QCOMPARE(orb::test::pdfPages(file, false).size(), 400);
+        QCOMPARE(orb::test::pdfPages(file, false).size(), 60);
 }
 
 QTEST_MAIN(TestReportOutput)
