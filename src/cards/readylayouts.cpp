@@ -26,28 +26,13 @@ struct GridCells {
     qreal height = 0;
 };
 
-// Cells at a fixed step across and down, as the 75x25 and 75x15 sheets are measured.
-GridCells evenCells(qreal left, qreal step, qreal width, qreal top, qreal rowStep, int rows, qreal height)
-{
-    GridCells c;
-    for (int col = 0; col < 5; ++col) {
-        c.left << left + col * step;
-        c.width << width;
-    }
-    for (int r = 0; r < rows; ++r)
-        c.top << top + r * rowStep;
-    c.height = height;
-    return c;
-}
-
 struct ModelSheet {
     int modelo;
     QString windowPrefix;              // the report windows' class names start with it
     std::array<QString, 4> captions;   // the report windows' captions, by ReadyKind
-    // The one-prize A4 card as measured on its sheet: the cover, its cells and the prize line.
-    // The cover's height is also the largest any block of the model takes.
+    // The one-prize A4 card as measured on its sheet: the cover and the prize line; the numbers
+    // print in the cover's cells. The cover's height is also the largest any block of the model takes.
     QRectF single;
-    GridCells singleCells;
     qreal singlePrizeLine;
 };
 
@@ -60,7 +45,6 @@ const std::array<ModelSheet, 3>& modelSheets()
           QStringLiteral("CARTELAS MODELOS PRONTOS A4 E A5...CHANCE 2"),
           QStringLiteral("CARTELAS MODELOS PRONTOS A4 E A5...CHANCE 3")},
          QRectF(57.1, 67.7, 70.1, 65.9),
-         GridCells{{59.8, 73.6, 85.7, 99.7, 113.8}, {9, 9, 13, 13, 13}, {83.9, 96.8, 110.1, 122.8}, 8.7},
          133.6},
         {25,
          QStringLiteral("TFORM25"),
@@ -68,7 +52,6 @@ const std::array<ModelSheet, 3>& modelSheets()
           QStringLiteral("CARTELAS MODELOS [ 25X75  ] PRONTOS A4 E A5...CHANCE 2"),
           QStringLiteral("CARTELAS MODELOS 25 PRONTOS A4 E A5...CHANCE 3")},
          QRectF(62.7, 79.6, 63.8, 71.2),
-         evenCells(64.8, 12.7, 8.6, 92.6, 11.9, 5, 9.3),
          151.3},
         {15,
          QStringLiteral("TFORM15"),
@@ -77,7 +60,6 @@ const std::array<ModelSheet, 3>& modelSheets()
           QStringLiteral("CARTELAS MODELOS [ 75X15  ] PRONTOS A4 E A5...CHANCE 2 - 15 Números"),
           QStringLiteral("CARTELAS MODELOS PRONTOS A4 E A5...CHANCE 3  -  15 NÚMEROS")},
          QRectF(58.5, 72.0, 72.0, 57.4),
-         evenCells(61.4, 14.5, 8.6, 89.4, 14.3, 3, 8.5),
          129.4},
     }};
     return sheets;
@@ -252,6 +234,19 @@ qreal textWidth(const QString& text, const QFont& f)
 // Height of one line of a font, in millimetres.
 qreal lineHeight(qreal pt) { return pt * 25.4 / 72.0 * 1.2; }
 
+// The top of a text in font `f` that puts it on the baseline of a caption in font `caption`
+// whose top is `captionTop`, in millimetres.
+qreal onBaselineOf(qreal captionTop, const QFont& caption, const QFont& f)
+{
+    installFontSubstitutions();
+    auto ascent = [](const QFont& font) {
+        QFont s(font);
+        s.setPixelSize(qMax(1, qRound(font.pointSizeF() * 254.0 / 72.0 * 10.0)));
+        return QFontMetricsF(s).ascent() / 100.0;
+    };
+    return captionTop + ascent(caption) - ascent(f);
+}
+
 Item text(qreal x, qreal y, qreal w, qreal h, const QString& caption, const QFont& f,
           Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop)
 {
@@ -275,14 +270,13 @@ Item recordField(qreal x, qreal y, qreal w, qreal h, const QString& name, const 
     return i;
 }
 
-// A record text that keeps to its box however long the operator typed it: it shrinks down to
-// 70 % of its size, and what still does not fit is cut at the box's edge.
-Item fittedField(qreal x, qreal y, qreal w, qreal h, const QString& name, const QFont& f,
-                 Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop, bool wrap = false)
+// A text made from the record that keeps to its box however long the operator typed it: it
+// shrinks down to 70 % of its size, and what still does not fit is cut at the box's edge.
+Item fittedText(qreal x, qreal y, qreal w, qreal h, std::function<QString(const ItemContext&)> textOf, const QFont& f,
+                Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop, bool wrap = false)
 {
-    const QString source = QString::fromLatin1(HeaderSource);
-    Item i = custom(mmRect(x, y, w, h), [name, source, f, a, wrap](QPainter& p, const QRectF& box, const ItemContext& ctx) {
-        const QString value = formatValue(ctx.value(name, source));
+    Item i = custom(mmRect(x, y, w, h), [textOf, f, a, wrap](QPainter& p, const QRectF& box, const ItemContext& ctx) {
+        const QString value = textOf(ctx);
         if (value.isEmpty())
             return;
         p.setClipRect(box, Qt::IntersectClip);
@@ -291,6 +285,8 @@ Item fittedField(qreal x, qreal y, qreal w, qreal h, const QString& name, const 
         const qreal px = f.pointSizeF() * 254.0 / 72.0 * 10.0;
         const int flags = int(a) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
         QFont s(f);
+        s.setPixelSize(qMax(1, qRound(px)));
+        const qreal fullAscent = QFontMetricsF(s).ascent();
         QString shown = value;
         for (qreal k = 1.0; k >= 0.699; k -= 0.05) {
             s.setPixelSize(qMax(1, qRound(px * k)));
@@ -298,20 +294,40 @@ Item fittedField(qreal x, qreal y, qreal w, qreal h, const QString& name, const 
             if (need.width() <= r.width() + 1 && (!wrap || need.height() <= r.height() + 1))
                 break;
         }
-        if (!wrap)
-            shown = QFontMetricsF(s).elidedText(value, Qt::ElideRight, r.width());
+        QRectF at = r;
+        if (!wrap) {
+            const QFontMetricsF m(s);
+            shown = m.elidedText(value, Qt::ElideRight, r.width());
+            // A shrunk line keeps the baseline of its full size, level with the caption beside it.
+            if (a & Qt::AlignTop)
+                at.translate(0, fullAscent - m.ascent());
+        }
         p.setFont(s);
         p.setPen(Qt::black);
-        p.drawText(r, flags, shown);
+        p.drawText(at, flags, shown);
     });
-    i.name = name;
-    i.field = name;
-    i.source = source;
     i.font = f;
     i.alignment = a;
     i.wordWrap = wrap;
     return i;
 }
+
+// A record field as fittedText prints it.
+Item fittedField(qreal x, qreal y, qreal w, qreal h, const QString& name, const QFont& f,
+                 Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop, bool wrap = false)
+{
+    const QString source = QString::fromLatin1(HeaderSource);
+    Item i = fittedText(x, y, w, h, [name, source](const ItemContext& ctx) { return formatValue(ctx.value(name, source)); },
+                        f, a, wrap);
+    i.name = name;
+    i.field = name;
+    i.source = source;
+    return i;
+}
+
+// The date and the time of the bingo as the record holds them; a blank one is empty.
+const QString DateMask = QStringLiteral("dd/mm/yy");
+const QString TimeMask = QStringLiteral("hh:nn");
 
 Item picture(const QRectF& mmBox, const QImage& img, const QString& name)
 {
@@ -397,12 +413,52 @@ void addGrid(Band& b, const GridCells& cells, int modelo, int chance, qreal pt, 
     }
 }
 
-// Number size of a grid: what its cells hold, kept between 12 and 16 points.
-qreal gridPoints(const GridCells& cells)
+// Half the width and half the height of the box a two-digit number takes, as shares of the
+// font size: its advance across, and its digits' ink around the middle of the line the report
+// centres in the cell.
+struct NumberBox {
+    qreal halfWidth = 0, halfHeight = 0, line = 0; // line: ascent and descent
+};
+
+const NumberBox& numberBox()
 {
-    const qreal byHeight = cells.height / 0.3528 * 0.55;
-    const qreal byWidth = cells.width.first() / 0.3528 * 0.6;
-    return qBound(12.0, std::floor(qMin(byHeight, byWidth)), 16.0);
+    static const NumberBox box = [] {
+        installFontSubstitutions();
+        QFont f = arial(12);
+        f.setPixelSize(10000);
+        const QFontMetricsF m(f);
+        qreal advance = 0, top = 0, bottom = 0;
+        for (int n = 0; n <= 99; ++n) {
+            const QString s = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+            const QRectF ink = m.tightBoundingRect(s);
+            advance = qMax(advance, m.horizontalAdvance(s));
+            top = qMax(top, -ink.top());
+            bottom = qMax(bottom, ink.bottom());
+        }
+        const qreal middle = (m.ascent() - m.descent()) / 2; // above the baseline
+        return NumberBox{advance / 2 / 10000, qMax(top - middle, bottom + middle) / 10000,
+                         (m.ascent() + m.descent()) / 10000};
+    }();
+    return box;
+}
+
+// Number size of a grid: the largest, up to `largest` points, whose numbers stay inside the light
+// ellipse of their cells with a margin, and whose lines stay inside the cells.
+qreal gridPoints(const GridCells& cells, qreal largest)
+{
+    const NumberBox& n = numberBox();
+    const qreal w = *std::min_element(cells.width.begin(), cells.width.end());
+    const qreal h = cells.height;
+    const qreal a0 = w * CellFill / 2, b0 = h * CellFill / 2;
+    const qreal margin = 0.3 + 0.04 * qMin(a0, b0);
+    const qreal a = a0 - margin, b = b0 - margin;
+    if (a <= 0 || b <= 0)
+        return 4;
+    qreal em = 1 / std::sqrt(std::pow(n.halfWidth / a, 2) + std::pow(n.halfHeight / b, 2)); // millimetres
+    em = qMin(em, (h - 2 * margin) / n.line);
+    em = qMin(em, (w - 2 * margin) / (2 * n.halfWidth));
+    const qreal pt = std::floor(em / 25.4 * 72.0 * 2) / 2;
+    return qBound(4.0, pt, largest);
 }
 
 QString ordinal(const ReadyLayout& l, int prize)
@@ -447,15 +503,15 @@ Frame frameOf(const ReadyLayout& l)
         f.headerHeight = 22.2;
         f.cardHeight = 172;
         f.borderHeight = 146;
-        f.area = QRectF(3.2, 7.4, 125.2, 146 - 7.4 - 3.2);
     } else if (l.orientation == Orientation::Landscape) {
         f.width = 280;
         f.cardHeight = 170;
         f.borderHeight = 170 - 33.1;
-        f.area = QRectF(4.5, 8.8, 270.4, f.borderHeight - 8.8 - 4);
-    } else {
-        f.area = QRectF(4.5, 8.8, 180.4, 222.8 - 8.8 - 4);
     }
+    // The blocks go inside the border's band and under its top strip, clear of its lines.
+    const BorderGeometry& g = borderGeometry;
+    const qreal w = f.width - 0.6, h = f.borderHeight, pad = 0.8;
+    f.area = QRectF(w * g.side + pad, h * g.top + pad, w * (1 - 2 * g.side) - 2 * pad, h * (1 - g.top - g.bottom) - 2 * pad);
     return f;
 }
 
@@ -471,14 +527,14 @@ void addPageHeader(Report& r, const Frame& f, const ReadyArt& art)
         const QFont lf = arial(8.5, true);
         const qreal lw = textWidth(QStringLiteral("PROMOVIDO POR:"), lf) + 1;
         b.add(text(3.5, 8.9, lw, 4.2, QStringLiteral("PROMOVIDO POR:"), lf));
-        b.add(fittedField(3.5 + lw, 8.9, 96 - 3.5 - lw, 4.2, QStringLiteral("PROMOVIDO"), times(9)));
+        b.add(fittedField(3.5 + lw, onBaselineOf(8.9, lf, times(9)), 96 - 3.5 - lw, 4.2, QStringLiteral("PROMOVIDO"), times(9)));
         const qreal lw2 = textWidth(QStringLiteral("LOCAL:"), lf) + 1;
         b.add(text(3.5, 14.3, lw2, 4.2, QStringLiteral("LOCAL:"), lf));
-        b.add(fittedField(3.5 + lw2, 14.3, 96 - 3.5 - lw2, 4.2, QStringLiteral("Local"), times(9)));
+        b.add(fittedField(3.5 + lw2, onBaselineOf(14.3, lf, times(9)), 96 - 3.5 - lw2, 4.2, QStringLiteral("Local"), times(9)));
         b.add(text(98, 8.9, 10, 4.2, QStringLiteral("DATA:"), lf));
-        b.add(recordField(108.5, 8.9, 20.5, 4.2, QStringLiteral("REALIZAR"), times(9)));
+        b.add(recordField(108.5, onBaselineOf(8.9, lf, times(9)), 20.5, 4.2, QStringLiteral("REALIZAR"), times(9), Qt::AlignLeft | Qt::AlignTop, DateMask));
         b.add(text(98, 14.3, 10, 4.2, QStringLiteral("HORA:"), lf));
-        b.add(recordField(108.5, 14.3, 20.5, 4.2, QStringLiteral("HORARIO"), times(9), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("hh:nn")));
+        b.add(recordField(108.5, onBaselineOf(14.3, lf, times(9)), 20.5, 4.2, QStringLiteral("HORARIO"), times(9), Qt::AlignLeft | Qt::AlignTop, TimeMask));
         return;
     }
     // A4, portrait or landscape: the right-hand items keep their distance from the right edge.
@@ -487,13 +543,13 @@ void addPageHeader(Report& r, const Frame& f, const ReadyArt& art)
                       Qt::AlignHCenter | Qt::AlignTop));
     const QFont lf = arial(11, true);
     b.add(text(4.8, 10.8, 36.0, 5.2, QStringLiteral("PROMOVIDO POR:"), lf));
-    b.add(fittedField(41.3, 11.1, W - 76.5, 5.2, QStringLiteral("PROMOVIDO"), times(11)));
+    b.add(fittedField(41.3, onBaselineOf(10.8, lf, times(11)), W - 76.5, 5.2, QStringLiteral("PROMOVIDO"), times(11)));
     b.add(text(4.8, 17.2, 14.6, 5.2, QStringLiteral("LOCAL:"), lf));
-    b.add(fittedField(20.1, 17.5, W - 55.3, 5.2, QStringLiteral("Local"), times(11)));
+    b.add(fittedField(20.1, onBaselineOf(17.2, lf, times(11)), W - 55.3, 5.2, QStringLiteral("Local"), times(11)));
     b.add(text(W - 32.8, 10.8, 11.6, 5.2, QStringLiteral("DATA:"), lf));
-    b.add(recordField(W - 20.4, 10.8, 16.4, 5.2, QStringLiteral("REALIZAR"), times(11)));
+    b.add(recordField(W - 20.4, onBaselineOf(10.8, lf, times(11)), 16.4, 5.2, QStringLiteral("REALIZAR"), times(11), Qt::AlignLeft | Qt::AlignTop, DateMask));
     b.add(text(W - 32.6, 17.7, 12.7, 5.2, QStringLiteral("HORA:"), lf));
-    b.add(recordField(W - 19.9, 17.7, 15.9, 5.2, QStringLiteral("HORARIO"), times(11), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("hh:nn")));
+    b.add(recordField(W - 19.9, onBaselineOf(17.7, lf, times(11)), 15.9, 5.2, QStringLiteral("HORARIO"), times(11), Qt::AlignLeft | Qt::AlignTop, TimeMask));
 }
 
 void addTopLine(Band& b, const Frame& f)
@@ -504,7 +560,7 @@ void addTopLine(Band& b, const Frame& f)
         const qreal y = 1.3, h = 4.5;
         const qreal serie = textWidth(QStringLiteral("SÉRIE:"), lf) + 1;
         b.add(text(2.2, y, serie, h, QStringLiteral("SÉRIE:"), lf));
-        b.add(recordField(2.2 + serie, y, 42 - serie, h, QStringLiteral("Serie"), times(10)));
+        b.add(recordField(2.2 + serie, onBaselineOf(y, lf, times(10)), 42 - serie, h, QStringLiteral("Serie"), times(10)));
         const qreal cart = textWidth(QStringLiteral("CARTELA:"), lf) + 1;
         b.add(text(45, y, cart, h, QStringLiteral("CARTELA:"), lf));
         b.add(cardField(45 + cart, y, 18, h, QStringLiteral("Cod_barra"), arial(10, true)));
@@ -518,7 +574,7 @@ void addTopLine(Band& b, const Frame& f)
     const QFont lf = arial(12);
     const qreal y = 1.6, h = 5.0;
     b.add(text(2.4, y, 15.0, h, QStringLiteral("SÉRIE:"), lf));
-    b.add(recordField(17.7, y, 52, h, QStringLiteral("Serie"), times(12)));
+    b.add(recordField(17.7, onBaselineOf(y, lf, times(12)), 52, h, QStringLiteral("Serie"), times(12)));
     b.add(text(W / 2 - 22.8, y, 22.0, h, QStringLiteral("CARTELA:"), lf));
     b.add(cardField(W / 2 - 0.8, y, 25, h, QStringLiteral("Cod_barra"), lf));
     b.add(text(W - 41.6, y, 21.2, h, QStringLiteral("VALOR:R$"), lf));
@@ -542,7 +598,8 @@ void addFooterAndStub(Band& b, const Frame& f)
         blank(b, 74, r1, 99, QStringLiteral("Tel:"), sf);
         const qreal cw = textWidth(QStringLiteral("Cart.:"), sf) + 0.8;
         b.add(text(100.5, r1, cw, 4.2, QStringLiteral("Cart.:"), sf));
-        b.add(cardField(100.5 + cw, r1, W - 101 - cw, 4.2, QStringLiteral("Cod_barra"), arial(9, true)));
+        b.add(cardField(100.5 + cw, onBaselineOf(r1, sf, arial(9, true)), W - 101 - cw, 4.2, QStringLiteral("Cod_barra"),
+                        arial(9, true)));
         blank(b, 1, r2, 86, QStringLiteral("End:"), sf);
         blank(b, 88, r2, W - 1, QStringLiteral("Cidade:"), sf);
         return;
@@ -556,7 +613,8 @@ void addFooterAndStub(Band& b, const Frame& f)
     const qreal fone = W * 0.59;
     blank(b, 0.8, r1, fone - 2, QStringLiteral("COMPRADOR:"), sf);
     blank(b, fone, r1, W - 40.0, QStringLiteral("FONE:"), sf);
-    b.add(text(W - 38.9, r1 - 0.3, 18.8, 5.0, QStringLiteral("Nº Cartela:"), arial(11)));
+    // The caption and the number on one baseline: one font, one top.
+    b.add(text(W - 38.9, r1, 18.8, 5.0, QStringLiteral("Nº Cartela:"), arial(11)));
     Item n = cardField(W - 19.6, r1, 18.5, 5.0, QStringLiteral("Cod_barra"), arial(11), Qt::AlignHCenter | Qt::AlignTop);
     n.name = QStringLiteral("stub_number");
     b.add(n);
@@ -569,7 +627,7 @@ void addFooterAndStub(Band& b, const Frame& f)
 
 // Places `count` units of the same size in the area: rows of units centred in their row, or,
 // diagonal, one unit per column stepping down from the top left to the bottom right. A unit is
-// `aspect` * h wide (a little wider when the height holds it back) and h * `stack` + `extra` high.
+// `aspect` * h wide and h * `stack` + `extra` high, stretched as MaxWider and MaxTaller allow.
 struct Placement {
     QList<QPointF> origins;
     qreal pictureHeight = 0;
@@ -577,7 +635,11 @@ struct Placement {
     qreal unitHeight = 0;
 };
 
-constexpr qreal MaxStretch = 1.25;
+// How far a cover may be stretched from its shape: wider when the height holds the blocks back
+// (two digits are wider than high, so wider cells take larger numbers), a little taller when the
+// width does, so the card's height is used.
+constexpr qreal MaxWider = 1.5;
+constexpr qreal MaxTaller = 1.2;
 
 Placement arrange(const QRectF& area, const QList<int>& rows, bool diagonal, qreal aspect, int stack, qreal extra,
                   qreal maxPicture, qreal gap)
@@ -588,17 +650,20 @@ Placement arrange(const QRectF& area, const QList<int>& rows, bool diagonal, qre
         count += n;
     const int across = diagonal ? count : *std::max_element(rows.begin(), rows.end());
     const int down = diagonal ? 1 : int(rows.size());
-    qreal h = (area.width() - (across + 1) * gap) / across / aspect;
-    h = qMin(h, ((area.height() - (down + 1) * gap) / down - extra) / stack);
+    const qreal widest = (area.width() - (across + 1) * gap) / across;
+    const qreal highest = ((area.height() - (down + 1) * gap) / down - extra) / stack;
+    qreal h = qMin(widest / aspect, highest);
     const bool capped = h >= maxPicture;
     h = qMin(h, maxPicture);
     pl.pictureHeight = h;
     pl.pictureWidth = h * aspect;
-    // Blocks held back by the height may widen a little, so two digits keep room in their cells.
     if (!capped) {
-        const qreal widest = (area.width() - (across + 1) * gap) / across;
-        pl.pictureWidth = qMax(pl.pictureWidth, qMin(h * aspect * MaxStretch, widest));
+        if (highest < widest / aspect)
+            pl.pictureWidth = qMin(h * aspect * MaxWider, widest);
+        else
+            pl.pictureHeight = std::min({h * MaxTaller, highest, maxPicture});
     }
+    h = pl.pictureHeight;
     pl.unitHeight = h * stack + extra;
     const qreal w = pl.pictureWidth, uh = pl.unitHeight;
     if (diagonal) {
@@ -634,6 +699,38 @@ qreal prizePoints(qreal blockWidth, bool a5)
     return blockWidth >= 30 ? 8 : 7;
 }
 
+// Blocks arranged with room for their prize lines under them, and the size of their numbers.
+struct Blocks {
+    Placement placement;
+    qreal prizePoints = 11;
+    bool twoLines = false;      // the prize text may take two lines
+    qreal numberPoints = 12;
+};
+
+// A block narrower than 42 mm gives its prize text a second line when that costs its numbers
+// nothing (its size is held by the width); otherwise the text shrinks to one line. `above` is
+// the height a unit takes besides its pictures and its prize line.
+Blocks placeBlocks(const QRectF& area, const ReadyLayout& l, int stack, qreal above, qreal maxPicture, qreal gap,
+                   bool a5, qreal largestNumber)
+{
+    const qreal aspect = coverGeometry(l.modelo).aspect;
+    auto withLines = [&](qreal pt, int lines) {
+        Blocks b;
+        b.placement = arrange(area, l.rows, l.diagonal, aspect, stack, above + lineHeight(pt) * lines + 0.6, maxPicture, gap);
+        b.prizePoints = pt;
+        b.twoLines = lines == 2;
+        const QSizeF picture(b.placement.pictureWidth, b.placement.pictureHeight);
+        b.numberPoints = gridPoints(cellsOn(QRectF(QPointF(), picture), l.modelo), largestNumber);
+        return b;
+    };
+    const qreal ppt = prizePoints(withLines(a5 ? 9 : 11, 1).placement.pictureWidth, a5);
+    const Blocks one = withLines(ppt, 1);
+    if (one.placement.pictureWidth >= 42)
+        return one;
+    const Blocks two = withLines(ppt, 2);
+    return two.numberPoints >= one.numberPoints ? two : one;
+}
+
 // A cover picture with its grid and, when asked, the prize line under it.
 void addBlock(Band& b, const ReadyLayout& l, const ReadyArt& art, const QRectF& pic, int prize, int chance, qreal pt)
 {
@@ -647,10 +744,10 @@ void addSingleBlock(Band& b, const ReadyLayout& l, const ReadyArt& art)
 {
     const ModelSheet& sheet = sheetOf(l.modelo);
     const QRectF pic = sheet.single;
-    const GridCells& cells = sheet.singleCells;
+    const GridCells cells = cellsOn(pic, l.modelo);
     const qreal prizeLine = sheet.singlePrizeLine;
     b.add(picture(pic, art.prize, QStringLiteral("prize_p1_ch1")));
-    addGrid(b, cells, l.modelo, 1, 20, QStringLiteral("grid_p1_ch1"));
+    addGrid(b, cells, l.modelo, 1, gridPoints(cells, 20), QStringLiteral("grid_p1_ch1"));
     Item o = text(pic.x() - 0.2, prizeLine, 5.6, 5.0, ordinal(l, 1), arial(12, true));
     o.name = QStringLiteral("ordinal_1");
     b.add(o);
@@ -665,38 +762,28 @@ void addCardBlocks(Band& b, const ReadyLayout& l, const ReadyArt& art, const Fra
         addSingleBlock(b, l, art);
         return;
     }
-    const qreal aspect = coverGeometry(l.modelo).aspect;
     const qreal gap = f.a5 ? 2.5 : 4;
-    // The prize line's size follows the block width, which follows the arrangement.
-    Placement pl = arrange(f.area, l.rows, l.diagonal, aspect, 1, lineHeight(11) + 0.6,
-                           maxPictureHeight(l.modelo, f.a5), gap);
-    const qreal ppt = prizePoints(pl.pictureWidth, f.a5);
-    const bool twoLines = pl.pictureWidth < 42;
-    const qreal extra = lineHeight(ppt) * (twoLines ? 2 : 1) + 0.6;
-    pl = arrange(f.area, l.rows, l.diagonal, aspect, 1, extra, maxPictureHeight(l.modelo, f.a5), gap);
+    const Blocks blocks = placeBlocks(f.area, l, 1, 0, maxPictureHeight(l.modelo, f.a5), gap, f.a5,
+                                      l.kind == ReadyKind::A4C1 ? 14 : 16);
+    const Placement& pl = blocks.placement;
     for (int k = 0; k < pl.origins.size(); ++k) {
         const QRectF pic(pl.origins[k], QSizeF(pl.pictureWidth, pl.pictureHeight));
-        const qreal pt = l.kind == ReadyKind::A4C1 ? 14 : gridPoints(cellsOn(pic, l.modelo));
-        addBlock(b, l, art, pic, k + 1, 1, pt);
-        addPrizeLine(b, pic.x() - 0.2, pic.bottom() + 0.5, pic.width() + 0.4, ordinal(l, k + 1), k + 1, ppt, twoLines);
+        addBlock(b, l, art, pic, k + 1, 1, blocks.numberPoints);
+        addPrizeLine(b, pic.x() - 0.2, pic.bottom() + 0.5, pic.width() + 0.4, ordinal(l, k + 1), k + 1, blocks.prizePoints,
+                     blocks.twoLines);
     }
 }
 
 // Variant I and A5: one section per chance, top to bottom, each marked on its left.
 void addSectionBlocks(Band& b, const ReadyLayout& l, const ReadyArt& art, const Frame& f)
 {
-    const qreal aspect = coverGeometry(l.modelo).aspect;
     const qreal gap = f.a5 ? 1.8 : 3;
     const qreal marker = f.a5 ? 4.0 : 5.0;
     const qreal sectionGap = f.a5 ? 1.2 : 2;
     const qreal sectionHeight = (f.area.height() - (l.chances - 1) * sectionGap) / l.chances;
     const QRectF first(f.area.x() + marker + 1, f.area.y(), f.area.width() - marker - 1, sectionHeight);
-    Placement pl = arrange(first, l.rows, false, aspect, 1, lineHeight(10) + 0.6, maxPictureHeight(l.modelo, f.a5), gap);
-    const qreal ppt = prizePoints(pl.pictureWidth, f.a5);
-    const bool twoLines = pl.pictureWidth < 42;
-    pl = arrange(first, l.rows, false, aspect, 1, lineHeight(ppt) * (twoLines ? 2 : 1) + 0.6,
-                 maxPictureHeight(l.modelo, f.a5), gap);
-    const qreal pt = gridPoints(cellsOn(QRectF(QPointF(), QSizeF(pl.pictureWidth, pl.pictureHeight)), l.modelo));
+    const Blocks blocks = placeBlocks(first, l, 1, 0, maxPictureHeight(l.modelo, f.a5), gap, f.a5, 16);
+    const Placement& pl = blocks.placement;
     for (int s = 1; s <= l.chances; ++s) {
         const qreal dy = (s - 1) * (sectionHeight + sectionGap);
         // The marker spans the section's blocks.
@@ -708,8 +795,9 @@ void addSectionBlocks(Band& b, const ReadyLayout& l, const ReadyArt& art, const 
         b.add(chanceMarker(QRectF(f.area.x(), top + dy, marker, bottom - top), s, true));
         for (int k = 0; k < pl.origins.size(); ++k) {
             const QRectF pic(pl.origins[k] + QPointF(0, dy), QSizeF(pl.pictureWidth, pl.pictureHeight));
-            addBlock(b, l, art, pic, k + 1, s, pt);
-            addPrizeLine(b, pic.x() - 0.2, pic.bottom() + 0.5, pic.width() + 0.4, ordinal(l, k + 1), k + 1, ppt, twoLines);
+            addBlock(b, l, art, pic, k + 1, s, blocks.numberPoints);
+            addPrizeLine(b, pic.x() - 0.2, pic.bottom() + 0.5, pic.width() + 0.4, ordinal(l, k + 1), k + 1,
+                         blocks.prizePoints, blocks.twoLines);
         }
     }
 }
@@ -717,18 +805,12 @@ void addSectionBlocks(Band& b, const ReadyLayout& l, const ReadyArt& art, const 
 // Variant II: per prize, its chances one under the other, the second and third marked.
 void addGroupBlocks(Band& b, const ReadyLayout& l, const ReadyArt& art, const Frame& f)
 {
-    const qreal aspect = coverGeometry(l.modelo).aspect;
     const qreal gap = 4;
     const qreal markerH = 4.2;
     const qreal between = markerH + 1.2;
-    auto extraFor = [&](qreal ppt, bool two) { return (l.chances - 1) * between + lineHeight(ppt) * (two ? 2 : 1) + 0.6; };
-    Placement pl = arrange(f.area, l.rows, l.diagonal, aspect, l.chances, extraFor(11, false),
-                           maxPictureHeight(l.modelo, false), gap);
-    const qreal ppt = prizePoints(pl.pictureWidth, false);
-    const bool twoLines = pl.pictureWidth < 42;
-    pl = arrange(f.area, l.rows, l.diagonal, aspect, l.chances, extraFor(ppt, twoLines), maxPictureHeight(l.modelo, false),
-                 gap);
-    const qreal pt = gridPoints(cellsOn(QRectF(QPointF(), QSizeF(pl.pictureWidth, pl.pictureHeight)), l.modelo));
+    const Blocks blocks = placeBlocks(f.area, l, l.chances, (l.chances - 1) * between, maxPictureHeight(l.modelo, false),
+                                      gap, false, 16);
+    const Placement& pl = blocks.placement;
     for (int k = 0; k < pl.origins.size(); ++k) {
         qreal y = pl.origins[k].y();
         const qreal x = pl.origins[k].x();
@@ -738,10 +820,11 @@ void addGroupBlocks(Band& b, const ReadyLayout& l, const ReadyArt& art, const Fr
                 y += between;
             }
             const QRectF pic(x, y, pl.pictureWidth, pl.pictureHeight);
-            addBlock(b, l, art, pic, k + 1, s, pt);
+            addBlock(b, l, art, pic, k + 1, s, blocks.numberPoints);
             y += pl.pictureHeight;
         }
-        addPrizeLine(b, x - 0.2, y + 0.5, pl.pictureWidth + 0.4, ordinal(l, k + 1), k + 1, ppt, twoLines);
+        addPrizeLine(b, x - 0.2, y + 0.5, pl.pictureWidth + 0.4, ordinal(l, k + 1), k + 1, blocks.prizePoints,
+                     blocks.twoLines);
     }
 }
 
@@ -795,33 +878,39 @@ void buildMini(Report& r, const ReadyLayout& l, const ReadyArt& art, const Ready
         ph = pw / aspect;
     }
     const QRectF pic((W - pw) / 2, 87.0 - ph, pw, ph);
-    const qreal numberRow = 19.3, stubRow = 125.0;
+    // The header's five rows keep to the plain panel of the header picture (0.3 to 23.1).
+    const qreal numberRow = 18.1, stubRow = 125.0;
 
     if (withArt) {
         d.add(picture(QRectF(0.25, 0.3, 96.6, 22.8), art.header, QStringLiteral("IMG_CAB_MINI_1")));
-        d.add(fittedField(3, 1.8, W - 6, 5, QStringLiteral("TITULO"), font(QStringLiteral("Bookman Old Style"), 10, true),
+        d.add(fittedField(3, 2.0, W - 6, 4.6, QStringLiteral("TITULO"), font(QStringLiteral("Bookman Old Style"), 10, true),
                           Qt::AlignHCenter | Qt::AlignTop));
-        d.add(fittedField(3, 7.0, W - 6, 4, QStringLiteral("PROMOVIDO"), arial(8), Qt::AlignHCenter | Qt::AlignTop));
+        d.add(fittedField(3, 7.0, W - 6, 3.6, QStringLiteral("PROMOVIDO"), arial(8), Qt::AlignHCenter | Qt::AlignTop));
         const QFont lf = arial(7, true);
         const qreal lw = textWidth(QStringLiteral("LOCAL:"), lf) + 0.8;
-        d.add(text(3.5, 11.4, lw, 3.6, QStringLiteral("LOCAL:"), lf));
-        d.add(fittedField(3.5 + lw, 11.4, W - 7 - lw, 3.6, QStringLiteral("Local"), arial(7)));
-        const QFont df = arial(7.5);
-        d.add(recordField(3.5, 15.4, 13, 3.6, QStringLiteral("REALIZAR"), df));
-        d.add(text(16.5, 15.4, 4, 3.6, QStringLiteral("às"), df));
-        d.add(recordField(20.5, 15.4, 14, 3.6, QStringLiteral("HORARIO"), df, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("hh:nn")));
+        d.add(text(3.5, 10.9, lw, 3.2, QStringLiteral("LOCAL:"), lf));
+        d.add(fittedField(3.5 + lw, 10.9, W - 7 - lw, 3.2, QStringLiteral("Local"), arial(7)));
+        // "às" belongs to the time: with no time the date stands alone.
+        const QString source = QString::fromLatin1(HeaderSource);
+        Item when = fittedText(3.5, 14.3, 31, 3.4, [source](const ItemContext& ctx) {
+            const QString date = formatValue(ctx.value(QStringLiteral("REALIZAR"), source), DateMask);
+            const QString time = formatValue(ctx.value(QStringLiteral("HORARIO"), source), TimeMask);
+            return time.isEmpty() ? date : date.isEmpty() ? QStringLiteral("às ") + time : date + QStringLiteral(" às ") + time;
+        }, arial(7.5));
+        when.name = QStringLiteral("REALIZAR_HORARIO");
+        d.add(when);
         const QFont nf = arial(7.5, true);
         const qreal cw = textWidth(QStringLiteral("Cartela Nº"), nf) + 1;
-        d.add(text(3.5, numberRow, cw, 3.6, QStringLiteral("Cartela Nº"), nf));
+        d.add(text(3.5, numberRow, cw, 3.4, QStringLiteral("Cartela Nº"), nf));
         // Framed price at the right.
-        Item frame = shape(mmRect(W - 36.5, 14.6, 33.0, 7.2), ShapeKind::RoundedRectangle, mm(0.25));
+        Item frame = shape(mmRect(W - 36.5, 14.0, 33.0, 6.6), ShapeKind::RoundedRectangle, mm(0.25));
         frame.brush = QColor(255, 255, 255);
         frame.radius = mm(1.2);
         d.add(frame);
         const QFont vf = arial(8.5, true);
         const qreal vw = textWidth(QStringLiteral("Valor R$"), vf) + 1;
-        d.add(text(W - 35, 16.3, vw, 4, QStringLiteral("Valor R$"), vf));
-        d.add(recordField(W - 35 + vw, 16.3, 31 - vw, 4, QStringLiteral("Valor"), vf, Qt::AlignLeft | Qt::AlignTop,
+        d.add(text(W - 35, 15.6, vw, 3.6, QStringLiteral("Valor R$"), vf));
+        d.add(recordField(W - 35 + vw, 15.6, 31 - vw, 3.6, QStringLiteral("Valor"), vf, Qt::AlignLeft | Qt::AlignTop,
                           QStringLiteral("#,##0.00")));
         d.items.last().cents = true;
         d.add(picture(QRectF(0.25, 23.5, 96.6, 89.4), art.border, QStringLiteral("IMG_BORDA_MINI_1")));
@@ -829,8 +918,8 @@ void buildMini(Report& r, const ReadyLayout& l, const ReadyArt& art, const Ready
     }
     // The card number at the top: after its label on the art card, at the same place on the bare one.
     const qreal numberX = 3.5 + textWidth(QStringLiteral("Cartela Nº"), arial(7.5, true)) + 1;
-    d.add(cardField(numberX, numberRow, 16, 3.6, QStringLiteral("Cod_barra"), arial(7.5, true)));
-    addGrid(d, cellsOn(pic, l.modelo), l.modelo, 1, 18, QStringLiteral("grid_p1_ch1"));
+    d.add(cardField(numberX, numberRow, 16, 3.4, QStringLiteral("Cod_barra"), arial(7.5, true)));
+    addGrid(d, cellsOn(pic, l.modelo), l.modelo, 1, gridPoints(cellsOn(pic, l.modelo), 18), QStringLiteral("grid_p1_ch1"));
 
     const QFont sf = arial(8, true);
     if (withArt) {
@@ -845,7 +934,7 @@ void buildMini(Report& r, const ReadyLayout& l, const ReadyArt& art, const Ready
         blank(d, 1.5, stubRow, 68, QStringLiteral("END.:"), sf);
         d.add(text(70, stubRow, 5, 4, QStringLiteral("Nº"), sf));
     }
-    Item stub = cardField(75.5, stubRow - 0.3, 20, 4.2, QStringLiteral("Cod_barra"), arial(9, true));
+    Item stub = cardField(75.5, onBaselineOf(stubRow, sf, arial(9, true)), 20, 4.2, QStringLiteral("Cod_barra"), arial(9, true));
     stub.name = QStringLiteral("QRDB_NUM_CANHOTO");
     stub.visible = withArt || options.stubNumber;
     d.add(stub);

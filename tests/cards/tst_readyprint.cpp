@@ -4,6 +4,7 @@
 #include "app/bingostate.h"
 #include "app/tdm.h"
 #include "cards/cardmodel.h"
+#include "cards/covergeometry.h"
 #include "cards/readyprint.h"
 #include "platform/report/format.h"
 #include "platform/report/output.h"
@@ -15,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -42,6 +45,39 @@ Result told(Result r)
 {
     showNotices(r.notices);
     return r;
+}
+
+// Cards 1..count of a model with all three chances, as the card query reads them; the numbers
+// follow fillCards' plan.
+std::shared_ptr<report::MemoryData> memoryCards(int modelo, int count)
+{
+    const CardModel& m = *CardModel::forModel(modelo);
+    auto data = std::make_shared<report::MemoryData>();
+    for (int card = 1; card <= count; ++card) {
+        QVariantMap row{{QStringLiteral("Cartela"), card}, {QStringLiteral("Cod_barra"), cardBarcode(card)},
+                        {QStringLiteral("Codigo_cab"), 1}};
+        for (int chance = 1; chance <= 3; ++chance)
+            for (int c = 1; c <= 5; ++c)
+                for (int r = 1; r <= m.perColumn; ++r)
+                    row.insert(numberField((c - 1) * m.perColumn + r, chance),
+                               (c - 1) * 15 + (card * 3 + c + chance * 2) % (16 - m.perColumn) + r);
+        data->addRow(row);
+    }
+    return data;
+}
+
+// The bingo record as the layouts read it, with the date and time given.
+std::shared_ptr<report::MemoryData> memoryRecord(const QVariant& date = {}, const QVariant& time = {})
+{
+    auto record = std::make_shared<report::MemoryData>();
+    record->addRow(QVariantMap{{QStringLiteral("TITULO"), QStringLiteral("BINGO EM PROL DA ENTIDADE QUE DESEJAR")},
+                               {QStringLiteral("PROMOVIDO"), QStringLiteral("DIRETORIA DA ENTIDADE")},
+                               {QStringLiteral("Local"), QStringLiteral("RUA XXXXXXXXXXXXXXXXXXXXXXXXX, Nº 0000")},
+                               {QStringLiteral("REALIZAR"), date},
+                               {QStringLiteral("HORARIO"), time},
+                               {QStringLiteral("Serie"), QStringLiteral("1256-B")},
+                               {QStringLiteral("Valor"), 1000}});
+    return record;
 }
 
 } // namespace
@@ -108,6 +144,21 @@ class TestReadyPrint : public QObject {
         }
     };
 
+    // The first page of every ready-made layout, one card each, in one PDF read once: where each
+    // grid cell is on its page and the words pdftotext finds there. Lengths in points.
+    struct GridCell {
+        QString number;   // what the cell prints
+        QRectF cell;      // the cell of the layout: on the band, then on the PDF's page
+    };
+    struct LayoutPage {
+        QSizeF size;      // the report's page, tenths of a millimetre
+        QList<GridCell> cells;
+        QList<test::PdfWord> words;
+    };
+    QHash<QString, LayoutPage> m_layoutPages; // "20 QR_IMP_COLOR_A1"
+    QTemporaryDir m_pdfDir;
+    void printEveryLayout();
+
     // One event for the rows of a table that only print.
     std::unique_ptr<Event> m_event;
     Event& sharedEvent()
@@ -143,6 +194,14 @@ private slots:
     void unreadableArtNamesTheFile();
     void storedArtSetsThePickers();
     void recordOfTheModelPrints();
+    void blankDateAndTimePrintNothing_data();
+    void blankDateAndTimePrintNothing();
+    void stubNumberSitsOnItsCaptionsBaseline_data();
+    void stubNumberSitsOnItsCaptionsBaseline();
+    void numbersSitInsideTheirCircles_data();
+    void numbersSitInsideTheirCircles();
+    void artIsPlainUnderThePrintedTexts_data();
+    void artIsPlainUnderThePrintedTexts();
 };
 
 void TestReadyPrint::layoutChoice_data()
@@ -648,6 +707,277 @@ void TestReadyPrint::recordOfTheModelPrints()
     QCOMPARE(out.report.sources.value(QString::fromLatin1(HeaderSource))->value(0, title).toString(), QStringLiteral("PRIMEIRO"));
     QCOMPARE(out.report.data->rowCount(), 2);
     QCOMPARE(out.report.data->value(1, QStringLiteral("Cod_barra")).toString(), cardBarcode(4));
+}
+
+void TestReadyPrint::blankDateAndTimePrintNothing_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QVariant>("date");
+    QTest::addColumn<QVariant>("time");
+    QTest::addColumn<QString>("dateShown");
+    QTest::addColumn<QString>("timeShown");
+
+    struct Case {
+        const char* name;
+        QVariant date, time;
+        const char *dateShown, *timeShown;
+    };
+    const Case cases[] = {
+        {"time kept as a colon", QVariant(), QStringLiteral(":"), "", ""},
+        {"blank masked edits", QStringLiteral("  /  /    "), QStringLiteral("  :  "), "", ""},
+        {"empty texts", QStringLiteral(""), QStringLiteral(""), "", ""},
+        {"date and time", QStringLiteral("2026-03-14"), QStringLiteral("19:30"), "14/03/26", "19:30"},
+        {"time only", QVariant(), QStringLiteral("19:30"), "", "19:30"},
+    };
+    for (const char* layout : {"QR_IMP_COLOR_A1", "QR_IMP_COLOR2_A1", "QRP_MINE_1P"})
+        for (const Case& c : cases)
+            QTest::addRow("%s, %s", layout, c.name) << layout << c.date << c.time << c.dateShown << c.timeShown;
+}
+
+void TestReadyPrint::blankDateAndTimePrintNothing()
+{
+    // A blank date or time prints nothing after its caption, and the mini card's "às" only
+    // stands before a time.
+    QFETCH(QString, layout);
+    QFETCH(QVariant, date);
+    QFETCH(QVariant, time);
+    QFETCH(QString, dateShown);
+    QFETCH(QString, timeShown);
+    const ReadyLayout* l = findReadyLayout(20, layout);
+    QVERIFY(l);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
+    QVERIFY(report::writePdf(buildReadyReport(*l, {}, memoryCards(20, 1), memoryRecord(date, time)), pdf));
+    const QString text = test::pdfPages(pdf).value(0);
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("::|(^|\\s):(\\s|$)|às\\s*:"))), qPrintable(text));
+    if (l->family == ReadyLayout::Family::Mini) {
+        const QString line = dateShown.isEmpty() && timeShown.isEmpty() ? QString()
+                             : timeShown.isEmpty()                      ? dateShown
+                             : dateShown.isEmpty()                      ? QStringLiteral("às ") + timeShown
+                                                                        : dateShown + QStringLiteral(" às ") + timeShown;
+        QCOMPARE(text.contains(QStringLiteral("às")), !timeShown.isEmpty());
+        if (!line.isEmpty())
+            QVERIFY2(text.contains(line), qPrintable(text));
+        return;
+    }
+    const auto after = [&](const QString& caption) {
+        const auto m = QRegularExpression(caption + QStringLiteral("(.*)$"), QRegularExpression::MultilineOption).match(text);
+        return m.hasMatch() ? m.captured(1).trimmed() : QStringLiteral("(no %1)").arg(caption);
+    };
+    QCOMPARE(after(QStringLiteral("DATA:")), dateShown);
+    QCOMPARE(after(QStringLiteral("HORA:")), timeShown);
+}
+
+void TestReadyPrint::stubNumberSitsOnItsCaptionsBaseline_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("A4") << "QR_IMP_COLOR_A1" << "Cartela:";
+    QTest::newRow("A4 landscape") << "QR_IMP_C3_A4_5_MOD2" << "Cartela:";
+    QTest::newRow("A5") << "QR_IMP_COLOR2_A4" << "Cart.:";
+    QTest::newRow("mini card") << "QRP_MINE_1P" << "Nº";
+}
+
+void TestReadyPrint::stubNumberSitsOnItsCaptionsBaseline()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, caption);
+    const ReadyLayout* l = findReadyLayout(20, layout);
+    QVERIFY(l);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
+    QVERIFY(report::writePdf(buildReadyReport(*l, {}, memoryCards(20, 1), memoryRecord()), pdf));
+    const QList<test::PdfWord> words = test::pdfWords(pdf).value(0).words;
+    // The stub is the lowest caption of its kind; its number is the next word to its right.
+    const test::PdfWord* label = nullptr;
+    for (const test::PdfWord& w : words)
+        if (w.text == caption && (!label || w.box.top() > label->box.top()))
+            label = &w;
+    QVERIFY(label);
+    const test::PdfWord* number = nullptr;
+    for (const test::PdfWord& w : words)
+        if (w.text == cardBarcode(1) && w.box.left() > label->box.right() && qAbs(w.box.center().y() - label->box.center().y()) < 6
+            && (!number || w.box.left() < number->box.left()))
+            number = &w;
+    QVERIFY(number);
+    QVERIFY2(qAbs(test::arialBaseline(*number) - test::arialBaseline(*label)) < 0.15,
+             qPrintable(QStringLiteral("%1 on %2 pt, its number on %3 pt")
+                            .arg(caption)
+                            .arg(test::arialBaseline(*label))
+                            .arg(test::arialBaseline(*number))));
+}
+
+void TestReadyPrint::printEveryLayout()
+{
+    const QString file = m_pdfDir.filePath(QStringLiteral("layouts.pdf"));
+    QStringList order;
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(600);
+        QPainter painter;
+        for (int modelo : {20, 25, 15}) {
+            const auto cards = memoryCards(modelo, 1);
+            for (const ReadyLayout& l : readyLayouts(modelo)) {
+                // One page as writePdf paints it, on its own paper.
+                const report::ReportRenderer renderer(buildReadyReport(l, {}, cards, memoryRecord()));
+                writer.setPageLayout(report::pageLayout(renderer.report()));
+                if (order.isEmpty())
+                    QVERIFY(painter.begin(&writer));
+                else
+                    writer.newPage();
+                renderer.paintPage(0, painter, QRectF(0, 0, writer.width(), writer.height()));
+
+                LayoutPage page;
+                page.size = renderer.pageSize();
+                const auto placement = std::find_if(renderer.page(0).bands.begin(), renderer.page(0).bands.end(),
+                                                    [](const report::BandPlacement& b) { return b.kind == report::BandKind::Detail; });
+                QVERIFY(placement != renderer.page(0).bands.end());
+                for (const report::Item& i : renderer.report().detail.items)
+                    if (i.name.startsWith(QLatin1String("grid_")))
+                        page.cells.append(GridCell{report::formatValue(cards->value(0, i.field), i.format),
+                                                   i.rect.translated(placement->pos)});
+                const QString key = QStringLiteral("%1 %2").arg(modelo).arg(l.name);
+                m_layoutPages.insert(key, page);
+                order << key;
+            }
+        }
+        painter.end();
+    }
+    const QList<test::PdfPage> pages = test::pdfWords(file);
+    QCOMPARE(pages.size(), order.size());
+    // The cells in the page's points: the PDF's paper is the report's, rounded to whole points.
+    for (int i = 0; i < order.size(); ++i) {
+        LayoutPage& page = m_layoutPages[order[i]];
+        page.words = pages[i].words;
+        const qreal sx = pages[i].size.width() / page.size.width(), sy = pages[i].size.height() / page.size.height();
+        for (GridCell& c : page.cells)
+            c.cell = QRectF(c.cell.x() * sx, c.cell.y() * sy, c.cell.width() * sx, c.cell.height() * sy);
+    }
+}
+
+void TestReadyPrint::numbersSitInsideTheirCircles_data()
+{
+    QTest::addColumn<QString>("layout");
+    for (int modelo : {20, 25, 15})
+        for (const ReadyLayout& l : readyLayouts(modelo))
+            QTest::addRow("%d %s", modelo, qPrintable(l.name)) << QStringLiteral("%1 %2").arg(modelo).arg(l.name);
+}
+
+void TestReadyPrint::numbersSitInsideTheirCircles()
+{
+    // Every number of every ready-made layout prints inside its cell and inside the light circle
+    // the cover draws in that cell, with a margin, as pdftotext finds it on the page.
+    QFETCH(QString, layout);
+    if (m_layoutPages.isEmpty())
+        printEveryLayout();
+    const LayoutPage page = m_layoutPages.value(layout);
+    QVERIFY(!page.cells.isEmpty());
+    constexpr qreal margin = 0.25 / 25.4 * 72; // a quarter of a millimetre, in points
+    static const QRegularExpression twoDigits(QStringLiteral("^\\d\\d$"));
+    int numbers = 0;
+    for (const test::PdfWord& w : page.words)
+        numbers += twoDigits.match(w.text).hasMatch() ? 1 : 0;
+    QCOMPARE(numbers, page.cells.size()); // none printed elsewhere, none run into its neighbour
+
+    for (const GridCell& c : page.cells) {
+        QList<test::PdfWord> inCell;
+        for (const test::PdfWord& w : page.words)
+            if (c.cell.contains(w.box.center()))
+                inCell << w;
+        QVERIFY2(inCell.size() == 1 && inCell.first().text == c.number,
+                 qPrintable(QStringLiteral("%1 in its cell, found %2").arg(c.number).arg(inCell.size())));
+        const test::PdfWord& w = inCell.first();
+        const QRectF box = w.box;
+        const QRectF room = c.cell.adjusted(margin, margin, -margin, -margin);
+        QVERIFY2(room.contains(box), qPrintable(QStringLiteral("%1: its line spills out of its cell").arg(c.number)));
+        // The digits' ink: across, the advance; down, from the digits' height to the baseline.
+        const qreal size = box.height() / 1.117, baseline = test::arialBaseline(w);
+        const QRectF ink(QPointF(box.left(), baseline - 0.70 * size), QPointF(box.right(), baseline + 0.01 * size));
+        const qreal a = c.cell.width() * CellFill / 2 - margin, b = c.cell.height() * CellFill / 2 - margin;
+        for (const QPointF& corner : {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight()}) {
+            const QPointF d = corner - c.cell.center();
+            QVERIFY2((d.x() / a) * (d.x() / a) + (d.y() / b) * (d.y() / b) <= 1.0,
+                     qPrintable(QStringLiteral("%1 at %2 pt crosses its circle").arg(c.number).arg(size, 0, 'f', 1)));
+        }
+    }
+}
+
+void TestReadyPrint::artIsPlainUnderThePrintedTexts_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("headerPicture");
+    QTest::addColumn<QString>("borderPicture");
+    QTest::newRow("A4") << "QR_IMP_COLOR_A1" << "header" << "border";
+    QTest::newRow("A5") << "QR_IMP_COLOR2_A4" << "header" << "border";
+    QTest::newRow("A4 landscape") << "QR_IMP_C3_A4_5_MOD2" << "header" << "border";
+    QTest::newRow("mini card") << "QRP_MINE_1P" << "IMG_CAB_MINI_1" << "IMG_BORDA_MINI_1";
+}
+
+void TestReadyPrint::artIsPlainUnderThePrintedTexts()
+{
+    // Wherever a word prints over a shipped header or border, the picture under it is plain:
+    // no pattern, stripe or line, however the picture is stretched to the paper.
+    QFETCH(QString, layout);
+    QFETCH(QString, headerPicture);
+    QFETCH(QString, borderPicture);
+    const ReadyLayout* l = findReadyLayout(20, layout);
+    QVERIFY(l);
+    const report::ReportRenderer renderer(buildReadyReport(*l, {}, memoryCards(20, 1), memoryRecord("2026-03-14", "19:30")));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
+    QVERIFY(report::writePdf(renderer, pdf));
+    const test::PdfPage page = test::pdfWords(pdf).value(0);
+    QVERIFY(!page.words.isEmpty());
+
+    // The pictures' boxes on the page, in the page's points.
+    const qreal sx = page.size.width() / renderer.pageSize().width(), sy = page.size.height() / renderer.pageSize().height();
+    auto boxOf = [&](const QString& name) {
+        for (const report::BandPlacement& b : renderer.page(0).bands)
+            if (const report::Item* i = renderer.report().band(b.kind).item(name)) {
+                const QRectF r = i->rect.translated(b.pos);
+                return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+            }
+        return QRectF();
+    };
+    struct Art {
+        QRectF box;
+        QStringList files;
+    };
+    Art header{boxOf(headerPicture), {}}, border{boxOf(borderPicture), {}};
+    QVERIFY(!header.box.isEmpty() && !border.box.isEmpty());
+    for (int i = 1; i <= 18; ++i) // cab0 stands for "no header" and never prints
+        header.files << QStringLiteral(":/install/mod/cab%1.jpg").arg(i);
+    for (int i = 1; i <= 10; ++i)
+        border.files << QStringLiteral(":/install/mod/borda%1.jpg").arg(i);
+
+    int checked = 0;
+    for (const Art& art : {header, border}) {
+        for (const QString& file : art.files) {
+            const QImage img = QImage(file).convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(!img.isNull(), qPrintable(file));
+            const qreal kx = img.width() / art.box.width(), ky = img.height() / art.box.height();
+            for (const test::PdfWord& w : page.words) {
+                const QRectF under = w.box.intersected(art.box);
+                if (under.isEmpty())
+                    continue;
+                const QRect px = QRectF((under.x() - art.box.x()) * kx, (under.y() - art.box.y()) * ky, under.width() * kx,
+                                        under.height() * ky)
+                                     .toAlignedRect()
+                                     .intersected(img.rect().adjusted(0, 0, -1, -1));
+                // Plain: no step between neighbouring pixels beyond the JPEG's noise.
+                int step = 0;
+                for (int y = px.top(); y <= px.bottom(); ++y)
+                    for (int x = px.left(); x <= px.right(); ++x) {
+                        const QRgb c = img.pixel(x, y), right = img.pixel(x + 1, y), below = img.pixel(x, y + 1);
+                        for (QRgb n : {right, below})
+                            step = std::max({step, qAbs(qRed(c) - qRed(n)), qAbs(qGreen(c) - qGreen(n)), qAbs(qBlue(c) - qBlue(n))});
+                    }
+                QVERIFY2(step <= 24, qPrintable(QStringLiteral("%1 under \"%2\": a step of %3").arg(file, w.text).arg(step)));
+                ++checked;
+            }
+        }
+    }
+    QVERIFY(checked > 0);
 }
 
 QTEST_MAIN(TestReadyPrint)

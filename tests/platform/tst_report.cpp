@@ -27,6 +27,8 @@ private slots:
     void moneyMaskMatchesFormatMoney();
     void groupsCountsSumsAndPageNumbers();
     void renderingIsStable();
+    void stoppedPdfLeavesNoFile_data();
+    void stoppedPdfLeavesNoFile();
 };
 
 void TestReport::pagination_data()
@@ -172,6 +174,10 @@ void TestReport::format_data()
     QTest::newRow("ISO text is a date") << QVariant(QStringLiteral("2026-01-05")) << "" << false << "05/01/26";
     QTest::newRow("ISO text under a mask") << QVariant(QStringLiteral("2026-12-31")) << "dd/mm/yyyy" << false << "31/12/2026";
     QTest::newRow("time hh:nn") << QVariant(QTime(20, 5)) << "hh:nn" << false << "20:05";
+    QTest::newRow("time as text") << QVariant(QStringLiteral("19:30")) << "hh:nn" << false << "19:30";
+    QTest::newRow("blank time kept as a colon") << QVariant(QStringLiteral(":")) << "hh:nn" << false << "";
+    QTest::newRow("blank masked date") << QVariant(QStringLiteral("  /  /    ")) << "dd/mm/yy" << false << "";
+    QTest::newRow("colon without a mask stays") << QVariant(QStringLiteral(":")) << "" << false << ":";
     QTest::newRow("month name and literal") << QVariant(QDate(2026, 1, 5)) << "dd 'de' mmmm" << false << "05 de janeiro";
 }
 
@@ -262,6 +268,52 @@ void TestReport::renderingIsStable()
     renderer.renderPage(0, 72);
     QCOMPARE(renderer.renderPage(1, 72), first);
     QVERIFY(renderer.renderPage(2, 72) != first);
+}
+
+void TestReport::stoppedPdfLeavesNoFile_data()
+{
+    QTest::addColumn<int>("stopAt");       // the page after which the progress says stop; 0: never
+    QTest::addColumn<bool>("olderFile");   // a file of that name is there before
+    QTest::newRow("stopped after the first page") << 1 << false;
+    QTest::newRow("stopped midway over an older file") << 12 << true;
+    QTest::newRow("written whole") << 0 << true;
+}
+
+void TestReport::stoppedPdfLeavesNoFile()
+{
+    QFETCH(int, stopAt);
+    QFETCH(bool, olderFile);
+    Report r;
+    r.data = numberedRows(30);
+    r.detail.height = mm(297);
+    r.detail.add(field(mmRect(10, 10, 50, 10), "n", "000000", font("Arial", 20)));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cartelas.pdf"));
+    const QByteArray older("an earlier PDF");
+    if (olderFile) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(older);
+    }
+    QList<int> told;
+    QString error = QStringLiteral("not cleared");
+    const bool written = writePdf(r, file, &error, [&](int done, int total) {
+        told << done;
+        return total == 30 && done != stopAt;
+    });
+    QVERIFY(error.isEmpty());
+    QCOMPARE(written, stopAt == 0);
+    QCOMPARE(told.size(), stopAt == 0 ? 30 : stopAt);
+    QCOMPARE(told.last(), told.size());
+    // Nothing but the finished file (or the older one) is left in the folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (olderFile || written ? QStringList{"cartelas.pdf"} : QStringList()));
+    if (written) {
+        QCOMPARE(orb::test::pdfPages(file, false).size(), 30);
+    } else if (olderFile) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), older);
+    }
 }
 
 QTEST_MAIN(TestReport)

@@ -6,10 +6,13 @@
 #include "cards/cardmodel.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
+#include "testsupport.h"
+#include <QRectF>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <QXmlStreamReader>
 #include <vector>
 
 namespace orb::test {
@@ -103,6 +106,42 @@ inline QSet<QString> cardNumbersOn(const QString& page)
     for (auto it = six.globalMatch(page); it.hasNext();)
         numbers.insert(it.next().captured());
     return numbers;
+}
+
+// A word of a PDF page and its box, in points from the page's top left, as pdftotext -bbox
+// reads it: the box spans the font's ascent and descent and the word's advance.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+struct PdfPage {
+    QSizeF size; // points
+    QList<PdfWord> words;
+};
+
+inline QList<PdfPage> pdfWords(const QString& pdf)
+{
+    QList<PdfPage> pages;
+    QXmlStreamReader xml(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = xml.attributes();
+        if (xml.name() == QLatin1String("page")) {
+            pages.append(PdfPage{QSizeF(a.value("width").toDouble(), a.value("height").toDouble()), {}});
+        } else if (xml.name() == QLatin1String("word") && !pages.isEmpty()) {
+            const QPointF from(a.value("xMin").toDouble(), a.value("yMin").toDouble());
+            const QPointF to(a.value("xMax").toDouble(), a.value("yMax").toDouble());
+            pages.last().words.append(PdfWord{xml.readElementText(), QRectF(from, to)});
+        }
+    }
+    return pages;
+}
+
+// The baseline of a word printed in Arial (Liberation Sans: ascent 0.905, descent 0.212 of the size).
+inline qreal arialBaseline(const PdfWord& w)
+{
+    return w.box.bottom() - w.box.height() * 0.212 / 1.117;
 }
 
 } // namespace orb::test

@@ -4,9 +4,9 @@
 //
 //   cmake -S tools/print_art -B build-art && make -C build-art && build-art/gen_print_art .
 //
-// The pictures are light where the cards print text over them: the header strip holds the
-// bingo's title and data, a cover's cells hold the numbers (see src/cards/covergeometry.h),
-// and a border leaves the card's inside white.
+// The pictures are plain or light where the cards print over them (src/cards/covergeometry.h):
+// the header's panel holds the bingo's title and data, a cover's cells hold the numbers, and a
+// border keeps a plain strip along its top for the card's top line and leaves the inside white.
 
 #include "cards/covergeometry.h"
 
@@ -22,6 +22,7 @@
 #include <QTextStream>
 #include <QtMath>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -128,7 +129,7 @@ QImage header(int index)
             const qreal dir = edge == 0 ? 1 : -1;
             path.moveTo(0, base);
             for (int x = 0; x <= W; x += 10)
-                path.lineTo(x, base + dir * (14 + 7 * qSin(x / 55.0 + edge)));
+                path.lineTo(x, base + dir * (8 + 4 * qSin(x / 55.0 + edge)));
             path.lineTo(W, base);
             path.closeSubpath();
             p.setBrush(hsv(hue + edge * 20, 110, 235));
@@ -182,18 +183,24 @@ QImage header(int index)
     }
     }
 
+    // The texts print on a plain panel: the wash alone, the decoration only on the rim.
+    const orb::cards::HeaderGeometry hg = orb::cards::headerGeometry;
+    p.setPen(Qt::NoPen);
+    p.setBrush(wash);
+    p.drawRoundedRect(QRectF(hg.side * W, hg.edge * H, W - 2 * hg.side * W, H - 2 * hg.edge * H), 10, 10);
+
     // Frame: a strong outer line, a thin inner one.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(hsv(hue, 200, 170), 6));
     p.drawRoundedRect(QRectF(3, 3, W - 6, H - 6), 16, 16);
     p.setPen(QPen(hsv(hue, 140, 200), 2));
     p.drawRoundedRect(QRectF(12, 12, W - 24, H - 24), 10, 10);
-    // Small balls in the corners, clear of the texts.
+    // Small balls in the corners, on the rim.
     const QColor ends[] = {QColor(30, 90, 200), QColor(210, 40, 40), QColor(30, 150, 60), QColor(235, 170, 20)};
-    ball(p, QPointF(22, 22), 11, ends[index % 4], {});
-    ball(p, QPointF(W - 22, 22), 11, ends[(index + 1) % 4], {});
-    ball(p, QPointF(22, H - 22), 11, ends[(index + 2) % 4], {});
-    ball(p, QPointF(W - 22, H - 22), 11, ends[(index + 3) % 4], {});
+    ball(p, QPointF(16, 16), 8, ends[index % 4], {});
+    ball(p, QPointF(W - 16, 16), 8, ends[(index + 1) % 4], {});
+    ball(p, QPointF(16, H - 16), 8, ends[(index + 2) % 4], {});
+    ball(p, QPointF(W - 16, H - 16), 8, ends[(index + 3) % 4], {});
     return img;
 }
 
@@ -201,7 +208,7 @@ QImage header(int index)
 
 QImage cover(int modelo, int index)
 {
-    const orb::CoverGeometry g = orb::coverGeometry(modelo);
+    const orb::cards::CoverGeometry g = orb::cards::coverGeometry(modelo);
     const int W = 480;
     const int H = qRound(W / g.aspect);
     QImage img = canvas(W, H);
@@ -293,8 +300,8 @@ QImage cover(int modelo, int index)
         p.setPen(Qt::NoPen);
     }
 
-    // Number cells: near white, so black numbers read on any cover.
-    const qreal cw = colW * 0.84, ch = rowH * 0.84;
+    // Number cells: near white, so black numbers read on any cover; discs follow their cells.
+    const qreal cw = colW * orb::cards::CellFill, ch = rowH * orb::cards::CellFill;
     for (int c = 0; c < 5; ++c) {
         for (int r = 0; r < g.rows; ++r) {
             const QPointF centre((c + 0.5) * colW, strip + (r + 0.5) * rowH);
@@ -303,14 +310,12 @@ QImage cover(int modelo, int index)
             p.setBrush(QColor(0, 0, 0, 50));
             switch (style) {
             case 1:
-            case 4: {
-                const qreal rr = qMin(cw, ch) / 2;
-                p.drawEllipse(centre + QPointF(2, 3), rr, rr);
+            case 4:
+                p.drawEllipse(cell.translated(2, 3));
                 p.setBrush(QColor(255, 255, 255));
                 p.setPen(QPen(hsv(hue + 180, 150, 150), 3));
-                p.drawEllipse(centre, rr, rr);
+                p.drawEllipse(cell);
                 break;
-            }
             case 3:
                 p.drawRect(cell.translated(2, 3));
                 p.setBrush(QColor(255, 255, 255));
@@ -337,7 +342,8 @@ QImage cover(int modelo, int index)
 QImage border(int index)
 {
     const int W = 850, H = 1000;
-    const qreal band = 30; // about 6 mm on an A4 card
+    const orb::cards::BorderGeometry bg = orb::cards::borderGeometry;
+    const qreal side = bg.side * W, top = bg.top * H, bottom = bg.bottom * H;
     QImage img = canvas(W, H);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -346,48 +352,50 @@ QImage border(int index)
     const QColor mid = hsv(hue, 130, 230);
     const QColor dark = hsv(hue, 200, 150);
     const QRectF outer(0, 0, W, H);
-    const QRectF inner = outer.adjusted(band, band, -band, -band);
+    const QRectF inner(side, top, W - 2 * side, H - top - bottom);
 
-    // The band itself is pale: the card's top line prints on it.
+    // The band is pale; the strip along the top stays plain, for the card's top line prints on it.
     QPainterPath ring;
     ring.addRect(outer);
     ring.addRect(inner);
     p.setPen(Qt::NoPen);
     p.setBrush(light);
     p.drawPath(ring);
+    QPainterPath decorated;
+    decorated.addRect(outer.adjusted(0, top, 0, 0));
+    decorated = decorated.subtracted([&] { QPainterPath in; in.addRect(inner); return in; }());
 
+    // Centre lines of the decorated sides and bottom.
+    const qreal mx = side / 2, my = H - bottom / 2;
     auto alongBand = [&](qreal step, const std::function<void(QPointF)>& draw) {
-        const qreal m = band / 2;
-        for (qreal x = m; x <= W - m; x += step) {
-            draw(QPointF(x, m));
-            draw(QPointF(x, H - m));
-        }
-        for (qreal y = m + step; y <= H - m - step / 2; y += step) {
-            draw(QPointF(m, y));
-            draw(QPointF(W - m, y));
+        for (qreal x = mx; x <= W - mx; x += step)
+            draw(QPointF(x, my));
+        for (qreal y = my - step; y >= top - step / 2; y -= step) {
+            draw(QPointF(mx, y));
+            draw(QPointF(W - mx, y));
         }
     };
 
     p.save();
-    p.setClipPath(ring);
+    p.setClipPath(decorated);
     switch ((index - 1) % 10) {
     case 0: // pearls
         p.setBrush(mid);
-        alongBand(22, [&](QPointF c) { p.drawEllipse(c, 6, 6); });
+        alongBand(18, [&](QPointF c) { p.drawEllipse(c, 5, 5); });
         break;
     case 1: // double line
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(mid, 4));
-        p.drawRect(outer.adjusted(8, 8, -8, -8));
-        p.drawRect(outer.adjusted(band - 8, band - 8, -band + 8, -band + 8));
+        p.setPen(QPen(mid, 3));
+        p.drawRect(outer.adjusted(6, 6, -6, -6));
+        p.drawRect(inner.adjusted(-6, -6, 6, 6));
         break;
     case 2: // stars
         p.setBrush(mid);
-        alongBand(34, [&](QPointF c) { star(p, c, 10); });
+        alongBand(26, [&](QPointF c) { star(p, c, 8); });
         break;
     case 3: { // checkers
         p.setBrush(mid);
-        const qreal s = band / 2;
+        const qreal s = side / 2;
         for (qreal x = 0; x < W; x += s)
             for (qreal y = 0; y < H; y += s)
                 if ((int(x / s) + int(y / s)) % 2 == 0)
@@ -395,56 +403,46 @@ QImage border(int index)
         break;
     }
     case 4: { // rope
-        p.setPen(QPen(mid, 6, Qt::SolidLine, Qt::RoundCap));
-        const qreal m = band / 2;
-        for (qreal x = 0; x < W; x += 14) {
-            p.drawLine(QPointF(x, m - 7), QPointF(x + 10, m + 7));
-            p.drawLine(QPointF(x, H - m - 7), QPointF(x + 10, H - m + 7));
-        }
-        for (qreal y = 0; y < H; y += 14) {
-            p.drawLine(QPointF(m - 7, y), QPointF(m + 7, y + 10));
-            p.drawLine(QPointF(W - m - 7, y), QPointF(W - m + 7, y + 10));
+        p.setPen(QPen(mid, 5, Qt::SolidLine, Qt::RoundCap));
+        for (qreal x = 0; x < W; x += 12)
+            p.drawLine(QPointF(x, my - 6), QPointF(x + 9, my + 6));
+        for (qreal y = top; y < H; y += 12) {
+            p.drawLine(QPointF(mx - 6, y), QPointF(mx + 6, y + 9));
+            p.drawLine(QPointF(W - mx - 6, y), QPointF(W - mx + 6, y + 9));
         }
         break;
     }
     case 5: // small bingo balls
-        alongBand(40, [&](QPointF c) {
+        alongBand(30, [&](QPointF c) {
             static const QColor colours[] = {QColor(30, 90, 200), QColor(210, 40, 40), QColor(30, 150, 60),
                                              QColor(235, 170, 20)};
-            ball(p, c, 10, colours[int(c.x() + c.y()) / 40 % 4], {});
+            ball(p, c, 8, colours[int(c.x() + c.y()) / 30 % 4], {});
         });
         break;
     case 6: { // zigzag
-        p.setPen(QPen(mid, 4));
+        p.setPen(QPen(mid, 3));
         p.setBrush(Qt::NoBrush);
-        const qreal m = band / 2;
-        QPainterPath top, bottom, left, right;
-        top.moveTo(0, m);
-        bottom.moveTo(0, H - m);
-        for (qreal x = 0; x <= W; x += 12) {
-            const qreal d = (int(x / 12) % 2 ? 8 : -8);
-            top.lineTo(x, m + d);
-            bottom.lineTo(x, H - m + d);
+        QPainterPath bottomLine, left, right;
+        bottomLine.moveTo(0, my);
+        for (qreal x = 0; x <= W; x += 10)
+            bottomLine.lineTo(x, my + (int(x / 10) % 2 ? 6 : -6));
+        left.moveTo(mx, top);
+        right.moveTo(W - mx, top);
+        for (qreal y = top; y <= H; y += 10) {
+            const qreal d = (int(y / 10) % 2 ? 6 : -6);
+            left.lineTo(mx + d, y);
+            right.lineTo(W - mx + d, y);
         }
-        left.moveTo(m, 0);
-        right.moveTo(W - m, 0);
-        for (qreal y = 0; y <= H; y += 12) {
-            const qreal d = (int(y / 12) % 2 ? 8 : -8);
-            left.lineTo(m + d, y);
-            right.lineTo(W - m + d, y);
-        }
-        p.drawPath(top);
-        p.drawPath(bottom);
+        p.drawPath(bottomLine);
         p.drawPath(left);
         p.drawPath(right);
         break;
     }
-    case 7: { // dashes in two colours
-        p.setPen(QPen(mid, 10, Qt::DashLine, Qt::FlatCap));
+    case 7: // dashes
+        p.setPen(QPen(mid, 8, Qt::DashLine, Qt::FlatCap));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(outer.adjusted(band / 2, band / 2, -band / 2, -band / 2));
+        p.drawRect(QRectF(mx, mx, W - 2 * mx, my - mx));
         break;
-    }
     case 8: { // ribbon gradient
         QLinearGradient g(0, 0, W, H);
         g.setColorAt(0, hsv(hue, 90, 250));
@@ -453,18 +451,18 @@ QImage border(int index)
         p.fillRect(outer, g);
         break;
     }
-    case 9: // hearts of dots: diamonds
+    case 9: // diamonds
         p.setBrush(mid);
-        alongBand(26, [&](QPointF c) {
+        alongBand(22, [&](QPointF c) {
             QPolygonF d;
-            d << c + QPointF(0, -9) << c + QPointF(9, 0) << c + QPointF(0, 9) << c + QPointF(-9, 0);
+            d << c + QPointF(0, -7) << c + QPointF(7, 0) << c + QPointF(0, 7) << c + QPointF(-7, 0);
             p.drawPolygon(d);
         });
         break;
     }
     p.restore();
 
-    // Lines on both sides of the band; the corners stay clear for the card's top line.
+    // Lines on both sides of the band.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(dark, 4));
     p.drawRect(outer.adjusted(2, 2, -2, -2));

@@ -327,6 +327,11 @@ QString formatValue(const QVariant& value, const QString& mask, bool cents)
         const QVariant temporal = parseIso(text);
         if (temporal.isValid())
             return formatTemporal(temporal, mask);
+        // A date or time left blank in a masked edit is kept as its separators (":", "  /  /    "):
+        // there is nothing to print, and a lone colon after "HORA:" reads as a fault.
+        static const QRegularExpression digit(QStringLiteral("\\d"));
+        if (isDateMask(mask) && !text.contains(digit))
+            return {};
     }
     return text;
 }

@@ -8,6 +8,7 @@
 // ("R$ -5,00", as orb::formatMoney); a value that rounds to zero never shows "-".
 //
 // Date masks: d dd ddd dddd, m mm mmm mmmm, yy yyyy, h hh, n nn (minutes), s ss; "dd/mm/yy".
+// Under a date mask a text without a digit (blank, ":", "  /  /    ") is an empty date and prints nothing.
 //
 // Without a mask: whole cents print as orb::formatMoney ("R$ 1.234,50"), dates (also ISO text
 // "yyyy-MM-dd") as "dd/mm/yy", times as "hh:mm:ss", fractions with a decimal comma.

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace orb::report {
 
@@ -21,36 +22,61 @@ QPageLayout pageLayout(const Report& report)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-bool writePdf(const Report& report, const QString& file, QString* error)
+bool writePdf(const Report& report, const QString& file, QString* error, const PageProgress& progress)
 {
-    return writePdf(ReportRenderer(report), file, error);
+    return writePdf(ReportRenderer(report), file, error, progress);
 }
 
-bool writePdf(const ReportRenderer& renderer, const QString& file, QString* error)
+bool writePdf(const ReportRenderer& renderer, const QString& file, QString* error, const PageProgress& progress)
+{
+    return writePdfPages(renderer, 0, renderer.pageCount() - 1, file, error, progress);
+}
+
+bool writePdfPages(const ReportRenderer& renderer, int first, int last, const QString& file, QString* error,
+                   const PageProgress& progress)
 {
     const Report& report = renderer.report();
-    QPdfWriter writer(file);
-    writer.setPageLayout(pageLayout(report));
-    writer.setTitle(report.caption);
-    writer.setCreator(QCoreApplication::applicationName());
-    writer.setResolution(600);
-    QPainter p;
-    if (!p.begin(&writer)) {
+    const auto failed = [&] {
         if (error)
             *error = QStringLiteral("Não foi possível gravar o arquivo %1").arg(QFileInfo(file).absoluteFilePath());
         return false;
+    };
+    if (error)
+        error->clear();
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return failed();
+    bool stopped = false;
+    {
+        QPdfWriter writer(&out);
+        writer.setPageLayout(pageLayout(report));
+        writer.setTitle(report.caption);
+        writer.setCreator(QCoreApplication::applicationName());
+        writer.setResolution(600);
+        QPainter p;
+        if (!p.begin(&writer)) {
+            out.cancelWriting();
+            return failed();
+        }
+        first = qMax(0, first);
+        last = qMin(last, renderer.pageCount() - 1);
+        const int total = qMax(0, last - first + 1);
+        for (int i = first; i <= last && !stopped; ++i) {
+            if (i > first)
+                writer.newPage();
+            renderer.paintPage(i, p, QRectF(0, 0, writer.width(), writer.height()));
+            stopped = progress && !progress(i - first + 1, total);
+        }
+        if (!p.end() && !stopped) {
+            out.cancelWriting();
+            return failed();
+        }
     }
-    for (int i = 0; i < renderer.pageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        renderer.paintPage(i, p, QRectF(0, 0, writer.width(), writer.height()));
-    }
-    if (!p.end()) {
-        if (error)
-            *error = QStringLiteral("Não foi possível gravar o arquivo %1").arg(QFileInfo(file).absoluteFilePath());
+    if (stopped) {
+        out.cancelWriting();
         return false;
     }
-    return true;
+    return out.commit() || failed();
 }
 
 } // namespace orb::report

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QPrinter>
 #include <QScrollArea>
@@ -250,12 +251,9 @@ void ReportPreview::printReport()
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    bool ok = false;
-    {
-        WaitCursor wait;
-        ok = print(*m_renderer, printer);
-    }
-    if (!ok && services().dialogs)
+    OutputProgress progress(this, QStringLiteral("Imprimir"), QStringLiteral("Imprimindo"), pageCount());
+    const bool ok = print(*m_renderer, printer, progress.stop());
+    if (!ok && !progress.cancelled() && services().dialogs)
         services().dialogs->showMessage(QStringLiteral("Não foi possível imprimir. Verifique a impressora."));
 }
 
@@ -275,12 +273,8 @@ void ReportPreview::savePdf()
     if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
     QString error;
-    bool ok = false;
-    {
-        WaitCursor wait;
-        ok = writePdf(*m_renderer, file, &error);
-    }
-    if (!ok)
+    OutputProgress progress(this, QStringLiteral("Salvar PDF"), QStringLiteral("Gravando o PDF"), pageCount());
+    if (!writePdf(*m_renderer, file, &error, progress.stop()) && !error.isEmpty())
         services().dialogs->showMessage(error);
 }
 
@@ -297,6 +291,46 @@ void ReportPreview::showEvent(QShowEvent* event)
     scheduleRender();
 }
 
+OutputProgress::OutputProgress(QWidget* parent, const QString& title, const QString& doing, int pages)
+    : m_dialog(new QProgressDialog(parent)), m_doing(doing)
+{
+    m_dialog->setObjectName(QStringLiteral("progresso_saida"));
+    m_dialog->setWindowTitle(title);
+    m_dialog->setLabelText(QStringLiteral("%1: página 0 de %2").arg(doing).arg(pages));
+    m_dialog->setCancelButtonText(QStringLiteral("Cancelar"));
+    m_dialog->setRange(0, qMax(1, pages));
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setMinimumDuration(400);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    m_dialog->setValue(0);
+}
+
+OutputProgress::~OutputProgress()
+{
+    delete m_dialog;
+}
+
+bool OutputProgress::cancelled() const
+{
+    return m_dialog->wasCanceled();
+}
+
+PageProgress OutputProgress::stop()
+{
+    return [this](int done, int total) {
+        m_dialog->setMaximum(qMax(1, total));
+        m_dialog->setLabelText(QStringLiteral("%1: página %2 de %3").arg(m_doing).arg(done).arg(total));
+        // Once shown the window is modal and takes the events itself; until then the program
+        // keeps painting, but the operator's clicks wait.
+        const bool shown = m_dialog->isVisible();
+        m_dialog->setValue(done);
+        if (!shown)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !m_dialog->wasCanceled();
+    };
+}
+
 void showPreview(const Report& report, QWidget* parent)
 {
     ReportPreview preview(report, parent);
@@ -304,12 +338,12 @@ void showPreview(const Report& report, QWidget* parent)
     preview.exec();
 }
 
-bool print(const Report& report, QPrinter& printer)
+bool print(const Report& report, QPrinter& printer, const PageProgress& progress)
 {
-    return print(ReportRenderer(report), printer);
+    return print(ReportRenderer(report), printer, progress);
 }
 
-bool print(const ReportRenderer& renderer, QPrinter& printer)
+bool print(const ReportRenderer& renderer, QPrinter& printer, const PageProgress& progress)
 {
     const Report& report = renderer.report();
     printer.setFullPage(true);
@@ -320,14 +354,24 @@ bool print(const ReportRenderer& renderer, QPrinter& printer)
         from = printer.fromPage() - 1;
         to = qMin(to, printer.toPage() > 0 ? printer.toPage() - 1 : to);
     }
+    // Printing to a file is writing a PDF: the same side file, so a stopped one leaves none.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        return writePdfPages(renderer, from, to, printer.outputFileName(), nullptr, progress);
+    }
     QPainter p;
     if (!p.begin(&printer))
         return false;
     const QRectF target(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
+    const int total = to - from + 1;
     for (int i = from; i <= to; ++i) {
         if (i > from)
             printer.newPage();
         renderer.paintPage(i, p, target);
+        if (progress && !progress(i - from + 1, total)) {
+            printer.abort();
+            p.end();
+            return false;
+        }
     }
     return p.end();
 }

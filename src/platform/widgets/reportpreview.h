@@ -2,6 +2,7 @@
 // The report preview: one page at a time, painted when it is shown, so a run of thousands of
 // cards opens at once. The operator pages through, zooms, prints or saves a PDF from here.
 
+#include "platform/report/output.h"
 #include "platform/report/renderer.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <memory>
 
 class QLabel;
+class QProgressDialog;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
@@ -74,9 +76,30 @@ private:
 };
 
 // Prints on a printer set up by the caller (printer name, copies, page range of a print dialog);
-// the paper, orientation and job name come from the report. False when the printer cannot start.
-bool print(const report::Report& report, QPrinter& printer);
-bool print(const report::ReportRenderer& renderer, QPrinter& printer);
+// the paper, orientation and job name come from the report. `progress` is told after each page
+// and may stop the printing: the job is aborted, though a printer may still print what it was
+// sent. Printing to a PDF file goes through report::writePdf, so a stopped one leaves no file.
+// False when the printer cannot start or the printing was stopped.
+bool print(const report::Report& report, QPrinter& printer, const report::PageProgress& progress = {});
+bool print(const report::ReportRenderer& renderer, QPrinter& printer, const report::PageProgress& progress = {});
+
+// A progress window for long output over `parent`: it shows after a moment with the pages done
+// and a "Cancelar" button, and keeps the program painting meanwhile. `stop()` is the progress to
+// pass to the output; it answers false once the operator cancelled.
+class OutputProgress {
+public:
+    OutputProgress(QWidget* parent, const QString& title, const QString& doing, int pages);
+    ~OutputProgress();
+    OutputProgress(const OutputProgress&) = delete;
+    OutputProgress& operator=(const OutputProgress&) = delete;
+
+    report::PageProgress stop();
+    bool cancelled() const;
+
+private:
+    QProgressDialog* m_dialog;
+    QString m_doing;
+};
 
 // The modal preview window, captioned with Report::caption; returns when the operator closes it.
 // Pages are painted when they are shown, so thousands of pages open at once.

@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +27,8 @@ private slots:
     void pdfHoldsTextsAndPages_data();
     void pdfHoldsTextsAndPages();
     void previewOpensLongReportOnDemand();
+    void cancelledSaveLeavesNoFile_data();
+    void cancelledSaveLeavesNoFile();
 };
 
 void TestReportOutput::pdfHoldsTextsAndPages_data()
@@ -146,6 +150,61 @@ void TestReportOutput::previewOpensLongReportOnDemand()
     QCOMPARE(preview.currentPage(), 10);
     preview.setZoom(ReportPreview::Zoom::Actual);
     QCOMPARE(preview.currentImage().width(), qRound(210 / 25.4 * preview.logicalDpiX() * preview.devicePixelRatioF()));
+}
+
+void TestReportOutput::cancelledSaveLeavesNoFile_data()
+{
+    QTest::addColumn<bool>("throughPrinter");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("Salvar PDF, cancelled") << false << true;
+    QTest::newRow("Salvar PDF, let run") << false << false;
+    QTest::newRow("printing to a file, cancelled") << true << true;
+}
+
+void TestReportOutput::cancelledSaveLeavesNoFile()
+{
+    // "Salvar PDF" of a long report counts its pages in a window whose "Cancelar" stops it,
+    // and a stopped PDF leaves nothing behind.
+    QFETCH(bool, throughPrinter);
+    QFETCH(bool, cancel);
+    orb::test::TestServices services;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("cartelas.pdf");
+    services.dialogs.saveFiles << file;
+    Report r;
+    r.caption = QStringLiteral("Cartelas");
+    r.data = numberedRows(60);
+    r.detail.height = mm(297);
+    r.detail.add(field(mmRect(10, 10, 50, 10), "n", "000000", font("Arial", 20)));
+    ReportPreview preview(r);
+    preview.show();
+
+    QString counted;
+    // The progress window takes events between pages: the first thing it sees is the click.
+    QTimer::singleShot(0, &preview, [&] {
+        auto* progress = preview.findChild<QProgressDialog*>("progresso_saida");
+        if (!progress)
+            return;
+        counted = progress->labelText();
+        if (cancel)
+            progress->cancel();
+    });
+    if (throughPrinter) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        OutputProgress progress(&preview, QStringLiteral("Imprimir"), QStringLiteral("Imprimindo"), preview.pageCount());
+        QCOMPARE(print(preview.renderer(), printer, progress.stop()), !cancel);
+        QCOMPARE(progress.cancelled(), cancel);
+    } else {
+        preview.savePdf();
+    }
+    QVERIFY2(counted.startsWith(throughPrinter ? "Imprimindo: página " : "Gravando o PDF: página "), qPrintable(counted));
+    QVERIFY(counted.endsWith(" de 60"));
+    QVERIFY(services.dialogs.shown.isEmpty()); // a cancel is not an error
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), cancel ? QStringList() : QStringList{"cartelas.pdf"});
+    if (!cancel)
+        QCOMPARE(orb::test::pdfPages(file, false).size(), 60);
 }
 
 QTEST_MAIN(TestReportOutput)
