@@ -10,32 +10,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace orb::platform;
 
-namespace {
-
-// The POSIX locks this process holds on a file, as the kernel lists them.
-int locksHeldOn(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return -1;
-    QFile f(QStringLiteral("/proc/locks"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray pid = " " + QByteArray::number(qint64(::getpid())) + " ";
-    const QByteArray inode = ":" + QByteArray::number(qulonglong(st.st_ino)) + " ";
-    int n = 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.contains(pid) && line.contains(inode))
-            ++n;
-    return n;
-}
-
-} // namespace
+using orb::test::locksHeldOn;
 
 class TestFileDialogs : public QObject {
     Q_OBJECT

@@ -313,12 +313,7 @@ void TForm_backRest::BitBtn3Click()
 
 void TForm_backRest::BitBtn5Click()
 {
-    if (showNotice(question(QStringLiteral("Restauração de dados"),
-                            QStringLiteral("Deseja fazer restauração da base de dados atual pela do Backup? Lembre-se que "
-                                           "esta operação não pode se desfeita, todos os dados atuais serão substituido "
-                                           "pelos do Bakcup. Mesmo assim, deseja restaurar?"),
-                            MsgIcon::Question))
-        != Yes) {
+    if (showNotice(restoreQuestion(dm()->PastaEvento.isEmpty())) != Yes) {
         showNotice(plainNotice(QStringLiteral("Restauração cancelada. Preferencialmente, feche o programa e reabra!")));
         return;
     }
