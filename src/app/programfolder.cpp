@@ -42,7 +42,18 @@ bool isSharedTable(const Table& table)
 
 bool lockProgramFolder(const QString& folder)
 {
-    static std::map<QString, std::unique_ptr<QLockFile>> held;
+    // Released as the process ends; a lock whose folder is already gone has nothing to remove.
+    struct Held {
+        std::map<QString, QLockFile*> locks;
+        ~Held()
+        {
+            for (auto& [folder, lock] : locks)
+                if (QFileInfo::exists(lock->fileName()))
+                    delete lock;
+        }
+    };
+    static Held heldLocks;
+    auto& held = heldLocks.locks;
     const QString key = QDir::cleanPath(QDir(folder).absolutePath());
     if (held.count(key))
         return true;
@@ -57,7 +68,7 @@ bool lockProgramFolder(const QString& folder)
         // installation check reports that in its own words.
         return true;
     }
-    held.emplace(key, std::move(lock));
+    held.emplace(key, lock.release());
     return true;
 }
 

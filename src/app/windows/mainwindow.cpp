@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 
 using namespace orb::platform;
@@ -95,11 +96,14 @@ void TForm1::buildUi()
         b->setObjectName(QString::fromLatin1(l.name));
         b->setPixmap(launcherPixmap(QString::fromUtf8(l.title), QString::fromUtf8(l.glyph), l.colour));
         b->setAlignment(Qt::AlignCenter);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setAccessibleName(QString::fromUtf8(l.title));
         *l.ptr = b;
         grid->addWidget(b, i / 5, i % 5);
         ++i;
     }
     img_anota->setToolTip(QStringLiteral("Abrir Bloco de Anotações"));
+    img_anota->setProperty("toolTipDisponivel", img_anota->toolTip());
 
     Label1 = new QLabel(QStringLiteral("&& Rifas"), Panel1_fundo);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -127,6 +131,8 @@ void TForm1::buildUi()
         l->setGeometry(r);
         l->setAlignment(Qt::AlignCenter);
         l->setMouseTracking(true);
+        l->setFocusPolicy(Qt::StrongFocus);
+        l->setAccessibleName(text);
         QFont f(QStringLiteral("Arial"), 11, QFont::Bold);
         l->setFont(f);
         setLabelColour(l, Qt::white);
@@ -151,6 +157,25 @@ void TForm1::buildUi()
     IMG_FECHAR->setPixmap(closePixmap());
     IMG_FECHAR->setGeometry(4, 4, 40, 40);
     IMG_FECHAR->setToolTip(QStringLiteral("Fechar Programa"));
+    IMG_FECHAR->setAccessibleName(IMG_FECHAR->toolTip());
+    IMG_FECHAR->setFocusPolicy(Qt::StrongFocus);
+    // The launchers in the order they are seen, then the menu bar and the close picture.
+    QWidget* previous = nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{img_cadastro, img_gerar, img_confe, img_validar, img_sorteio,
+                                                      img_vendedores, img_baixa, img_caixa, img_rifa, img_anota, LBL_MANUT,
+                                                      LBL_AJUDA, IMG_FECHAR}) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+    // The menu bar is reached as a menu bar is: F10 opens its first menu, Alt and the initial each.
+    const std::pair<QKeySequence, void (TForm1::*)()> keys[] = {{QKeySequence(Qt::Key_F10), &TForm1::LBL_MANUTClick},
+                                                                {QKeySequence(Qt::ALT | Qt::Key_M), &TForm1::LBL_MANUTClick},
+                                                                {QKeySequence(Qt::ALT | Qt::Key_A), &TForm1::LBL_AJUDAClick}};
+    for (const auto& [key, handler] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    }
 
     RxPopupMenu1 = new QMenu(this);
     RxPopupMenu1->setObjectName(QStringLiteral("RxPopupMenu1"));
@@ -211,8 +236,10 @@ void TForm1::refreshLaunchers()
         const bool available = isWindowRegistered(QString::fromLatin1(name));
         button->setEnabled(available);
         button->setGraphicsEffect(nullptr);
-        if (!available)
-            button->setToolTip(QStringLiteral("Recurso não disponível nesta versão"));
+        // A launcher that does nothing here says which feature is missing.
+        const QString missing = button->accessibleName() + QStringLiteral(": Recurso não disponível nesta versão");
+        button->setToolTip(available ? button->property("toolTipDisponivel").toString() : missing);
+        button->setAccessibleDescription(available ? QString() : missing);
     }
     const auto setAction = [this](const char* name, const char* window) {
         if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
@@ -374,15 +401,26 @@ void TForm1::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
+// Opened from the keyboard as well: the first item is ready for the arrows and Enter.
+static void popupMenu(QMenu* menu, const QPoint& at)
+{
+    menu->popup(at);
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+            menu->setActiveAction(a);
+            break;
+        }
+}
+
 void TForm1::LBL_MANUTClick()
 {
-    RxPopupMenu1->popup(mapToGlobal(LBL_MANUT->geometry().bottomLeft()));
+    popupMenu(RxPopupMenu1, mapToGlobal(LBL_MANUT->geometry().bottomLeft()));
 }
 
 void TForm1::LBL_AJUDAClick()
 {
     setLabelColour(LBL_AJUDA, QColor(HoverColour));
-    RxPopupMenu3->popup(mapToGlobal(LBL_AJUDA->geometry().bottomLeft()));
+    popupMenu(RxPopupMenu3, mapToGlobal(LBL_AJUDA->geometry().bottomLeft()));
 }
 
 void TForm1::LBL_MANUTMouseMove() { setLabelColour(LBL_MANUT, QColor(HoverColour)); }

@@ -69,6 +69,8 @@ public:
 
     QStringList fieldNames() const;
     bool hasField(const QString& field) const;
+    // The most characters a text field of the table takes (fieldWidths()); 0 when unlimited.
+    int fieldWidth(const QString& field) const;
     QVariant value(const QString& field) const;
     // A value of another record without moving (for grids); recNo is 1-based.
     QVariant valueAt(int recNo, const QString& field) const;

@@ -13,6 +13,8 @@
 #include "windowsupport.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QtTest>
@@ -273,6 +275,67 @@ private slots:
         app.form.tabIdent->post();
         QVERIFY(!app.tdm.Database1->scalar("SELECT \"TITULO\" FROM identifica").toString().endsWith("ZZ"));
         QCOMPARE(app.tdm.Database1->scalar("SELECT \"REALIZAR\" FROM identifica").toString(), QStringLiteral("2026-05-01"));
+    }
+
+    void editorTextsKeepToTheirFieldWidths_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("width");
+        QTest::newRow("title") << "DBEdit1" << "TITULO" << 80;
+        QTest::newRow("promoter") << "DBEdit2" << "PROMOVIDO" << 100;
+        QTest::newRow("footer") << "DBEdit5" << QString::fromUtf8("RODAPÉ") << 150;
+        QTest::newRow("series") << "DBEdit7" << "Serie" << 10;
+        QTest::newRow("first prize") << "campo1" << "pri" << 50;
+        QTest::newRow("tenth prize") << "campo10" << "Dez" << 50;
+    }
+
+    void editorTextsKeepToTheirFieldWidths()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, field);
+        QFETCH(int, width);
+        App app;
+        TForm_cadastro editor;
+        editor.show();
+        if (control.startsWith("campo")) {
+            editor.BitBtn1Click();
+            editor.CMB_TOTALPREMIO->setCurrentIndex(9);
+            editor.CMB_TOTALPREMIOSelect();
+        }
+        auto* edit = editor.findChild<QLineEdit*>(control);
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString(width + 15, QLatin1Char('W')));
+        QCOMPARE(edit->text().size(), width);
+        QCOMPARE(app.form.tabIdent->text(field).size(), width);
+    }
+
+    void editorShowsPriceAsMoneyAndDateWithCalendar()
+    {
+        App app;
+        app.form.img_cadastro->Tag = 1;
+        app.form.tabIdent->edit();
+        app.form.tabIdent->setValue("Valor", 1050);
+        app.form.tabIdent->setDate("REALIZAR", QDate(2026, 5, 1));
+        app.form.tabIdent->post();
+        TForm_cadastro editor;
+        editor.show();
+        QCOMPARE(editor.RxDBCalcEdit1->text(), QStringLiteral("R$ 10,50"));
+        editor.RxDBCalcEdit1->selectAll();
+        QTest::keyClicks(editor.RxDBCalcEdit1, "12a,5");  // the letter is refused as typed
+        QCOMPARE(editor.RxDBCalcEdit1->text(), QStringLiteral("12,5"));
+        QCOMPARE(app.form.tabIdent->value("Valor").toLongLong(), 1250LL);
+
+        editor.DBDateEdit1Calendario->click();
+        auto* calendar = editor.findChild<QCalendarWidget*>(QStringLiteral("Calendario"));
+        QVERIFY(calendar && calendar->isVisible());
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 5, 1));
+        emit calendar->activated(QDate(2026, 6, 20));
+        QCOMPARE(editor.DBDateEdit1->text(), QStringLiteral("20/06/26"));
+        QCOMPARE(app.form.tabIdent->date("REALIZAR"), QDate(2026, 6, 20));
+        QVERIFY(editor.BTN_GRAVARDADOS->isEnabled());
     }
 
     void enterMovesToTheNextField()

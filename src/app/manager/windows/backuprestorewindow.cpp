@@ -103,11 +103,13 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent)
     files = new QListWidget(Panel3);
     files->setObjectName(QStringLiteral("files"));
     files->setGeometry(10, 50, 260, 190);
+    files->setAccessibleName(QStringLiteral("Lista de Arquivos a Copiar"));
     caption(Panel3, QStringLiteral("Escolha o Local para Gravar o Backup."), {284, 32, 290, 16});
     diretorio = new QLineEdit(Panel3);
     diretorio->setObjectName(QStringLiteral("diretorio"));
     diretorio->setGeometry(284, 50, 200, 26);
     diretorio->setReadOnly(true);
+    diretorio->setAccessibleName(QStringLiteral("Local para Gravar o Backup"));
     btn_diretorio = new QPushButton(QStringLiteral("Procurar..."), Panel3);
     btn_diretorio->setObjectName(QStringLiteral("btn_diretorio"));
     btn_diretorio->setGeometry(490, 50, 84, 26);
@@ -130,11 +132,13 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent)
     Files_rest = new QListWidget(Panel4);
     Files_rest->setObjectName(QStringLiteral("Files_rest"));
     Files_rest->setGeometry(10, 50, 260, 140);
+    Files_rest->setAccessibleName(QStringLiteral("Arquivo backup a ser usado"));
     caption(Panel4, QStringLiteral("Informe o Local do Backup"), {284, 32, 290, 16});
     Directory_rest = new QLineEdit(Panel4);
     Directory_rest->setObjectName(QStringLiteral("Directory_rest"));
     Directory_rest->setGeometry(284, 50, 200, 26);
     Directory_rest->setReadOnly(true);
+    Directory_rest->setAccessibleName(QStringLiteral("Local do Backup"));
     btn_directory_rest = new QPushButton(QStringLiteral("Procurar..."), Panel4);
     btn_directory_rest->setObjectName(QStringLiteral("btn_directory_rest"));
     btn_directory_rest->setGeometry(490, 50, 84, 26);
