@@ -5,6 +5,7 @@
 #include "app/windows/windowregistry.h"
 #include "platform/services/notice.h"
 #include "platform/text/dates.h"
+#include "platform/widgets/elidedlabel.h"
 #include "platform/widgets/firstshow.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -46,6 +48,9 @@ TForm1::TForm1(Tdm* tdm, QWidget* parent)
     connect(tabIdent, &Dataset::afterPost, this, &TForm1::tabIdentAfterPost);
     connect(tabIdent, &Dataset::afterEdit, this, &TForm1::tabIdentAfterEdit);
     connect(tab_vend, &Dataset::beforeScroll, this, &TForm1::tab_vendBeforeScroll);
+    connect(Query1, &Dataset::afterPost, this, &TForm1::Query1AfterPost);
+    connect(Query1, &Dataset::editError, this, &TForm1::Query1EditError);
+    connect(tab_entrega, &Dataset::afterDelete, this, &TForm1::tab_entregaAfterDelete);
     FormCreate();
 }
 
@@ -144,7 +149,7 @@ void TForm1::buildUi()
     auto* gerCaption = new QLabel(QStringLiteral("Gerenciando:"), this);
     gerCaption->setGeometry(20, 82, 100, 24);
     gerCaption->setStyleSheet(QStringLiteral("color: silver; font: bold 10pt 'Liberation Sans';"));
-    LBL_GER = new QLabel(QStringLiteral("Evento Bingo Padrão"), this);
+    LBL_GER = new ElidedLabel(QStringLiteral("Evento Bingo Padrão"), this);
     LBL_GER->setObjectName(QStringLiteral("LBL_GER"));
     LBL_GER->setGeometry(120, 82, 540, 24);
     LBL_GER->setStyleSheet(QStringLiteral("color: yellow; font: bold 10pt 'Liberation Sans';"));
@@ -466,12 +471,27 @@ void TForm1::GerenciarmaisdeumBingo1Click()
 void TForm1::Comousar1Click()
 {
     // The help ships as HTML under the help file's base name.
-    services().documents->openFile(QDir(programFolder()).filePath(QStringLiteral("Ajuda.html")));
+    const QString help = QDir(programFolder()).filePath(QStringLiteral("Ajuda.html"));
+    if (!QFileInfo::exists(help)) {
+        services().dialogs->showMessage(QStringLiteral("O Manual de Ajuda não foi encontrado na pasta do programa (%1). "
+                                                       "Reinstale o programa para recuperá-lo.")
+                                            .arg(QDir::toNativeSeparators(help)));
+        return;
+    }
+    if (!services().documents->openFile(help))
+        services().dialogs->showMessage(QStringLiteral("Não foi possível abrir o Manual de Ajuda: nenhum navegador de "
+                                                       "internet está configurado para abrir páginas. Configure um "
+                                                       "navegador padrão, ou abra o arquivo %1 em um navegador.")
+                                            .arg(QDir::toNativeSeparators(help)));
 }
 
 void TForm1::BaixarVideoAulas1Click()
 {
-    services().documents->openUrl(QString::fromLatin1(VideoAulasUrl));
+    if (!services().documents->openUrl(QString::fromLatin1(VideoAulasUrl)))
+        services().dialogs->showMessage(QStringLiteral("Não foi possível abrir as Video Aulas: nenhum navegador de internet "
+                                                       "está configurado para abrir páginas. Configure um navegador padrão, "
+                                                       "ou acesse o endereço %1 em um navegador.")
+                                            .arg(QString::fromLatin1(VideoAulasUrl)));
 }
 
 void TForm1::Sobre1Click()
@@ -542,6 +562,22 @@ void TForm1::tab_vendBeforeScroll()
 {
     if (!tab_vend->isActive())
         services().dialogs->showMessage(QStringLiteral("A tabela não está aberta"));
+}
+
+void TForm1::Query1AfterPost()
+{
+    // A post commits with synchronous writes: it is on disk when post() returns, so the flush
+    // that belonged here has nothing left to write.
+}
+
+void TForm1::Query1EditError()
+{
+    services().dialogs->showMessage(QStringLiteral("Caractere digitado inválido"));
+}
+
+void TForm1::tab_entregaAfterDelete()
+{
+    // A delete is applied and committed by remove() itself: no change waits in a cache.
 }
 
 void TForm1::mousePressEvent(QMouseEvent* e)

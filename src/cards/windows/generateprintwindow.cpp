@@ -11,6 +11,7 @@
 #include "platform/widgets/cover.h"
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/readonlyfield.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -149,7 +150,7 @@ void TForm_gerar_imp::buildBank()
     head->setAlignment(Qt::AlignCenter);
 
     label(p, QStringLiteral("Saldo Atual:"), {10, 36, 80, 20});
-    ED_SALDOATUAL = new QLineEdit(p);
+    ED_SALDOATUAL = new ReadOnlyField(p);
     ED_SALDOATUAL->setObjectName(QStringLiteral("ED_SALDOATUAL"));
     ED_SALDOATUAL->setGeometry(90, 33, 90, 24);
     ED_SALDOATUAL->setReadOnly(true);

@@ -405,7 +405,12 @@ void Dataset::setState(State s)
 
 void Dataset::edit()
 {
-    requireTable();
+    try {
+        requireTable();
+    } catch (const DbError& e) {
+        emit editError(e.message());
+        throw;
+    }
     if (isEditing())
         return;
     if (m_index < 0) {

@@ -104,6 +104,9 @@ signals:
     void afterPost();
     void afterCancel();
     void afterDelete();
+    // An edit of the current record was refused (a read-only result, a closed dataset); the
+    // error still reaches the caller after the handlers ran.
+    void editError(const QString& message);
     void stateChanged(orb::platform::Dataset::State state);
     // Current values changed: moved, reloaded, or a field set; data-aware controls listen.
     void recordChanged();

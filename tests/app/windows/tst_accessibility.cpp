@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -134,6 +135,30 @@ private slots:
         QTest::keyClick(app.form.LBL_MANUT, Qt::Key_Return);
         QTRY_VERIFY(app.form.RxPopupMenu1->isVisible());
         app.form.RxPopupMenu1->close();
+    }
+
+    // The backup window's note reads at a normal size and fits its place; the folder fields
+    // the operator only picks with a button say that they are read-only.
+    void backupWindowReads()
+    {
+        test::ManagerApp app;
+        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("TForm_backRest"), &app.form));
+        w->show();
+        auto* note = w->findChild<QLabel*>(QStringLiteral("LBL_importante"));
+        for (const char* radio : {"RadioButton2", "RadioButton1"}) {
+            w->findChild<QRadioButton*>(QString::fromLatin1(radio))->setChecked(true);
+            note->ensurePolished();
+            QVERIFY2(QFontInfo(note->font()).pixelSize() >= 11, qPrintable(note->font().toString()));
+            const QRect needed = note->fontMetrics().boundingRect(QRect(0, 0, note->width(), 10000),
+                                                                 Qt::TextWordWrap, note->text());
+            QVERIFY2(needed.height() <= note->height(), radio);
+        }
+        for (const char* name : {"diretorio", "Directory_rest"}) {
+            auto* field = w->findChild<QLineEdit*>(QString::fromLatin1(name));
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(field);
+            QVERIFY(i->state().readOnly && !i->state().editable);
+            QCOMPARE(i->text(QAccessible::Value), field->text());
+        }
     }
 
     void prizePanelCoversTheRecordWhole()

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include "platform/text/dates.h"
 #include "platform/text/money.h"
+#include "platform/widgets/elidedlabel.h"
 #include "windowsupport.h"
 
 #include <QApplication>
@@ -336,6 +337,40 @@ private slots:
         QCOMPARE(editor.DBDateEdit1->text(), QStringLiteral("20/06/26"));
         QCOMPARE(app.form.tabIdent->date("REALIZAR"), QDate(2026, 6, 20));
         QVERIFY(editor.BTN_GRAVARDADOS->isEnabled());
+    }
+
+    void editOfTheAdHocQueryIsRefusedWithItsMessage()
+    {
+        App app;
+        app.form.Query1->setSql("SELECT Cartela FROM cartelas");
+        app.form.Query1->open();
+        QVERIFY_THROWS_EXCEPTION(DbError, app.form.Query1->edit());
+        QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Caractere digitado inválido"));
+    }
+
+    void helpSaysSoWhenNothingOpensIt()
+    {
+        App app;
+        app.form.Comousar1Click();
+        QCOMPARE(app.services.documents.opened, QStringList{app.folder.file("Ajuda.html")});
+        QVERIFY(app.services.dialogs.shown.isEmpty());
+        app.services.documents.opens = false;
+        app.form.Comousar1Click();
+        QVERIFY2(app.services.dialogs.lastText().startsWith("Não foi possível abrir o Manual de Ajuda"),
+                 qPrintable(app.services.dialogs.lastText()));
+    }
+
+    void longEventNamesEndWithAnEllipsis()
+    {
+        App app;
+        const QString name = QStringLiteral("Bingo Beneficente da Associação dos Moradores do Bairro Jardim Primavera "
+                                            "em Favor da Reforma da Creche");
+        app.form.LBL_GER->setText(name);
+        auto* label = qobject_cast<widgets::ElidedLabel*>(app.form.LBL_GER);
+        QVERIFY(label);
+        QVERIFY2(label->shownText().endsWith(QChar(0x2026)), qPrintable(label->shownText()));
+        QVERIFY(name.startsWith(label->shownText().chopped(1)));
+        QCOMPARE(label->text(), name);
     }
 
     void enterMovesToTheNextField()
