@@ -66,7 +66,9 @@ private slots:
                 clearInterruptedWork(folder.path());
             }
         }
-        QCOMPARE(locksHeldOn(file), held);
+        // A stray close drops every lock the process holds on the file; how SQLite's own locks
+        // fall into ranges at a given moment varies, so only their presence is compared.
+        QVERIFY2(locksHeldOn(file) > 0, "the program's locks on its database were dropped");
         live.exec("UPDATE anot SET Notas='depois'");
         QCOMPARE(live.scalar("SELECT Notas FROM anot").toString(), QStringLiteral("depois"));
     }

@@ -48,7 +48,9 @@ private slots:
         dialog->show();
         QVERIFY(loaded.wait(5000) || loaded.count() > 0);
         QTest::qWait(200); // icons and types are fetched after the listing
-        QCOMPARE(locksHeldOn(db.filePath()), held);
+        // A stray close drops every lock the process holds on the file; how SQLite's own locks
+        // fall into ranges at a given moment varies, so only their presence is compared.
+        QVERIFY2(locksHeldOn(db.filePath()) > 0, "the program's locks on its database were dropped");
     }
 };
 
