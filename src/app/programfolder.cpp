@@ -7,10 +7,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <map>
+#include <memory>
 
 using namespace orb::platform;
 
@@ -34,6 +38,82 @@ QString eventFolder(const QString& pastaEvento)
 bool isSharedTable(const Table& table)
 {
     return table == tables::eventGer() || table == tables::anot() || table == tables::cadCx() || table == tables::caixa();
+}
+
+bool lockProgramFolder(const QString& folder)
+{
+    // Released as the process ends; a lock whose folder is already gone has nothing to remove.
+    struct Held {
+        std::map<QString, QLockFile*> locks;
+        ~Held()
+        {
+            for (auto& [folder, lock] : locks)
+                if (QFileInfo::exists(lock->fileName()))
+                    delete lock;
+        }
+    };
+    static Held heldLocks;
+    auto& held = heldLocks.locks;
+    const QString key = QDir::cleanPath(QDir(folder).absolutePath());
+    if (held.count(key))
+        return true;
+    QDir().mkpath(key);
+    auto lock = std::make_unique<QLockFile>(QDir(key).filePath(QStringLiteral("Orbalume.lock")));
+    // A copy may run for days: only a holder that no longer runs makes the lock stale.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError)
+            return false;
+        // A folder the lock cannot be written in cannot hold the data either; the
+        // installation check reports that in its own words.
+        return true;
+    }
+    held.emplace(key, lock.release());
+    return true;
+}
+
+QString programAlreadyOpenText(const QString& folder)
+{
+    return QStringLiteral("O programa já está aberto nesta pasta de dados (%1). Use a cópia que já está aberta: duas "
+                          "cópias ao mesmo tempo podem gravar as mesmas cartelas duas vezes. Esta cópia será encerrada.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+namespace {
+
+// Removes a leftover entry: a link as a link, a folder with its contents, a file.
+void removeEntry(const QFileInfo& fi)
+{
+    if (fi.isSymLink() || !fi.isDir())
+        QFile::remove(fi.filePath());
+    else
+        QDir(fi.filePath()).removeRecursively();
+}
+
+void removeMatching(const QDir& dir, const QStringList& patterns)
+{
+    const QFileInfoList found =
+        dir.entryInfoList(patterns, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fi : found)
+        removeEntry(fi);
+}
+
+} // namespace
+
+void clearInterruptedWork(const QString& folder)
+{
+    const QDir program(folder);
+    // libzip writes the archive beside the real one under a six-character suffix.
+    static const QRegularExpression partial(QStringLiteral("^BackupBingo5\\.zip\\.[A-Za-z0-9]{6}$"));
+    for (const QFileInfo& fi : program.entryInfoList({QStringLiteral("BackupBingo5.zip.*")}, QDir::Files | QDir::Hidden))
+        if (partial.match(fi.fileName()).hasMatch())
+            QFile::remove(fi.filePath());
+    const QDir tmp(program.filePath(QStringLiteral("tmp")));
+    removeMatching(tmp, {QStringLiteral("backup-*"), QStringLiteral("restauracao-*"), QStringLiteral("excluindo_*"),
+                         QStringLiteral("install"), QStringLiteral(".copia_*")});
+    // The card bank of each event stages its safety copy in the event's own "tmp".
+    for (const QString& event : program.entryList({QStringLiteral("BINGO_*")}, QDir::Dirs | QDir::NoSymLinks))
+        removeMatching(QDir(program.filePath(event + QStringLiteral("/tmp"))), {QStringLiteral(".copia_*")});
 }
 
 static QString readResource(const QString& path)
@@ -133,8 +213,11 @@ bool installProgramFolder(const QString& folder, QString* error)
             *error = e.message();
         return false;
     }
-    const bool moved = QFile::rename(QDir(staging).filePath(QString::fromLatin1(Database::FileName)),
-                                     dir.filePath(QString::fromLatin1(Database::FileName)));
+    // A journal left without its database would be replayed onto the new one.
+    const QString target = dir.filePath(QString::fromLatin1(Database::FileName));
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(target + QLatin1String(suffix));
+    const bool moved = QFile::rename(QDir(staging).filePath(QString::fromLatin1(Database::FileName)), target);
     QDir(staging).removeRecursively();
     if (!moved && error)
         *error = QStringLiteral("Não foi possível gravar o banco de dados em %1").arg(folder);

@@ -14,6 +14,20 @@ QString eventFolder(const QString& pastaEvento);
 // Returns false (with a reason) when the folder cannot be written.
 bool installProgramFolder(const QString& folder, QString* error = nullptr);
 
+// One copy of the program per program folder: each copy keeps its own duplicate sets in
+// memory, so two of them could write the same card twice. The first call of a process takes
+// a lock file in the folder and holds it until the process ends (a copy that dies leaves it
+// stale, and the next start takes it over); later calls of the same process succeed. False
+// when another running copy holds it.
+bool lockProgramFolder(const QString& folder);
+// What the operator is told when another copy already works on `folder`.
+QString programAlreadyOpenText(const QString& folder);
+
+// Clears what work killed midway left behind: the side folders of a restore or backup, a
+// half-written archive, an event folder moved aside for deletion, staged copies of a new
+// installation or of the card bank. Only a copy holding the folder's lock may call it.
+void clearInterruptedWork(const QString& folder);
+
 // The tables that live in the program folder and serve every event.
 bool isSharedTable(const platform::Table& table);
 

@@ -2,7 +2,10 @@
 #include "app/programfolder.h"
 #include "app/tables.h"
 
+#include "platform/storage/fieldwidths.h"
+
 #include <QDir>
+#include <QFile>
 
 using namespace orb::platform;
 
@@ -20,6 +23,14 @@ const char* const Tdm::BaixaSql =
 
 Tdm::Tdm(QObject* parent) : QObject(parent)
 {
+    // The widths the fields of the shipped tables have, as the schema gives them.
+    static const bool widthsRead = [] {
+        QFile schema(QStringLiteral(":/data/schema.sql"));
+        if (schema.open(QIODevice::ReadOnly))
+            setFieldWidths(FieldWidths::fromSchema(QString::fromUtf8(schema.readAll())));
+        return true;
+    }();
+    (void)widthsRead;
     Database1 = new Database(QStringLiteral("BingoVx"), this);
     Database2 = new Database(QStringLiteral("BingoVx2"), this);
     TAB_GER = new Dataset(Database2, this);

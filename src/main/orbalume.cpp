@@ -12,6 +12,8 @@ int main(int argc, char** argv)
     orb::widgets::installRealServices();
     orb::registerManagerWindows();
     const orb::app::StartedManager started = orb::app::startManager(app);
+    if (started.refused)
+        return 1;
     started.mainWindow->show();
     return app.exec();
 }

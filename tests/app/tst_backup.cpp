@@ -144,6 +144,10 @@ private slots:
         const QString msg = restore(ev, archive);
         QVERIFY2(msg.startsWith("Problemas no arquivo compactado!"), qPrintable(msg));
         QVERIFY(msg.endsWith("Nenhum dado do evento foi alterado."));
+        // Told in Portuguese; a library's own words only as the technical detail.
+        const QStringList parts = msg.split("\n\n");
+        QVERIFY2(parts.at(1).startsWith("O "), qPrintable(msg));
+        QVERIFY2(parts.size() == 3 || (parts.size() == 4 && parts.at(2).startsWith("(Detalhe técnico: ")), qPrintable(msg));
         QCOMPARE(fingerprint(db), before);
         QCOMPARE(readFile(ev.folder.file("notas.txt")), QByteArray("original"));
         QDirIterator it(QDir(ev.folder.path()).filePath(".."), {"evil*"}, QDir::Files, QDirIterator::Subdirectories);

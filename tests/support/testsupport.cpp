@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace orb::test {
 
@@ -99,6 +102,27 @@ QStringList pdfPages(const QString& pdf, bool layout)
         args << QStringLiteral("-layout");
     args << pdf << QStringLiteral("-");
     return runTool(QStringLiteral("pdftotext"), args).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+}
+
+int locksHeldOn(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    QFile f(QStringLiteral("/proc/locks"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    // "1: POSIX  ADVISORY  READ 1234 08:01:56789 128 128": the holder, then the device in hex and the inode.
+    const QByteArray pid = QByteArray::number(qint64(::getpid()));
+    const QByteArray file = QString::asprintf("%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                                              static_cast<unsigned long long>(st.st_ino)).toLatin1();
+    int n = 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields.at(1) != "->" && fields.at(4) == pid && fields.at(5) == file)
+            ++n;
+    }
+    return n;
 }
 
 } // namespace orb::test

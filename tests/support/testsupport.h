@@ -44,6 +44,11 @@ private:
 // Runs a command-line tool (pdftotext, pdffonts, unzip ...) and returns what it printed;
 // a failure returns a text that names the tool, so an assertion on the output shows it.
 QString runTool(const QString& program, const QStringList& args);
+// The POSIX locks this process holds on a file, as the kernel lists them (-1 when unknown).
+// SQLite keeps its locks there; any other open and close of the file in this process drops
+// them, and another program may then take the file for unused and remove our journal.
+int locksHeldOn(const QString& path);
+
 // The text of a PDF's pages, one entry a page; `layout` keeps the columns in place.
 QStringList pdfPages(const QString& pdf, bool layout = true);
 

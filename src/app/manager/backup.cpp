@@ -1,6 +1,7 @@
 #include "app/manager/backup.h"
 #include "app/manager/events.h"
 #include "app/programfolder.h"
+#include "app/tables.h"
 #include "platform/zip/zipfile.h"
 
 #include <QDir>
@@ -49,21 +50,6 @@ QStringList userTables(Database& db)
 bool containsNoCase(const QStringList& list, const QString& name)
 {
     return list.contains(name, Qt::CaseInsensitive);
-}
-
-// Work interrupted by a crash leaves its side folder, or libzip's half-written archive beside
-// the real one; only one program runs on a program folder, so the next run clears them.
-void removeLeftovers(const QString& programFolder)
-{
-    const QDir program(programFolder);
-    static const QRegularExpression partial(QStringLiteral("^BackupBingo5\\.zip\\.[A-Za-z0-9]{6}$"));
-    for (const QString& f : program.entryList({QStringLiteral("BackupBingo5.zip.*")}, QDir::Files | QDir::Hidden))
-        if (partial.match(f).hasMatch())
-            QFile::remove(program.filePath(f));
-    const QDir tmp(program.filePath(QStringLiteral("tmp")));
-    for (const QString& d : tmp.entryList({QStringLiteral("backup-*"), QStringLiteral("restauracao-*")},
-                                          QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        QDir(tmp.filePath(d)).removeRecursively();
 }
 
 } // namespace
@@ -124,7 +110,7 @@ BackupOutcome EventBackup::writeArchive(const QStringList& names)
 
 BackupOutcome EventBackup::writeOpened(const QStringList& names)
 {
-    removeLeftovers(m_programFolder);
+    clearInterruptedWork(m_programFolder);
     auto side = sideFolder(m_programFolder, QStringLiteral("backup"));
     ZipWriter writer(archivePath());
     QString why;
@@ -225,16 +211,22 @@ BackupRestore restoreInto(Database& eventDb, const QString& eventFolder, const Q
         if (keepAlive)
             keepAlive();
     };
-    auto bad = [](const QString& detail) { return BackupRestore{RestoreStatus::BadArchive, detail, {}}; };
-    removeLeftovers(programFolder);
+    auto bad = [](const QString& reason, const QString& detail = {}) {
+        return BackupRestore{RestoreStatus::BadArchive, reason, detail, {}, {}};
+    };
+    auto failed = [](const QString& reason, const QString& detail = {}) {
+        return BackupRestore{RestoreStatus::Failed, reason, detail, {}, {}};
+    };
+    const bool defaultEvent = QFileInfo(eventFolder).canonicalFilePath() == QFileInfo(programFolder).canonicalFilePath();
+    clearInterruptedWork(programFolder);
 
     ZipReader zip;
     QString why;
     if (!zip.open(archive, &why))
-        return bad(why);
+        return bad(QStringLiteral("O arquivo não é um backup válido: não pôde ser lido como arquivo compactado."), why);
     const QList<ZipEntry> entries = zip.entries(); // a copy: the reader is closed before the files move
     if (entries.isEmpty())
-        return {RestoreStatus::EmptyArchive, {}, {}};
+        return {RestoreStatus::EmptyArchive, {}, {}, {}, {}};
 
     // Every entry is checked before anything is extracted.
     QSet<QString> seen;
@@ -242,25 +234,28 @@ BackupRestore restoreInto(Database& eventDb, const QString& eventFolder, const Q
     qint64 declared = 0;
     for (const ZipEntry& e : entries) {
         if (e.directory || e.symlink || e.encrypted || !isBackupEntryName(e.name))
-            return bad(QStringLiteral("entrada não aceita: \"%1\"").arg(e.name));
+            return bad(QStringLiteral("O arquivo não é um backup válido: contém \"%1\", que um backup não grava.").arg(e.name));
         if (seen.contains(e.name.toLower()))
-            return bad(QStringLiteral("entrada repetida: \"%1\"").arg(e.name));
+            return bad(QStringLiteral("O arquivo não é um backup válido: \"%1\" aparece mais de uma vez.").arg(e.name));
         seen.insert(e.name.toLower());
         hasDatabase = hasDatabase || e.name == QLatin1String(Database::FileName);
         declared += std::max<qint64>(e.size, 0);
     }
     if (!hasDatabase)
-        return bad(QStringLiteral("o arquivo não contém %1").arg(QLatin1String(Database::FileName)));
+        return bad(QStringLiteral("O arquivo não é um backup válido: não contém o banco de dados (%1).")
+                       .arg(QLatin1String(Database::FileName)));
 
     auto side = sideFolder(programFolder, QStringLiteral("restauracao"));
     const QStorageInfo storage(side->path());
     if (storage.isValid() && storage.bytesAvailable() >= 0 && declared > storage.bytesAvailable())
-        return {RestoreStatus::Failed, QStringLiteral("espaço insuficiente em disco"), {}};
+        return failed(QStringLiteral("Não há espaço suficiente em disco para extrair o backup."));
     const QDir staged(side->path());
     for (int i = 0; i < entries.size(); ++i) {
         alive();
         if (!zip.extract(i, staged.filePath(entries.at(i).name), &why))
-            return bad(QStringLiteral("%1: %2").arg(entries.at(i).name, why));
+            return bad(QStringLiteral("O arquivo do backup está danificado ou incompleto: \"%1\" não pôde ser extraído.")
+                           .arg(entries.at(i).name),
+                       why);
     }
     zip.close();
     alive();
@@ -272,12 +267,12 @@ BackupRestore restoreInto(Database& eventDb, const QString& eventFolder, const Q
         snapshot.setFolder(side->path());
         const QString check = snapshot.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
         if (check != QLatin1String("ok"))
-            return bad(QStringLiteral("banco de dados danificado: %1").arg(check));
+            return bad(QStringLiteral("O banco de dados do backup está danificado."), check);
         snapshotTables = userTables(snapshot);
         const QStringList current = userTables(eventDb);
         for (const Table& t : eventTables()) {
             if (containsNoCase(current, t.name()) && !containsNoCase(snapshotTables, t.name()))
-                return bad(QStringLiteral("cópia incompleta: falta a tabela %1").arg(t.name()));
+                return bad(QStringLiteral("O backup está incompleto: falta a tabela %1.").arg(t.name()));
         }
         // Only tables and their indexes come back: nothing from the archive may run later.
         QStringList drops;
@@ -289,21 +284,27 @@ BackupRestore restoreInto(Database& eventDb, const QString& eventFolder, const Q
         snapshot.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         snapshot.close();
     } catch (const DbError& e) {
-        return bad(e.message());
+        return bad(QStringLiteral("O arquivo não é um backup válido: o banco de dados dele não pôde ser lido."), e.message());
     }
     alive();
 
-    // The event's own tables, named from the event's database, never from the archive.
+    // The tables to replace, named from the event's database, never from the archive. The
+    // shared ones live in the default event's database: only its own backup brings them back,
+    // and the list of events never, so that it keeps naming the folders that exist.
     Tables tables;
     QStringList tableNames;
     try {
-        for (const QString& t : userTables(eventDb))
-            if (!isSharedTable(Table(t)) && containsNoCase(snapshotTables, t)) {
-                tables << Table(t);
+        for (const QString& t : userTables(eventDb)) {
+            const Table table(t);
+            if (table == tables::eventGer() || (isSharedTable(table) && !defaultEvent))
+                continue;
+            if (containsNoCase(snapshotTables, t)) {
+                tables << table;
                 tableNames << t;
             }
+        }
     } catch (const DbError& e) {
-        return {RestoreStatus::Failed, e.message(), {}};
+        return failed(QStringLiteral("Não foi possível ler as tabelas do evento."), e.message());
     }
 
     // The other files first, each old one kept aside so a failure puts it back.
@@ -329,14 +330,14 @@ BackupRestore restoreInto(Database& eventDb, const QString& eventFolder, const Q
             m.keptOld = staged.filePath(QStringLiteral("anteriores/") + e.name);
             if (!QDir().rename(m.target, m.keptOld)) {
                 undoFiles();
-                return {RestoreStatus::Failed, QStringLiteral("não foi possível substituir %1").arg(m.target), {}};
+                return failed(QStringLiteral("Não foi possível substituir o arquivo %1.").arg(QDir::toNativeSeparators(m.target)));
             }
         }
         if (!QDir().rename(staged.filePath(e.name), m.target)) {
             if (!m.keptOld.isEmpty())
                 QDir().rename(m.keptOld, m.target);
             undoFiles();
-            return {RestoreStatus::Failed, QStringLiteral("não foi possível gravar %1").arg(m.target), {}};
+            return failed(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(m.target)));
         }
         moved << m;
     }
@@ -346,9 +347,17 @@ BackupRestore restoreInto(Database& eventDb, const QString& eventFolder, const Q
         copyTables(eventDb, staged.filePath(QString::fromLatin1(Database::FileName)), tables);
     } catch (const DbError& e) {
         undoFiles();
-        return {RestoreStatus::Failed, e.message(), {}};
+        return failed(QStringLiteral("Não foi possível gravar as tabelas do backup no evento."), e.message());
     }
-    return {RestoreStatus::Restored, {}, tableNames};
+    return {RestoreStatus::Restored, {}, {}, tableNames, {}};
+}
+
+QString reasonAndDetail(const BackupRestore& r)
+{
+    QString text = r.reason;
+    if (!r.detail.isEmpty())
+        text += QStringLiteral("\n\n(Detalhe técnico: ") + r.detail + QLatin1Char(')');
+    return text;
 }
 
 Notice restoreNotice(const BackupRestore& r)
@@ -360,14 +369,26 @@ Notice restoreNotice(const BackupRestore& r)
     case RestoreStatus::EmptyArchive:
         return plainNotice(QStringLiteral("Não há arquivos no zip no meio informado!"));
     case RestoreStatus::BadArchive:
-        return plainNotice(QStringLiteral("Problemas no arquivo compactado!\n\n") + r.detail + NadaAlterado);
+        return plainNotice(QStringLiteral("Problemas no arquivo compactado!\n\n") + reasonAndDetail(r) + NadaAlterado);
     case RestoreStatus::Failed:
         break;
     }
-    return plainNotice(QStringLiteral("Detalhe da Falha\n\n") + r.detail + NadaAlterado);
+    return plainNotice(QStringLiteral("Detalhe da Falha\n\n") + reasonAndDetail(r) + NadaAlterado);
 }
 
 } // namespace
+
+Notice restoreQuestion(bool defaultEvent)
+{
+    QString text = QStringLiteral("Deseja fazer restauração da base de dados atual pela do Backup? Lembre-se que esta "
+                                  "operação não pode se desfeita, todos os dados atuais serão substituido pelos do Bakcup. "
+                                  "Mesmo assim, deseja restaurar?");
+    if (defaultEvent)
+        text += QStringLiteral("\n\nNo Evento Padrão, as Anotações e o Controle de Caixa também voltam a ser os do Backup. "
+                               "Somente a lista de Eventos (Gerenciar mais de um Bingo) não é alterada, para continuar de "
+                               "acordo com as pastas dos eventos.");
+    return question(QStringLiteral("Restauração de dados"), text, MsgIcon::Question);
+}
 
 BackupRestore restoreEvent(Database& eventDb, const QString& eventFolder, const QString& programFolder,
                            const QString& archive, const std::function<void()>& keepAlive)
@@ -377,7 +398,8 @@ BackupRestore restoreEvent(Database& eventDb, const QString& eventFolder, const 
         eventDb.open();
         r = restoreInto(eventDb, eventFolder, programFolder, archive, keepAlive);
     } catch (const std::exception& e) {
-        r = {RestoreStatus::Failed, QString::fromStdString(e.what()), {}, {}};
+        r = {RestoreStatus::Failed, QStringLiteral("Não foi possível abrir o banco de dados do evento."),
+             QString::fromStdString(e.what()), {}, {}};
     }
     r.notices << restoreNotice(r);
     return r;

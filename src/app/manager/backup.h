@@ -65,16 +65,22 @@ enum class RestoreStatus {
 
 struct BackupRestore {
     RestoreStatus status = RestoreStatus::Failed;
-    QString detail;
+    QString reason; // what went wrong, in the operator's words
+    QString detail; // the library's own text, when one failed
     QStringList tables; // tables replaced
     QList<platform::Notice> notices;
 };
 
+// The question asked before a restoration. Restoring the default event also brings back the
+// notes and the cash book, and the question says so, and that the list of events stays.
+platform::Notice restoreQuestion(bool defaultEvent);
+
 // Restores an archive into the event whose database is `eventDb` (folder `eventFolder`).
-// The archive is checked and extracted into a side folder first; the event's own tables are
-// then replaced in one transaction. The tables that serve every event (Event_ger, anot,
-// Cad_cx, Caixa) are never replaced, whichever event receives the restoration. The notice
-// tells the outcome.
+// The archive is checked and extracted into a side folder first; the event's tables are then
+// replaced in one transaction. The notes and the cash book (anot, Cad_cx, Caixa) live in the
+// default event's database and come back with it, never with another event. The list of
+// events (Event_ger) never goes back: it must keep matching the event folders on disk. The
+// notice tells the outcome in Portuguese, a library's own words only as its detail.
 BackupRestore restoreEvent(platform::Database& eventDb, const QString& eventFolder, const QString& programFolder,
                            const QString& archive, const std::function<void()>& keepAlive = {});
 

@@ -4,11 +4,17 @@
 #include "app/windows/mainwindow.h"
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
+#include "platform/text/dates.h"
+#include "platform/widgets/cover.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
 #include "platform/widgets/firstshow.h"
 
+#include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QToolButton>
 #include <QGridLayout>
 #include <QKeyEvent>
 
@@ -35,58 +41,76 @@ TForm_cadastro::TForm_cadastro(QWidget* parent) : QDialog(parent)
     heading->setAlignment(Qt::AlignCenter);
     heading->setStyleSheet(QStringLiteral("font: bold 16pt 'Arial'; color: #1e3c78;"));
 
-    auto edit = [this](const char* name, const char* caption, QRect r) {
-        auto* l = new QLabel(QString::fromUtf8(caption), this);
+    // The record's controls; the prize panel opens over all of them and covers them whole.
+    Panel_dados = new QWidget(this);
+    Panel_dados->setObjectName(QStringLiteral("Panel_dados"));
+    Panel_dados->setGeometry(0, 40, 847, 500);
+    QWidget* d = Panel_dados;
+
+    auto edit = [d](const char* name, const char* caption, QRect r, const char* accessible = nullptr) {
+        auto* l = new QLabel(QString::fromUtf8(caption), d);
         l->setGeometry(r.x(), r.y() - 18, r.width(), 16);
         l->setStyleSheet(QStringLiteral("font: bold 8pt 'Arial';"));
-        auto* e = new QLineEdit(this);
+        auto* e = new QLineEdit(d);
         e->setObjectName(QString::fromLatin1(name));
         e->setGeometry(r);
+        e->setAccessibleName(QString::fromUtf8(accessible ? accessible : caption));
         return e;
     };
-    DBEdit1 = edit("DBEdit1", "TÍTULO DO BINGO", QRect(20, 70, 600, 26));
-    DBEdit2 = edit("DBEdit2", "PROMOVIDO POR", QRect(20, 120, 600, 26));
-    DBEdit3 = edit("DBEdit3", "LOCAL", QRect(20, 170, 600, 26));
-    DBEDIT4 = edit("DBEDIT4", "RODAPÉ", QRect(20, 220, 600, 26));
-    DBEdit5 = edit("DBEdit5", "", QRect(20, 250, 600, 26));
-    DBDateEdit1 = edit("DBDateEdit1", "DATA DO EVENTO", QRect(20, 300, 110, 26));
+    DBEdit1 = edit("DBEdit1", "TÍTULO DO BINGO", QRect(20, 30, 600, 26));
+    DBEdit2 = edit("DBEdit2", "PROMOVIDO POR", QRect(20, 80, 600, 26));
+    DBEdit3 = edit("DBEdit3", "LOCAL", QRect(20, 130, 600, 26));
+    DBEDIT4 = edit("DBEDIT4", "RODAPÉ", QRect(20, 180, 600, 26), "RODAPÉ (primeira linha)");
+    DBEdit5 = edit("DBEdit5", "", QRect(20, 210, 600, 26), "RODAPÉ (segunda linha)");
+    DBDateEdit1 = edit("DBDateEdit1", "DATA DO EVENTO", QRect(20, 260, 110, 26));
     DBDateEdit1->setInputMask(QStringLiteral("99/99/99;_"));
-    DBEdit6 = edit("DBEdit6", "HORARIO", QRect(150, 300, 70, 26));
+    DBDateEdit1Calendario = new QToolButton(d);
+    DBDateEdit1Calendario->setObjectName(QStringLiteral("DBDateEdit1Calendario"));
+    DBDateEdit1Calendario->setGeometry(132, 260, 26, 26);
+    DBDateEdit1Calendario->setText(QStringLiteral("▾"));
+    DBDateEdit1Calendario->setToolTip(QStringLiteral("Escolher a data no calendário (Alt+Seta para baixo)"));
+    DBDateEdit1Calendario->setAccessibleName(QStringLiteral("Calendário da DATA DO EVENTO"));
+    DBEdit6 = edit("DBEdit6", "HORARIO", QRect(172, 260, 70, 26));
     DBEdit6->setInputMask(QStringLiteral("99:99;_"));
-    RxDBCalcEdit1 = edit("RxDBCalcEdit1", "PREÇO", QRect(240, 300, 120, 26));
-    DBEdit7 = edit("DBEdit7", "SÉRIE", QRect(380, 300, 120, 26));
+    RxDBCalcEdit1 = edit("RxDBCalcEdit1", "PREÇO", QRect(262, 260, 120, 26));
+    // The price shows as money; only what money is written with can be typed.
+    RxDBCalcEdit1->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("(R\\$ ?)?[0-9.]*(,[0-9]{0,2})?")), RxDBCalcEdit1));
+    DBEdit7 = edit("DBEdit7", "SÉRIE", QRect(402, 260, 120, 26));
 
-    auto* modelCaption = new QLabel(QStringLiteral("Modelo do Bingo"), this);
-    modelCaption->setGeometry(20, 340, 200, 16);
+    auto* modelCaption = new QLabel(QStringLiteral("Modelo do Bingo"), d);
+    modelCaption->setGeometry(20, 300, 200, 16);
     modelCaption->setStyleSheet(QStringLiteral("font: bold 8pt 'Arial';"));
-    DBComboBox1 = new QComboBox(this);
+    DBComboBox1 = new QComboBox(d);
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
     DBComboBox1->addItems({QStringLiteral("75x20"), QStringLiteral("75x25"), QStringLiteral("75x15")});
-    DBComboBox1->setGeometry(20, 358, 110, 26);
-    LBL_FORMATO = new QLabel(this);
+    DBComboBox1->setGeometry(20, 318, 110, 26);
+    DBComboBox1->setAccessibleName(modelCaption->text());
+    LBL_FORMATO = new QLabel(d);
     LBL_FORMATO->setObjectName(QStringLiteral("LBL_FORMATO"));
-    LBL_FORMATO->setGeometry(140, 358, 560, 26);
+    LBL_FORMATO->setGeometry(140, 318, 560, 26);
     LBL_FORMATO->setStyleSheet(QStringLiteral("color: #a00000; font: bold 9pt 'Arial';"));
-    LBL_TOTAL_PREMIOS = new QLabel(this);
+    LBL_TOTAL_PREMIOS = new QLabel(d);
     LBL_TOTAL_PREMIOS->setObjectName(QStringLiteral("LBL_TOTAL_PREMIOS"));
-    LBL_TOTAL_PREMIOS->setGeometry(660, 80, 80, 80);
+    LBL_TOTAL_PREMIOS->setGeometry(660, 40, 80, 80);
     LBL_TOTAL_PREMIOS->setAlignment(Qt::AlignCenter);
     LBL_TOTAL_PREMIOS->setStyleSheet(QStringLiteral("border: 3px solid #1e3c78; border-radius: 40px; font: bold 24pt 'Arial';"));
 
-    BitBtn1 = new QPushButton(QStringLiteral("Premiações"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("Premiações"), d);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(640, 180, 120, 32);
-    BTN_GRAVARDADOS = new QPushButton(QStringLiteral("GRAVAR DADOS"), this);
+    BitBtn1->setGeometry(640, 140, 120, 32);
+    BTN_GRAVARDADOS = new QPushButton(QStringLiteral("GRAVAR DADOS"), d);
     BTN_GRAVARDADOS->setObjectName(QStringLiteral("BTN_GRAVARDADOS"));
-    BTN_GRAVARDADOS->setGeometry(340, 440, 170, 40);
+    BTN_GRAVARDADOS->setGeometry(340, 400, 170, 40);
     BTN_GRAVARDADOS->setEnabled(false);
 
     Panel_premios = new QFrame(this);
     Panel_premios->setObjectName(QStringLiteral("Panel_premios"));
     Panel_premios->setFrameShape(QFrame::Box);
     Panel_premios->setAutoFillBackground(true);
-    Panel_premios->setGeometry(377, 32, 460, 500);
+    Panel_premios->setGeometry(Panel_dados->geometry());
     Panel_premios->hide();
+    disableBeneathWhileShown(Panel_premios, Panel_dados);
     auto* ph = new QLabel(QStringLiteral("Nº DE PRÊMIOS"), Panel_premios);
     ph->setGeometry(10, 6, 200, 20);
     ph->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial';"));
@@ -96,41 +120,45 @@ TForm_cadastro::TForm_cadastro(QWidget* parent) : QDialog(parent)
         CMB_TOTALPREMIO->addItem(QString::number(i));
     CMB_TOTALPREMIO->setCurrentIndex(4);
     CMB_TOTALPREMIO->setGeometry(10, 30, 60, 24);
+    CMB_TOTALPREMIO->setAccessibleName(ph->text());
     auto* hint = new QLabel(QStringLiteral("<== Escolha Aqui o Total de Premios a Usar em seu Bingo."), Panel_premios);
-    hint->setGeometry(80, 30, 370, 24);
+    hint->setGeometry(80, 30, 400, 24);
     for (int i = 0; i < 10; ++i) {
+        const int y = 64 + i * 30;
         Shp[i] = new QFrame(Panel_premios);
         Shp[i]->setObjectName(QStringLiteral("Shp%1").arg(i + 1));
-        Shp[i]->setGeometry(10, 64 + i * 28, 36, 24);
+        Shp[i]->setGeometry(10, y, 36, 24);
         Shp[i]->setStyleSheet(QStringLiteral("background: black;"));
         LBL_[i] = new QLabel(QStringLiteral("%1º").arg(i + 1), Panel_premios);
         LBL_[i]->setObjectName(QStringLiteral("LBL_%1").arg(i + 1));
-        LBL_[i]->setGeometry(10, 64 + i * 28, 36, 24);
+        LBL_[i]->setGeometry(10, y, 36, 24);
         LBL_[i]->setAlignment(Qt::AlignCenter);
         LBL_[i]->setStyleSheet(QStringLiteral("color: white; font: bold 9pt 'Arial';"));
         campo[i] = new QLineEdit(Panel_premios);
         campo[i]->setObjectName(QStringLiteral("campo%1").arg(i + 1));
-        campo[i]->setGeometry(52, 64 + i * 28, 390, 24);
+        campo[i]->setGeometry(52, y, 420, 24);
+        campo[i]->setAccessibleName(QStringLiteral("%1º Prêmio").arg(i + 1));
         DataLink::bind(campo[i], ds_ident, QString::fromLatin1(PrizeFields[i]));
     }
     LBL_TEXTO_EXPLICA_1P_4EM1 = new QLabel(QStringLiteral("Usando apenas 1 Prêmio, poderá imprimir até 4 Mini Cartelas em 1 Folha. Essa só poderá ser feita usando Modelos Pré-prontos."), Panel_premios);
     LBL_TEXTO_EXPLICA_1P_4EM1->setObjectName(QStringLiteral("LBL_TEXTO_EXPLICA_1P_4EM1"));
     LBL_TEXTO_EXPLICA_1P_4EM1->setWordWrap(true);
-    LBL_TEXTO_EXPLICA_1P_4EM1->setGeometry(10, 100, 440, 40);
+    LBL_TEXTO_EXPLICA_1P_4EM1->setGeometry(10, 100, 462, 40);
     LBL_TEXTO_EXPLICA_1P_4EM1->setStyleSheet(QStringLiteral("color: #a00000;"));
     LBL_TEXTO_EXPLICA_1P_4EM1->hide();
     Label53 = new QLabel(QStringLiteral("Caso você venha a criar seu bingo personalizado, os prêmios aqui cadastrados serão apenas para controle, pois os mesmos deverão ser informados no layout da Art a ser impressa. ATÉ 5 PRÊMIOS, pode usar impressão em A4 e A5 e com Dupla e Tripla Chances. Até 6, ainda imprime em A4 ou A5.  Mais que 6 Prêmios só em A4, e sem Dupla/Tripla Chances."), Panel_premios);
     Label53->setObjectName(QStringLiteral("Label53"));
     Label53->setWordWrap(true);
-    Label53->setGeometry(10, 350, 440, 90);
-    Label53->setStyleSheet(QStringLiteral("font: 8pt 'Arial';"));
+    Label53->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label53->setGeometry(500, 64, 330, 200);
+    Label53->setStyleSheet(QStringLiteral("font: 9pt 'Arial';"));
     btn_salvarpremios = new QPushButton(QStringLiteral("CONFIRMAR PRÊMIOS"), Panel_premios);
     btn_salvarpremios->setObjectName(QStringLiteral("btn_salvarpremios"));
-    btn_salvarpremios->setGeometry(10, 450, 200, 36);
+    btn_salvarpremios->setGeometry(500, 390, 160, 40);
     btn_salvarpremios->setEnabled(false);
     BitBtn3 = new QPushButton(QStringLiteral("FECHAR"), Panel_premios);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setGeometry(250, 450, 200, 36);
+    BitBtn3->setGeometry(670, 390, 160, 40);
 
     DataLink::bind(DBEdit1, ds_ident, QStringLiteral("TITULO"));
     DataLink::bind(DBEdit2, ds_ident, QStringLiteral("PROMOVIDO"));
@@ -138,12 +166,12 @@ TForm_cadastro::TForm_cadastro(QWidget* parent) : QDialog(parent)
     DataLink::bind(DBEDIT4, ds_ident, QString::fromUtf8("ORGANIZAÇÃO"));
     DataLink::bind(DBEdit5, ds_ident, QString::fromUtf8("RODAPÉ"));
     DataLink::bind(DBEdit6, ds_ident, QStringLiteral("HORARIO"));
-    DataLink::bind(RxDBCalcEdit1, ds_ident, QStringLiteral("Valor"), moneyConverter());
+    DataLink::bind(RxDBCalcEdit1, ds_ident, QStringLiteral("Valor"), currencyConverter());
     DataLink::bind(DBEdit7, ds_ident, QStringLiteral("Serie"));
     DataLink::bind(DBComboBox1, ds_ident, QStringLiteral("ModeloB"));
     // The date box shows the field; what is typed reaches the field only through the main
     // window's set-text handler, which refuses a date that does not exist.
-    auto* dateLink = DataLink::bind(new QLabel(this), ds_ident, QStringLiteral("REALIZAR"), shortDateConverter());
+    auto* dateLink = DataLink::bind(new QLabel(d), ds_ident, QStringLiteral("REALIZAR"), shortDateConverter());
     connect(ds_ident, &Dataset::recordChanged, this, [this, dateLink] {
         if (auto* l = qobject_cast<QLabel*>(dateLink->parent()))
             if (!ds_ident->isEditing() || DBDateEdit1->text() == QLatin1String("//"))
@@ -162,6 +190,9 @@ TForm_cadastro::TForm_cadastro(QWidget* parent) : QDialog(parent)
         if (Form1())
             Form1()->tabIdentREALIZARSetText();
     });
+    connect(DBDateEdit1Calendario, &QToolButton::clicked, this, &TForm_cadastro::abrirCalendario);
+    auto* calendarKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), DBDateEdit1, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(calendarKey, &QShortcut::activated, this, &TForm_cadastro::abrirCalendario);
 
     connect(DBComboBox1, &QComboBox::activated, this, &TForm_cadastro::DBComboBox1Change);
     connect(BTN_GRAVARDADOS, &QPushButton::clicked, this, &TForm_cadastro::BTN_GRAVARDADOSClick);
@@ -262,7 +293,7 @@ void TForm_cadastro::mostrarLinhasPremio(int n)
 
 void TForm_cadastro::BitBtn1Click()
 {
-    Panel_premios->move(377, 32);
+    Panel_premios->move(Panel_dados->pos());
     Panel_premios->show();
     Panel_premios->raise();
     if (modelFromText(DBComboBox1->currentText()) && !DBComboBox1->currentText().isEmpty()) {
@@ -308,9 +339,38 @@ void TForm_cadastro::BitBtn3Click()
     Panel_premios->hide();
 }
 
+void TForm_cadastro::abrirCalendario()
+{
+    auto* calendar = new QCalendarWidget(this);
+    calendar->setObjectName(QStringLiteral("Calendario"));
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    calendar->setGridVisible(true);
+    const QDate shown = parseShortDate(DBDateEdit1->text());
+    calendar->setSelectedDate(shown.isValid() ? shown : services().clock->today());
+    auto choose = [this, calendar](const QDate& day) {
+        calendar->close();
+        if (!ds_ident->isActive())
+            return;
+        if (!ds_ident->isEditing())
+            ds_ident->edit();
+        DBDateEdit1->setText(formatShortDate(day));
+        DBDateEdit1->setFocus();
+        if (Form1())
+            Form1()->tabIdentREALIZARSetText();
+    };
+    connect(calendar, &QCalendarWidget::activated, this, choose);
+    connect(calendar, &QCalendarWidget::clicked, this, choose);
+    calendar->move(DBDateEdit1->mapToGlobal(QPoint(0, DBDateEdit1->height())));
+    calendar->show();
+    calendar->setFocus();
+}
+
 bool TForm_cadastro::FormClose()
 {
-    if (btn_salvarpremios->isEnabled() || BTN_GRAVARDADOS->isEnabled()) {
+    // Under the open prize panel the record's button reads disabled; its own state counts.
+    if (btn_salvarpremios->isEnabled() || BTN_GRAVARDADOS->isEnabledTo(Panel_dados)) {
         if (!services().dialogs->confirm(QStringLiteral("Orbalume 5"),
                                          QStringLiteral("Você editou dados do Cadastro do Bingo e Não Gravou... deseja sair sem Gravar?"),
                                          MsgIcon::Warning, No))

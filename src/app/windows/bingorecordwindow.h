@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace orb::platform {
 class Dataset;
@@ -21,7 +22,9 @@ public:
     ~TForm_cadastro() override;
 
     platform::Dataset* ds_ident; // the main window's bingo record
+    QWidget* Panel_dados;        // the record's controls, all under the prize panel when it opens
     QLineEdit *DBEdit1, *DBEdit2, *DBEdit3, *DBEDIT4, *DBEdit5, *DBDateEdit1, *DBEdit6, *RxDBCalcEdit1, *DBEdit7;
+    QToolButton* DBDateEdit1Calendario; // the date box's calendar
     QComboBox* DBComboBox1;
     int DBComboBox1Tag = 0; // model chosen in this window (20, 25, 15; 0 until chosen)
     QLabel* LBL_FORMATO;
@@ -45,6 +48,8 @@ public:
     void CMB_TOTALPREMIOSelect();
     void btn_salvarpremiosClick();
     void BitBtn3Click();
+    // The date box's calendar: a chosen day goes into the box as if typed.
+    void abrirCalendario();
     // The close question; false keeps the window open.
     bool FormClose();
 

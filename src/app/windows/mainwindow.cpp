@@ -5,6 +5,7 @@
 #include "app/windows/windowregistry.h"
 #include "platform/services/notice.h"
 #include "platform/text/dates.h"
+#include "platform/widgets/elidedlabel.h"
 #include "platform/widgets/firstshow.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 
 using namespace orb::platform;
@@ -45,6 +48,9 @@ TForm1::TForm1(Tdm* tdm, QWidget* parent)
     connect(tabIdent, &Dataset::afterPost, this, &TForm1::tabIdentAfterPost);
     connect(tabIdent, &Dataset::afterEdit, this, &TForm1::tabIdentAfterEdit);
     connect(tab_vend, &Dataset::beforeScroll, this, &TForm1::tab_vendBeforeScroll);
+    connect(Query1, &Dataset::afterPost, this, &TForm1::Query1AfterPost);
+    connect(Query1, &Dataset::editError, this, &TForm1::Query1EditError);
+    connect(tab_entrega, &Dataset::afterDelete, this, &TForm1::tab_entregaAfterDelete);
     FormCreate();
 }
 
@@ -95,11 +101,14 @@ void TForm1::buildUi()
         b->setObjectName(QString::fromLatin1(l.name));
         b->setPixmap(launcherPixmap(QString::fromUtf8(l.title), QString::fromUtf8(l.glyph), l.colour));
         b->setAlignment(Qt::AlignCenter);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setAccessibleName(QString::fromUtf8(l.title));
         *l.ptr = b;
         grid->addWidget(b, i / 5, i % 5);
         ++i;
     }
     img_anota->setToolTip(QStringLiteral("Abrir Bloco de Anotações"));
+    img_anota->setProperty("toolTipDisponivel", img_anota->toolTip());
 
     Label1 = new QLabel(QStringLiteral("&& Rifas"), Panel1_fundo);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -127,6 +136,8 @@ void TForm1::buildUi()
         l->setGeometry(r);
         l->setAlignment(Qt::AlignCenter);
         l->setMouseTracking(true);
+        l->setFocusPolicy(Qt::StrongFocus);
+        l->setAccessibleName(text);
         QFont f(QStringLiteral("Arial"), 11, QFont::Bold);
         l->setFont(f);
         setLabelColour(l, Qt::white);
@@ -138,7 +149,7 @@ void TForm1::buildUi()
     auto* gerCaption = new QLabel(QStringLiteral("Gerenciando:"), this);
     gerCaption->setGeometry(20, 82, 100, 24);
     gerCaption->setStyleSheet(QStringLiteral("color: silver; font: bold 10pt 'Liberation Sans';"));
-    LBL_GER = new QLabel(QStringLiteral("Evento Bingo Padrão"), this);
+    LBL_GER = new ElidedLabel(QStringLiteral("Evento Bingo Padrão"), this);
     LBL_GER->setObjectName(QStringLiteral("LBL_GER"));
     LBL_GER->setGeometry(120, 82, 540, 24);
     LBL_GER->setStyleSheet(QStringLiteral("color: yellow; font: bold 10pt 'Liberation Sans';"));
@@ -151,6 +162,25 @@ void TForm1::buildUi()
     IMG_FECHAR->setPixmap(closePixmap());
     IMG_FECHAR->setGeometry(4, 4, 40, 40);
     IMG_FECHAR->setToolTip(QStringLiteral("Fechar Programa"));
+    IMG_FECHAR->setAccessibleName(IMG_FECHAR->toolTip());
+    IMG_FECHAR->setFocusPolicy(Qt::StrongFocus);
+    // The launchers in the order they are seen, then the menu bar and the close picture.
+    QWidget* previous = nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{img_cadastro, img_gerar, img_confe, img_validar, img_sorteio,
+                                                      img_vendedores, img_baixa, img_caixa, img_rifa, img_anota, LBL_MANUT,
+                                                      LBL_AJUDA, IMG_FECHAR}) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+    // The menu bar is reached as a menu bar is: F10 opens its first menu, Alt and the initial each.
+    const std::pair<QKeySequence, void (TForm1::*)()> keys[] = {{QKeySequence(Qt::Key_F10), &TForm1::LBL_MANUTClick},
+                                                                {QKeySequence(Qt::ALT | Qt::Key_M), &TForm1::LBL_MANUTClick},
+                                                                {QKeySequence(Qt::ALT | Qt::Key_A), &TForm1::LBL_AJUDAClick}};
+    for (const auto& [key, handler] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    }
 
     RxPopupMenu1 = new QMenu(this);
     RxPopupMenu1->setObjectName(QStringLiteral("RxPopupMenu1"));
@@ -211,8 +241,10 @@ void TForm1::refreshLaunchers()
         const bool available = isWindowRegistered(QString::fromLatin1(name));
         button->setEnabled(available);
         button->setGraphicsEffect(nullptr);
-        if (!available)
-            button->setToolTip(QStringLiteral("Recurso não disponível nesta versão"));
+        // A launcher that does nothing here says which feature is missing.
+        const QString missing = button->accessibleName() + QStringLiteral(": Recurso não disponível nesta versão");
+        button->setToolTip(available ? button->property("toolTipDisponivel").toString() : missing);
+        button->setAccessibleDescription(available ? QString() : missing);
     }
     const auto setAction = [this](const char* name, const char* window) {
         if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
@@ -374,15 +406,26 @@ void TForm1::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
+// Opened from the keyboard as well: the first item is ready for the arrows and Enter.
+static void popupMenu(QMenu* menu, const QPoint& at)
+{
+    menu->popup(at);
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+            menu->setActiveAction(a);
+            break;
+        }
+}
+
 void TForm1::LBL_MANUTClick()
 {
-    RxPopupMenu1->popup(mapToGlobal(LBL_MANUT->geometry().bottomLeft()));
+    popupMenu(RxPopupMenu1, mapToGlobal(LBL_MANUT->geometry().bottomLeft()));
 }
 
 void TForm1::LBL_AJUDAClick()
 {
     setLabelColour(LBL_AJUDA, QColor(HoverColour));
-    RxPopupMenu3->popup(mapToGlobal(LBL_AJUDA->geometry().bottomLeft()));
+    popupMenu(RxPopupMenu3, mapToGlobal(LBL_AJUDA->geometry().bottomLeft()));
 }
 
 void TForm1::LBL_MANUTMouseMove() { setLabelColour(LBL_MANUT, QColor(HoverColour)); }
@@ -428,12 +471,27 @@ void TForm1::GerenciarmaisdeumBingo1Click()
 void TForm1::Comousar1Click()
 {
     // The help ships as HTML under the help file's base name.
-    services().documents->openFile(QDir(programFolder()).filePath(QStringLiteral("Ajuda.html")));
+    const QString help = QDir(programFolder()).filePath(QStringLiteral("Ajuda.html"));
+    if (!QFileInfo::exists(help)) {
+        services().dialogs->showMessage(QStringLiteral("O Manual de Ajuda não foi encontrado na pasta do programa (%1). "
+                                                       "Reinstale o programa para recuperá-lo.")
+                                            .arg(QDir::toNativeSeparators(help)));
+        return;
+    }
+    if (!services().documents->openFile(help))
+        services().dialogs->showMessage(QStringLiteral("Não foi possível abrir o Manual de Ajuda: nenhum navegador de "
+                                                       "internet está configurado para abrir páginas. Configure um "
+                                                       "navegador padrão, ou abra o arquivo %1 em um navegador.")
+                                            .arg(QDir::toNativeSeparators(help)));
 }
 
 void TForm1::BaixarVideoAulas1Click()
 {
-    services().documents->openUrl(QString::fromLatin1(VideoAulasUrl));
+    if (!services().documents->openUrl(QString::fromLatin1(VideoAulasUrl)))
+        services().dialogs->showMessage(QStringLiteral("Não foi possível abrir as Video Aulas: nenhum navegador de internet "
+                                                       "está configurado para abrir páginas. Configure um navegador padrão, "
+                                                       "ou acesse o endereço %1 em um navegador.")
+                                            .arg(QString::fromLatin1(VideoAulasUrl)));
 }
 
 void TForm1::Sobre1Click()
@@ -504,6 +562,22 @@ void TForm1::tab_vendBeforeScroll()
 {
     if (!tab_vend->isActive())
         services().dialogs->showMessage(QStringLiteral("A tabela não está aberta"));
+}
+
+void TForm1::Query1AfterPost()
+{
+    // A post commits with synchronous writes: it is on disk when post() returns, so the flush
+    // that belonged here has nothing left to write.
+}
+
+void TForm1::Query1EditError()
+{
+    services().dialogs->showMessage(QStringLiteral("Caractere digitado inválido"));
+}
+
+void TForm1::tab_entregaAfterDelete()
+{
+    // A delete is applied and committed by remove() itself: no change waits in a cache.
 }
 
 void TForm1::mousePressEvent(QMouseEvent* e)

@@ -82,6 +82,9 @@ public:
     // The editor's date box text becomes REALIZAR; false (after "Data inválida!") when it is no date.
     bool tabIdentREALIZARSetText();
     void tab_vendBeforeScroll();
+    void Query1AfterPost();
+    void Query1EditError();
+    void tab_entregaAfterDelete();
 
     // Shows a registered window modally and frees it; false when the window is not part of this program.
     bool launch(const QString& className, const std::function<void(QWidget*)>& before = {});

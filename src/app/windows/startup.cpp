@@ -42,9 +42,17 @@ StartedManager startManager(QApplication& app, bool showSplash)
 {
     StartedManager started;
     app.setApplicationName(QStringLiteral("Orbalume 5.0"));
+    const QString folder = programFolder();
+    // Before anything opens the data: a second copy ends here, untouched.
+    if (!lockProgramFolder(folder)) {
+        services().dialogs->showMessage(programAlreadyOpenText(folder));
+        started.refused = true;
+        return started;
+    }
     QString error;
-    if (!installProgramFolder(programFolder(), &error))
+    if (!installProgramFolder(folder, &error))
         services().dialogs->showMessage(error);
+    clearInterruptedWork(folder);
 
     auto* splash = new TForm_splash;
     if (showSplash) {

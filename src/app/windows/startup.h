@@ -21,6 +21,8 @@ struct StartedManager {
     Tdm* tdm = nullptr;
     TForm1* mainWindow = nullptr;
     QList<int> gaugeSteps;
+    // Another copy already works on the program folder: nothing was opened or shown.
+    bool refused = false;
 };
 
 // Runs every start-up step up to the message loop; the caller shows nothing else.

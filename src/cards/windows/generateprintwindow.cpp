@@ -7,8 +7,11 @@
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/choice.h"
+#include "platform/widgets/cover.h"
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/readonlyfield.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -90,6 +93,10 @@ private:
     QElapsedTimer m_timer;
 };
 
+// Where the work-mode and deletion panels open: over the bank's controls below the chance rows
+// and the whole preparation, which they cover whole.
+const QRect PanelOverBank(10, 188, 480, 362);
+
 void setGauge(QProgressBar* bar, int done, int total)
 {
     bar->setRange(0, std::max(total, 1));
@@ -143,7 +150,7 @@ void TForm_gerar_imp::buildBank()
     head->setAlignment(Qt::AlignCenter);
 
     label(p, QStringLiteral("Saldo Atual:"), {10, 36, 80, 20});
-    ED_SALDOATUAL = new QLineEdit(p);
+    ED_SALDOATUAL = new ReadOnlyField(p);
     ED_SALDOATUAL->setObjectName(QStringLiteral("ED_SALDOATUAL"));
     ED_SALDOATUAL->setGeometry(90, 33, 90, 24);
     ED_SALDOATUAL->setReadOnly(true);
@@ -170,6 +177,11 @@ void TForm_gerar_imp::buildBank()
     LBL_TOTAL_C3 = label(p, QStringLiteral("000"), {262, 121, 90, 20}, StyleCount, "LBL_TOTAL_C3");
     for (QLabel* l : {LBL_TRAD, LBL_CH_UNICA, LBL_CH_DUPLA, LBL_CH_TRIPLA})
         l->setEnabled(false);
+    // The radio buttons carry no text of their own: they are named after the captions beside them.
+    RadioButton1->setAccessibleName(QStringLiteral("Tipo Tradicional ( Chance única )"));
+    RadioButton2->setAccessibleName(QStringLiteral("Tipo Chance Dupla"));
+    RadioButton3->setAccessibleName(QStringLiteral("Tipo Chance Tripla"));
+    ED_SALDOATUAL->setAccessibleName(QStringLiteral("Saldo Atual"));
     for (QLabel* l : {LBL_TOTAL_C1, LBL_TOTAL_C2, LBL_TOTAL_C3})
         l->hide();
     auto* group = new QButtonGroup(this);
@@ -177,28 +189,38 @@ void TForm_gerar_imp::buildBank()
     group->addButton(RadioButton2);
     group->addButton(RadioButton3);
 
-    label(p, QStringLiteral("Acrescentar:"), {10, 160, 80, 20});
+    // Everything below the chance rows sits in one container that the work-mode and deletion
+    // panels cover whole: placed where they open, so its controls keep their places.
+    Panel_acoes = new QWidget(p);
+    Panel_acoes->setObjectName(QStringLiteral("Panel_acoes"));
+    Panel_acoes->setGeometry(QRect(PanelOverBank.topLeft() - Panel_banco->pos(), PanelOverBank.size()));
+    p = Panel_acoes;
+    const QPoint at = Panel_acoes->pos();
+    auto in = [at](int x, int y, int w, int h) { return QRect(x - at.x(), y - at.y(), w, h); };
+
+    label(p, QStringLiteral("Acrescentar:"), in(10, 160, 80, 20));
     Edit2 = new QLineEdit(QStringLiteral("0"), p);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(90, 157, 80, 26);
+    Edit2->setAccessibleName(QStringLiteral("Acrescentar"));
+    Edit2->setGeometry(in(90, 157, 80, 26));
     Edit2->setAlignment(Qt::AlignRight);
     Edit2->setEnabled(false);
-    bt_gerar = button(p, "bt_gerar", QStringLiteral("+ Gerar mais Cartelas + "), {178, 155, 170, 30});
+    bt_gerar = button(p, "bt_gerar", QStringLiteral("+ Gerar mais Cartelas + "), in(178, 155, 170, 30));
     bt_gerar->setEnabled(false);
-    btn_parar = button(p, "btn_parar", QStringLiteral("PARAR"), {354, 155, 124, 30});
+    btn_parar = button(p, "btn_parar", QStringLiteral("PARAR"), in(354, 155, 124, 30));
     btn_parar->setEnabled(false);
     btn_parar->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #a40000; font-weight: bold; }"));
 
-    prog_g = gauge(p, "prog_g", {10, 194, 338, 18});
-    Label27 = label(p, QStringLiteral("Faltam........:"), {354, 194, 80, 18}, StyleCaption, "Label27");
-    lbl_faltam = label(p, QStringLiteral("0000"), {434, 194, 48, 18}, StyleCount, "lbl_faltam");
+    prog_g = gauge(p, "prog_g", in(10, 194, 338, 18));
+    Label27 = label(p, QStringLiteral("Faltam........:"), in(354, 194, 80, 18), StyleCaption, "Label27");
+    lbl_faltam = label(p, QStringLiteral("0000"), in(434, 194, 48, 18), StyleCount, "lbl_faltam");
     Label27->hide();
     lbl_faltam->hide();
 
-    bt_Excluir = button(p, "bt_Excluir", QStringLiteral("&Excluir Todas"), {10, 220, 104, 30});
+    bt_Excluir = button(p, "bt_Excluir", QStringLiteral("&Excluir Todas"), in(10, 220, 104, 30));
     bt_Excluir->setEnabled(false);
-    Prog_D = gauge(p, "Prog_D", {118, 227, 80, 16});
-    BTN_RECRIAR = button(p, "BTN_RECRIAR", QStringLiteral("Recriar Nova Numeração das Cartelas"), {204, 220, 274, 30});
+    Prog_D = gauge(p, "Prog_D", in(118, 227, 80, 16));
+    BTN_RECRIAR = button(p, "BTN_RECRIAR", QStringLiteral("Recriar Nova Numeração das Cartelas"), in(204, 220, 274, 30));
 
     Pop_apagar_chance1 = new QMenu(this);
     Pop_apagar_chance1->setObjectName(QStringLiteral("Pop_apagar_chance1"));
@@ -223,9 +245,9 @@ void TForm_gerar_imp::buildBank()
         connect(r, &QWidget::customContextMenuRequested, m, [r, m](const QPoint& at) { m->popup(r->mapToGlobal(at)); });
     }
 
-    connect(RadioButton1, &QRadioButton::clicked, this, &TForm_gerar_imp::RadioButton1Click);
-    connect(RadioButton2, &QRadioButton::clicked, this, &TForm_gerar_imp::RadioButton2Click);
-    connect(RadioButton3, &QRadioButton::clicked, this, &TForm_gerar_imp::RadioButton3Click);
+    onChosen(RadioButton1, this, [this] { RadioButton1Click(); });
+    onChosen(RadioButton2, this, [this] { RadioButton2Click(); });
+    onChosen(RadioButton3, this, [this] { RadioButton3Click(); });
     connect(bt_gerar, &QPushButton::clicked, this, &TForm_gerar_imp::bt_gerarClick);
     connect(btn_parar, &QPushButton::clicked, this, &TForm_gerar_imp::btn_pararClick);
     connect(bt_Excluir, &QPushButton::clicked, this, &TForm_gerar_imp::bt_ExcluirClick);
@@ -234,7 +256,8 @@ void TForm_gerar_imp::buildBank()
 
 void TForm_gerar_imp::buildPreparation()
 {
-    Panel_preparar = panel(Panel_banco, "Panel_preparar", {6, 262, 476, 246});
+    const QPoint at = Panel_acoes->pos();
+    Panel_preparar = panel(Panel_acoes, "Panel_preparar", {6 - at.x(), 262 - at.y(), 476, 246});
     QWidget* p = Panel_preparar;
     auto* head = label(p, QStringLiteral("PREPARAR CARTELAS PARA O BINGO"), {2, 2, 472, 22}, StyleHeader);
     head->setAlignment(Qt::AlignCenter);
@@ -251,6 +274,7 @@ void TForm_gerar_imp::buildPreparation()
     label(p, QStringLiteral(" Deseja preparar mais quantas ?......:"), {10, 136, 230, 18});
     Edit7 = new QLineEdit(QStringLiteral("0"), p);
     Edit7->setObjectName(QStringLiteral("Edit7"));
+    Edit7->setAccessibleName(QStringLiteral("Deseja preparar mais quantas ?"));
     Edit7->setGeometry(240, 132, 90, 26);
     Edit7->setAlignment(Qt::AlignRight);
     Btn_preparar = button(p, "Btn_preparar", QStringLiteral("Preparar"), {340, 130, 128, 30});
@@ -271,7 +295,7 @@ void TForm_gerar_imp::buildPreparation()
 
 void TForm_gerar_imp::buildWorkModePanel()
 {
-    Panel_aviso_tipo = panel(this, "Panel_aviso_tipo", {10, 207, 480, 300});
+    Panel_aviso_tipo = panel(this, "Panel_aviso_tipo", PanelOverBank);
     QWidget* p = Panel_aviso_tipo;
     Label29 = label(p, QStringLiteral("DEFINIÇÃO DE TRABALHO DO USO DOS TIPOS"), {2, 2, 440, 26}, StyleHeader, "Label29");
     Label29->setAlignment(Qt::AlignCenter);
@@ -299,7 +323,10 @@ void TForm_gerar_imp::buildWorkModePanel()
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     Button7 = button(p, "Button7", QStringLiteral("CONFIRMAR"), {170, 250, 140, 34});
+    RDB_TIPO1->setAccessibleName(Label55->text());
+    RDB_TIPO2->setAccessibleName(Label56->text());
     Panel_aviso_tipo->hide();
+    disableBeneathWhileShown(Panel_aviso_tipo, Panel_acoes);
 
     connect(Button7, &QPushButton::clicked, this, &TForm_gerar_imp::Button7Click);
     connect(Image4, &ImageButton::clicked, this, &TForm_gerar_imp::Image4Click);
@@ -307,7 +334,7 @@ void TForm_gerar_imp::buildWorkModePanel()
 
 void TForm_gerar_imp::buildDeletePanel()
 {
-    Panel_zerar = panel(this, "Panel_zerar", {10, 179, 480, 140});
+    Panel_zerar = panel(this, "Panel_zerar", PanelOverBank);
     QWidget* p = Panel_zerar;
     Label26 = label(p, QStringLiteral("APAGANDO CARTELAS "), {2, 2, 476, 26}, StyleHeader, "Label26");
     Label26->setAlignment(Qt::AlignCenter);
@@ -315,6 +342,7 @@ void TForm_gerar_imp::buildDeletePanel()
     Button8 = button(p, "Button8", QStringLiteral("CONFIRMAR"), {90, 86, 140, 34});
     Button9 = button(p, "Button9", QStringLiteral("CANCELAR"), {250, 86, 140, 34});
     Panel_zerar->hide();
+    disableBeneathWhileShown(Panel_zerar, Panel_acoes);
     connect(Button8, &QPushButton::clicked, this, &TForm_gerar_imp::Button8Click);
     connect(Button9, &QPushButton::clicked, this, &TForm_gerar_imp::Button9Click);
 }
@@ -367,6 +395,7 @@ void TForm_gerar_imp::buildRecreatePanel()
     RichEdit1->setGeometry(10, 58, 480, 270);
     RichEdit1->setReadOnly(true);
     RichEdit1->setOpenLinks(false);
+    RichEdit1->setAccessibleName(Label32->text());
 
     const QString limite = QStringLiteral("O Limite é até seu Saldo Atual [                      ]");
     Label46 = label(p, limite, {10, 340, 400, 22}, "font: bold 9pt 'Arial';", "Label46");
@@ -457,7 +486,8 @@ void TForm_gerar_imp::iniciarTrabalho(Trabalho t, QList<QWidget*> manterAtivos)
     for (QWidget* w : controls) {
         if (manterAtivos.contains(w))
             continue;
-        m_estadoAntes.append({w, w->isEnabled()});
+        // The control's own state: one under an open panel reads disabled only through the panel.
+        m_estadoAntes.append({w, !w->testAttribute(Qt::WA_ForceDisabled)});
         w->setEnabled(false);
     }
 }
@@ -575,7 +605,7 @@ void TForm_gerar_imp::MostrarSaldoDivido()
 void TForm_gerar_imp::RadioButton1Click()
 {
     cardBankState().TipoChance = 1;
-    Panel_aviso_tipo->move(10, 207);
+    Panel_aviso_tipo->move(PanelOverBank.topLeft());
     Panel_aviso_tipo->show();
     Panel_aviso_tipo->raise();
 }
@@ -712,7 +742,7 @@ void TForm_gerar_imp::bt_ExcluirClick()
 
 void TForm_gerar_imp::mostrarZerar(int chance)
 {
-    Panel_zerar->move(10, 179);
+    Panel_zerar->move(PanelOverBank.topLeft());
     Panel_zerarTag = chance;
     switch (chance) {
     case 1: Label26->setText(QStringLiteral("APAGANDO CARTELAS BASE (Chance 1)")); break;

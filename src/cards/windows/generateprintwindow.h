@@ -121,6 +121,9 @@ private:
 
     // ---- card bank ("BANCO DE CARTELAS ATUAIS") ----
     QFrame* Panel_banco;
+    // The bank's controls below the chance rows, with the preparation: the work-mode and
+    // deletion panels open over them and cover them whole.
+    QWidget* Panel_acoes;
     QLineEdit* ED_SALDOATUAL;
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;

@@ -239,6 +239,9 @@ void TForm_gerar_imp::buildPrintSide()
     formato->closedUp = [this] { Cmb_formatoCloseUp(); };
     // A keyboard choice changes the format without a close-up: the paper follows every change.
     connect(Cmb_formato, &QComboBox::currentIndexChanged, this, [this] { Cmb_formatoCloseUp(); });
+    CMB_TIPO->setAccessibleName(QStringLiteral("Tipo da Cartela"));
+    CMB_DISPOSICAO->setAccessibleName(QStringLiteral("Disposição da Página"));
+    Cmb_formato->setAccessibleName(QStringLiteral("Formato do Papel"));
 
     const char* bigButton = "QPushButton { font: bold 11pt 'Arial'; color: #0b3d6e; }"
                             "QPushButton:disabled { color: #9aa4ae; }";
@@ -346,11 +349,13 @@ void TForm_gerar_imp::buildModelPanel()
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit3->setGeometry(44, 34, 110, 28);
     Edit3->setAlignment(Qt::AlignRight);
+    Edit3->setAccessibleName(QStringLiteral("Imprimir as cartelas De"));
     label(Panel_imp_modelo, QStringLiteral("Até:"), {176, 36, 36, 26}, StyleCaptionLarge);
     Edit4 = new QLineEdit(QStringLiteral("50"), Panel_imp_modelo);
     Edit4->setObjectName(QStringLiteral("Edit4"));
     Edit4->setGeometry(214, 34, 110, 28);
     Edit4->setAlignment(Qt::AlignRight);
+    Edit4->setAccessibleName(QStringLiteral("Imprimir as cartelas Até"));
     label(Panel_imp_modelo, QStringLiteral("Formato Escolhido:"), {10, 76, 150, 26}, StyleCaptionLarge);
     Label98 = label(Panel_imp_modelo, QString(), {160, 72, 80, 30}, "font: bold 14pt 'Arial'; color: #a40000;", "Label98");
     Button1 = button(Panel_imp_modelo, "Button1", QStringLiteral("Visualizar/Imprimir"), {10, 116, 365, 42});

@@ -154,8 +154,9 @@ public:
 class RecordingDocuments : public Documents {
 public:
     QStringList opened;
-    bool openFile(const QString& path) override { opened << path; return true; }
-    bool openUrl(const QString& url) override { opened << url; return true; }
+    bool opens = true; // false: as on a desktop with no program set up for the document
+    bool openFile(const QString& path) override { opened << path; return opens; }
+    bool openUrl(const QString& url) override { opened << url; return opens; }
 };
 
 class RecordingSounds : public Sounds {

@@ -1,5 +1,6 @@
 #include "platform/storage/dataset.h"
 #include "platform/storage/database.h"
+#include "platform/storage/fieldwidths.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -15,6 +16,11 @@ Dataset::~Dataset()
 {
     if (m_db)
         m_db->detachDataset(this);
+}
+
+int Dataset::fieldWidth(const QString& field) const
+{
+    return isQuery() ? 0 : fieldWidths().width(m_table.name(), field);
 }
 
 void Dataset::setDatabase(Database* db)
@@ -399,7 +405,12 @@ void Dataset::setState(State s)
 
 void Dataset::edit()
 {
-    requireTable();
+    try {
+        requireTable();
+    } catch (const DbError& e) {
+        emit editError(e.message());
+        throw;
+    }
     if (isEditing())
         return;
     if (m_index < 0) {

@@ -69,6 +69,8 @@ public:
 
     QStringList fieldNames() const;
     bool hasField(const QString& field) const;
+    // The most characters a text field of the table takes (fieldWidths()); 0 when unlimited.
+    int fieldWidth(const QString& field) const;
     QVariant value(const QString& field) const;
     // A value of another record without moving (for grids); recNo is 1-based.
     QVariant valueAt(int recNo, const QString& field) const;
@@ -102,6 +104,9 @@ signals:
     void afterPost();
     void afterCancel();
     void afterDelete();
+    // An edit of the current record was refused (a read-only result, a closed dataset); the
+    // error still reaches the caller after the handlers ran.
+    void editError(const QString& message);
     void stateChanged(orb::platform::Dataset::State state);
     // Current values changed: moved, reloaded, or a field set; data-aware controls listen.
     void recordChanged();

@@ -23,6 +23,20 @@ FieldConverter moneyConverter()
             }};
 }
 
+FieldConverter currencyConverter()
+{
+    return {[](const QVariant& v) { return v.isNull() ? QString() : formatMoney(v.toLongLong()); },
+            [](const QString& t, bool* ok) -> QVariant {
+                QString bare = t.trimmed();
+                if (bare.startsWith(QLatin1String("R$")))
+                    bare = bare.mid(2).trimmed();
+                if (bare.isEmpty()) { *ok = true; return {}; }
+                const auto cents = parseMoney(bare);
+                *ok = cents.has_value();
+                return cents ? QVariant(static_cast<qlonglong>(*cents)) : QVariant();
+            }};
+}
+
 FieldConverter shortDateConverter()
 {
     return {[](const QVariant& v) {
@@ -49,8 +63,18 @@ DataLink::DataLink(QWidget* w, Dataset* ds, const QString& field, FieldConverter
     connect(ds, &Dataset::beforePost, this, [this] { updateRecord(); });
 }
 
+// An edit of a text field takes no more than the field keeps.
+static void limitToField(QLineEdit* edit, const Dataset* ds, const QString& field)
+{
+    const int width = ds->fieldWidth(field);
+    if (width > 0 && edit->maxLength() > width)
+        edit->setMaxLength(width);
+}
+
 DataLink* DataLink::bind(QLineEdit* edit, Dataset* ds, const QString& field, FieldConverter conv)
 {
+    if (!conv.fromText)
+        limitToField(edit, ds, field);
     auto* link = new DataLink(edit, ds, field, std::move(conv));
     connect(edit, &QLineEdit::textEdited, link, &DataLink::userChanged);
     link->refresh();
@@ -61,6 +85,8 @@ DataLink* DataLink::bind(QComboBox* combo, Dataset* ds, const QString& field)
 {
     auto* link = new DataLink(combo, ds, field, {});
     connect(combo, &QComboBox::activated, link, &DataLink::userChanged);
+    if (combo->isEditable())
+        limitToField(combo->lineEdit(), ds, field);
     if (combo->isEditable())
         connect(combo->lineEdit(), &QLineEdit::textEdited, link, &DataLink::userChanged);
     link->refresh();

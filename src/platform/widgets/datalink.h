@@ -23,6 +23,7 @@ struct FieldConverter {
 };
 
 FieldConverter moneyConverter();     // cents <-> "1.234,50"
+FieldConverter currencyConverter();  // cents <-> "R$ 1.234,50" (typed with or without "R$")
 FieldConverter shortDateConverter(); // ISO <-> "dd/mm/yy"
 
 class DataLink : public QObject {

@@ -1,5 +1,8 @@
 #pragma once
-// A picture that acts as a launcher: hand cursor, click, and a Tag for small state.
+// A picture that acts as a launcher: hand cursor, click, and a Tag for small state. For the
+// keyboard and assistive tools it is a button: Enter or Space activates it when it has focus
+// (the window decides which ones take focus), and it offers the press action under its
+// accessible name.
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -8,7 +11,7 @@ namespace orb::widgets {
 class ImageButton : public QLabel {
     Q_OBJECT
 public:
-    explicit ImageButton(QWidget* parent = nullptr) : QLabel(parent) { setCursor(Qt::PointingHandCursor); }
+    explicit ImageButton(QWidget* parent = nullptr);
     int Tag = 0;
 
 signals:
@@ -27,6 +30,8 @@ protected:
         emit mouseMoved();
         QLabel::mouseMoveEvent(e);
     }
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // A plain shape that reports mouse moves (the menu bar's backgrounds).

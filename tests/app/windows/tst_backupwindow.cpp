@@ -73,7 +73,9 @@ private slots:
         writeFile(eventDir.filePath("notas.txt"), "antes");
         // An older archive with an entry this backup does not write.
         writeZip(app.folder.file("BackupBingo5.zip"), {{"velho.txt", "x"}});
+        app.tdm.Database2->exec("UPDATE anot SET Notas='notas do backup'");
         const Dump before = eventDump(db);
+        const Dump sharedBefore = sharedDump(*app.tdm.Database2);
 
         QTemporaryDir out;
         {
@@ -112,8 +114,20 @@ private slots:
                  QStringLiteral("Arquivos do Backup foram extraídos com sucesso. Se possível, encerre e abra o programa Novamente!"));
         QCOMPARE(eventDump(db), before);
         QCOMPARE(readFile(eventDir.filePath("notas.txt")), QByteArray("antes"));
-        // The list of events and the other shared tables never go back.
-        QCOMPARE(sharedDump(*app.tdm.Database2), sharedAfter);
+        // The default event's backup brings back the notes and the cash book; the list of
+        // events never goes back, and another event's backup touches none of them.
+        const QString asked = app.services.dialogs.shown.at(app.services.dialogs.shown.size() - 2).text;
+        const Dump shared = sharedDump(*app.tdm.Database2);
+        QCOMPARE(shared["Event_ger"], sharedAfter["Event_ger"]);
+        if (event.isEmpty()) {
+            QVERIFY2(asked.contains("Somente a lista de Eventos (Gerenciar mais de um Bingo) não é alterada"), qPrintable(asked));
+            for (const char* t : {"anot", "Cad_cx", "Caixa"})
+                QCOMPARE(shared[t], sharedBefore[t]);
+            QVERIFY(shared["anot"] != sharedAfter["anot"]);
+        } else {
+            QVERIFY(!asked.contains("Anotações"));
+            QCOMPARE(shared, sharedAfter);
+        }
         QCOMPARE(app.form.tabIdent->text("TITULO"), QStringLiteral("BINGO EM PROL DA ENTIDADE QUE DESEJAR"));
         QCOMPARE(int(app.form.ModeloCartela), 20);
         QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));

@@ -10,9 +10,12 @@
 #include <QTimer>
 #include "platform/text/dates.h"
 #include "platform/text/money.h"
+#include "platform/widgets/elidedlabel.h"
 #include "windowsupport.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QtTest>
@@ -273,6 +276,101 @@ private slots:
         app.form.tabIdent->post();
         QVERIFY(!app.tdm.Database1->scalar("SELECT \"TITULO\" FROM identifica").toString().endsWith("ZZ"));
         QCOMPARE(app.tdm.Database1->scalar("SELECT \"REALIZAR\" FROM identifica").toString(), QStringLiteral("2026-05-01"));
+    }
+
+    void editorTextsKeepToTheirFieldWidths_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("width");
+        QTest::newRow("title") << "DBEdit1" << "TITULO" << 80;
+        QTest::newRow("promoter") << "DBEdit2" << "PROMOVIDO" << 100;
+        QTest::newRow("footer") << "DBEdit5" << QString::fromUtf8("RODAPÉ") << 150;
+        QTest::newRow("series") << "DBEdit7" << "Serie" << 10;
+        QTest::newRow("first prize") << "campo1" << "pri" << 50;
+        QTest::newRow("tenth prize") << "campo10" << "Dez" << 50;
+    }
+
+    void editorTextsKeepToTheirFieldWidths()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, field);
+        QFETCH(int, width);
+        App app;
+        TForm_cadastro editor;
+        editor.show();
+        if (control.startsWith("campo")) {
+            editor.BitBtn1Click();
+            editor.CMB_TOTALPREMIO->setCurrentIndex(9);
+            editor.CMB_TOTALPREMIOSelect();
+        }
+        auto* edit = editor.findChild<QLineEdit*>(control);
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString(width + 15, QLatin1Char('W')));
+        QCOMPARE(edit->text().size(), width);
+        QCOMPARE(app.form.tabIdent->text(field).size(), width);
+    }
+
+    void editorShowsPriceAsMoneyAndDateWithCalendar()
+    {
+        App app;
+        app.form.img_cadastro->Tag = 1;
+        app.form.tabIdent->edit();
+        app.form.tabIdent->setValue("Valor", 1050);
+        app.form.tabIdent->setDate("REALIZAR", QDate(2026, 5, 1));
+        app.form.tabIdent->post();
+        TForm_cadastro editor;
+        editor.show();
+        QCOMPARE(editor.RxDBCalcEdit1->text(), QStringLiteral("R$ 10,50"));
+        editor.RxDBCalcEdit1->selectAll();
+        QTest::keyClicks(editor.RxDBCalcEdit1, "12a,5");  // the letter is refused as typed
+        QCOMPARE(editor.RxDBCalcEdit1->text(), QStringLiteral("12,5"));
+        QCOMPARE(app.form.tabIdent->value("Valor").toLongLong(), 1250LL);
+
+        editor.DBDateEdit1Calendario->click();
+        auto* calendar = editor.findChild<QCalendarWidget*>(QStringLiteral("Calendario"));
+        QVERIFY(calendar && calendar->isVisible());
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 5, 1));
+        emit calendar->activated(QDate(2026, 6, 20));
+        QCOMPARE(editor.DBDateEdit1->text(), QStringLiteral("20/06/26"));
+        QCOMPARE(app.form.tabIdent->date("REALIZAR"), QDate(2026, 6, 20));
+        QVERIFY(editor.BTN_GRAVARDADOS->isEnabled());
+    }
+
+    void editOfTheAdHocQueryIsRefusedWithItsMessage()
+    {
+        App app;
+        app.form.Query1->setSql("SELECT Cartela FROM cartelas");
+        app.form.Query1->open();
+        QVERIFY_THROWS_EXCEPTION(DbError, app.form.Query1->edit());
+        QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Caractere digitado inválido"));
+    }
+
+    void helpSaysSoWhenNothingOpensIt()
+    {
+        App app;
+        app.form.Comousar1Click();
+        QCOMPARE(app.services.documents.opened, QStringList{app.folder.file("Ajuda.html")});
+        QVERIFY(app.services.dialogs.shown.isEmpty());
+        app.services.documents.opens = false;
+        app.form.Comousar1Click();
+        QVERIFY2(app.services.dialogs.lastText().startsWith("Não foi possível abrir o Manual de Ajuda"),
+                 qPrintable(app.services.dialogs.lastText()));
+    }
+
+    void longEventNamesEndWithAnEllipsis()
+    {
+        App app;
+        const QString name = QStringLiteral("Bingo Beneficente da Associação dos Moradores do Bairro Jardim Primavera "
+                                            "em Favor da Reforma da Creche");
+        app.form.LBL_GER->setText(name);
+        auto* label = qobject_cast<widgets::ElidedLabel*>(app.form.LBL_GER);
+        QVERIFY(label);
+        QVERIFY2(label->shownText().endsWith(QChar(0x2026)), qPrintable(label->shownText()));
+        QVERIFY(name.startsWith(label->shownText().chopped(1)));
+        QCOMPARE(label->text(), name);
     }
 
     void enterMovesToTheNextField()

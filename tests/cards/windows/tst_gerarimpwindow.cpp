@@ -9,10 +9,12 @@
 #include "cards/cardbank.h"
 #include "cards/windows/cardwindows.h"
 #include "cards/windows/generateprintwindow.h"
+#include "platform/widgets/cover.h"
 #include "platform/widgets/imagebutton.h"
 #include "cardtestutil.h"
 #include "windowsupport.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -188,6 +190,78 @@ private slots:
         QCOMPARE(text(&w, "ED_SALDOATUAL"), QString::number(made));
         QVERIFY(!find(&w, "btn_parar")->isEnabled());
         QVERIFY(find(&w, "bt_gerar")->isEnabled());
+    }
+
+    void keyboardChoiceOpensTheWorkModePanel_data()
+    {
+        QTest::addColumn<bool>("assistive");
+        QTest::newRow("arrow key") << false;
+        QTest::newRow("screen reader toggle") << true;
+    }
+
+    void keyboardChoiceOpensTheWorkModePanel()
+    {
+        QFETCH(bool, assistive);
+        App app;
+        QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
+        cardBankState() = {};
+        TForm_gerar_imp w(&app.form);
+        w.show();
+        auto* traditional = find<QRadioButton>(&w, "RadioButton1");
+        QWidget* panel = find(&w, "Panel_aviso_tipo");
+        if (assistive) {
+            QAccessibleInterface* radio = QAccessible::queryAccessibleInterface(traditional);
+            QCOMPARE(radio->text(QAccessible::Name), QStringLiteral("Tipo Tradicional ( Chance única )"));
+            radio->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        } else {
+            auto* dupla = find<QRadioButton>(&w, "RadioButton2");
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            dupla->click();
+            dupla->setFocus();
+            QTest::keyClick(dupla, Qt::Key_Up);
+        }
+        QVERIFY(traditional->isChecked());
+        QCOMPARE(int(cardBankState().TipoChance), 1);
+        QVERIFY(panel->isVisible());
+    }
+
+    // The work-mode and deletion panels hide what lies under them whole, and it is disabled
+    // while they show (the keyboard cannot reach it); it comes back as it was.
+    void panelsOverTheBankCoverWhatTheyDisable_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("work mode") << QStringLiteral("Panel_aviso_tipo");
+        QTest::newRow("deletion") << QStringLiteral("Panel_zerar");
+    }
+
+    void panelsOverTheBankCoverWhatTheyDisable()
+    {
+        QFETCH(QString, panel);
+        App app;
+        QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
+        TForm_gerar_imp w(&app.form);
+        w.show();
+        const QStringList under{"Edit2", "bt_gerar", "bt_Excluir", "BTN_RECRIAR", "Edit7", "Btn_preparar", "Btn_zerar"};
+        for (const QString& c : under)
+            QVERIFY2(find(&w, c.toLatin1())->isEnabled(), qPrintable(c));
+        QWidget* p = find(&w, panel.toLatin1());
+        if (panel == QLatin1String("Panel_aviso_tipo"))
+            click(&w, "RadioButton1");
+        else
+            find<QAction>(&w, "ApagarTodasasCartelasChancesDupla1")->trigger();
+        QVERIFY(p->isVisible());
+        QCOMPARE(controlsCutBy(p), QList<QWidget*>());
+        QCOMPARE(enabledControlsUnder(p), QList<QWidget*>());
+        for (const QString& c : under)
+            QVERIFY2(!find(&w, c.toLatin1())->isEnabled(), qPrintable(c));
+        if (panel == QLatin1String("Panel_aviso_tipo"))
+            find<ImageButton>(&w, "Image4")->clicked();
+        else
+            click(&w, "Button9");
+        QVERIFY(!p->isVisible());
+        for (const QString& c : under)
+            QVERIFY2(find(&w, c.toLatin1())->isEnabled(), qPrintable(c));
     }
 
     void deletions()

@@ -10,32 +10,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace orb::platform;
 
-namespace {
-
-// The POSIX locks this process holds on a file, as the kernel lists them.
-int locksHeldOn(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return -1;
-    QFile f(QStringLiteral("/proc/locks"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray pid = " " + QByteArray::number(qint64(::getpid())) + " ";
-    const QByteArray inode = ":" + QByteArray::number(qulonglong(st.st_ino)) + " ";
-    int n = 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.contains(pid) && line.contains(inode))
-            ++n;
-    return n;
-}
-
-} // namespace
+using orb::test::locksHeldOn;
 
 class TestFileDialogs : public QObject {
     Q_OBJECT
@@ -70,7 +48,9 @@ private slots:
         dialog->show();
         QVERIFY(loaded.wait(5000) || loaded.count() > 0);
         QTest::qWait(200); // icons and types are fetched after the listing
-        QCOMPARE(locksHeldOn(db.filePath()), held);
+        // A stray close drops every lock the process holds on the file; how SQLite's own locks
+        // fall into ranges at a given moment varies, so only their presence is compared.
+        QVERIFY2(locksHeldOn(db.filePath()) > 0, "the program's locks on its database were dropped");
     }
 };
 

@@ -7,7 +7,9 @@
 #include "app/windows/mainwindow.h"
 #include "platform/services/notice.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/elidedlabel.h"
 #include "platform/widgets/firstshow.h"
+#include "platform/widgets/readonlyfield.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -70,10 +72,13 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_backRest"));
     setWindowTitle(QStringLiteral("Backup e Restauração de Dados"));
-    setFixedSize(607, 377);
+    // Taller than its design by the room the note needs at a size that can be read.
+    setFixedSize(607, 417);
 
     caption(this, QStringLiteral("BINGO GERENCIADO:"), {12, 8, 130, 18});
-    LBL_GERENC_EVENTO = caption(this, {}, {140, 8, 455, 18}, QStringLiteral("font: bold 9pt 'Arial'; color: #1e3c78;"));
+    LBL_GERENC_EVENTO = new ElidedLabel(this);
+    LBL_GERENC_EVENTO->setGeometry(140, 8, 455, 18);
+    LBL_GERENC_EVENTO->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: #1e3c78;"));
     LBL_GERENC_EVENTO->setObjectName(QStringLiteral("LBL_GERENC_EVENTO"));
 
     auto* grupo = new QGroupBox(QStringLiteral("Tipo de ação..."), this);
@@ -89,11 +94,11 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent)
     caption(this, QStringLiteral("IMPORTANTE:"), {204, 32, 200, 16});
     LBL_importante = new QLabel(this);
     LBL_importante->setObjectName(QStringLiteral("LBL_importante"));
-    LBL_importante->setGeometry(204, 48, 391, 64);
+    LBL_importante->setGeometry(204, 48, 391, 104);
     LBL_importante->setWordWrap(true);
     LBL_importante->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    const QRect painel(12, 116, 583, 252);
+    const QRect painel(12, 156, 583, 252);
     Panel3 = new QFrame(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setGeometry(painel);
@@ -103,11 +108,12 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent)
     files = new QListWidget(Panel3);
     files->setObjectName(QStringLiteral("files"));
     files->setGeometry(10, 50, 260, 190);
+    files->setAccessibleName(QStringLiteral("Lista de Arquivos a Copiar"));
     caption(Panel3, QStringLiteral("Escolha o Local para Gravar o Backup."), {284, 32, 290, 16});
-    diretorio = new QLineEdit(Panel3);
+    diretorio = new ReadOnlyField(Panel3);
     diretorio->setObjectName(QStringLiteral("diretorio"));
     diretorio->setGeometry(284, 50, 200, 26);
-    diretorio->setReadOnly(true);
+    diretorio->setAccessibleName(QStringLiteral("Local para Gravar o Backup"));
     btn_diretorio = new QPushButton(QStringLiteral("Procurar..."), Panel3);
     btn_diretorio->setObjectName(QStringLiteral("btn_diretorio"));
     btn_diretorio->setGeometry(490, 50, 84, 26);
@@ -130,11 +136,12 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent)
     Files_rest = new QListWidget(Panel4);
     Files_rest->setObjectName(QStringLiteral("Files_rest"));
     Files_rest->setGeometry(10, 50, 260, 140);
+    Files_rest->setAccessibleName(QStringLiteral("Arquivo backup a ser usado"));
     caption(Panel4, QStringLiteral("Informe o Local do Backup"), {284, 32, 290, 16});
-    Directory_rest = new QLineEdit(Panel4);
+    Directory_rest = new ReadOnlyField(Panel4);
     Directory_rest->setObjectName(QStringLiteral("Directory_rest"));
     Directory_rest->setGeometry(284, 50, 200, 26);
-    Directory_rest->setReadOnly(true);
+    Directory_rest->setAccessibleName(QStringLiteral("Local do Backup"));
     btn_directory_rest = new QPushButton(QStringLiteral("Procurar..."), Panel4);
     btn_directory_rest->setObjectName(QStringLiteral("btn_directory_rest"));
     btn_directory_rest->setGeometry(490, 50, 84, 26);
@@ -143,7 +150,9 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent)
     BitBtn5->setGeometry(284, 142, 290, 48);
     BitBtn5->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial';"));
     caption(Panel4, QStringLiteral("Evento Gerenciado que Recebera a Restauração"), {10, 200, 400, 16});
-    LBL_EVENTO_REST = caption(Panel4, {}, {10, 218, 560, 20}, QStringLiteral("font: bold 10pt 'Arial'; color: #1e3c78;"));
+    LBL_EVENTO_REST = new ElidedLabel(Panel4);
+    LBL_EVENTO_REST->setGeometry(10, 218, 560, 20);
+    LBL_EVENTO_REST->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial'; color: #1e3c78;"));
     LBL_EVENTO_REST->setObjectName(QStringLiteral("LBL_EVENTO_REST"));
     Panel4->setVisible(false);
 
@@ -219,7 +228,7 @@ void TForm_backRest::RadioButton1Click()
     Panel4->setVisible(false);
     listarArquivos();
     LBL_importante->setText(NotaBackup);
-    LBL_importante->setStyleSheet(QStringLiteral("color: black; font: 7pt 'Arial';"));
+    LBL_importante->setStyleSheet(QStringLiteral("color: black; font: 9pt 'Arial';"));
 }
 
 void TForm_backRest::RadioButton2Click()
@@ -228,7 +237,7 @@ void TForm_backRest::RadioButton2Click()
     Panel4->setGeometry(Panel3->geometry());
     Panel4->setVisible(true);
     LBL_importante->setText(NotaRestauracao);
-    LBL_importante->setStyleSheet(QStringLiteral("color: red; font: 7pt 'Arial';"));
+    LBL_importante->setStyleSheet(QStringLiteral("color: red; font: 9pt 'Arial';"));
 }
 
 void TForm_backRest::btn_diretorioClick()
@@ -313,12 +322,7 @@ void TForm_backRest::BitBtn3Click()
 
 void TForm_backRest::BitBtn5Click()
 {
-    if (showNotice(question(QStringLiteral("Restauração de dados"),
-                            QStringLiteral("Deseja fazer restauração da base de dados atual pela do Backup? Lembre-se que "
-                                           "esta operação não pode se desfeita, todos os dados atuais serão substituido "
-                                           "pelos do Bakcup. Mesmo assim, deseja restaurar?"),
-                            MsgIcon::Question))
-        != Yes) {
+    if (showNotice(restoreQuestion(dm()->PastaEvento.isEmpty())) != Yes) {
         showNotice(plainNotice(QStringLiteral("Restauração cancelada. Preferencialmente, feche o programa e reabra!")));
         return;
     }

@@ -57,6 +57,7 @@ TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setGeometry(16, 28, 300, 26);
     DBEdit1->setMaxLength(100);
+    DBEdit1->setAccessibleName(QStringLiteral("Evento para o Cliente"));
     DataLink::bind(DBEdit1, DS_GER, QStringLiteral("EVENTO_GER"));
 
     caption(this, QStringLiteral("DATA DA CRIAÇÃO:"), {330, 10, 120, 16});
@@ -64,6 +65,7 @@ TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
     DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
     DBDateEdit1->setGeometry(330, 28, 120, 26);
     DBDateEdit1->setInputMask(QStringLiteral("99/99/99;_"));
+    DBDateEdit1->setAccessibleName(QStringLiteral("Data da Criação"));
     DataLink::bind(DBDateEdit1, DS_GER, QStringLiteral("DATA_CR"), shortDateConverter());
 
     caption(this, QStringLiteral("Mover entrre os Eventos -->"), {16, 70, 190, 18});
@@ -104,6 +106,7 @@ TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(16, 236, 434, 150);
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(QStringLiteral("Importante ler"));
     Memo1->setPlainText(QStringLiteral(
         "Use mais de um evento somente quando os dados de um bingo anterior precisarem ficar guardados "
         "enquanto outro bingo é preparado.\n\n"
@@ -125,7 +128,8 @@ TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
     DBGrid1 = new QTableView(Panel_GER);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(8, 44, 447, 136);
-    DBGrid1->setModel(new DatasetModel(DS_GER, {{QStringLiteral("EVENTO_GER"), QStringLiteral("EVENTO_GER")}}, DBGrid1));
+    DBGrid1->setModel(new DatasetModel(DS_GER, {{QStringLiteral("EVENTO_GER"), QStringLiteral("Evento")}}, DBGrid1));
+    DBGrid1->setAccessibleName(QStringLiteral("Eventos"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

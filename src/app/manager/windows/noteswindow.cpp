@@ -206,6 +206,7 @@ TForm_anota::TForm_anota(QWidget* parent) : QDialog(parent)
 
     DB_RICH = new QTextEdit(this);
     DB_RICH->setObjectName(QStringLiteral("DB_RICH"));
+    DB_RICH->setAccessibleName(QStringLiteral("Bloco de Anotações"));
     DB_RICH->setGeometry(8, 94, 787, 354);
     DB_RICH->setAcceptRichText(true);
     DB_RICH->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,0 +1,186 @@
+// The windows as the keyboard and assistive tools reach them: every entry control carries a
+// name, the main window's launchers and menu labels take focus, answer Enter and Space and
+// name what they open, and panels that open over others hide and disable what they cover.
+
+#include "app/manager/windows/eventwindows.h"
+#include "app/windows/bingorecordwindow.h"
+#include "app/windows/startup.h"
+#include "app/windows/windowregistry.h"
+#include "cards/windows/cardwindows.h"
+#include "platform/widgets/cover.h"
+#include "windowsupport.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::platform;
+using namespace orb::app;
+
+namespace {
+
+QString accessibleName(QWidget* w)
+{
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name) : QString();
+}
+
+// The entry controls of a window that a screen reader would announce without a name.
+QStringList unnamedControls(QWidget* window)
+{
+    QStringList unnamed;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool entry = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w)
+                        || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w)
+                        || (qobject_cast<QRadioButton*>(w) && static_cast<QRadioButton*>(w)->text().isEmpty());
+        // A combo box's own line edit and a list's popup are parts of their control.
+        if (!entry || qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget())
+            || w->window() != window)
+            continue;
+        if (accessibleName(w).trimmed().isEmpty())
+            unnamed << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    }
+    return unnamed;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        registerSharedWindows();
+        registerEventWindows();
+        cards::registerCardWindows();
+    }
+
+    void entryControlsAreNamed_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* w : {"TForm_cadastro", "TForm_Gerencia", "TForm_backRest", "TForm_anota", "TForm_gerar_imp"})
+            QTest::newRow(w) << QString::fromLatin1(w);
+    }
+
+    void entryControlsAreNamed()
+    {
+        QFETCH(QString, window);
+        test::ManagerApp app;
+        std::unique_ptr<QWidget> w(createWindow(window, &app.form));
+        QVERIFY(w);
+        w->show();
+        const QStringList unnamed = unnamedControls(w.get());
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    }
+
+    void mainWindowFromTheKeyboard()
+    {
+        test::ManagerApp app;
+        int notesOpened = 0;
+        registerWindow(QStringLiteral("TForm_anota"), [&](QWidget* p) { return new test::ClosingDialog(&notesOpened, p); });
+        app.form.refreshLaunchers();
+        app.form.show();
+        app.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&app.form));
+
+        // Tab walks the launchers that work here, then the menu bar and the close picture.
+        app.form.img_cadastro->setFocus();
+        QStringList walked{accessibleName(QApplication::focusWidget())};
+        for (int i = 0; i < 12 && QApplication::focusWidget() != app.form.IMG_FECHAR; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << accessibleName(QApplication::focusWidget());
+        }
+        QCOMPARE(walked, (QStringList{"Cadastro do Bingo", "Gerar e Imprimir Cartelas", "Anotações", "Manutenção", "Ajuda",
+                                      "Fechar Programa"}));
+
+        // Enter and Space open what the launcher names; so does an assistive tool's press.
+        app.form.img_anota->setFocus();
+        QTest::keyClick(app.form.img_anota, Qt::Key_Return);
+        QTest::keyClick(app.form.img_anota, Qt::Key_Space);
+        QAccessibleInterface* notes = QAccessible::queryAccessibleInterface(app.form.img_anota);
+        QCOMPARE(notes->role(), QAccessible::Button);
+        QVERIFY(notes->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        notes->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(notesOpened, 3);
+
+        // A launcher of a feature this program lacks says which one.
+        QAccessibleInterface* draw = QAccessible::queryAccessibleInterface(app.form.img_sorteio);
+        QVERIFY(draw->state().disabled);
+        QCOMPARE(draw->text(QAccessible::Name), QStringLiteral("Sorteio Eletrônico"));
+        QCOMPARE(draw->text(QAccessible::Description),
+                 QStringLiteral("Sorteio Eletrônico: Recurso não disponível nesta versão"));
+        QCOMPARE(app.form.img_sorteio->toolTip(), draw->text(QAccessible::Description));
+
+        // The menu labels open their menus from the keyboard, as a menu bar does.
+        app.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&app.form));
+        QTest::keyClick(&app.form, Qt::Key_F10);
+        QTRY_VERIFY(app.form.RxPopupMenu1->isVisible());
+        QVERIFY(app.form.RxPopupMenu1->activeAction());
+        app.form.RxPopupMenu1->close();
+        QTest::keyClick(&app.form, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(app.form.RxPopupMenu3->isVisible());
+        app.form.RxPopupMenu3->close();
+        app.form.LBL_MANUT->setFocus();
+        QTest::keyClick(app.form.LBL_MANUT, Qt::Key_Return);
+        QTRY_VERIFY(app.form.RxPopupMenu1->isVisible());
+        app.form.RxPopupMenu1->close();
+    }
+
+    // The backup window's note reads at a normal size and fits its place; the folder fields
+    // the operator only picks with a button say that they are read-only.
+    void backupWindowReads()
+    {
+        test::ManagerApp app;
+        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("TForm_backRest"), &app.form));
+        w->show();
+        auto* note = w->findChild<QLabel*>(QStringLiteral("LBL_importante"));
+        for (const char* radio : {"RadioButton2", "RadioButton1"}) {
+            w->findChild<QRadioButton*>(QString::fromLatin1(radio))->setChecked(true);
+            note->ensurePolished();
+            QVERIFY2(QFontInfo(note->font()).pixelSize() >= 11, qPrintable(note->font().toString()));
+            const QRect needed = note->fontMetrics().boundingRect(QRect(0, 0, note->width(), 10000),
+                                                                 Qt::TextWordWrap, note->text());
+            QVERIFY2(needed.height() <= note->height(), radio);
+        }
+        for (const char* name : {"diretorio", "Directory_rest"}) {
+            auto* field = w->findChild<QLineEdit*>(QString::fromLatin1(name));
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(field);
+            QVERIFY(i->state().readOnly && !i->state().editable);
+            QCOMPARE(i->text(QAccessible::Value), field->text());
+        }
+    }
+
+    void prizePanelCoversTheRecordWhole()
+    {
+        test::ManagerApp app;
+        app.form.img_cadastro->Tag = 1;
+        TForm_cadastro editor;
+        editor.show();
+        QTest::keyClicks(editor.DBEdit1, "X"); // a pending edit: saving is on
+        QVERIFY(editor.BTN_GRAVARDADOS->isEnabled());
+        editor.BitBtn1Click();
+        QVERIFY(editor.Panel_premios->isVisible());
+        QCOMPARE(widgets::controlsCutBy(editor.Panel_premios), QList<QWidget*>());
+        QCOMPARE(widgets::enabledControlsUnder(editor.Panel_premios), QList<QWidget*>());
+        // What is under the panel still counts when the window closes: leaving asks.
+        app.services.dialogs.answers = {No};
+        QVERIFY(!editor.FormClose());
+        editor.BitBtn3Click();
+        QVERIFY(!editor.Panel_premios->isVisible());
+        QVERIFY(editor.BTN_GRAVARDADOS->isEnabled() && editor.DBEdit1->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
