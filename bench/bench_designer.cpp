@@ -17,24 +17,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include "timing.h"
 
 using namespace orb;
 using namespace orb::platform;
 
 namespace {
-
-double medianMs(int runs, const std::function<void()>& work)
-{
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms.at(ms.size() / 2);
-}
 
 void send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
 {

@@ -30,24 +30,12 @@
 #include <functional>
 
 #include "peakmemory.h"
+#include "timing.h"
 
 using namespace orb;
 using namespace orb::platform;
 
 namespace {
-
-double medianMs(int runs, const std::function<void()>& work)
-{
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms.at(ms.size() / 2);
-}
 
 void fill(Database& db, Database& cash)
 {

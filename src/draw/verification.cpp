@@ -136,6 +136,20 @@ void Conferencia::FormShow(bool quinaOffered)
 
 // ---- start and zero ----
 
+// Both a start and a number need the control type and the condition marked.
+bool Conferencia::optionsChosen(Outcome& out) const
+{
+    if (m_view.chance == 0) {
+        out.notices << plainNotice(t(MsgInformeChance));
+        return false;
+    }
+    if (m_view.condition == 0) {
+        out.notices << boxNotice(Orbalume5, t(MsgInformeCondicao), MsgIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
 Outcome Conferencia::bitbtn15Click(const Ask& ask)
 {
     Outcome out;
@@ -147,14 +161,8 @@ Outcome Conferencia::bitbtn15Click(const Ask& ask)
                                  MsgIcon::Error);
         return out;
     }
-    if (m_view.chance == 0) {
-        out.notices << plainNotice(t(MsgInformeChance));
+    if (!optionsChosen(out))
         return out;
-    }
-    if (m_view.condition == 0) {
-        out.notices << boxNotice(Orbalume5, t(MsgInformeCondicao), MsgIcon::Warning);
-        return out;
-    }
     if (linked() && m_drawTipoConf() == QLatin1String("---")) {
         out.notices << boxNotice(Orbalume5, t("Você abriu essa Tela apenas para Marcar o Tipo de Conferência, não precisa "
                                               "iniciar a Conferência por aqui, o Sistema de Sorteio Fará isso ao Sortear uma "
@@ -343,14 +351,8 @@ Outcome Conferencia::incluir(const QString& txtPedra)
                                  MsgIcon::Warning);
         return out;
     }
-    if (m_view.chance == 0) {
-        out.notices << plainNotice(t(MsgInformeChance));
+    if (!optionsChosen(out))
         return out;
-    }
-    if (m_view.condition == 0) {
-        out.notices << boxNotice(Orbalume5, t(MsgInformeCondicao), MsgIcon::Warning);
-        return out;
-    }
     const auto n = parseNumber(txtPedra, out, true);
     if (!n)
         return out;

@@ -162,6 +162,7 @@ public:
 
 private:
     Outcome incluir(const QString& txtPedra);
+    bool optionsChosen(Outcome& out) const;
     void record(JournalStep step, const QStringList& list, int count);
     void afterRanking();
     void winnerCheck(bool notice);
