@@ -11,6 +11,7 @@
 #include "platform/services/notice.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/choice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,6 +43,7 @@
 namespace orb::designer {
 
 using namespace orb::platform;
+using widgets::onChosen;
 using app::bingo;
 
 namespace {
@@ -683,8 +685,8 @@ void TForm_pos::buildPanels()
             if (check->isChecked())
                 BTN_SALVAR_BARRA->setEnabled(true);
         });
-        connect(b.r33, &QRadioButton::clicked, this, [picture] { picture->resize(66, 33); });
-        connect(b.r25, &QRadioButton::clicked, this, [picture] { picture->resize(66, 25); });
+        onChosen(b.r33, this, [picture] { picture->resize(66, 33); });
+        onChosen(b.r25, this, [picture] { picture->resize(66, 25); });
         connect(top, &QLineEdit::textChanged, this, [top, upTop, picture] {
             if (const auto v = number(top->text())) {
                 upTop->setPosition(*v);
@@ -779,12 +781,13 @@ void TForm_pos::buildPanels()
         cmb_fontepos->setEditText(QString::number(line->fonte));
         Ed_esp_linha->setText(QString::number(line->spacing));
     };
-    connect(RadioButton5, &QRadioButton::clicked, this, [this, fillFromRecord, drawFromControls] {
+    // Loading a record checks these options quietly; the operator's choice, however made, redraws.
+    onChosen(RadioButton5, this, [this, fillFromRecord, drawFromControls] {
         fillFromRecord();
         drawFromControls();
         btn_salvarconf->setEnabled(true);
     });
-    connect(RadioButton7, &QRadioButton::clicked, this, [this, fillFromRecord] {
+    onChosen(RadioButton7, this, [this, fillFromRecord] {
         fillFromRecord();
         Ativa_conf(number(Ed_esp_linha->text()).value_or(0), number(Ed_Linha_top->text()).value_or(0),
                    number(Ed_Linha_left->text()).value_or(0), false, number(cmb_fontepos->currentText()).value_or(0));
@@ -1690,7 +1693,9 @@ void TForm_pos::UsarCdigodeBarras1Click()
             BTN_SALVAR_BARRA->setEnabled(true);
             u.top->setEnabled(true);
             u.left->setEnabled(true);
-            (b.altura == 33 ? u.r33 : u.r25)->setChecked(true);
+            QRadioButton* height = b.altura == 33 ? u.r33 : u.r25;
+            const QSignalBlocker quiet(height);
+            height->setChecked(true);
             u.img->resize(66, b.altura == 33 ? 33 : 25);
         }
     }
@@ -1762,9 +1767,11 @@ void TForm_pos::loadCheckLine(bool showPanel)
         return;
     const int size = number(cmb_fontepos->currentText()).value_or(0);
     if (line->tipoLinha == 1) {
+        const QSignalBlocker quiet(RadioButton5);
         RadioButton5->setChecked(true);
         Ativa_conf(line->spacing, line->top, line->left, true, size);
     } else {
+        const QSignalBlocker quiet(RadioButton7);
         RadioButton7->setChecked(true);
         Ativa_conf(line->spacing, line->top, line->left, false, size);
     }
