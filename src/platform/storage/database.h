@@ -13,6 +13,8 @@
 #include <functional>
 #include <stdexcept>
 
+class QSqlError;
+
 namespace orb::platform {
 
 class Dataset;
@@ -22,8 +24,24 @@ class Dataset;
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    // A failure of the engine: our words, and the engine's own kept as a technical detail.
+    DbError(const QString& lead, const QString& detail)
+        : std::runtime_error((lead + QStringLiteral("\n\n(Detalhe técnico: ") + detail + QLatin1Char(')')).toStdString()),
+          m_detail(detail)
+    {
+    }
     QString message() const { return QString::fromStdString(what()); }
+    // The engine's words when the engine failed, else the message: for a caller that writes
+    // its own lead and shows the cause as a detail.
+    QString detail() const { return m_detail.isEmpty() ? message() : m_detail; }
+
+private:
+    QString m_detail;
 };
+
+// An engine failure told in Portuguese, naming the file, with the engine's text (and the
+// statement, when there is one) as a technical detail.
+DbError engineError(const QSqlError& error, const QString& file, const QString& statement = {});
 
 class Database : public QObject {
     Q_OBJECT
@@ -111,6 +129,7 @@ public:
 private:
     QSqlQuery m_query;
     QString m_sql;
+    QString m_file;
 };
 
 // RAII transaction; nests through savepoints so loops can run inside larger work.
