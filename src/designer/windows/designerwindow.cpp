@@ -203,6 +203,22 @@ void TForm_pos::buildToolbar()
     btn_opcao->setAutoDefault(false);
     Image54 = pictureButton(p, "Image54", QStringLiteral("Sair"), QStringLiteral("Sair do Personalizador"), {1084, 30, 60, 24});
 
+    // The captions above the toolbar say what each box is; a screen reader hears the same.
+    const std::pair<QWidget*, const char*> spoken[] = {
+        {CMB_PREMIO, "Grade"}, {ColorBox2, "Cor Nº Cartela"},
+        {cmb_fontecab, "Cabeçalho: tamanho da fonte"}, {ED_POS_CAB_LIN, "Cabeçalho: linha"}, {up_cab2, "Cabeçalho: mover na vertical"},
+        {ED_POS_CAB_COL, "Cabeçalho: coluna"}, {up_cab, "Cabeçalho: mover na horizontal"},
+        {cmb_fonterod, "Rodapé: tamanho da fonte"}, {ED_POS_ROD_LIN, "Rodapé: linha"}, {UP_ROD2, "Rodapé: mover na vertical"},
+        {ED_POS_ROD_COL, "Rodapé: coluna"}, {up_rod, "Rodapé: mover na horizontal"},
+        {CMB_COL, "Coluna"}, {ED_COL, "Coluna: posição"}, {UpDown1, "Coluna: mover na horizontal"},
+        {CMB_LIN, "Linha"}, {ED_LIN, "Linha: posição"}, {UpDown2, "Linha: mover na vertical"},
+        {cmb_fonte, "Fonte dos números"}, {ColorBox1, "Cor dos números"}, {BTn_SALVAR, "Salvar"}, {btn_opcao, "Opções"}};
+    for (const auto& [w, name] : spoken) {
+        w->setAccessibleName(QString::fromUtf8(name));
+        if (auto* box = qobject_cast<QComboBox*>(w); box && box->lineEdit())
+            box->lineEdit()->setAccessibleName(w->accessibleName());
+    }
+
     // Disabled until the first prize is loaded.
     for (QWidget* w : std::initializer_list<QWidget*>{btn_opcao, cmb_fonte, cmb_fontecab, cmb_fonterod, ED_POS_CAB_LIN,
                                                       ED_POS_CAB_COL, ED_POS_ROD_LIN, ED_POS_ROD_COL, up_cab, up_cab2,

@@ -379,6 +379,7 @@ void TForm_conferencia::buildUi()
     // ---- the ranking grids ----
     PageControl2 = new QTabWidget(this);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    PageControl2->setAccessibleName(QStringLiteral("Listas de cartelas"));
     PageControl2->setGeometry(8, 354, 705, 190);
     {
         QPalette tabs = PageControl2->palette();
@@ -425,6 +426,7 @@ void TForm_conferencia::buildUi()
     Panel_apoio_menospontos = new ImageButton(this);
     Panel_apoio_menospontos->setObjectName(QStringLiteral("Panel_apoio_menospontos"));
     Panel_apoio_menospontos->setText(QStringLiteral("MENOS PONTOS"));
+    Panel_apoio_menospontos->setAccessibleName(QStringLiteral("MENOS PONTOS"));
     Panel_apoio_menospontos->setAlignment(Qt::AlignCenter);
     Panel_apoio_menospontos->setStyleSheet(QStringLiteral("background: #d0d0d0; color: #808080; font: bold 8pt 'Arial';"));
     Panel_apoio_menospontos->hide();
