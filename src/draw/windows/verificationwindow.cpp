@@ -448,6 +448,11 @@ void TForm_conferencia::buildUi()
     setTabOrder(BitBtn14, BitBtn9);
     setTabOrder(BitBtn9, bitbtn15);
     setTabOrder(bitbtn15, RDB_C1);
+    // Then down the control column, and back to the lists.
+    setTabOrder(RDB_C1, RDB_C2);
+    setTabOrder(RDB_C2, RDB_C3);
+    setTabOrder(RDB_C3, RDB_COND1);
+    setTabOrder(RDB_COND1, RDB_COND2);
 
     connect(BitBtn14, &QPushButton::clicked, this, &TForm_conferencia::BitBtn14Click);
     connect(BitBtn9, &QPushButton::clicked, this, &TForm_conferencia::BitBtn9Click);
@@ -480,6 +485,8 @@ void TForm_conferencia::buildUi()
         b->setFocusPolicy(Qt::TabFocus);
         b->installEventFilter(this);
     }
+    setTabOrder(RDB_COND2, Label17);
+    setTabOrder(Label17, PageControl2);
 
     // The single-card check and the public display are windows of their own; their launchers
     // stay off until those windows are part of the program. The result page is not written yet.
