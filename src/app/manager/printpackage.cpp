@@ -131,6 +131,9 @@ PrintPackageResult PrintPackage::build(const QString& chosenFolder, const Ask& a
     QTemporaryDir staging(QDir(QDir::cleanPath(chosenFolder)).filePath(QStringLiteral(".Orbalume_Print-XXXXXX")));
     if (!staging.isValid())
         return refuse(NaoCriada + QStringLiteral("\n\nDetalhe da Falha\n\n") + staging.errorString());
+    // A temporary folder is private to its owner; the package is an ordinary folder.
+    QFile::setPermissions(staging.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
 
     QString step = QStringLiteral("gravar o pacote");
     try {

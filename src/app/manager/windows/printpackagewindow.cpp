@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -53,15 +54,26 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
                               "versão compacta do programa faz a impressão."), {12, 72, 549, 30});
     text(this, QStringLiteral("3 - Escolha a unidade e a pasta de gravação e clique no botão \"Prepara Módulo Compacto de "
                               "Impressão\"."), {12, 104, 549, 30});
-    text(this, QStringLiteral("4 - Para abrir o Módulo, execute o arquivo"), {12, 136, 240, 16});
-    Label8 = text(this, QStringLiteral("prelora"), {252, 136, 60, 16}, Bold + QStringLiteral("color: #a00000;"));
+    // The file and folder names stand out in the sentence that names them.
+    auto* passo4 = new QWidget(this);
+    passo4->setGeometry(12, 136, 549, 18);
+    auto* linha = new QHBoxLayout(passo4);
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->setSpacing(4);
+    linha->addWidget(new QLabel(QStringLiteral("4 - Para abrir o Módulo, execute"), passo4));
+    Label8 = new QLabel(QStringLiteral("prelora"), passo4);
     Label8->setObjectName(QStringLiteral("Label8"));
-    text(this, QStringLiteral("dentro da pasta"), {314, 136, 90, 16});
-    Label9 = text(this, QStringLiteral("/Orbalume_Print"), {404, 136, 157, 16}, Bold + QStringLiteral("color: #a00000;"));
+    Label8->setStyleSheet(Bold + QStringLiteral("color: #a00000;"));
+    linha->addWidget(Label8);
+    linha->addWidget(new QLabel(QStringLiteral("na pasta"), passo4));
+    Label9 = new QLabel(QStringLiteral("/Orbalume_Print"), passo4);
     Label9->setObjectName(QStringLiteral("Label9"));
-    text(this, QStringLiteral("no local escolhido."), {12, 154, 549, 16});
+    Label9->setStyleSheet(Bold + QStringLiteral("color: #a00000;"));
+    linha->addWidget(Label9);
+    linha->addWidget(new QLabel(QStringLiteral("do local escolhido."), passo4));
+    linha->addStretch(1);
     text(this, QStringLiteral("Obs.: o Módulo trabalha mais rápido quando a pasta é copiada para o disco do computador que vai "
-                              "imprimir."), {12, 176, 549, 30}, QStringLiteral("color: #505050;"));
+                              "imprimir."), {12, 166, 549, 30}, QStringLiteral("color: #505050;"));
 
     auto* unidade = text(this, QStringLiteral("Unidade da Gravação"), {12, 212, 260, 16}, Bold);
     DriveComboBox1 = new QComboBox(this);
