@@ -3,7 +3,11 @@
 
 #include "app/manager/windows/eventwindows.h"
 #include "app/manager/windows/printpackagewindow.h"
+#include "app/bingostate.h"
 #include "app/windows/windowregistry.h"
+#include "cards/readyprint.h"
+#include "designer/windows/designerwindow.h"
+#include "raffle/windows/rafflewindow.h"
 #include "windowsupport.h"
 
 #include <QAccessible>
@@ -110,6 +114,44 @@ private slots:
         drives->setCurrentIndex(drives->findData(QStorageInfo::root().rootPath()));
         form.DriveComboBox1Change();
         QCOMPARE(form.Directory(), QStorageInfo::root().rootPath());
+    }
+
+    // The raffle window and the designer also carry into the print module, so they reach the
+    // package window by its name only.
+    void f5OfTheSharedWindowsOpensIt_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("raffle window") << QStringLiteral("TForm_rifa");
+        QTest::newRow("layout designer") << QStringLiteral("TForm_pos");
+    }
+
+    void f5OfTheSharedWindowsOpensIt()
+    {
+        QFETCH(QString, opener);
+        test::ManagerApp app;
+        int openings = 0;
+        registerWindow(QStringLiteral("TForm_ModuloImpressao"),
+                       [&openings](QWidget* p) { return new test::ClosingDialog(&openings, p); });
+        std::unique_ptr<QWidget> w;
+        if (opener == "TForm_rifa") {
+            w = std::make_unique<raffle::TForm_rifa>(&app.form);
+        } else {
+            bingo()->ModeloCartela = 20;
+            bingo()->FormatoAtual = QStringLiteral("A4");
+            cards::PrintChoices c;
+            c.modelo = 20;
+            c.tipo = 0;
+            c.formato = cards::paperFormatOf(QStringLiteral("A4"));
+            c.totalCart = 50;
+            c.totalPremio = 3;
+            auto* pos = new designer::TForm_pos();
+            pos->setChoices(c);
+            w.reset(pos);
+        }
+        w->show();
+        QTest::keyClick(w.get(), Qt::Key_F5);
+        registerEventWindows();
+        QCOMPARE(openings, 1);
     }
 };
 
