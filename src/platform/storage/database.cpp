@@ -324,12 +324,20 @@ void Transaction::commit()
 
 void copyTables(Database& destination, const QString& sourceFile, const Tables& tables)
 {
+    QList<TableCopy> all;
+    for (const Table& t : tables)
+        all << TableCopy{t, {}};
+    copyTables(destination, sourceFile, all);
+}
+
+void copyTables(Database& destination, const QString& sourceFile, const QList<TableCopy>& tables)
+{
     if (!QFileInfo::exists(sourceFile))
         throw DbError(QStringLiteral("Arquivo não encontrado: %1").arg(sourceFile));
     destination.exec(QStringLiteral("ATTACH DATABASE ? AS src"), {sourceFile});
     try {
         Transaction tx(destination);
-        for (const Table& table : tables) {
+        for (const auto& [table, where] : tables) {
             QSqlQuery defs = destination.exec(
                 QStringLiteral("SELECT type, name, sql FROM src.sqlite_master WHERE tbl_name=? COLLATE NOCASE "
                                "AND sql IS NOT NULL ORDER BY type='index'"), {table.name()});
@@ -345,7 +353,8 @@ void copyTables(Database& destination, const QString& sourceFile, const Tables& 
             destination.exec(QStringLiteral("DROP TABLE IF EXISTS main.") + quoteName(realName));
             for (const QString& s : statements)
                 destination.exec(s);
-            destination.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM src.%1").arg(quoteName(realName)));
+            destination.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM src.%1").arg(quoteName(realName))
+                             + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
         }
         tx.commit();
     } catch (...) {

@@ -151,6 +151,15 @@ private:
 // tables of the same name, all in one transaction of the destination.
 void copyTables(Database& destination, const QString& sourceFile, const Tables& tables);
 
+// One table of a copy, with the rows to take: `where` is a condition over the source rows
+// written by the program (never operator input), empty for every row.
+struct TableCopy {
+    Table table;
+    QString where;
+};
+// As above, every table read from one snapshot of the source.
+void copyTables(Database& destination, const QString& sourceFile, const QList<TableCopy>& tables);
+
 // A consistent copy of the whole database in a new file, safe while the database is in use.
 void snapshotTo(Database& db, const QString& targetFile);
 
