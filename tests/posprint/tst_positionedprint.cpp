@@ -471,6 +471,35 @@ private slots:
         QVERIFY(out.notices[0].text.startsWith(QStringLiteral("Não foi possível ler as posições ou as cartelas")));
     }
 
+    // Two per sheet: what a layout puts beyond a card's half of the sheet is cut, even where
+    // no second card covers it.
+    void twoPerSheetCutsAtTheBand()
+    {
+        Event e;
+        test::fillCards(e.db(), 20, 1);
+        const auto k = key(2, 1, QStringLiteral("A5"), 0, QStringLiteral("C0"));
+        e.set(20, k, {{"LINHA1", 600}});
+        PrintRequest r = request(20, 0, 2, 2, true, QStringLiteral("A5"), 1);
+        r.range = {1, 1};
+        const PrintOutcome out = print(e.db(), r);
+        QVERIFY(out.printed);
+        QCOMPARE(pxOf(item(out, "P1_C1_A1_2P")).y(), 600);
+        const QImage page = report::ReportRenderer(out.report).renderPage(0, 96);
+        const int left = e.get(20, k, QStringLiteral("COL1")).toInt(), right = e.get(20, k, QStringLiteral("COL5")).toInt() + 36;
+        int ink = 0;
+        for (int y = 600; y < 633; ++y)
+            for (int x = left; x < right; ++x)
+                ink += page.pixelColor(x, y) != QColor(Qt::white);
+        QCOMPARE(ink, 0);
+        // The second row, inside the band, prints.
+        int rowTwo = 0;
+        const int top = e.get(20, k, QStringLiteral("LINHA2")).toInt();
+        for (int y = top; y < top + 33; ++y)
+            for (int x = left; x < right; ++x)
+                rowTwo += page.pixelColor(x, y) != QColor(Qt::white);
+        QVERIFY(rowTwo > 0);
+    }
+
     // A range without prepared cards still gives one blank sheet.
     void emptyRangePrintsOneSheet()
     {
