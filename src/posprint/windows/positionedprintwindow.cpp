@@ -66,11 +66,8 @@ void PositionedPrintWindow::Exibir_quadros(bool enable, int count, bool usar2P)
 
 void PositionedPrintWindow::Imprimir_cart(const PrintRequest& request)
 {
-    PrintOutcome out;
-    {
-        WaitCursor wait;
-        out = m_print.build(*app::dm()->Database1, request);
-    }
+    // The build shows the hourglass; the preview opens with the arrow.
+    const PrintOutcome out = m_print.build(*app::dm()->Database1, request);
     showNotices(out.notices);
     if (!out.printed)
         return;
