@@ -12,6 +12,7 @@
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
 #include "platform/widgets/choice.h"
+#include "posprint/positionedprint.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1553,11 +1554,31 @@ void TForm_pos::BitBtn10Click()
         showNotice(plainNotice(QStringLiteral("A impressão personalizada não está disponível nesta versão.")));
         return;
     }
-    printer->Exibir_quadros(false, 15);
-    printer->Exibir_quadros(true, m_d->QtdeQuadros);
-    printer->Imprimir_cart(m_d->QtdeQuadros);
+    const posprint::PrintRequest request = printRequest();
+    printer->Exibir_quadros(false, 15, request.usar2P);
+    printer->Exibir_quadros(true, request.quadros, request.usar2P);
+    printer->Imprimir_cart(request);
     Panel_impre_pos->hide();
     services().cursor->setBusy(false);
+}
+
+posprint::PrintRequest TForm_pos::printRequest() const
+{
+    const DesignerSetup& s = m_d->setup();
+    posprint::PrintRequest r;
+    r.modelo = s.modelo;
+    r.quadros = m_d->QtdeQuadros;
+    r.usar2P = m_d->Usar2P == 1;
+    r.premios = s.totalPremio;
+    r.tipo = s.tipo;
+    r.disposicao = s.disposicao;
+    // One paper for the sheet and the records: the one the designer works on.
+    r.formato = s.formato;
+    r.range = {Edit_DE->text().trimmed().toLongLong(), Edit_ATE->text().trimmed().toLongLong()};
+    r.fundoA4 = IMG_FUNDOA4->isHidden() ? QString() : m_d->ArquivoImagemFundo;
+    r.fundoA5 = img_fundoA5->isHidden() ? QString() : m_d->ArquivoImagemFundo;
+    r.modoImagem = m_d->ModoImagemFundo;
+    return r;
 }
 
 void TForm_pos::check_2PMouseDown()
