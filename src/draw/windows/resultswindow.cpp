@@ -20,7 +20,7 @@ namespace {
 // The verification's list under this window's own column titles.
 class ResultsColumns : public QIdentityProxyModel {
 public:
-    ResultsColumns(bool fewest, QObject* parent) : QIdentityProxyModel(parent), m_fewest(fewest) {}
+    using QIdentityProxyModel::QIdentityProxyModel;
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         if (o != Qt::Horizontal || role != Qt::DisplayRole)
@@ -28,12 +28,8 @@ public:
         static const char* const titles[] = {"CARTELA", "IDENTIFICAÇÃO", "PAGOU", "TIPO GANHADOR", "CIDADE", "FONE", "ENDEREÇO"};
         if (section < 0 || section > 6)
             return {};
-        Q_UNUSED(m_fewest);
         return QString::fromUtf8(titles[section]);
     }
-
-private:
-    bool m_fewest;
 };
 
 QTableView* grid(QWidget* tab, const char* name, QAbstractItemModel* model)
@@ -93,8 +89,8 @@ TForm_resultados::TForm_resultados(Conferencia* conf, bool fromAlert, QWidget* p
     PageControl1->addTab(TabSheet2, QStringLiteral("MENOS PONTOS"));
     counters(TabSheet1, LBL_PEDRAS1, LBL_PONTOS1, LBL_CARTELAS1, "1");
     counters(TabSheet2, LBL_PEDRAS2, LBL_PONTOS2, LBL_CARTELAS2, "2");
-    auto* maior = new ResultsColumns(false, this);
-    auto* menor = new ResultsColumns(true, this);
+    auto* maior = new ResultsColumns(this);
+    auto* menor = new ResultsColumns(this);
     if (m_conf) {
         maior->setSourceModel(new RankingModel(m_conf, false, this));
         menor->setSourceModel(new RankingModel(m_conf, true, this));

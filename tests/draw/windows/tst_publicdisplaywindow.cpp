@@ -462,6 +462,8 @@ private slots:
         QTest::mouseClick(find(tela, "Panel_num_amplia"), Qt::LeftButton, {}, QPoint(10, 10));
         QVERIFY(!find(tela, "Panel_num_amplia")->isVisible());
         QVERIFY(find(tela, "Panel_public")->isVisible());
+        if (!qEnvironmentVariableIsEmpty("ORB_SHOT_TELA3"))
+            tela->grab().save(qEnvironmentVariable("ORB_SHOT_TELA3"));
 
         // Help panel.
         QTest::mouseClick(find(tela, "Label8"), Qt::LeftButton);
