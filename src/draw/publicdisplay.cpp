@@ -27,7 +27,10 @@ int readTempoAmpliado(const QString& publicFolder)
     // Sections and keys compare without regard to case, as the settings files of the
     // installation's origin do.
     bool inSection = false;
-    const QList<QByteArray> lines = f.readAll().split('\n');
+    QByteArray text = f.readAll();
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3); // saved by an editor that marks UTF-8
+    const QList<QByteArray> lines = text.split('\n');
     for (QByteArray line : lines) {
         line = line.trimmed();
         if (line.startsWith('[')) {

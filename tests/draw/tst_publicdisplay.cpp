@@ -56,7 +56,7 @@ private slots:
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<int>("ticks");
         QTest::newRow("TEMPO=5") << QByteArray("[TEMPO_IMAGEM]\r\nTEMPO=5\r\n") << 5;
-        QTest::newRow("key in lower case") << QByteArray("[tempo_imagem]\ntempo = 3\n") << 3;
+        QTest::newRow("key in lower case, marked UTF-8") << QByteArray("\xEF\xBB\xBF[tempo_imagem]\ntempo = 3\n") << 3;
         QTest::newRow("no key") << QByteArray("[TEMPO_IMAGEM]\r\nOUTRO=9\r\n") << 2;
         QTest::newRow("key in another section") << QByteArray("[OUTRA]\r\nTEMPO=9\r\n") << 2;
         QTest::newRow("no file") << QByteArray() << 8;

@@ -148,7 +148,7 @@ private slots:
         QVERIFY(image21->isEnabled());
         QVERIFY(find<widgets::ImageButton>(s.conf.get(), "IMG_REL_PEDRA")->isEnabled());
         bool checked = false;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, s.conf.get(), [&] {
             auto* tela = qobject_cast<TForm_telacheia*>(QApplication::activeModalWidget());
             QVERIFY(tela);
             QTimer::singleShot(3000, tela, &QDialog::reject);
@@ -293,7 +293,7 @@ private slots:
         watch.onAlert = [&](TForm_cs* cs) {
             QCOMPARE(find<QLabel>(cs, "Label1")->text(), QStringLiteral("JÁ EXISTE GANHADOR..."));
             QCOMPARE(find<QLabel>(cs, "Label2")->text(), QStringLiteral("Verifique se foi Paga!"));
-            QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, cs, [&] {
                 if (auto* r = qobject_cast<TForm_resultados*>(QApplication::activeModalWidget())) {
                     heading = find<QLabel>(r, "LBL_NOMERESULTADOS")->text();
                     r->reject();
@@ -339,7 +339,7 @@ private slots:
             s.type(QString::fromLatin1(n));
         const Conferencia* c = s.conf->conferencia();
         bool checked = false;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, tela, [&] {
             auto* r = qobject_cast<TForm_resultados*>(QApplication::activeModalWidget());
             QVERIFY(r);
             QTimer::singleShot(3000, r, &QDialog::reject);
