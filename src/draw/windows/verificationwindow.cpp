@@ -1,8 +1,10 @@
 #include "draw/windows/verificationwindow.h"
 #include "app/bingostate.h"
+#include "app/programfolder.h"
 #include "app/tdm.h"
 #include "app/windows/windowregistry.h"
 #include "cards/cardmodel.h"
+#include "draw/resultpage.h"
 #include "draw/windows/recordedroundswindow.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/builders.h"
@@ -489,9 +491,9 @@ void TForm_conferencia::buildUi()
     setTabOrder(Label17, PageControl2);
 
     // The single-card check and the public display are windows of their own; their launchers
-    // stay off until those windows are part of the program. The result page is not written yet.
+    // stay off until those windows are part of the program.
     Image20->setEnabled(app::isWindowRegistered(QStringLiteral("TForm_conf")));
-    IMG_REL_PEDRA->setEnabled(false);
+    connect(IMG_REL_PEDRA, &ImageButton::clicked, this, &TForm_conferencia::IMG_REL_PEDRAClick);
     Image21->setEnabled(app::isWindowRegistered(QStringLiteral("TForm_telacheia")));
     Label14->setEnabled(Image21->isEnabled());
     for (ImageButton* b : {Image20, IMG_REL_PEDRA, Image21})
@@ -735,6 +737,12 @@ void TForm_conferencia::Image21Click()
         m_conf->TelaCheiaAberta = 0;
         delete w;
     }
+}
+
+void TForm_conferencia::IMG_REL_PEDRAClick()
+{
+    if (m_conf)
+        showNotices(publishResultPage(*m_conf, app::programFolder()).notices);
 }
 
 void TForm_conferencia::Timer2Timer()

@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(text(w.get(), "LBL_TOTAL_PREP"), QStringLiteral("60"));
         QVERIFY(!find(w.get(), "BitBtn9")->isEnabled());
         QVERIFY(!find(w.get(), "check_quina")->isVisible());
-        QVERIFY(!find(w.get(), "Image21")->isEnabled());
+        QVERIFY(find(w.get(), "Image21")->isEnabled());
 
         typeNumber(w.get(), QStringLiteral("7"));
         QCOMPARE(d.shown.last().title, QStringLiteral("Orbalume 5.0"));
