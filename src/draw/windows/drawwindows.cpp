@@ -1,6 +1,9 @@
 #include "draw/windows/drawwindows.h"
 #include "app/windows/windowregistry.h"
 #include "draw/rounds.h"
+#include "draw/windows/cardcheckwindow.h"
+#include "draw/windows/drawwindow.h"
+#include "draw/windows/validationwindow.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/storage/database.h"
 
@@ -9,6 +12,10 @@ namespace orb::draw {
 void registerDrawWindows()
 {
     app::registerWindow(QStringLiteral("TForm_conferencia"), [](QWidget* p) { return new TForm_conferencia(p); });
+    app::registerWindow(QStringLiteral("TForm_sorteio"), [](QWidget* p) { return new TForm_sorteio(p); });
+    app::registerWindow(QStringLiteral("TForm_validar"), [](QWidget* p) { return new TForm_validar(p); });
+    app::registerWindow(QStringLiteral("TForm_conf"), [](QWidget* p) { return new TForm_conf(p); });
+    app::registerWindow(QStringLiteral("TForm_mostrarquina"), [](QWidget* p) { return new TForm_mostrarquina(p); });
     // At start-up and after an event is connected, the event's database opens: a verification
     // cut short is brought to its last registered number before anything reads the cards.
     platform::Database::setOpenedHandler([](platform::Database& db) {
