@@ -5,6 +5,7 @@
 //   bench_validation [cards=100000] [runs=5]
 
 #include "app/bingostate.h"
+#include "app/programfolder.h"
 #include "app/scrambler.h"
 #include "app/tdm.h"
 #include "cards/cardmodel.h"
@@ -87,7 +88,11 @@ int main(int argc, char** argv)
     const int runs = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 5;
     BenchServices svc;
     QTemporaryDir dir;
-    Database::createFile(dir.path());
+    qputenv("ORBALUME_HOME", dir.path().toUtf8());
+    if (!app::installProgramFolder(dir.path())) {
+        std::fprintf(stderr, "cannot install the program folder\n");
+        return 2;
+    }
     app::Tdm tdm;
     app::Tdm::connectTo(tdm.Database1, dir.path());
     Database& db = *tdm.Database1;

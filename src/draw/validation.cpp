@@ -250,7 +250,9 @@ ValidatedList Validation::list(ListFilter filter, const QString& city, const QDa
         params << from.toString(Qt::ISODate) << to.toString(Qt::ISODate);
     }
     sql += QStringLiteral(" ORDER BY C.Cartela");
-    QSqlQuery q = m_db.exec(sql, params);
+    // Forward only: 100,000 rows are read once, none cached behind the cursor.
+    Statement q(m_db, sql);
+    q.exec(params);
     while (q.next()) {
         ValidatedRow r;
         r.cartela = q.value(0).toInt();

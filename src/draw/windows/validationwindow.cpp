@@ -260,7 +260,7 @@ void TForm_validar::buildUi()
     DBGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid3->verticalHeader()->hide();
     DBGrid3->verticalHeader()->setDefaultSectionSize(20);
-    const int widths[] = {62, 150, 110, 90, 62, 62, 70, 40};
+    const int widths[] = {62, 140, 100, 86, 60, 62, 70, 40};
     for (int c = 0; c < 8; ++c)
         DBGrid3->setColumnWidth(c, widths[c]);
     makeLabel(Panel8, QStringLiteral("Total de Cartelas Vendidas..:"), {8, 420, 200, 20}, bold, "Label_total");

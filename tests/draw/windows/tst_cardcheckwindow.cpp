@@ -202,6 +202,14 @@ private slots:
             QVERIFY(q->isVisible());
             QCOMPARE(d.lastText(), QStringLiteral("O painel de aviso de Quina está aguardando sua posição. Antes de chamar outra "
                                                   "pedra, você terá que responder ao aviso."));
+            // A clearing that cannot be committed clears nothing and keeps the list.
+            app.tdm.Database1->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Conf_Grav "
+                                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            d.answers = {Yes};
+            q->Button4->click();
+            QVERIFY(q->isVisible());
+            QCOMPARE(int(v->conferencia()->engine().quinaCards().size()), listed);
+            app.tdm.Database1->exec(QStringLiteral("DROP TRIGGER refuse"));
             d.answers = {Yes};
             q->Button4->click();
             QVERIFY(!q->isVisible());
