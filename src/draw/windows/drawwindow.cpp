@@ -78,12 +78,15 @@ QPixmap globePixmap(QSize size)
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(150, 150);
-    // The stand and the tube.
+    // The stand, the tube and the tray the balls land on.
     p.setPen(QPen(QColor(60, 60, 70), 2));
+    p.setBrush(QColor(90, 60, 30));
+    p.drawRect(QRectF(60, 250, 12, 258));
+    p.drawRect(QRectF(228, 250, 12, 258));
     p.setBrush(QColor(120, 120, 135));
-    p.drawRect(QRectF(125, 270, 50, 245));
+    p.drawRect(QRectF(125, 270, 50, 172));
     p.setBrush(QColor(30, 30, 40));
-    p.drawRect(QRectF(131, 280, 38, 232));
+    p.drawRect(QRectF(131, 280, 38, 162));
     p.setBrush(QColor(90, 60, 30));
     p.drawRoundedRect(QRectF(40, 505, 220, 14), 5, 5);
     // The glass.
@@ -221,11 +224,11 @@ void TForm_sorteio::buildUi()
     Label_titulo->setAlignment(Qt::AlignCenter);
 
     Image_globo = picture(this, "Image_globo", globePixmap({320, 520}), {10, 45, 320, 520});
-    cai1 = picture(this, "cai1", ballPixmap(40, QColor(40, 90, 220)), {140, 350, 40, 40});
-    cai2 = picture(this, "cai2", ballPixmap(40, QColor(40, 90, 220)), {140, 400, 40, 40});
-    cai3 = picture(this, "cai3", ballPixmap(40, QColor(40, 90, 220)), {140, 450, 40, 40});
+    cai1 = picture(this, "cai1", ballPixmap(40, QColor(40, 90, 220)), {140, 335, 40, 40});
+    cai2 = picture(this, "cai2", ballPixmap(40, QColor(40, 90, 220)), {140, 380, 40, 40});
+    cai3 = picture(this, "cai3", ballPixmap(40, QColor(40, 90, 220)), {140, 425, 40, 40});
     Lbl_pedra0 = numberOn(cai3, "Lbl_pedra0", 16);
-    cai_pedra = picture(this, "cai_pedra", ballPixmap(72, QColor(40, 90, 220)), {124, 500, 72, 72});
+    cai_pedra = picture(this, "cai_pedra", ballPixmap(72, QColor(40, 90, 220)), {124, 478, 72, 72});
     Lbl_pedra = numberOn(cai_pedra, "Lbl_pedra", 28);
     Lbl_pedra->setAccessibleName(t("Pedra sorteada"));
     image15 = picture(this, "image15", knobPixmap(60, false, true), {230, 435, 60, 60});

@@ -569,7 +569,11 @@ void TForm_validar::F7()
     bool ok = false;
     const QString answer = services().dialogs->input(t("Retirar validação de cartela"), t("Qual o Nº da cartela a Invalidar (ou lote)?"),
                                                      QString(), &ok);
-    ED_CARTELA->setText(ok ? answer : QString());
+    {
+        // The answer shows in the edit, without the barcode rule's Enter.
+        const QSignalBlocker quiet(ED_CARTELA);
+        ED_CARTELA->setText(ok ? answer : QString());
+    }
     const ValidationOutcome o = m_val->remove(ok ? answer.trimmed() : QString());
     lockType();
     showNotices(o.notices);

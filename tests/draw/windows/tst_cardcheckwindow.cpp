@@ -159,6 +159,10 @@ private slots:
             c->CMB_TIPO->activated(2);
             QCOMPARE(d.lastText(), QStringLiteral("Esta cartela não tem a CHANCE 3!"));
             QVERIFY(!c->LBL_TL_FALTAM->isVisible());
+            d.inputs = {QStringLiteral("abc")};
+            QTest::keyClick(c, Qt::Key_F7);
+            QCOMPARE(d.shown.last().icon, MsgIcon::Error);
+            QCOMPARE(c->LBL_CARTELACONF->text(), QStringLiteral("000012"));
             d.inputs = {QStringLiteral("999")};
             QTest::keyClick(c, Qt::Key_F7);
             QCOMPARE(d.lastText(), QStringLiteral("Cartela não existente!"));

@@ -194,6 +194,14 @@ private slots:
         QCOMPARE(conf->view().ListBox2, QStringList{"07"});
         QCOMPARE(w->verification()->Lbl_pedras[7]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         QVERIFY(!w->Lbl_Avisa_ganha->isVisible());
+        if (!qEnvironmentVariableIsEmpty("ORB_SHOT_LINK")) {
+            // The next ball caught on the third frame, with the link on.
+            QTest::mouseClick(w->Lbl_liga, Qt::LeftButton);
+            for (int i = 0; i < 4; ++i)
+                w->Timer1Timer();
+            w->grab().save(qEnvironmentVariable("ORB_SHOT_LINK"));
+            w->Timer1Timer();
+        }
 
         d.answers = {Yes};
         w->B_exc_sorteio->click();
