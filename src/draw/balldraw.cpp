@@ -92,8 +92,11 @@ DrawOutcome BallDraw::Lbl_ligaClick(const Ask& ask)
     if (conf && m_bingo.PedrasConferidas == 0 && conf->view().bitbtn15Caption != QLatin1String("ZERAR")) {
         const Outcome started = conf->fromDraw([&] { return conf->bitbtn15Click(ask); });
         out.notices << started.notices;
-        if (!started.done)
+        if (!started.done) {
+            // Nothing was drawn: the link may still be undone.
+            m_view.CheckBox1Enabled = m_view.ListBox1.isEmpty();
             return out;
+        }
     }
     m_view.Timer1Interval = 300;
     m_view.image15 = true;

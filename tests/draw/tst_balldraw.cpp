@@ -323,6 +323,7 @@ private slots:
         QCOMPARE(d.view().Timer1Interval, 0);
         QCOMPARE(d.view().Label106, QStringLiteral("00"));
         QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("INICIAR"));
+        QVERIFY(d.view().CheckBox1Enabled);
 
         d.linkOff();
         c.reset();

@@ -390,8 +390,10 @@ void TForm_sorteio::buildUi()
 void TForm_sorteio::sync()
 {
     const DrawView& v = m_draw->view();
-    if (ListBox1->count() != v.ListBox1.size()
-        || (ListBox1->count() && ListBox1->item(ListBox1->count() - 1)->text() != v.ListBox1.last())) {
+    QStringList shown;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        shown << ListBox1->item(i)->text();
+    if (shown != v.ListBox1) {
         const QSignalBlocker block(ListBox1);
         ListBox1->clear();
         ListBox1->addItems(v.ListBox1);

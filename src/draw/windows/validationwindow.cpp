@@ -631,7 +631,7 @@ bool TForm_validar::eventFilter(QObject* o, QEvent* e)
     if (o == ED_CARTELA && e->type() == QEvent::FocusOut) {
         // A dialog opening over the window is not the operator leaving the edit.
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_closing)
             ED_CARTELAExit();
         return false;
     }
@@ -688,6 +688,8 @@ void TForm_validar::done(int r)
         Panel8->hide();
         return;
     }
+    // Closing is not leaving the card edit: nothing is checked or written on the way out.
+    m_closing = true;
     QDialog::done(r);
 }
 

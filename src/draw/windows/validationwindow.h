@@ -122,6 +122,7 @@ private:
     std::unique_ptr<Validation> m_val;
     bool m_shown = false;
     bool m_exitRan = false;
+    bool m_closing = false;
 };
 
 } // namespace orb::draw
