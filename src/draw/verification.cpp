@@ -170,6 +170,8 @@ Outcome Conferencia::bitbtn15Click(const Ask& ask)
                                  MsgIcon::Question);
         return out;
     }
+    if (refusesOperator())
+        return out;
     if (m_view.LBL_TOTAL_VAL.toInt() <= 0 && SomenteValidadas == 1) {
         out.notices << boxNotice(Orbalume5, t("Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO...Mas o "
                                               "sistema Detectou que não existe Cartelas Validadas Ainda, portanto, valide as "
@@ -221,7 +223,7 @@ Outcome Conferencia::bitbtn15Click(const Ask& ask)
 Outcome Conferencia::IniciarConf(const Ask& ask)
 {
     Outcome out;
-    if (m_busy)
+    if (m_busy || refusesOperator())
         return out;
     StepGuard guard(m_busy);
     const bool zeroing = m_view.bitbtn15Caption == QLatin1String("ZERAR");
@@ -335,7 +337,7 @@ std::optional<int> Conferencia::parseNumber(const QString& text, Outcome& out, b
 
 Outcome Conferencia::BitBtn14Click(const QString& txtPedra)
 {
-    if (m_busy)
+    if (m_busy || refusesOperator())
         return {};
     return incluir(txtPedra);
 }
@@ -383,6 +385,8 @@ Outcome Conferencia::incluir(const QString& txtPedra)
     out.done = true;
     winnerCheck(true);
     changed();
+    // The quina list's confirmation is a step of its own: this one is done before it opens.
+    m_busy = false;
     if (m_view.quinaChecked && m_engine->hasLines()) {
         const std::vector<int> quina = m_engine->quinaCards();
         if (!quina.empty()) {
@@ -399,7 +403,7 @@ Outcome Conferencia::incluir(const QString& txtPedra)
 Outcome Conferencia::BitBtn9Click(const QString& txtPedra, const Ask& ask)
 {
     Outcome out;
-    if (m_busy)
+    if (m_busy || refusesOperator())
         return out;
     if (txtPedra.trimmed().isEmpty()) {
         out.notices << plainNotice(t("Favor, informe a Pedra, e em seguida, presione esse Botão de EXCLUIR!"));

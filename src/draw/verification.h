@@ -103,6 +103,21 @@ public:
     // The draw window while it is open: it answers with its `LBL_TIPO_CONF`.
     void setDrawLink(std::function<QString()> tipoConf) { m_drawTipoConf = std::move(tipoConf); }
     bool linked() const { return bool(m_drawTipoConf); }
+    // While linked, numbers, starts and zeroings come from the draw only: the operator's own
+    // buttons would leave the draw's list and the board apart. The draw makes its calls inside
+    // `fromDraw`.
+    template <typename F> auto fromDraw(F&& f)
+    {
+        const bool previous = m_fromDraw;
+        m_fromDraw = true;
+        struct Restore {
+            bool& flag;
+            bool value;
+            ~Restore() { flag = value; }
+        } restore{m_fromDraw, previous};
+        return f();
+    }
+    bool refusesOperator() const { return linked() && !m_fromDraw; }
 
     // ---- public values of the window ----
     int MaiorPontuacao = 0;
@@ -184,6 +199,7 @@ private:
     int m_codGrav = 0;
     QStringList m_passos;
     bool m_busy = false;
+    bool m_fromDraw = false;
 };
 
 // The one verification the other windows of the draw reach (nullptr while none lives).

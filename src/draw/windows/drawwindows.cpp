@@ -2,6 +2,9 @@
 #include "app/windows/windowregistry.h"
 #include "draw/rounds.h"
 #include "draw/windows/publicdisplaywindow.h"
+#include "draw/windows/cardcheckwindow.h"
+#include "draw/windows/drawwindow.h"
+#include "draw/windows/validationwindow.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/storage/database.h"
 
@@ -11,6 +14,10 @@ void registerDrawWindows()
 {
     app::registerWindow(QStringLiteral("TForm_conferencia"), [](QWidget* p) { return new TForm_conferencia(p); });
     app::registerWindow(QStringLiteral("TForm_telacheia"), [](QWidget* p) { return new TForm_telacheia(p); });
+    app::registerWindow(QStringLiteral("TForm_sorteio"), [](QWidget* p) { return new TForm_sorteio(p); });
+    app::registerWindow(QStringLiteral("TForm_validar"), [](QWidget* p) { return new TForm_validar(p); });
+    app::registerWindow(QStringLiteral("TForm_conf"), [](QWidget* p) { return new TForm_conf(p); });
+    app::registerWindow(QStringLiteral("TForm_mostrarquina"), [](QWidget* p) { return new TForm_mostrarquina(p); });
     // At start-up and after an event is connected, the event's database opens: a verification
     // cut short is brought to its last registered number before anything reads the cards.
     platform::Database::setOpenedHandler([](platform::Database& db) {

@@ -2,7 +2,8 @@
 // The windows of the draw and the verification.
 namespace orb::draw {
 
-// Registers "TForm_conferencia" (which enables the main window's verification launcher) and
+// Registers "TForm_conferencia", "TForm_sorteio" and "TForm_validar" (which enable the main
+// window's launchers), the single-card check and the quina list, and
 // has every connection of an event catch its verification journal up when it opens.
 void registerDrawWindows();
 

@@ -5,6 +5,7 @@
 #include "app/windows/windowregistry.h"
 #include "cards/cardmodel.h"
 #include "draw/resultpage.h"
+#include "draw/windows/cardcheckwindow.h"
 #include "draw/windows/recordedroundswindow.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/builders.h"
@@ -514,8 +515,12 @@ void TForm_conferencia::sync()
     const ConferenciaView& v = m_conf->view();
     bitbtn15->setText(v.bitbtn15Caption);
     bitbtn15->setAccessibleName(v.bitbtn15Caption);
-    BitBtn9->setEnabled(v.BitBtn9Enabled);
-    BitBtn14->setEnabled(v.BitBtn14Enabled);
+    // Linked to the draw, numbers, starts and zeroings come from the draw only.
+    const bool own = !m_conf->linked();
+    BitBtn9->setEnabled(v.BitBtn9Enabled && own);
+    BitBtn14->setEnabled(v.BitBtn14Enabled && own);
+    bitbtn15->setEnabled(own);
+    Txt_pedra->setEnabled(own);
     const std::array<QRadioButton*, 3> rc{RDB_C1, RDB_C2, RDB_C3};
     const std::array<QLabel*, 3> lc{LBL_CONF1, LBL_CONF2, LBL_CONF3};
     for (int k = 0; k < 3; ++k) {
@@ -708,13 +713,8 @@ void TForm_conferencia::Img_ativarClick()
 
 void TForm_conferencia::Image20Click()
 {
-    if (!Image20->isEnabled())
-        return;
-    if (QWidget* w = app::createWindow(QStringLiteral("TForm_conf"), this)) {
-        if (auto* d = qobject_cast<QDialog*>(w))
-            d->exec();
-        delete w;
-    }
+    if (Image20->isEnabled())
+        openCardCheck(this);
 }
 
 void TForm_conferencia::Image21Click()

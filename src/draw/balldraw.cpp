@@ -1,0 +1,493 @@
+#include "draw/balldraw.h"
+#include "app/bingostate.h"
+#include "cards/cardmodel.h"
+#include "draw/verification.h"
+#include "platform/services/services.h"
+#include "platform/storage/database.h"
+
+#include <QDir>
+
+using namespace orb::platform;
+
+namespace orb::draw {
+
+namespace {
+
+QString t(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const char* const MsgMarqueTipo = "ATENÇÃO... você deve marcar o tipo de CONTROLE DE CONFERÊNCIA... volte à tela clicando no "
+                                  "botão VER TELA";
+
+QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+bool noType(const QString& tipo) { return tipo.isEmpty() || tipo == QLatin1String("---"); }
+
+} // namespace
+
+QString controlTypeCaption(int chance)
+{
+    switch (chance) {
+    case 1:
+        return t("Conferir só Chance Única");
+    case 2:
+        return t("Conferir Única/Dupla");
+    case 3:
+        return t("Conferir Única/Dupla/Tripla");
+    }
+    return QStringLiteral("---");
+}
+
+// ---- the draw ----
+
+BallDraw::BallDraw(app::BingoState& bingo, const QString& soundFolder) : m_bingo(bingo), m_soundFolder(soundFolder)
+{
+    m_marca.fill('N');
+}
+
+void BallDraw::FormShow()
+{
+    const int m = m_bingo.ModeloCartela;
+    m_view.LBL_MODELOBINGO = m == 15 ? QStringLiteral("75 x 15") : m == 25 ? QStringLiteral("75 x 25") : QStringLiteral("75 x 20");
+}
+
+bool BallDraw::falling() const { return m_view.Timer1Interval != 0 || m_bingo.PassoAnimacao != 0; }
+
+void BallDraw::play(const char* wave)
+{
+    if (services().sounds)
+        services().sounds->play(QDir(m_soundFolder).filePath(QString::fromLatin1(wave)));
+}
+
+DrawOutcome BallDraw::calma() const
+{
+    DrawOutcome out;
+    out.notices << plainNotice(t("Calma!!! Aguarde a pedra aparecer."));
+    return out;
+}
+
+DrawOutcome BallDraw::Lbl_ligaClick(const Ask& ask)
+{
+    DrawOutcome out;
+    Conferencia* conf = m_view.CheckBox1Checked ? conferencia() : nullptr;
+    if (m_view.CheckBox1Checked && noType(m_view.LBL_TIPO_CONF)) {
+        out.notices << boxNotice(QStringLiteral("Orbalume 5"), t(MsgMarqueTipo), MsgIcon::Error);
+        return out;
+    }
+    m_view.CheckBox1Enabled = false;
+    // A press while a ball falls would restart the pictures over the ball already picked.
+    if (falling())
+        return calma();
+    m_view.Image11 = false;
+    play("Click.WAV");
+    if (m_view.ListBox1.size() >= 75) {
+        out.notices << plainNotice(t("Não existe mais pedras a serem sorteadas. Bingo Encerrado com 75 Pedras já Sorteadas"));
+        return out;
+    }
+    if (!m_bingo.SorteioIniciado) {
+        m_bingo.SorteioIniciado = true;
+        m_marca.fill('N');
+    }
+    // The verification must run, fresh, before the first ball it hears; a refused start
+    // draws nothing.
+    if (conf && m_bingo.PedrasConferidas == 0 && conf->view().bitbtn15Caption != QLatin1String("ZERAR")) {
+        const Outcome started = conf->fromDraw([&] { return conf->bitbtn15Click(ask); });
+        out.notices << started.notices;
+        if (!started.done) {
+            // Nothing was drawn: the link may still be undone.
+            m_view.CheckBox1Enabled = m_view.ListBox1.isEmpty();
+            return out;
+        }
+    }
+    m_view.Timer1Interval = 300;
+    m_view.image15 = true;
+    m_view.Lbl_pedraVisible = false;
+    m_view.cai_pedra = false;
+    if (m_view.Check_amplia)
+        m_view.ampliaShown = false;
+    m_view.Label106 = QString::number(m_view.Label106.toInt() + 1);
+    out.done = true;
+    return out;
+}
+
+DrawOutcome BallDraw::Timer1Timer()
+{
+    DrawOutcome out;
+    if (m_view.Timer1Interval == 0)
+        return out;
+    const int step = ++m_bingo.PassoAnimacao;
+    switch (step) {
+    case 2: {
+        play("Sortear.WAV");
+        m_view.image15 = false;
+        // Uniform among the balls left, from the one generator of the run.
+        QList<int> left;
+        for (int b = 1; b <= 75; ++b)
+            if (m_marca[size_t(b)] != 'S')
+                left << b;
+        if (left.isEmpty()) {
+            m_bingo.PassoAnimacao = 0;
+            m_view.Timer1Interval = 0;
+            return out;
+        }
+        const int pick = left[std::clamp(services().random->below(int(left.size())), 0, int(left.size()) - 1)];
+        m_bingo.PedraSorteada = pick;
+        m_marca[size_t(pick)] = 'S';
+        m_view.cai1 = true;
+        break;
+    }
+    case 3:
+        m_view.cai1 = false;
+        m_view.cai2 = true;
+        break;
+    case 4:
+        m_view.cai2 = false;
+        m_view.cai3 = true;
+        m_view.Lbl_pedra0 = two(m_bingo.PedraSorteada);
+        m_view.Lbl_pedra0Visible = true;
+        break;
+    case 5: {
+        m_view.cai3 = false;
+        m_view.cai_pedra = true;
+        if (!m_view.Check_amplia) {
+            m_bingo.PassoAnimacao = 0;
+            m_view.Timer1Interval = 0;
+        }
+        const int ball = m_bingo.PedraSorteada;
+        m_view.Lbl_pedra = two(ball);
+        m_view.Lbl_pedraVisible = true;
+        m_view.Lbl_pedra0Visible = false;
+        m_view.ListBox1 << QStringLiteral("     ") + two(ball);
+        play("TirarPedra.WAV");
+        m_view.selected = int(m_view.ListBox1.size()) - 1;
+        if (m_view.CheckBox1Checked)
+            if (Conferencia* conf = conferencia())
+                out.notices << conf->fromDraw([&] { return conf->BitBtn14Click(QString::number(ball)); }).notices;
+        m_bingo.PedraSorteada = 0;
+        if (m_view.Label106.toInt() > 74)
+            out.notices << plainNotice(t("Todas as pedras já foram sorteadas. Sorteio Encerrado"));
+        out.done = true;
+        break;
+    }
+    case 6:
+        m_bingo.PassoAnimacao = 0;
+        m_view.Timer1Interval = 0;
+        if (m_view.Check_amplia) {
+            m_view.ampliaShown = true;
+            m_view.Lbl_pedra_MAIOR = m_view.Lbl_pedra;
+        }
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+DrawOutcome BallDraw::B_sorteioClick(const Ask& ask)
+{
+    DrawOutcome out;
+    if (falling())
+        return calma();
+    if (m_view.selected < 0 || m_view.selected >= m_view.ListBox1.size()) {
+        out.notices << plainNotice(t("Clique antes na pedra sorteada a ser excluída."));
+        return out;
+    }
+    if (!ask || ask(question(QStringLiteral("Orbalume 5.0"), t("Deseja retirar a pedra sorteada?"), MsgIcon::Question, No)) != Yes)
+        return out;
+    const int ball = m_view.ListBox1.at(m_view.selected).trimmed().toInt();
+    if (ball >= 1 && ball <= 75)
+        m_marca[size_t(ball)] = 'N';
+    m_view.ListBox1.removeAt(m_view.selected);
+    m_view.selected = -1;
+    m_view.Label106 = QString::number(m_view.Label106.toInt() - 1);
+    if (m_view.CheckBox1Checked)
+        if (Conferencia* conf = conferencia())
+            out.notices << conf->fromDraw([&] { return conf->BitBtn9Click(two(ball), ask); }).notices;
+    out.done = true;
+    return out;
+}
+
+DrawOutcome BallDraw::B_exc_sorteioClick(const Ask& ask)
+{
+    DrawOutcome out;
+    if (falling())
+        return calma();
+    if (!ask
+        || ask(question(QStringLiteral("Orbalume 5.0"), t("Deseja zerar sorteio para começar um Novo?"), MsgIcon::Question, No))
+               != Yes)
+        return out;
+    // The verification goes back to idle with the draw; the next ball starts it afresh. While
+    // the draw runs it zeroes without a question of its own.
+    if (m_view.CheckBox1Checked)
+        if (Conferencia* conf = conferencia(); conf && conf->view().bitbtn15Caption == QLatin1String("ZERAR")) {
+            const Outcome zeroed = conf->fromDraw([&] { return conf->IniciarConf(ask); });
+            if (!zeroed.done) {
+                out.notices << zeroed.notices;
+                return out;
+            }
+        }
+    m_view.CheckBox1Enabled = true;
+    m_bingo.PedraSorteada = 0;
+    m_bingo.PedrasConferidas = 0;
+    m_view.Lbl_Avisa_ganhaVisible = false;
+    m_bingo.SorteioIniciado = false;
+    m_view.ListBox1.clear();
+    m_view.selected = -1;
+    m_view.Label106 = QStringLiteral("00");
+    m_view.Lbl_pedra.clear();
+    m_view.Lbl_pedra0.clear();
+    m_view.Lbl_pedraVisible = false;
+    m_view.cai_pedra = false;
+    out.done = true;
+    return out;
+}
+
+DrawOutcome BallDraw::Check_ampliaMouseUp(bool on)
+{
+    DrawOutcome out;
+    m_view.Check_amplia = on;
+    if (on)
+        out.notices << boxNotice(QStringLiteral("ORBALUME 5"),
+                                 t("Ao sortear um número, a partir de agora, irá aparecer em fonte bem Apliada... faça o Sorteio!"),
+                                 MsgIcon::Warning);
+    else
+        m_view.ampliaShown = false;
+    out.done = true;
+    return out;
+}
+
+// ---- the link ----
+
+DrawOutcome BallDraw::linkOn()
+{
+    DrawOutcome out;
+    Conferencia* conf = conferencia();
+    if (!conf)
+        return out;
+    m_view.CheckBox1Checked = true;
+    m_view.Shape2Height = 91;
+    m_view.btn_conferVisible = true;
+    m_view.gaugeVisible = true;
+    conf->setDrawLink([this] { return m_view.LBL_TIPO_CONF; });
+    if (m_rememberedChance != 0) {
+        // The new verification takes the options chosen for the earlier one, so the type the
+        // draw shows is the one it scores.
+        conf->chooseChance(m_rememberedChance);
+        if (m_rememberedCondition != 0)
+            conf->chooseCondition(m_rememberedCondition);
+        m_view.LBL_TIPO_CONF = controlTypeCaption(conf->view().chance);
+        m_view.LBL_TIPO_CONFVisible = true;
+        out.done = true;
+        return out;
+    }
+    m_view.LBL_TIPO_CONF = QStringLiteral("---");
+    out.notices << plainNotice(t("A Tela de Conferência será aberta para que você marque O CONTROLE e a CONDIÇÃO DA CONFERÊNCIA"));
+    out.showVerification = true;
+    out.done = true;
+    return out;
+}
+
+DrawOutcome BallDraw::afterOptions(bool fromVerConferencia)
+{
+    DrawOutcome out;
+    Conferencia* conf = conferencia();
+    if (!conf)
+        return out;
+    if (!fromVerConferencia)
+        m_view.CheckBox1Tag = 1;
+    const int chance = conf->view().chance;
+    m_view.LBL_TIPO_CONF = controlTypeCaption(chance);
+    m_view.LBL_TIPO_CONFVisible = true;
+    m_rememberedChance = chance;
+    m_rememberedCondition = conf->view().condition;
+    if (chance == 0)
+        out.notices << boxNotice(QStringLiteral("Orbalume 5"), t(MsgMarqueTipo), MsgIcon::Error);
+    if (conf->view().condition == 0)
+        out.notices << boxNotice(QStringLiteral("ORBALUME 5"),
+                                 t("ATENÇÃO... você deve marcar A CONDIÇÃO DE CONFERÊNCIA... volte à tela clicando no botão VER "
+                                   "TELA"),
+                                 MsgIcon::Warning);
+    out.done = chance != 0 && conf->view().condition != 0;
+    return out;
+}
+
+void BallDraw::linkOff()
+{
+    if (Conferencia* conf = conferencia())
+        conf->setDrawLink({});
+    m_view.CheckBox1Checked = false;
+    m_view.Shape2Height = 35;
+    m_view.btn_conferVisible = false;
+    m_view.LBL_TIPO_CONFVisible = false;
+    m_view.gaugeVisible = false;
+}
+
+bool BallDraw::FormClose(QList<Notice>& notices)
+{
+    if (!m_view.ListBox1.isEmpty()) {
+        notices << boxNotice(QStringLiteral("ORBALUME 5"),
+                             t("Você está com um Sorteio em Andamento e não poderá Sair. Caso queira Sair Realmente,terá "
+                               "clicar no botão ZERAR SORTEIO."),
+                             MsgIcon::Warning);
+        return false;
+    }
+    // The first ball is picked but not listed yet: closing now would lose it.
+    if (falling()) {
+        notices << calma().notices;
+        return false;
+    }
+    return true;
+}
+
+// ---- the lucky-card spin ----
+
+// Whether a card is paid: from the verification's cards while one is loaded (its scores stay
+// in memory), else from the card table.
+struct LuckySpin::Judge {
+    std::unique_ptr<Statement> paid;
+};
+
+LuckySpin::LuckySpin(app::BingoState& bingo, Database& db) : m_bingo(bingo), m_db(db), m_judge(std::make_unique<Judge>()) {}
+
+LuckySpin::~LuckySpin() = default;
+
+DrawOutcome LuckySpin::BitBtn22Click()
+{
+    DrawOutcome out;
+    if (m_view.BitBtn22Caption == QLatin1String("GIRO DA SORTE")) {
+        out.notices << boxNotice(
+            QStringLiteral("Orbalume 5"),
+            t("Dê Prêmios Extras pelo Número da Cartela Comprada... \n\n- Informe na Cartela que nos Intervalos entre os "
+              "Sorteios dos Prêmios Principais, você irá fazer o GIRO DA SORTE... onde será Sorteado Aleatoriamente o Número "
+              "de Alguma Cartela, e essa Receberá  PRÊMIO EXTRA DO GIRO DA SORTE.\n\nCaso deseje mostra em Tela mais "
+              "Ampliada, click no botão Ampliar"),
+            MsgIcon::Warning);
+        m_view.Panel17Visible = true;
+        m_view.BitBtn22Caption = QStringLiteral("OCULTAR");
+    } else {
+        m_view.Panel17Visible = false;
+        m_view.BitBtn22Caption = QStringLiteral("GIRO DA SORTE");
+        stop();
+        m_view.Label65 = QStringLiteral("0");
+        m_view.Label67.clear();
+    }
+    out.done = true;
+    return out;
+}
+
+DrawOutcome LuckySpin::BitBtn23Click(bool somentePagas)
+{
+    DrawOutcome out;
+    try {
+        if (!m_bingo.tabIdent->isActive())
+            m_bingo.tabIdent->open();
+        m_bingo.tabIdent->first();
+        const QString total = m_bingo.totalPreparadoDoModelo();
+        if (total.trimmed().isEmpty() || total.trimmed() == QLatin1String("0")) {
+            out.notices << boxNotice(QStringLiteral("Orbalume 5"),
+                                     t("Você não tem Cartelas Preparadas para Efetuar o Sorteio, já que o Sorteio é baseado na "
+                                       "quantidade de Cartelas Preparada para o Evento Vá à Tela de GERAR/IMPRIMIR, e mande "
+                                       "Prepara a quantidade que Deseja ou que vai Usar no Evento!"),
+                                     MsgIcon::Error);
+            return out;
+        }
+        QtdPreparadas = total.trimmed().toInt();
+        if (QtdPreparadas <= 0)
+            return out;
+        // Looking for a paid card among none would spin for ever.
+        if (somentePagas && paidCount() == 0) {
+            out.notices << boxNotice(QStringLiteral("Orbalume 5"), t("Não existe Cartela Paga (Validada) para o Giro da Sorte!"),
+                                     MsgIcon::Warning);
+            return out;
+        }
+    } catch (const DbError& e) {
+        out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+        return out;
+    }
+    m_bingo.PassoGiro = PassoGiro = 0;
+    LimiteGiro = 50;
+    m_view.Label67.clear();
+    m_view.Timer3Interval = 50;
+    out.done = true;
+    return out;
+}
+
+DrawOutcome LuckySpin::Timer3Timer(bool somentePagas)
+{
+    DrawOutcome out;
+    if (m_view.Timer3Interval == 0 || QtdPreparadas <= 0)
+        return out;
+    m_bingo.PassoGiro = ++PassoGiro;
+    const int n = 1 + std::clamp(services().random->below(QtdPreparadas), 0, QtdPreparadas - 1);
+    m_view.Label65 = QString::number(n);
+    if (PassoGiro != LimiteGiro)
+        return out;
+    try {
+        if (paid(n)) {
+            m_view.Label67 = QStringLiteral("Sim");
+            stop();
+            m_view.Label65 = cards::cardBarcode(n);
+            out.done = true;
+        } else {
+            LimiteGiro = 10;
+            if (!somentePagas) {
+                stop();
+                m_view.Label67 = t("Não");
+                m_view.Label65 = cards::cardBarcode(n);
+                out.done = true;
+            } else if (paidCount() == 0) {
+                stop();
+                out.notices << boxNotice(QStringLiteral("Orbalume 5"), t("Não existe Cartela Paga (Validada) para o Giro da Sorte!"),
+                                         MsgIcon::Warning);
+            }
+        }
+    } catch (const DbError& e) {
+        stop();
+        out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+    }
+    m_bingo.PassoGiro = PassoGiro = 0;
+    return out;
+}
+
+bool LuckySpin::foldPanel()
+{
+    if (!m_view.fullPanel)
+        return false;
+    m_view.fullPanel = false;
+    return true;
+}
+
+bool LuckySpin::paid(int cartela)
+{
+    if (Conferencia* conf = conferencia()) {
+        const ScoringEngine& e = conf->engine();
+        const int i = e.indexOf(cartela);
+        return i >= 0 && e.validado(i);
+    }
+    if (!m_judge->paid)
+        m_judge->paid = std::make_unique<Statement>(
+            m_db, QStringLiteral("SELECT Validado FROM %1 WHERE Cartela=? AND Codigo_cab>0").arg(m_bingo.cardTable().quoted()));
+    Statement& q = *m_judge->paid;
+    q.exec({cartela});
+    const bool yes = q.next() && q.value(0).toString() == QLatin1String("Sim");
+    q.reset();
+    return yes;
+}
+
+int LuckySpin::paidCount()
+{
+    if (Conferencia* conf = conferencia()) {
+        const ScoringEngine& e = conf->engine();
+        int count = 0;
+        for (int i = 0; i < e.size(); ++i)
+            if (e.validado(i) && e.cartela(i) <= QtdPreparadas)
+                ++count;
+        return count;
+    }
+    return m_db
+        .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Codigo_cab>0 AND Validado='Sim' AND Cartela BETWEEN 1 AND ?")
+                    .arg(m_bingo.cardTable().quoted()),
+                {QtdPreparadas})
+        .toInt();
+}
+
+} // namespace orb::draw

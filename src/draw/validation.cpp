@@ -1,0 +1,366 @@
+#include "draw/validation.h"
+#include "app/bingostate.h"
+#include "cards/cardmodel.h"
+#include "platform/storage/database.h"
+
+#include <QSqlQuery>
+
+using namespace orb::platform;
+using namespace orb::report;
+
+namespace orb::draw {
+
+namespace {
+
+QString t(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const QString Orbalume5 = QStringLiteral("ORBALUME 5");
+
+// A prepared card of the active bingo has a `Codigo_cab`.
+const char* const Prepared = "Codigo_cab IS NOT NULL AND Codigo_cab<>''";
+
+std::optional<int> wholeNumber(const QString& part)
+{
+    bool ok = false;
+    const int n = part.trimmed().toInt(&ok);
+    if (!ok || part.trimmed().isEmpty())
+        return std::nullopt;
+    return n;
+}
+
+Notice notExisting()
+{
+    return boxNotice(Orbalume5, t("Cartela não existente ou não faz parte do Bingo em Andamento(Ativo)."), MsgIcon::Error);
+}
+
+Notice writeFailure()
+{
+    return plainNotice(t("Houve falha na Gravação, Veja o que foi digitado, se persisti tente indexar os arquivos ou contate "
+                         "o fornecedor."));
+}
+
+} // namespace
+
+std::optional<CardRange> parseCardText(const QString& text)
+{
+    const QString s = text.trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    const int dash = s.indexOf(QLatin1Char('-'));
+    if (dash < 0) {
+        const auto n = wholeNumber(s);
+        if (!n)
+            return std::nullopt;
+        return CardRange{*n, *n, false};
+    }
+    const auto a = wholeNumber(s.left(dash));
+    const auto b = wholeNumber(s.mid(dash + 1));
+    if (!a || !b || s.mid(dash + 1).contains(QLatin1Char('-')))
+        return std::nullopt;
+    return CardRange{*a, *b, true};
+}
+
+QString validTipoCode(int tipo)
+{
+    switch (tipo) {
+    case 1:
+        return QStringLiteral("Unc");
+    case 2:
+        return QStringLiteral("Ch2");
+    case 3:
+        return QStringLiteral("Ch3");
+    }
+    return {};
+}
+
+Validation::Validation(app::BingoState& bingo, Database& db) : m_bingo(bingo), m_db(db) {}
+
+QString Validation::Label58()
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT TITULO FROM identifica WHERE Situacao=?"), {QStringLiteral("Bingo Ativo")});
+    m_active = q.next();
+    return m_active ? q.value(0).toString() : t("Sem Bingo ativo no momento");
+}
+
+void Validation::fail(ValidationOutcome& out, const Notice& n)
+{
+    m_ready = false;
+    out.notices << n;
+}
+
+ValidationOutcome Validation::check(const QString& text)
+{
+    ValidationOutcome out;
+    if (text.trimmed().isEmpty())
+        return out;
+    m_ready = false;
+    const auto range = parseCardText(text);
+    if (!range) {
+        fail(out, plainNotice(t("Dados inválido para baixa da cartela")));
+        return out;
+    }
+    if (!m_active) {
+        fail(out, notExisting());
+        return out;
+    }
+    try {
+        QSqlQuery q = m_db.exec(QStringLiteral("SELECT count(*), coalesce(sum(Validado='Sim'),0) FROM %1 WHERE Cartela BETWEEN ? AND ? "
+                                               "AND %2")
+                                    .arg(m_bingo.cardTable().quoted(), QLatin1String(Prepared)),
+                                {range->first, range->last});
+        q.next();
+        const int found = q.value(0).toInt();
+        const int validated = q.value(1).toInt();
+        if (found == 0) {
+            fail(out, notExisting());
+            return out;
+        }
+        if (validated > 0) {
+            fail(out, range->batch ? boxNotice(Orbalume5,
+                                               t("Processo Cancelado. Alguma Cartela do LOTE já foi Validada. Verifiquei isso, "
+                                                 "e informe números no Lote que não Foi Validada ainda."),
+                                               MsgIcon::Error)
+                                   : boxNotice(Orbalume5, t("Cartela não Disponível para Validação. A mesma já foi validada"),
+                                               MsgIcon::Error));
+            return out;
+        }
+    } catch (const DbError&) {
+        fail(out, plainNotice(t("Dados inválido para baixa da cartela")));
+        return out;
+    }
+    m_range = *range;
+    m_text = text;
+    m_ready = true;
+    out.done = true;
+    return out;
+}
+
+ValidationOutcome Validation::write(int tipo, bool extraFields, const BuyerFields& buyer)
+{
+    ValidationOutcome out;
+    if (!m_ready)
+        return out;
+    if (tipo < 1 || tipo > 3) {
+        out.notices << boxNotice(Orbalume5, t("Informe o Tipo de Cartela a Validar"), MsgIcon::Warning);
+        return out;
+    }
+    const QString table = m_bingo.cardTable().quoted();
+    try {
+        // A card sold with a chance it does not carry would score a grid it does not have.
+        if (tipo >= 2) {
+            const QString first = tipo == 2 ? QStringLiteral("A1C2") : QStringLiteral("A1C3");
+            const QVariant lacking = m_db.scalar(QStringLiteral("SELECT min(Cartela) FROM %1 WHERE Cartela BETWEEN ? AND ? AND %2 "
+                                                                "AND NOT coalesce(%3,0)>0")
+                                                     .arg(table, QLatin1String(Prepared), first),
+                                                 {m_range.first, m_range.last});
+            if (!lacking.isNull()) {
+                fail(out, boxNotice(Orbalume5,
+                                    t("A Cartela [ %1 ] não tem Chance %2. Valide com o Tipo correto!")
+                                        .arg(cards::cardBarcode(lacking.toInt()), tipo == 2 ? t("Dupla") : t("Tripla")),
+                                    MsgIcon::Error));
+                return out;
+            }
+        }
+        QString set = QStringLiteral("Validado='Sim', Valid_tipo=?");
+        QVariantList params{validTipoCode(tipo)};
+        if (extraFields) {
+            set += QStringLiteral(", Pago=?, Identifica=?, Endereco=?, Cidade=?, Fone=?");
+            params << (buyer.pago.isValid() ? QVariant(buyer.pago.toString(Qt::ISODate)) : QVariant())
+                   << buyer.comprador.left(CompradorWidth) << buyer.endereco.left(EnderecoWidth)
+                   << buyer.cidade.left(CidadeWidth) << buyer.telefone.left(TelefoneWidth);
+        }
+        params << m_range.first << m_range.last;
+        Transaction tx(m_db);
+        m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE Cartela BETWEEN ? AND ? AND %3").arg(table, set, QLatin1String(Prepared)),
+                  params);
+        tx.commit();
+    } catch (const DbError&) {
+        fail(out, writeFailure());
+        return out;
+    }
+    m_typeLocked = true;
+    m_ultima = m_text;
+    m_ready = false;
+    out.notices << plainNotice(t("Cartela(s) [") + m_text + t(" ] validada(s) e concorrendo ao Prêmio."));
+    out.done = true;
+    return out;
+}
+
+ValidationOutcome Validation::remove(const QString& answer)
+{
+    ValidationOutcome out;
+    m_ready = false;
+    if (answer.isEmpty()) {
+        out.notices << plainNotice(t("Invalidação Cancelada"));
+        return out;
+    }
+    const auto range = parseCardText(answer);
+    if (!range) {
+        out.notices << plainNotice(t("Dados inválido para baixa da cartela"));
+        return out;
+    }
+    if (!m_active) {
+        out.notices << notExisting();
+        return out;
+    }
+    const QString table = m_bingo.cardTable().quoted();
+    try {
+        QSqlQuery q = m_db.exec(QStringLiteral("SELECT count(*), coalesce(sum(Validado='Sim'),0) FROM %1 WHERE Cartela BETWEEN ? AND ? "
+                                               "AND %2")
+                                    .arg(table, QLatin1String(Prepared)),
+                                {range->first, range->last});
+        q.next();
+        if (q.value(0).toInt() == 0) {
+            out.notices << notExisting();
+            return out;
+        }
+        if (q.value(1).toInt() == 0) {
+            out.notices << plainNotice(t("Nenhuma cartela validada em [ %1 ]. Nada foi retirado.").arg(answer));
+            return out;
+        }
+        q.finish();
+        Transaction tx(m_db);
+        m_db.exec(QStringLiteral("UPDATE %1 SET Validado=NULL, Valid_tipo=NULL, Pago=NULL, Identifica=NULL, Endereco=NULL, "
+                                 "Cidade=NULL, Fone=NULL WHERE Cartela BETWEEN ? AND ? AND %2 AND Validado='Sim'")
+                      .arg(table, QLatin1String(Prepared)),
+                  {range->first, range->last});
+        tx.commit();
+    } catch (const DbError&) {
+        out.notices << writeFailure();
+        return out;
+    }
+    m_typeLocked = true;
+    out.notices << plainNotice(t("Foi Retirada a validação da(s) cartela(s) [ ") + answer + t(" ] informada com sucesso!"));
+    out.done = true;
+    return out;
+}
+
+ValidatedList Validation::list(ListFilter filter, const QString& city, const QDate& from, const QDate& to)
+{
+    ValidatedList result;
+    QString sql = QStringLiteral("SELECT C.Cartela, C.Identifica, C.Cidade, C.Fone, C.Validado, C.Pago, I.Valor, C.Valid_tipo, "
+                                 "I.TITULO FROM %1 C, identifica I WHERE C.Codigo_cab=I.\"CÓDIGO\" AND C.Validado='Sim'")
+                      .arg(m_bingo.cardTable().quoted());
+    QVariantList params;
+    if (filter == ListFilter::City) {
+        sql += QStringLiteral(" AND C.Cidade=?");
+        params << city.toUpper();
+    } else if (filter == ListFilter::Dates) {
+        sql += QStringLiteral(" AND C.Pago>=? AND C.Pago<=?");
+        params << from.toString(Qt::ISODate) << to.toString(Qt::ISODate);
+    }
+    sql += QStringLiteral(" ORDER BY C.Cartela");
+    // Forward only: 100,000 rows are read once, none cached behind the cursor.
+    Statement q(m_db, sql);
+    q.exec(params);
+    while (q.next()) {
+        ValidatedRow r;
+        r.cartela = q.value(0).toInt();
+        r.identifica = q.value(1).toString();
+        r.cidade = q.value(2).toString();
+        r.fone = q.value(3).toString();
+        r.validado = q.value(4).toString();
+        r.pago = q.value(5).toString();
+        r.valor = q.value(6).toLongLong();
+        r.validTipo = q.value(7).toString();
+        if (result.titulo.isEmpty())
+            result.titulo = q.value(8).toString();
+        result.total += r.valor;
+        result.rows.push_back(std::move(r));
+    }
+    if (result.titulo.isEmpty())
+        result.titulo = m_db.scalar(QStringLiteral("SELECT TITULO FROM identifica WHERE \"CÓDIGO\"=1")).toString();
+    return result;
+}
+
+// ---- the report ----
+
+namespace {
+
+// The rows as the report reads them, straight from the list: no copy of 100,000 rows.
+class ListData : public ReportData {
+public:
+    explicit ListData(ValidatedList list) : m_list(std::move(list)) {}
+    int rowCount() const override { return m_list.count(); }
+    QVariant value(int row, const QString& field) const override
+    {
+        if (row < 0 || row >= m_list.count())
+            return {};
+        const ValidatedRow& r = m_list.rows[size_t(row)];
+        const QString f = field.toLower();
+        if (f == QLatin1String("cartela"))
+            return r.cartela;
+        if (f == QLatin1String("validado"))
+            return r.validado;
+        if (f == QLatin1String("valid_tipo"))
+            return r.validTipo;
+        if (f == QLatin1String("valor"))
+            return r.valor;
+        if (f == QLatin1String("titulo"))
+            return m_list.titulo;
+        return {};
+    }
+
+private:
+    ValidatedList m_list;
+};
+
+} // namespace
+
+Report validatedReport(const ValidatedList& list)
+{
+    Report rep;
+    rep.caption = t("Relatório de Cartelas Validadas");
+    rep.page.paper = Paper::A4;
+    rep.page.orientation = Orientation::Portrait;
+    rep.page.setMargins(mm(10));
+    rep.page.columns = 3;
+    rep.page.columnSpacing = mm(4);
+    rep.data = std::make_shared<ListData>(list);
+
+    const QFont bold = font(QStringLiteral("Arial"), 9, true);
+    const QFont body = font(QStringLiteral("Arial"), 9);
+
+    rep.pageHeader.height = mm(20);
+    Item box = shape(mmRect(0, 1, 190, 17), ShapeKind::Rectangle);
+    box.brush = Qt::black;
+    rep.pageHeader.add(box);
+    Item heading = label(mmRect(2, 2.5, 186, 7), t("RELATÓRIO GERAL DE CARTELAS VALIDADAS DO BINGO"),
+                         font(QStringLiteral("Arial"), 12, true), Qt::AlignCenter);
+    heading.color = Qt::white;
+    rep.pageHeader.add(heading);
+    Item title = label(mmRect(2, 10, 186, 6), list.titulo, font(QStringLiteral("Arial"), 10, true), Qt::AlignCenter);
+    title.color = Qt::white;
+    rep.pageHeader.add(title);
+
+    // A column is 60.67 mm wide: three across the 190 mm between the margins.
+    rep.columnHeader.height = mm(7);
+    rep.columnHeader.add(label(mmRect(0, 1, 20, 5), t("Cart. Nº"), bold));
+    rep.columnHeader.add(label(mmRect(21, 1, 16, 5), QStringLiteral("Validado"), bold));
+    rep.columnHeader.add(label(mmRect(38, 1, 20, 5), QStringLiteral("Valor"), bold, Qt::AlignRight | Qt::AlignTop));
+    rep.columnHeader.add(shape(mmRect(0, 6.5, 58, 0.1), ShapeKind::HorizontalLine));
+
+    rep.detail.height = mm(5);
+    rep.detail.add(field(mmRect(0, 0.5, 20, 4.5), QStringLiteral("Cartela"), QStringLiteral("000000"), body));
+    rep.detail.add(field(mmRect(21, 0.5, 16, 4.5), QStringLiteral("Validado"), {}, body));
+    Item valor = field(mmRect(38, 0.5, 20, 4.5), QStringLiteral("valor"), QStringLiteral(",#0.00"), body,
+                       Qt::AlignRight | Qt::AlignTop);
+    valor.cents = true;
+    rep.detail.add(valor);
+
+    rep.summary.height = mm(10);
+    rep.summary.add(shape(mmRect(0, 1, 190, 0.1), ShapeKind::HorizontalLine));
+    rep.summary.add(label(mmRect(0, 3, 22, 5), QStringLiteral("Total...:"), bold));
+    rep.summary.add(expression(mmRect(24, 3, 30, 5), QStringLiteral("COUNT"), {}, bold));
+    Item sum = expression(mmRect(60, 3, 50, 5), QStringLiteral("SUM(valor)"), QStringLiteral("R$ #,##0.00"), bold);
+    sum.cents = true;
+    rep.summary.add(sum);
+
+    rep.pageFooter.height = mm(8);
+    rep.pageFooter.add(label(mmRect(0, 2, 120, 5), QStringLiteral("SOFTWARE GERADOR: Orbalume Versão 5.0"), body));
+    rep.pageFooter.add(label(mmRect(150, 2, 18, 5), t("Página:"), body, Qt::AlignRight | Qt::AlignTop));
+    rep.pageFooter.add(expression(mmRect(170, 2, 20, 5), QStringLiteral("PAGENUMBER"), {}, body, Qt::AlignRight | Qt::AlignTop));
+    return rep;
+}
+
+} // namespace orb::draw

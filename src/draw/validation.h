@@ -1,0 +1,119 @@
+#pragma once
+// Validation of sold cards, without a widget: reading what the operator typed (a card, a
+// barcode or a batch "A-B"), checking that the cards belong to the active bingo, writing the
+// sale (one statement for the whole request, in one transaction), removing it, and the list of
+// validated cards with its count, sum, filters and report.
+
+#include "platform/report/report.h"
+#include "platform/services/notice.h"
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace orb::platform {
+class Database;
+}
+namespace orb::app {
+class BingoState;
+}
+
+namespace orb::draw {
+
+// A card (first == last) or a batch.
+struct CardRange {
+    int first = 0;
+    int last = 0;
+    bool batch = false;
+    bool operator==(const CardRange&) const = default;
+};
+// "123", "000123" (a barcode) or "10-40"; nothing for any other text.
+std::optional<CardRange> parseCardText(const QString& text);
+
+// The chance types of `CMB_TIPO`: 0 none chosen, 1 "ÚNICA", 2 "DUPLA", 3 "TRIPLA".
+QString validTipoCode(int tipo);   // "Unc", "Ch2", "Ch3"
+
+// The widths of the buyer's columns: the edits take no more.
+constexpr int CompradorWidth = 30;
+constexpr int TelefoneWidth = 14;
+constexpr int EnderecoWidth = 40;
+constexpr int CidadeWidth = 25;
+
+struct BuyerFields {
+    QDate pago;
+    QString comprador;
+    QString telefone;
+    QString endereco;
+    QString cidade;
+};
+
+struct ValidationOutcome {
+    bool done = false;                  // the step happened (a check passed, a writing completed)
+    QList<platform::Notice> notices;
+};
+
+// One row of the list of validated cards.
+struct ValidatedRow {
+    int cartela = 0;
+    QString identifica;
+    QString cidade;
+    QString fone;
+    QString validado;
+    QString pago;                       // ISO date text, as stored
+    qint64 valor = 0;                   // cents
+    QString validTipo;
+};
+
+enum class ListFilter { None, City, Dates };
+
+struct ValidatedList {
+    std::vector<ValidatedRow> rows;
+    qint64 total = 0;                   // the sum of `valor`, cents
+    QString titulo;                     // the event's title
+    int count() const { return int(rows.size()); }
+};
+
+class Validation {
+public:
+    Validation(app::BingoState& bingo, platform::Database& db);
+
+    // `FormShow`: the active bingo's title, or "Sem Bingo ativo no momento".
+    QString Label58();
+    bool activeBingo() const { return m_active; }
+
+    // `ED_CARTELAExit`: the check. Passing it makes the cards ready (`LotePronto`).
+    ValidationOutcome check(const QString& text);
+    bool ready() const { return m_ready; }
+    // `Button7Click`: writes the ready cards with the chosen type (and, with the extra fields on,
+    // the buyer), all or nothing.
+    ValidationOutcome write(int tipo, bool extraFields, const BuyerFields& buyer);
+    // F7 with the operator's answer: removes the validation of the validated cards among them.
+    // It needs no type and never stays pending.
+    ValidationOutcome remove(const QString& answer);
+
+    // The type box locks after the first card written, validation or removal.
+    bool typeLocked() const { return m_typeLocked; }
+    QString LBL_ULTIMA_VALID() const { return m_ultima; }
+
+    // The list and its filters (count and sum in `ValidatedList`).
+    ValidatedList list(ListFilter filter = ListFilter::None, const QString& city = {}, const QDate& from = {},
+                       const QDate& to = {});
+
+private:
+    void fail(ValidationOutcome& out, const platform::Notice& n);
+
+    app::BingoState& m_bingo;
+    platform::Database& m_db;
+    bool m_active = false;
+    bool m_ready = false;
+    CardRange m_range;
+    QString m_text;
+    bool m_typeLocked = false;
+    QString m_ultima = QStringLiteral("00");
+};
+
+// `TQR_CartVend`: the list as the report prints it (A4, three columns).
+report::Report validatedReport(const ValidatedList& list);
+
+} // namespace orb::draw

@@ -1,0 +1,370 @@
+#include "draw/windows/cardcheckwindow.h"
+#include "app/bingostate.h"
+#include "app/tdm.h"
+#include "cards/cardmodel.h"
+#include "draw/cardstore.h"
+#include "draw/windows/verificationwindow.h"
+#include "platform/storage/database.h"
+#include "platform/widgets/builders.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace orb::platform;
+using namespace orb::widgets;
+
+namespace orb::draw {
+
+namespace {
+
+QString t(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const QColor Blue(128, 128, 255);
+const QColor Silver(192, 192, 192);
+
+// A blank card: the five column letters over a grid of cells.
+QPixmap blankCard(QSize size, int rows)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 40, 110), 2));
+    p.setBrush(QColor(250, 246, 226));
+    p.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 8, 8);
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    f.setPixelSize(22);
+    p.setFont(f);
+    const char* letters = "BINGO";
+    for (int c = 0; c < 5; ++c) {
+        const QRectF head(10 + c * 62, 6, 58, 30);
+        p.setBrush(QColor(20, 40, 110));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(head, 4, 4);
+        p.setPen(Qt::white);
+        p.drawText(head, Qt::AlignCenter, QString(QLatin1Char(letters[c])));
+        p.setPen(QPen(QColor(20, 40, 110), 1));
+        p.setBrush(Qt::white);
+        for (int r = 0; r < rows; ++r)
+            p.drawRect(QRectF(10 + c * 62, 42 + r * 44, 58, 40));
+    }
+    return pm;
+}
+
+void paintLabel(QLabel* l, const QColor& background)
+{
+    l->setStyleSheet(QStringLiteral("background: %1; color: black; font: bold 18pt 'Arial'; border: 1px solid #14286e;")
+                         .arg(background.name()));
+}
+
+// The board the check reads: the one verification's, or nothing called.
+std::array<BoardColour, 76> currentBoard()
+{
+    std::array<BoardColour, 76> board{};
+    if (Conferencia* conf = conferencia())
+        board = conf->view().board;
+    return board;
+}
+
+} // namespace
+
+// ---- the check window ----
+
+TForm_conf::TForm_conf(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_conf"));
+    setWindowTitle(QStringLiteral("Checagem de cartela"));
+    setFixedSize(450, 520);
+    const char* bold = "color: #102040; font: bold 10pt 'Arial';";
+    makeLabel(this, t("CARTELA Nº"), {59, 6, 100, 22}, bold, "Label1");
+    LBL_CARTELACONF = makeLabel(this, QStringLiteral("000000"), {160, 2, 200, 28}, "color: #a01010; font: bold 16pt 'Arial';",
+                                "LBL_CARTELACONF");
+    LBL_CARTELACONF->setAccessibleName(t("Cartela Nº"));
+
+    Panel20 = panel(20, "Panel20", 34, 4, CF_.data(), "CF_");
+    Panel25 = panel(25, "Panel25", 32, 5, CF25_.data(), "CF25_");
+    Panel15 = panel(15, "Panel15", 32, 3, CF15_.data(), "CF15_");
+
+    makeLabel(this, t("CONFERIR EM:"), {59, 316, 100, 22}, bold, "Label2");
+    CMB_TIPO = new QComboBox(this);
+    CMB_TIPO->setObjectName(QStringLiteral("CMB_TIPO"));
+    CMB_TIPO->addItems({t("CHANCE 1/ÚNICA"), QStringLiteral("CHANCE 2"), QStringLiteral("CHANCE 3")});
+    CMB_TIPO->setCurrentIndex(-1);
+    CMB_TIPO->setGeometry(160, 312, 170, 28);
+    CMB_TIPO->setAccessibleName(t("Conferir em"));
+
+    Shape3 = new QFrame(this);
+    Shape3->setObjectName(QStringLiteral("Shape3"));
+    Shape3->setGeometry(170, 352, 110, 60);
+    Shape3->setStyleSheet(QStringLiteral("QFrame#Shape3 { background: black; }"));
+    Label4 = makeLabel(this, QStringLiteral("FALTAM"), {59, 368, 108, 28}, "color: #a01010; font: bold 14pt 'Arial';", "Label4");
+    LBL_TL_FALTAM = makeLabel(Shape3, QString(), {0, 0, 110, 60}, "color: yellow; font: bold 30pt 'Arial';", "LBL_TL_FALTAM");
+    LBL_TL_FALTAM->setAlignment(Qt::AlignCenter);
+    LBL_TL_FALTAM->setAccessibleName(QStringLiteral("Pedras que faltam"));
+    Label5 = makeLabel(this, QStringLiteral("PEDRAS PARA BATER"), {286, 356, 160, 52}, "color: #a01010; font: bold 12pt 'Arial';", "Label5");
+    Label5->setWordWrap(true);
+    makeLabel(this, t(" Em azul são números que foram chamados e contém na cartela."), {20, 430, 420, 20},
+              "color: #2030a0; font: 9pt 'Arial';", "Label6");
+    makeLabel(this, QStringLiteral("Tecla F7 - Consulta qualquer cartela"), {20, 454, 420, 20}, bold, "Label7");
+    for (QWidget* w : std::initializer_list<QWidget*>{Shape3, LBL_TL_FALTAM, Label5})
+        w->hide();
+    Label4->clear();
+
+    connect(CMB_TIPO, &QComboBox::activated, this, &TForm_conf::CMB_TIPOCloseUp);
+}
+
+QFrame* TForm_conf::panel(int modelo, const char* name, int top, int perColumn, QLabel** labels, const char* prefix)
+{
+    auto* p = new QFrame(this);
+    p->setObjectName(QString::fromLatin1(name));
+    const int height = 48 + perColumn * 44;
+    p->setGeometry(59, top, 330, height);
+    auto* card = new QLabel(p);
+    card->setObjectName(QStringLiteral("Image_%1").arg(modelo));
+    card->setPixmap(blankCard({330, height}, perColumn));
+    card->setGeometry(0, 0, 330, height);
+    const int n = perColumn * 5;
+    for (int i = 0; i < n; ++i) {
+        auto* l = new QLabel(p);
+        l->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i + 1));
+        // Down the columns: labels 1..k are the first column, top to bottom.
+        l->setGeometry(12 + (i / perColumn) * 62, 44 + (i % perColumn) * 44, 54, 36);
+        l->setAlignment(Qt::AlignCenter);
+        paintLabel(l, Silver);
+        labels[i] = l;
+    }
+    p->hide();
+    return p;
+}
+
+void TForm_conf::exibir_conf(const QString& cartela)
+{
+    app::BingoState* bingo = app::bingo();
+    Conferencia* conf = conferencia();
+    const int modelo = conf ? conf->engine().modelo() : bingo && bingo->ModeloCartela ? bingo->ModeloCartela : 20;
+    const QString table = conf ? conf->tableFile() : bingo ? bingo->TabelaCartelas : QStringLiteral("cartelas.DB");
+    Panel20->setVisible(modelo == 20);
+    Panel25->setVisible(modelo == 25);
+    Panel15->setVisible(modelo == 15);
+    if (CMB_TIPO->currentIndex() < 0)
+        CMB_TIPO->setCurrentIndex(0);
+    CardCheck c;
+    try {
+        c = checkCard(conf ? conf->database() : *app::dm()->Database1, table, modelo, cartela.toInt(), CMB_TIPO->currentIndex() + 1,
+                      currentBoard());
+    } catch (const DbError& e) {
+        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        return;
+    }
+    LBL_CARTELACONF->setText(c.LBL_CARTELACONF);
+    QLabel* const* labels = modelo == 25 ? CF25_.data() : modelo == 15 ? CF15_.data() : CF_.data();
+    for (int i = 0; i < c.n; ++i) {
+        const int v = c.numbers[size_t(i)];
+        labels[i]->setText(v > 0 ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString());
+        paintLabel(labels[i], c.colours[size_t(i)] == CheckColour::Blue ? Blue : Silver);
+    }
+    Label4->setText(c.Label4);
+    LBL_TL_FALTAM->setText(c.LBL_TL_FALTAM);
+    Shape3->setVisible(c.countVisible);
+    LBL_TL_FALTAM->setVisible(c.countVisible);
+    Label5->setText(c.Label5);
+    Label5->setVisible(!c.Label5.isEmpty());
+    if (c.notice)
+        showNotice(*c.notice);
+}
+
+void TForm_conf::FormKeyDown()
+{
+    bool ok = false;
+    QString answer = services().dialogs->input(t("Conferir Número da Cartela"), QStringLiteral("Informe a Cartela:"),
+                                               QStringLiteral("0"), &ok);
+    if (!ok)
+        answer = QStringLiteral("0");
+    if (answer.trimmed() == QLatin1String("0"))
+        return;
+    bool number = false;
+    answer.trimmed().toInt(&number);
+    if (!number) {
+        showNotice(boxNotice(QString(), t("'%1' não é um valor inteiro válido").arg(answer), MsgIcon::Error));
+        return;
+    }
+    exibir_conf(answer.trimmed());
+}
+
+void TForm_conf::CMB_TIPOCloseUp() { exibir_conf(LBL_CARTELACONF->text()); }
+
+void TForm_conf::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F7) {
+        FormKeyDown();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void openCardCheck(TForm_conferencia* v)
+{
+    TForm_conf check(v);
+    Conferencia* conf = v->conferencia();
+    const bool first = v->PageControl2->currentIndex() == 0;
+    RankingModel* list = first ? v->Qry_Conf_maior : v->Qry_Conf_menor;
+    QTableView* grid = first ? v->DBGrid5 : v->DBGrid1;
+    if (conf && list->rowCount() > 0) {
+        const int row = std::max(grid->currentIndex().row(), 0);
+        const int cartela = list->cartela(row);
+        const ScoringEngine& e = conf->engine();
+        const int score = first ? conf->MaiorPontuacao : conf->MenorPontuacao;
+        check.CMB_TIPO->setCurrentIndex(presetChance(e, e.indexOf(cartela), score));
+        check.exibir_conf(QString::number(cartela));
+    } else {
+        showNotice(plainNotice(t("Você não escolheu nenhuma cartela da lista. Click em uma delas antes, ou pressione F7 pra "
+                                 "consultar qualquer uma...\n\n Obs.: Você pode dar um duplo click em alguma da lista")));
+    }
+    check.exec();
+}
+
+// ---- the quina list ----
+
+class QuinaModel : public QAbstractTableModel {
+public:
+    explicit QuinaModel(QObject* parent) : QAbstractTableModel(parent)
+    {
+        Conferencia* conf = conferencia();
+        if (!conf)
+            return;
+        const ScoringEngine& e = conf->engine();
+        for (int i : e.quinaCards()) {
+            const int card = e.cartela(i);
+            Buyer b;
+            try {
+                b = readBuyer(conf->database(), conf->tableFile(), card);
+            } catch (const DbError&) {
+            }
+            m_rows.push_back({card, b});
+        }
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 6; }
+    int cartela(int row) const { return row >= 0 && row < rowCount() ? m_rows[size_t(row)].first : 0; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+            return {};
+        const auto& [card, b] = m_rows[size_t(index.row())];
+        switch (index.column()) {
+        case 0:
+            return cards::cardBarcode(card);
+        case 1:
+            return b.identifica;
+        case 2:
+            return b.validado;
+        case 3:
+            return b.cidade;
+        case 4:
+            return b.endereco;
+        case 5:
+            return b.fone;
+        }
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        static const char* const titles[] = {"Cartela", "Identificação", "Pagou?", "Cidade", "Endereco", "Fone"};
+        if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 6)
+            return QAbstractTableModel::headerData(section, o, role);
+        return QString::fromUtf8(titles[section]);
+    }
+
+private:
+    std::vector<std::pair<int, Buyer>> m_rows;
+};
+
+TForm_mostrarquina::TForm_mostrarquina(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_mostrarquina"));
+    setWindowTitle(QStringLiteral("ORBALUME 5.0"));
+    setFixedSize(640, 420);
+    QRY_QUINA = new QuinaModel(this);
+    makeLabel(this, QStringLiteral("CARTELAS COM QUINA"), {10, 6, 620, 30}, "color: #a01010; font: bold 16pt 'Arial';", "Label_titulo")
+        ->setAlignment(Qt::AlignCenter);
+    dbgrid_quina = new QTableView(this);
+    dbgrid_quina->setObjectName(QStringLiteral("dbgrid_quina"));
+    dbgrid_quina->setAccessibleName(QStringLiteral("Cartelas com quina"));
+    dbgrid_quina->setGeometry(10, 42, 620, 220);
+    dbgrid_quina->setModel(QRY_QUINA);
+    dbgrid_quina->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgrid_quina->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgrid_quina->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgrid_quina->verticalHeader()->hide();
+    if (QRY_QUINA->rowCount() > 0)
+        dbgrid_quina->setCurrentIndex(QRY_QUINA->index(0, 0));
+    makeLabel(this, QStringLiteral("Total de Cartelas com QUINA:"), {10, 270, 220, 22}, "color: #102040; font: bold 10pt 'Arial';",
+              "Label120");
+    Label121 = makeLabel(this, QString::number(QRY_QUINA->rowCount()), {230, 268, 80, 26},
+                         "color: #a01010; font: bold 13pt 'Arial';", "Label121");
+    auto* note = makeLabel(this,
+                           t("Efetue o pagamento da cartela, caso a mesma esteja Concorrendo ao Prêmio e depois click em "
+                             "Prosseguir...Caso Não Queira mais uso de Quina, nessa Rodada, Desmarque essa Função."),
+                           {10, 300, 620, 40}, "color: #102040; font: 9pt 'Arial';", "Label122");
+    note->setWordWrap(true);
+    makeLabel(this, t("Duplo click na cartela, você Confere a Quina!"), {10, 342, 400, 20}, "color: #2030a0; font: bold 9pt 'Arial';",
+              "Label123");
+    Button4 = makeButton(this, "Button4", QStringLiteral("Prosseguir Sorteio"), {450, 372, 180, 36});
+    Button4->setAccessibleName(Button4->text());
+    connect(Button4, &QPushButton::clicked, this, &TForm_mostrarquina::Button4Click);
+    connect(dbgrid_quina, &QTableView::doubleClicked, this, &TForm_mostrarquina::dbgrid_quinaDblClick);
+}
+
+void TForm_mostrarquina::dbgrid_quinaDblClick()
+{
+    const int row = dbgrid_quina->currentIndex().row();
+    if (row < 0)
+        return;
+    TForm_conf check(this);
+    check.exibir_conf(QString::number(QRY_QUINA->cartela(row)));
+    check.exec();
+}
+
+void TForm_mostrarquina::Button4Click()
+{
+    if (services().dialogs->ask(t("Deseja realmente Prosseguir o Sorteio?"),
+                                t("Favor, só prossiga caso já tenha decidido se pagará ou não alguma cartela com QUINA"),
+                                MsgIcon::Question, Yes | No, No)
+        != Yes) {
+        showNotice(plainNotice(t("Processo cancelado! Para continuar o sorteio você terá que pagar ou não a(s) cartels(s) e "
+                                 "confirmar.")));
+        return;
+    }
+    Conferencia* conf = conferencia();
+    Outcome o;
+    {
+        WaitCursor wait;
+        o = conf ? conf->resetQuina() : Outcome{};
+    }
+    if (!o.done) {
+        // Nothing was cleared: the list stays until the marks are.
+        showNotices(o.notices);
+        return;
+    }
+    Tag = 1;
+    close();
+}
+
+void TForm_mostrarquina::done(int r)
+{
+    if (Tag == 0) {
+        showNotice(plainNotice(t("O painel de aviso de Quina está aguardando sua posição. Antes de chamar outra pedra, você terá "
+                                 "que responder ao aviso.")));
+        return;
+    }
+    QDialog::done(r);
+}
+
+} // namespace orb::draw

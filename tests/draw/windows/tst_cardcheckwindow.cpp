@@ -1,0 +1,233 @@
+// The single-card check opened from the verification (its chance preset on each ranking tab,
+// no card chosen, F7) and the quina list that holds the draw until the operator confirms.
+
+#include "../drawfixture.h"
+#include "app/windows/windowregistry.h"
+#include "draw/windows/cardcheckwindow.h"
+#include "draw/windows/drawwindows.h"
+#include "draw/windows/verificationwindow.h"
+#include "platform/widgets/imagebutton.h"
+#include "windowsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::draw;
+using namespace orb::platform;
+using namespace orb::app;
+
+namespace {
+
+struct App : test::ManagerApp {
+    explicit App(int modelo = 20)
+    {
+        // Cards 1..20 have chance 2 and 1..10 chance 3.
+        test::makeBank(*tdm.Database1, modelo, 60, 40, 20, 10);
+        form.tabIdent->close();
+        form.tabIdent->open();
+        form.AtivarModeloBingo();
+        form.TotalCartelas = QStringLiteral("500");
+        services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
+    }
+};
+
+std::unique_ptr<TForm_conferencia> openVerification(App& app, const char* chance, bool quina = false)
+{
+    std::unique_ptr<TForm_conferencia> w(static_cast<TForm_conferencia*>(createWindow(QStringLiteral("TForm_conferencia"), &app.form)));
+    w->show();
+    w->findChild<QRadioButton*>(QString::fromLatin1(chance))->click();
+    w->RDB_COND2->click();
+    if (quina)
+        w->check_quina->click();
+    app.services.dialogs.answers = {Yes};
+    w->bitbtn15->click();
+    return w;
+}
+
+void typeNumber(TForm_conferencia* w, int n)
+{
+    w->Txt_pedra->setText(QString::number(n));
+    w->BitBtn14Click();
+}
+
+// Runs `inspect` on the next modal window, then closes it, so the test goes on.
+template <typename T>
+void onModal(bool& ran, std::function<void(T*)> inspect)
+{
+    QTimer::singleShot(0, [&ran, inspect] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        QTimer::singleShot(3000, w, &QDialog::reject);
+        inspect(w);
+        ran = true;
+        w->reject();
+    });
+}
+
+QString cell(TForm_conf* c, int i) { return c->CF_[size_t(i - 1)]->text(); }
+bool blue(TForm_conf* c, int i) { return c->CF_[size_t(i - 1)]->styleSheet().contains(QStringLiteral("#8080ff")); }
+
+} // namespace
+
+class TestCardCheckWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerDrawWindows(); }
+
+    // After 5, 6, 7 and 8, card 1 (B column 2-5, 5-8 and 8-11 on its three chances) leads with
+    // 4 on chance 2, and its fewest is 1, on chances 1 and 3: the most-points tab presets
+    // chance 2, the fewest-points tab chance 3 (the last of a tie).
+    void presetOnEachTab()
+    {
+        App app;
+        auto v = openVerification(app, "RDB_C3");
+        QVERIFY(v->Image20->isEnabled());
+        for (int n : {5, 6, 7, 8})
+            typeNumber(v.get(), n);
+        QCOMPARE(v->conferencia()->MaiorPontuacao, 4);
+        QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
+
+        bool ran = false;
+        onModal<TForm_conf>(ran, [](TForm_conf* c) {
+            QCOMPARE(c->windowTitle(), QStringLiteral("Checagem de cartela"));
+            QCOMPARE(c->CMB_TIPO->currentIndex(), 1);
+            QCOMPARE(c->LBL_CARTELACONF->text(), QStringLiteral("000001"));
+            QVERIFY(c->Panel20->isVisible() && !c->Panel25->isVisible());
+            QCOMPARE(c->Panel20->pos(), QPoint(59, 34));
+            // Chance 2 of card 1: B is 05 06 07 08, down the first column; 08 was the last called.
+            QCOMPARE((QStringList{cell(c, 1), cell(c, 2), cell(c, 3), cell(c, 4), cell(c, 5)}),
+                     (QStringList{"05", "06", "07", "08", "20"}));
+            QVERIFY(blue(c, 1) && blue(c, 2) && blue(c, 3) && blue(c, 4) && !blue(c, 5));
+            QCOMPARE(c->Label4->text(), QStringLiteral("FALTAM"));
+            QCOMPARE(c->LBL_TL_FALTAM->text(), QStringLiteral("16"));
+            QCOMPARE(c->Label5->text(), QStringLiteral("PEDRAS PARA BATER"));
+            if (!qEnvironmentVariableIsEmpty("ORB_SHOT_CHECK"))
+                c->grab().save(qEnvironmentVariable("ORB_SHOT_CHECK"));
+        });
+        v->Image20->clicked();
+        QVERIFY(ran);
+
+        v->PageControl2->setCurrentIndex(1);
+        QCOMPARE(v->Qry_Conf_menor->cartela(0), 1);
+        ran = false;
+        onModal<TForm_conf>(ran, [](TForm_conf* c) { QCOMPARE(c->CMB_TIPO->currentIndex(), 2); });
+        v->Image20->clicked();
+        QVERIFY(ran);
+
+        // A double click on a row opens the same check.
+        v->PageControl2->setCurrentIndex(0);
+        ran = false;
+        onModal<TForm_conf>(ran, [](TForm_conf* c) { QCOMPARE(c->LBL_CARTELACONF->text(), QStringLiteral("000001")); });
+        v->DBGrid5->doubleClicked(v->Qry_Conf_maior->index(0, 0));
+        QVERIFY(ran);
+        app.services.dialogs.answers = {Ok, Yes};
+        v->close();
+    }
+
+    // Without a list to choose from the check says so and still opens; F7 looks up any card,
+    // a card that does not exist is named, and the chance box shows the card again.
+    void noCardAndF7()
+    {
+        App app;
+        std::unique_ptr<TForm_conferencia> v(static_cast<TForm_conferencia*>(createWindow(QStringLiteral("TForm_conferencia"), &app.form)));
+        v->show();
+        ScriptedDialogs& d = app.services.dialogs;
+        bool ran = false;
+        onModal<TForm_conf>(ran, [&d](TForm_conf* c) {
+            QVERIFY(d.lastText().startsWith(QStringLiteral("Você não escolheu nenhuma cartela da lista.")));
+            d.inputs = {QStringLiteral("0")};
+            QTest::keyClick(c, Qt::Key_F7);
+            QCOMPARE(c->LBL_CARTELACONF->text(), QStringLiteral("000000"));
+            d.inputs = {QStringLiteral("12")};
+            QTest::keyClick(c, Qt::Key_F7);
+            QCOMPARE(c->LBL_CARTELACONF->text(), QStringLiteral("000012"));
+            QCOMPARE(c->CMB_TIPO->currentText(), QStringLiteral("CHANCE 1/ÚNICA"));
+            QCOMPARE(c->Label4->text(), QStringLiteral("FALTAM"));
+            QCOMPARE(c->LBL_TL_FALTAM->text(), QStringLiteral("20"));
+            c->CMB_TIPO->setCurrentIndex(2);
+            c->CMB_TIPO->activated(2);
+            QCOMPARE(d.lastText(), QStringLiteral("Esta cartela não tem a CHANCE 3!"));
+            QVERIFY(!c->LBL_TL_FALTAM->isVisible());
+            d.inputs = {QStringLiteral("abc")};
+            QTest::keyClick(c, Qt::Key_F7);
+            QCOMPARE(d.shown.last().icon, MsgIcon::Error);
+            QCOMPARE(c->LBL_CARTELACONF->text(), QStringLiteral("000012"));
+            d.inputs = {QStringLiteral("999")};
+            QTest::keyClick(c, Qt::Key_F7);
+            QCOMPARE(d.lastText(), QStringLiteral("Cartela não existente!"));
+            QCOMPARE(c->LBL_CARTELACONF->text(), QStringLiteral("000999"));
+        });
+        v->Image20->clicked();
+        QVERIFY(ran);
+        v->close();
+    }
+
+    // On 75x25 with the quina box, the fifth number of a line opens the list; it will not close
+    // before "Prosseguir Sorteio" is confirmed, which clears the marks.
+    void quinaList()
+    {
+        App app(25);
+        auto v = openVerification(app, "RDB_C1", true);
+        QVERIFY(v->check_quina->isVisible());
+        QVERIFY(v->check_quina->isChecked());
+        ScriptedDialogs& d = app.services.dialogs;
+        for (int n : {3, 18, 33, 48})
+            typeNumber(v.get(), n);
+        bool ran = false;
+        int listed = 0;
+        QTimer::singleShot(0, [&] {
+            auto* q = qobject_cast<TForm_mostrarquina*>(QApplication::activeModalWidget());
+            QVERIFY(q);
+            QTimer::singleShot(3000, q, [q] {
+                q->Tag = 1;
+                q->reject();
+            });
+            QCOMPARE(q->windowTitle(), QStringLiteral("ORBALUME 5.0"));
+            listed = q->dbgrid_quina->model()->rowCount();
+            QCOMPARE(q->Label121->text(), QString::number(listed));
+            QCOMPARE(q->dbgrid_quina->model()->index(0, 0).data().toString(), QStringLiteral("000001"));
+            d.answers = {No};
+            q->Button4->click();
+            QCOMPARE(d.shown.at(d.shown.size() - 2).title, QStringLiteral("Deseja realmente Prosseguir o Sorteio?"));
+            QCOMPARE(d.lastText(), QStringLiteral("Processo cancelado! Para continuar o sorteio você terá que pagar ou não a(s) "
+                                                  "cartels(s) e confirmar."));
+            q->close();
+            QVERIFY(q->isVisible());
+            QCOMPARE(d.lastText(), QStringLiteral("O painel de aviso de Quina está aguardando sua posição. Antes de chamar outra "
+                                                  "pedra, você terá que responder ao aviso."));
+            // A clearing that cannot be committed clears nothing and keeps the list.
+            app.tdm.Database1->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Conf_Grav "
+                                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            d.answers = {Yes};
+            q->Button4->click();
+            QVERIFY(q->isVisible());
+            QCOMPARE(int(v->conferencia()->engine().quinaCards().size()), listed);
+            app.tdm.Database1->exec(QStringLiteral("DROP TRIGGER refuse"));
+            d.answers = {Yes};
+            q->Button4->click();
+            QVERIFY(!q->isVisible());
+            ran = true;
+        });
+        typeNumber(v.get(), 63);
+        QVERIFY(ran);
+        // Cards 1, 2, 11, 12, 13, ... hold 3, 18, 33, 48 and 63 in one line.
+        QCOMPARE(listed, 11);
+        QVERIFY(v->conferencia()->engine().quinaCards().empty());
+        app.services.dialogs.answers = {Ok, Yes};
+        v->close();
+    }
+};
+
+QTEST_MAIN(TestCardCheckWindow)
+#include "tst_cardcheckwindow.moc"
