@@ -276,8 +276,12 @@ void TForm_telacheia::syncBoard()
     const bool running = v.bitbtn15Caption == QLatin1String("ZERAR");
     btn_iniciar->setText(running ? QStringLiteral("&Zerar") : QStringLiteral("&Iniciar"));
     btn_iniciar->setAccessibleName(running ? QStringLiteral("Zerar") : QStringLiteral("Iniciar"));
-    btn_excluir->setEnabled(v.BitBtn9Enabled);
-    btn_incluir->setEnabled(running || v.LBL_TOTALPEDRAS_CHAM.toInt() > 0);
+    // Linked to the electronic draw, the numbers, the start and the zeroing come from the draw.
+    const bool own = !m_conf->linked();
+    btn_excluir->setEnabled(v.BitBtn9Enabled && own);
+    btn_incluir->setEnabled((running || v.LBL_TOTALPEDRAS_CHAM.toInt() > 0) && own);
+    btn_iniciar->setEnabled(own);
+    Txt_pedra->setEnabled(own);
 }
 
 void TForm_telacheia::paintState()

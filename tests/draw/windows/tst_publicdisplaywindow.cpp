@@ -175,6 +175,18 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // While the electronic draw drives the verification, the display only shows.
+    void linkedToTheDrawOnlyShows()
+    {
+        App app;
+        Session s(app);
+        s.conf->conferencia()->setDrawLink([] { return QStringLiteral("1"); });
+        TForm_telacheia* tela = s.open();
+        for (const char* name : {"Txt_pedra", "btn_incluir", "btn_excluir", "btn_iniciar"})
+            QVERIFY2(!find(tela, name)->isEnabled(), name);
+        s.conf->conferencia()->setDrawLink({});
+    }
+
     // Start from the display, numbers typed with Enter, and every refusal of an entry.
     void includeFlows()
     {
