@@ -32,7 +32,8 @@ void registerModuleWindows(const QString& folder)
     print.countsOnlyWhenActive = true;
     print.print.packageFile = packageFile;
     app::registerWindow(QStringLiteral("TForm_gerar_imp"), [print](QWidget* p) { return new cards::TForm_gerar_imp(p, print); });
-    app::registerWindow(QStringLiteral("TForm_rifa"), [](QWidget* p) { return new raffle::TForm_rifa(p); });
+    raffle::RaffleWindowOptions raffles{f, true};
+    app::registerWindow(QStringLiteral("TForm_rifa"), [raffles](QWidget* p) { return new raffle::TForm_rifa(p, raffles); });
     cards::registerReadyModelWindows();
 }
 
