@@ -12,6 +12,8 @@ namespace orb::printmodule {
 // The module's own texts.
 inline QString moduleTitle() { return QStringLiteral("Orbalume 5.0 - Módulo Compacto de Impressão"); }
 inline QString moduleLine() { return QStringLiteral("Módulo Compacto de Impressão"); }
+// The maker's telephone, on the main window's contact line and the designer's caption.
+inline QString contactPhone() { return QStringLiteral("(11) 4002-8922"); }
 
 // A package folder with its trailing separator, so every path built from it stays inside.
 QString moduleFolder(const QString& folder);

@@ -34,7 +34,6 @@ TForm1* Form1() { return g_form1; }
 
 static const char* const VideoAulasUrl = "https://orbalume.example.com/video-aulas";
 static const char* const DownloadUrl = "https://orbalume.example.com/download";
-static const char* const ContactPhone = "(11) 4002-8922";
 
 TForm1::TForm1(Tdm* tdm, QWidget* parent, MainWindowOptions options)
     : QWidget(parent), BingoState(tdm), m_options(std::move(options))
@@ -252,7 +251,7 @@ void TForm1::buildModuleVariant()
     LBL_GER->hide();
     if (auto* caption = LBL_GER->parentWidget()->findChild<QLabel*>(QStringLiteral("LBL_GER_CAPTION")))
         caption->hide();
-    LBL_CONTATO = new QLabel(QStringLiteral("Contato: ") + QString::fromLatin1(ContactPhone), this);
+    LBL_CONTATO = new QLabel(m_options.contactLine, this);
     LBL_CONTATO->setObjectName(QStringLiteral("LBL_CONTATO"));
     LBL_CONTATO->setGeometry(20, 662, 400, 20);
     LBL_CONTATO->setStyleSheet(QStringLiteral("color: silver; font: bold 9pt 'Arial';"));

@@ -18,6 +18,8 @@ struct MainWindowOptions {
     // package folder, the only data the window connects: no second database, no events,
     // an inert "Manutenção", "Sobre" alone in the help menu and the contact line.
     QString moduleFolder;
+    // The contact line at the bottom left (module only).
+    QString contactLine;
     bool isModule() const { return !moduleFolder.isEmpty(); }
 };
 

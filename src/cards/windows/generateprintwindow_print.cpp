@@ -549,6 +549,9 @@ void TForm_gerar_imp::BTN_PERSONClick()
     if (!d.open)
         return;
     const PrintChoices c = choices();
+    // The module's designer gives the default cursor back once it shows.
+    if (m_options.print.isModule() && services().cursor)
+        services().cursor->setBusy(true);
     openModal(this, QStringLiteral("TForm_pos"), [d, c](QWidget* w) {
         // The designer takes the print choices as values instead of reading this window's controls.
         if (auto* pos = qobject_cast<designer::TForm_pos*>(w))

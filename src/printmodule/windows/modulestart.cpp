@@ -4,6 +4,7 @@
 #include "app/windows/windowregistry.h"
 #include "cards/windows/generateprintwindow.h"
 #include "cards/windows/readymodelwindows.h"
+#include "designer/windows/designerwindow.h"
 #include "printmodule/package.h"
 #include "raffle/windows/rafflewindow.h"
 
@@ -34,7 +35,17 @@ void registerModuleWindows(const QString& folder)
     app::registerWindow(QStringLiteral("TForm_gerar_imp"), [print](QWidget* p) { return new cards::TForm_gerar_imp(p, print); });
     raffle::RaffleWindowOptions raffles{f, true};
     app::registerWindow(QStringLiteral("TForm_rifa"), [raffles](QWidget* p) { return new raffle::TForm_rifa(p, raffles); });
+    designer::DesignerOptions layouts;
+    layouts.caption = QStringLiteral("PROGRAMA ORBALUME 5.0 - Personalizador [ Módulo Compacto de Impressão ] - Contato ")
+                    + contactPhone();
+    layouts.packageFile = packageFile;
+    app::registerWindow(QStringLiteral("TForm_pos"), [layouts](QWidget* p) { return new designer::TForm_pos(p, layouts); });
     cards::registerReadyModelWindows();
+}
+
+app::MainWindowOptions mainWindowOptions(const QString& folder)
+{
+    return {moduleFolder(folder), QStringLiteral("Contato: ") + contactPhone()};
 }
 
 app::StartedManager startModule(QApplication& app, const QString& folder, bool showSplash)
@@ -46,7 +57,7 @@ app::StartedManager startModule(QApplication& app, const QString& folder, bool s
         refused.refused = true;
         return refused;
     }
-    return app::startWindows(app, showSplash, app::MainWindowOptions{moduleFolder(folder)}, moduleLine());
+    return app::startWindows(app, showSplash, mainWindowOptions(folder), moduleLine());
 }
 
 } // namespace orb::printmodule

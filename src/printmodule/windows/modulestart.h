@@ -11,6 +11,9 @@ namespace orb::printmodule {
 // Registers the windows the module carries, each with its module options, working on `folder`.
 void registerModuleWindows(const QString& folder);
 
+// The main window's options on a package folder.
+app::MainWindowOptions mainWindowOptions(const QString& folder);
+
 // Checks that `folder` is a print package and runs the shared start-up on it: title, splash
 // with the module's line, data module, main window on the package and the report windows.
 // A folder that is no package is told and nothing is made or written (`refused`).

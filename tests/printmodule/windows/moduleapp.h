@@ -19,7 +19,7 @@ struct ModuleApp {
     app::TForm1 form;
 
     explicit ModuleApp(const PackageSpec& spec = {})
-        : package(templateFolder.path(), spec), form(&tdm, nullptr, {printmodule::moduleFolder(package.path())})
+        : package(templateFolder.path(), spec), form(&tdm, nullptr, printmodule::mainWindowOptions(package.path()))
     {
         printmodule::registerModuleWindows(package.path());
         form.FormShow();
