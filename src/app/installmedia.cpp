@@ -73,6 +73,25 @@ static void writePicture(const QString& path, QSize size, const QString& title, 
     img.save(path, "JPG", 85);
 }
 
+// The banner at the head of the result page, which names it by its bare file name.
+static void writeBanner(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return;
+    QImage img(371, 47, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 371, 0);
+    g.setColorAt(0, QColor(11, 61, 110));
+    g.setColorAt(1, QColor(20, 120, 60));
+    p.fillRect(img.rect(), g);
+    p.setPen(QColor(255, 210, 74));
+    p.setFont(QFont(QStringLiteral("Liberation Sans"), 18, QFont::Bold));
+    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("RESULTADO DO BINGO"));
+    p.end();
+    img.save(path, "JPG", 90);
+}
+
 void writeShippedMedia(const QString& programFolder)
 {
     QDir dir(programFolder);
@@ -89,6 +108,7 @@ void writeShippedMedia(const QString& programFolder)
     dir.mkpath(QStringLiteral("Rifa"));
     writePicture(dir.filePath(QStringLiteral("Rifa/SemImagem.jpg")), QSize(400, 300),
                  QStringLiteral("SEM IMAGEM"), QStringLiteral("Escolha uma imagem para a rifa"), QColor(120, 120, 120));
+    writeBanner(dir.filePath(QStringLiteral("img_barra_bingo.jpg")));
     dir.mkpath(QStringLiteral("Public/imagem_menor"));
     writePicture(dir.filePath(QStringLiteral("Public/imagem_menor/Patrocinio1.JPG")), QSize(300, 400),
                  QStringLiteral("SEU PATROCINADOR AQUI"), QStringLiteral("Coloque as imagens dos patrocinadores nesta pasta"), QColor(20, 90, 170));

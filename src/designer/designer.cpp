@@ -16,6 +16,10 @@ using namespace orb::platform;
 const QString MsgDadosGravados = QStringLiteral("Dados gravados com sucesso!");
 const QString MsgF10 = QStringLiteral(
     "Numeros reposicionados no Inicio da Página de Montagem. Verifique e volte a ajustar como Desejar");
+const QString MsgDuasFolhasChances = QStringLiteral(
+    "Você está usando impressão em Dupla ou Tripla Chances. Nessa Modalidde, não está disponível impressão em 2 "
+    "folhas, mas poderá recortar uma Folha A4 ao meio e imprimir todas, e nesta forma, será muito mais fácil a "
+    "ordenação das cartelas, fato que oomplica na maioria das vezes ao imprimir 2 cartelas em 1 folha!");
 
 namespace {
 const QString MsgCamposVazios = QStringLiteral("Campo DE: e ATÉ: tem que estar com algum número");
@@ -291,10 +295,7 @@ TwoPerSheet Designer::pressTwoPerSheet(bool ticked)
         return r;
     }
     r.warnLabel = true;
-    r.notices << plainNotice(QStringLiteral(
-        "Você está usando impressão em Dupla ou Tripla Chances. Nessa Modalidde, não está disponível impressão em 2 "
-        "folhas, mas poderá recortar uma Folha A4 ao meio e imprimir todas, e nesta forma, será muito mais fácil a "
-        "ordenação das cartelas, fato que oomplica na maioria das vezes ao imprimir 2 cartelas em 1 folha!"));
+    r.notices << plainNotice(MsgDuasFolhasChances);
     return r;
 }
 

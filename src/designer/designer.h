@@ -166,5 +166,7 @@ private:
 // Messages the operator reads.
 extern const QString MsgDadosGravados;        // "Dados gravados com sucesso!"
 extern const QString MsgF10;
+// Two per sheet asked with double or triple chance.
+extern const QString MsgDuasFolhasChances;
 
 } // namespace orb::designer

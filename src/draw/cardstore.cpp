@@ -93,11 +93,11 @@ QSqlQuery run(Database& db, const QString& statement, const QVariantList& params
     QSqlQuery q(db.sql());
     q.setForwardOnly(true);
     if (!q.prepare(statement))
-        throw DbError(q.lastError().text() + QStringLiteral(" [") + statement + QLatin1Char(']'));
+        throw engineError(q.lastError(), db.filePath(), statement);
     for (const QVariant& v : params)
         q.addBindValue(v);
     if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral(" [") + statement + QLatin1Char(']'));
+        throw engineError(q.lastError(), db.filePath(), statement);
     return q;
 }
 
@@ -163,7 +163,7 @@ void loadPreparedCards(Database& db, const QString& tableFile, ScoringEngine& en
         for (int index : irregular) {
             g.addBindValue(engine.cartela(index));
             if (!g.exec())
-                throw DbError(g.lastError().text());
+                throw engineError(g.lastError(), db.filePath());
             std::array<std::uint8_t, 25> cells{};
             if (g.next())
                 for (int s = 0; s < m->n; ++s) {
@@ -188,7 +188,7 @@ int writeChangedCards(Database& db, const QString& tableFile, const ScoringEngin
     // One statement, prepared once and bound per card.
     QSqlQuery q(db.sql());
     if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE Cartela=?").arg(quotedTable(tableFile), sets)))
-        throw DbError(q.lastError().text());
+        throw engineError(q.lastError(), db.filePath());
     int written = 0;
     const auto label = [&](std::uint8_t code) {
         const QString text = engine.labelText(code);
@@ -207,7 +207,7 @@ int writeChangedCards(Database& db, const QString& tableFile, const ScoringEngin
                 q.bindValue(at++, lineVariant(engine.line(i, f)));
         q.bindValue(at, engine.cartela(i));
         if (!q.exec())
-            throw DbError(q.lastError().text());
+            throw engineError(q.lastError(), db.filePath());
         ++written;
     });
     return written;

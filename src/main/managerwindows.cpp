@@ -5,6 +5,7 @@
 #include "cards/windows/readymodelwindows.h"
 #include "designer/windows/designerwindow.h"
 #include "draw/windows/drawwindows.h"
+#include "posprint/windows/positionedprintwindow.h"
 #include "raffle/windows/rafflewindows.h"
 #include "sales/windows/saleswindows.h"
 
@@ -18,6 +19,7 @@ void registerManagerWindows()
     cards::registerReadyModelWindows();
     designer::registerDesignerWindows();
     draw::registerDrawWindows();
+    posprint::registerPositionedPrintWindows();
     raffle::registerRaffleWindows();
     sales::registerSalesWindows();
 }

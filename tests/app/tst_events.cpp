@@ -355,8 +355,22 @@ private slots:
         QCOMPARE(app.state.TabelaCartelas, QStringLiteral("cartelas25.DB"));
         QCOMPARE(app.state.tabIdent->text("TITULO"), QStringLiteral("VINTE E CINCO"));
 
+        // A damaged database is told in Portuguese; the engine's English is only a detail.
+        QDir().mkpath(app.folder.file("BINGO_06"));
+        {
+            QFile junk(app.folder.file("BINGO_06/bingo.db"));
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write(QByteArray(8192, 'x'));
+        }
+        r = connectEvent(app.tdm, &app.state, "BINGO_06", "Danificado");
+        QVERIFY(!r.done);
+        const QString text = r.notices.value(0).text;
+        QVERIFY2(text.contains(QStringLiteral("não é um banco de dados válido.\n\n(Detalhe técnico: file is not a database")),
+                 qPrintable(text));
+        QVERIFY2(text.indexOf(QStringLiteral("not a database")) > text.indexOf(QStringLiteral("(Detalhe técnico: ")), qPrintable(text));
+
         // A folder without tables, or no event folder at all: the connected event stays.
-        for (const QString& pasta : {QStringLiteral("BINGO_05"), QStringLiteral("../fora")}) {
+        for (const QString& pasta : {QStringLiteral("BINGO_05"), QStringLiteral("BINGO_06"), QStringLiteral("../fora")}) {
             r = connectEvent(app.tdm, &app.state, pasta, "Sem dados");
             QVERIFY(!r.done);
             QCOMPARE(r.notices.size(), 1);

@@ -269,7 +269,8 @@ private slots:
         QCOMPARE(r.notices.first().icon, MsgIcon::Error);
         QVERIFY2(r.notices.first().text.startsWith(QStringLiteral(
                      "Falha na Abertura Exclusiva da Tabela (Tab_rifa_repetido). Favor, se persistir o erro, feche o "
-                     "Programa e Reinicie a máquiina!\n\nocupada")),
+                     "Programa e Reinicie a máquiina!\n\nO banco de dados ")) &&
+                     r.notices.first().text.contains(QStringLiteral("(Detalhe técnico: ocupada")),
                  qPrintable(r.notices.first().text));
         QCOMPARE(listRows(db), QStringLiteral("1:17:-"));
     }

@@ -129,11 +129,11 @@ private slots:
         QTest::addColumn<QString>("boxStart");
         QTest::newRow("emptying refused") << 1000 << "BEFORE DELETE ON main.RifaBase"
                                           << "Falha na Abertura Exclusiva da Tabela (Tab_rifabase). Favor, se persistir o "
-                                             "erro, feche o Programa e Reinicie a máquiina!\n\nfalha";
+                                             "erro, feche o Programa e Reinicie a máquiina!\n\nO banco de dados ";
         QTest::newRow("append fails half-way") << 1000 << "BEFORE INSERT ON main.RifaBase WHEN NEW.Numero1 = 700"
-                                               << "falha";
+                                               << "O banco de dados ";
         QTest::newRow("partner fails half-way") << 100000 << "BEFORE UPDATE ON main.RifaBase WHEN NEW.Num999 IS NOT NULL AND OLD.rowid = 300"
-                                                << "falha";
+                                                << "O banco de dados ";
     }
 
     void failureKeepsTheOldBase()
@@ -153,6 +153,7 @@ private slots:
         QCOMPARE(r.notices.size(), 1);
         QCOMPARE(r.notices.first().icon, MsgIcon::Error);
         QVERIFY2(r.notices.first().text.startsWith(boxStart), qPrintable(r.notices.first().text));
+        QVERIFY2(r.notices.first().text.contains(QStringLiteral("(Detalhe técnico: falha")), qPrintable(r.notices.first().text));
         for (const QString& c : Columns)
             QCOMPARE(fingerprint(f.db, c), was.value(c));
     }

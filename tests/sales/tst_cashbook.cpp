@@ -229,9 +229,10 @@ private slots:
             e.cash().exec("CREATE TRIGGER keep BEFORE DELETE ON Caixa BEGIN SELECT RAISE(ABORT, 'travado'); END");
         const RegisterDeletion r = excluirCaixa(e.cash(), reg, pending, answer(button));
         if (told.startsWith(QLatin1Char('\n'))) {
-            // The engine's own words, then ours, in one message.
+            // The engine's failure, then ours, in one message; the engine's English only as a detail.
             QCOMPARE(r.notices.size(), 1);
-            QVERIFY2(r.notices.first().text.startsWith("travado") && r.notices.first().text.endsWith(told),
+            QVERIFY2(r.notices.first().text.startsWith("O banco de dados ") &&
+                         r.notices.first().text.contains("(Detalhe técnico: travado") && r.notices.first().text.endsWith(told),
                      qPrintable(r.notices.first().text));
         } else {
             QCOMPARE(texts(r.notices), told.isEmpty() ? QStringList{} : QStringList{told});

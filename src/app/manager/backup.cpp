@@ -284,7 +284,7 @@ BackupRestore restoreInto(Database& eventDb, const QString& eventFolder, const Q
         snapshot.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         snapshot.close();
     } catch (const DbError& e) {
-        return bad(QStringLiteral("O arquivo não é um backup válido: o banco de dados dele não pôde ser lido."), e.message());
+        return bad(QStringLiteral("O arquivo não é um backup válido: o banco de dados dele não pôde ser lido."), e.detail());
     }
     alive();
 
@@ -304,7 +304,7 @@ BackupRestore restoreInto(Database& eventDb, const QString& eventFolder, const Q
             }
         }
     } catch (const DbError& e) {
-        return failed(QStringLiteral("Não foi possível ler as tabelas do evento."), e.message());
+        return failed(QStringLiteral("Não foi possível ler as tabelas do evento."), e.detail());
     }
 
     // The other files first, each old one kept aside so a failure puts it back.
@@ -347,7 +347,7 @@ BackupRestore restoreInto(Database& eventDb, const QString& eventFolder, const Q
         copyTables(eventDb, staged.filePath(QString::fromLatin1(Database::FileName)), tables);
     } catch (const DbError& e) {
         undoFiles();
-        return failed(QStringLiteral("Não foi possível gravar as tabelas do backup no evento."), e.message());
+        return failed(QStringLiteral("Não foi possível gravar as tabelas do backup no evento."), e.detail());
     }
     return {RestoreStatus::Restored, {}, {}, tableNames, {}};
 }

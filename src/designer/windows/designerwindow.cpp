@@ -11,6 +11,8 @@
 #include "platform/services/notice.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/choice.h"
+#include "posprint/positionedprint.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,6 +44,7 @@
 namespace orb::designer {
 
 using namespace orb::platform;
+using widgets::onChosen;
 using app::bingo;
 
 namespace {
@@ -222,6 +225,22 @@ void TForm_pos::buildToolbar()
     btn_opcao->setGeometry(1084, 4, 60, 24);
     btn_opcao->setAutoDefault(false);
     Image54 = pictureButton(p, "Image54", QStringLiteral("Sair"), QStringLiteral("Sair do Personalizador"), {1084, 30, 60, 24});
+
+    // The captions above the toolbar say what each box is; a screen reader hears the same.
+    const std::pair<QWidget*, const char*> spoken[] = {
+        {CMB_PREMIO, "Grade"}, {ColorBox2, "Cor Nº Cartela"},
+        {cmb_fontecab, "Cabeçalho: tamanho da fonte"}, {ED_POS_CAB_LIN, "Cabeçalho: linha"}, {up_cab2, "Cabeçalho: mover na vertical"},
+        {ED_POS_CAB_COL, "Cabeçalho: coluna"}, {up_cab, "Cabeçalho: mover na horizontal"},
+        {cmb_fonterod, "Rodapé: tamanho da fonte"}, {ED_POS_ROD_LIN, "Rodapé: linha"}, {UP_ROD2, "Rodapé: mover na vertical"},
+        {ED_POS_ROD_COL, "Rodapé: coluna"}, {up_rod, "Rodapé: mover na horizontal"},
+        {CMB_COL, "Coluna"}, {ED_COL, "Coluna: posição"}, {UpDown1, "Coluna: mover na horizontal"},
+        {CMB_LIN, "Linha"}, {ED_LIN, "Linha: posição"}, {UpDown2, "Linha: mover na vertical"},
+        {cmb_fonte, "Fonte dos números"}, {ColorBox1, "Cor dos números"}, {BTn_SALVAR, "Salvar"}, {btn_opcao, "Opções"}};
+    for (const auto& [w, name] : spoken) {
+        w->setAccessibleName(QString::fromUtf8(name));
+        if (auto* box = qobject_cast<QComboBox*>(w); box && box->lineEdit())
+            box->lineEdit()->setAccessibleName(w->accessibleName());
+    }
 
     // Disabled until the first prize is loaded.
     for (QWidget* w : std::initializer_list<QWidget*>{btn_opcao, cmb_fonte, cmb_fontecab, cmb_fonterod, ED_POS_CAB_LIN,
@@ -705,8 +724,8 @@ void TForm_pos::buildPanels()
             if (check->isChecked())
                 BTN_SALVAR_BARRA->setEnabled(true);
         });
-        connect(b.r33, &QRadioButton::clicked, this, [picture] { picture->resize(66, 33); });
-        connect(b.r25, &QRadioButton::clicked, this, [picture] { picture->resize(66, 25); });
+        onChosen(b.r33, this, [picture] { picture->resize(66, 33); });
+        onChosen(b.r25, this, [picture] { picture->resize(66, 25); });
         connect(top, &QLineEdit::textChanged, this, [top, upTop, picture] {
             if (const auto v = number(top->text())) {
                 upTop->setPosition(*v);
@@ -801,12 +820,13 @@ void TForm_pos::buildPanels()
         cmb_fontepos->setEditText(QString::number(line->fonte));
         Ed_esp_linha->setText(QString::number(line->spacing));
     };
-    connect(RadioButton5, &QRadioButton::clicked, this, [this, fillFromRecord, drawFromControls] {
+    // Loading a record checks these options quietly; the operator's choice, however made, redraws.
+    onChosen(RadioButton5, this, [this, fillFromRecord, drawFromControls] {
         fillFromRecord();
         drawFromControls();
         btn_salvarconf->setEnabled(true);
     });
-    connect(RadioButton7, &QRadioButton::clicked, this, [this, fillFromRecord] {
+    onChosen(RadioButton7, this, [this, fillFromRecord] {
         fillFromRecord();
         Ativa_conf(number(Ed_esp_linha->text()).value_or(0), number(Ed_Linha_top->text()).value_or(0),
                    number(Ed_Linha_left->text()).value_or(0), false, number(cmb_fontepos->currentText()).value_or(0));
@@ -1562,11 +1582,31 @@ void TForm_pos::BitBtn10Click()
         showNotice(plainNotice(QStringLiteral("A impressão personalizada não está disponível nesta versão.")));
         return;
     }
-    printer->Exibir_quadros(false, 15);
-    printer->Exibir_quadros(true, m_d->QtdeQuadros);
-    printer->Imprimir_cart(m_d->QtdeQuadros);
+    const posprint::PrintRequest request = printRequest();
+    printer->Exibir_quadros(false, 15, request.usar2P);
+    printer->Exibir_quadros(true, request.quadros, request.usar2P);
+    printer->Imprimir_cart(request);
     Panel_impre_pos->hide();
     services().cursor->setBusy(false);
+}
+
+posprint::PrintRequest TForm_pos::printRequest() const
+{
+    const DesignerSetup& s = m_d->setup();
+    posprint::PrintRequest r;
+    r.modelo = s.modelo;
+    r.quadros = m_d->QtdeQuadros;
+    r.usar2P = m_d->Usar2P == 1;
+    r.premios = s.totalPremio;
+    r.tipo = s.tipo;
+    r.disposicao = s.disposicao;
+    // One paper for the sheet and the records: the one the designer works on.
+    r.formato = s.formato;
+    r.range = {Edit_DE->text().trimmed().toLongLong(), Edit_ATE->text().trimmed().toLongLong()};
+    r.fundoA4 = IMG_FUNDOA4->isHidden() ? QString() : m_d->ArquivoImagemFundo;
+    r.fundoA5 = img_fundoA5->isHidden() ? QString() : m_d->ArquivoImagemFundo;
+    r.modoImagem = m_d->ModoImagemFundo;
+    return r;
 }
 
 void TForm_pos::check_2PMouseDown()
@@ -1718,7 +1758,9 @@ void TForm_pos::UsarCdigodeBarras1Click()
             BTN_SALVAR_BARRA->setEnabled(true);
             u.top->setEnabled(true);
             u.left->setEnabled(true);
-            (b.altura == 33 ? u.r33 : u.r25)->setChecked(true);
+            QRadioButton* height = b.altura == 33 ? u.r33 : u.r25;
+            const QSignalBlocker quiet(height);
+            height->setChecked(true);
             u.img->resize(66, b.altura == 33 ? 33 : 25);
         }
     }
@@ -1790,9 +1832,11 @@ void TForm_pos::loadCheckLine(bool showPanel)
         return;
     const int size = number(cmb_fontepos->currentText()).value_or(0);
     if (line->tipoLinha == 1) {
+        const QSignalBlocker quiet(RadioButton5);
         RadioButton5->setChecked(true);
         Ativa_conf(line->spacing, line->top, line->left, true, size);
     } else {
+        const QSignalBlocker quiet(RadioButton7);
         RadioButton7->setChecked(true);
         Ativa_conf(line->spacing, line->top, line->left, false, size);
     }

@@ -29,6 +29,9 @@ class QCheckBox;
 namespace orb::cards {
 struct PrintChoices;
 }
+namespace orb::posprint {
+struct PrintRequest;
+}
 
 namespace orb::designer {
 
@@ -44,8 +47,10 @@ class Ruler;
 class PositionedPrinter {
 public:
     virtual ~PositionedPrinter() = default;
-    virtual void Exibir_quadros(bool enable, int count) = 0;
-    virtual void Imprimir_cart(int count) = 0;
+    // Slots 1..count of the page `usar2P` selects print (enable) or not.
+    virtual void Exibir_quadros(bool enable, int count, bool usar2P) = 0;
+    // Places everything from the request and previews it; returns when the preview closes.
+    virtual void Imprimir_cart(const posprint::PrintRequest& request) = 0;
 };
 // How the print button finds the positioned-print window of a model (nullptr: none here).
 using PositionedPrintFinder = std::function<PositionedPrinter*(int modelo)>;
@@ -133,6 +138,8 @@ public:
     const Guides& guias() const { return m_guias; }
 
     bool salvarPendente() const;
+    // What the print button hands the positioned print for the range typed.
+    posprint::PrintRequest printRequest() const;
     // The label of column k, row r of grid g (1-based), for tests.
     QLabel* gridLabel(int g, int k, int r) const { return m_labels[size_t(g)][size_t(k)][size_t(r)]; }
 

@@ -1,6 +1,7 @@
 #include "draw/windows/drawwindows.h"
 #include "app/windows/windowregistry.h"
 #include "draw/rounds.h"
+#include "draw/windows/publicdisplaywindow.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/storage/database.h"
 
@@ -9,6 +10,7 @@ namespace orb::draw {
 void registerDrawWindows()
 {
     app::registerWindow(QStringLiteral("TForm_conferencia"), [](QWidget* p) { return new TForm_conferencia(p); });
+    app::registerWindow(QStringLiteral("TForm_telacheia"), [](QWidget* p) { return new TForm_telacheia(p); });
     // At start-up and after an event is connected, the event's database opens: a verification
     // cut short is brought to its last registered number before anything reads the cards.
     platform::Database::setOpenedHandler([](platform::Database& db) {

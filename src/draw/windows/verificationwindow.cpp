@@ -1,8 +1,10 @@
 #include "draw/windows/verificationwindow.h"
 #include "app/bingostate.h"
+#include "app/programfolder.h"
 #include "app/tdm.h"
 #include "app/windows/windowregistry.h"
 #include "cards/cardmodel.h"
+#include "draw/resultpage.h"
 #include "draw/windows/recordedroundswindow.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/builders.h"
@@ -379,6 +381,7 @@ void TForm_conferencia::buildUi()
     // ---- the ranking grids ----
     PageControl2 = new QTabWidget(this);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    PageControl2->setAccessibleName(QStringLiteral("Listas de cartelas"));
     PageControl2->setGeometry(8, 354, 705, 190);
     {
         QPalette tabs = PageControl2->palette();
@@ -425,6 +428,7 @@ void TForm_conferencia::buildUi()
     Panel_apoio_menospontos = new ImageButton(this);
     Panel_apoio_menospontos->setObjectName(QStringLiteral("Panel_apoio_menospontos"));
     Panel_apoio_menospontos->setText(QStringLiteral("MENOS PONTOS"));
+    Panel_apoio_menospontos->setAccessibleName(QStringLiteral("MENOS PONTOS"));
     Panel_apoio_menospontos->setAlignment(Qt::AlignCenter);
     Panel_apoio_menospontos->setStyleSheet(QStringLiteral("background: #d0d0d0; color: #808080; font: bold 8pt 'Arial';"));
     Panel_apoio_menospontos->hide();
@@ -446,6 +450,11 @@ void TForm_conferencia::buildUi()
     setTabOrder(BitBtn14, BitBtn9);
     setTabOrder(BitBtn9, bitbtn15);
     setTabOrder(bitbtn15, RDB_C1);
+    // Then down the control column, and back to the lists.
+    setTabOrder(RDB_C1, RDB_C2);
+    setTabOrder(RDB_C2, RDB_C3);
+    setTabOrder(RDB_C3, RDB_COND1);
+    setTabOrder(RDB_COND1, RDB_COND2);
 
     connect(BitBtn14, &QPushButton::clicked, this, &TForm_conferencia::BitBtn14Click);
     connect(BitBtn9, &QPushButton::clicked, this, &TForm_conferencia::BitBtn9Click);
@@ -478,11 +487,13 @@ void TForm_conferencia::buildUi()
         b->setFocusPolicy(Qt::TabFocus);
         b->installEventFilter(this);
     }
+    setTabOrder(RDB_COND2, Label17);
+    setTabOrder(Label17, PageControl2);
 
     // The single-card check and the public display are windows of their own; their launchers
-    // stay off until those windows are part of the program. The result page is not written yet.
+    // stay off until those windows are part of the program.
     Image20->setEnabled(app::isWindowRegistered(QStringLiteral("TForm_conf")));
-    IMG_REL_PEDRA->setEnabled(false);
+    connect(IMG_REL_PEDRA, &ImageButton::clicked, this, &TForm_conferencia::IMG_REL_PEDRAClick);
     Image21->setEnabled(app::isWindowRegistered(QStringLiteral("TForm_telacheia")));
     Label14->setEnabled(Image21->isEnabled());
     for (ImageButton* b : {Image20, IMG_REL_PEDRA, Image21})
@@ -726,6 +737,12 @@ void TForm_conferencia::Image21Click()
         m_conf->TelaCheiaAberta = 0;
         delete w;
     }
+}
+
+void TForm_conferencia::IMG_REL_PEDRAClick()
+{
+    if (m_conf)
+        showNotices(publishResultPage(*m_conf, app::programFolder()).notices);
 }
 
 void TForm_conferencia::Timer2Timer()

@@ -137,6 +137,7 @@ public:
     void Img_ativarClick();
     void Image20Click();
     void Image21Click();
+    void IMG_REL_PEDRAClick();
     void Timer2Timer();
     void FormShow();
     void F10();

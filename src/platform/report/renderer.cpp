@@ -453,10 +453,16 @@ void ReportRenderer::paintBand(QPainter& p, const Band& band, const BandPlacemen
     const QRectF bandRect(pl.pos, QSizeF(pl.width, band.height));
     if (band.background.isValid())
         p.fillRect(bandRect, band.background);
+    if (band.clip) {
+        p.save();
+        p.setClipRect(bandRect, Qt::IntersectClip);
+    }
     for (const Item& item : band.items) {
         if (item.visible)
             paintItem(p, item, item.rect.translated(pl.pos), pl, page);
     }
+    if (band.clip)
+        p.restore();
 }
 
 void ReportRenderer::paintItem(QPainter& p, const Item& item, const QRectF& box, const BandPlacement& pl, int page) const

@@ -152,6 +152,7 @@ struct Band {
     bool visible = true;
     QColor background;         // invalid: transparent
     bool newPage = false;      // Detail: every record starts a new page
+    bool clip = false;         // items are cut at the band's edges (a card's part of a shared sheet)
     QList<Item> items;         // painted in order: later items print over earlier ones
     // Called on a copy of the band before it prints, with the record it prints (-1: none), so a
     // layout can change texts, visibility or pictures per record. It must give the same result

@@ -35,6 +35,7 @@ bool namesTable(const QString& statement, const QString& table)
     return false;
 }
 
+
 void applyPragmas(QSqlDatabase& db)
 {
     QSqlQuery q(db);
@@ -44,6 +45,43 @@ void applyPragmas(QSqlDatabase& db)
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
 }
 } // namespace
+
+// The engine speaks English; the operator reads what happened in Portuguese, with the
+// engine's own words kept as a technical detail for whoever must fix it.
+DbError engineError(const QSqlError& error, const QString& file, const QString& statement)
+{
+    QString lead;
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case 26: // not a database
+        lead = QStringLiteral("O arquivo %1 não é um banco de dados válido.");
+        break;
+    case 11: // corrupt
+        lead = QStringLiteral("O banco de dados %1 está danificado.");
+        break;
+    case 14: // cannot open
+        lead = QStringLiteral("Não foi possível abrir o banco de dados %1.");
+        break;
+    case 13: // full
+        lead = QStringLiteral("Não há espaço em disco para gravar no banco de dados %1.");
+        break;
+    case 8: // read only
+        lead = QStringLiteral("O banco de dados %1 não pode ser alterado (somente leitura).");
+        break;
+    case 5: // busy
+    case 6: // locked
+        lead = QStringLiteral("O banco de dados %1 está em uso por outro programa.");
+        break;
+    case 19: // constraint: a repeated key, a missing value or a trigger's refusal
+        lead = QStringLiteral("O banco de dados %1 recusou a alteração.");
+        break;
+    default:
+        lead = QStringLiteral("Erro ao acessar o banco de dados %1.");
+    }
+    QString detail = error.text();
+    if (!statement.isEmpty())
+        detail += QStringLiteral(" [") + statement + QLatin1Char(']');
+    return DbError(lead.arg(QDir::toNativeSeparators(file)), detail);
+}
 
 Database::Database(const QString& aliasName, QObject* parent)
     : QObject(parent), m_alias(aliasName)
@@ -86,7 +124,7 @@ void Database::open()
     db.setDatabaseName(filePath());
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
-        throw DbError(db.lastError().text());
+        throw engineError(db.lastError(), filePath());
     applyPragmas(db);
     if (openedHandler())
         openedHandler()(*this);
@@ -163,11 +201,11 @@ QSqlQuery Database::exec(const QString& statement, const QVariantList& params)
     writePendingFor(statement);
     QSqlQuery q(sql());
     if (!q.prepare(statement))
-        throw DbError(q.lastError().text() + QStringLiteral(" [") + statement + QLatin1Char(']'));
+        throw engineError(q.lastError(), filePath(), statement);
     for (const QVariant& v : params)
         q.addBindValue(v);
     if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral(" [") + statement + QLatin1Char(']'));
+        throw engineError(q.lastError(), filePath(), statement);
     return q;
 }
 
@@ -187,7 +225,7 @@ void Database::createFile(const QString& folder)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(QDir(folder).filePath(QString::fromLatin1(FileName)));
         if (!db.open())
-            throw DbError(db.lastError().text());
+            throw engineError(db.lastError(), db.databaseName());
         applyPragmas(db);
         db.close();
     }
@@ -207,19 +245,12 @@ void Database::detachDataset(Dataset* ds)
 
 // ---------------------------------------------------------------------------
 
-namespace {
-DbError statementError(const QSqlQuery& q, const QString& sql)
-{
-    return DbError(q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
-}
-} // namespace
-
-Statement::Statement(Database& db, const QString& sql) : m_query(db.sql()), m_sql(sql)
+Statement::Statement(Database& db, const QString& sql) : m_query(db.sql()), m_sql(sql), m_file(db.filePath())
 {
     // Rows are read once, in order: nothing is cached behind the cursor.
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
-        throw statementError(m_query, m_sql);
+        throw engineError(m_query.lastError(), m_file, m_sql);
 }
 
 Statement& Statement::bind(int position, const QVariant& value)
@@ -231,7 +262,7 @@ Statement& Statement::bind(int position, const QVariant& value)
 Statement& Statement::exec()
 {
     if (!m_query.exec())
-        throw statementError(m_query, m_sql);
+        throw engineError(m_query.lastError(), m_file, m_sql);
     return *this;
 }
 
@@ -293,12 +324,20 @@ void Transaction::commit()
 
 void copyTables(Database& destination, const QString& sourceFile, const Tables& tables)
 {
+    QList<TableCopy> all;
+    for (const Table& t : tables)
+        all << TableCopy{t, {}};
+    copyTables(destination, sourceFile, all);
+}
+
+void copyTables(Database& destination, const QString& sourceFile, const QList<TableCopy>& tables)
+{
     if (!QFileInfo::exists(sourceFile))
         throw DbError(QStringLiteral("Arquivo não encontrado: %1").arg(sourceFile));
     destination.exec(QStringLiteral("ATTACH DATABASE ? AS src"), {sourceFile});
     try {
         Transaction tx(destination);
-        for (const Table& table : tables) {
+        for (const auto& [table, where] : tables) {
             QSqlQuery defs = destination.exec(
                 QStringLiteral("SELECT type, name, sql FROM src.sqlite_master WHERE tbl_name=? COLLATE NOCASE "
                                "AND sql IS NOT NULL ORDER BY type='index'"), {table.name()});
@@ -314,7 +353,8 @@ void copyTables(Database& destination, const QString& sourceFile, const Tables& 
             destination.exec(QStringLiteral("DROP TABLE IF EXISTS main.") + quoteName(realName));
             for (const QString& s : statements)
                 destination.exec(s);
-            destination.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM src.%1").arg(quoteName(realName)));
+            destination.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM src.%1").arg(quoteName(realName))
+                             + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
         }
         tx.commit();
     } catch (...) {

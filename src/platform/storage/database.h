@@ -13,6 +13,8 @@
 #include <functional>
 #include <stdexcept>
 
+class QSqlError;
+
 namespace orb::platform {
 
 class Dataset;
@@ -22,8 +24,24 @@ class Dataset;
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    // A failure of the engine: our words, and the engine's own kept as a technical detail.
+    DbError(const QString& lead, const QString& detail)
+        : std::runtime_error((lead + QStringLiteral("\n\n(Detalhe técnico: ") + detail + QLatin1Char(')')).toStdString()),
+          m_detail(detail)
+    {
+    }
     QString message() const { return QString::fromStdString(what()); }
+    // The engine's words when the engine failed, else the message: for a caller that writes
+    // its own lead and shows the cause as a detail.
+    QString detail() const { return m_detail.isEmpty() ? message() : m_detail; }
+
+private:
+    QString m_detail;
 };
+
+// An engine failure told in Portuguese, naming the file, with the engine's text (and the
+// statement, when there is one) as a technical detail.
+DbError engineError(const QSqlError& error, const QString& file, const QString& statement = {});
 
 class Database : public QObject {
     Q_OBJECT
@@ -111,6 +129,7 @@ public:
 private:
     QSqlQuery m_query;
     QString m_sql;
+    QString m_file;
 };
 
 // RAII transaction; nests through savepoints so loops can run inside larger work.
@@ -131,6 +150,15 @@ private:
 // Copies tables (schema, indexes and rows) from one database file to another, replacing
 // tables of the same name, all in one transaction of the destination.
 void copyTables(Database& destination, const QString& sourceFile, const Tables& tables);
+
+// One table of a copy, with the rows to take: `where` is a condition over the source rows
+// written by the program (never operator input), empty for every row.
+struct TableCopy {
+    Table table;
+    QString where;
+};
+// As above, every table read from one snapshot of the source.
+void copyTables(Database& destination, const QString& sourceFile, const QList<TableCopy>& tables);
 
 // A consistent copy of the whole database in a new file, safe while the database is in use.
 void snapshotTo(Database& db, const QString& targetFile);

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QMenu>
 #include <QShortcut>
 #include <QPainter>
@@ -601,14 +602,16 @@ void TForm_rifa::connectAll()
 
     connect(ComboBox1, &QComboBox::activated, this, &TForm_rifa::ComboBox1Select);
     connect(ComboBox2, &QComboBox::activated, this, &TForm_rifa::ComboBox2Select);
-    connect(RDB_1, &QRadioButton::clicked, this, [this] {
-        RDB_1->setChecked(true);
-        RDB_1Click();
-    });
-    connect(RDB_2, &QRadioButton::clicked, this, [this] {
-        RDB_2->setChecked(true);
-        RDB_2Click();
-    });
+    // The operator's choice arrives as a toggle, however it was made (click, Space, an assistive
+    // tool); the program sets these options itself only through setOption, which stays quiet.
+    // Choosing the chosen option keeps it chosen, as a radio button does.
+    for (auto [option, handler] : {std::pair{RDB_1, &TForm_rifa::RDB_1Click}, std::pair{RDB_2, &TForm_rifa::RDB_2Click}}) {
+        connect(option, &QRadioButton::toggled, this, [this, option, handler](bool on) {
+            if (!on)
+                setOption(option, true);
+            (this->*handler)();
+        });
+    }
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_rifa::BitBtn1Click);
     connect(BTN_PREPARAR, &QPushButton::clicked, this, &TForm_rifa::BTN_PREPARARClick);
 
@@ -1167,8 +1170,8 @@ void TForm_rifa::listaAlterada()
 void TForm_rifa::checkRdb1()
 {
     const bool was = RDB_1->isChecked();
-    RDB_1->setChecked(true);
-    RDB_2->setChecked(false);
+    setOption(RDB_1, true);
+    setOption(RDB_2, false);
     if (!was)
         RDB_1Click();
 }
@@ -1255,8 +1258,8 @@ void TForm_rifa::Button3Click()
         return;
     LBL_TOTAL_REP->setText(QString::number(m_list.count()));
     raffleState().ListaPreparada = false;
-    RDB_2->setChecked(false);
-    RDB_1->setChecked(false);
+    setOption(RDB_2, false);
+    setOption(RDB_1, false);
     Total_bilhetes();
 }
 
@@ -1344,21 +1347,27 @@ void TForm_rifa::ComboBox2Select()
         Panel_repetir->hide();
         Panel_impressao->move(570, 162);
         RDB_2->setEnabled(false);
-        RDB_2->setChecked(false);
+        setOption(RDB_2, false);
         Label30->setEnabled(false);
     }
 }
 
+void TForm_rifa::setOption(QRadioButton* option, bool on)
+{
+    const QSignalBlocker quiet(option);
+    option->setChecked(on);
+}
+
 void TForm_rifa::RDB_1Click()
 {
-    RDB_2->setChecked(false);
+    setOption(RDB_2, false);
     ED_FIM->setText(QStringLiteral("50"));
     BTN_PREPARAR->hide();
 }
 
 void TForm_rifa::RDB_2Click()
 {
-    RDB_1->setChecked(false);
+    setOption(RDB_1, false);
     if (!raffleState().ListaPreparada) {
         BTN_PREPARAR->move(280, 137);
         BTN_PREPARAR->show();

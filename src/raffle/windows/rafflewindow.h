@@ -213,6 +213,7 @@ private:
     void entrarEdicao();
     void mostrarPreco();
     void checkRdb1();
+    void setOption(QRadioButton* option, bool on);
     void listaAlterada();
     void refillListBox();
     TicketType tipoAtual() const;

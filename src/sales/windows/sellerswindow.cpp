@@ -98,30 +98,17 @@ TForm_vendedor::TForm_vendedor(QWidget* parent) : QDialog(parent)
     DataLink::bind(dbbairro, tab_vend, QStringLiteral("Bairro"));
     DataLink::bind(dbcidade, tab_vend, QStringLiteral("Cidade"));
 
-    DBNavigator2 = new QWidget(this);
-    DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
-    DBNavigator2->setAccessibleName(QStringLiteral("Navegar entre os Vendedores"));
-    DBNavigator2->setGeometry(16, 184, 160, 30);
-    const char* glyphs[4] = {"|◀", "◀", "▶", "▶|"};
-    const char* hints[4] = {"Primeiro", "Anterior", "Próximo", "Último"};
-    for (int i = 0; i < 4; ++i) {
-        navButtons[i] = new QToolButton(DBNavigator2);
-        navButtons[i]->setText(QString::fromUtf8(glyphs[i]));
-        navButtons[i]->setToolTip(QString::fromUtf8(hints[i]));
-        navButtons[i]->setAccessibleName(QString::fromUtf8(hints[i]));
-        navButtons[i]->setFocusPolicy(Qt::TabFocus);
-        navButtons[i]->setGeometry(i * 40, 0, 40, 30);
-        connect(navButtons[i], &QToolButton::clicked, this, [this, i] {
-            if (!tab_vend->isActive())
-                return;
-            switch (i) {
-            case 0: tab_vend->first(); break;
-            case 1: tab_vend->prior(); break;
-            case 2: tab_vend->next(); break;
-            default: tab_vend->last(); break;
-            }
-        });
-    }
+    DBNavigator2 = makeNavigator(this, "DBNavigator2", QStringLiteral("Navegar entre os Vendedores"), {16, 184, 160, 30}, navButtons,
+                                 [this](int i) {
+                                     if (!tab_vend->isActive())
+                                         return;
+                                     switch (i) {
+                                     case 0: tab_vend->first(); break;
+                                     case 1: tab_vend->prior(); break;
+                                     case 2: tab_vend->next(); break;
+                                     default: tab_vend->last(); break;
+                                     }
+                                 });
 
     Btn_novo = makeButton(this, "Btn_novo", QStringLiteral("Novo"), {186, 184, 70, 30});
     btn_gravar = makeButton(this, "btn_gravar", QStringLiteral("Gravar"), {260, 184, 70, 30});

@@ -11,6 +11,8 @@
 #include "main/managerwindows.h"
 #include "windowsupport.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,6 +79,14 @@ struct Open : test::ManagerApp {
 };
 
 } // namespace
+
+// What an assistive tool does to choose an option: a toggle, no click.
+static void toggleAccessibly(QWidget* w)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(face && face->actionInterface());
+    face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
 
 class TestDesignerWindow : public QObject {
     Q_OBJECT
@@ -232,6 +242,10 @@ private slots:
         if (!check->isChecked())
             check->click();
         d.find<QRadioButton>("RadioButton2")->click();
+        // An assistive tool chooses the height by toggling, without a click.
+        toggleAccessibly(d.find<QRadioButton>("RadioButton1"));
+        QCOMPARE(d.find("IMG_CODBARRA1")->height(), 33);
+        toggleAccessibly(d.find<QRadioButton>("RadioButton2"));
         d.find<QLineEdit>("ed_barra1_1")->setText("100");
         d.find<QLineEdit>("ed_barra1_2")->setText("40");
         QCOMPARE(d.find("IMG_CODBARRA1")->geometry(), QRect(40, 100, 66, 25));
@@ -246,6 +260,19 @@ private slots:
         QVERIFY(q.next());
         QCOMPARE((QList<int>{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()}),
                  (QList<int>{25, 106, 40, 0}));
+    }
+
+    void checkLineChosenWithoutAClick()
+    {
+        Open d(0, 3);
+        d.w->show();
+        d.w->UsarLinhadeConferncia1Click();
+        QVERIFY(d.find("Panel_conferencia")->isVisible());
+        toggleAccessibly(d.find<QRadioButton>("RadioButton5"));
+        QVERIFY(d.find("L_A1")->isVisible());
+        QVERIFY(d.find("btn_salvarconf")->isEnabled());
+        toggleAccessibly(d.find<QRadioButton>("RadioButton7"));
+        QVERIFY(!d.find("L_A1")->isVisible());
     }
 
     void missingHelpNamesTheFile()

@@ -93,6 +93,23 @@ private slots:
         QVERIFY(app.form.img_confe->isEnabled());
     }
 
+    // Tab runs from the number box through its buttons, down the control column, then to the lists.
+    void tabRunsDownTheControls()
+    {
+        App app;
+        auto w = openWindow(app);
+        QStringList order;
+        QWidget* at = find(w.get(), "Txt_pedra");
+        for (int i = 0; i < 10; ++i) {
+            order << at->objectName();
+            at = at->nextInFocusChain();
+            while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisible() || !at->isEnabled())
+                at = at->nextInFocusChain();
+        }
+        QCOMPARE(order, (QStringList{"Txt_pedra", "BitBtn14", "bitbtn15", "RDB_C1", "RDB_C2", "RDB_C3", "RDB_COND1",
+                                     "RDB_COND2", "Label17", "PageControl2"}));
+    }
+
     void startTypeAndTakeBack()
     {
         App app;
@@ -102,7 +119,7 @@ private slots:
         QCOMPARE(text(w.get(), "LBL_TOTAL_PREP"), QStringLiteral("60"));
         QVERIFY(!find(w.get(), "BitBtn9")->isEnabled());
         QVERIFY(!find(w.get(), "check_quina")->isVisible());
-        QVERIFY(!find(w.get(), "Image21")->isEnabled());
+        QVERIFY(find(w.get(), "Image21")->isEnabled());
 
         typeNumber(w.get(), QStringLiteral("7"));
         QCOMPARE(d.shown.last().title, QStringLiteral("Orbalume 5.0"));

@@ -11,6 +11,8 @@
 #include "raffle/windows/ticketreportwindow.h"
 #include "windowsupport.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -333,6 +335,49 @@ private slots:
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Deseja Limpa esta Lista?"));
         QCOMPARE(w.LBL_TOTAL_REP->text(), QStringLiteral("0"));
         QVERIFY(!raffleState().ListaPreparada);
+    }
+
+    // Space and assistive tools choose an option without a click; the option still does its work,
+    // and choosing the chosen option keeps it chosen.
+    void printOptionsReactToAnyChoice_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click") << QStringLiteral("click");
+        QTest::newRow("space") << QStringLiteral("space");
+        QTest::newRow("assistive toggle") << QStringLiteral("toggle");
+    }
+    void printOptionsReactToAnyChoice()
+    {
+        QFETCH(QString, how);
+        App a;
+        a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
+        TForm_rifa w(&a.form);
+        w.show();
+        select(w.ComboBox2, 1);
+        auto choose = [&](QRadioButton* option) {
+            if (how == QLatin1String("click")) {
+                option->click();
+            } else if (how == QLatin1String("space")) {
+                option->setFocus();
+                QTest::keyClick(option, Qt::Key_Space);
+            } else {
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(option);
+                QVERIFY(face && face->actionInterface());
+                face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            }
+        };
+        w.ED_FIM->setText(QStringLiteral("9"));
+        choose(w.RDB_2);
+        QVERIFY(w.RDB_2->isChecked());
+        QVERIFY(!w.RDB_1->isChecked());
+        QVERIFY(w.BTN_PREPARAR->isVisible());
+        choose(w.RDB_2);
+        QVERIFY(w.RDB_2->isChecked());
+        choose(w.RDB_1);
+        QVERIFY(w.RDB_1->isChecked());
+        QVERIFY(!w.RDB_2->isChecked());
+        QVERIFY(!w.BTN_PREPARAR->isVisible());
+        QCOMPARE(w.ED_FIM->text(), QStringLiteral("50"));
     }
 
     void listFilesThroughTheDialogs()

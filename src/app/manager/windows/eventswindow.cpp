@@ -6,6 +6,7 @@
 #include "app/windows/mainwindow.h"
 #include "platform/services/notice.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/firstshow.h"
 
@@ -69,18 +70,8 @@ TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
     DataLink::bind(DBDateEdit1, DS_GER, QStringLiteral("DATA_CR"), shortDateConverter());
 
     caption(this, QStringLiteral("Mover entrre os Eventos -->"), {16, 70, 190, 18});
-    DBNavigator1 = new QWidget(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->setGeometry(210, 64, 160, 30);
-    const char* glyphs[4] = {"|◀", "◀", "▶", "▶|"};
-    const char* hints[4] = {"Primeiro", "Anterior", "Próximo", "Último"};
-    for (int i = 0; i < 4; ++i) {
-        navButtons[i] = new QToolButton(DBNavigator1);
-        navButtons[i]->setText(QString::fromUtf8(glyphs[i]));
-        navButtons[i]->setToolTip(QString::fromUtf8(hints[i]));
-        navButtons[i]->setGeometry(i * 40, 0, 40, 30);
-        connect(navButtons[i], &QToolButton::clicked, this, [this, i] { DBNavigator1Click(static_cast<NavButton>(i)); });
-    }
+    DBNavigator1 = makeNavigator(this, "DBNavigator1", QStringLiteral("Mover entre os Eventos"), {210, 64, 160, 30}, navButtons,
+                                 [this](int i) { DBNavigator1Click(static_cast<NavButton>(i)); });
 
     BTN_NOVO = new QPushButton(CaptionNovo, this);
     BTN_NOVO->setObjectName(QStringLiteral("BTN_NOVO"));

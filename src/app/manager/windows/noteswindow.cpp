@@ -186,6 +186,7 @@ TForm_anota::TForm_anota(QWidget* parent) : QDialog(parent)
 
     ColorBox1 = new QComboBox(Panel29);
     ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
+    ColorBox1->setAccessibleName(QStringLiteral("Cor do texto"));
     ColorBox1->setGeometry(348, 10, 170, 28);
     fillColourBox(ColorBox1, false);
     ColorBox1->setCurrentIndex(ColorBox1->findText(QStringLiteral("Fúcsia")));

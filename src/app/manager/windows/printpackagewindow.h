@@ -1,0 +1,45 @@
+#pragma once
+// Writes the print package "Orbalume_Print" for the print module into a folder the operator
+// picks on any mounted drive (typically a removable one).
+#include <QDialog>
+
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeView;
+
+namespace orb::app {
+
+class TForm_ModuloImpressao : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_ModuloImpressao(QWidget* parent = nullptr);
+
+    QLabel* Label8;
+    QLabel* Label9;
+    QComboBox* DriveComboBox1;
+    QTreeView* DirectoryListBox1;
+    QPushButton* BitBtn1;
+    QProgressBar* Gauge1;
+
+    // The module program the package carries; the one beside the running manager unless set.
+    QString moduleProgram;
+
+    // The chosen folder of DirectoryListBox1; setting it also picks its drive.
+    QString Directory() const;
+    void setDirectory(const QString& folder);
+
+    void DriveComboBox1Change();
+    void BitBtn1Click();
+
+protected:
+    void reject() override;
+
+private:
+    QFileSystemModel* m_folders;
+    bool m_building = false;
+};
+
+} // namespace orb::app

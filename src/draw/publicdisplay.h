@@ -1,0 +1,133 @@
+#pragma once
+// The public display's state without a widget: the one-second ticks that rotate the sponsor
+// pictures and hide the enlarged number, the picture folders of the connected event, the pick
+// of the picture under each enlarged number, and the once-per-winner alert. The window paints
+// this state and passes each number on to the verification.
+
+#include "draw/verification.h"
+#include "platform/services/notice.h"
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace orb::draw {
+
+// Seconds the enlarged number stays, from "img_tmp.ini" in `publicFolder`: [TEMPO_IMAGEM]
+// TEMPO; 2 without the key (or with a value that is no whole number), 8 without the file.
+int readTempoAmpliado(const QString& publicFolder);
+
+// The "*.JPG" files of a folder, whatever the case of the extension, sorted by name.
+QStringList listPictures(const QString& folder);
+
+// The number a per-number picture belongs to: the name starts with the number as two digits
+// followed by "#" or "=" ("07#bar.jpg", "07=bar.JPG"); nothing when the name cannot be read.
+std::optional<int> pictureNumber(const QString& fileName);
+
+// Pictures decoded once, scaled to fit a box: a tick never waits on a large JPG after its
+// first showing. A picture that does not load gives a null image and `errorString()`.
+class PictureCache {
+public:
+    QImage picture(const QString& path, const QSize& box);
+    QString errorString() const { return m_error; }
+    int decodes() const { return m_decodes; }
+    void clear() { m_images.clear(); }
+
+private:
+    QHash<QString, QImage> m_images;
+    QString m_error;
+    int m_decodes = 0;
+};
+
+// The public display. Paths are absolute; an empty path means no picture.
+class PublicDisplay {
+public:
+    // `publicFolder` is the connected event's "Public" folder.
+    explicit PublicDisplay(QString publicFolder);
+
+    // The boxes the window shows the pictures in (pictures are scaled to fit once).
+    static constexpr QSize SponsorBox{300, 400};
+    static constexpr QSize AmpliaBox{396, 150};
+    static constexpr int AmpliaLeft = 293;
+    static constexpr int AmpliaTop = 157;
+
+    // ---- state, in the names the window shows ----
+    int IndicePatrocinio = 0;
+    int TicksPatrocinio = 0;
+    int TicksAmpliado = 0;
+    int TempoAmpliado = 8;
+    int UltimaImagemMaior = -1;
+    bool sponsorsOn = false;            // `CheckBox1` "Ativar Publicidades"
+    bool sponsorPanelsVisible = false;  // `Panel_public` and `Panel_public2`
+    bool enlargedShowing = false;       // `Panel_num_amplia`
+    int ampliaHeight = 225;
+    QString LBL_NUM_AMPLIA;
+    QString ampliaPicture;              // `IMG_PUBLIC_AMPLIA`
+    QString sponsorPicture;             // `IMG_PUBLIC1` and `IMG_PUBLIC1_1`
+
+    QString publicFolder() const { return m_public; }
+    const QStringList& imagemMenor() const { return m_menor; }   // `FileListBox1`
+    const QStringList& imagemMaior() const { return m_maior; }   // `FileListBox2`
+    const QStringList& imagemPorNum() const { return m_porNum; } // `FileListBox3`
+    PictureCache& pictures() { return m_pictures; }
+
+    // Show: the rotation starts at the first picture; the enlarged time is read.
+    void FormShow();
+    // Activate: the three folders are listed again (the operator may have added pictures).
+    void listFolders();
+
+    // A number entered on the display. `registerNumber` tells the window to pass `number`
+    // (two digits) to the verification after showing `notices`.
+    struct Entry {
+        QList<platform::Notice> notices;
+        bool registerNumber = false;
+        QString number;
+        bool focusEdit = false;
+    };
+    Entry enterNumber(const QString& text, const std::array<BoardColour, 76>& board);
+
+    // One tick of the one-second timer. True when the sponsor picture was (re)loaded.
+    bool tick();
+    // `CheckBox1MouseUp`.
+    void setSponsors(bool on);
+    // A click on the enlarged panel or its picture: hides it and shows the sponsor panels.
+    void ampliaClicked();
+    // A click on the enlarged number itself: hides the panel only.
+    void numberClicked();
+
+    // True when the verification shows a winner whose set of cards has not been announced on
+    // this display yet; the set is then taken as announced.
+    bool winnerAlertDue(const Conferencia& conf);
+    // After every change of the verification: once no winner shows (a take-back), the next
+    // winner is news again.
+    void verificationChanged(const Conferencia& conf);
+
+private:
+    QString pickPicture(int number, QList<platform::Notice>& notices);
+    void reportUnreadable(const QString& path, const QString& error, QList<platform::Notice>& notices);
+
+    QString m_public;
+    QStringList m_menor, m_maior, m_porNum;
+    PictureCache m_pictures;
+    QSet<QString> m_reported;
+    QList<int> m_announced;
+};
+
+// What the results window shows, read from the verification.
+struct ResultsView {
+    QString heading;                    // `LBL_NOMERESULTADOS`
+    bool firstTabVisible = true;
+    bool secondTabVisible = true;
+    int currentTab = 0;
+    QString pedrasChamadas;             // "Pedras Chamadas:"
+    QString pontosMaior, cartelasMaior; // "Pontos:", "Cartelas Pontuadas:" of "MAIS PONTOS"
+    QString pontosMenor, cartelasMenor; // the same of "MENOS PONTOS"
+};
+// `fromAlert`: opened by F7 on the winner alert rather than on the display.
+ResultsView resultsView(const Conferencia& conf, bool fromAlert);
+
+} // namespace orb::draw

@@ -1,0 +1,106 @@
+#pragma once
+// The public display: the board of 75 numbers for the players, full screen on the screen of
+// the verification window, with the enlarged number, the sponsor pictures and the help panel.
+// The state lives in draw/publicdisplay.h; numbers go to the verification through its logic.
+
+#include "draw/publicdisplay.h"
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTextBrowser;
+class QTimer;
+
+namespace orb::widgets {
+class ImageButton;
+}
+
+namespace orb::draw {
+
+class TForm_telacheia : public QDialog, public ConferenciaListener {
+    Q_OBJECT
+public:
+    // `parent` is the verification window when it opens the display.
+    explicit TForm_telacheia(QWidget* parent = nullptr);
+    ~TForm_telacheia() override;
+
+    PublicDisplay& display() { return m_display; }
+
+    QFrame* Panel_tela;
+    std::array<QLabel*, 76> Img{};
+    std::array<QLabel*, 76> N{};        // N_1 .. N_75
+    QLabel* Label1;                     // "Pedra Chamada:"
+    QLineEdit* Txt_pedra;
+    QPushButton* btn_incluir;
+    QPushButton* btn_excluir;
+    QPushButton* btn_iniciar;
+    QCheckBox* CheckBox1;
+    widgets::ImageButton* Label8;
+    QLabel* Label_F7;
+    QLabel* Label_nome;
+    QProgressBar* Progresso_pontos2;
+    widgets::ImageButton* Image75;
+    widgets::ImageButton* Panel_num_amplia;
+    QLabel* Image_bola_amplia;
+    widgets::ImageButton* LBL_NUM_AMPLIA;
+    widgets::ImageButton* IMG_PUBLIC_AMPLIA;
+    QFrame* Panel_ajuda;
+    QTextBrowser* RichEdit1;
+    QPushButton* Button6;
+    QFrame* Panel_public;
+    QFrame* Panel_public2;
+    QLabel* IMG_PUBLIC1;
+    QLabel* IMG_PUBLIC1_1;
+    QTimer* Timer1;
+
+    // Handlers of the display, by name.
+    void FormShow();
+    void FormActivate();
+    void Image75Click();
+    void btn_incluirClick();
+    void btn_excluirClick();
+    void btn_iniciarClick();
+    void CheckBox1MouseUp();
+    void Timer1Timer();
+    void Panel_num_ampliaClick();
+    void LBL_NUM_AMPLIAClick();
+    void Label8Click();
+    void Button6Click();
+    void F7();
+
+    // ConferenciaListener
+    void conferenciaChanged() override;
+    void progressChanged(int value, int maximum) override;
+    void numberEditCleared() override;
+    void winnerNotice() override;
+    void beep() override;
+
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void buildUi();
+    void syncBoard();
+    void paintState();
+    void placePanels();
+    void showWinnerAlert();
+    bool windowKey(int key);
+    Conferencia* m_conf;
+    PublicDisplay m_display;
+    QString m_shownSponsor;
+    QString m_shownAmplia;
+    bool m_alertOpen = false;
+};
+
+} // namespace orb::draw

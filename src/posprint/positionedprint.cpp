@@ -1,0 +1,393 @@
+#include "posprint/positionedprint.h"
+
+#include "cards/cardmodel.h"
+#include "designer/barcode.h"
+#include "designer/designer.h"
+#include "designer/layout.h"
+#include "platform/services/services.h"
+#include "platform/storage/database.h"
+
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace orb::posprint {
+
+using namespace orb::platform;
+using report::px96;
+using report::pxRect;
+
+const QString ReportTitle = QStringLiteral("Visualização de Cartelas");
+
+namespace {
+
+constexpr qreal CellW = 36, CellH = 33;
+constexpr qreal CheckSize = 25;
+constexpr qreal CardNumberW = 150;
+
+QColor fromBgr(int bgr)
+{
+    // System colours (negative) and anything wider than 24 bits print in the window-text colour.
+    if (bgr < 0 || bgr > 0xFFFFFF)
+        return Qt::black;
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// A text item on a card field; a font size of 0 or less shows nothing.
+report::Item textItem(const QString& name, const QRectF& px, const QString& field, int size, Qt::Alignment align,
+                      const QColor& colour = Qt::black)
+{
+    // Numbers below 10 stand only in the first column: the first five fields of a grid show two digits.
+    static const QRegularExpression firstFive(QStringLiteral("^A[1-5](C[23])?$"));
+    const QString format = firstFive.match(field).hasMatch() ? QStringLiteral("0#") : QString();
+    report::Item it = report::field(pxRect(px.x(), px.y(), px.width(), px.height()), field, format,
+                                    report::font(QStringLiteral("Arial"), qMax(1, size)), align);
+    it.name = name;
+    it.color = colour;
+    it.visible = size > 0;
+    return it;
+}
+
+int whole(const QSqlQuery& q, int column)
+{
+    return q.value(column).toInt();
+}
+
+QImage readPicture(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+Notice missingRecord(const designer::LayoutKey& key, const QString& table)
+{
+    return boxNotice(QStringLiteral("Orbalume 5.0"),
+                     QStringLiteral("O registro de posições (%1) não existe na tabela %2. Nada foi impresso.")
+                         .arg(key.describe(), table),
+                     MsgIcon::Error);
+}
+
+} // namespace
+
+int slotsOf(Page page) { return page == Page::OneCard ? OneCardSlots : TwoPerSheetSlots; }
+
+QList<SlotPlan> slotPlan(int tipo, int premios, int quadros, Page page)
+{
+    QList<SlotPlan> plan;
+    const bool chances = tipo == 1 || tipo == 2;
+    const int maxChance = tipo == 2 ? 3 : tipo == 1 ? 2 : 1;
+    int chance = 0, counter = 0;
+    QString suffix;
+    for (int k = 1; k <= quadros; ++k) {
+        SlotPlan s;
+        if (page == Page::TwoPerSheet) {
+            // The two-per-sheet page prints the first grid of each prize (single chance only).
+            s.placed = k <= TwoPerSheetSlots;
+            s.prize = k;
+            s.chance = 1;
+            s.set = QStringLiteral("C0");
+            plan << (s.placed ? s : SlotPlan{});
+            continue;
+        }
+        if (chances) {
+            if (chance == 0)
+                chance = 1;
+            if (chance <= 3)
+                suffix = cards::chanceSuffix(chance);
+            s.prize = ++counter;
+        } else {
+            chance = 1;
+            s.prize = k;
+        }
+        s.chance = chance;
+        s.suffix = suffix;
+        s.set = chances ? QStringLiteral("C%1").arg(chance) : QStringLiteral("C0");
+        // A chance the type does not have has no record: such a slot prints nothing.
+        s.placed = k <= OneCardSlots && chance <= maxChance;
+        plan << (s.placed ? s : SlotPlan{});
+        if (chances && counter == premios) {
+            counter = 0;
+            ++chance;
+        }
+    }
+    return plan;
+}
+
+QString pageSuffix(int modelo, Page page)
+{
+    if (page == Page::OneCard)
+        return {};
+    return modelo == 25 ? QStringLiteral("_P2") : QStringLiteral("_2P");
+}
+
+QString cellName(int modelo, Page page, int slot, int cell)
+{
+    const cards::CardModel* m = cards::CardModel::forModel(modelo);
+    const int k = m ? m->perColumn : 4;
+    const int column = (cell - 1) / k + 1;
+    return QStringLiteral("P%1_C%2_A%3").arg(slot).arg(column).arg(cell) + pageSuffix(modelo, page);
+}
+
+QString checkName(Page page, int cell)
+{
+    return QStringLiteral("L_A%1").arg(cell) + (page == Page::TwoPerSheet ? QStringLiteral("_2P") : QString());
+}
+
+QString itemName(const char* base, Page page)
+{
+    return QString::fromLatin1(base) + (page == Page::TwoPerSheet ? QStringLiteral("_2P") : QString());
+}
+
+PageGeometry pageGeometry(int disposicao, const QString& formato, bool usar2P)
+{
+    PageGeometry g;
+    const bool horizontal = disposicao == 1;
+    g.fundoA4 = horizontal ? QRectF(32, 34, 1052, 730) : QRectF(25, 27, 746, 1050);
+    g.fundoA5 = horizontal ? QRectF(30, 28, 730, 502) : QRectF(32, 27, 502, 722);
+    if (usar2P) {
+        g.setup.paper = report::Paper::A4;
+        if (horizontal && formato != QLatin1String("A4")) {
+            // Two landscape A5 cards, one above the other on a portrait sheet.
+            g.setup.orientation = report::Orientation::Portrait;
+            g.setup.columns = 1;
+            g.band = QSizeF(794, 560);
+            g.fundo2P = QRectF(35, 32, 722, 501);
+        } else {
+            // Two portrait A5 cards side by side on a landscape sheet.
+            g.setup.orientation = report::Orientation::Landscape;
+            g.setup.columns = 2;
+            g.band = QSizeF(561, 793);
+            g.fundo2P = QRectF(35, 32, 502, 722);
+        }
+        return g;
+    }
+    g.setup.paper = formato == QLatin1String("A5") ? report::Paper::A5 : report::Paper::A4;
+    g.setup.orientation = horizontal ? report::Orientation::Landscape : report::Orientation::Portrait;
+    g.setup.columns = 1;
+    // The band is the sheet: 794 x 1123, 1123 x 794, 559 x 794 or 794 x 559 pixels.
+    const QSizeF sheet = g.setup.size();
+    g.band = QSizeF(sheet.width() * 96.0 / 254.0, sheet.height() * 96.0 / 254.0);
+    return g;
+}
+
+QString recordKey(int prize, const QString& set) { return QString::number(prize) + QLatin1Char('/') + set; }
+
+LayoutRecords readLayoutRecords(Database& db, int modelo, int premios, const QString& formato, int tipo)
+{
+    LayoutRecords records;
+    const Table table = designer::layoutTable(modelo);
+    if (table.isNull())
+        return records;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 WHERE TOTAL_PREMIO=? AND FORMATO=? AND TIPO=? ORDER BY rowid")
+                              .arg(table.quoted()),
+                          {premios, formato, designer::tipoWord(tipo)});
+    const QSqlRecord rec = q.record();
+    const auto col = [&](const QString& name) { return rec.indexOf(name); };
+    const int premio = col(QStringLiteral("PREMIO")), conj = col(QStringLiteral("CONJ_PR"));
+    const int fonte = col(QStringLiteral("FONTE")), cor = col(QStringLiteral("COR"));
+    std::array<int, 6> cols{}, linhas{};
+    for (int i = 1; i <= 5; ++i) {
+        cols[size_t(i)] = col(QStringLiteral("COL%1").arg(i));
+        linhas[size_t(i)] = col(QStringLiteral("LINHA%1").arg(i));
+    }
+    const int cabCol = col(QStringLiteral("CAB_COL")), cabLin = col(QStringLiteral("CAB_LIN"));
+    const int rodCol = col(QStringLiteral("ROD_COL")), rodLin = col(QStringLiteral("ROD_LIN"));
+    const int tf = col(QStringLiteral("TFONTE")), tf2 = col(QStringLiteral("TFONTE2")), corCr = col(QStringLiteral("COR_CR"));
+    const int b1c = col(QStringLiteral("Codbarra1_Col")), b1l = col(QStringLiteral("Codbarra1_Lin"));
+    const int b2c = col(QStringLiteral("Codbarra2_Col")), b2l = col(QStringLiteral("Codbarra2_Lin"));
+    const int nb1 = col(QStringLiteral("Nbarra1")), nb2 = col(QStringLiteral("Nbarra2"));
+    const int ct = col(QStringLiteral("Pos_CT")), ll = col(QStringLiteral("Pos_LL")), tl = col(QStringLiteral("Tipo_linha"));
+    const int dl = col(QStringLiteral("DL")), fc = col(QStringLiteral("Fonte_conf"));
+    while (q.next()) {
+        const QString key = recordKey(whole(q, premio), q.value(conj).toString());
+        if (records.contains(key))
+            continue;   // the first record of a key in table order, as a filter finds it
+        LayoutRecord r;
+        r.fonte = whole(q, fonte);
+        r.cor = whole(q, cor);
+        for (size_t i = 1; i <= 5; ++i) {
+            r.col[i] = whole(q, cols[i]);
+            r.linha[i] = whole(q, linhas[i]);
+        }
+        r.cabCol = whole(q, cabCol);
+        r.cabLin = whole(q, cabLin);
+        r.rodCol = whole(q, rodCol);
+        r.rodLin = whole(q, rodLin);
+        r.tfonte = whole(q, tf);
+        r.tfonte2 = whole(q, tf2);
+        r.corCr = whole(q, corCr);
+        r.barraCol = {0, whole(q, b1c), whole(q, b2c)};
+        r.barraLin = {0, whole(q, b1l), whole(q, b2l)};
+        r.nbarra = {0, whole(q, nb1), whole(q, nb2)};
+        r.posCT = whole(q, ct);
+        r.posLL = whole(q, ll);
+        r.tipoLinha = whole(q, tl);
+        // Short integers kept as unsigned bytes: only their value modulo 256 counts.
+        r.dl = quint8(whole(q, dl));
+        r.fonteConf = quint8(whole(q, fc));
+        records.insert(key, r);
+    }
+    return records;
+}
+
+// ---------------------------------------------------------------------------
+
+PositionedPrint::PositionedPrint(int modelo) : m_modelo(modelo)
+{
+    const cards::CardModel* m = cards::CardModel::forModel(modelo);
+    m_perColumn = m ? m->perColumn : 4;
+}
+
+void PositionedPrint::Exibir_quadros(bool enable, int count, bool usar2P)
+{
+    const Page page = usar2P ? Page::TwoPerSheet : Page::OneCard;
+    auto& enabled = m_enabled[size_t(page)];
+    for (int k = 1; k <= qMin(count, slotsOf(page)); ++k)
+        enabled[size_t(k)] = enable;
+}
+
+bool PositionedPrint::slotEnabled(Page page, int slot) const
+{
+    return slot >= 1 && slot <= slotsOf(page) && m_enabled[size_t(page)][size_t(slot)];
+}
+
+PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
+{
+    PrintOutcome out;
+    const Page page = r.usar2P ? Page::TwoPerSheet : Page::OneCard;
+    if (r.usar2P && (r.tipo == 1 || r.tipo == 2)) {
+        // The two-per-sheet page has first-grid cells only: chances would print the wrong numbers.
+        out.notices << plainNotice(designer::MsgDuasFolhasChances);
+        return out;
+    }
+    const cards::CardModel* model = cards::CardModel::forModel(m_modelo);
+    if (!model)
+        return out;
+    const int tipo = r.tipo == 1 || r.tipo == 2 ? r.tipo : 0;
+    const QList<SlotPlan> plan = slotPlan(tipo, r.premios, r.quadros, page);
+    const designer::LayoutKey cardKey = designer::cardLevelKey(r.premios, r.formato, tipo);
+    const QString layoutFile = designer::layoutTable(m_modelo).file();
+
+    WaitCursor wait;
+    LayoutRecords records;
+    std::shared_ptr<report::MemoryData> cards;
+    try {
+        records = readLayoutRecords(db, m_modelo, r.premios, r.formato, tipo);
+        QSqlQuery rows = db.exec(cards::cardRangeStatement(QString::fromLatin1(model->tableFile)),
+                                 cards::cardRangeParams(r.range));
+        cards = report::MemoryData::fromQuery(rows);
+    } catch (const DbError& e) {
+        out.notices << boxNotice(QStringLiteral("Orbalume 5.0"),
+                                 QStringLiteral("Não foi possível ler as posições ou as cartelas, e nada foi impresso:\n%1")
+                                     .arg(e.message()),
+                                 MsgIcon::Error);
+        return out;
+    }
+
+    // Every record the sheet needs must exist: a missing one would put its items at the top left.
+    const auto find = [&](const designer::LayoutKey& key) -> const LayoutRecord* {
+        auto it = records.constFind(recordKey(key.premio, key.conjunto));
+        if (it != records.constEnd())
+            return &it.value();
+        out.notices << missingRecord(key, layoutFile);
+        return nullptr;
+    };
+    const LayoutRecord* card = find(cardKey);
+    if (!card)
+        return out;
+    QList<const LayoutRecord*> slotRecords;
+    for (const SlotPlan& s : plan) {
+        const LayoutRecord* rec = nullptr;
+        if (s.placed) {
+            rec = find({r.premios, s.prize, r.formato, designer::tipoWord(tipo), s.set});
+            if (!rec)
+                return out;
+        }
+        slotRecords << rec;
+    }
+
+    const PageGeometry g = pageGeometry(r.disposicao, r.formato, r.usar2P);
+    report::Report rep;
+    rep.caption = ReportTitle;
+    rep.page = g.setup;
+    rep.data = cards;
+    report::Band& band = rep.detail;
+    band.height = px96(g.band.height());
+    band.newPage = page == Page::OneCard;
+    band.background = Qt::white;
+    band.clip = true;
+
+    // Backgrounds first, then the barcodes, then the texts over them.
+    const report::ImageFit fit = r.modoImagem == QLatin1String("E") ? report::ImageFit::Stretch : report::ImageFit::Center;
+    const auto picture = [&](const char* name, const QString& file, const QRectF& box) {
+        const QImage img = readPicture(file);
+        report::Item it = report::image(pxRect(box.x(), box.y(), box.width(), box.height()), img, fit);
+        it.name = QString::fromLatin1(name);
+        it.visible = !img.isNull();
+        band.add(it);
+    };
+    if (page == Page::OneCard) {
+        picture("QR_IMG_FUNDOA4", r.fundoA4, g.fundoA4);
+        picture("QR_IMG_FUNDOA5", r.fundoA5, g.fundoA5);
+    } else {
+        picture("QR_IMG_FUNDOA5_2P", r.fundoA5, g.fundo2P);
+    }
+
+    const char* barcodeNames[3] = {nullptr, "cod_barra_cab", "cod_barra_rod"};
+    for (int b = 1; b <= 2; ++b) {
+        designer::TCJVQrDbBarCode bar;
+        bar.left = card->barraCol[size_t(b)];
+        bar.top = card->barraLin[size_t(b)];
+        bar.AjustarAltura(qMax(1, card->nbarra[size_t(b)]));
+        bar.enabled = card->nbarra[size_t(b)] > 0;
+        report::Item it = bar.item();
+        it.name = itemName(barcodeNames[b], page);
+        band.add(it);
+    }
+
+    const int k = m_perColumn;
+    const int cells = 5 * k;
+    for (int slot = 1; slot <= slotsOf(page); ++slot) {
+        const int i = slot - 1;
+        const LayoutRecord* rec = i < plan.size() ? slotRecords.at(i) : nullptr;
+        const bool prints = rec && slotEnabled(page, slot);
+        for (int n = 1; n <= cells; ++n) {
+            const int column = (n - 1) / k + 1;
+            const int row = n - k * (column - 1);
+            const QString field = cards::numberField(n, prints ? plan.at(i).chance : 1);
+            const QRectF box = rec ? QRectF(rec->col[size_t(column)], rec->linha[size_t(row)], CellW, CellH)
+                                   : QRectF(0, 0, CellW, CellH);
+            report::Item it = textItem(cellName(m_modelo, page, slot, n), box, field, rec ? rec->fonte : 0,
+                                       Qt::AlignHCenter | Qt::AlignTop, fromBgr(rec ? rec->cor : 0));
+            it.visible = it.visible && prints;
+            band.add(it);
+        }
+    }
+
+    const bool one = page == Page::OneCard;
+    const qreal numberH = one ? 41 : 37;
+    band.add(textItem(itemName("DB_CART1", page), QRectF(one ? card->cabCol - 4 : card->cabCol, card->cabLin, CardNumberW, numberH),
+                      QStringLiteral("Cod_barra"), card->tfonte, Qt::AlignLeft | Qt::AlignTop, fromBgr(card->corCr)));
+    band.add(textItem(itemName("DB_CART2", page), QRectF(card->rodCol, one ? card->rodLin : card->rodLin - 6, CardNumberW, numberH),
+                      QStringLiteral("Cod_barra"), card->tfonte2, Qt::AlignLeft | Qt::AlignTop, fromBgr(card->corCr)));
+
+    // The check line shows the card's first grid.
+    for (int n = 1; n <= cells; ++n) {
+        report::Item it = textItem(checkName(page, n),
+                                   QRectF(card->posLL + (n - 1) * card->dl, card->posCT + 5, CheckSize, CheckSize),
+                                   cards::numberField(n, 1), card->fonteConf, Qt::AlignHCenter | Qt::AlignTop);
+        it.visible = it.visible && card->tipoLinha > 0;
+        band.add(it);
+    }
+
+    out.printed = true;
+    out.cards = cards->rowCount();
+    out.report = std::move(rep);
+    return out;
+}
+
+} // namespace orb::posprint

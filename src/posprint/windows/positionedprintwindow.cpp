@@ -1,0 +1,108 @@
+#include "posprint/windows/positionedprintwindow.h"
+#include "app/tdm.h"
+#include "app/windows/startup.h"
+#include "platform/services/services.h"
+#include "platform/storage/database.h"
+#include "platform/widgets/reportpreview.h"
+
+#include <QApplication>
+
+using namespace orb::platform;
+
+namespace orb::posprint {
+
+namespace {
+
+QList<PositionedPrintWindow*>& holders()
+{
+    static QList<PositionedPrintWindow*> list;
+    return list;
+}
+
+std::function<void(const report::Report&)>& previewHandler()
+{
+    static std::function<void(const report::Report&)> handler;
+    return handler;
+}
+
+QString caption(int modelo)
+{
+    const QString base = QStringLiteral("Impressão de Personalização por posição manual");
+    if (modelo == 15)
+        return base + QStringLiteral(" - 75X15");
+    if (modelo == 25)
+        return base + QStringLiteral(" - 75X25");
+    return base;
+}
+
+} // namespace
+
+QString holderClass(int modelo)
+{
+    return modelo == 15 ? QStringLiteral("TForm_impr_pos15")
+         : modelo == 25 ? QStringLiteral("TForm_impr_pos25")
+                        : QStringLiteral("TForm_impr_pos");
+}
+
+PositionedPrintWindow::PositionedPrintWindow(int modelo, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_print(modelo)
+{
+    setObjectName(holderClass(modelo).mid(1));
+    setAccessibleName(objectName());
+    setWindowTitle(caption(modelo));
+    hide();
+    holders().append(this);
+}
+
+PositionedPrintWindow::~PositionedPrintWindow()
+{
+    holders().removeAll(this);
+}
+
+void PositionedPrintWindow::Exibir_quadros(bool enable, int count, bool usar2P)
+{
+    m_print.Exibir_quadros(enable, count, usar2P);
+}
+
+void PositionedPrintWindow::Imprimir_cart(const PrintRequest& request)
+{
+    // The build shows the hourglass; the preview opens with the arrow.
+    const PrintOutcome out = m_print.build(*app::dm()->Database1, request);
+    showNotices(out.notices);
+    if (!out.printed)
+        return;
+    if (previewHandler()) {
+        previewHandler()(out.report);
+        return;
+    }
+    QWidget* active = QApplication::activeWindow();
+    widgets::showPreview(out.report, active ? active : parentWidget());
+}
+
+void PositionedPrintWindow::setPreviewHandler(std::function<void(const report::Report&)> handler)
+{
+    previewHandler() = std::move(handler);
+}
+
+void registerPositionedPrintWindows()
+{
+    const std::pair<int, int> startup[] = {{40, 20}, {50, 15}, {60, 25}};
+    for (const auto& [gauge, modelo] : startup) {
+        const int m = modelo;
+        app::registerStartupWindow(gauge, holderClass(m).mid(1),
+                                   [m](QWidget* p) { return new PositionedPrintWindow(m, p); });
+    }
+    designer::setPositionedPrintFinder([](int modelo) -> designer::PositionedPrinter* {
+        return positionedPrintWindow(modelo);
+    });
+}
+
+PositionedPrintWindow* positionedPrintWindow(int modelo)
+{
+    for (PositionedPrintWindow* w : holders())
+        if (w->modelo() == modelo)
+            return w;
+    return nullptr;
+}
+
+} // namespace orb::posprint

@@ -1,0 +1,43 @@
+#pragma once
+// The three positioned-print holders `TForm_impr_pos` (75x20), `TForm_impr_pos15` and
+// `TForm_impr_pos25`: one class made once per model at start-up and hidden for the run. The
+// designer's print button enables the slots of the page in use and asks for the print, which
+// PositionedPrint builds afresh from the request; the holder shows its notices or its preview.
+
+#include "designer/windows/designerwindow.h"
+#include "posprint/positionedprint.h"
+
+#include <QWidget>
+#include <functional>
+
+namespace orb::posprint {
+
+class PositionedPrintWindow : public QWidget, public designer::PositionedPrinter {
+    Q_OBJECT
+public:
+    // Named "Form_impr_pos", "Form_impr_pos15", "Form_impr_pos25", with the given captions.
+    explicit PositionedPrintWindow(int modelo, QWidget* parent = nullptr);
+    ~PositionedPrintWindow() override;
+
+    int modelo() const { return m_print.modelo(); }
+    const PositionedPrint& print() const { return m_print; }
+
+    void Exibir_quadros(bool enable, int count, bool usar2P) override;
+    void Imprimir_cart(const PrintRequest& request) override;
+
+    // Tests take the report here instead of the preview window.
+    static void setPreviewHandler(std::function<void(const report::Report&)> handler);
+
+private:
+    PositionedPrint m_print;
+};
+
+// "TForm_impr_pos", "TForm_impr_pos15", "TForm_impr_pos25".
+QString holderClass(int modelo);
+// Registers the three holders with the start-up at gauges 40, 50 and 60, and lets the
+// designer's print button find them.
+void registerPositionedPrintWindows();
+// The holder of a model, nullptr when none exists.
+PositionedPrintWindow* positionedPrintWindow(int modelo);
+
+} // namespace orb::posprint

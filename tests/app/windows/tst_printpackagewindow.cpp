@@ -1,0 +1,159 @@
+// The print package window as the operator uses it: its texts, the drive and folder it
+// writes to, and the build with its questions and final message.
+
+#include "app/manager/windows/eventwindows.h"
+#include "app/manager/windows/printpackagewindow.h"
+#include "app/bingostate.h"
+#include "app/windows/windowregistry.h"
+#include "cards/readyprint.h"
+#include "designer/windows/designerwindow.h"
+#include "raffle/windows/rafflewindow.h"
+#include "windowsupport.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::platform;
+using namespace orb::app;
+
+namespace {
+
+QString accessibleName(QWidget* w)
+{
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+class TestPrintPackageWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerEventWindows(); }
+
+    void writesThePackageWhereTheOperatorChose()
+    {
+        test::ManagerApp app;
+        Database& db = *app.tdm.Database1;
+        db.exec("UPDATE cartelas SET Codigo_cab=1 WHERE Cartela <= 7");
+        QTemporaryDir drive, side;
+        const QString program = QDir(side.path()).filePath("prelora");
+        {
+            QFile f(program);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n");
+        }
+
+        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("TForm_ModuloImpressao"), &app.form));
+        auto* form = qobject_cast<TForm_ModuloImpressao*>(w.get());
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), QStringLiteral("ORBALUME 5.0 - Transferir Dados Para Módulo Compacto de Impressão"));
+        QCOMPARE(form->findChild<QLabel*>("Label8")->text(), QStringLiteral("prelora"));
+        QCOMPARE(form->findChild<QLabel*>("Label9")->text(), QStringLiteral("/Orbalume_Print"));
+        auto* drives = form->findChild<QComboBox*>("DriveComboBox1");
+        auto* folders = form->findChild<QTreeView*>("DirectoryListBox1");
+        auto* button = form->findChild<QPushButton*>("BitBtn1");
+        auto* gauge = form->findChild<QProgressBar*>("Gauge1");
+        QVERIFY(drives && folders && button && gauge);
+        QCOMPARE(button->text(), QStringLiteral("Prepara Módulo Compacto de Impressão"));
+        QVERIFY(!accessibleName(drives).isEmpty());
+        QVERIFY(!accessibleName(folders).isEmpty());
+
+        // The drive of the chosen folder is the one shown, and the folder is what gets written.
+        form->setDirectory(drive.path());
+        QCOMPARE(form->Directory(), drive.path());
+        QCOMPARE(drives->currentData().toString(), QStorageInfo(drive.path()).rootPath());
+        form->moduleProgram = program;
+        form->show();
+        button->click();
+        const QString package = QDir(drive.path()).filePath("Orbalume_Print");
+        QCOMPARE(app.services.dialogs.lastText(),
+                 QStringLiteral("IMPORTANTE: Para executar o programa na outra máquina, acesse a pasta /Orbalume_Print, no "
+                                "Meio de Armazenamento que você Gravou e execute o arquivo \"prelora\""));
+        QCOMPARE(gauge->value(), 100);
+        QVERIFY(button->isEnabled());
+        {
+            Database pkg(QStringLiteral("Pacote"));
+            pkg.setFolder(package);
+            QCOMPARE(pkg.scalar("SELECT count(*) FROM cartelas").toInt(), 7);
+        }
+
+        // Again to the same place: the operator is asked first, and No keeps the package.
+        const QByteArray before = [&] {
+            QFile f(QDir(package).filePath("bingo.db"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const int shown = app.services.dialogs.shown.size();
+        app.services.dialogs.answers = {No};
+        button->click();
+        QCOMPARE(app.services.dialogs.shown.size(), shown + 1);
+        QVERIFY2(app.services.dialogs.lastText().startsWith("A pasta " + package + " já existe"),
+                 qPrintable(app.services.dialogs.lastText()));
+        QFile f(QDir(package).filePath("bingo.db"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    void drivesAreTheMountedVolumes()
+    {
+        test::ManagerApp app;
+        TForm_ModuloImpressao form(&app.form);
+        auto* drives = form.findChild<QComboBox*>("DriveComboBox1");
+        QVERIFY(drives->findData(QStorageInfo::root().rootPath()) >= 0);
+        // Picking a drive shows its folders from its root, with none chosen yet.
+        drives->setCurrentIndex(drives->findData(QStorageInfo::root().rootPath()));
+        form.DriveComboBox1Change();
+        QCOMPARE(form.Directory(), QStorageInfo::root().rootPath());
+    }
+
+    // The raffle window and the designer also carry into the print module, so they reach the
+    // package window by its name only.
+    void f5OfTheSharedWindowsOpensIt_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("raffle window") << QStringLiteral("TForm_rifa");
+        QTest::newRow("layout designer") << QStringLiteral("TForm_pos");
+    }
+
+    void f5OfTheSharedWindowsOpensIt()
+    {
+        QFETCH(QString, opener);
+        test::ManagerApp app;
+        int openings = 0;
+        registerWindow(QStringLiteral("TForm_ModuloImpressao"),
+                       [&openings](QWidget* p) { return new test::ClosingDialog(&openings, p); });
+        std::unique_ptr<QWidget> w;
+        if (opener == "TForm_rifa") {
+            w = std::make_unique<raffle::TForm_rifa>(&app.form);
+        } else {
+            bingo()->ModeloCartela = 20;
+            bingo()->FormatoAtual = QStringLiteral("A4");
+            cards::PrintChoices c;
+            c.modelo = 20;
+            c.tipo = 0;
+            c.formato = cards::paperFormatOf(QStringLiteral("A4"));
+            c.totalCart = 50;
+            c.totalPremio = 3;
+            auto* pos = new designer::TForm_pos();
+            pos->setChoices(c);
+            w.reset(pos);
+        }
+        w->show();
+        QTest::keyClick(w.get(), Qt::Key_F5);
+        registerEventWindows();
+        QCOMPARE(openings, 1);
+    }
+};
+
+QTEST_MAIN(TestPrintPackageWindow)
+#include "tst_printpackagewindow.moc"

@@ -1,0 +1,478 @@
+// The public display as the operator drives it over the verification window: opening it full
+// screen, the verification's start with all its checks, numbers typed on the display, the
+// winner alert once per new set of winners, the results window, and the result page.
+
+#include "app/programfolder.h"
+#include "app/windows/windowregistry.h"
+#include "cardtestutil.h"
+#include "draw/resultpage.h"
+#include "draw/windows/drawwindows.h"
+#include "draw/windows/publicdisplaywindow.h"
+#include "draw/windows/resultswindow.h"
+#include "draw/windows/verificationwindow.h"
+#include "platform/widgets/imagebutton.h"
+#include "windowsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::draw;
+using namespace orb::platform;
+using namespace orb::app;
+
+namespace {
+
+template <typename T = QWidget>
+T* find(QObject* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no child %s", name);
+    return c;
+}
+
+QColor colourOf(QObject* w, int number)
+{
+    return find<QLabel>(w, qPrintable(QStringLiteral("N_%1").arg(number)))->palette().color(QPalette::WindowText);
+}
+
+const QColor Yellow(255, 255, 0);
+const QColor Lime(0, 255, 0);
+
+// Cards 12 and 45 share this chance-1 grid: both win on its twentieth number.
+const test::Grid WinningGrid = {1, 2, 3, 4, 16, 17, 18, 19, 31, 32, 33, 34, 46, 47, 48, 49, 61, 62, 63, 64};
+
+struct App : test::ManagerApp {
+    App()
+    {
+        const cards::CardModel& m = *cards::CardModel::forModel(20);
+        test::putGrid(*tdm.Database1, m, 12, 1, WinningGrid);
+        test::putGrid(*tdm.Database1, m, 45, 1, WinningGrid);
+        tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Codigo_cab=1, PONTOS=0, PONTOS_C2=0, PONTOS_C3=0, "
+                                           "Pontos_Total_Maior=0, Pontos_Total_Menor=0 WHERE Cartela<=60"));
+        tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Identifica=?, Validado=NULL WHERE Cartela=12"),
+                            {QStringLiteral("Zé & <Cia>")});
+        tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Identifica='Ana', Validado='Sim' WHERE Cartela=45"));
+        form.TotalCartelas = QStringLiteral("500");
+        services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
+    }
+};
+
+// The verification window with its options chosen, and the display opened over it as the
+// verification's "TELA CHEIA" opens it (here without waiting for it to close).
+struct Session {
+    App& app;
+    std::unique_ptr<TForm_conferencia> conf;
+    std::unique_ptr<TForm_telacheia> tela;
+    Session(App& a, const char* chance = "RDB_C1", const char* condition = "RDB_COND2") : app(a)
+    {
+        conf.reset(static_cast<TForm_conferencia*>(createWindow(QStringLiteral("TForm_conferencia"), &app.form)));
+        conf->show();
+        find<QRadioButton>(conf.get(), chance)->click();
+        find<QRadioButton>(conf.get(), condition)->click();
+    }
+    TForm_telacheia* open()
+    {
+        tela.reset(new TForm_telacheia(conf.get()));
+        conf->conferencia()->TelaCheiaAberta = 1;
+        tela->show();
+        return tela.get();
+    }
+    ~Session()
+    {
+        tela.reset();
+        if (conf) {
+            app.services.dialogs.answers = {Ok, Yes};
+            conf->close();
+        }
+    }
+    void start()
+    {
+        app.services.dialogs.answers = {Yes};
+        find<QPushButton>(tela.get(), "btn_iniciar")->click();
+    }
+    void type(const QString& digits)
+    {
+        auto* edit = find<QLineEdit>(tela.get(), "Txt_pedra");
+        edit->setText(digits);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+};
+
+// Closes every winner alert that opens and counts them.
+struct AlertWatch {
+    int alerts = 0;
+    QTimer timer;
+    std::function<void(TForm_cs*)> onAlert;
+    AlertWatch()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* cs = qobject_cast<TForm_cs*>(QApplication::activeModalWidget())) {
+                ++alerts;
+                if (onAlert)
+                    onAlert(cs);
+                cs->reject();
+            }
+        });
+        timer.start();
+    }
+};
+
+} // namespace
+
+class TestPublicDisplayWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerDrawWindows(); }
+
+    // "TELA CHEIA" opens the display full screen and borderless, the board centred; Esc
+    // closes it and the verification knows it is closed.
+    void opensFullScreen()
+    {
+        App app;
+        Session s(app);
+        auto* image21 = find<widgets::ImageButton>(s.conf.get(), "Image21");
+        QVERIFY(image21->isEnabled());
+        QVERIFY(find<widgets::ImageButton>(s.conf.get(), "IMG_REL_PEDRA")->isEnabled());
+        bool checked = false;
+        QTimer::singleShot(0, s.conf.get(), [&] {
+            auto* tela = qobject_cast<TForm_telacheia*>(QApplication::activeModalWidget());
+            QVERIFY(tela);
+            QTimer::singleShot(3000, tela, &QDialog::reject);
+            QCOMPARE(s.conf->conferencia()->TelaCheiaAberta, 1);
+            QVERIFY(tela->windowState() & Qt::WindowFullScreen);
+            QVERIFY(tela->windowFlags() & Qt::FramelessWindowHint);
+            QCOMPARE(tela->screen(), s.conf->screen());
+            auto* panel = find(tela, "Panel_tela");
+            QCOMPARE(panel->x(), (tela->width() - panel->width()) / 2);
+            QCOMPARE(panel->y(), (tela->height() - panel->height()) / 2);
+            QVERIFY(!find(tela, "btn_incluir")->isEnabled());
+            QCOMPARE(find<QPushButton>(tela, "btn_iniciar")->text(), QStringLiteral("&Iniciar"));
+            QVERIFY(!find(tela, "Panel_num_amplia")->isVisible());
+            QVERIFY(!find(tela, "Panel_public")->isVisible());
+            if (!qEnvironmentVariableIsEmpty("ORB_SHOT_TELA"))
+                tela->grab().save(qEnvironmentVariable("ORB_SHOT_TELA"));
+            // Esc reaches the window even while the edit has the focus.
+            QTest::keyClick(find(tela, "Txt_pedra"), Qt::Key_Escape);
+            checked = true;
+        });
+        image21->clicked();
+        QVERIFY(checked);
+        QCOMPARE(s.conf->conferencia()->TelaCheiaAberta, 0);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Start from the display, numbers typed with Enter, and every refusal of an entry.
+    void includeFlows()
+    {
+        App app;
+        Session s(app);
+        auto* tela = s.open();
+        ScriptedDialogs& d = app.services.dialogs;
+        s.start();
+        QCOMPARE(d.lastText(), QStringLiteral("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"));
+        QCOMPARE(find<QPushButton>(tela, "btn_iniciar")->text(), QStringLiteral("&Zerar"));
+        QVERIFY(find(tela, "btn_incluir")->isEnabled());
+        QVERIFY(find(tela, "btn_excluir")->isEnabled());
+
+        // Letters never reach the edit.
+        auto* edit = find<QLineEdit>(tela, "Txt_pedra");
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("a7"));
+        QCOMPARE(edit->text(), QStringLiteral("7"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(find<QLabel>(tela, "LBL_NUM_AMPLIA")->text(), QStringLiteral("7"));
+        QVERIFY(find(tela, "Panel_num_amplia")->isVisible());
+        QCOMPARE(find(tela, "Panel_num_amplia")->height(), 225);
+        QCOMPARE(colourOf(tela, 7), Yellow);
+        QCOMPARE(colourOf(s.conf.get(), 7), Yellow);
+        QCOMPARE(find<QListWidget>(s.conf.get(), "ListBox2")->item(0)->text(), QStringLiteral("07"));
+        QVERIFY(edit->text().isEmpty());
+        s.type(QStringLiteral("12"));
+        QCOMPARE(colourOf(tela, 7), Lime);
+        QCOMPARE(colourOf(tela, 12), Yellow);
+
+        const int before = d.shown.size();
+        struct Refusal {
+            const char* entry;
+            const char* title;
+            const char* text;
+        };
+        const Refusal refusals[] = {
+            {"", "", "Informe uma Pedra..."},
+            {"0", "ORBALUME 5", "Pedra inválida, fora da grade(1..75)!"},
+            {"76", "ORBALUME 5", "Pedra inválida, fora da grade(1..75)!"},
+            {"7", "", "Esta pedra já foi Chamada, confira as pedras que já foram chamadas!"},
+        };
+        for (const Refusal& r : refusals) {
+            s.type(QString::fromLatin1(r.entry));
+            if (*r.title)
+                QCOMPARE(d.shown.last().title, QString::fromUtf8(r.title));
+            QCOMPARE(d.shown.last().text, QString::fromUtf8(r.text));
+        }
+        QCOMPARE(d.shown.size(), before + 4); // one message each, none from the verification too
+        QCOMPARE(find<QLabel>(s.conf.get(), "LBL_TOTALPEDRAS_CHAM")->text(), QStringLiteral("2"));
+
+        // Take-back from the display: the number as typed goes to the verification.
+        d.answers = {Yes};
+        edit->setText(QStringLiteral("12"));
+        find<QPushButton>(tela, "btn_excluir")->click();
+        QCOMPARE(d.shown.last().text, QStringLiteral("Deseja Excluir a pedra informada[ 12 ]?"));
+        QCOMPARE(colourOf(tela, 12), QColor(128, 128, 128));
+        QCOMPARE(colourOf(tela, 7), Yellow);
+
+        // The enlarged number hides on the timer, and a click on it too.
+        auto* amplia = find(tela, "Panel_num_amplia");
+        s.type(QStringLiteral("30"));
+        QVERIFY(amplia->isVisible());
+        for (int i = 0; i < tela->display().TempoAmpliado; ++i)
+            tela->Timer1Timer();
+        QVERIFY(!amplia->isVisible());
+        s.type(QStringLiteral("31"));
+        QTest::mouseClick(find(tela, "LBL_NUM_AMPLIA"), Qt::LeftButton);
+        QVERIFY(!amplia->isVisible());
+        QVERIFY(!find(tela, "Panel_public")->isVisible());
+    }
+
+    // The display's start is the verification's start: every check of it, and a fresh round.
+    void startRefusals_data()
+    {
+        QTest::addColumn<QString>("chance");
+        QTest::addColumn<QString>("validate");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing validated")
+            << "RDB_C1" << "" << "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO...Mas o sistema Detectou que não existe Cartelas Validadas Ainda, portanto, valide as cartelas caso queira usar essa Opção de Condição da Conferência!";
+        QTest::newRow("double chance, triple validated")
+            << "RDB_C2" << "Ch3" << "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO e em CONTROLE DE CONFÊRÊNCIA, escolheu CHANCE DUPLA... Mas o sistema Detectou que Existe Cartelas Validadas em CHANCE TRIPLA, portanto, marque a opção Conferir Única/Dupla/Tripla";
+        QTest::newRow("single chance, double validated")
+            << "RDB_C1" << "Ch2" << "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO e em CONTROLE DE CONFÊRÊNCIA, escolheu CHANCE ÚNICA... Mas o sistema Detectou que existe Cartelas Validadas em CHANCE DUPLA, portanto, Marque em CONTROLE DE CONFERÊNCIA a opção CONFERIR Única/Dupla ou Retire as cartelas em Chance Dupla que Foram Validadas!";
+        QTest::newRow("starts") << "RDB_C2" << "Ch2" << "Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas";
+    }
+    void startRefusals()
+    {
+        QFETCH(QString, chance);
+        QFETCH(QString, validate);
+        QFETCH(QString, text);
+        App app;
+        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado=NULL, Valid_tipo=NULL"));
+        if (!validate.isEmpty())
+            app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo=? WHERE Cartela<=10"), {validate});
+        Session s(app, qPrintable(chance), "RDB_COND1");
+        auto* tela = s.open();
+        s.conf->conferencia()->RodadaRetomada = 1;
+        s.start();
+        QCOMPARE(app.services.dialogs.lastText(), text);
+        const bool started = text.startsWith(QStringLiteral("Pontuação"));
+        QCOMPARE(find(tela, "btn_incluir")->isEnabled(), started);
+        QCOMPARE(s.conf->conferencia()->RodadaRetomada, started ? 0 : 1);
+    }
+
+    // The alert opens once per new set of winners: not again on activation nor on the next
+    // number, again after a take-back removes the winner and a number brings it back.
+    void winnerAlertOnce()
+    {
+        App app;
+        Session s(app);
+        auto* tela = s.open();
+        s.start();
+        AlertWatch watch;
+        QString heading;
+        watch.onAlert = [&](TForm_cs* cs) {
+            QCOMPARE(find<QLabel>(cs, "Label1")->text(), QStringLiteral("JÁ EXISTE GANHADOR..."));
+            QCOMPARE(find<QLabel>(cs, "Label2")->text(), QStringLiteral("Verifique se foi Paga!"));
+            QTimer::singleShot(0, cs, [&] {
+                if (auto* r = qobject_cast<TForm_resultados*>(QApplication::activeModalWidget())) {
+                    heading = find<QLabel>(r, "LBL_NOMERESULTADOS")->text();
+                    r->reject();
+                }
+            });
+            QTest::keyClick(cs, Qt::Key_F7);
+        };
+        for (int n : WinningGrid)
+            s.type(QString::number(n));
+        QTRY_COMPARE(watch.alerts, 1);
+        QCOMPARE(heading, QStringLiteral("RELAÇÃO DE CARTELA(S) GANHADORA(S)"));
+        watch.onAlert = {};
+        tela->FormActivate();
+        s.type(QStringLiteral("70"));
+        QTest::qWait(50);
+        QCOMPARE(watch.alerts, 1);
+
+        app.services.dialogs.answers = {Yes};
+        find<QLineEdit>(tela, "Txt_pedra")->setText(QStringLiteral("64"));
+        find<QPushButton>(tela, "btn_excluir")->click();
+        QCOMPARE(find<QLabel>(s.conf.get(), "Label78")->text(), QStringLiteral("PONTUAÇÃO DAS CARTELAS"));
+        s.type(QStringLiteral("64"));
+        QTRY_COMPARE(watch.alerts, 2);
+    }
+
+    // F7 on the display: the status heading, the counts per tab, and the fewest-points tab
+    // hidden while that feature is off.
+    void resultsWindow_data()
+    {
+        QTest::addColumn<int>("menosPontos");
+        QTest::newRow("fewest points on") << 1;
+        QTest::newRow("fewest points off") << 0;
+    }
+    void resultsWindow()
+    {
+        QFETCH(int, menosPontos);
+        App app;
+        app.services.settings.values.insert(QStringLiteral("MENOSPONTOS"), menosPontos);
+        Session s(app);
+        auto* tela = s.open();
+        s.start();
+        for (const char* n : {"1", "2", "16"})
+            s.type(QString::fromLatin1(n));
+        const Conferencia* c = s.conf->conferencia();
+        bool checked = false;
+        QTimer::singleShot(0, tela, [&] {
+            auto* r = qobject_cast<TForm_resultados*>(QApplication::activeModalWidget());
+            QVERIFY(r);
+            QTimer::singleShot(3000, r, &QDialog::reject);
+            QCOMPARE(r->windowTitle(), QStringLiteral("ORBALUME 5.0"));
+            QCOMPARE(find<QLabel>(r, "LBL_NOMERESULTADOS")->text(), QStringLiteral("STATUS DA PONTUAÇÃO DAS CARTELAS"));
+            auto* tabs = find<QTabWidget>(r, "PageControl1");
+            QCOMPARE(tabs->tabText(0), QStringLiteral("MAIS PONTOS"));
+            QVERIFY(tabs->isTabVisible(0));
+            QCOMPARE(tabs->isTabVisible(1), menosPontos == 1);
+            QCOMPARE(find<QLabel>(r, "LBL_PEDRAS1")->text(), QStringLiteral("3"));
+            QCOMPARE(find<QLabel>(r, "LBL_PONTOS1")->text(), QString::number(c->MaiorPontuacao));
+            QCOMPARE(find<QLabel>(r, "LBL_CARTELAS1")->text(), QString::number(c->QtdMaiorPontos));
+            QCOMPARE(find<QLabel>(r, "LBL_PONTOS2")->text(), QString::number(c->MenorPontuacao));
+            QCOMPARE(find<QLabel>(r, "LBL_CARTELAS2")->text(), QString::number(c->QtdMenorPontos));
+            QCOMPARE(find<QTableView>(r, "DBGrid1")->model()->rowCount(), c->QtdMaiorPontos);
+            QCOMPARE(find<QTableView>(r, "DBGrid1")->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("PAGOU"));
+            QCOMPARE(find<QTableView>(r, "DBGrid2")->model()->headerData(3, Qt::Horizontal).toString(),
+                     QStringLiteral("TIPO GANHADOR"));
+            r->reject();
+            checked = true;
+        });
+        QTest::keyClick(find(tela, "Txt_pedra"), Qt::Key_F7);
+        QVERIFY(checked);
+        QVERIFY(c->MaiorPontuacao >= 2);
+    }
+
+    // The result page from the verification window: refused with nothing registered, then
+    // written whole each time in Latin-1 and opened; a page that cannot be written is told.
+    void resultPage()
+    {
+        App app;
+        Session s(app);
+        ScriptedDialogs& d = app.services.dialogs;
+        const QString page = resultPagePath(programFolder());
+        auto* rel = find<widgets::ImageButton>(s.conf.get(), "IMG_REL_PEDRA");
+        rel->clicked();
+        QCOMPARE(d.lastText(), QStringLiteral("Não há restultado de conferência disponível para impressão. Quando a conferência "
+                                              "estiver sendo realizada, você poderá usar esta opção para impremir o resultado."));
+        QVERIFY(!QFile::exists(page));
+        // Started but nothing called: the start shows "0" points, still no result.
+        s.open();
+        s.start();
+        rel->clicked();
+        QVERIFY(d.lastText().startsWith(QStringLiteral("Não há restultado")));
+        QVERIFY(!QFile::exists(page));
+        AlertWatch watch;
+
+        for (int n : WinningGrid)
+            s.type(QString::number(n));
+        const int shown = d.shown.size();
+        rel->clicked();
+        QCOMPARE(d.shown.size(), shown);
+        QCOMPARE(app.services.documents.opened, QStringList{page});
+        QFile f(page);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray first = f.readAll();
+        f.close();
+        QVERIFY(first.contains("CHAMADAS: <font size=\"4\" face=\"Verdana, Arial, Helvetica, sans-serif\">20</font>"));
+        QVERIFY(first.contains("<td width=\"21%\"><div align=\"center\">12</Div></td>\r\n"
+                               "<td width=\"79%\">&nbsp;Z\xE9 &amp; &lt;Cia&gt;</td>\r\n"
+                               "<td width=\"79%\"><div align=\"center\">N\xE3o</Div></td>\r\n"
+                               "</tr>\r\n<tr>\r\n<td width=\"21%\"><div align=\"center\">45</Div></td>\r\n"
+                               "<td width=\"79%\">&nbsp;Ana</td>\r\n"
+                               "<td width=\"79%\"><div align=\"center\">Sim</div></td>"));
+        QCOMPARE(first.count("<td width=\"19%\">"), 20);
+        QVERIFY(QFile::exists(programFolder() + QStringLiteral("/img_barra_bingo.jpg")));
+
+        // A second run replaces the page.
+        s.type(QStringLiteral("75"));
+        rel->clicked();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray second = f.readAll();
+        f.close();
+        QCOMPARE(second.count("<html>"), 1);
+        QVERIFY(second.contains(">21</font>"));
+        QCOMPARE(second.count("<td width=\"19%\">"), 21);
+
+        // A page that cannot be written: told with its name, and no browser.
+        QFile::remove(page);
+        QVERIFY(QDir().mkpath(page + QStringLiteral("/block")));
+        app.services.documents.opened.clear();
+        rel->clicked();
+        QVERIFY2(d.lastText().startsWith(QStringLiteral("Não foi possível gravar o arquivo ") + page), qPrintable(d.lastText()));
+        QVERIFY(app.services.documents.opened.isEmpty());
+    }
+
+    // Sponsors from the event's folders: on, the panels show the first picture and the
+    // enlarged panel is tall; the per-number message is shown once and the clock goes on.
+    void sponsorsAndPictures()
+    {
+        App app;
+        const QString pub = programFolder() + QStringLiteral("/Public/");
+        QFile bad(pub + QStringLiteral("Imagem_por_num/x.jpg"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not a picture");
+        bad.close();
+        Session s(app);
+        auto* tela = s.open();
+        tela->FormActivate();
+        QVERIFY(tela->display().imagemMenor().size() >= 2);
+        s.start();
+        auto* box = find<QCheckBox>(tela, "CheckBox1");
+        QCOMPARE(box->text(), QStringLiteral("Ativar Publicidades"));
+        box->click();
+        QVERIFY(find(tela, "Panel_public")->isVisible());
+        QVERIFY(find(tela, "Panel_public2")->isVisible());
+        QVERIFY(!find<QLabel>(tela, "IMG_PUBLIC1")->pixmap().isNull());
+        const int before = app.services.dialogs.shown.size();
+        s.type(QStringLiteral("9"));
+        QCOMPARE(find(tela, "Panel_num_amplia")->height(), 385);
+        QVERIFY(!find(tela, "Panel_public")->isVisible());
+        QCOMPARE(app.services.dialogs.shown.size(), before + 1);
+        QVERIFY(app.services.dialogs.lastText().contains(QStringLiteral("Falha na Leitura de uma arquivo de imagem com esse nome:")));
+        s.type(QStringLiteral("10"));
+        QCOMPARE(app.services.dialogs.shown.size(), before + 1);
+        QVERIFY(tela->Timer1->isActive());
+        if (!qEnvironmentVariableIsEmpty("ORB_SHOT_TELA2"))
+            tela->grab().save(qEnvironmentVariable("ORB_SHOT_TELA2"));
+        // A click on the enlarged panel shows the sponsors again.
+        QTest::mouseClick(find(tela, "Panel_num_amplia"), Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!find(tela, "Panel_num_amplia")->isVisible());
+        QVERIFY(find(tela, "Panel_public")->isVisible());
+        if (!qEnvironmentVariableIsEmpty("ORB_SHOT_TELA3"))
+            tela->grab().save(qEnvironmentVariable("ORB_SHOT_TELA3"));
+
+        // Help panel.
+        QTest::mouseClick(find(tela, "Label8"), Qt::LeftButton);
+        QVERIFY(find(tela, "Panel_ajuda")->isVisible());
+        QCOMPARE(find(tela, "Panel_ajuda")->pos(), QPoint(92, 48));
+        find<QPushButton>(tela, "Button6")->click();
+        QVERIFY(!find(tela, "Panel_ajuda")->isVisible());
+    }
+};
+
+QTEST_MAIN(TestPublicDisplayWindow)
+#include "tst_publicdisplaywindow.moc"
