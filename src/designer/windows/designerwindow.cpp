@@ -1603,8 +1603,10 @@ posprint::PrintRequest TForm_pos::printRequest() const
     // One paper for the sheet and the records: the one the designer works on.
     r.formato = s.formato;
     r.range = {Edit_DE->text().trimmed().toLongLong(), Edit_ATE->text().trimmed().toLongLong()};
-    r.fundoA4 = IMG_FUNDOA4->isHidden() ? QString() : m_d->ArquivoImagemFundo;
-    r.fundoA5 = img_fundoA5->isHidden() ? QString() : m_d->ArquivoImagemFundo;
+    // In a package the stored name is bare: the picture is the package's file of that name.
+    const QString fundo = m_options.isModule() ? m_options.packageFile(m_d->ArquivoImagemFundo) : m_d->ArquivoImagemFundo;
+    r.fundoA4 = IMG_FUNDOA4->isHidden() ? QString() : fundo;
+    r.fundoA5 = img_fundoA5->isHidden() ? QString() : fundo;
     r.modoImagem = m_d->ModoImagemFundo;
     return r;
 }

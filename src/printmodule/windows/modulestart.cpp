@@ -5,6 +5,7 @@
 #include "cards/windows/generateprintwindow.h"
 #include "cards/windows/readymodelwindows.h"
 #include "designer/windows/designerwindow.h"
+#include "posprint/windows/positionedprintwindow.h"
 #include "printmodule/package.h"
 #include "raffle/windows/rafflewindow.h"
 
@@ -40,6 +41,7 @@ void registerModuleWindows(const QString& folder)
                     + contactPhone();
     layouts.packageFile = packageFile;
     app::registerWindow(QStringLiteral("TForm_pos"), [layouts](QWidget* p) { return new designer::TForm_pos(p, layouts); });
+    posprint::registerPositionedPrintWindows();
     cards::registerReadyModelWindows();
 }
 

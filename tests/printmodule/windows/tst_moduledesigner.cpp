@@ -6,6 +6,8 @@
 #include "cards/readyprint.h"
 #include "designer/windows/designerwindow.h"
 #include "moduleapp.h"
+#include "platform/report/output.h"
+#include "posprint/windows/positionedprintwindow.h"
 #include "windowsupport.h"
 
 #include <QAbstractButton>
@@ -50,6 +52,15 @@ struct ModuleDesigner {
     ModuleApp& app;
     TForm_pos* w;
 };
+
+int imagesIn(const report::Report& r)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+    if (!report::writePdf(r, pdf))
+        return -1;
+    return int(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n', Qt::SkipEmptyParts).size()) - 2;
+}
 
 } // namespace
 
@@ -159,6 +170,43 @@ private slots:
         QCOMPARE(app.services.dialogs.texts(), QStringList{told});
         QVERIFY(d.find("Panel_impre_pos")->isVisible());
         QCOMPARE(d.find<QLineEdit>("Edit_ATE")->text(), ate);
+    }
+
+    // Up to the last prepared card prints through the module's positioned-print window, with
+    // the package's background only when the record names it by bare name.
+    void printsWithThePackageBackground_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("background");
+        QTest::newRow("package picture") << QStringLiteral("imagem_fundo1.jpg") << true;
+        QTest::newRow("climbs out") << QStringLiteral("../outside.jpg") << false;
+    }
+    void printsWithThePackageBackground()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, background);
+        ModuleApp app;
+        app.package.addPicture(QStringLiteral("imagem_fundo1.jpg"), Qt::yellow);
+        const QString outside = QFileInfo(app.package.path()).absolutePath() + QStringLiteral("/outside.jpg");
+        QImage(20, 20, QImage::Format_RGB32).save(outside, "JPG");
+        struct Remove { QString f; ~Remove() { QFile::remove(f); } } remove{outside};
+        app.tdm.Database1->exec(QStringLiteral("UPDATE pos25 SET Imagem_fundo=?, Modo_imagem='E'"), {stored});
+        auto* holder = new posprint::PositionedPrintWindow(25, &app.form);
+        QList<report::Report> previews;
+        posprint::PositionedPrintWindow::setPreviewHandler([&previews](const report::Report& r) { previews << r; });
+        struct Reset { ~Reset() { posprint::PositionedPrintWindow::setPreviewHandler({}); } } reset;
+
+        ModuleDesigner d(app);
+        d.w->show();
+        d.find<QAbstractButton>("Image58")->click();
+        d.find<QLineEdit>("Edit_DE")->setText(QStringLiteral("29"));
+        d.find<QLineEdit>("Edit_ATE")->setText(QStringLiteral("30"));
+        d.find<QPushButton>("BitBtn10")->click();
+        QCOMPARE(previews.size(), 1);
+        QVERIFY(!d.find("Panel_impre_pos")->isVisible());
+        const int images = imagesIn(previews.first());
+        QVERIFY2(background ? images > 0 : images == 0, qPrintable(QString::number(images)));
+        delete holder;
     }
 };
 
