@@ -610,6 +610,7 @@ PrintOutcome PrintSide::printModel(const PrintChoices& c)
         request.border = m_bingo.ArteBorda;
         request.cover = m_bingo.ArteCapa;
         request.waitNotice = false;
+        request.stubNumberCentred = true;
         PrintOutcome out = print(request);
         out.notices = notices + out.notices;
         return out;
@@ -721,6 +722,7 @@ PrintOutcome PrintSide::print(const ReadyPrintRequest& request) const
                                  MsgIcon::Information);
     ReadyReportOptions options;
     options.stubNumber = request.stubNumber;
+    options.stubNumberCentred = request.stubNumberCentred;
     WaitCursor wait;
     out.report = buildReadyReport(*layout, pictures, cards, bingoRecord, options);
     out.printed = true;

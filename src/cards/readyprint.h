@@ -181,6 +181,7 @@ struct ReadyPrintRequest {
     QString cover;
     // The notice that the preview takes a while; off when the caller told it already.
     bool waitNotice = true;
+    bool stubNumberCentred = false;  // see ReadyReportOptions
 };
 
 // How the print module prints: on a package whose art travels as its own pictures.

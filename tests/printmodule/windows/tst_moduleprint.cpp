@@ -263,6 +263,33 @@ private slots:
         QVERIFY(made.made.isEmpty());
     }
 
+    // The 75x15 bingo on A5 prints its stub's card number centred in its box; the 75x20 one
+    // keeps the shared layout.
+    void a5StubNumber_data()
+    {
+        QTest::addColumn<QString>("modeloB");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("75x15") << QStringLiteral("75x15") << true;
+        QTest::newRow("75x20") << QStringLiteral("75x20") << false;
+    }
+    void a5StubNumber()
+    {
+        QFETCH(QString, modeloB);
+        QFETCH(bool, centred);
+        ModuleApp app({modeloB, 6, 4});
+        Previews made;
+        Window win(app);
+        win.choose(0, 0, 1); // traditional, portrait, A5
+        win.range(QStringLiteral("1"), QStringLiteral("6"));
+        find<QPushButton>(win.w, "Button1")->click();
+        QCOMPARE(made.made.size(), 1);
+        const report::Report& r = made.made.first();
+        const auto it = std::find_if(r.detail.items.begin(), r.detail.items.end(),
+                                     [](const report::Item& i) { return i.name == QLatin1String("stub_number"); });
+        QVERIFY(it != r.detail.items.end());
+        QCOMPARE(bool(it->alignment & Qt::AlignHCenter), centred);
+    }
+
     // The art is the package's, found in the module folder whatever the working folder; a
     // package without cover or border prints without them.
     void artFromThePackage_data()
