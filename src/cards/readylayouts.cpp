@@ -598,8 +598,10 @@ void addFooterAndStub(Band& b, const Frame& f)
         blank(b, 74, r1, 99, QStringLiteral("Tel:"), sf);
         const qreal cw = textWidth(QStringLiteral("Cart.:"), sf) + 0.8;
         b.add(text(100.5, r1, cw, 4.2, QStringLiteral("Cart.:"), sf));
-        b.add(cardField(100.5 + cw, onBaselineOf(r1, sf, arial(9, true)), W - 101 - cw, 4.2, QStringLiteral("Cod_barra"),
-                        arial(9, true)));
+        Item n = cardField(100.5 + cw, onBaselineOf(r1, sf, arial(9, true)), W - 101 - cw, 4.2, QStringLiteral("Cod_barra"),
+                           arial(9, true));
+        n.name = QStringLiteral("stub_number");
+        b.add(n);
         blank(b, 1, r2, 86, QStringLiteral("End:"), sf);
         blank(b, 88, r2, W - 1, QStringLiteral("Cidade:"), sf);
         return;
@@ -956,6 +958,10 @@ Report buildReadyReport(const ReadyLayout& layout, const ReadyArt& art, std::sha
         buildMini(r, layout, art, options);
     else
         buildCardPage(r, layout, art);
+    if (options.stubNumberCentred && layout.modelo == 15 && layout.kind == ReadyKind::A5C1)
+        for (Item& item : r.detail.items)
+            if (item.name == QLatin1String("stub_number"))
+                item.alignment = Qt::AlignHCenter | Qt::AlignTop;
     return r;
 }
 

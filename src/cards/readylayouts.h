@@ -65,6 +65,8 @@ inline constexpr const char* HeaderSource = "tab_cab";
 struct ReadyReportOptions {
     QString caption;               // the preview's caption; empty: the window's
     bool stubNumber = true;        // `QRDB_NUM_CANHOTO` prints (numbers-only mini cards)
+    // The 75x15 A5 single-chance cards centre the stub's card number in its box (print module).
+    bool stubNumberCentred = false;
 };
 
 // The report of a layout over the given cards and bingo record.

@@ -188,7 +188,27 @@ LayoutChoice chooseReadyLayout(int modelo, PaperFormat formato, int premios, int
 
 // ---- PrintSide ----
 
-PrintSide::PrintSide(BingoState& bingo, Database& db) : m_bingo(bingo), m_db(db) {}
+PrintSide::PrintSide(BingoState& bingo, Database& db, PrintSideOptions options)
+    : m_bingo(bingo), m_db(db), m_options(std::move(options))
+{
+}
+
+QString PrintSide::packageArt(const QString& bareName) const
+{
+    return m_options.packageFile ? m_options.packageFile(bareName) : QString();
+}
+
+ModelPanel PrintSide::packageArt(ModelPanel p) const
+{
+    // The package's three pictures stand for the art; a missing one leaves the built-in sample.
+    const QString cab = packageArt(QStringLiteral("cab.jpg"));
+    const QString capa = packageArt(QStringLiteral("capa.jpg"));
+    p.cabThumb = p.mockHeader = cab;
+    p.capaThumb = p.prizeThumbs = capa;
+    p.mockBorder = packageArt(QStringLiteral("borda.jpg"));
+    p.bordaIndex = -1;
+    return p;
+}
 
 QString PrintSide::artField(const char* field) const
 {
@@ -279,16 +299,22 @@ ModelPanel PrintSide::openModelPanel(const PrintChoices& c)
         return p;
     };
     if (c.tipo == 2 && c.formato == PaperFormat::A5 && c.totalPremio == 5)
-        return refuse(QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas com 5 prêmios em Formato A5 e "
-                                     "em Chance Tripla, devido ao tamanho das fontes usadas e falta de espaço na folha desses "
-                                     "Modelos Prontos...\n Mas você poderá fazê-lo em modo PERSONALIZADOR, ajustando os "
-                                     "espaços/fontes da forma que achar melhor."),
+        return refuse(m_options.isModule()
+                          ? QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas com 5 prêmios em Formato A5 "
+                                           "e em Chance Tripla, devido ao tamanho das fontes usadas e falta de espaço na folha...\r "
+                                           "Mas você poderá fazê-lo em modo PERSONALIZADOR, ajustando os espaços/fontes da forma "
+                                           "que achar melhor.")
+                          : QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas com 5 prêmios em Formato A5 e "
+                                           "em Chance Tripla, devido ao tamanho das fontes usadas e falta de espaço na folha desses "
+                                           "Modelos Prontos...\n Mas você poderá fazê-lo em modo PERSONALIZADOR, ajustando os "
+                                           "espaços/fontes da forma que achar melhor."),
                       MsgIcon::Error);
     if (c.totalCart == 0) {
         p.focusEdit7 = true;
         return refuse(MsgSemCartelas, MsgIcon::Error);
     }
-    if (!c.bingoAtivo)
+    // In a package an inactive bingo already shows no prepared cards.
+    if (!c.bingoAtivo && !m_options.isModule())
         return refuse(QStringLiteral("ATENÇÃO... Seu bingo está INATIVO, prepare Cartelas para Torná-lo ativo!"), MsgIcon::Error);
     if (c.modelo == 25 && c.totalPremio == 10)
         return refuse(QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas TIPO 75X25 com 10 prêmios, "
@@ -317,6 +343,8 @@ ModelPanel PrintSide::openModelPanel(const PrintChoices& c)
         return p;
     }
     p.mockup = c.tipo;
+    if (m_options.isModule())
+        return packageArt(p);
     p.cabThumb = art.ArquivosCabecalho.value(1);
     p.capaThumb = art.ArquivosCapa.value(1);
     const QString cab = artField("Art_cab"), capa = artField("Art_capa"), borda = artField("Art_borda");
@@ -499,12 +527,26 @@ VisualizarResult PrintSide::visualizar(const PrintChoices& c)
         v.acao = VisualizarAcao::MenuVariante;
         return v;
     }
+    if (m_options.isModule()) {
+        // The module checks the range against the prepared cards before its notice.
+        RangeCheck range = checkRange(c);
+        if (!range.range)
+            v.print = refused(std::move(range.notices));
+        else if (range.range->ate > c.totalCart)
+            v.print = refused({plainNotice(QStringLiteral("Você está tentando imprimir uma numeração de cartela que ultrapassa "
+                                                          "ao Total Preparado para o Bingo Ativo."))});
+        else
+            v.print = printModel(c);
+        return v;
+    }
     v.print = printStandard(c);
     return v;
 }
 
 PrintOutcome PrintSide::printStandard(const PrintChoices& c)
 {
+    if (m_options.isModule())
+        return printModel(c); // the filler's own checks, after the notice
     RangeCheck range = checkRange(c);
     if (!range.range)
         return refused(std::move(range.notices));
@@ -542,6 +584,37 @@ RangeCheck PrintSide::checkRange(const PrintChoices& c) const
 
 PrintOutcome PrintSide::printModel(const PrintChoices& c)
 {
+    if (m_options.isModule()) {
+        // The notice comes first, then the package's art and the range.
+        QList<Notice> notices{boxNotice(TituloORBALUME,
+                                        QStringLiteral("Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode "
+                                                       "demorar alguns Segundos/Minutos!"),
+                                        MsgIcon::Information)};
+        m_bingo.ArteCapa = packageArt(QStringLiteral("capa.jpg"));
+        m_bingo.ArteBorda = packageArt(QStringLiteral("borda.jpg"));
+        RangeCheck range = checkRange(c);
+        if (!range.range)
+            return refused(notices + range.notices);
+        if (range.range->ate > c.totalCart)
+            return refused(notices << plainNotice(QStringLiteral("Você está tentando imprimir uma numeração de cartela que "
+                                                                 "ultrapassa ao Total Preparado para o Bingo Ativo.")));
+        ReadyPrintRequest request;
+        request.modelo = readyModel(c.modelo);
+        request.tabela = c.tabela;
+        request.range = *range.range;
+        request.formato = c.formato;
+        request.tipo = c.tipo;
+        request.premios = c.totalPremio.value_or(0);
+        request.variante = state.VarianteModelo == 2 ? 2 : 1;
+        request.header = packageArt(artField("Art_cab"));
+        request.border = m_bingo.ArteBorda;
+        request.cover = m_bingo.ArteCapa;
+        request.waitNotice = false;
+        request.stubNumberCentred = true;
+        PrintOutcome out = print(request);
+        out.notices = notices + out.notices;
+        return out;
+    }
     if (state.IndiceCabecalho > 0 && artField("Art_cab").isEmpty())
         return refused({boxNotice(TituloORBALUME,
                                   QStringLiteral("Você escolheu uma Imagem de Cabeçalho mas não a ativou... deverá clicar no "
@@ -587,7 +660,14 @@ PrintOutcome PrintSide::printMiniCards(const PrintChoices& c, bool withArt)
     request.range = *range.range;
     request.mini = withArt ? MiniCards::WithArt : MiniCards::NumbersOnly;
     request.stubNumber = state.Pop_opcao_1P_Tag == 0;
-    if (withArt) {
+    if (withArt && m_options.isModule()) {
+        // The record names the package's pictures by bare name; a missing one prints without it.
+        m_bingo.ArteCapa = packageArt(artField("Art_capa"));
+        m_bingo.ArteBorda = packageArt(artField("Art_borda"));
+        request.header = packageArt(artField("Art_cab"));
+        request.border = m_bingo.ArteBorda;
+        request.cover = m_bingo.ArteCapa;
+    } else if (withArt) {
         m_bingo.ArteCapa = artField("Art_capa");
         const QString borda = artField("Art_borda");
         m_bingo.ArteBorda = !borda.isEmpty() && QFileInfo::exists(borda) ? borda : QString();
@@ -635,13 +715,14 @@ PrintOutcome PrintSide::print(const ReadyPrintRequest& request) const
                                         .arg(request.range.ate))});
 
     PrintOutcome out;
-    if (!mini)
+    if (!mini && request.waitNotice)
         out.notices << boxNotice(TituloORBALUME,
                                  QStringLiteral("Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode "
                                                 "demorar alguns Segundos/Minutos!"),
                                  MsgIcon::Information);
     ReadyReportOptions options;
     options.stubNumber = request.stubNumber;
+    options.stubNumberCentred = request.stubNumberCentred;
     WaitCursor wait;
     out.report = buildReadyReport(*layout, pictures, cards, bingoRecord, options);
     out.printed = true;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace orb::platform {
@@ -178,12 +179,26 @@ struct ReadyPrintRequest {
     QString header;
     QString border;
     QString cover;
+    // The notice that the preview takes a while; off when the caller told it already.
+    bool waitNotice = true;
+    bool stubNumberCentred = false;  // see ReadyReportOptions
+};
+
+// How the print module prints: on a package whose art travels as its own pictures.
+struct PrintSideOptions {
+    // Finds a package file by bare name ("" when missing). Set: the art is the package's
+    // "Cab.jpg", "Capa.jpg" and "Borda.jpg", a missing one prints without it; the wait notice
+    // comes before the range checks; the model panel makes no situation check and the
+    // art pickers take no part. Empty: the manager's art, as the bingo record names it.
+    std::function<QString(const QString& bareName)> packageFile;
+    bool isModule() const { return bool(packageFile); }
 };
 
 class PrintSide {
 public:
     // `bingo` holds the bingo record (`tabIdent`), the model and the card table's name.
-    PrintSide(app::BingoState& bingo, platform::Database& db);
+    PrintSide(app::BingoState& bingo, platform::Database& db, PrintSideOptions options = {});
+    const PrintSideOptions& options() const { return m_options; }
 
     PrintSideState state;
     ArtLists art;                  // filled when the window shows
@@ -240,8 +255,12 @@ private:
     QString artField(const char* field) const;
     void setArtField(const char* field, const QVariant& value);
 
+    ModelPanel packageArt(ModelPanel panel) const;
+    QString packageArt(const QString& bareName) const;
+
     app::BingoState& m_bingo;
     platform::Database& m_db;
+    PrintSideOptions m_options;
 };
 
 } // namespace orb::cards

@@ -119,6 +119,16 @@ PictureChoice Designer::openBackground()
     ModoImagemFundo = card->modoImagem;
     if (ArquivoImagemFundo.isEmpty())
         return r;
+    if (m_setup.backgroundFile) {
+        // A package names its pictures by bare name; a path of the computer that wrote it
+        // (or one that climbs out of the package) shows no background, without a word.
+        const QString file = m_setup.backgroundFile(ArquivoImagemFundo);
+        if (file.isEmpty() || !QImageReader(file).canRead())
+            return r;
+        r.taken = true;
+        r.picture = file;
+        return r;
+    }
     if (!QFileInfo::exists(ArquivoImagemFundo)) {
         r.notices << boxNotice(QStringLiteral("Orbalume 5.0"),
                                QStringLiteral("A imagem de fundo não foi encontrada: %1").arg(ArquivoImagemFundo),
@@ -193,7 +203,7 @@ Saved Designer::save(const CardLevel& card, int fonte, int cor)
     g.lin = PosLinha;
     g.cor = cor;
     Transaction t(*m_table.tab_pos()->database());
-    m_table.writeCard(ck, card);
+    m_table.writeCard(ck, card, !m_setup.backgroundFile);
     m_table.writeGrid(*gk, g);
     t.commit();
     r.ok = true;

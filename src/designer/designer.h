@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace orb::cards {
@@ -29,6 +30,9 @@ struct DesignerSetup {
     QString formato;        // TForm1.FormatoAtual: "A4" or "A5"
     int totalCart = 0;      // cards prepared for the bingo
     int totalPremio = 0;    // prizes of the event
+    // Set in the print module: background pictures are the package's, found by the stored
+    // bare name (empty: none, and nothing is told), and the stored name is never rewritten.
+    std::function<QString(const QString& bareName)> backgroundFile;
 };
 DesignerSetup setupFrom(const cards::PrintChoices& choices, const QString& formatoAtual);
 

@@ -204,7 +204,7 @@ bool LayoutTable::writeGrid(const LayoutKey& key, const GridLayout& g)
     return true;
 }
 
-bool LayoutTable::writeCard(const LayoutKey& key, const CardLevel& c)
+bool LayoutTable::writeCard(const LayoutKey& key, const CardLevel& c, bool withBackgroundPath)
 {
     if (!select(key))
         return false;
@@ -216,7 +216,8 @@ bool LayoutTable::writeCard(const LayoutKey& key, const CardLevel& c)
     m_tab->setValue(QStringLiteral("TFONTE"), c.tfonte.value_or(0));
     m_tab->setValue(QStringLiteral("TFONTE2"), c.tfonte2.value_or(0));
     m_tab->setValue(QStringLiteral("COR_CR"), c.corCr);
-    m_tab->setValue(QStringLiteral("Imagem_fundo"), c.imagemFundo);
+    if (withBackgroundPath)
+        m_tab->setValue(QStringLiteral("Imagem_fundo"), c.imagemFundo);
     m_tab->setValue(QStringLiteral("Modo_imagem"), c.modoImagem);
     m_tab->post();
     return true;

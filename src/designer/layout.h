@@ -101,7 +101,7 @@ public:
     // Each writes its fields into the record of the key; false when there is none. LINHA4 is
     // written for 20 numbers or more, LINHA5 for 25 only.
     bool writeGrid(const LayoutKey& key, const GridLayout& g);
-    bool writeCard(const LayoutKey& key, const CardLevel& c);
+    bool writeCard(const LayoutKey& key, const CardLevel& c, bool withBackgroundPath = true);
     bool writeBarcode(const LayoutKey& key, int which, const BarcodePlace& b);
     bool writeCheckLine(const LayoutKey& key, const CheckLine& c);
 

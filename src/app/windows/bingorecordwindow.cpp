@@ -29,7 +29,7 @@ static const char* const Formato25 = "[ 75 Pedras no Globo x 25 Números para Ba
 static const char* const Formato15 = "[ 75 Pedras no Globo x 15 Números para Bater ]";
 static const char* const PrizeFields[10] = {"pri", "seg", "ter", "qua", "qui", "sex", "Set", "Oit", "Nono", "Dez"};
 
-TForm_cadastro::TForm_cadastro(QWidget* parent) : QDialog(parent)
+TForm_cadastro::TForm_cadastro(QWidget* parent, const BingoRecordOptions& options) : QDialog(parent), m_options(options)
 {
     setObjectName(QStringLiteral("Form_cadastro"));
     setWindowTitle(QStringLiteral("ORBALUME [ Cadastro ]"));
@@ -79,6 +79,8 @@ TForm_cadastro::TForm_cadastro(QWidget* parent) : QDialog(parent)
     DBEdit7 = edit("DBEdit7", "SÉRIE", QRect(402, 260, 120, 26));
 
     auto* modelCaption = new QLabel(QStringLiteral("Modelo do Bingo"), d);
+    modelCaption->setObjectName(QStringLiteral("LBL_MODELO"));
+    LBL_MODELO = modelCaption;
     modelCaption->setGeometry(20, 300, 200, 16);
     modelCaption->setStyleSheet(QStringLiteral("font: bold 8pt 'Arial';"));
     DBComboBox1 = new QComboBox(d);
@@ -166,7 +168,7 @@ TForm_cadastro::TForm_cadastro(QWidget* parent) : QDialog(parent)
     DataLink::bind(DBEDIT4, ds_ident, QString::fromUtf8("ORGANIZAÇÃO"));
     DataLink::bind(DBEdit5, ds_ident, QString::fromUtf8("RODAPÉ"));
     DataLink::bind(DBEdit6, ds_ident, QStringLiteral("HORARIO"));
-    DataLink::bind(RxDBCalcEdit1, ds_ident, QStringLiteral("Valor"), currencyConverter());
+    DataLink::bind(RxDBCalcEdit1, ds_ident, QStringLiteral("Valor"), m_options.plainPrice ? moneyConverter() : currencyConverter());
     DataLink::bind(DBEdit7, ds_ident, QStringLiteral("Serie"));
     DataLink::bind(DBComboBox1, ds_ident, QStringLiteral("ModeloB"));
     // The date box shows the field; what is typed reaches the field only through the main
@@ -201,6 +203,23 @@ TForm_cadastro::TForm_cadastro(QWidget* parent) : QDialog(parent)
     connect(btn_salvarpremios, &QPushButton::clicked, this, &TForm_cadastro::btn_salvarpremiosClick);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm_cadastro::BitBtn3Click);
     EnterMovesFocus::install(this, {DBEdit1, DBEdit2, DBEdit3, DBEDIT4, DBEdit5, DBDateEdit1, DBEdit6, RxDBCalcEdit1, DBEdit7});
+    if (m_options.lockIdentity)
+        lockIdentity();
+}
+
+void TForm_cadastro::lockIdentity()
+{
+    const QString lightGrey = QStringLiteral("QLineEdit:disabled { background: rgb(232, 232, 232); }");
+    for (QLineEdit* e : {DBEdit1, DBEdit2, DBDateEdit1}) {
+        e->setEnabled(false);
+        e->setStyleSheet(lightGrey);
+    }
+    DBDateEdit1Calendario->setEnabled(false);
+    DBComboBox1->setEnabled(false);
+    DBComboBox1->setStyleSheet(QStringLiteral("QComboBox:disabled { background: rgb(180, 180, 180); }"));
+    LBL_MODELO->setText(QStringLiteral("Formato do Bingo"));
+    DBComboBox1->setAccessibleName(LBL_MODELO->text());
+    CMB_TOTALPREMIO->setEnabled(false);
 }
 
 TForm_cadastro::~TForm_cadastro() = default;
@@ -293,6 +312,8 @@ void TForm_cadastro::mostrarLinhasPremio(int n)
 
 void TForm_cadastro::BitBtn1Click()
 {
+    if (!m_options.prizesNotice.isEmpty())
+        services().dialogs->showMessage(m_options.prizesNotice);
     Panel_premios->move(Panel_dados->pos());
     Panel_premios->show();
     Panel_premios->raise();
@@ -331,7 +352,7 @@ void TForm_cadastro::btn_salvarpremiosClick()
 
 void TForm_cadastro::BitBtn3Click()
 {
-    if (btn_salvarpremios->isEnabled()
+    if (!m_options.closePrizesWithoutAsking && btn_salvarpremios->isEnabled()
         && !services().dialogs->confirm(QStringLiteral("Orbalume 5"),
                                         QStringLiteral("Você editou dados dos Prêmios, deseja sair sem Confirmar os Prêmios escolhidos?"),
                                         MsgIcon::Warning, No))

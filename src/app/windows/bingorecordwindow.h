@@ -15,10 +15,23 @@ class Dataset;
 namespace orb::app {
 
 
+// The print module's editor: what travels in a package was printed already, so some of it
+// cannot change there.
+struct BingoRecordOptions {
+    // Title, promoter, date, model and number of prizes are shown but cannot be edited.
+    bool lockIdentity = false;
+    // The price shows as a plain number instead of "R$ ...".
+    bool plainPrice = false;
+    // Told every time before the prize panel opens; empty tells nothing.
+    QString prizesNotice;
+    // The prize panel's "FECHAR" hides it without asking (its texts stay for "GRAVAR DADOS").
+    bool closePrizesWithoutAsking = false;
+};
+
 class TForm_cadastro : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_cadastro(QWidget* parent = nullptr);
+    explicit TForm_cadastro(QWidget* parent = nullptr, const BingoRecordOptions& options = {});
     ~TForm_cadastro() override;
 
     platform::Dataset* ds_ident; // the main window's bingo record
@@ -40,6 +53,7 @@ public:
     QPushButton* BitBtn3;
     QLabel* LBL_TEXTO_EXPLICA_1P_4EM1;
     QLabel* Label53;
+    QLabel* LBL_MODELO; // caption of DBComboBox1
 
     void FormShow();
     void DBComboBox1Change();
@@ -62,7 +76,9 @@ protected:
 private:
     void mostrarLinhasPremio(int n);
     QString storedPrizeCount(const QString& modelo) const;
+    void lockIdentity();
     bool m_shown = false;
+    BingoRecordOptions m_options;
 };
 
 } // namespace orb::app

@@ -33,9 +33,10 @@ static TForm1* g_form1 = nullptr;
 TForm1* Form1() { return g_form1; }
 
 static const char* const VideoAulasUrl = "https://orbalume.example.com/video-aulas";
+static const char* const DownloadUrl = "https://orbalume.example.com/download";
 
-TForm1::TForm1(Tdm* tdm, QWidget* parent)
-    : QWidget(parent), BingoState(tdm)
+TForm1::TForm1(Tdm* tdm, QWidget* parent, MainWindowOptions options)
+    : QWidget(parent), BingoState(tdm), m_options(std::move(options))
 {
     g_form1 = this;
     setBingo(this);
@@ -45,6 +46,8 @@ TForm1::TForm1(Tdm* tdm, QWidget* parent)
     setFixedSize(1015, 688);
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildUi();
+    if (m_options.isModule())
+        buildModuleVariant();
     connect(tabIdent, &Dataset::afterPost, this, &TForm1::tabIdentAfterPost);
     connect(tabIdent, &Dataset::afterEdit, this, &TForm1::tabIdentAfterEdit);
     connect(tab_vend, &Dataset::beforeScroll, this, &TForm1::tab_vendBeforeScroll);
@@ -147,6 +150,7 @@ void TForm1::buildUi()
     LBL_AJUDA = makeMenuLabel("LBL_AJUDA", QStringLiteral("Ajuda"), QRect(840, 80, 90, 28));
 
     auto* gerCaption = new QLabel(QStringLiteral("Gerenciando:"), this);
+    gerCaption->setObjectName(QStringLiteral("LBL_GER_CAPTION"));
     gerCaption->setGeometry(20, 82, 100, 24);
     gerCaption->setStyleSheet(QStringLiteral("color: silver; font: bold 10pt 'Liberation Sans';"));
     LBL_GER = new ElidedLabel(QStringLiteral("Evento Bingo Padrão"), this);
@@ -178,6 +182,8 @@ void TForm1::buildUi()
                                                                 {QKeySequence(Qt::ALT | Qt::Key_M), &TForm1::LBL_MANUTClick},
                                                                 {QKeySequence(Qt::ALT | Qt::Key_A), &TForm1::LBL_AJUDAClick}};
     for (const auto& [key, handler] : keys) {
+        if (m_options.isModule() && handler == &TForm1::LBL_MANUTClick)
+            continue; // the module has no maintenance menu
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, handler);
     }
@@ -230,6 +236,33 @@ void TForm1::buildUi()
     refreshLaunchers();
 }
 
+void TForm1::buildModuleVariant()
+{
+    // "Manutenção" stays in the bar, dark and deaf: the module keeps no backups or events.
+    LBL_MANUT->disconnect(this);
+    LBL_MANUT->setFocusPolicy(Qt::NoFocus);
+    LBL_MANUT->setCursor(Qt::ArrowCursor);
+    LBL_MANUT->setAccessibleDescription(QStringLiteral("Não disponível no Módulo Compacto de Impressão"));
+    setLabelColour(LBL_MANUT, QColor(InertMenuColour));
+    setLabelColour(LBL_AJUDA, QColor(Qt::lightGray)); // as designed; the first pass over the bar whitens it
+    for (const char* name : {"Comousar1", "BaixarVideoAulas1"})
+        delete RxPopupMenu3->findChild<QAction*>(QString::fromLatin1(name));
+    // No events here: the event line gives way to the contact line.
+    LBL_GER->hide();
+    if (auto* caption = LBL_GER->parentWidget()->findChild<QLabel*>(QStringLiteral("LBL_GER_CAPTION")))
+        caption->hide();
+    LBL_CONTATO = new QLabel(m_options.contactLine, this);
+    LBL_CONTATO->setObjectName(QStringLiteral("LBL_CONTATO"));
+    LBL_CONTATO->setGeometry(20, 662, 400, 20);
+    LBL_CONTATO->setStyleSheet(QStringLiteral("color: silver; font: bold 9pt 'Arial';"));
+}
+
+void TForm1::connectModuleFolder()
+{
+    // The package folder is the module's only data: the program folder's database stays shut.
+    Tdm::connectTo(dmodule->Database1, m_options.moduleFolder);
+}
+
 void TForm1::refreshLaunchers()
 {
     const std::pair<ImageButton*, const char*> map[] = {
@@ -269,6 +302,19 @@ QString TForm1::menosPontosCaption(bool enabled)
 
 void TForm1::FormCreate()
 {
+    if (m_options.isModule()) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect s = screen->geometry();
+            move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2 - 20);
+        }
+        try {
+            connectModuleFolder();
+        } catch (const std::exception& e) {
+            services().dialogs->showMessage(QString::fromStdString(e.what()) + QStringLiteral(". Se necessário Reinstale o programa, baixando em ")
+                                            + QString::fromLatin1(DownloadUrl));
+        }
+        return;
+    }
     try {
         const QString program = programFolder();
         Tdm::connectTo(dmodule->Database2, program);
@@ -433,7 +479,10 @@ void TForm1::LBL_AJUDAMouseMove() { setLabelColour(LBL_AJUDA, QColor(HoverColour
 
 void TForm1::RestaurarCorMenus()
 {
-    for (QLabel* l : {static_cast<QLabel*>(LBL_MANUT), static_cast<QLabel*>(LBL_AJUDA)})
+    QList<QLabel*> labels{LBL_AJUDA};
+    if (!m_options.isModule())
+        labels.prepend(LBL_MANUT);
+    for (QLabel* l : labels)
         if (l->palette().color(QPalette::WindowText) != QColor(Qt::white))
             setLabelColour(l, Qt::white);
 }

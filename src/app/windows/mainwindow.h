@@ -12,10 +12,21 @@ namespace orb::app {
 
 class Tdm;
 
+// What the print module's main window does otherwise than the manager's.
+struct MainWindowOptions {
+    // Empty for the manager (program folder, events, maintenance menu). Otherwise the print
+    // package folder, the only data the window connects: no second database, no events,
+    // an inert "Manutenção", "Sobre" alone in the help menu and the contact line.
+    QString moduleFolder;
+    // The contact line at the bottom left (module only).
+    QString contactLine;
+    bool isModule() const { return !moduleFolder.isEmpty(); }
+};
+
 class TForm1 : public QWidget, public BingoState {
     Q_OBJECT
 public:
-    explicit TForm1(Tdm* tdm, QWidget* parent = nullptr);
+    explicit TForm1(Tdm* tdm, QWidget* parent = nullptr, MainWindowOptions options = {});
     ~TForm1() override;
 
     QLabel* IMG_FUNDO;
@@ -39,11 +50,14 @@ public:
     widgets::ShapeFrame* Shape15;
     QLabel* LBL_GER;
     QLabel* Label1;
+    QLabel* LBL_CONTATO = nullptr; // print module only
     QMenu* RxPopupMenu1;
     QMenu* RxPopupMenu3;
     QAction* DesabilitarusodeMenosPontos1;
 
     static constexpr QRgb HoverColour = qRgb(255, 255, 128);
+    static constexpr QRgb InertMenuColour = qRgb(44, 44, 44);
+    const MainWindowOptions& options() const { return m_options; }
 
     // Start-up: connect the program folder and the default event; show the chooser when needed.
     void FormCreate();
@@ -104,6 +118,9 @@ protected:
 
 private:
     void buildUi();
+    void buildModuleVariant();
+    void connectModuleFolder();
+    MainWindowOptions m_options;
     void setLabelColour(QLabel* label, QColor c);
     bool m_shown = false;
     QPoint m_dragOffset;

@@ -65,12 +65,13 @@ void TForm_splash::setProgress(int value)
 
 const char* const Tform_sobre::SiteUrl = "https://orbalume.example.com/";
 
-Tform_sobre::Tform_sobre(QWidget* parent) : QDialog(parent)
+Tform_sobre::Tform_sobre(QWidget* parent, const AboutOptions& options) : QDialog(parent)
 {
     setObjectName(QStringLiteral("form_sobre"));
-    setWindowTitle(QStringLiteral("ORBALUME 5.0.11"));
+    setWindowTitle(options.caption);
     auto* lay = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("ORBALUME 5.0.11"), this);
+    auto* heading = new QLabel(options.heading, this);
+    heading->setObjectName(QStringLiteral("LBL_TITULO"));
     heading->setStyleSheet(QStringLiteral("font: bold 16pt 'Arial';"));
     heading->setAlignment(Qt::AlignCenter);
     lay->addWidget(heading);

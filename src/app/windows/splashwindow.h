@@ -21,10 +21,16 @@ public:
     QList<int> progressSteps; // every value the gauge took, in order
 };
 
+// The about box's caption and heading: the print module shows its own.
+struct AboutOptions {
+    QString caption = QStringLiteral("ORBALUME 5.0.11");
+    QString heading = QStringLiteral("ORBALUME 5.0.11");
+};
+
 class Tform_sobre : public QDialog {
     Q_OBJECT
 public:
-    explicit Tform_sobre(QWidget* parent = nullptr);
+    explicit Tform_sobre(QWidget* parent = nullptr, const AboutOptions& options = {});
     QLabel* Label1;
     QWidget* BitBtn1;
     void Label1Click();

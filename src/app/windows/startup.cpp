@@ -53,8 +53,15 @@ StartedManager startManager(QApplication& app, bool showSplash)
     if (!installProgramFolder(folder, &error))
         services().dialogs->showMessage(error);
     clearInterruptedWork(folder);
+    return startWindows(app, showSplash, {});
+}
 
+StartedManager startWindows(QApplication& app, bool showSplash, const MainWindowOptions& options, const QString& splashLine)
+{
+    StartedManager started;
     auto* splash = new TForm_splash;
+    if (!splashLine.isEmpty())
+        splash->Label3->setText(splashLine);
     if (showSplash) {
         splash->show();
         splash->repaint();
@@ -62,7 +69,7 @@ StartedManager startManager(QApplication& app, bool showSplash)
     }
     started.tdm = new Tdm(&app);
     splash->setProgress(10);
-    started.mainWindow = new TForm1(started.tdm);
+    started.mainWindow = new TForm1(started.tdm, nullptr, options);
     splash->setProgress(30);
     // Positioned-print and ready-model report windows, made once and hidden for the run.
     for (int gauge : {40, 50, 60, 80, 90, 100}) {

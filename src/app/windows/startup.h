@@ -1,6 +1,7 @@
 #pragma once
 // The programs' start-up: installation check, splash, data module, main window and the
 // report windows that live for the whole run.
+#include "app/windows/mainwindow.h"
 #include <QList>
 #include <QString>
 #include <functional>
@@ -27,6 +28,11 @@ struct StartedManager {
 
 // Runs every start-up step up to the message loop; the caller shows nothing else.
 StartedManager startManager(QApplication& app, bool showSplash = true);
+// The steps both programs share, in this order: splash, data module (gauge 10), main window
+// (30) and the report windows registered for the start-up (40 to 100). `splashLine` replaces
+// the splash's version line when given.
+StartedManager startWindows(QApplication& app, bool showSplash, const MainWindowOptions& options,
+                            const QString& splashLine = {});
 // Windows shared by both programs (the bingo record editor, the about box, ...).
 void registerSharedWindows();
 

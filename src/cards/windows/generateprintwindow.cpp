@@ -1,4 +1,5 @@
 #include "cards/windows/generateprintwindow.h"
+#include "app/scrambler.h"
 #include "cards/windows/generateprintstyle.h"
 #include "app/bingostate.h"
 #include "app/programfolder.h"
@@ -105,10 +106,11 @@ void setGauge(QProgressBar* bar, int done, int total)
 
 } // namespace
 
-TForm_gerar_imp::TForm_gerar_imp(QWidget* parent) : QDialog(parent)
+TForm_gerar_imp::TForm_gerar_imp(QWidget* parent, GeneratePrintOptions options)
+    : QDialog(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("TForm_gerar_imp"));
-    setWindowTitle(QStringLiteral("ORBALUME [Gerar/Imprimir]"));
+    setWindowTitle(m_options.caption);
     resize(1000, 560);
     setStyleSheet(QStringLiteral("TForm_gerar_imp, QDialog#TForm_gerar_imp { background: #dfe6ee; }"));
 
@@ -129,10 +131,58 @@ TForm_gerar_imp::TForm_gerar_imp(QWidget* parent) : QDialog(parent)
     buildRecreatePanel();
 
     buildPrintSide();
+    if (m_options.bankInert)
+        makeBankInert();
     FormCreate();
 }
 
 TForm_gerar_imp::~TForm_gerar_imp() = default;
+
+void TForm_gerar_imp::makeBankInert()
+{
+    for (QPushButton* b : {Btn_preparar, Btn_zerar, bt_gerar, btn_parar, bt_Excluir, Button3, Button4}) {
+        b->disconnect(this);
+        b->setEnabled(false);
+    }
+    // Shown and clickable, bound to nothing.
+    BTN_RECRIAR->disconnect(this);
+    for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3})
+        r->setEnabled(false);
+    for (ImageButton* arrow : {img_avanca_cab, img_retro_cab, Image17, Image18})
+        arrow->disconnect(this);
+    cmb_borda->disconnect(this);
+    cmb_borda->setCurrentIndex(-1);
+    cmb_borda->setEnabled(false);
+    // Nothing opens the recreation panel any more: it stays hidden for the window's life.
+    Panel_recriar->hide();
+    Panel_recriar->setEnabled(false);
+    delete LBL_F5;
+    LBL_F5 = nullptr;
+}
+
+void TForm_gerar_imp::mostrarContagensSeAtivo()
+{
+    Btn_zerar->setEnabled(false);
+    Label47->show();
+    try {
+        const ModelRecord rec = cardBank().lerCadastro();
+        if (rec.situacao == QLatin1String("Bingo Ativo")) {
+            Lbl_totalCart->setText(rec.totalCart);
+            Lbl_Ativo->setText(rec.situacao);
+            Lbl_TotalPremio->setText(rec.totalPremio);
+        } else {
+            // The 75x20 prize count, whatever the model, as the package's record holds it.
+            const auto premios = readStoredCount(bingo()->tabIdent->text(QStringLiteral("Total_premio")));
+            Lbl_TotalPremio->setText(premios ? QString::number(*premios) : QString());
+            Lbl_totalCart->setText(QStringLiteral("0"));
+            Lbl_Ativo->setText(QStringLiteral("Inativo"));
+            Label47->hide();
+        }
+    } catch (const std::exception&) {
+        Lbl_totalCart->setText(QStringLiteral("0"));
+    }
+    Label112->setText(Lbl_totalCart->text());
+}
 
 CardBank TForm_gerar_imp::cardBank() const
 {
@@ -554,6 +604,10 @@ void TForm_gerar_imp::showEvent(QShowEvent* e)
 void TForm_gerar_imp::FormShow()
 {
     WaitCursor wait;
+    if (m_options.countsOnlyWhenActive) {
+        mostrarContagensSeAtivo();
+        return;
+    }
     Btn_zerar->setEnabled(true);
     Label47->show();
 
@@ -996,6 +1050,8 @@ void TForm_gerar_imp::encerrarPrograma()
 
 bool TForm_gerar_imp::FormKeyDown(int key)
 {
+    if (m_options.bankInert)
+        return false;
     if (key == Qt::Key_F12) {
         restaurarBase();
         return true;

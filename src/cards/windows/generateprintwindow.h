@@ -29,10 +29,23 @@ class ImageButton;
 
 namespace orb::cards {
 
+// The print module's window: it prints a package's prepared cards and keeps no card bank.
+struct GeneratePrintOptions {
+    QString caption = QStringLiteral("ORBALUME [Gerar/Imprimir]");
+    // The card bank side is on the screen but does nothing: its counts stay as built, its
+    // buttons are off or deaf, the art pickers are inert, and the recreation panel, its
+    // hints and the keys F5 and F12 are gone.
+    bool bankInert = false;
+    // The prepared count and prizes show only while the model's bingo is active ("0" and
+    // "Inativo" otherwise); the manager shows the record's counts whatever the situation.
+    bool countsOnlyWhenActive = false;
+    PrintSideOptions print;
+};
+
 class TForm_gerar_imp : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_gerar_imp(QWidget* parent = nullptr);
+    explicit TForm_gerar_imp(QWidget* parent = nullptr, GeneratePrintOptions options = {});
     ~TForm_gerar_imp() override;
 
     // Tags the handlers keep: the chance whose grids `Panel_zerar` deletes, and 1 once the
@@ -164,6 +177,7 @@ private:
     QLabel* Label56;
     QPushButton* Button7;
     widgets::ImageButton* Image4;
+    QLabel* LBL_F5 = nullptr; // the package key's hint on the model panel
 
     // ---- preparation for the active bingo ----
     QFrame* Panel_preparar;
@@ -252,6 +266,10 @@ private:
     QMenu* Pop_opcao_MOD2;
 
     enum class Trabalho { Nenhum, Geracao, Recriacao, Exclusao, Preparacao };
+
+    GeneratePrintOptions m_options;
+    void makeBankInert();
+    void mostrarContagensSeAtivo();
 
     void buildBank();
     void buildWorkModePanel();

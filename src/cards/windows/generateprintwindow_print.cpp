@@ -385,6 +385,7 @@ void TForm_gerar_imp::buildModelPanel()
     auto* pack = label(p, QStringLiteral("F5: Pacote para o Módulo de Impressão."), {860, 110, 132, 40},
                        "font: 8pt 'Arial'; color: #404040;");
     pack->setWordWrap(true);
+    LBL_F5 = pack;
     Panel_modelo->hide();
 
     Edit3->installEventFilter(new KeyHook(Edit3, [this](int key) { return Edit3KeyDown(key); }));
@@ -431,7 +432,7 @@ void TForm_gerar_imp::buildPopups()
 void TForm_gerar_imp::FormCreate()
 {
     // A fresh PrintSide: the art indices, the variant and the F7 flag start afresh with every opening.
-    m_print = std::make_unique<PrintSide>(*bingo(), *dm()->Database1);
+    m_print = std::make_unique<PrintSide>(*bingo(), *dm()->Database1, m_options.print);
     const int modelo = bingo()->ModeloCartela;
     LBL_MOD_BINGO->setText(modelo == 25 ? QStringLiteral("75 X 25") : modelo == 15 ? QStringLiteral("75 X 15")
                                                                                     : QStringLiteral("75 X 20"));
@@ -442,7 +443,9 @@ void TForm_gerar_imp::FormCreate()
     BTN_PERSON->setEnabled(designer);
     if (!designer)
         BTN_PERSON->setToolTip(QStringLiteral("O Personalizador não está disponível nesta versão."));
-    bingo()->VerificarBaseCartelas();
+    // A package carries the card table it prints; there is no bank to warn about.
+    if (!m_options.bankInert)
+        bingo()->VerificarBaseCartelas();
 }
 
 PrintChoices TForm_gerar_imp::choices() const
@@ -488,7 +491,7 @@ void TForm_gerar_imp::fecharImpressao()
 
 bool TForm_gerar_imp::abrirPacoteImpressao()
 {
-    if (!Panel_modelo->isVisibleTo(this))
+    if (m_options.bankInert || !Panel_modelo->isVisibleTo(this))
         return false;
     openModal(this, QStringLiteral("TForm_ModuloImpressao"));
     return true;
@@ -546,6 +549,9 @@ void TForm_gerar_imp::BTN_PERSONClick()
     if (!d.open)
         return;
     const PrintChoices c = choices();
+    // The module's designer gives the default cursor back once it shows.
+    if (m_options.print.isModule() && services().cursor)
+        services().cursor->setBusy(true);
     openModal(this, QStringLiteral("TForm_pos"), [d, c](QWidget* w) {
         // The designer takes the print choices as values instead of reading this window's controls.
         if (auto* pos = qobject_cast<designer::TForm_pos*>(w))

@@ -120,10 +120,10 @@ void setPositionedPrintFinder(PositionedPrintFinder finder) { printFinder() = st
 
 // ---------------------------------------------------------------------------
 
-TForm_pos::TForm_pos(QWidget* parent) : QDialog(parent)
+TForm_pos::TForm_pos(QWidget* parent, DesignerOptions options) : QDialog(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("TForm_pos"));
-    setWindowTitle(QStringLiteral("PERSONALIZADOR ORBALUME 5.0"));
+    setWindowTitle(m_options.caption);
     setAccessibleName(windowTitle());
     resize(1160, 760);
     setStyleSheet(QStringLiteral("TForm_pos { background: #d4d0c8; }"));
@@ -132,9 +132,31 @@ TForm_pos::TForm_pos(QWidget* parent) : QDialog(parent)
     buildGuides();
     buildPanels();
     buildMenu();
+    if (m_options.isModule())
+        moduleMenu();
 }
 
 TForm_pos::~TForm_pos() = default;
+
+void TForm_pos::moduleMenu()
+{
+    // The package's pictures cannot be replaced or removed, and its help travels elsewhere.
+    ObterImagem1->setEnabled(false);
+    RemoverImagem1->setEnabled(false);
+    const QList<QAction*> items = Pop->actions();
+    for (int i = 0; i < items.size(); ++i) {
+        QAction* a = items.at(i);
+        const QString text = a->text();
+        if (text.startsWith(QLatin1String("Como ")) || text.startsWith(QLatin1String("Ajuda ")))
+            a->setEnabled(false);
+        if (text == QStringLiteral("Transferir Impressão p/ Outro Computador")) {
+            if (i + 1 < items.size() && items.at(i + 1)->isSeparator())
+                Pop->removeAction(items.at(i + 1));
+            Pop->removeAction(a);
+            delete a;
+        }
+    }
+}
 
 void TForm_pos::buildToolbar()
 {
@@ -849,7 +871,9 @@ void TForm_pos::buildMenu()
 
 void TForm_pos::setChoices(const cards::PrintChoices& choices)
 {
-    m_d = std::make_unique<Designer>(*app::dm()->Database1, setupFrom(choices, bingo()->FormatoAtual), this);
+    DesignerSetup setup = setupFrom(choices, bingo()->FormatoAtual);
+    setup.backgroundFile = m_options.packageFile;
+    m_d = std::make_unique<Designer>(*app::dm()->Database1, setup, this);
     FormCreate();
 }
 
@@ -948,13 +972,17 @@ void TForm_pos::showEvent(QShowEvent* e)
         m_shown = true;
         setWindowState(windowState() | Qt::WindowMaximized);
         FormShow();
+        // The print window set the hourglass before showing the module's designer.
+        if (m_options.isModule() && services().cursor)
+            services().cursor->setBusy(false);
     }
 }
 
 void TForm_pos::FormShow()
 {
     applySetup();
-    bingo()->VerificarBaseCartelas();
+    if (!m_options.isModule())
+        bingo()->VerificarBaseCartelas();
     ScrollBox1->verticalScrollBar()->setValue(0);
     m_guias.clearFlags();
     SH_QUADRO_PONTE->move(0, 0);
@@ -1459,7 +1487,7 @@ void TForm_pos::OcultarGrades1Click()
 
 void TForm_pos::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F5 || e->key() == Qt::Key_F10) {
+    if (!m_options.isModule() && (e->key() == Qt::Key_F5 || e->key() == Qt::Key_F10)) {
         FormKeyDown(e->key());
         return;
     }
@@ -1575,8 +1603,10 @@ posprint::PrintRequest TForm_pos::printRequest() const
     // One paper for the sheet and the records: the one the designer works on.
     r.formato = s.formato;
     r.range = {Edit_DE->text().trimmed().toLongLong(), Edit_ATE->text().trimmed().toLongLong()};
-    r.fundoA4 = IMG_FUNDOA4->isHidden() ? QString() : m_d->ArquivoImagemFundo;
-    r.fundoA5 = img_fundoA5->isHidden() ? QString() : m_d->ArquivoImagemFundo;
+    // In a package the stored name is bare: the picture is the package's file of that name.
+    const QString fundo = m_options.isModule() ? m_options.packageFile(m_d->ArquivoImagemFundo) : m_d->ArquivoImagemFundo;
+    r.fundoA4 = IMG_FUNDOA4->isHidden() ? QString() : fundo;
+    r.fundoA5 = img_fundoA5->isHidden() ? QString() : fundo;
     r.modoImagem = m_d->ModoImagemFundo;
     return r;
 }

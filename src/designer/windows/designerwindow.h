@@ -56,10 +56,21 @@ public:
 using PositionedPrintFinder = std::function<PositionedPrinter*(int modelo)>;
 void setPositionedPrintFinder(PositionedPrintFinder finder);
 
+// The print module's designer: it edits a package's layouts whose background pictures travel
+// with the package and stay as written.
+struct DesignerOptions {
+    QString caption = QStringLiteral("PERSONALIZADOR ORBALUME 5.0");
+    // Set: backgrounds are the package's pictures by bare name and are never replaced,
+    // removed or rewritten; the help, video and package items are off or gone; the window has
+    // no keys, no card-table warning, and gives back the default cursor when it shows.
+    std::function<QString(const QString& bareName)> packageFile;
+    bool isModule() const { return bool(packageFile); }
+};
+
 class TForm_pos : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_pos(QWidget* parent = nullptr);
+    explicit TForm_pos(QWidget* parent = nullptr, DesignerOptions options = {});
     ~TForm_pos() override;
 
     // What the generate-and-print window hands over before the showing; creates the
@@ -140,6 +151,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    DesignerOptions m_options;
+    void moduleMenu();
     void buildToolbar();
     void buildSurface();
     void buildGuides();

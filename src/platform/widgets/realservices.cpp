@@ -11,7 +11,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QSoundEffect>
 #include <QTranslator>
 #include <QUrl>
 #include <memory>
@@ -27,7 +26,7 @@ void installRealServices(const QString& settingsFile)
     static MessageBoxDialogs dialogs;
     static std::unique_ptr<RegistrySettings> settings;
     static DesktopDocuments documents;
-    static WaveSounds sounds;
+    static SilentSounds sounds;
     static MtRandom random;
     static SystemClock clock;
     static OverrideCursor cursor;
@@ -147,24 +146,6 @@ QString MessageBoxDialogs::chooseSaveFile(const QString& caption, const QString&
 {
     return chosen(fileDialog(QApplication::activeWindow(), caption, start, filter, QFileDialog::AnyFile,
                              QFileDialog::AcceptSave));
-}
-
-void WaveSounds::play(const QString& wavePath)
-{
-    // Sounds are asynchronous and may overlap; without an audio device they stay silent.
-    if (!QFileInfo::exists(wavePath))
-        return;
-    auto* effect = new QSoundEffect(QCoreApplication::instance());
-    effect->setSource(QUrl::fromLocalFile(wavePath));
-    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-        if (!effect->isPlaying() && effect->status() != QSoundEffect::Loading)
-            effect->deleteLater();
-    });
-    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-        if (effect->status() == QSoundEffect::Error)
-            effect->deleteLater();
-    });
-    effect->play();
 }
 
 bool installPortugueseTexts(QCoreApplication& app)

@@ -1,6 +1,6 @@
 #pragma once
-// The services as the operator meets them: Qt's message boxes and file choosers, and sounds
-// played on the sound device. Tests install doubles instead.
+// The services as the operator meets them: Qt's message boxes and file choosers. Tests
+// install doubles instead.
 
 #include "platform/services/services.h"
 
@@ -20,9 +20,10 @@ public:
     QString chooseSaveFile(const QString& caption, const QString& start, const QString& filter) override;
 };
 
-class WaveSounds : public platform::Sounds {
+// Sounds stay silent unless the program installs a player (installWaveSounds()).
+class SilentSounds : public platform::Sounds {
 public:
-    void play(const QString& wavePath) override;
+    void play(const QString&) override {}
 };
 
 // The file and folder choosers of the program: Qt's own dialog, which never opens the files it

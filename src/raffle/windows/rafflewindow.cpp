@@ -10,6 +10,7 @@
 #include "platform/widgets/entermoves.h"
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/imagebutton.h"
+#include "printmodule/package.h"
 #include "platform/widgets/richtext.h"
 #include "raffle/rafflerecords.h"
 #include "app/tables.h"
@@ -31,6 +32,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QMenu>
+#include <QShortcut>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
@@ -146,10 +148,11 @@ QValidator* digitsOnly(QObject* parent)
 
 } // namespace
 
-TForm_rifa::TForm_rifa(QWidget* parent) : QDialog(parent)
+TForm_rifa::TForm_rifa(QWidget* parent, RaffleWindowOptions options) : QDialog(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("Form_rifa"));
-    setWindowTitle(QStringLiteral("Orbalume [ Rifas ]"));
+    setWindowTitle(m_options.isModule() ? QStringLiteral("Orbalume [ Rifas ] - Módulo Compacto de Impressão")
+                                        : QStringLiteral("Orbalume [ Rifas ]"));
     setFixedSize(984, 606);
     setMouseTracking(true);
 
@@ -169,9 +172,54 @@ TForm_rifa::TForm_rifa(QWidget* parent) : QDialog(parent)
 
     EnterMovesFocus::install(this, {DBEdit1, DBEdit3, DBEdit2, Ed_pedra_inc, Ed_pedra_inc2, ED_INI, ED_FIM});
     setTabOrder(DBEdit1, DBRichEdit1);
+    if (m_options.recordsLocked)
+        lockRecords();
 }
 
 TForm_rifa::~TForm_rifa() = default;
+
+void TForm_rifa::lockRecords()
+{
+    auto* notice = named(new QLabel(QStringLiteral("Usando esse MÓDULO DE IMPRESÃO a Edição já deve vir pronta. A maioria dos "
+                                                   "campos não se permite Editar. A imagem da Rifa deverá ser Recoloda de novo."),
+                                    this),
+                         "LBL_AVISO_MODULO", QStringLiteral("Aviso do Módulo de Impressão"));
+    notice->setWordWrap(true);
+    notice->setGeometry(570, 34, 406, 44);
+    notice->setStyleSheet(QStringLiteral("QLabel { color: red; font: bold 8pt 'Arial'; border: 2px solid red; "
+                                         "border-radius: 8px; padding: 2px; }"));
+    DBEdit1->setEnabled(false);
+    DBEdit1->setStyleSheet(QStringLiteral("QLineEdit:disabled { background: rgb(202, 202, 202); }"));
+    for (QWidget* w : std::initializer_list<QWidget*>{DBRichEdit1, cmb_fonte, cmb_tam, DBC_TIPO}) {
+        w->setEnabled(false);
+        w->setStyleSheet(w->styleSheet() + QStringLiteral(" *:disabled { background: rgb(202, 202, 202); }"));
+    }
+    // The text tools are bound to nothing; the colour list still is.
+    for (QObject* o : std::initializer_list<QObject*>{cmb_fonte, cmb_tam, img_negrito_acende, img_sublinhado_amarelo,
+                                                      Img_negrito, img_sublinhado, img_fundobasica})
+        o->disconnect(this);
+    for (QShortcut* key : DBRichEdit1->findChildren<QShortcut*>())
+        key->setEnabled(false);
+    Panel_rifa->setEnabled(false);
+    Label33->hide();
+}
+
+QString TForm_rifa::pictureFile(const QString& stored) const
+{
+    if (!m_options.isModule())
+        return picturePathFor(stored);
+    // The package's copy by bare name; a path chosen on this computer as it is; no default picture.
+    const QString inPackage = printmodule::packageFile(m_options.packageFolder, stored);
+    if (!inPackage.isEmpty())
+        return inPackage;
+    const QString path = stored.trimmed();
+    return path.contains(QLatin1Char('/')) && QFileInfo(path).isFile() ? path : QString();
+}
+
+QString TForm_rifa::dialogFolder(const QString& managerFolder) const
+{
+    return m_options.isModule() ? m_options.packageFolder : managerFolder;
+}
 
 Database& TForm_rifa::db() const
 {
@@ -599,7 +647,8 @@ void TForm_rifa::FormShow()
     ComboBox1->clear();
     ComboBox1->addItems(blockItems());
     ComboBox1->setCurrentIndex(-1);
-    DBEdit1->setFocus();
+    if (DBEdit1->isEnabled())
+        DBEdit1->setFocus();
 }
 
 void TForm_rifa::FormActivate()
@@ -618,7 +667,7 @@ bool TForm_rifa::FormKeyDown(int key)
         ComboBox3->setFocus();
         return true;
     }
-    if (key == Qt::Key_F5) {
+    if (key == Qt::Key_F5 && !m_options.recordsLocked) {
         showNotice(boxNotice(TitleOrbalume5Caps, PackageNotice, MsgIcon::Information));
         const QString package = QStringLiteral("TForm_ModuloImpressao");
         if (app::isWindowRegistered(package)) {
@@ -693,6 +742,12 @@ void TForm_rifa::entrarEdicao()
 
 void TForm_rifa::btn_novoClick()
 {
+    if (m_options.recordsLocked) {
+        showNotice(boxNotice(TitleOrbalume5Caps,
+                             QStringLiteral("Você está usando um Módulo Compacto de Impressão. Não é permitido Criar Novas Rifas"),
+                             MsgIcon::Warning));
+        return;
+    }
     try {
         if (btn_novo->text() == QLatin1String("Novo")) {
             Tab_cadrifa->insert();
@@ -728,7 +783,8 @@ void TForm_rifa::btn_gravarClick()
         showNotice(boxNotice(TitleOrbalume50, QStringLiteral("Favor, informe o TIPO"), MsgIcon::Warning));
         return;
     }
-    if (CMB_IMAGEM->currentIndex() < 0) {
+    // The module saves without a picture mode (stored as -1).
+    if (CMB_IMAGEM->currentIndex() < 0 && !m_options.isModule()) {
         showNotice(boxNotice(TitleOrbalume50, QStringLiteral("Favor, informe a posição da Imagem"), MsgIcon::Warning));
         return;
     }
@@ -736,7 +792,11 @@ void TForm_rifa::btn_gravarClick()
         entrarEdicao();
         Tab_cadrifa->setValue(QStringLiteral("Imagem_tipo"), CMB_IMAGEM->currentIndex());
         Tab_cadrifa->setValue(QStringLiteral("Tipo"), DBC_TIPO->currentText());
-        if (DBEdit2->text().isEmpty() && CMB_IMAGEM->currentIndex() == 0) {
+        if (m_options.isModule() && DBEdit2->text().isEmpty()) {
+            img_fundobasica->clear(); // no default picture in a package
+            m_picture = QImage();
+            m_pictureMode = -1;
+        } else if (DBEdit2->text().isEmpty() && CMB_IMAGEM->currentIndex() == 0) {
             // An empty path shows the default picture in the basic preview.
             m_picture = readPicture(picturePathFor(QString()));
             m_pictureMode = m_picture.isNull() ? -1 : 0;
@@ -754,6 +814,10 @@ void TForm_rifa::btn_gravarClick()
 
 void TForm_rifa::btn_excClick()
 {
+    if (m_options.recordsLocked) {
+        showNotice(plainNotice(QStringLiteral("Não permitido usando o Módulo de Impressão!")));
+        return;
+    }
     if (!Tab_cadrifa->isActive() || Tab_cadrifa->isEmpty())
         return;
     const Notice ask = question(QStringLiteral("Exclusão de Rifa"), QStringLiteral("Deseja Excluir esse Cadastro de Rifa?"),
@@ -795,7 +859,7 @@ void TForm_rifa::Image2Click()
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     const QString file = services().dialogs->chooseOpenFile(
-        QStringLiteral("Abrir Imagem"), QFileInfo(DBEdit2->text()).absolutePath(),
+        QStringLiteral("Abrir Imagem"), dialogFolder(QFileInfo(DBEdit2->text()).absolutePath()),
         QStringLiteral("Imagens (%1);;JPEG (*.jpg *.jpeg)").arg(patterns.join(QLatin1Char(' '))));
     if (!file.isEmpty())
         OpenPicCanClose(file);
@@ -807,7 +871,9 @@ void TForm_rifa::OpenPicCanClose(const QString& file)
         entrarEdicao();
         if (!QFileInfo(file).isFile())
             return;
-        Tab_cadrifa->setValue(QStringLiteral("Imagem_rifa"), QFileInfo(file).absoluteFilePath());
+        const QString chosen = QFileInfo(file).absoluteFilePath();
+        Tab_cadrifa->setValue(QStringLiteral("Imagem_rifa"),
+                              m_options.isModule() ? printmodule::storedPictureName(m_options.packageFolder, chosen) : chosen);
         AtivaBotao(Editing);
         CMB_IMAGEMSelect();
     } catch (const DbError& e) {
@@ -840,7 +906,7 @@ void TForm_rifa::Ativa_image(int mode)
     if (mode < 0 || mode > 2)
         return;
     // The raffle's own picture, else the default one, else none: never what was shown before.
-    m_picture = readPicture(picturePathFor(DBEdit2->text()));
+    m_picture = readPicture(pictureFile(DBEdit2->text()));
     m_pictureMode = m_picture.isNull() ? -1 : mode;
     const QPixmap pm = QPixmap::fromImage(m_picture);
     switch (mode) {
@@ -922,6 +988,16 @@ void TForm_rifa::Tab_cadrifaAfterScroll()
     CMB_IMAGEM->setCurrentIndex(mode >= 0 && mode <= 2 ? mode : -1);
     Ativa_image(mode);
     mostrarPreco();
+    if (m_options.isModule()) {
+        // A picture that stayed on the computer that wrote the package has to be put back.
+        if (!path.trimmed().isEmpty() && pictureFile(path).isEmpty())
+            showNotice(mode == 0 ? plainNotice(missingPictureNotice(path).text
+                                               + QStringLiteral(". Você está usando um Módulo Compacto, portanto as imagens usadas "
+                                                                "na Rifa deverão ser Recolocadas, e elas estão no Meio de "
+                                                                "Armazenamento que você Gravou os dados desse Módulo de Impressão!"))
+                                 : missingPictureNotice(path));
+        return;
+    }
     if (pictureMissing(path))
         showNotice(missingPictureNotice(path));
 }
@@ -1037,6 +1113,11 @@ void TForm_rifa::Button5Click()
 void TForm_rifa::BitBtn2Click()
 {
     try {
+        if (!db().tableExists(app::tables::rifaEdy())) {
+            showNotice(plainNotice(QStringLiteral("Não há a tabela de números antigos (Rifa_edy) nesta pasta: não há o que "
+                                                  "verificar.")));
+            return;
+        }
         showNotices(TicketBase(db()).checkMissing());
     } catch (const DbError& e) {
         showNotice({QString(), e.message(), MsgIcon::Error});
@@ -1146,7 +1227,7 @@ void TForm_rifa::Button4Click()
         showNotice(NumberList::emptyListNotice());
         return;
     }
-    const QString folder = QDir(app::programFolder()).filePath(QStringLiteral("Rifa"));
+    const QString folder = dialogFolder(QDir(app::programFolder()).filePath(QStringLiteral("Rifa")));
     const QString start = raffleState().UltimaLista.isEmpty()
         ? folder : QDir(folder).filePath(QFileInfo(raffleState().UltimaLista).fileName());
     const QString chosen = services().dialogs->chooseSaveFile(QStringLiteral("Gravar Lista"), start,
@@ -1160,7 +1241,7 @@ void TForm_rifa::Button4Click()
 void TForm_rifa::Button3Click()
 {
     const QString file = services().dialogs->chooseOpenFile(QStringLiteral("Usar uma Lista Gravada"),
-                                                            QDir(app::programFolder()).filePath(QStringLiteral("Rifa")),
+                                                            dialogFolder(QDir(app::programFolder()).filePath(QStringLiteral("Rifa"))),
                                                             QStringLiteral("Arquivos Rifas (*.Rif)"));
     if (file.isEmpty())
         return;

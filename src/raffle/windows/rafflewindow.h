@@ -33,10 +33,23 @@ namespace orb::raffle {
 
 struct TicketLook;
 
+// The print module's raffle window: the raffles arrive written in the package, so it makes
+// and deletes none and edits only the picture, its mode and the price.
+struct RaffleWindowOptions {
+    // The package folder; empty for the manager. Set: pictures are found through the package
+    // (a bare name in the folder, any case), there is no default picture, a picture picked
+    // inside the folder is stored by bare name and the file dialogs start there.
+    QString packageFolder;
+    // "Novo" and "Excluir" refuse; the name, text, font, size and type are locked and the
+    // ticket preview is off (so backgrounds always print stretched); F5 does nothing.
+    bool recordsLocked = false;
+    bool isModule() const { return !packageFolder.isEmpty(); }
+};
+
 class TForm_rifa : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_rifa(QWidget* parent = nullptr);
+    explicit TForm_rifa(QWidget* parent = nullptr, RaffleWindowOptions options = {});
     ~TForm_rifa() override;
 
     platform::Dataset* Tab_cadrifa;
@@ -206,6 +219,11 @@ private:
     TicketType tipoAtual() const;
     void setPreviewStretch(bool stretched);
     platform::Database& db() const;
+    void lockRecords();
+    // The picture file shown for a stored path (empty: none).
+    QString pictureFile(const QString& stored) const;
+    QString dialogFolder(const QString& managerFolder) const;
+    RaffleWindowOptions m_options;
 
     QList<widgets::DataLink*> m_links;
     NumberList m_list;

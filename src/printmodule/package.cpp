@@ -1,0 +1,129 @@
+#include "printmodule/package.h"
+#include "app/bingostate.h"
+#include "app/tables.h"
+#include "platform/storage/database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUuid>
+
+using namespace orb::platform;
+
+namespace orb::printmodule {
+
+QString moduleFolder(const QString& folder)
+{
+    QString f = QDir::cleanPath(QDir(folder).absolutePath());
+    if (!f.endsWith(QLatin1Char('/')))
+        f += QLatin1Char('/');
+    return f;
+}
+
+static bool isBareName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char(':'));
+}
+
+QString packageFile(const QString& folder, const QString& name)
+{
+    const QString bare = name.trimmed();
+    if (folder.isEmpty() || !isBareName(bare))
+        return {};
+    const QDir dir(folder);
+    const QString exact = dir.filePath(bare);
+    if (QFileInfo(exact).isFile())
+        return exact;
+    // A package copied through a system that keeps no case still finds "Cab.jpg" as "cab.jpg".
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries)
+        if (entry.compare(bare, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return {};
+}
+
+QString storedPictureName(const QString& folder, const QString& chosenPath)
+{
+    if (folder.isEmpty() || chosenPath.isEmpty())
+        return chosenPath;
+    const QFileInfo chosen(chosenPath);
+    if (QDir::cleanPath(chosen.absolutePath()) == QDir::cleanPath(QDir(folder).absolutePath()))
+        return chosen.fileName();
+    return chosenPath;
+}
+
+namespace {
+// A read-only look at a folder's database that neither creates nor changes a file.
+class ReadOnlyLook {
+public:
+    explicit ReadOnlyLook(const QString& file) : m_name(QUuid::createUuid().toString())
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        // Immutable: SQLite then makes no journal or shared-memory file beside a folder's
+        // database, so looking leaves the folder exactly as it was.
+        db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        m_open = db.open();
+    }
+    ~ReadOnlyLook()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool isOpen() const { return m_open; }
+    bool hasTable(const Table& t) const
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
+        q.addBindValue(t.name());
+        return q.exec() && q.next();
+    }
+    std::optional<QString> modeloB() const
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        if (!q.exec(QStringLiteral("SELECT \"ModeloB\" FROM %1 LIMIT 1").arg(app::tables::identifica().quoted())) || !q.next())
+            return std::nullopt;
+        return q.value(0).toString();
+    }
+
+private:
+    QString m_name;
+    bool m_open = false;
+};
+
+Notice problem(const QString& folder, const QString& what)
+{
+    return plainNotice(QStringLiteral("A pasta %1 não é um pacote do Módulo Compacto de Impressão: %2 "
+                                      "Grave o pacote de novo no Orbalume 5.0 (Transferir Impressão p/ Outro Computador) "
+                                      "e inicie o módulo dentro da pasta \"Orbalume_Print\".")
+                           .arg(QDir::toNativeSeparators(folder), what));
+}
+} // namespace
+
+std::optional<Notice> packageProblem(const QString& folder)
+{
+    const QString file = QDir(folder).filePath(QString::fromLatin1(Database::FileName));
+    if (!QFileInfo(file).isFile())
+        return problem(folder, QStringLiteral("falta o arquivo de dados \"%1\".").arg(QString::fromLatin1(Database::FileName)));
+    ReadOnlyLook look(file);
+    if (!look.isOpen())
+        return problem(folder, QStringLiteral("o arquivo \"%1\" não pôde ser aberto.").arg(QString::fromLatin1(Database::FileName)));
+    if (!look.hasTable(app::tables::identifica()))
+        return problem(folder, QStringLiteral("falta a tabela do cadastro do bingo (%1).").arg(app::tables::identifica().name()));
+    const auto modelo = look.modeloB();
+    if (!modelo)
+        return problem(folder, QStringLiteral("o cadastro do bingo (%1) está vazio.").arg(app::tables::identifica().name()));
+    const auto model = app::modelFromText(*modelo);
+    if (model && !look.hasTable(model->tabela))
+        return problem(folder, QStringLiteral("falta a tabela de cartelas do modelo %1 (%2).")
+                                   .arg(modelo->isEmpty() ? QStringLiteral("75x20") : *modelo, model->tabela.name()));
+    return std::nullopt;
+}
+
+} // namespace orb::printmodule

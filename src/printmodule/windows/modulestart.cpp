@@ -1,0 +1,65 @@
+#include "printmodule/windows/modulestart.h"
+#include "app/windows/bingorecordwindow.h"
+#include "app/windows/splashwindow.h"
+#include "app/windows/windowregistry.h"
+#include "cards/windows/generateprintwindow.h"
+#include "cards/windows/readymodelwindows.h"
+#include "designer/windows/designerwindow.h"
+#include "posprint/windows/positionedprintwindow.h"
+#include "printmodule/package.h"
+#include "raffle/windows/rafflewindow.h"
+
+#include <QApplication>
+
+using namespace orb::platform;
+
+namespace orb::printmodule {
+
+void registerModuleWindows(const QString& folder)
+{
+    const QString f = moduleFolder(folder);
+    app::BingoRecordOptions record;
+    record.lockIdentity = true;
+    record.plainPrice = true;
+    record.prizesNotice = QStringLiteral("No Módulo de Impressão só os textos dos prêmios podem ser alterados.");
+    record.closePrizesWithoutAsking = true;
+    app::registerWindow(QStringLiteral("TForm_cadastro"), [record](QWidget* p) { return new app::TForm_cadastro(p, record); });
+    app::registerWindow(QStringLiteral("Tform_sobre"), [](QWidget* p) {
+        return new app::Tform_sobre(p, {QStringLiteral("ORBALUME 5.0.0"), QStringLiteral("ORBALUME 5.0")});
+    });
+    const auto packageFile = [f](const QString& name) { return printmodule::packageFile(f, name); };
+    cards::GeneratePrintOptions print;
+    print.caption = QStringLiteral("ORBALUME [Gerar/Imprimir] - MÓDULO COMPACTO DE IMPRESSÃO");
+    print.bankInert = true;
+    print.countsOnlyWhenActive = true;
+    print.print.packageFile = packageFile;
+    app::registerWindow(QStringLiteral("TForm_gerar_imp"), [print](QWidget* p) { return new cards::TForm_gerar_imp(p, print); });
+    raffle::RaffleWindowOptions raffles{f, true};
+    app::registerWindow(QStringLiteral("TForm_rifa"), [raffles](QWidget* p) { return new raffle::TForm_rifa(p, raffles); });
+    designer::DesignerOptions layouts;
+    layouts.caption = QStringLiteral("PROGRAMA ORBALUME 5.0 - Personalizador [ Módulo Compacto de Impressão ] - Contato ")
+                    + contactPhone();
+    layouts.packageFile = packageFile;
+    app::registerWindow(QStringLiteral("TForm_pos"), [layouts](QWidget* p) { return new designer::TForm_pos(p, layouts); });
+    posprint::registerPositionedPrintWindows();
+    cards::registerReadyModelWindows();
+}
+
+app::MainWindowOptions mainWindowOptions(const QString& folder)
+{
+    return {moduleFolder(folder), QStringLiteral("Contato: ") + contactPhone()};
+}
+
+app::StartedManager startModule(QApplication& app, const QString& folder, bool showSplash)
+{
+    app.setApplicationName(moduleTitle());
+    if (const auto problem = packageProblem(folder)) {
+        showNotice(*problem);
+        app::StartedManager refused;
+        refused.refused = true;
+        return refused;
+    }
+    return app::startWindows(app, showSplash, mainWindowOptions(folder), moduleLine());
+}
+
+} // namespace orb::printmodule

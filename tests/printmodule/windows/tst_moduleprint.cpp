@@ -1,0 +1,336 @@
+// The print module's generate-and-print window on a package: counts by the bingo's situation,
+// the card bank side inert, the refusals in their order, the range on every print path, and
+// the art taken from the package folder wherever the module was started from.
+
+#include "app/windows/windowregistry.h"
+#include "cards/windows/readymodelwindows.h"
+#include "moduleapp.h"
+#include "platform/report/output.h"
+#include "windowsupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::platform;
+using namespace orb::app;
+using namespace orb::cards;
+using namespace orb::test;
+
+namespace {
+
+const QString Wait = QStringLiteral(
+    "Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode demorar alguns Segundos/Minutos!");
+const QString Beyond = QStringLiteral(
+    "Você está tentando imprimir uma numeração de cartela que ultrapassa ao Total Preparado para o Bingo Ativo.");
+const QString M2 = QStringLiteral(
+    "ATENÇÃO... Você não Preparou Cartelas para Gerar seu Bingo. Prepare uma Quantidade que Deseja Usar!");
+
+template <typename T = QWidget>
+T* find(QObject* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+void select(QComboBox* c, int index)
+{
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+}
+
+// The module's window, made as its launcher makes it.
+struct Window {
+    explicit Window(ModuleApp& app) : w(createWindow(QStringLiteral("TForm_gerar_imp"), &app.form))
+    {
+        w->show();
+    }
+    ~Window() { delete w; }
+    QWidget* w;
+    QComboBox* tipo() const { return find<QComboBox>(w, "CMB_TIPO"); }
+    // Type, orientation and paper as the operator picks them.
+    void choose(int tipo, int disposicao, int formato) const
+    {
+        select(find<QComboBox>(w, "CMB_TIPO"), tipo);
+        select(find<QComboBox>(w, "CMB_DISPOSICAO"), disposicao);
+        auto* paper = find<QComboBox>(w, "Cmb_formato");
+        paper->setCurrentIndex(formato);
+    }
+    void range(const QString& de, const QString& ate) const
+    {
+        find<QLineEdit>(w, "Edit3")->setText(de);
+        find<QLineEdit>(w, "Edit4")->setText(ate);
+    }
+    QString label(const char* name) const { return find<QLabel>(w, name)->text(); }
+};
+
+// Every preview made while it lives.
+struct Previews {
+    QList<report::Report> made;
+    Previews()
+    {
+        ReadyModelWindow::setPreviewHandler([this](const report::Report& r) { made << r; });
+    }
+    ~Previews() { ReadyModelWindow::setPreviewHandler({}); }
+};
+
+int imagesIn(const report::Report& r)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+    if (!report::writePdf(r, pdf))
+        return -1;
+    const QStringList lines = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n', Qt::SkipEmptyParts);
+    return int(lines.size()) - 2; // two heading lines
+}
+
+} // namespace
+
+class TestModulePrint : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The counts show only for an active bingo; the bank side is on the screen and does nothing.
+    void countsAndInertBank_data()
+    {
+        QTest::addColumn<QString>("modeloB");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<QString>("modelLabel");
+        QTest::newRow("active 75x25") << QStringLiteral("75x25") << true << QStringLiteral("30") << QStringLiteral("Bingo Ativo")
+                                      << QStringLiteral("75 X 25");
+        QTest::newRow("inactive 75x15") << QStringLiteral("75x15") << false << QStringLiteral("0") << QStringLiteral("Inativo")
+                                        << QStringLiteral("75 X 15");
+    }
+    void countsAndInertBank()
+    {
+        QFETCH(QString, modeloB);
+        QFETCH(bool, active);
+        QFETCH(QString, total);
+        QFETCH(QString, situacao);
+        QFETCH(QString, modelLabel);
+        ModuleApp app({modeloB, 30, 2, active});
+        int packageWindows = 0;
+        registerWindow(QStringLiteral("TForm_ModuloImpressao"), [&packageWindows](QWidget* p) { return new ClosingDialog(&packageWindows, p); });
+        const QStringList before = app.package.entries();
+        Window win(app);
+        QWidget* w = win.w;
+        QCOMPARE(w->windowTitle(), QStringLiteral("ORBALUME [Gerar/Imprimir] - MÓDULO COMPACTO DE IMPRESSÃO"));
+        QCOMPARE(win.label("Lbl_totalCart"), total);
+        QCOMPARE(win.label("Label112"), total);
+        QCOMPARE(win.label("Lbl_Ativo"), situacao);
+        QCOMPARE(win.label("LBL_MOD_BINGO"), modelLabel);
+        QCOMPARE(find<QLineEdit>(w, "Edit2")->text(), QStringLiteral("0"));
+        QVERIFY(find<QLineEdit>(w, "ED_SALDOATUAL")->text().isEmpty());
+        for (const char* off : {"Btn_preparar", "Btn_zerar", "bt_gerar", "btn_parar", "bt_Excluir", "Button3", "Button4"})
+            QVERIFY2(!find<QPushButton>(w, off)->isEnabled(), off);
+        for (const char* off : {"RadioButton1", "RadioButton2", "RadioButton3"})
+            QVERIFY2(!find<QRadioButton>(w, off)->isEnabled(), off);
+        QVERIFY(!find<QComboBox>(w, "cmb_borda")->isEnabled());
+        QCOMPARE(find<QComboBox>(w, "cmb_borda")->currentIndex(), -1);
+        auto* recriar = find<QPushButton>(w, "BTN_RECRIAR");
+        QVERIFY(recriar->isEnabled());
+        recriar->click();
+        QVERIFY(!find<QFrame>(w, "Panel_recriar")->isVisible());
+        // F5 and F12 do nothing, not even over the open model panel.
+        if (active) {
+            win.choose(0, 0, 0);
+            find<QPushButton>(w, "BTN_MODE")->click();
+            QVERIFY(find<QFrame>(w, "Panel_modelo")->isVisible());
+        }
+        for (int key : {Qt::Key_F5, Qt::Key_F12})
+            QTest::keyClick(w, Qt::Key(key));
+        QCOMPARE(packageWindows, 0);
+        QVERIFY2(app.services.dialogs.shown.isEmpty(), qPrintable(app.services.dialogs.texts().join('|')));
+        QCOMPARE(app.package.entries(), before);
+    }
+
+    // The model button's checks in their order: M1 before the prepared count, M2 before M3.
+    void modelButtonRefusals_data()
+    {
+        QTest::addColumn<QString>("modeloB");
+        QTest::addColumn<int>("prepared");
+        QTest::addColumn<int>("prizes");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("formato");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("triple on A5 with five prizes, none prepared")
+            << QStringLiteral("75x20") << 0 << 5 << true << 2 << 1
+            << QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas com 5 prêmios em Formato A5 e em Chance "
+                              "Tripla, devido ao tamanho das fontes usadas e falta de espaço na folha...\r Mas você poderá "
+                              "fazê-lo em modo PERSONALIZADOR, ajustando os espaços/fontes da forma que achar melhor.");
+        QTest::newRow("inactive bingo") << QStringLiteral("75x25") << 30 << 10 << false << 0 << 0 << M2;
+        QTest::newRow("75x25 with ten prizes")
+            << QStringLiteral("75x25") << 30 << 10 << true << 0 << 0
+            << QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas TIPO 75X25 com 10 prêmios, devido ao "
+                              "tamanho das fontes usadas e falta de espaço na folha, mas você poderá fazê-lo em modo "
+                              "PERSONALIZADOR, ajustando os espaços/fontes da forma que achar melhor.");
+    }
+    void modelButtonRefusals()
+    {
+        QFETCH(QString, modeloB);
+        QFETCH(int, prepared);
+        QFETCH(int, prizes);
+        QFETCH(bool, active);
+        QFETCH(int, tipo);
+        QFETCH(int, formato);
+        QFETCH(QString, told);
+        ModuleApp app({modeloB, prepared, prizes, active});
+        Window win(app);
+        win.choose(tipo, 0, formato);
+        app.services.dialogs.shown.clear();
+        find<QPushButton>(win.w, "BTN_MODE")->click();
+        QCOMPARE(app.services.dialogs.texts(), QStringList{told});
+        QVERIFY(!find<QFrame>(win.w, "Panel_modelo")->isVisible());
+        if (told == M2)
+            QCOMPARE(win.w->focusWidget(), find<QLineEdit>(win.w, "Edit7"));
+    }
+
+    // "Até" 31 of 30 prepared cards on every path: the plain button refuses before its notice,
+    // the menu prints tell the notice first, the four small cards print what exists.
+    void rangeBeyondThePreparedCards_data()
+    {
+        QTest::addColumn<int>("prizes");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("item"); // menu item triggered after "Visualizar/Imprimir"; empty: none
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<int>("previews");
+        QTest::newRow("plain button, two prizes") << 2 << 0 << QString() << QStringList{Beyond} << 0;
+        QTest::newRow("standard model, one prize") << 1 << 0 << QStringLiteral("IMPRIMIROMODELOCRIADO1") << QStringList{Wait, Beyond} << 0;
+        QTest::newRow("model I, double chance") << 2 << 1 << QStringLiteral("MenuItem5") << QStringList{Wait, Beyond} << 0;
+        QTest::newRow("model II, double chance") << 2 << 1 << QStringLiteral("MenuItem6") << QStringList{Wait, Beyond} << 0;
+        QTest::newRow("small cards with the art") << 1 << 0 << QStringLiteral("C1") << QStringList{} << 1;
+        QTest::newRow("small cards, numbers only") << 1 << 0 << QStringLiteral("SemNdaCartelanoCanhoto1") << QStringList{} << 1;
+    }
+    void rangeBeyondThePreparedCards()
+    {
+        QFETCH(int, prizes);
+        QFETCH(int, tipo);
+        QFETCH(QString, item);
+        QFETCH(QStringList, told);
+        QFETCH(int, previews);
+        ModuleApp app({QStringLiteral("75x20"), 30, prizes});
+        Previews made;
+        Window win(app);
+        win.choose(tipo, 0, 0);
+        win.range(QStringLiteral("1"), QStringLiteral("31"));
+        app.services.dialogs.shown.clear();
+        find<QPushButton>(win.w, "Button1")->click();
+        if (!item.isEmpty()) {
+            find<QAction>(win.w, qPrintable(item))->trigger();
+            for (QMenu* m : win.w->findChildren<QMenu*>())
+                m->hide();
+        }
+        QCOMPARE(app.services.dialogs.texts(), told);
+        QCOMPARE(made.made.size(), previews);
+    }
+
+    // On the four-small-cards paths the range is whole numbers, bound: text is told, not converted.
+    void smallCardsRangeIsChecked_data()
+    {
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<QString>("ate");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("empty") << QStringLiteral("1") << QString() << QStringLiteral("Campo DE: e ATÉ: tem que estar com algum número");
+        QTest::newRow("not a number") << QStringLiteral("1") << QStringLiteral("3' or 1=1 --")
+                                      << QStringLiteral("Os campos DE: e ATÉ: aceitam somente números inteiros de cartela. \"3' or "
+                                                        "1=1 --\" não é um número inteiro.");
+    }
+    void smallCardsRangeIsChecked()
+    {
+        QFETCH(QString, de);
+        QFETCH(QString, ate);
+        QFETCH(QString, told);
+        ModuleApp app({QStringLiteral("75x20"), 30, 1});
+        Previews made;
+        Window win(app);
+        win.choose(0, 0, 0);
+        win.range(de, ate);
+        app.services.dialogs.shown.clear();
+        find<QAction>(win.w, "C1")->trigger();
+        QCOMPARE(app.services.dialogs.texts(), QStringList{told});
+        QVERIFY(made.made.isEmpty());
+    }
+
+    // The 75x15 bingo on A5 prints its stub's card number centred in its box; the 75x20 one
+    // keeps the shared layout.
+    void a5StubNumber_data()
+    {
+        QTest::addColumn<QString>("modeloB");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("75x15") << QStringLiteral("75x15") << true;
+        QTest::newRow("75x20") << QStringLiteral("75x20") << false;
+    }
+    void a5StubNumber()
+    {
+        QFETCH(QString, modeloB);
+        QFETCH(bool, centred);
+        ModuleApp app({modeloB, 6, 4});
+        Previews made;
+        Window win(app);
+        win.choose(0, 0, 1); // traditional, portrait, A5
+        win.range(QStringLiteral("1"), QStringLiteral("6"));
+        find<QPushButton>(win.w, "Button1")->click();
+        QCOMPARE(made.made.size(), 1);
+        const report::Report& r = made.made.first();
+        const auto it = std::find_if(r.detail.items.begin(), r.detail.items.end(),
+                                     [](const report::Item& i) { return i.name == QLatin1String("stub_number"); });
+        QVERIFY(it != r.detail.items.end());
+        QCOMPARE(bool(it->alignment & Qt::AlignHCenter), centred);
+    }
+
+    // The art is the package's, found in the module folder whatever the working folder; a
+    // package without cover or border prints without them.
+    void artFromThePackage_data()
+    {
+        QTest::addColumn<QStringList>("pictures");
+        QTest::addColumn<bool>("withImages");
+        QTest::newRow("all three pictures") << QStringList{QStringLiteral("Cab.jpg"), QStringLiteral("Capa.jpg"), QStringLiteral("Borda.jpg")} << true;
+        QTest::newRow("no cover, no border") << QStringList{QStringLiteral("Cab.jpg")} << true;
+        QTest::newRow("no pictures") << QStringList{} << false;
+    }
+    void artFromThePackage()
+    {
+        QFETCH(QStringList, pictures);
+        QFETCH(bool, withImages);
+        PackageSpec spec{QStringLiteral("75x20"), 8, 1};
+        spec.pictures = pictures;
+        ModuleApp app(spec);
+        QTemporaryDir elsewhere;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(elsewhere.path());
+        struct Back { QString to; ~Back() { QDir::setCurrent(to); } } back{previous};
+
+        Previews made;
+        Window win(app);
+        win.choose(0, 0, 0);
+        win.range(QStringLiteral("1"), QStringLiteral("8"));
+        find<QPushButton>(win.w, "Button1")->click();
+        find<QAction>(win.w, "IMPRIMIROMODELOCRIADO1")->trigger();
+        find<QAction>(win.w, "C1")->trigger();
+        for (QMenu* m : win.w->findChildren<QMenu*>())
+            m->hide();
+        QCOMPARE(made.made.size(), 2);
+        for (const report::Report& r : made.made) {
+            const int images = imagesIn(r);
+            QVERIFY2(withImages ? images > 0 : images == 0, qPrintable(QString::number(images)));
+        }
+        QCOMPARE(app.form.ArteCapa.isEmpty(), !pictures.contains(QStringLiteral("Capa.jpg")));
+        if (!app.form.ArteCapa.isEmpty())
+            QCOMPARE(QFileInfo(app.form.ArteCapa).absolutePath(), QFileInfo(app.package.file(QStringLiteral("Capa.jpg"))).absolutePath());
+    }
+};
+
+QTEST_MAIN(TestModulePrint)
+#include "tst_moduleprint.moc"

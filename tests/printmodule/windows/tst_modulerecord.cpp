@@ -1,0 +1,127 @@
+// The print module's bingo record editor: what was printed already stays locked, the prize
+// texts stay editable, "Premiações" tells so first, and unsaved edits are asked about on
+// closing as in the manager, so a later post cannot write them.
+
+#include "app/windows/bingorecordwindow.h"
+#include "app/windows/windowregistry.h"
+#include "moduleapp.h"
+
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::platform;
+using namespace orb::app;
+using namespace orb::test;
+
+namespace {
+const QString PrizesNotice = QStringLiteral("No Módulo de Impressão só os textos dos prêmios podem ser alterados.");
+const QString CloseQuestion = QStringLiteral("Você editou dados do Cadastro do Bingo e Não Gravou... deseja sair sem Gravar?");
+
+// The module's editor, made as its launcher makes it.
+struct Editor {
+    explicit Editor(ModuleApp& app) : app(app)
+    {
+        app.form.img_cadastro->Tag = 1;
+        w = qobject_cast<TForm_cadastro*>(createWindow(QStringLiteral("TForm_cadastro"), &app.form));
+        w->show();
+    }
+    ~Editor() { delete w; }
+    QVariant stored(const char* field) const
+    {
+        return app.tdm.Database1->scalar(QStringLiteral("SELECT \"%1\" FROM identifica").arg(QString::fromUtf8(field)));
+    }
+    ModuleApp& app;
+    TForm_cadastro* w = nullptr;
+};
+} // namespace
+
+class TestModuleRecord : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lockedAndEditableFields()
+    {
+        ModuleApp app;
+        app.tdm.Database1->exec(QStringLiteral("UPDATE identifica SET \"Valor\"=1250, \"TITULO\"='Bingo da Festa'"));
+        app.form.tabIdent->refresh();
+        Editor e(app);
+        TForm_cadastro& w = *e.w;
+        for (QWidget* locked : std::initializer_list<QWidget*>{w.DBEdit1, w.DBEdit2, w.DBDateEdit1, w.DBComboBox1, w.CMB_TOTALPREMIO})
+            QVERIFY2(!locked->isEnabled(), qPrintable(locked->objectName()));
+        for (QWidget* open : std::initializer_list<QWidget*>{w.DBEdit3, w.DBEDIT4, w.DBEdit5, w.DBEdit6, w.RxDBCalcEdit1, w.DBEdit7})
+            QVERIFY2(open->isEnabled(), qPrintable(open->objectName()));
+        QCOMPARE(w.LBL_MODELO->text(), QStringLiteral("Formato do Bingo"));
+        QCOMPARE(w.RxDBCalcEdit1->text(), QStringLiteral("12,50"));
+
+        // Saving a changed place writes it and leaves the title as the package had it.
+        QTest::keyClicks(w.DBEdit3, QStringLiteral("Salao"));
+        QVERIFY(w.BTN_GRAVARDADOS->isEnabled());
+        w.BTN_GRAVARDADOS->click();
+        QCOMPARE(e.stored("Local").toString(), w.DBEdit3->text());
+        QCOMPARE(e.stored("TITULO").toString(), QStringLiteral("Bingo da Festa"));
+        QCOMPARE(e.stored("ModeloB").toString(), QStringLiteral("75x25"));
+        QVERIFY(!w.DBEdit1->isEnabled() && !w.DBComboBox1->isEnabled());
+    }
+
+    // Every opening of "Premiações" tells first; the rows follow the stored count; "FECHAR"
+    // hides the panel at once and "GRAVAR DADOS" then saves the text.
+    void prizesPanel_data()
+    {
+        QTest::addColumn<int>("prizes");
+        QTest::addColumn<bool>("fourInOne");
+        QTest::newRow("three prizes") << 3 << false;
+        QTest::newRow("one prize") << 1 << true;
+    }
+    void prizesPanel()
+    {
+        QFETCH(int, prizes);
+        QFETCH(bool, fourInOne);
+        ModuleApp app({QStringLiteral("75x25"), 30, prizes});
+        Editor e(app);
+        TForm_cadastro& w = *e.w;
+        for (int opening = 1; opening <= 2; ++opening) {
+            w.BitBtn1->click();
+            QCOMPARE(app.services.dialogs.texts(), QStringList(opening, PrizesNotice));
+            QVERIFY(w.Panel_premios->isVisible());
+            QCOMPARE(w.CMB_TOTALPREMIO->currentText(), QString::number(prizes));
+            for (int i = 0; i < 10; ++i)
+                QCOMPARE(w.campo[i]->isVisible(), i < prizes);
+            QCOMPARE(w.LBL_TEXTO_EXPLICA_1P_4EM1->isVisible(), fourInOne);
+            if (opening == 1) {
+                QTest::keyClick(w.campo[0], Qt::Key_End);
+                QTest::keyClicks(w.campo[0], QStringLiteral(" e brinde"));
+                w.BitBtn3->click(); // "FECHAR"
+                QVERIFY(!w.Panel_premios->isVisible());
+                QCOMPARE(app.services.dialogs.texts(), QStringList{PrizesNotice});
+            }
+        }
+        w.BitBtn3->click();
+        w.BTN_GRAVARDADOS->click();
+        QCOMPARE(e.stored("pri").toString(), QStringLiteral("1 GELADEIRA DUPLEX e brinde"));
+    }
+
+    // Unsaved edits, outside the prize panel too, are asked about; No keeps the editor, Yes
+    // discards them so no later post writes them.
+    void closingWithUnsavedEdits()
+    {
+        ModuleApp app;
+        Editor e(app);
+        TForm_cadastro& w = *e.w;
+        const QString place = e.stored("Local").toString();
+        QTest::keyClicks(w.DBEdit3, QStringLiteral("XYZ"));
+        app.services.dialogs.answers = {No};
+        w.close();
+        QVERIFY(w.isVisible());
+        QCOMPARE(app.services.dialogs.lastText(), CloseQuestion);
+        app.services.dialogs.answers = {Yes};
+        w.close();
+        QVERIFY(!w.isVisible());
+        QVERIFY(!app.form.tabIdent->isEditing());
+        app.form.tabIdent->edit();
+        app.form.tabIdent->post();
+        QCOMPARE(e.stored("Local").toString(), place);
+    }
+};
+
+QTEST_MAIN(TestModuleRecord)
+#include "tst_modulerecord.moc"
