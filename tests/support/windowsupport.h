@@ -8,6 +8,16 @@
 
 namespace orb::test {
 
+// A window's control by its objectName; a missing one ends the test run at once.
+template <typename T = QWidget>
+T* find(QObject* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no child %s", name);
+    return c;
+}
+
 // Stands in for a window of another part: counts its openings and closes at once.
 class ClosingDialog : public QDialog {
 public:

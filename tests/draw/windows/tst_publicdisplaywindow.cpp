@@ -33,14 +33,7 @@ using namespace orb::app;
 
 namespace {
 
-template <typename T = QWidget>
-T* find(QObject* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
+using test::find;
 
 QColor colourOf(QObject* w, int number)
 {

@@ -33,14 +33,6 @@ const QString Beyond = QStringLiteral(
 const QString M2 = QStringLiteral(
     "ATENÇÃO... Você não Preparou Cartelas para Gerar seu Bingo. Prepare uma Quantidade que Deseja Usar!");
 
-template <typename T = QWidget>
-T* find(QObject* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
 
 void select(QComboBox* c, int index)
 {
