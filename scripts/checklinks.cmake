@@ -1,5 +1,8 @@
 # Fails when the program's run-time dependencies (as ldd resolves them) name a forbidden
-# library. Usage: cmake -DPROGRAM=path -DFORBIDDEN=regex -P checklinks.cmake
+# library, or, given FORBIDDEN_SYMBOLS, when the program defines a symbol (as nm -C names it)
+# that matches it. Usage:
+#   cmake -DPROGRAM=path -DFORBIDDEN=regex [-DFORBIDDEN_SYMBOLS=regex -DEXPECTED_SYMBOL=regex] -P checklinks.cmake
+# EXPECTED_SYMBOL must match some symbol, so a stripped program cannot pass by showing none.
 execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE deps RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "ldd could not read ${PROGRAM}")
@@ -12,3 +15,20 @@ if(found)
   message(FATAL_ERROR "${PROGRAM} needs libraries it must not: ${found}")
 endif()
 message(STATUS "${PROGRAM}: no library matching ${FORBIDDEN}")
+
+if(FORBIDDEN_SYMBOLS)
+  find_program(NM_PROGRAM nm REQUIRED)
+  execute_process(COMMAND ${NM_PROGRAM} -C ${PROGRAM} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "nm could not read ${PROGRAM}")
+  endif()
+  if(EXPECTED_SYMBOL AND NOT symbols MATCHES "${EXPECTED_SYMBOL}")
+    message(FATAL_ERROR "nm listed no symbol matching ${EXPECTED_SYMBOL} in ${PROGRAM}")
+  endif()
+  string(REGEX MATCHALL "[^\n]*(${FORBIDDEN_SYMBOLS})[^\n]*" found "${symbols}")
+  if(found)
+    list(JOIN found "\n" found)
+    message(FATAL_ERROR "${PROGRAM} carries manager-only code:\n${found}")
+  endif()
+  message(STATUS "${PROGRAM}: no symbol matching ${FORBIDDEN_SYMBOLS}")
+endif()

@@ -2,7 +2,8 @@
 // The generate-and-print window. This file and generateprintwindow.cpp hold the card bank
 // side: the counts, generation with its stop button, the deletions, the work mode, the
 // recreation panel with its safety copy and F12 restore, and the preparation and release
-// of cards for the active bingo. The printing side lives in the container Panel_impressao
+// of cards for the active bingo; the handlers that write to the bank sit in the manager's
+// generateprintbank.cpp. The printing side lives in the container Panel_impressao
 // and the model panel, and in its own source file (generateprintwindow_print.cpp).
 
 #include "cards/cardbank.h"
@@ -29,6 +30,11 @@ class ImageButton;
 
 namespace orb::cards {
 
+class TForm_gerar_imp;
+// Binds the card bank's buttons and F12 of a manager's window to their handlers; defined in
+// the manager's library (src/cards/manager/windows/generateprintbank.cpp).
+void attachBankHandlers(TForm_gerar_imp* w);
+
 // The print module's window: it prints a package's prepared cards and keeps no card bank.
 struct GeneratePrintOptions {
     QString caption = QStringLiteral("ORBALUME [Gerar/Imprimir]");
@@ -47,6 +53,13 @@ class TForm_gerar_imp : public QDialog {
 public:
     explicit TForm_gerar_imp(QWidget* parent = nullptr, GeneratePrintOptions options = {});
     ~TForm_gerar_imp() override;
+
+    // The card bank's handlers (generation, deletion, recreation, F12 restore, preparation and
+    // release) are defined in the manager's library only, so a use from the print module fails
+    // to link. The manager installs the routine that binds them (see registerCardWindows); every
+    // window made without bankInert afterwards gets them.
+    using BankHandlers = void (*)(TForm_gerar_imp*);
+    static void setBankHandlers(BankHandlers attach);
 
     // Tags the handlers keep: the chance whose grids `Panel_zerar` deletes, and 1 once the
     // recreated bank was backed up.
@@ -266,6 +279,11 @@ private:
     QMenu* Pop_opcao_MOD2;
 
     enum class Trabalho { Nenhum, Geracao, Recriacao, Exclusao, Preparacao };
+
+    friend void attachBankHandlers(TForm_gerar_imp* w);
+    static inline BankHandlers s_bankHandlers = nullptr;
+    // F12's restore, bound with the other bank handlers.
+    std::function<void()> m_restaurarBase;
 
     GeneratePrintOptions m_options;
     void makeBankInert();

@@ -10,6 +10,7 @@ namespace orb::cards {
 
 void registerCardWindows()
 {
+    TForm_gerar_imp::setBankHandlers(&attachBankHandlers);
     registerWindow(QStringLiteral("TForm_gerar_imp"), [](QWidget* p) { return new TForm_gerar_imp(p); });
 }
 
