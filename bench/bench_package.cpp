@@ -25,6 +25,7 @@
 
 #include "peakmemory.h"
 #include "timing.h"
+#include "benchsupport.h"
 
 using namespace orb;
 using namespace orb::platform;
@@ -86,14 +87,7 @@ qint64 folderSize(const QString& folder)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    RecordingDocuments documents;
-    RecordingSounds sounds;
-    MtRandom random(7);
-    SystemClock clock;
-    NullCursor cursor;
-    services() = Services{&dialogs, &settings, &documents, &sounds, &random, &clock, &cursor};
+    const bench::BenchServices benchServices;
 
     QTemporaryDir dir, pictures, drive;
     const QString folder = dir.path();

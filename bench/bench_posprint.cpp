@@ -32,6 +32,7 @@
 #include <cstdio>
 
 #include "peakmemory.h"
+#include "benchsupport.h"
 
 using namespace orb;
 using namespace orb::platform;
@@ -81,14 +82,7 @@ QString backgroundJpeg(const QString& folder, QSize size)
 
 int runCase(int which, const QString& keep)
 {
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    RecordingDocuments documents;
-    RecordingSounds sounds;
-    MtRandom random(7);
-    SystemClock clock;
-    NullCursor cursor;
-    services() = Services{&dialogs, &settings, &documents, &sounds, &random, &clock, &cursor};
+    const bench::BenchServices benchServices;
     QTemporaryDir dir;
     const QString folder = dir.path();
     qputenv("ORBALUME_HOME", folder.toLocal8Bit());

@@ -32,6 +32,7 @@
 #include <cstdio>
 
 #include "peakmemory.h"
+#include "benchsupport.h"
 
 using namespace orb::platform;
 using namespace orb::widgets;
@@ -150,14 +151,7 @@ int main(int argc, char** argv)
             lookDir = QString::fromLocal8Bit(argv[i + 1]);
     }
 
-    ScriptedDialogs dialogs;
-    MemorySettings settings;
-    RecordingDocuments documents;
-    RecordingSounds sounds;
-    MtRandom random(7);
-    SystemClock clock;
-    NullCursor cursor;
-    services() = Services{&dialogs, &settings, &documents, &sounds, &random, &clock, &cursor};
+    const bench::BenchServices benchServices;
 
     QTemporaryDir dir;
     const QString folder = dir.path();

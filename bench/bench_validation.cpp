@@ -22,6 +22,7 @@
 
 #include "peakmemory.h"
 #include "timing.h"
+#include "benchsupport.h"
 
 using namespace orb;
 using namespace orb::draw;
@@ -29,23 +30,9 @@ using namespace orb::platform;
 
 namespace {
 
-struct BenchServices {
-    SystemClock clock;
-    MemorySettings settings;
-    NullCursor cursor;
-    ScriptedDialogs dialogs;
-    MtRandom random{7};
-    RecordingSounds sounds;
-    BenchServices()
-    {
-        services().clock = &clock;
-        services().settings = &settings;
-        services().cursor = &cursor;
-        services().dialogs = &dialogs;
-        services().random = &random;
-        services().sounds = &sounds;
-        settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
-    }
+// The verification counts the fewest points too, as the operator's setting says by default.
+struct BenchServices : bench::BenchServices {
+    BenchServices() { settings.values.insert(QStringLiteral("MENOSPONTOS"), 1); }
 };
 
 // `cards` prepared cards of 75x20 with three chances each.

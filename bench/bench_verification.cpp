@@ -33,6 +33,7 @@
 #include <random>
 
 #include "peakmemory.h"
+#include "benchsupport.h"
 
 using namespace orb;
 using namespace orb::draw;
@@ -40,19 +41,9 @@ using namespace orb::platform;
 
 namespace {
 
-struct BenchServices {
-    SystemClock clock;
-    MemorySettings settings;
-    NullCursor cursor;
-    ScriptedDialogs dialogs;
-    BenchServices()
-    {
-        services().clock = &clock;
-        services().settings = &settings;
-        services().cursor = &cursor;
-        services().dialogs = &dialogs;
-        settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
-    }
+// The verification counts the fewest points too, as the operator's setting says by default.
+struct BenchServices : bench::BenchServices {
+    BenchServices() { settings.values.insert(QStringLiteral("MENOSPONTOS"), 1); }
 };
 
 double ms(qint64 ns) { return double(ns) / 1e6; }
@@ -65,29 +56,9 @@ void makeBank(Database& db, int modelo, int cards)
     const QString t = m.cardTable().quoted();
     std::mt19937 rng(42);
     const int pool = std::min(cards, 100000);
-    QStringList gridColumns;
-    for (int s = 1; s <= m.n; ++s)
-        gridColumns << QStringLiteral("A%1").arg(s);
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM %1").arg(t));
-    db.exec(QStringLiteral("DROP TABLE IF EXISTS bench_grids"));
-    db.exec(QStringLiteral("CREATE TABLE bench_grids (id INTEGER PRIMARY KEY, %1)").arg(gridColumns.join(QLatin1Char(','))));
-    QSqlQuery ins(db.sql());
-    QStringList marks(m.n + 1, QStringLiteral("?"));
-    ins.prepare(QStringLiteral("INSERT INTO bench_grids VALUES (%1)").arg(marks.join(QLatin1Char(','))));
-    for (int id = 0; id < pool; ++id) {
-        ins.bindValue(0, id);
-        int at = 1;
-        for (int col = 0; col < 5; ++col) {
-            std::vector<int> p(15);
-            std::iota(p.begin(), p.end(), col * 15 + 1);
-            std::shuffle(p.begin(), p.end(), rng);
-            std::sort(p.begin(), p.begin() + m.perColumn);
-            for (int k = 0; k < m.perColumn; ++k)
-                ins.bindValue(at++, p[size_t(k)]);
-        }
-        ins.exec();
-    }
+    bench::makeGridPool(db, m, pool, rng);
     QStringList cols, vals;
     for (int c = 1; c <= 3; ++c) {
         for (int s = 1; s <= m.n; ++s) {
