@@ -584,57 +584,38 @@ RangeCheck PrintSide::checkRange(const PrintChoices& c) const
 
 PrintOutcome PrintSide::printModel(const PrintChoices& c)
 {
-    if (m_options.isModule()) {
+    const bool module = m_options.isModule();
+    QList<Notice> notices;
+    if (module) {
         // The notice comes first, then the package's art and the range.
-        QList<Notice> notices{boxNotice(TituloORBALUME,
-                                        QStringLiteral("Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode "
-                                                       "demorar alguns Segundos/Minutos!"),
-                                        MsgIcon::Information)};
+        notices << boxNotice(TituloORBALUME,
+                             QStringLiteral("Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode "
+                                            "demorar alguns Segundos/Minutos!"),
+                             MsgIcon::Information);
         m_bingo.ArteCapa = packageArt(QStringLiteral("capa.jpg"));
         m_bingo.ArteBorda = packageArt(QStringLiteral("borda.jpg"));
-        RangeCheck range = checkRange(c);
-        if (!range.range)
-            return refused(notices + range.notices);
-        if (range.range->ate > c.totalCart)
-            return refused(notices << plainNotice(QStringLiteral("Você está tentando imprimir uma numeração de cartela que "
-                                                                 "ultrapassa ao Total Preparado para o Bingo Ativo.")));
-        ReadyPrintRequest request;
-        request.modelo = readyModel(c.modelo);
-        request.tabela = c.tabela;
-        request.range = *range.range;
-        request.formato = c.formato;
-        request.tipo = c.tipo;
-        request.premios = c.totalPremio.value_or(0);
-        request.variante = state.VarianteModelo == 2 ? 2 : 1;
-        request.header = packageArt(artField("Art_cab"));
-        request.border = m_bingo.ArteBorda;
-        request.cover = m_bingo.ArteCapa;
-        request.waitNotice = false;
-        request.stubNumberCentred = true;
-        PrintOutcome out = print(request);
-        out.notices = notices + out.notices;
-        return out;
+    } else {
+        if (state.IndiceCabecalho > 0 && artField("Art_cab").isEmpty())
+            return refused({boxNotice(TituloORBALUME,
+                                      QStringLiteral("Você escolheu uma Imagem de Cabeçalho mas não a ativou... deverá clicar no "
+                                                     "Botao ao Lado das setas, chamado: USAR ESSE MODELO para Ativar a Imagem de "
+                                                     "Cabeçalho Escolhida!"),
+                                      MsgIcon::Question)});
+        if (state.IndiceCapa > 0 && artField("Art_capa").isEmpty())
+            return refused({boxNotice(TituloORBALUME,
+                                      QStringLiteral("Você escolheu uma Capa mas não a ativou... deverá clicar no Botao ao Lado das "
+                                                     "setas, chamado: USAR ESSE MODELO para Ativar a Capa Escolhida!"),
+                                      MsgIcon::Question)});
+        m_bingo.ArteCapa = artField("Art_capa");
+        m_bingo.ArteBorda = artField("Art_borda");
     }
-    if (state.IndiceCabecalho > 0 && artField("Art_cab").isEmpty())
-        return refused({boxNotice(TituloORBALUME,
-                                  QStringLiteral("Você escolheu uma Imagem de Cabeçalho mas não a ativou... deverá clicar no "
-                                                 "Botao ao Lado das setas, chamado: USAR ESSE MODELO para Ativar a Imagem de "
-                                                 "Cabeçalho Escolhida!"),
-                                  MsgIcon::Question)});
-    if (state.IndiceCapa > 0 && artField("Art_capa").isEmpty())
-        return refused({boxNotice(TituloORBALUME,
-                                  QStringLiteral("Você escolheu uma Capa mas não a ativou... deverá clicar no Botao ao Lado das "
-                                                 "setas, chamado: USAR ESSE MODELO para Ativar a Capa Escolhida!"),
-                                  MsgIcon::Question)});
-    m_bingo.ArteCapa = artField("Art_capa");
-    m_bingo.ArteBorda = artField("Art_borda");
 
     RangeCheck range = checkRange(c);
     if (!range.range)
-        return refused(std::move(range.notices));
+        return refused(notices + range.notices);
     if (range.range->ate > c.totalCart)
-        return refused({plainNotice(QStringLiteral("Você está tentando imprimir uma numeração de cartela que ultrapassa ao "
-                                                   "Total Preparado para o Bingo Ativo."))});
+        return refused(notices << plainNotice(QStringLiteral("Você está tentando imprimir uma numeração de cartela que "
+                                                             "ultrapassa ao Total Preparado para o Bingo Ativo.")));
     ReadyPrintRequest request;
     request.modelo = readyModel(c.modelo);
     request.tabela = c.tabela;
@@ -643,10 +624,16 @@ PrintOutcome PrintSide::printModel(const PrintChoices& c)
     request.tipo = c.tipo;
     request.premios = c.totalPremio.value_or(0);
     request.variante = state.VarianteModelo == 2 ? 2 : 1;
-    request.header = artField("Art_cab");
+    request.header = module ? packageArt(artField("Art_cab")) : artField("Art_cab");
     request.border = m_bingo.ArteBorda;
     request.cover = m_bingo.ArteCapa;
-    return print(request);
+    if (module) {
+        request.waitNotice = false; // told above, before the art
+        request.stubNumberCentred = true;
+    }
+    PrintOutcome out = print(request);
+    out.notices = notices + out.notices;
+    return out;
 }
 
 PrintOutcome PrintSide::printMiniCards(const PrintChoices& c, bool withArt)

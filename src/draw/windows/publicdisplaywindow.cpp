@@ -1,4 +1,6 @@
 #include "draw/windows/publicdisplaywindow.h"
+#include "app/windows/art.h"
+#include "draw/windows/boardpaint.h"
 #include "app/programfolder.h"
 #include "app/tdm.h"
 #include "draw/windows/resultswindow.h"
@@ -27,49 +29,9 @@ namespace orb::draw {
 
 namespace {
 
-const QColor Grey(128, 128, 128);
-const QColor Lime(0, 255, 0);
-const QColor Yellow(255, 255, 0);
-
 constexpr int Ball = 68;
 constexpr int Step = 70;
 constexpr QSize TelaSize{1000, 640};
-
-QPixmap ballPixmap(int size, QColor light, QColor dark)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient g(size * 0.35, size * 0.3, size * 0.75);
-    g.setColorAt(0, light);
-    g.setColorAt(1, dark);
-    p.setBrush(g);
-    p.setPen(QPen(light.darker(150), 1));
-    p.drawEllipse(QRectF(1, 1, size - 2, size - 2));
-    return pm;
-}
-
-QPixmap closePicture()
-{
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(170, 30, 30));
-    p.setPen(QPen(Qt::white, 2));
-    p.drawEllipse(QRectF(2, 2, 28, 28));
-    p.drawLine(QPointF(11, 11), QPointF(21, 21));
-    p.drawLine(QPointF(21, 11), QPointF(11, 21));
-    return pm;
-}
-
-void setColour(QLabel* l, const QColor& c)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-}
 
 QFrame* sponsorPanel(QWidget* parent, const char* name, QLabel*& picture, const char* pictureName)
 {
@@ -134,7 +96,7 @@ void TForm_telacheia::buildUi()
     Panel_tela->setObjectName(QStringLiteral("Panel_tela"));
     Panel_tela->setFixedSize(TelaSize);
 
-    const QPixmap ball = ballPixmap(Ball, QColor(80, 80, 100), QColor(10, 10, 20));
+    const QPixmap ball = boardBallPixmap(Ball, QColor(80, 80, 100), QColor(10, 10, 20), QColor(80, 80, 100).darker(150));
     QFont number(QStringLiteral("Arial"));
     number.setBold(true);
     number.setPixelSize(34);
@@ -151,7 +113,7 @@ void TForm_telacheia::buildUi()
         lbl->setGeometry(0, 0, Ball, Ball);
         lbl->setFont(number);
         lbl->setAccessibleName(QStringLiteral("Pedra %1").arg(n));
-        setColour(lbl, Grey);
+        setColour(lbl, boardColour(BoardColour::Grey));
         Img[size_t(n)] = img;
         N[size_t(n)] = lbl;
     }
@@ -161,7 +123,7 @@ void TForm_telacheia::buildUi()
                            "Label_nome");
     Image75 = new ImageButton(Panel_tela);
     Image75->setObjectName(QStringLiteral("Image75"));
-    Image75->setPixmap(closePicture());
+    Image75->setPixmap(app::closePixmap({32, 32}));
     Image75->setGeometry(TelaSize.width() - 36, 4, 32, 32);
     Image75->setToolTip(QStringLiteral("Fechar"));
     Image75->setAccessibleName(QStringLiteral("Fechar"));
@@ -212,7 +174,7 @@ void TForm_telacheia::buildUi()
     Panel_num_amplia->setAccessibleName(QStringLiteral("Pedra ampliada"));
     Image_bola_amplia = new QLabel(Panel_num_amplia);
     Image_bola_amplia->setObjectName(QStringLiteral("Image_bola_amplia"));
-    Image_bola_amplia->setPixmap(ballPixmap(210, QColor(255, 255, 255), QColor(170, 150, 40)));
+    Image_bola_amplia->setPixmap(boardBallPixmap(210, QColor(255, 255, 255), QColor(170, 150, 40), QColor(255, 255, 255).darker(150)));
     Image_bola_amplia->setGeometry(105, 8, 210, 210);
     Image_bola_amplia->setAttribute(Qt::WA_TransparentForMouseEvents);
     LBL_NUM_AMPLIA = new ImageButton(Panel_num_amplia);
@@ -271,7 +233,7 @@ void TForm_telacheia::syncBoard()
     m_display.verificationChanged(*m_conf);
     for (int n = 1; n <= 75; ++n) {
         const BoardColour c = v.board[size_t(n)];
-        setColour(N[size_t(n)], c == BoardColour::Yellow ? Yellow : c == BoardColour::Lime ? Lime : Grey);
+        setColour(N[size_t(n)], boardColour(c));
     }
     const bool running = v.bitbtn15Caption == QLatin1String("ZERAR");
     btn_iniciar->setText(running ? QStringLiteral("&Zerar") : QStringLiteral("&Iniciar"));

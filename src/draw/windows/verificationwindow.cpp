@@ -1,4 +1,5 @@
 #include "draw/windows/verificationwindow.h"
+#include "draw/windows/boardpaint.h"
 #include "app/bingostate.h"
 #include "app/programfolder.h"
 #include "app/tdm.h"
@@ -37,25 +38,6 @@ namespace orb::draw {
 
 namespace {
 
-const QColor Grey(128, 128, 128);
-const QColor Lime(0, 255, 0);
-const QColor Yellow(255, 255, 0);
-
-QPixmap ballPixmap(int size)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient g(size * 0.35, size * 0.3, size * 0.75);
-    g.setColorAt(0, QColor(90, 90, 110));
-    g.setColorAt(1, QColor(10, 10, 25));
-    p.setBrush(g);
-    p.setPen(QPen(QColor(60, 60, 80), 1));
-    p.drawEllipse(QRectF(1, 1, size - 2, size - 2));
-    return pm;
-}
-
 QPixmap iconPixmap(const QString& glyph, const QColor& colour)
 {
     QPixmap pm(56, 44);
@@ -93,13 +75,6 @@ QRadioButton* radio(QWidget* parent, const char* name, const QRect& r, const QSt
     b->setGeometry(r);
     b->setAccessibleName(accessible);
     return b;
-}
-
-void setColour(QLabel* l, const QColor& c)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
 }
 
 } // namespace
@@ -250,7 +225,7 @@ void TForm_conferencia::buildUi()
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
 
-    const QPixmap ball = ballPixmap(46);
+    const QPixmap ball = boardBallPixmap(46, QColor(90, 90, 110), QColor(10, 10, 25), QColor(60, 60, 80));
     QFont number(QStringLiteral("Arial"));
     number.setPointSize(24);
     number.setBold(true);
@@ -268,7 +243,7 @@ void TForm_conferencia::buildUi()
         number.setPixelSize(24);
         lbl->setFont(number);
         lbl->setAccessibleName(QStringLiteral("Pedra %1").arg(n));
-        setColour(lbl, Grey);
+        setColour(lbl, boardColour(BoardColour::Grey));
         Img[size_t(n)] = img;
         Lbl_pedras[size_t(n)] = lbl;
     }
@@ -577,7 +552,7 @@ void TForm_conferencia::sync()
     }
     for (int n = 1; n <= 75; ++n) {
         const BoardColour c = v.board[size_t(n)];
-        setColour(Lbl_pedras[size_t(n)], c == BoardColour::Yellow ? Yellow : c == BoardColour::Lime ? Lime : Grey);
+        setColour(Lbl_pedras[size_t(n)], boardColour(c));
     }
     if (ListBox2->count() != v.ListBox2.size() || (ListBox2->count() && ListBox2->item(ListBox2->count() - 1)->text() != v.ListBox2.last())) {
         ListBox2->clear();
