@@ -6,7 +6,6 @@
 #include "platform/storage/dataset.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSqlQuery>
 
 using namespace orb::platform;
@@ -68,13 +67,8 @@ int readyModel(int modelo)
 // stops the print with its name, rather than a loader's error or an empty picture.
 std::optional<Notice> loadPicture(const QString& path, const QString& role, QImage* out)
 {
-    *out = QImage();
-    if (path.isEmpty())
-        return std::nullopt;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    *out = reader.read();
-    if (!out->isNull())
+    *out = report::readPicture(path);
+    if (path.isEmpty() || !out->isNull())
         return std::nullopt;
     return plainNotice(QStringLiteral("Não foi possível ler a imagem %1, e nada foi impresso:\n[%2]\n\n"
                                       "Verifique se o arquivo existe e é uma imagem JPG, ou escolha outra imagem.")

@@ -7,7 +7,6 @@
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -52,15 +51,6 @@ report::Item textItem(const QString& name, const QRectF& px, const QString& fiel
 int whole(const QSqlQuery& q, int column)
 {
     return q.value(column).toInt();
-}
-
-QImage readPicture(const QString& path)
-{
-    if (path.isEmpty())
-        return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
 }
 
 Notice missingRecord(const designer::LayoutKey& key, const QString& table)
@@ -324,7 +314,7 @@ PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
     // Backgrounds first, then the barcodes, then the texts over them.
     const report::ImageFit fit = r.modoImagem == QLatin1String("E") ? report::ImageFit::Stretch : report::ImageFit::Center;
     const auto picture = [&](const char* name, const QString& file, const QRectF& box) {
-        const QImage img = readPicture(file);
+        const QImage img = report::readPicture(file);
         report::Item it = report::image(pxRect(box.x(), box.y(), box.width(), box.height()), img, fit);
         it.name = QString::fromLatin1(name);
         it.visible = !img.isNull();

@@ -3,7 +3,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
-#include <QImageReader>
 #include <QPainter>
 #include <QTextDocument>
 #include <cmath>
@@ -402,9 +401,7 @@ QImage ReportRenderer::imageOf(const Item& item) const
     auto it = m_files.constFind(item.imageFile);
     if (it != m_files.constEnd())
         return it.value();
-    QImageReader reader(item.imageFile);
-    reader.setAutoTransform(true);
-    const QImage img = reader.read(); // a file that cannot be read prints nothing, once looked for
+    const QImage img = readPicture(item.imageFile); // a file that cannot be read prints nothing, once looked for
     m_files.insert(item.imageFile, img);
     return img;
 }

@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include <QImageReader>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -237,6 +238,15 @@ const Band& Report::band(BandKind kind, int group) const
     case BandKind::PageFooter: return pageFooter;
     }
     return detail;
+}
+
+QImage readPicture(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
 }
 
 } // namespace orb::report

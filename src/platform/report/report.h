@@ -141,6 +141,9 @@ Item expression(const QRectF& rect, const QString& expression, const QString& fo
                 const QFont& f = font(QStringLiteral("Arial"), 10), Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
 Item image(const QRectF& rect, const QImage& image, ImageFit fit = ImageFit::Stretch);
 Item imageFile(const QRectF& rect, const QString& path, ImageFit fit = ImageFit::Stretch);
+// A picture file upright, as the camera that took it meant; a null image when there is no
+// path or the file cannot be read.
+QImage readPicture(const QString& path);
 Item shape(const QRectF& rect, ShapeKind kind, qreal penWidth = px96(1), Qt::PenStyle style = Qt::SolidLine);
 Item richText(const QRectF& rect, const QString& html, const QFont& f = font(QStringLiteral("Arial"), 10));
 Item custom(const QRectF& rect, std::function<void(QPainter&, const QRectF&, const ItemContext&)> paint);

@@ -132,15 +132,6 @@ QPixmap toolPixmap(const QString& letter, bool bold, bool underline, bool lit)
     return pm;
 }
 
-QImage readPicture(const QString& path)
-{
-    if (path.isEmpty())
-        return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
-
 QValidator* digitsOnly(QObject* parent)
 {
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), parent);
@@ -798,7 +789,7 @@ void TForm_rifa::btn_gravarClick()
             m_pictureMode = -1;
         } else if (DBEdit2->text().isEmpty() && CMB_IMAGEM->currentIndex() == 0) {
             // An empty path shows the default picture in the basic preview.
-            m_picture = readPicture(picturePathFor(QString()));
+            m_picture = report::readPicture(picturePathFor(QString()));
             m_pictureMode = m_picture.isNull() ? -1 : 0;
             img_fundobasica->setPixmap(QPixmap::fromImage(m_picture));
         }
@@ -906,7 +897,7 @@ void TForm_rifa::Ativa_image(int mode)
     if (mode < 0 || mode > 2)
         return;
     // The raffle's own picture, else the default one, else none: never what was shown before.
-    m_picture = readPicture(pictureFile(DBEdit2->text()));
+    m_picture = report::readPicture(pictureFile(DBEdit2->text()));
     m_pictureMode = m_picture.isNull() ? -1 : mode;
     const QPixmap pm = QPixmap::fromImage(m_picture);
     switch (mode) {
