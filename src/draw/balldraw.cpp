@@ -286,13 +286,13 @@ DrawOutcome BallDraw::linkOn()
     return out;
 }
 
-DrawOutcome BallDraw::afterOptions(bool fromVerConferencia)
+DrawOutcome BallDraw::afterOptions(bool fromVerificationButton)
 {
     DrawOutcome out;
     Verification* conf = runningVerification();
     if (!conf)
         return out;
-    if (!fromVerConferencia)
+    if (!fromVerificationButton)
         m_view.optionsChosenOnLink = 1;
     const int chance = conf->view().chance;
     m_view.controlType = controlTypeCaption(chance);

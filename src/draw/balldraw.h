@@ -94,7 +94,7 @@ public:
     // The window has just created the verification it links to.
     DrawOutcome linkOn();
     // After the verification was shown for its options (a link or "Ver Conferência").
-    DrawOutcome afterOptions(bool fromVerConferencia);
+    DrawOutcome afterOptions(bool fromVerificationButton);
     // The window is about to free the verification.
     void linkOff();
     void winnerShown(bool visible) { m_view.winnerBannerVisible = visible; }

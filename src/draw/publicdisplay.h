@@ -43,7 +43,8 @@ private:
     int m_decodes = 0;
 };
 
-// The public display. Paths are absolute; an empty path means no picture.
+// The public display owns the sponsor rotation, the enlarged number and its picture, and the
+// winners already announced. Paths are absolute; an empty path means no picture.
 class PublicDisplay {
 public:
     // `publicFolder` is the connected event's "Public" folder.

@@ -74,6 +74,7 @@ struct ValidatedList {
     int count() const { return int(rows.size()); }
 };
 
+// Validation owns the cards made ready by the last check, the type lock and the last card written.
 class Validation {
 public:
     Validation(app::BingoState& bingo, platform::Database& db);

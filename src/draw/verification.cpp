@@ -349,7 +349,7 @@ Outcome Verification::includeNumber(const QString& number)
         return out;
     if (m_view.startCaption == QLatin1String("INICIAR")) {
         out.notices << boxNotice(Orbalume50, t("Favor, click no botão Iniciar para Começar a Conferência. Não esqueça de Marca "
-                                               "as Opções de CONTROLE e de CONDIÇÃO da Verification neste Sorteio!"),
+                                               "as Opções de CONTROLE e de CONDIÇÃO da Conferencia neste Sorteio!"),
                                  MsgIcon::Warning);
         return out;
     }

@@ -96,6 +96,8 @@ struct Outcome {
     bool closeWindow = false;          // the rounds window closes itself (a resume)
 };
 
+// The one verification of the event: it owns the options, the called numbers, the figures,
+// the scoring engine over the prepared cards and the recorded rounds with their journal.
 class Verification {
 public:
     // Reads the prepared cards of the active card table; a journal ahead of it is replayed first.
