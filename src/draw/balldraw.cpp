@@ -374,7 +374,7 @@ DrawOutcome LuckySpin::togglePanel()
     return out;
 }
 
-DrawOutcome LuckySpin::startSpin(bool somentePagas)
+DrawOutcome LuckySpin::startSpin(bool paidOnly)
 {
     DrawOutcome out;
     try {
@@ -394,7 +394,7 @@ DrawOutcome LuckySpin::startSpin(bool somentePagas)
         if (m_prepared <= 0)
             return out;
         // Looking for a paid card among none would spin for ever.
-        if (somentePagas && paidCount() == 0) {
+        if (paidOnly && paidCount() == 0) {
             out.notices << boxNotice(QStringLiteral("Orbalume 5"), t("Não existe Cartela Paga (Validada) para o Giro da Sorte!"),
                                      MsgIcon::Warning);
             return out;
@@ -411,7 +411,7 @@ DrawOutcome LuckySpin::startSpin(bool somentePagas)
     return out;
 }
 
-DrawOutcome LuckySpin::spinTick(bool somentePagas)
+DrawOutcome LuckySpin::spinTick(bool paidOnly)
 {
     DrawOutcome out;
     if (m_view.spinInterval == 0 || m_prepared <= 0)
@@ -429,7 +429,7 @@ DrawOutcome LuckySpin::spinTick(bool somentePagas)
             out.done = true;
         } else {
             m_limit = 10;
-            if (!somentePagas) {
+            if (!paidOnly) {
                 stop();
                 m_view.paidText = t("Não");
                 m_view.cardNumber = cards::cardBarcode(n);

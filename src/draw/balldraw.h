@@ -140,8 +140,8 @@ public:
     int preparedCount() const { return m_prepared; }  // the cards the spin picks among
 
     DrawOutcome togglePanel();                  // shows or hides the panel (`BitBtn22`)
-    DrawOutcome startSpin(bool somentePagas);   // `BitBtn23`
-    DrawOutcome spinTick(bool somentePagas);    // one tick, judging included
+    DrawOutcome startSpin(bool paidOnly);       // `BitBtn23`; `paidOnly`: stops on a paid card only
+    DrawOutcome spinTick(bool paidOnly);        // one tick, judging included
     void enlargePanel() { m_view.fullPanel = true; }   // `Image2`
     // The close picture of the full panel: true when the close only folds the panel back.
     bool foldPanel();

@@ -118,7 +118,7 @@ public:
 
     // The draw window while it is open: it answers with the control type it shows
     // (`LBL_TIPO_CONF`).
-    void setDrawLink(std::function<QString()> tipoConf) { m_drawTipoConf = std::move(tipoConf); }
+    void setDrawLink(std::function<QString()> controlType) { m_drawTipoConf = std::move(controlType); }
     bool linked() const { return bool(m_drawTipoConf); }
     // While linked, numbers, starts and zeroings come from the draw only: the operator's own
     // buttons would leave the draw's list and the board apart. The draw makes its calls inside
