@@ -86,23 +86,23 @@ struct Session {
     }
 };
 
-std::unique_ptr<Conferencia> started(Session& s)
+std::unique_ptr<Verification> started(Session& s)
 {
-    auto c = std::make_unique<Conferencia>(s.bingo, *s.tdm.Database1);
-    c->FormCreate();
-    c->FormShow(false);
+    auto c = std::make_unique<Verification>(s.bingo, *s.tdm.Database1);
+    c->readCardCounts();
+    c->prepareShow(false);
     c->chooseChance(1);
     c->chooseCondition(2);
-    c->bitbtn15Click({});
+    c->startOrZero({});
     return c;
 }
 
 // A fresh game: zeroes the running one and starts again.
-void restart(Conferencia& c)
+void restart(Verification& c)
 {
-    if (c.view().bitbtn15Caption == QLatin1String("ZERAR"))
-        c.IniciarConf({});
-    c.IniciarConf({});
+    if (c.view().startCaption == QLatin1String("ZERAR"))
+        c.startOrZeroUnchecked({});
+    c.startOrZeroUnchecked({});
 }
 
 QString installed(QTemporaryDir& home, int cards, int pool)
@@ -137,7 +137,7 @@ void includeFigures(int cards)
     // The same game twice each way, alternating, so both ways meet warm caches: the
     // verification's own step, then the game typed on the display.
     TForm_telacheia tela;
-    c->TelaCheiaAberta = 1;
+    c->setDisplayOpen(true);
     tela.show();
     QApplication::processEvents();
     std::vector<double> alone, shown;
@@ -147,7 +147,7 @@ void includeFigures(int cards)
         restart(*c);
         for (int n : order) {
             t.restart();
-            c->BitBtn14Click(QString::number(n));
+            c->callNumber(QString::number(n));
             alone.push_back(ms(t.nsecsElapsed()));
         }
         restart(*c);
@@ -248,7 +248,7 @@ void pageFigures()
     auto c = started(s);
     // Every card holds the same grid: all 10,000 lead, tied.
     for (int n = 1; n <= 15; ++n)
-        c->BitBtn14Click(QString::number(n));
+        c->callNumber(QString::number(n));
     std::printf("page: %zu tied leaders\n", c->engine().leaders().size());
     PageOutcome out;
     const double whole = medianMs(5, [&] { out = publishResultPage(*c, home.path()); });

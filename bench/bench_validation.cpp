@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     bingo.TotalCartelas = QString::number(cards);
 
     Validation v(bingo, db);
-    v.Label58();
+    v.activeTitle();
     const QString batch = QStringLiteral("1-%1").arg(cards);
     bool ok = true;
     QList<double> validate, remove;
@@ -125,11 +125,11 @@ int main(int argc, char** argv)
         QList<double> ticks;
         double judging = 0;
         for (int r = 0; r < runs; ++r) {
-            s.BitBtn23Click(false);
+            s.startSpin(false);
             for (int i = 0; i < 50; ++i) {
                 QElapsedTimer t;
                 t.start();
-                s.Timer3Timer(false);
+                s.spinTick(false);
                 const double ms = t.nsecsElapsed() / 1e6;
                 ticks << ms;
                 if (i == 49)
@@ -142,14 +142,14 @@ int main(int argc, char** argv)
     };
     spinTicks("card table");
     {
-        Conferencia conf(bingo, db);
-        conf.FormCreate();
-        conf.FormShow(false);
+        Verification conf(bingo, db);
+        conf.readCardCounts();
+        conf.prepareShow(false);
         conf.chooseChance(3);
         conf.chooseCondition(2);
         bingo.SorteioIniciado = true;
-        conf.bitbtn15Click([](const Notice&) { return int(Yes); });
-        conf.BitBtn14Click(QStringLiteral("7"));
+        conf.startOrZero([](const Notice&) { return int(Yes); });
+        conf.callNumber(QStringLiteral("7"));
         spinTicks("loaded verification, a number pending");
     }
     std::printf("peak memory %.1f MB\n", peakKb() / 1024.0);

@@ -149,16 +149,16 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     Session s(home.path());
     QElapsedTimer t;
     t.start();
-    auto c = std::make_unique<Conferencia>(s.bingo, *s.tdm.Database1);
-    c->FormCreate();
-    c->FormShow(true);
+    auto c = std::make_unique<Verification>(s.bingo, *s.tdm.Database1);
+    c->readCardCounts();
+    c->prepareShow(true);
     const double loadMs = ms(t.nsecsElapsed());
     c->chooseChance(chances);
     c->chooseCondition(2);
     if (quina)
-        c->quinaMouseUp(true);
+        c->chooseQuina(true);
     t.restart();
-    if (!c->bitbtn15Click({}).done)
+    if (!c->startOrZero({}).done)
         return 2;
     const double startMs = ms(t.nsecsElapsed());
 
@@ -166,7 +166,7 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     for (const Step& step : gameSteps(7)) {
         const QString n = QString::number(step.number);
         t.restart();
-        const Outcome o = step.include ? c->BitBtn14Click(n) : c->BitBtn9Click(n, {});
+        const Outcome o = step.include ? c->callNumber(n) : c->takeBackNumber(n, {});
         times.push_back(ms(t.nsecsElapsed()));
         if (!o.done)
             return 3;
@@ -230,12 +230,12 @@ int childMain(const QString& folder, unsigned seed)
 {
     BenchServices svc;
     Session s(folder);
-    Conferencia c(s.bingo, *s.tdm.Database1);
-    c.FormCreate();
-    c.FormShow(false);
+    Verification c(s.bingo, *s.tdm.Database1);
+    c.readCardCounts();
+    c.prepareShow(false);
     c.chooseChance(3);
     c.chooseCondition(2);
-    if (!c.bitbtn15Click({}).done)
+    if (!c.startOrZero({}).done)
         return 2;
     std::printf("START\n");
     std::fflush(stdout);
@@ -243,7 +243,7 @@ int childMain(const QString& folder, unsigned seed)
     int k = 0;
     for (const Step& step : gameSteps(seed)) {
         const QString n = QString::number(step.number);
-        const Outcome o = step.include ? c.BitBtn14Click(n) : c.BitBtn9Click(n, {});
+        const Outcome o = step.include ? c.callNumber(n) : c.takeBackNumber(n, {});
         if (!o.done)
             return 3;
         // Now and then the cards are written mid-game, as another reader of the table does.

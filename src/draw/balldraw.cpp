@@ -44,13 +44,13 @@ BallDraw::BallDraw(app::BingoState& bingo, const QString& soundFolder) : m_bingo
     m_marca.fill('N');
 }
 
-void BallDraw::FormShow()
+void BallDraw::prepareShow()
 {
     const int m = m_bingo.ModeloCartela;
-    m_view.LBL_MODELOBINGO = m == 15 ? QStringLiteral("75 x 15") : m == 25 ? QStringLiteral("75 x 25") : QStringLiteral("75 x 20");
+    m_view.modelText = m == 15 ? QStringLiteral("75 x 15") : m == 25 ? QStringLiteral("75 x 25") : QStringLiteral("75 x 20");
 }
 
-bool BallDraw::falling() const { return m_view.Timer1Interval != 0 || m_bingo.PassoAnimacao != 0; }
+bool BallDraw::falling() const { return m_view.fallInterval != 0 || m_bingo.PassoAnimacao != 0; }
 
 void BallDraw::play(const char* wave)
 {
@@ -65,21 +65,21 @@ DrawOutcome BallDraw::calma() const
     return out;
 }
 
-DrawOutcome BallDraw::Lbl_ligaClick(const Ask& ask)
+DrawOutcome BallDraw::turnKnob(const Ask& ask)
 {
     DrawOutcome out;
-    Conferencia* conf = m_view.CheckBox1Checked ? conferencia() : nullptr;
-    if (m_view.CheckBox1Checked && noType(m_view.LBL_TIPO_CONF)) {
+    Verification* conf = m_view.linked ? runningVerification() : nullptr;
+    if (m_view.linked && noType(m_view.controlType)) {
         out.notices << boxNotice(QStringLiteral("Orbalume 5"), t(MsgMarqueTipo), MsgIcon::Error);
         return out;
     }
-    m_view.CheckBox1Enabled = false;
+    m_view.linkEnabled = false;
     // A press while a ball falls would restart the pictures over the ball already picked.
     if (falling())
         return calma();
-    m_view.Image11 = false;
+    m_view.knobHighlighted = false;
     play("Click.WAV");
-    if (m_view.ListBox1.size() >= 75) {
+    if (m_view.drawnBalls.size() >= 75) {
         out.notices << plainNotice(t("Não existe mais pedras a serem sorteadas. Bingo Encerrado com 75 Pedras já Sorteadas"));
         return out;
     }
@@ -89,36 +89,36 @@ DrawOutcome BallDraw::Lbl_ligaClick(const Ask& ask)
     }
     // The verification must run, fresh, before the first ball it hears; a refused start
     // draws nothing.
-    if (conf && m_bingo.PedrasConferidas == 0 && conf->view().bitbtn15Caption != QLatin1String("ZERAR")) {
-        const Outcome started = conf->fromDraw([&] { return conf->bitbtn15Click(ask); });
+    if (conf && m_bingo.PedrasConferidas == 0 && conf->view().startCaption != QLatin1String("ZERAR")) {
+        const Outcome started = conf->fromDraw([&] { return conf->startOrZero(ask); });
         out.notices << started.notices;
         if (!started.done) {
             // Nothing was drawn: the link may still be undone.
-            m_view.CheckBox1Enabled = m_view.ListBox1.isEmpty();
+            m_view.linkEnabled = m_view.drawnBalls.isEmpty();
             return out;
         }
     }
-    m_view.Timer1Interval = 300;
-    m_view.image15 = true;
-    m_view.Lbl_pedraVisible = false;
-    m_view.cai_pedra = false;
-    if (m_view.Check_amplia)
-        m_view.ampliaShown = false;
-    m_view.Label106 = QString::number(m_view.Label106.toInt() + 1);
+    m_view.fallInterval = 300;
+    m_view.knobTurned = true;
+    m_view.ballVisible = false;
+    m_view.ballLanded = false;
+    if (m_view.enlargeOn)
+        m_view.enlargedShown = false;
+    m_view.drawnCount = QString::number(m_view.drawnCount.toInt() + 1);
     out.done = true;
     return out;
 }
 
-DrawOutcome BallDraw::Timer1Timer()
+DrawOutcome BallDraw::fallStep()
 {
     DrawOutcome out;
-    if (m_view.Timer1Interval == 0)
+    if (m_view.fallInterval == 0)
         return out;
     const int step = ++m_bingo.PassoAnimacao;
     switch (step) {
     case 2: {
         play("Sortear.WAV");
-        m_view.image15 = false;
+        m_view.knobTurned = false;
         // Uniform among the balls left, from the one generator of the run.
         QList<int> left;
         for (int b = 1; b <= 75; ++b)
@@ -126,54 +126,54 @@ DrawOutcome BallDraw::Timer1Timer()
                 left << b;
         if (left.isEmpty()) {
             m_bingo.PassoAnimacao = 0;
-            m_view.Timer1Interval = 0;
+            m_view.fallInterval = 0;
             return out;
         }
         const int pick = left[std::clamp(services().random->below(int(left.size())), 0, int(left.size()) - 1)];
         m_bingo.PedraSorteada = pick;
         m_marca[size_t(pick)] = 'S';
-        m_view.cai1 = true;
+        m_view.fall1 = true;
         break;
     }
     case 3:
-        m_view.cai1 = false;
-        m_view.cai2 = true;
+        m_view.fall1 = false;
+        m_view.fall2 = true;
         break;
     case 4:
-        m_view.cai2 = false;
-        m_view.cai3 = true;
-        m_view.Lbl_pedra0 = two(m_bingo.PedraSorteada);
-        m_view.Lbl_pedra0Visible = true;
+        m_view.fall2 = false;
+        m_view.fall3 = true;
+        m_view.fallingBall = two(m_bingo.PedraSorteada);
+        m_view.fallingBallVisible = true;
         break;
     case 5: {
-        m_view.cai3 = false;
-        m_view.cai_pedra = true;
-        if (!m_view.Check_amplia) {
+        m_view.fall3 = false;
+        m_view.ballLanded = true;
+        if (!m_view.enlargeOn) {
             m_bingo.PassoAnimacao = 0;
-            m_view.Timer1Interval = 0;
+            m_view.fallInterval = 0;
         }
         const int ball = m_bingo.PedraSorteada;
-        m_view.Lbl_pedra = two(ball);
-        m_view.Lbl_pedraVisible = true;
-        m_view.Lbl_pedra0Visible = false;
-        m_view.ListBox1 << QStringLiteral("     ") + two(ball);
+        m_view.ball = two(ball);
+        m_view.ballVisible = true;
+        m_view.fallingBallVisible = false;
+        m_view.drawnBalls << QStringLiteral("     ") + two(ball);
         play("TirarPedra.WAV");
-        m_view.selected = int(m_view.ListBox1.size()) - 1;
-        if (m_view.CheckBox1Checked)
-            if (Conferencia* conf = conferencia())
-                out.notices << conf->fromDraw([&] { return conf->BitBtn14Click(QString::number(ball)); }).notices;
+        m_view.selected = int(m_view.drawnBalls.size()) - 1;
+        if (m_view.linked)
+            if (Verification* conf = runningVerification())
+                out.notices << conf->fromDraw([&] { return conf->callNumber(QString::number(ball)); }).notices;
         m_bingo.PedraSorteada = 0;
-        if (m_view.Label106.toInt() > 74)
+        if (m_view.drawnCount.toInt() > 74)
             out.notices << plainNotice(t("Todas as pedras já foram sorteadas. Sorteio Encerrado"));
         out.done = true;
         break;
     }
     case 6:
         m_bingo.PassoAnimacao = 0;
-        m_view.Timer1Interval = 0;
-        if (m_view.Check_amplia) {
-            m_view.ampliaShown = true;
-            m_view.Lbl_pedra_MAIOR = m_view.Lbl_pedra;
+        m_view.fallInterval = 0;
+        if (m_view.enlargeOn) {
+            m_view.enlargedShown = true;
+            m_view.enlargedBall = m_view.ball;
         }
         break;
     default:
@@ -182,31 +182,31 @@ DrawOutcome BallDraw::Timer1Timer()
     return out;
 }
 
-DrawOutcome BallDraw::B_sorteioClick(const Ask& ask)
+DrawOutcome BallDraw::takeBackSelected(const Ask& ask)
 {
     DrawOutcome out;
     if (falling())
         return calma();
-    if (m_view.selected < 0 || m_view.selected >= m_view.ListBox1.size()) {
+    if (m_view.selected < 0 || m_view.selected >= m_view.drawnBalls.size()) {
         out.notices << plainNotice(t("Clique antes na pedra sorteada a ser excluída."));
         return out;
     }
     if (!ask || ask(question(QStringLiteral("Orbalume 5.0"), t("Deseja retirar a pedra sorteada?"), MsgIcon::Question, No)) != Yes)
         return out;
-    const int ball = m_view.ListBox1.at(m_view.selected).trimmed().toInt();
+    const int ball = m_view.drawnBalls.at(m_view.selected).trimmed().toInt();
     if (ball >= 1 && ball <= 75)
         m_marca[size_t(ball)] = 'N';
-    m_view.ListBox1.removeAt(m_view.selected);
+    m_view.drawnBalls.removeAt(m_view.selected);
     m_view.selected = -1;
-    m_view.Label106 = QString::number(m_view.Label106.toInt() - 1);
-    if (m_view.CheckBox1Checked)
-        if (Conferencia* conf = conferencia())
-            out.notices << conf->fromDraw([&] { return conf->BitBtn9Click(two(ball), ask); }).notices;
+    m_view.drawnCount = QString::number(m_view.drawnCount.toInt() - 1);
+    if (m_view.linked)
+        if (Verification* conf = runningVerification())
+            out.notices << conf->fromDraw([&] { return conf->takeBackNumber(two(ball), ask); }).notices;
     out.done = true;
     return out;
 }
 
-DrawOutcome BallDraw::B_exc_sorteioClick(const Ask& ask)
+DrawOutcome BallDraw::zeroDraw(const Ask& ask)
 {
     DrawOutcome out;
     if (falling())
@@ -217,40 +217,40 @@ DrawOutcome BallDraw::B_exc_sorteioClick(const Ask& ask)
         return out;
     // The verification goes back to idle with the draw; the next ball starts it afresh. While
     // the draw runs it zeroes without a question of its own.
-    if (m_view.CheckBox1Checked)
-        if (Conferencia* conf = conferencia(); conf && conf->view().bitbtn15Caption == QLatin1String("ZERAR")) {
-            const Outcome zeroed = conf->fromDraw([&] { return conf->IniciarConf(ask); });
+    if (m_view.linked)
+        if (Verification* conf = runningVerification(); conf && conf->view().startCaption == QLatin1String("ZERAR")) {
+            const Outcome zeroed = conf->fromDraw([&] { return conf->startOrZeroUnchecked(ask); });
             if (!zeroed.done) {
                 out.notices << zeroed.notices;
                 return out;
             }
         }
-    m_view.CheckBox1Enabled = true;
+    m_view.linkEnabled = true;
     m_bingo.PedraSorteada = 0;
     m_bingo.PedrasConferidas = 0;
-    m_view.Lbl_Avisa_ganhaVisible = false;
+    m_view.winnerBannerVisible = false;
     m_bingo.SorteioIniciado = false;
-    m_view.ListBox1.clear();
+    m_view.drawnBalls.clear();
     m_view.selected = -1;
-    m_view.Label106 = QStringLiteral("00");
-    m_view.Lbl_pedra.clear();
-    m_view.Lbl_pedra0.clear();
-    m_view.Lbl_pedraVisible = false;
-    m_view.cai_pedra = false;
+    m_view.drawnCount = QStringLiteral("00");
+    m_view.ball.clear();
+    m_view.fallingBall.clear();
+    m_view.ballVisible = false;
+    m_view.ballLanded = false;
     out.done = true;
     return out;
 }
 
-DrawOutcome BallDraw::Check_ampliaMouseUp(bool on)
+DrawOutcome BallDraw::setEnlarge(bool on)
 {
     DrawOutcome out;
-    m_view.Check_amplia = on;
+    m_view.enlargeOn = on;
     if (on)
         out.notices << boxNotice(QStringLiteral("ORBALUME 5"),
                                  t("Ao sortear um número, a partir de agora, irá aparecer em fonte bem Apliada... faça o Sorteio!"),
                                  MsgIcon::Warning);
     else
-        m_view.ampliaShown = false;
+        m_view.enlargedShown = false;
     out.done = true;
     return out;
 }
@@ -260,43 +260,43 @@ DrawOutcome BallDraw::Check_ampliaMouseUp(bool on)
 DrawOutcome BallDraw::linkOn()
 {
     DrawOutcome out;
-    Conferencia* conf = conferencia();
+    Verification* conf = runningVerification();
     if (!conf)
         return out;
-    m_view.CheckBox1Checked = true;
-    m_view.Shape2Height = 91;
-    m_view.btn_conferVisible = true;
-    m_view.gaugeVisible = true;
-    conf->setDrawLink([this] { return m_view.LBL_TIPO_CONF; });
+    m_view.linked = true;
+    m_view.linkPanelHeight = 91;
+    m_view.verificationButtonVisible = true;
+    m_view.progressVisible = true;
+    conf->setDrawLink([this] { return m_view.controlType; });
     if (m_rememberedChance != 0) {
         // The new verification takes the options chosen for the earlier one, so the type the
         // draw shows is the one it scores.
         conf->chooseChance(m_rememberedChance);
         if (m_rememberedCondition != 0)
             conf->chooseCondition(m_rememberedCondition);
-        m_view.LBL_TIPO_CONF = controlTypeCaption(conf->view().chance);
-        m_view.LBL_TIPO_CONFVisible = true;
+        m_view.controlType = controlTypeCaption(conf->view().chance);
+        m_view.controlTypeVisible = true;
         out.done = true;
         return out;
     }
-    m_view.LBL_TIPO_CONF = QStringLiteral("---");
+    m_view.controlType = QStringLiteral("---");
     out.notices << plainNotice(t("A Tela de Conferência será aberta para que você marque O CONTROLE e a CONDIÇÃO DA CONFERÊNCIA"));
     out.showVerification = true;
     out.done = true;
     return out;
 }
 
-DrawOutcome BallDraw::afterOptions(bool fromVerConferencia)
+DrawOutcome BallDraw::afterOptions(bool fromVerificationButton)
 {
     DrawOutcome out;
-    Conferencia* conf = conferencia();
+    Verification* conf = runningVerification();
     if (!conf)
         return out;
-    if (!fromVerConferencia)
-        m_view.CheckBox1Tag = 1;
+    if (!fromVerificationButton)
+        m_view.optionsChosenOnLink = 1;
     const int chance = conf->view().chance;
-    m_view.LBL_TIPO_CONF = controlTypeCaption(chance);
-    m_view.LBL_TIPO_CONFVisible = true;
+    m_view.controlType = controlTypeCaption(chance);
+    m_view.controlTypeVisible = true;
     m_rememberedChance = chance;
     m_rememberedCondition = conf->view().condition;
     if (chance == 0)
@@ -312,18 +312,18 @@ DrawOutcome BallDraw::afterOptions(bool fromVerConferencia)
 
 void BallDraw::linkOff()
 {
-    if (Conferencia* conf = conferencia())
+    if (Verification* conf = runningVerification())
         conf->setDrawLink({});
-    m_view.CheckBox1Checked = false;
-    m_view.Shape2Height = 35;
-    m_view.btn_conferVisible = false;
-    m_view.LBL_TIPO_CONFVisible = false;
-    m_view.gaugeVisible = false;
+    m_view.linked = false;
+    m_view.linkPanelHeight = 35;
+    m_view.verificationButtonVisible = false;
+    m_view.controlTypeVisible = false;
+    m_view.progressVisible = false;
 }
 
-bool BallDraw::FormClose(QList<Notice>& notices)
+bool BallDraw::mayClose(QList<Notice>& notices)
 {
-    if (!m_view.ListBox1.isEmpty()) {
+    if (!m_view.drawnBalls.isEmpty()) {
         notices << boxNotice(QStringLiteral("ORBALUME 5"),
                              t("Você está com um Sorteio em Andamento e não poderá Sair. Caso queira Sair Realmente,terá "
                                "clicar no botão ZERAR SORTEIO."),
@@ -350,10 +350,10 @@ LuckySpin::LuckySpin(app::BingoState& bingo, Database& db) : m_bingo(bingo), m_d
 
 LuckySpin::~LuckySpin() = default;
 
-DrawOutcome LuckySpin::BitBtn22Click()
+DrawOutcome LuckySpin::togglePanel()
 {
     DrawOutcome out;
-    if (m_view.BitBtn22Caption == QLatin1String("GIRO DA SORTE")) {
+    if (m_view.toggleCaption == QLatin1String("GIRO DA SORTE")) {
         out.notices << boxNotice(
             QStringLiteral("Orbalume 5"),
             t("Dê Prêmios Extras pelo Número da Cartela Comprada... \n\n- Informe na Cartela que nos Intervalos entre os "
@@ -361,20 +361,20 @@ DrawOutcome LuckySpin::BitBtn22Click()
               "de Alguma Cartela, e essa Receberá  PRÊMIO EXTRA DO GIRO DA SORTE.\n\nCaso deseje mostra em Tela mais "
               "Ampliada, click no botão Ampliar"),
             MsgIcon::Warning);
-        m_view.Panel17Visible = true;
-        m_view.BitBtn22Caption = QStringLiteral("OCULTAR");
+        m_view.panelVisible = true;
+        m_view.toggleCaption = QStringLiteral("OCULTAR");
     } else {
-        m_view.Panel17Visible = false;
-        m_view.BitBtn22Caption = QStringLiteral("GIRO DA SORTE");
+        m_view.panelVisible = false;
+        m_view.toggleCaption = QStringLiteral("GIRO DA SORTE");
         stop();
-        m_view.Label65 = QStringLiteral("0");
-        m_view.Label67.clear();
+        m_view.cardNumber = QStringLiteral("0");
+        m_view.paidText.clear();
     }
     out.done = true;
     return out;
 }
 
-DrawOutcome LuckySpin::BitBtn23Click(bool somentePagas)
+DrawOutcome LuckySpin::startSpin(bool paidOnly)
 {
     DrawOutcome out;
     try {
@@ -390,11 +390,11 @@ DrawOutcome LuckySpin::BitBtn23Click(bool somentePagas)
                                      MsgIcon::Error);
             return out;
         }
-        QtdPreparadas = total.trimmed().toInt();
-        if (QtdPreparadas <= 0)
+        m_prepared = total.trimmed().toInt();
+        if (m_prepared <= 0)
             return out;
         // Looking for a paid card among none would spin for ever.
-        if (somentePagas && paidCount() == 0) {
+        if (paidOnly && paidCount() == 0) {
             out.notices << boxNotice(QStringLiteral("Orbalume 5"), t("Não existe Cartela Paga (Validada) para o Giro da Sorte!"),
                                      MsgIcon::Warning);
             return out;
@@ -403,36 +403,36 @@ DrawOutcome LuckySpin::BitBtn23Click(bool somentePagas)
         out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
         return out;
     }
-    m_bingo.PassoGiro = PassoGiro = 0;
-    LimiteGiro = 50;
-    m_view.Label67.clear();
-    m_view.Timer3Interval = 50;
+    m_bingo.PassoGiro = m_step = 0;
+    m_limit = 50;
+    m_view.paidText.clear();
+    m_view.spinInterval = 50;
     out.done = true;
     return out;
 }
 
-DrawOutcome LuckySpin::Timer3Timer(bool somentePagas)
+DrawOutcome LuckySpin::spinTick(bool paidOnly)
 {
     DrawOutcome out;
-    if (m_view.Timer3Interval == 0 || QtdPreparadas <= 0)
+    if (m_view.spinInterval == 0 || m_prepared <= 0)
         return out;
-    m_bingo.PassoGiro = ++PassoGiro;
-    const int n = 1 + std::clamp(services().random->below(QtdPreparadas), 0, QtdPreparadas - 1);
-    m_view.Label65 = QString::number(n);
-    if (PassoGiro != LimiteGiro)
+    m_bingo.PassoGiro = ++m_step;
+    const int n = 1 + std::clamp(services().random->below(m_prepared), 0, m_prepared - 1);
+    m_view.cardNumber = QString::number(n);
+    if (m_step != m_limit)
         return out;
     try {
         if (paid(n)) {
-            m_view.Label67 = QStringLiteral("Sim");
+            m_view.paidText = QStringLiteral("Sim");
             stop();
-            m_view.Label65 = cards::cardBarcode(n);
+            m_view.cardNumber = cards::cardBarcode(n);
             out.done = true;
         } else {
-            LimiteGiro = 10;
-            if (!somentePagas) {
+            m_limit = 10;
+            if (!paidOnly) {
                 stop();
-                m_view.Label67 = t("Não");
-                m_view.Label65 = cards::cardBarcode(n);
+                m_view.paidText = t("Não");
+                m_view.cardNumber = cards::cardBarcode(n);
                 out.done = true;
             } else if (paidCount() == 0) {
                 stop();
@@ -444,7 +444,7 @@ DrawOutcome LuckySpin::Timer3Timer(bool somentePagas)
         stop();
         out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
     }
-    m_bingo.PassoGiro = PassoGiro = 0;
+    m_bingo.PassoGiro = m_step = 0;
     return out;
 }
 
@@ -458,7 +458,7 @@ bool LuckySpin::foldPanel()
 
 bool LuckySpin::paid(int cartela)
 {
-    if (Conferencia* conf = conferencia()) {
+    if (Verification* conf = runningVerification()) {
         const ScoringEngine& e = conf->engine();
         const int i = e.indexOf(cartela);
         return i >= 0 && e.validado(i);
@@ -475,18 +475,18 @@ bool LuckySpin::paid(int cartela)
 
 int LuckySpin::paidCount()
 {
-    if (Conferencia* conf = conferencia()) {
+    if (Verification* conf = runningVerification()) {
         const ScoringEngine& e = conf->engine();
         int count = 0;
         for (int i = 0; i < e.size(); ++i)
-            if (e.validado(i) && e.cartela(i) <= QtdPreparadas)
+            if (e.validado(i) && e.cartela(i) <= m_prepared)
                 ++count;
         return count;
     }
     return m_db
         .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Codigo_cab>0 AND Validado='Sim' AND Cartela BETWEEN 1 AND ?")
                     .arg(m_bingo.cardTable().quoted()),
-                {QtdPreparadas})
+                {m_prepared})
         .toInt();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The electronic ball draw and its lucky-card spin, without a widget. The draw window binds its
-// controls to `view()` and calls these steps; its timers only call `Timer1Timer` and
-// `Timer3Timer`, so a test steps the animation and the spin by hand.
+// controls to `view()` and calls these steps; its timers only call `fallStep` and
+// `spinTick`, so a test steps the animation and the spin by hand.
 //
-// While the draw is linked, the one verification (`conferencia()`) hears every ball: the draw
-// makes sure it runs before the first ball and never draws a ball it would refuse.
+// While the draw is linked, the one verification (`runningVerification()`) hears every ball:
+// the draw makes sure it runs before the first ball and never draws a ball it would refuse.
 
 #include "platform/services/notice.h"
 #include <QList>
@@ -24,33 +24,34 @@ namespace orb::draw {
 
 class ScoringEngine;
 
-// What the draw window shows, in the Part's names.
+// What the draw window shows.
 struct DrawView {
-    QStringList ListBox1;               // "     07", in drawing order
-    int selected = -1;                  // the selected item of ListBox1
-    QString Label106 = QStringLiteral("00");
-    QString Lbl_pedra;
-    bool Lbl_pedraVisible = false;
-    QString Lbl_pedra0;
-    bool Lbl_pedra0Visible = false;
-    bool cai1 = false, cai2 = false, cai3 = false, cai_pedra = false;
-    bool image15 = false;               // the knob turned
-    bool Image11 = false;               // the knob highlighted
-    bool ampliaShown = false;           // Img_amplia, Lbl_pedra_MAIOR and btn_ok
-    QString Lbl_pedra_MAIOR;
-    bool Check_amplia = false;
-    int Timer1Interval = 0;             // 300 while a ball falls
+    QStringList drawnBalls;             // `ListBox1`: "     07", in drawing order
+    int selected = -1;                  // the selected item of drawnBalls
+    QString drawnCount = QStringLiteral("00");   // `Label106`
+    QString ball;                       // `Lbl_pedra`: the ball drawn last
+    bool ballVisible = false;
+    QString fallingBall;                // `Lbl_pedra0`: the ball on its way down
+    bool fallingBallVisible = false;
+    bool fall1 = false, fall2 = false, fall3 = false;   // the falling pictures `cai1`..`cai3`
+    bool ballLanded = false;            // `cai_pedra`
+    bool knobTurned = false;            // `image15`
+    bool knobHighlighted = false;       // `Image11`
+    bool enlargedShown = false;         // `Img_amplia`, `Lbl_pedra_MAIOR` and `btn_ok`
+    QString enlargedBall;               // `Lbl_pedra_MAIOR`
+    bool enlargeOn = false;             // `Check_amplia`
+    int fallInterval = 0;               // `Timer1`: 300 while a ball falls
     // The link to the verification.
-    bool CheckBox1Checked = false;
-    bool CheckBox1Enabled = true;
-    int CheckBox1Tag = 0;
-    QString LBL_TIPO_CONF = QStringLiteral("---");
-    bool LBL_TIPO_CONFVisible = false;
-    bool btn_conferVisible = false;
-    bool gaugeVisible = false;          // Progresso_pontosSorteio
-    int Shape2Height = 35;
-    bool Lbl_Avisa_ganhaVisible = false;
-    QString LBL_MODELOBINGO;
+    bool linked = false;                // `CheckBox1` ticked
+    bool linkEnabled = true;            // `CheckBox1` enabled
+    int optionsChosenOnLink = 0;        // 1 once the options were chosen right after a link
+    QString controlType = QStringLiteral("---");  // `LBL_TIPO_CONF`
+    bool controlTypeVisible = false;
+    bool verificationButtonVisible = false;       // `btn_confer`
+    bool progressVisible = false;       // `Progresso_pontosSorteio`
+    int linkPanelHeight = 35;           // `Shape2`
+    bool winnerBannerVisible = false;   // `Lbl_Avisa_ganha`
+    QString modelText;                  // `LBL_MODELOBINGO`
 };
 
 struct DrawOutcome {
@@ -62,6 +63,8 @@ struct DrawOutcome {
 // The texts of the verification's control types, as `LBL_CONF1`..`LBL_CONF3` read.
 QString controlTypeCaption(int chance);
 
+// The ball draw owns the balls drawn and left, the fall of each ball, the enlarged ball and the
+// link to the running verification.
 class BallDraw {
 public:
     // `soundFolder` holds "Click.WAV", "Sortear.WAV" and "TirarPedra.WAV".
@@ -71,29 +74,33 @@ public:
     bool marked(int ball) const { return m_marca[size_t(ball)] == 'S'; }
     bool falling() const;
 
-    void FormShow();
+    // The window shows: the card model.
+    void prepareShow();
     // The knob: draws the next ball (the pick comes two steps later).
-    DrawOutcome Lbl_ligaClick(const platform::Ask& ask);
-    void Lbl_ligaMouseMove() { m_view.Image11 = true; }
-    // One step of the animation.
-    DrawOutcome Timer1Timer();
+    DrawOutcome turnKnob(const platform::Ask& ask);
+    void highlightKnob() { m_view.knobHighlighted = true; }
+    // One step of the fall.
+    DrawOutcome fallStep();
     void select(int row) { m_view.selected = row; }
-    DrawOutcome B_sorteioClick(const platform::Ask& ask);     // take the selected ball back
-    DrawOutcome B_exc_sorteioClick(const platform::Ask& ask); // zero the draw
-    DrawOutcome Check_ampliaMouseUp(bool on);
-    void btn_okClick() { m_view.ampliaShown = false; }
+    // Takes the selected ball back after asking (`B_sorteio`).
+    DrawOutcome takeBackSelected(const platform::Ask& ask);
+    // Zeroes the draw after asking, the linked verification with it (`B_exc_sorteio`).
+    DrawOutcome zeroDraw(const platform::Ask& ask);
+    // Each ball shows enlarged once it lands, or no more (`Check_amplia`).
+    DrawOutcome setEnlarge(bool on);
+    void closeEnlarged() { m_view.enlargedShown = false; }   // `btn_ok`
 
     // ---- the link ----
     // The window has just created the verification it links to.
     DrawOutcome linkOn();
     // After the verification was shown for its options (a link or "Ver Conferência").
-    DrawOutcome afterOptions(bool fromVerConferencia);
+    DrawOutcome afterOptions(bool fromVerificationButton);
     // The window is about to free the verification.
     void linkOff();
-    void winnerShown(bool visible) { m_view.Lbl_Avisa_ganhaVisible = visible; }
+    void winnerShown(bool visible) { m_view.winnerBannerVisible = visible; }
 
-    // `FormClose`: true when the window may close (a running fall stops).
-    bool FormClose(QList<platform::Notice>& notices);
+    // True when the window may close (a running fall stops).
+    bool mayClose(QList<platform::Notice>& notices);
 
 private:
     void play(const char* wave);
@@ -111,14 +118,15 @@ private:
 // ---- the lucky-card spin ----
 
 struct SpinView {
-    bool Panel17Visible = false;
-    QString BitBtn22Caption = QStringLiteral("GIRO DA SORTE");
-    QString Label65 = QStringLiteral("0");
-    QString Label67;
-    int Timer3Interval = 0;             // 50 while spinning
-    bool fullPanel = false;             // Panel_ampliar_sort shows, the window has no border
+    bool panelVisible = false;          // `Panel17`
+    QString toggleCaption = QStringLiteral("GIRO DA SORTE");   // `BitBtn22`
+    QString cardNumber = QStringLiteral("0");                  // `Label65`: the card the spin shows
+    QString paidText;                   // `Label67`: "Sim" or "Não" for the card picked
+    int spinInterval = 0;               // `Timer3`: 50 while spinning
+    bool fullPanel = false;             // `Panel_ampliar_sort` shows, the window has no border
 };
 
+// The lucky-card spin owns its panel, the spin's steps and the judging of the card it stops on.
 class LuckySpin {
 public:
     LuckySpin(app::BingoState& bingo, platform::Database& db);
@@ -127,14 +135,14 @@ public:
     LuckySpin& operator=(const LuckySpin&) = delete;
 
     const SpinView& view() const { return m_view; }
-    int PassoGiro = 0;
-    int LimiteGiro = 50;
-    int QtdPreparadas = 0;
+    int step() const { return m_step; }               // ticks since the spin (re)started
+    int limit() const { return m_limit; }             // the tick that judges the card shown
+    int preparedCount() const { return m_prepared; }  // the cards the spin picks among
 
-    DrawOutcome BitBtn22Click();                        // show or hide the panel
-    DrawOutcome BitBtn23Click(bool somentePagas);       // start
-    DrawOutcome Timer3Timer(bool somentePagas);         // one tick, judging included
-    void Image2Click() { m_view.fullPanel = true; }
+    DrawOutcome togglePanel();                  // shows or hides the panel (`BitBtn22`)
+    DrawOutcome startSpin(bool paidOnly);       // `BitBtn23`; `paidOnly`: stops on a paid card only
+    DrawOutcome spinTick(bool paidOnly);        // one tick, judging included
+    void enlargePanel() { m_view.fullPanel = true; }   // `Image2`
     // The close picture of the full panel: true when the close only folds the panel back.
     bool foldPanel();
 
@@ -142,11 +150,14 @@ private:
     // 1 paid, 0 not paid (or no prepared card of that number).
     bool paid(int cartela);
     int paidCount();
-    void stop() { m_view.Timer3Interval = 0; }
+    void stop() { m_view.spinInterval = 0; }
 
     app::BingoState& m_bingo;
     platform::Database& m_db;
     SpinView m_view;
+    int m_step = 0;
+    int m_limit = 50;
+    int m_prepared = 0;
     struct Judge;
     std::unique_ptr<Judge> m_judge;
 };

@@ -18,7 +18,7 @@ CardCheck checkCard(Database& db, const QString& tableFile, int modelo, int cart
         m = cards::CardModel::forModel(20);
     chance = std::clamp(chance, 1, 3);
     c.n = m->n;
-    c.LBL_CARTELACONF = cards::cardBarcode(cartela);
+    c.cardText = cards::cardBarcode(cartela);
 
     // Straight on the connection: a statement through the database would write the pending
     // scores of a running verification first, and the grid columns are never among them.
@@ -60,18 +60,18 @@ CardCheck checkCard(Database& db, const QString& tableFile, int modelo, int cart
         return c;
     }
     if (c.missing == 1) {
-        c.Label4 = QStringLiteral("FALTA");
-        c.Label5 = QStringLiteral("PEDRA PARA BATER");
-        c.LBL_TL_FALTAM = QStringLiteral("1");
+        c.missingCaption = QStringLiteral("FALTA");
+        c.missingText = QStringLiteral("PEDRA PARA BATER");
+        c.missingCount = QStringLiteral("1");
         c.countVisible = true;
     } else if (c.missing >= 2) {
-        c.Label4 = QStringLiteral("FALTAM");
-        c.Label5 = QStringLiteral("PEDRAS PARA BATER");
-        c.LBL_TL_FALTAM = QString::number(c.missing);
+        c.missingCaption = QStringLiteral("FALTAM");
+        c.missingText = QStringLiteral("PEDRAS PARA BATER");
+        c.missingCount = QString::number(c.missing);
         c.countVisible = true;
     } else {
-        c.Label4.clear();
-        c.Label5 = QStringLiteral("Cartela Ganhadora");
+        c.missingCaption.clear();
+        c.missingText = QStringLiteral("Cartela Ganhadora");
         c.countVisible = false;
     }
     return c;

@@ -19,7 +19,7 @@ const QString Orbalume5 = QStringLiteral("ORBALUME 5");
 
 } // namespace
 
-int readTempoAmpliado(const QString& publicFolder)
+int readEnlargedSeconds(const QString& publicFolder)
 {
     QFile f(QDir(publicFolder).filePath(QStringLiteral("img_tmp.ini")));
     if (!f.open(QIODevice::ReadOnly))
@@ -114,10 +114,10 @@ QImage PictureCache::picture(const QString& path, const QSize& box)
 
 PublicDisplay::PublicDisplay(QString publicFolder) : m_public(std::move(publicFolder)) {}
 
-void PublicDisplay::FormShow()
+void PublicDisplay::prepareShow()
 {
-    IndicePatrocinio = 0;
-    TempoAmpliado = readTempoAmpliado(m_public);
+    sponsorIndex = 0;
+    enlargedSeconds = readEnlargedSeconds(m_public);
 }
 
 void PublicDisplay::listFolders()
@@ -136,7 +136,7 @@ PublicDisplay::Entry PublicDisplay::enterNumber(const QString& text, const std::
         out.focusEdit = true;
         return out;
     }
-    TicksAmpliado = 0;
+    enlargedTicks = 0;
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     // Only digits reach the edit; a pasted text that is no number is outside the grid too.
@@ -144,18 +144,18 @@ PublicDisplay::Entry PublicDisplay::enterNumber(const QString& text, const std::
         out.notices << boxNotice(Orbalume5, t("Pedra inválida, fora da grade(1..75)!"), MsgIcon::Error);
         return out;
     }
-    LBL_NUM_AMPLIA = text;
+    enlargedNumber = text;
     if (board[size_t(n)] != BoardColour::Grey) {
         out.notices << plainNotice(t("Esta pedra já foi Chamada, confira as pedras que já foram chamadas!"));
         return out;
     }
-    ampliaPicture.clear();
+    enlargedPicture.clear();
     out.focusEdit = true;
-    ampliaHeight = sponsorsOn ? 385 : 225;
+    enlargedHeight = sponsorsOn ? 385 : 225;
     enlargedShowing = true;
     sponsorPanelsVisible = false;
     if (sponsorsOn)
-        ampliaPicture = pickPicture(n, out.notices);
+        enlargedPicture = pickPicture(n, out.notices);
     out.registerNumber = true;
     out.number = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
     return out;
@@ -173,7 +173,7 @@ QString PublicDisplay::pickPicture(int number, QList<Notice>& notices)
             }
             if (*owner != number)
                 continue;
-            if (m_pictures.picture(path, AmpliaBox).isNull()) {
+            if (m_pictures.picture(path, EnlargedBox).isNull()) {
                 reportUnreadable(path, m_pictures.errorString(), notices);
                 continue;
             }
@@ -190,13 +190,13 @@ QString PublicDisplay::pickPicture(int number, QList<Notice>& notices)
         RandomSource* random = services().random;
         do
             pick = random ? random->below(count) : 0;
-        while (pick == UltimaImagemMaior && random);
-        if (pick == UltimaImagemMaior)
+        while (pick == lastLargePicture && random);
+        if (pick == lastLargePicture)
             pick = (pick + 1) % count;
     }
-    UltimaImagemMaior = pick;
+    lastLargePicture = pick;
     const QString path = m_maior.at(pick);
-    return m_pictures.picture(path, AmpliaBox).isNull() ? QString() : path;
+    return m_pictures.picture(path, EnlargedBox).isNull() ? QString() : path;
 }
 
 void PublicDisplay::reportUnreadable(const QString& path, const QString& error, QList<Notice>& notices)
@@ -215,20 +215,20 @@ void PublicDisplay::reportUnreadable(const QString& path, const QString& error, 
 bool PublicDisplay::tick()
 {
     bool loaded = false;
-    if ((TicksPatrocinio == 0 || TicksPatrocinio == 6) && sponsorsOn && !m_menor.isEmpty()) {
+    if ((sponsorTicks == 0 || sponsorTicks == 6) && sponsorsOn && !m_menor.isEmpty()) {
         // The rotation holds while a number is enlarged, but still wraps to the first picture.
-        if (IndicePatrocinio >= int(m_menor.size()) - 1)
-            IndicePatrocinio = 0;
+        if (sponsorIndex >= int(m_menor.size()) - 1)
+            sponsorIndex = 0;
         else if (!enlargedShowing)
-            ++IndicePatrocinio;
-        sponsorPicture = m_menor.at(IndicePatrocinio);
+            ++sponsorIndex;
+        sponsorPicture = m_menor.at(sponsorIndex);
         loaded = true;
     }
-    ++TicksAmpliado;
-    TicksPatrocinio = TicksPatrocinio >= 11 ? 0 : TicksPatrocinio + 1;
-    if (enlargedShowing && TicksAmpliado >= TempoAmpliado) {
+    ++enlargedTicks;
+    sponsorTicks = sponsorTicks >= 11 ? 0 : sponsorTicks + 1;
+    if (enlargedShowing && enlargedTicks >= enlargedSeconds) {
         enlargedShowing = false;
-        TicksAmpliado = 0;
+        enlargedTicks = 0;
         if (sponsorsOn)
             sponsorPanelsVisible = true;
     }
@@ -239,28 +239,28 @@ void PublicDisplay::setSponsors(bool on)
 {
     sponsorsOn = on;
     sponsorPanelsVisible = on;
-    if (on && IndicePatrocinio >= 0 && IndicePatrocinio < int(m_menor.size()))
-        sponsorPicture = m_menor.at(IndicePatrocinio);
+    if (on && sponsorIndex >= 0 && sponsorIndex < int(m_menor.size()))
+        sponsorPicture = m_menor.at(sponsorIndex);
 }
 
-void PublicDisplay::ampliaClicked()
+void PublicDisplay::closeEnlarged()
 {
     enlargedShowing = false;
-    TicksAmpliado = 0;
+    enlargedTicks = 0;
     sponsorPanelsVisible = true;
 }
 
-void PublicDisplay::numberClicked() { enlargedShowing = false; }
+void PublicDisplay::hideEnlargedNumber() { enlargedShowing = false; }
 
-void PublicDisplay::verificationChanged(const Conferencia& conf)
+void PublicDisplay::verificationChanged(const Verification& conf)
 {
-    if (conf.view().Label78 != t("JÁ EXISTE GANHADOR..."))
+    if (conf.view().scoreHeading != t("JÁ EXISTE GANHADOR..."))
         m_announced.clear();
 }
 
-bool PublicDisplay::winnerAlertDue(const Conferencia& conf)
+bool PublicDisplay::winnerAlertDue(const Verification& conf)
 {
-    if (conf.view().Label78 != t("JÁ EXISTE GANHADOR...")) {
+    if (conf.view().scoreHeading != t("JÁ EXISTE GANHADOR...")) {
         m_announced.clear();
         return false;
     }
@@ -274,21 +274,21 @@ bool PublicDisplay::winnerAlertDue(const Conferencia& conf)
     return true;
 }
 
-ResultsView resultsView(const Conferencia& conf, bool fromAlert)
+ResultsView resultsView(const Verification& conf, bool fromAlert)
 {
-    const ConferenciaView& v = conf.view();
+    const VerificationView& v = conf.view();
     ResultsView r;
-    r.heading = !fromAlert && v.Label78 == t("PONTUAÇÃO DAS CARTELAS") ? t("STATUS DA PONTUAÇÃO DAS CARTELAS")
+    r.heading = !fromAlert && v.scoreHeading == t("PONTUAÇÃO DAS CARTELAS") ? t("STATUS DA PONTUAÇÃO DAS CARTELAS")
                                                                        : t("RELAÇÃO DE CARTELA(S) GANHADORA(S)");
-    r.secondTabVisible = !v.menosPontosCovered;
+    r.secondTabVisible = !v.fewestPointsCovered;
     // The verification's tab shows; a hidden second tab leaves the first.
     r.firstTabVisible = v.tab == 0 || !r.secondTabVisible;
     r.currentTab = r.firstTabVisible ? 0 : 1;
-    r.pedrasChamadas = v.LBL_TOTALPEDRAS_CHAM;
-    r.pontosMaior = QString::number(conf.MaiorPontuacao);
-    r.cartelasMaior = QString::number(conf.QtdMaiorPontos);
-    r.pontosMenor = QString::number(conf.MenorPontuacao);
-    r.cartelasMenor = QString::number(conf.QtdMenorPontos);
+    r.calledCount = v.calledCount;
+    r.highestScore = QString::number(conf.figures().highestScore);
+    r.highestCards = QString::number(conf.figures().highestCount);
+    r.lowestScore = QString::number(conf.figures().lowestScore);
+    r.lowestCards = QString::number(conf.figures().lowestCount);
     return r;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The public display's state without a widget: the one-second ticks that rotate the sponsor
-// pictures and hide the enlarged number, the picture folders of the connected event, the pick
-// of the picture under each enlarged number, and the once-per-winner alert. The window paints
-// this state and passes each number on to the verification.
+// The public display's state without a widget. It owns the one-second ticks that rotate the
+// sponsor pictures and hide the enlarged number, the picture folders of the connected event,
+// the pick of the picture under each enlarged number, and the once-per-winner alert. The window
+// paints this state and passes each number on to the verification.
 
 #include "draw/verification.h"
 #include "platform/services/notice.h"
@@ -19,7 +19,7 @@ namespace orb::draw {
 
 // Seconds the enlarged number stays, from "img_tmp.ini" in `publicFolder`: [TEMPO_IMAGEM]
 // TEMPO; 2 without the key (or with a value that is no whole number), 8 without the file.
-int readTempoAmpliado(const QString& publicFolder);
+int readEnlargedSeconds(const QString& publicFolder);
 
 // The "*.JPG" files of a folder, whatever the case of the extension, sorted by name.
 QStringList listPictures(const QString& folder);
@@ -43,7 +43,8 @@ private:
     int m_decodes = 0;
 };
 
-// The public display. Paths are absolute; an empty path means no picture.
+// The public display owns the sponsor rotation, the enlarged number and its picture, and the
+// winners already announced. Paths are absolute; an empty path means no picture.
 class PublicDisplay {
 public:
     // `publicFolder` is the connected event's "Public" folder.
@@ -51,32 +52,32 @@ public:
 
     // The boxes the window shows the pictures in (pictures are scaled to fit once).
     static constexpr QSize SponsorBox{300, 400};
-    static constexpr QSize AmpliaBox{396, 150};
-    static constexpr int AmpliaLeft = 293;
-    static constexpr int AmpliaTop = 157;
+    static constexpr QSize EnlargedBox{396, 150};
+    static constexpr int EnlargedLeft = 293;
+    static constexpr int EnlargedTop = 157;
 
-    // ---- state, in the names the window shows ----
-    int IndicePatrocinio = 0;
-    int TicksPatrocinio = 0;
-    int TicksAmpliado = 0;
-    int TempoAmpliado = 8;
-    int UltimaImagemMaior = -1;
+    // ---- state ----
+    int sponsorIndex = 0;               // the sponsor picture showing, in `sponsorPictures()`
+    int sponsorTicks = 0;               // 0..11: the picture changes at 0 and 6
+    int enlargedTicks = 0;              // seconds the enlarged number has shown
+    int enlargedSeconds = 8;            // seconds it stays ("img_tmp.ini")
+    int lastLargePicture = -1;          // the large picture picked last, never picked twice running
     bool sponsorsOn = false;            // `CheckBox1` "Ativar Publicidades"
     bool sponsorPanelsVisible = false;  // `Panel_public` and `Panel_public2`
     bool enlargedShowing = false;       // `Panel_num_amplia`
-    int ampliaHeight = 225;
-    QString LBL_NUM_AMPLIA;
-    QString ampliaPicture;              // `IMG_PUBLIC_AMPLIA`
+    int enlargedHeight = 225;           // `Panel_num_amplia`: taller with a picture under the number
+    QString enlargedNumber;             // `LBL_NUM_AMPLIA`
+    QString enlargedPicture;            // `IMG_PUBLIC_AMPLIA`
     QString sponsorPicture;             // `IMG_PUBLIC1` and `IMG_PUBLIC1_1`
 
     QString publicFolder() const { return m_public; }
-    const QStringList& imagemMenor() const { return m_menor; }   // `FileListBox1`
-    const QStringList& imagemMaior() const { return m_maior; }   // `FileListBox2`
-    const QStringList& imagemPorNum() const { return m_porNum; } // `FileListBox3`
+    const QStringList& sponsorPictures() const { return m_menor; }   // "imagem_menor", `FileListBox1`
+    const QStringList& largePictures() const { return m_maior; }     // "imagem_maior", `FileListBox2`
+    const QStringList& numberPictures() const { return m_porNum; }   // "Imagem_por_num", `FileListBox3`
     PictureCache& pictures() { return m_pictures; }
 
     // Show: the rotation starts at the first picture; the enlarged time is read.
-    void FormShow();
+    void prepareShow();
     // Activate: the three folders are listed again (the operator may have added pictures).
     void listFolders();
 
@@ -92,19 +93,19 @@ public:
 
     // One tick of the one-second timer. True when the sponsor picture was (re)loaded.
     bool tick();
-    // `CheckBox1MouseUp`.
+    // The sponsor pictures are switched on or off (`CheckBox1`).
     void setSponsors(bool on);
     // A click on the enlarged panel or its picture: hides it and shows the sponsor panels.
-    void ampliaClicked();
+    void closeEnlarged();
     // A click on the enlarged number itself: hides the panel only.
-    void numberClicked();
+    void hideEnlargedNumber();
 
     // True when the verification shows a winner whose set of cards has not been announced on
     // this display yet; the set is then taken as announced.
-    bool winnerAlertDue(const Conferencia& conf);
+    bool winnerAlertDue(const Verification& conf);
     // After every change of the verification: once no winner shows (a take-back), the next
     // winner is news again.
-    void verificationChanged(const Conferencia& conf);
+    void verificationChanged(const Verification& conf);
 
 private:
     QString pickPicture(int number, QList<platform::Notice>& notices);
@@ -123,11 +124,11 @@ struct ResultsView {
     bool firstTabVisible = true;
     bool secondTabVisible = true;
     int currentTab = 0;
-    QString pedrasChamadas;             // "Pedras Chamadas:"
-    QString pontosMaior, cartelasMaior; // "Pontos:", "Cartelas Pontuadas:" of "MAIS PONTOS"
-    QString pontosMenor, cartelasMenor; // the same of "MENOS PONTOS"
+    QString calledCount;                // "Pedras Chamadas:"
+    QString highestScore, highestCards; // "Pontos:", "Cartelas Pontuadas:" of "MAIS PONTOS"
+    QString lowestScore, lowestCards;   // the same of "MENOS PONTOS"
 };
 // `fromAlert`: opened by F7 on the winner alert rather than on the display.
-ResultsView resultsView(const Conferencia& conf, bool fromAlert);
+ResultsView resultsView(const Verification& conf, bool fromAlert);
 
 } // namespace orb::draw

@@ -48,7 +48,7 @@ QByteArray escaped(const QString& text)
 
 } // namespace
 
-QByteArray resultPage(int pedrasChamadas, const QList<PageRow>& leaders, const QList<int>& called)
+QByteArray resultPage(int calledCount, const QList<PageRow>& leaders, const QList<int>& called)
 {
     QByteArray page;
     page.reserve(2048 + leaders.size() * 200);
@@ -64,7 +64,7 @@ QByteArray resultPage(int pedrasChamadas, const QList<PageRow>& leaders, const Q
     line(R"(<body bgcolor="#FFFFFF" text="#000000" marginwidth="50" leftmargin="100">)");
     line(R"(<p align="left"><img src="img_barra_bingo.jpg" width="371" height="47"> </p>)");
     line(R"(<p align="left"><b>N&ordm; DE PEDRAS CHAMADAS: <font size="4" face="Verdana, Arial, Helvetica, sans-serif">)"
-         + QByteArray::number(pedrasChamadas) + "</font></b><br>");
+         + QByteArray::number(calledCount) + "</font></b><br>");
     line("<br>");
     line("</p>");
     line(R"(<table width="55%" border="1" cellspacing="0" cellpadding="0">)");
@@ -125,12 +125,12 @@ QString resultPagePath(const QString& programFolder)
     return QDir(programFolder).filePath(QStringLiteral("Pedras_bingo.htm"));
 }
 
-PageOutcome publishResultPage(Conferencia& conf, const QString& programFolder)
+PageOutcome publishResultPage(Verification& conf, const QString& programFolder)
 {
     PageOutcome out;
     out.path = resultPagePath(programFolder);
     // A start shows "0" points, so the count of numbers tells whether there is a result.
-    const int pedras = conf.view().LBL_TOTALPEDRAS_CHAM.toInt();
+    const int pedras = conf.view().calledCount.toInt();
     if (pedras <= 0) {
         out.notices << plainNotice(QString::fromUtf8(
             "Não há restultado de conferência disponível para impressão. Quando a conferência estiver sendo realizada, você "

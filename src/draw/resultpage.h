@@ -19,7 +19,7 @@ struct PageRow {
 // The page's bytes: Latin-1, lines ended by CR LF. `called` may come in any order; the page
 // lists them ascending, five to a row. Buyer texts are escaped; characters outside Latin-1
 // become numeric references.
-QByteArray resultPage(int pedrasChamadas, const QList<PageRow>& leaders, const QList<int>& called);
+QByteArray resultPage(int calledCount, const QList<PageRow>& leaders, const QList<int>& called);
 
 // The page's file in `programFolder`.
 QString resultPagePath(const QString& programFolder);
@@ -33,6 +33,6 @@ struct PageOutcome {
 // `IMG_REL_PEDRAClick`: refuses while no number is registered; otherwise reads the leaders'
 // buyers, replaces the page whole (a failed write leaves the previous page) and opens it with
 // the documents service.
-PageOutcome publishResultPage(Conferencia& conf, const QString& programFolder);
+PageOutcome publishResultPage(Verification& conf, const QString& programFolder);
 
 } // namespace orb::draw

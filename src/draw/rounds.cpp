@@ -166,7 +166,7 @@ void RoundStore::ensureJournal()
                   .arg(QString::fromLatin1(MarkerTable)));
 }
 
-int RoundStore::nextRodada(const QDate& day, const QString& title)
+int RoundStore::nextRoundNumber(const QDate& day, const QString& title)
 {
     const QVariant last = m_db.scalar(QStringLiteral("SELECT RODADA FROM Conf_Grav WHERE date(DATA_GRAV)=date(?) "
                                                      "AND NOME_EVENTO=? ORDER BY COD_GRAV DESC LIMIT 1"),
@@ -176,7 +176,7 @@ int RoundStore::nextRodada(const QDate& day, const QString& title)
 
 int RoundStore::insertRound(const QDate& day, const QString& title, const QString& tipoChance, const QString& condConf)
 {
-    const int rodada = nextRodada(day, title);
+    const int rodada = nextRoundNumber(day, title);
     QSqlQuery q = m_db.exec(QStringLiteral("INSERT INTO Conf_Grav (DATA_GRAV, NOME_EVENTO, RODADA, TIPO_CHANCE, COND_CONF) "
                                            "VALUES (?, ?, ?, ?, ?)"),
                             {day.toString(Qt::ISODate), limited(title, 100), rodada, tipoChance, condConf});

@@ -66,6 +66,7 @@ struct JournalMarker {
     int step = 0;
 };
 
+// The round store owns the statements on `Conf_Grav` and the journal marker `Conf_Passo`.
 class RoundStore {
 public:
     explicit RoundStore(platform::Database& db) : m_db(db) {}
@@ -74,7 +75,7 @@ public:
     void ensureJournal();
 
     // `GravaInicio_roda`: the round number follows the last round of the day under the same title.
-    int nextRodada(const QDate& day, const QString& title);
+    int nextRoundNumber(const QDate& day, const QString& title);
     int insertRound(const QDate& day, const QString& title, const QString& tipoChance, const QString& condConf);
     bool exists(int codGrav);
     // `Gravar_roda` and the winners: numbers, count, start time (set while the numbers were empty),

@@ -37,6 +37,8 @@ struct ScoringTotals {
     bool operator==(const ScoringTotals&) const = default;
 };
 
+// The scoring engine owns the prepared cards' grids and scoring columns in memory, the steps
+// since the last write and the ranking they give.
 class ScoringEngine {
 public:
     // Line counters of the 75x25 quina check, in the order they are visited, then UV and TQ.

@@ -75,7 +75,7 @@ QString validTipoCode(int tipo)
 
 Validation::Validation(app::BingoState& bingo, Database& db) : m_bingo(bingo), m_db(db) {}
 
-QString Validation::Label58()
+QString Validation::activeTitle()
 {
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT TITULO FROM identifica WHERE Situacao=?"), {QStringLiteral("Bingo Ativo")});
     m_active = q.next();

@@ -74,12 +74,13 @@ struct ValidatedList {
     int count() const { return int(rows.size()); }
 };
 
+// Validation owns the cards made ready by the last check, the type lock and the last card written.
 class Validation {
 public:
     Validation(app::BingoState& bingo, platform::Database& db);
 
-    // `FormShow`: the active bingo's title, or "Sem Bingo ativo no momento".
-    QString Label58();
+    // The window shows: the active bingo's title, or "Sem Bingo ativo no momento" (`Label58`).
+    QString activeTitle();
     bool activeBingo() const { return m_active; }
 
     // `ED_CARTELAExit`: the check. Passing it makes the cards ready (`LotePronto`).
@@ -94,7 +95,7 @@ public:
 
     // The type box locks after the first card written, validation or removal.
     bool typeLocked() const { return m_typeLocked; }
-    QString LBL_ULTIMA_VALID() const { return m_ultima; }
+    QString lastValidated() const { return m_ultima; }   // `LBL_ULTIMA_VALID`
 
     // The list and its filters (count and sum in `ValidatedList`).
     ValidatedList list(ListFilter filter = ListFilter::None, const QString& city = {}, const QDate& from = {},

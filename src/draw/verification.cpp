@@ -12,7 +12,7 @@ namespace orb::draw {
 
 namespace {
 
-Conferencia* g_conferencia = nullptr;
+Verification* g_running = nullptr;
 
 const QString Orbalume5 = QStringLiteral("ORBALUME 5");
 const QString Orbalume5b = QStringLiteral("Orbalume 5");
@@ -41,9 +41,9 @@ private:
 
 } // namespace
 
-Conferencia* conferencia() { return g_conferencia; }
+Verification* runningVerification() { return g_running; }
 
-Conferencia::Conferencia(app::BingoState& bingo, Database& db, const LoadProgress& progress)
+Verification::Verification(app::BingoState& bingo, Database& db, const LoadProgress& progress)
     : m_bingo(bingo), m_db(db), m_rounds(db)
 {
     m_table = bingo.TabelaCartelas.isEmpty() ? QStringLiteral("cartelas.DB") : bingo.TabelaCartelas;
@@ -55,11 +55,11 @@ Conferencia::Conferencia(app::BingoState& bingo, Database& db, const LoadProgres
         loadPreparedCards(m_db, m_table, *m_engine, progress);
     }
     m_db.setPendingWriter(Table(m_table), [this] { writePending(); });
-    if (!g_conferencia)
-        g_conferencia = this;
+    if (!g_running)
+        g_running = this;
 }
 
-Conferencia::~Conferencia()
+Verification::~Verification()
 {
     try {
         writePending();
@@ -67,77 +67,77 @@ Conferencia::~Conferencia()
         // The journal keeps every step; the next opening of the event replays them.
     }
     m_db.setPendingWriter(Table(), {});
-    if (g_conferencia == this)
-        g_conferencia = nullptr;
+    if (g_running == this)
+        g_running = nullptr;
 }
 
-void Conferencia::addListener(ConferenciaListener* l)
+void Verification::addListener(VerificationListener* l)
 {
     if (!m_listeners.contains(l))
         m_listeners << l;
 }
 
-void Conferencia::removeListener(ConferenciaListener* l)
+void Verification::removeListener(VerificationListener* l)
 {
     m_listeners.removeAll(l);
 }
 
-void Conferencia::changed()
+void Verification::changed()
 {
     for (auto* l : m_listeners)
-        l->conferenciaChanged();
+        l->verificationChanged();
 }
 
-void Conferencia::progress(int value, int maximum)
+void Verification::progress(int value, int maximum)
 {
     for (auto* l : m_listeners)
         l->progressChanged(value, maximum);
 }
 
-QString Conferencia::digits(int n) const
+QString Verification::digits(int n) const
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
 // ---- showing ----
 
-void Conferencia::FormCreate()
+void Verification::readCardCounts()
 {
     if (!m_db.tableExists(Table(m_table)))
         return;
-    m_view.LBL_TOTAL_VAL = QString::number(countValidated(m_db, m_table));
-    m_view.LBL_TOTAL_PREP = QString::number(countPrepared(m_db, m_table));
+    m_view.validatedCount = QString::number(countValidated(m_db, m_table));
+    m_view.preparedCount = QString::number(countPrepared(m_db, m_table));
 }
 
-void Conferencia::FormShow(bool quinaOffered)
+void Verification::prepareShow(bool quinaOffered)
 {
     m_view.tab = 0;
-    m_view.Panel16White = true;
-    m_view.LBL_MODELOBINGO = m_modelo == 15 ? QStringLiteral("75 x 15") : m_modelo == 25 ? QStringLiteral("75 x 25")
+    m_view.scorePanelWhite = true;
+    m_view.modelText = m_modelo == 15 ? QStringLiteral("75 x 15") : m_modelo == 25 ? QStringLiteral("75 x 25")
                                                                                       : QStringLiteral("75 x 20");
     if (m_modelo == 25 && quinaOffered) {
         m_view.quinaVisible = true;
         m_view.quinaEnabled = true;
     }
     Settings* settings = services().settings;
-    m_view.menosPontosCovered = false;
+    m_view.fewestPointsCovered = false;
     if (!settings->contains(QStringLiteral("MENOSPONTOS"))) {
         settings->setValue(QStringLiteral("MENOSPONTOS"), 0);
-        MenosPontosAtivo = false;
+        m_figures.fewestPointsOn = false;
     } else if (settings->value(QStringLiteral("MENOSPONTOS")).toInt() == 0) {
-        MenosPontosAtivo = false;
-        m_view.menosPontosCovered = true;
+        m_figures.fewestPointsOn = false;
+        m_view.fewestPointsCovered = true;
     } else {
-        MenosPontosAtivo = true;
+        m_figures.fewestPointsOn = true;
     }
-    m_engine->setMenosPontos(MenosPontosAtivo);
+    m_engine->setMenosPontos(m_figures.fewestPointsOn);
     changed();
 }
 
 // ---- start and zero ----
 
 // Both a start and a number need the control type and the condition marked.
-bool Conferencia::optionsChosen(Outcome& out) const
+bool Verification::optionsChosen(Outcome& out) const
 {
     if (m_view.chance == 0) {
         out.notices << plainNotice(t(MsgInformeChance));
@@ -150,12 +150,12 @@ bool Conferencia::optionsChosen(Outcome& out) const
     return true;
 }
 
-Outcome Conferencia::bitbtn15Click(const Ask& ask)
+Outcome Verification::startOrZero(const Ask& ask)
 {
     Outcome out;
     if (m_busy)
         return out;
-    if (m_view.LBL_TOTAL_PREP == QLatin1String("0")) {
+    if (m_view.preparedCount == QLatin1String("0")) {
         out.notices << boxNotice(Orbalume5, t("Você não tem Cartelas Preparada para Iniciar uma Conferência. Favor, vá ao Item "
                                               "GERAR/IMPRIMIR e mande preparar a quantidade de Cartelas Desejada!"),
                                  MsgIcon::Error);
@@ -172,7 +172,7 @@ Outcome Conferencia::bitbtn15Click(const Ask& ask)
     }
     if (refusesOperator())
         return out;
-    if (m_view.LBL_TOTAL_VAL.toInt() <= 0 && SomenteValidadas == 1) {
+    if (m_view.validatedCount.toInt() <= 0 && m_figures.validatedOnly == 1) {
         out.notices << boxNotice(Orbalume5, t("Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO...Mas o "
                                               "sistema Detectou que não existe Cartelas Validadas Ainda, portanto, valide as "
                                               "cartelas caso queira usar essa Opção de Condição da Conferência!"),
@@ -211,22 +211,22 @@ Outcome Conferencia::bitbtn15Click(const Ask& ask)
             return out;
         }
     }
-    m_view.Label7 = QStringLiteral("Zerando conferências anteriores");
+    m_view.progressCaption = QStringLiteral("Zerando conferências anteriores");
     changed();
-    out = IniciarConf(ask);
+    out = startOrZeroUnchecked(ask);
     progress(0, 100);
-    m_view.Label7 = QStringLiteral("Progresso da Conferência");
+    m_view.progressCaption = QStringLiteral("Progresso da Conferência");
     changed();
     return out;
 }
 
-Outcome Conferencia::IniciarConf(const Ask& ask)
+Outcome Verification::startOrZeroUnchecked(const Ask& ask)
 {
     Outcome out;
     if (m_busy || refusesOperator())
         return out;
     StepGuard guard(m_busy);
-    const bool zeroing = m_view.bitbtn15Caption == QLatin1String("ZERAR");
+    const bool zeroing = m_view.startCaption == QLatin1String("ZERAR");
     if (!zeroing && m_bingo.TotalCartelas.toInt() <= 100 && ask) {
         ask(plainNotice(t("Assim que Houver um GANHADOR o programa avisará com um ALERTA!\n\nIMPORTANTE...\n\nNo momento você "
                           "estará fazendo uma simulação teste com um número muito reduzido de cartelas preparadas. Como esse "
@@ -266,24 +266,24 @@ Outcome Conferencia::IniciarConf(const Ask& ask)
 
     if (zeroing) {
         setRunning(false);
-        ZerandoPontos();
+        zeroStandings();
     } else {
         setRunning(true);
     }
     for (auto* l : m_listeners)
         l->winnerBanner(false);
-    m_view.Timer2Running = false;
-    m_view.Label78 = QStringLiteral("PONTUAÇÃO DAS CARTELAS");
-    m_view.Label78Visible = true;
+    m_view.bannerBlinking = false;
+    m_view.scoreHeading = QStringLiteral("PONTUAÇÃO DAS CARTELAS");
+    m_view.scoreHeadingVisible = true;
     m_bingo.PedrasConferidas = 0;
-    m_view.LBL_TOTALPEDRAS_CHAM = QStringLiteral("0");
-    m_view.LBL_NUM_CART_PONTUADAS = QStringLiteral("0");
-    m_view.Lbl_maiorponto = QStringLiteral("0");
+    m_view.calledCount = QStringLiteral("0");
+    m_view.scoredCards = QStringLiteral("0");
+    m_view.topScore = QStringLiteral("0");
     m_view.board.fill(BoardColour::Grey);
     m_bingo.UltimaPedra = 0;
-    m_view.ListBox2.clear();
+    m_view.calledNumbers.clear();
     // Every start begins a round of its own, also a start from the public display.
-    RodadaRetomada = 0;
+    m_figures.resumedRound = 0;
     m_codGrav = 0;
     m_passos.clear();
     out.done = true;
@@ -295,27 +295,27 @@ Outcome Conferencia::IniciarConf(const Ask& ask)
     return out;
 }
 
-void Conferencia::setRunning(bool running)
+void Verification::setRunning(bool running)
 {
-    m_view.bitbtn15Caption = running ? QStringLiteral("ZERAR") : QStringLiteral("INICIAR");
-    m_view.BitBtn9Enabled = running;
+    m_view.startCaption = running ? QStringLiteral("ZERAR") : QStringLiteral("INICIAR");
+    m_view.takeBackEnabled = running;
     if (running)
-        m_view.BitBtn14Enabled = true;
+        m_view.callEnabled = true;
     m_view.optionsEnabled = !running;
     m_view.optionCaptionsRed = running;
 }
 
-void Conferencia::ZerandoPontos()
+void Verification::zeroStandings()
 {
-    MaiorPontuacao = 0;
-    MenorPontuacao = 0;
-    QtdMaiorPontos = 0;
-    QtdMenorPontos = 0;
+    m_figures.highestScore = 0;
+    m_figures.lowestScore = 0;
+    m_figures.highestCount = 0;
+    m_figures.lowestCount = 0;
 }
 
 // ---- numbers ----
 
-std::optional<int> Conferencia::parseNumber(const QString& text, Outcome& out, bool clearOnRange)
+std::optional<int> Verification::parseNumber(const QString& text, Outcome& out, bool clearOnRange)
 {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
@@ -335,19 +335,19 @@ std::optional<int> Conferencia::parseNumber(const QString& text, Outcome& out, b
     return n;
 }
 
-Outcome Conferencia::BitBtn14Click(const QString& txtPedra)
+Outcome Verification::callNumber(const QString& number)
 {
     if (m_busy || refusesOperator())
         return {};
-    return incluir(txtPedra);
+    return includeNumber(number);
 }
 
-Outcome Conferencia::incluir(const QString& txtPedra)
+Outcome Verification::includeNumber(const QString& number)
 {
     Outcome out;
-    if (txtPedra.isEmpty())
+    if (number.isEmpty())
         return out;
-    if (m_view.bitbtn15Caption == QLatin1String("INICIAR")) {
+    if (m_view.startCaption == QLatin1String("INICIAR")) {
         out.notices << boxNotice(Orbalume50, t("Favor, click no botão Iniciar para Começar a Conferência. Não esqueça de Marca "
                                                "as Opções de CONTROLE e de CONDIÇÃO da Conferencia neste Sorteio!"),
                                  MsgIcon::Warning);
@@ -355,7 +355,7 @@ Outcome Conferencia::incluir(const QString& txtPedra)
     }
     if (!optionsChosen(out))
         return out;
-    const auto n = parseNumber(txtPedra, out, true);
+    const auto n = parseNumber(number, out, true);
     if (!n)
         return out;
     if (m_view.board[size_t(*n)] != BoardColour::Grey) {
@@ -363,22 +363,22 @@ Outcome Conferencia::incluir(const QString& txtPedra)
         return out;
     }
     StepGuard guard(m_busy);
-    QStringList list = m_view.ListBox2;
+    QStringList list = m_view.calledNumbers;
     list << digits(*n);
     const int count = m_bingo.PedrasConferidas + 1;
     try {
-        record({JournalStep::Include, *n, m_view.quinaChecked, MenosPontosAtivo}, list, count);
+        record({JournalStep::Include, *n, m_view.quinaChecked, m_figures.fewestPointsOn}, list, count);
     } catch (const DbError& e) {
         out.notices << errorNotice(e);
         return out;
     }
     m_bingo.PedrasConferidas = count;
-    m_view.LBL_TOTALPEDRAS_CHAM = QString::number(count);
+    m_view.calledCount = QString::number(count);
     m_view.board[size_t(*n)] = BoardColour::Yellow;
     if (m_bingo.UltimaPedra >= 1 && m_bingo.UltimaPedra <= 75 && m_bingo.UltimaPedra != *n)
         m_view.board[size_t(m_bingo.UltimaPedra)] = BoardColour::Lime;
     m_bingo.UltimaPedra = *n;
-    m_view.ListBox2 = list;
+    m_view.calledNumbers = list;
     afterRanking();
     for (auto* l : m_listeners)
         l->numberEditCleared();
@@ -400,17 +400,17 @@ Outcome Conferencia::incluir(const QString& txtPedra)
     return out;
 }
 
-Outcome Conferencia::BitBtn9Click(const QString& txtPedra, const Ask& ask)
+Outcome Verification::takeBackNumber(const QString& number, const Ask& ask)
 {
     Outcome out;
     if (m_busy || refusesOperator())
         return out;
-    if (txtPedra.trimmed().isEmpty()) {
+    if (number.trimmed().isEmpty()) {
         out.notices << plainNotice(t("Favor, informe a Pedra, e em seguida, presione esse Botão de EXCLUIR!"));
         return out;
     }
     if (!m_bingo.SorteioIniciado) {
-        const int answer = ask ? ask(question(Orbalume50, t("Deseja Excluir a pedra informada[ ") + txtPedra + t(" ]?"),
+        const int answer = ask ? ask(question(Orbalume50, t("Deseja Excluir a pedra informada[ ") + number + t(" ]?"),
                                               MsgIcon::Warning, No))
                                : No;
         if (answer != Yes) {
@@ -426,7 +426,7 @@ Outcome Conferencia::BitBtn9Click(const QString& txtPedra, const Ask& ask)
         return out;
     }
     // Outside 1..75 there is no board label: refused as a registration refuses it.
-    const auto n = parseNumber(txtPedra, out, true);
+    const auto n = parseNumber(number, out, true);
     if (!n)
         return out;
     if (m_view.board[size_t(*n)] == BoardColour::Grey) {
@@ -434,19 +434,19 @@ Outcome Conferencia::BitBtn9Click(const QString& txtPedra, const Ask& ask)
         return out;
     }
     StepGuard guard(m_busy);
-    QStringList list = m_view.ListBox2;
+    QStringList list = m_view.calledNumbers;
     list.removeOne(digits(*n));
     const int count = m_bingo.PedrasConferidas - 1;
     try {
-        record({JournalStep::TakeBack, *n, m_view.quinaChecked, MenosPontosAtivo}, list, count);
+        record({JournalStep::TakeBack, *n, m_view.quinaChecked, m_figures.fewestPointsOn}, list, count);
     } catch (const DbError& e) {
         out.notices << errorNotice(e);
         return out;
     }
     m_view.board[size_t(*n)] = BoardColour::Grey;
     m_bingo.PedrasConferidas = count;
-    m_view.LBL_TOTALPEDRAS_CHAM = QString::number(count);
-    m_view.ListBox2 = list;
+    m_view.calledCount = QString::number(count);
+    m_view.calledNumbers = list;
     if (!list.isEmpty()) {
         const int last = list.last().toInt();
         if (last >= 1 && last <= 75)
@@ -464,14 +464,14 @@ Outcome Conferencia::BitBtn9Click(const QString& txtPedra, const Ask& ask)
     return out;
 }
 
-Outcome Conferencia::resetQuina()
+Outcome Verification::resetQuina()
 {
     Outcome out;
     if (m_busy)
         return out;
     StepGuard guard(m_busy);
     try {
-        record({JournalStep::ResetQuina, 0, m_view.quinaChecked, MenosPontosAtivo}, m_view.ListBox2,
+        record({JournalStep::ResetQuina, 0, m_view.quinaChecked, m_figures.fewestPointsOn}, m_view.calledNumbers,
                m_bingo.PedrasConferidas);
     } catch (const DbError& e) {
         out.notices << errorNotice(e);
@@ -482,7 +482,7 @@ Outcome Conferencia::resetQuina()
     return out;
 }
 
-void Conferencia::record(JournalStep step, const QStringList& list, int count)
+void Verification::record(JournalStep step, const QStringList& list, int count)
 {
     const QDateTime now = services().clock->now();
     const int oldCodGrav = m_codGrav;
@@ -530,41 +530,41 @@ void Conferencia::record(JournalStep step, const QStringList& list, int count)
     }
 }
 
-void Conferencia::afterRanking()
+void Verification::afterRanking()
 {
     const ScoringTotals& totals = m_engine->totals();
-    MaiorPontuacao = totals.maior;
-    QtdMaiorPontos = totals.qtdMaior;
-    if (MenosPontosAtivo) {
-        MenorPontuacao = totals.menor;
-        QtdMenorPontos = totals.qtdMenor;
+    m_figures.highestScore = totals.maior;
+    m_figures.highestCount = totals.qtdMaior;
+    if (m_figures.fewestPointsOn) {
+        m_figures.lowestScore = totals.menor;
+        m_figures.lowestCount = totals.qtdMenor;
     }
-    m_view.Lbl_maiorponto = QString::number(MaiorPontuacao);
-    m_view.LBL_NUM_CART_PONTUADAS = QString::number(QtdMaiorPontos);
+    m_view.topScore = QString::number(m_figures.highestScore);
+    m_view.scoredCards = QString::number(m_figures.highestCount);
 }
 
-void Conferencia::winnerCheck(bool notice)
+void Verification::winnerCheck(bool notice)
 {
-    if (m_view.Lbl_maiorponto.toInt() < fullCount(m_modelo)) {
-        m_view.Timer2Running = false;
-        m_view.Label78 = QStringLiteral("PONTUAÇÃO DAS CARTELAS");
-        m_view.Label78Visible = true;
+    if (m_view.topScore.toInt() < fullCount(m_modelo)) {
+        m_view.bannerBlinking = false;
+        m_view.scoreHeading = QStringLiteral("PONTUAÇÃO DAS CARTELAS");
+        m_view.scoreHeadingVisible = true;
         for (auto* l : m_listeners)
             l->winnerBanner(false);
         return;
     }
-    m_view.Timer2Running = true;
-    m_view.Label78 = QStringLiteral("JÁ EXISTE GANHADOR...");
+    m_view.bannerBlinking = true;
+    m_view.scoreHeading = QStringLiteral("JÁ EXISTE GANHADOR...");
     for (auto* l : m_listeners)
         l->winnerBanner(true);
-    if (notice && TelaCheiaAberta == 1)
+    if (notice && m_figures.displayOpen == 1)
         for (auto* l : m_listeners)
             l->winnerNotice();
 }
 
 // ---- options ----
 
-Outcome Conferencia::chooseChance(int chance)
+Outcome Verification::chooseChance(int chance)
 {
     Outcome out;
     if (!m_view.optionsEnabled)
@@ -584,7 +584,7 @@ Outcome Conferencia::chooseChance(int chance)
     return out;
 }
 
-Outcome Conferencia::chanceMouseUp()
+Outcome Verification::confirmChance()
 {
     Outcome out;
     if (!linked())
@@ -599,7 +599,7 @@ Outcome Conferencia::chanceMouseUp()
     return out;
 }
 
-Outcome Conferencia::conditionMouseDown()
+Outcome Verification::tryChangeCondition()
 {
     Outcome out;
     if (m_bingo.PedrasConferidas > 0) {
@@ -612,16 +612,16 @@ Outcome Conferencia::conditionMouseDown()
     return out;
 }
 
-void Conferencia::chooseCondition(int condition)
+void Verification::chooseCondition(int condition)
 {
     if (!m_view.optionsEnabled)
         return;
     m_view.condition = condition;
-    SomenteValidadas = condition == 1 ? 1 : 0;
+    m_figures.validatedOnly = condition == 1 ? 1 : 0;
     changed();
 }
 
-Outcome Conferencia::quinaMouseUp(bool ticked)
+Outcome Verification::chooseQuina(bool ticked)
 {
     Outcome out;
     m_view.quinaChecked = ticked;
@@ -647,7 +647,7 @@ Outcome Conferencia::quinaMouseUp(bool ticked)
     return out;
 }
 
-Notice Conferencia::Label17Click() const
+Notice Verification::mixedChancesHelp() const
 {
     return boxNotice(Orbalume5b, t("Caso você tenha vendido cartelas misturadas, umas com Dupla ou Tripla Chances, outras só em "
                                    "chance única, será obrigatório Validar as Cartelas antes e fazer a Conferência marcando a "
@@ -657,7 +657,7 @@ Notice Conferencia::Label17Click() const
                      MsgIcon::Information);
 }
 
-Notice Conferencia::Img_ativarClick() const
+Notice Verification::fewestPointsSettingHelp() const
 {
     return boxNotice(Orbalume5b, t("Por questão de Segurança, a mudança desse Recurso é feita na Tela Principal do Programa. "
                                    "Feche essa Tela, e na Tela Principal vá ao menu MANUTENÇÃO para ativar/Desativar esse "
@@ -665,33 +665,33 @@ Notice Conferencia::Img_ativarClick() const
                      MsgIcon::Information);
 }
 
-void Conferencia::TabSheet1Show()
+void Verification::showMostPoints()
 {
     m_view.tab = 0;
-    m_view.Lbl_maiorponto = QString::number(MaiorPontuacao);
-    m_view.LBL_NUM_CART_PONTUADAS = QString::number(QtdMaiorPontos);
-    m_view.Panel16White = true;
+    m_view.topScore = QString::number(m_figures.highestScore);
+    m_view.scoredCards = QString::number(m_figures.highestCount);
+    m_view.scorePanelWhite = true;
     changed();
 }
 
-void Conferencia::TabSheet2Show()
+void Verification::showFewestPoints()
 {
     m_view.tab = 1;
-    m_view.Lbl_maiorponto = QString::number(MenorPontuacao);
-    m_view.LBL_NUM_CART_PONTUADAS = QString::number(QtdMenorPontos);
-    m_view.Panel16White = false;
+    m_view.topScore = QString::number(m_figures.lowestScore);
+    m_view.scoredCards = QString::number(m_figures.lowestCount);
+    m_view.scorePanelWhite = false;
     changed();
 }
 
 // ---- closing ----
 
-bool Conferencia::FormClose(const Ask& ask)
+bool Verification::mayClose(const Ask& ask)
 {
     if (m_busy)
         return false;
     if (linked())
         return true;
-    if (m_view.LBL_TOTALPEDRAS_CHAM == QLatin1String("0") && m_view.Lbl_maiorponto.toInt() <= 0)
+    if (m_view.calledCount == QLatin1String("0") && m_view.topScore.toInt() <= 0)
         return true;
     if (!ask)
         return false;
@@ -701,7 +701,7 @@ bool Conferencia::FormClose(const Ask& ask)
     return ask(question(Orbalume5, t("Deseja Realmente paralisar essa conferência e Sair?"), MsgIcon::Warning, No)) == Yes;
 }
 
-void Conferencia::writePending()
+void Verification::writePending()
 {
     if (!m_engine || m_engine->clean())
         return;
@@ -714,7 +714,7 @@ void Conferencia::writePending()
 
 // ---- recorded rounds ----
 
-Outcome Conferencia::excluirRodada(int codGrav, const Ask& ask)
+Outcome Verification::deleteRound(int codGrav, const Ask& ask)
 {
     Outcome out;
     if (m_busy || codGrav <= 0)
@@ -730,7 +730,7 @@ Outcome Conferencia::excluirRodada(int codGrav, const Ask& ask)
     return out;
 }
 
-Outcome Conferencia::zerarRodadas(const Ask& ask)
+Outcome Verification::deleteAllRounds(const Ask& ask)
 {
     Outcome out;
     if (m_busy)
@@ -749,7 +749,7 @@ Outcome Conferencia::zerarRodadas(const Ask& ask)
 
 // ---- resume ----
 
-Outcome Conferencia::retomarRodada(const RoundRecord& selected, bool isLast, const Ask& ask,
+Outcome Verification::resumeRound(const RoundRecord& selected, bool isLast, const Ask& ask,
                                    const std::function<void(bool)>& replaying)
 {
     Outcome out;
@@ -765,7 +765,7 @@ Outcome Conferencia::retomarRodada(const RoundRecord& selected, bool isLast, con
     const ChanceType chances = chanceTypeOf(selected.tipoChance);
     m_view.chance = int(chances);
     m_view.condition = selected.condConf == QLatin1String("VALIDADAS") ? 1 : 2;
-    SomenteValidadas = m_view.condition == 1 ? 1 : 0;
+    m_figures.validatedOnly = m_view.condition == 1 ? 1 : 0;
     changed();
     if (!selected.cartGanha.trimmed().isEmpty()) {
         out.notices << boxNotice(Orbalume5, t("Selecione somente rodadas que não foi gravado o Ganhador ainda para que seja "
@@ -796,7 +796,7 @@ Outcome Conferencia::retomarRodada(const RoundRecord& selected, bool isLast, con
         m_view.quinaChecked = quina;
         for (const QString& number : numbers) {
             setRunning(true);
-            const Outcome step = incluir(number);
+            const Outcome step = includeNumber(number);
             out.notices << step.notices;
         }
         setRunning(true);
@@ -816,7 +816,7 @@ Outcome Conferencia::retomarRodada(const RoundRecord& selected, bool isLast, con
             const int n = number.toInt();
             if (n >= 1 && n <= 75)
                 m_view.board[size_t(n)] = BoardColour::Lime;
-            m_view.ListBox2 << number;
+            m_view.calledNumbers << number;
         }
         if (!numbers.isEmpty()) {
             const int last = numbers.last().toInt();
@@ -829,14 +829,14 @@ Outcome Conferencia::retomarRodada(const RoundRecord& selected, bool isLast, con
         m_view.quinaChecked = quina;
         m_engine->rankStored();
         const ScoringTotals& totals = m_engine->totals();
-        MaiorPontuacao = totals.maior;
-        QtdMaiorPontos = totals.qtdMaior;
-        MenorPontuacao = totals.menor;
-        QtdMenorPontos = totals.qtdMenor;
-        m_view.Lbl_maiorponto = QString::number(MaiorPontuacao);
-        m_view.LBL_NUM_CART_PONTUADAS = QString::number(QtdMaiorPontos);
+        m_figures.highestScore = totals.maior;
+        m_figures.highestCount = totals.qtdMaior;
+        m_figures.lowestScore = totals.menor;
+        m_figures.lowestCount = totals.qtdMenor;
+        m_view.topScore = QString::number(m_figures.highestScore);
+        m_view.scoredCards = QString::number(m_figures.highestCount);
         m_bingo.PedrasConferidas = selected.numPedraCham;
-        m_view.LBL_TOTALPEDRAS_CHAM = QString::number(selected.numPedraCham);
+        m_view.calledCount = QString::number(selected.numPedraCham);
         // The resumed round goes on in its own record, with its journal.
         m_codGrav = selected.codGrav;
         m_passos.clear();
@@ -854,7 +854,7 @@ Outcome Conferencia::retomarRodada(const RoundRecord& selected, bool isLast, con
         }
     }
     out.notices << boxNotice(Orbalume5, t("Processo concluido com Sucesso!"), MsgIcon::Information);
-    RodadaRetomada = 1;
+    m_figures.resumedRound = 1;
     out.done = true;
     out.closeWindow = true;
     changed();

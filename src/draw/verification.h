@@ -1,8 +1,9 @@
 #pragma once
-// The verification: what the verification window shows and every check and step behind its
-// buttons, without a widget. The window binds its controls to `view()` and calls these
-// operations; the draw window, the public display and the round resume reach the one running
-// verification through `conferencia()` and hear what it writes into them through a listener.
+// The verification owns the scoring of a round: the options it scores under, the numbers
+// called, the standings, the recorded rounds and their journal, and what its window shows. It
+// has no widget: the window binds its controls to `view()` and calls these operations; the
+// draw window, the public display and the round resume reach the one running verification
+// through `runningVerification()` and hear what it writes into them through a listener.
 //
 // A step (start, zero, a number registered or taken back, a resume) runs to its end before
 // anything else: nothing here processes window messages, and a call that arrives during a
@@ -33,10 +34,10 @@ enum class BoardColour : std::uint8_t { Grey, Lime, Yellow };
 
 // What the verification writes into the other windows of the draw (the draw window, the
 // public display, the quina list). Each window registers one while it lives.
-class ConferenciaListener {
+class VerificationListener {
 public:
-    virtual ~ConferenciaListener() = default;
-    virtual void conferenciaChanged() {}            // anything the windows show
+    virtual ~VerificationListener() = default;
+    virtual void verificationChanged() {}            // anything the windows show
     virtual void progressChanged(int /*value*/, int /*maximum*/) {}
     virtual void numberEditCleared() {}             // `Txt_pedra` (and the display's edit) emptied
     virtual void winnerBanner(bool /*blinking*/) {} // `Timer2` and the draw window's `Lbl_Avisa_ganha`
@@ -47,11 +48,11 @@ public:
     virtual void closeRequested() {}                // linked: back to the draw window
 };
 
-// What the window shows, in the Part's names.
-struct ConferenciaView {
-    QString bitbtn15Caption = QStringLiteral("INICIAR");
-    bool BitBtn9Enabled = false;
-    bool BitBtn14Enabled = true;
+// What the verification window shows.
+struct VerificationView {
+    QString startCaption = QStringLiteral("INICIAR");   // `bitbtn15`: "INICIAR" or "ZERAR"
+    bool takeBackEnabled = false;                        // `BitBtn9`
+    bool callEnabled = true;                             // `BitBtn14`
     int chance = 0;            // 0 none, 1 `RDB_C1`, 2 `RDB_C2`, 3 `RDB_C3`
     int condition = 0;         // 0 none, 1 `RDB_COND1`, 2 `RDB_COND2`
     bool optionsEnabled = true;
@@ -59,21 +60,34 @@ struct ConferenciaView {
     bool quinaVisible = false; // `check_quina` and `Shp_quina`
     bool quinaEnabled = true;
     bool quinaChecked = false;
-    QString Label78 = QStringLiteral("PONTUAÇÃO DAS CARTELAS");
-    bool Label78Visible = true;
-    bool Timer2Running = false;
-    QString Lbl_maiorponto = QStringLiteral("00");
-    QString LBL_NUM_CART_PONTUADAS = QStringLiteral("0");
-    QString LBL_TOTALPEDRAS_CHAM = QStringLiteral("0");
-    QString Label7 = QStringLiteral("Progresso da Conferência");
-    QString LBL_MODELOBINGO = QStringLiteral("00 x 00");
-    QString LBL_TOTAL_PREP = QStringLiteral("0");
-    QString LBL_TOTAL_VAL = QStringLiteral("0");
+    QString scoreHeading = QStringLiteral("PONTUAÇÃO DAS CARTELAS");   // `Label78`
+    bool scoreHeadingVisible = true;
+    bool bannerBlinking = false;                                        // `Timer2` runs
+    QString topScore = QStringLiteral("00");                            // `Lbl_maiorponto`
+    QString scoredCards = QStringLiteral("0");                          // `LBL_NUM_CART_PONTUADAS`
+    QString calledCount = QStringLiteral("0");                          // `LBL_TOTALPEDRAS_CHAM`
+    QString progressCaption = QStringLiteral("Progresso da Conferência"); // `Label7`
+    QString modelText = QStringLiteral("00 x 00");                      // `LBL_MODELOBINGO`
+    QString preparedCount = QStringLiteral("0");                        // `LBL_TOTAL_PREP`
+    QString validatedCount = QStringLiteral("0");                       // `LBL_TOTAL_VAL`
     int tab = 0;               // 0 "MAIS PONTOS", 1 "MENOS PONTOS"
-    bool Panel16White = true;
-    bool menosPontosCovered = false;  // `Panel_desat_menosPonto` over a disabled `DBGrid1`
-    std::array<BoardColour, 76> board{};   // index 1..75
-    QStringList ListBox2;      // the numbers registered, two digits each
+    bool scorePanelWhite = true;         // `Panel16`
+    bool fewestPointsCovered = false;    // `Panel_desat_menosPonto` over a disabled `DBGrid1`
+    std::array<BoardColour, 76> board{}; // index 1..75
+    QStringList calledNumbers;           // `ListBox2`: the numbers registered, two digits each
+};
+
+// The figures of the running round. Only the verification writes them; the windows, the public
+// display and the results read them through `figures()`.
+struct VerificationFigures {
+    int highestScore = 0;        // the most points a card holds (`MaiorPontuacao`)
+    int highestCount = 0;        // the cards holding them (`QtdMaiorPontos`)
+    int lowestScore = 0;         // the fewest points, while that list is on (`MenorPontuacao`)
+    int lowestCount = 0;         // the cards holding them (`QtdMenorPontos`)
+    int validatedOnly = 0;       // 1: only validated cards compete (`SomenteValidadas`)
+    int displayOpen = 0;         // 1: the public display is open (`TelaCheiaAberta`)
+    int resumedRound = 0;        // 1: the round was resumed from the recorded rounds (`RodadaRetomada`)
+    bool fewestPointsOn = false; // the fewest-points list is on (`MenosPontosAtivo`)
 };
 
 struct Outcome {
@@ -82,26 +96,29 @@ struct Outcome {
     bool closeWindow = false;          // the rounds window closes itself (a resume)
 };
 
-class Conferencia {
+// The one verification of the event: it owns the options, the called numbers, the figures,
+// the scoring engine over the prepared cards and the recorded rounds with their journal.
+class Verification {
 public:
     // Reads the prepared cards of the active card table; a journal ahead of it is replayed first.
-    Conferencia(app::BingoState& bingo, platform::Database& db, const LoadProgress& progress = {});
+    Verification(app::BingoState& bingo, platform::Database& db, const LoadProgress& progress = {});
     // Writes the pending scores.
-    ~Conferencia();
-    Conferencia(const Conferencia&) = delete;
-    Conferencia& operator=(const Conferencia&) = delete;
+    ~Verification();
+    Verification(const Verification&) = delete;
+    Verification& operator=(const Verification&) = delete;
 
-    const ConferenciaView& view() const { return m_view; }
+    const VerificationView& view() const { return m_view; }
     const ScoringEngine& engine() const { return *m_engine; }
     app::BingoState& bingo() { return m_bingo; }
     platform::Database& database() { return m_db; }
     QString tableFile() const { return m_table; }
 
-    void addListener(ConferenciaListener* l);
-    void removeListener(ConferenciaListener* l);
+    void addListener(VerificationListener* l);
+    void removeListener(VerificationListener* l);
 
-    // The draw window while it is open: it answers with its `LBL_TIPO_CONF`.
-    void setDrawLink(std::function<QString()> tipoConf) { m_drawTipoConf = std::move(tipoConf); }
+    // The draw window while it is open: it answers with the control type it shows
+    // (`LBL_TIPO_CONF`).
+    void setDrawLink(std::function<QString()> controlType) { m_drawTipoConf = std::move(controlType); }
     bool linked() const { return bool(m_drawTipoConf); }
     // While linked, numbers, starts and zeroings come from the draw only: the operator's own
     // buttons would leave the draw's list and the board apart. The draw makes its calls inside
@@ -119,64 +136,71 @@ public:
     }
     bool refusesOperator() const { return linked() && !m_fromDraw; }
 
-    // ---- public values of the window ----
-    int MaiorPontuacao = 0;
-    int QtdMaiorPontos = 0;
-    int MenorPontuacao = 0;
-    int QtdMenorPontos = 0;
-    int SomenteValidadas = 0;
-    int TelaCheiaAberta = 0;
-    int RodadaRetomada = 0;
-    bool MenosPontosAtivo = false;
+    // ---- the figures ----
+    const VerificationFigures& figures() const { return m_figures; }
+    // The public display opens and closes: a winner is then announced on it too.
+    void setDisplayOpen(bool open) { m_figures.displayOpen = open ? 1 : 0; }
+    // Marks the round as resumed (or not); the next start clears it.
+    void setResumedRound(bool resumed) { m_figures.resumedRound = resumed ? 1 : 0; }
     int codGrav() const { return m_codGrav; }   // the round being recorded, 0 before its first number
     bool busy() const { return m_busy; }
 
     // ---- showing ----
-    // `FormCreate`: the prepared and validated counts.
-    void FormCreate();
-    // `FormShow`: the model, the quina box (offered on 75x25 once the quina list exists), the
-    // first tab, `MENOSPONTOS` from the settings.
-    void FormShow(bool quinaOffered);
+    // The window is made: reads the prepared and validated counts.
+    void readCardCounts();
+    // The window shows: the model, the quina box (offered on 75x25 once the quina list exists),
+    // the first tab, the fewest-points list on or off from `MENOSPONTOS` in the settings.
+    void prepareShow(bool quinaOffered);
 
-    // ---- operations ----
-    Outcome bitbtn15Click(const platform::Ask& ask);     // checks, then start or zero
-    Outcome IniciarConf(const platform::Ask& ask);       // start or zero
-    void ZerandoPontos();
-    Outcome BitBtn14Click(const QString& txtPedra);      // register a number
-    Outcome BitBtn9Click(const QString& txtPedra, const platform::Ask& ask);  // take it back
+    // ---- the round ----
+    // The start/zero button (`bitbtn15`): the checks on the cards and options, then
+    // `startOrZeroUnchecked`.
+    Outcome startOrZero(const platform::Ask& ask);
+    // Starts a round, or zeroes the running one, after the operator confirms; the draw and the
+    // public display call it without the button's checks.
+    Outcome startOrZeroUnchecked(const platform::Ask& ask);
+    // Registers a called number (`BitBtn14`).
+    Outcome callNumber(const QString& number);
+    // Takes a registered number back after asking (`BitBtn9`).
+    Outcome takeBackNumber(const QString& number, const platform::Ask& ask);
     // The quina list's "Prosseguir Sorteio": the listed cards' TQ becomes 0.
     Outcome resetQuina();
 
     // ---- options ----
-    Outcome chooseChance(int chance);            // `RDB_C1Click`..`RDB_C3Click`
-    Outcome chanceMouseUp();                     // `RDB_C1MouseUp`..: linked, closes back to the draw
-    Outcome conditionMouseDown();                // refusal while numbers are registered
-    void chooseCondition(int condition);         // `RDB_COND1Click`, `RDB_COND2Click`
-    Outcome quinaMouseUp(bool ticked);           // `check_quinaMouseUp`
-    platform::Notice Label17Click() const;       // "Leia..."
-    platform::Notice Img_ativarClick() const;
-    void TabSheet1Show();
-    void TabSheet2Show();
+    Outcome chooseChance(int chance);            // `RDB_C1`..`RDB_C3` clicked
+    // The chance is chosen (mouse released on it): linked, closes back to the draw once the
+    // condition is chosen too.
+    Outcome confirmChance();
+    // Before the condition changes: refused while numbers are registered.
+    Outcome tryChangeCondition();
+    void chooseCondition(int condition);         // `RDB_COND1`, `RDB_COND2` clicked
+    Outcome chooseQuina(bool ticked);            // `check_quina`
+    platform::Notice mixedChancesHelp() const;   // "Leia..." (`Label17`)
+    // Why the fewest-points list is switched on the main window only (`Img_ativar`).
+    platform::Notice fewestPointsSettingHelp() const;
+    void showMostPoints();                       // the "MAIS PONTOS" tab shows
+    void showFewestPoints();                     // the "MENOS PONTOS" tab shows
 
     // ---- closing ----
-    // `FormClose`: true when the window may close.
-    bool FormClose(const platform::Ask& ask);
+    // True when the window may close.
+    bool mayClose(const platform::Ask& ask);
     // Writes the cards whose scores changed, with the journal marker, in one transaction.
     void writePending();
 
     // ---- recorded rounds (the rounds window) ----
     RoundStore& rounds() { return m_rounds; }
-    // `Excluir1Click`: deletes one round after asking.
-    Outcome excluirRodada(int codGrav, const platform::Ask& ask);
-    // `BitBtn1Click`: deletes every round after asking.
-    Outcome zerarRodadas(const platform::Ask& ask);
-    // `BitBtn2Click`: resumes the selected round, which must be the last one.
+    // Deletes one round after asking.
+    Outcome deleteRound(int codGrav, const platform::Ask& ask);
+    // Deletes every round after asking.
+    Outcome deleteAllRounds(const platform::Ask& ask);
+    // Resumes the selected round, which must be the last one.
     // `replaying` hears when a replay begins and ends (the rounds window turns translucent).
-    Outcome retomarRodada(const RoundRecord& selected, bool isLast, const platform::Ask& ask,
-                          const std::function<void(bool)>& replaying = {});
+    Outcome resumeRound(const RoundRecord& selected, bool isLast, const platform::Ask& ask,
+                        const std::function<void(bool)>& replaying = {});
 
 private:
-    Outcome incluir(const QString& txtPedra);
+    Outcome includeNumber(const QString& number);
+    void zeroStandings();
     bool optionsChosen(Outcome& out) const;
     void record(JournalStep step, const QStringList& list, int count);
     void afterRanking();
@@ -193,8 +217,9 @@ private:
     int m_modelo = 20;
     std::unique_ptr<ScoringEngine> m_engine;
     RoundStore m_rounds;
-    ConferenciaView m_view;
-    QList<ConferenciaListener*> m_listeners;
+    VerificationView m_view;
+    VerificationFigures m_figures;
+    QList<VerificationListener*> m_listeners;
     std::function<QString()> m_drawTipoConf;
     int m_codGrav = 0;
     QStringList m_passos;
@@ -203,6 +228,6 @@ private:
 };
 
 // The one verification the other windows of the draw reach (nullptr while none lives).
-Conferencia* conferencia();
+Verification* runningVerification();
 
 } // namespace orb::draw

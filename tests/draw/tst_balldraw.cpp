@@ -43,12 +43,12 @@ struct Answers {
 QStringList land(BallDraw& d)
 {
     QStringList said;
-    for (int i = 0; i < 10 && d.view().Timer1Interval != 0; ++i)
-        said << texts(d.Timer1Timer().notices);
+    for (int i = 0; i < 10 && d.view().fallInterval != 0; ++i)
+        said << texts(d.fallStep().notices);
     return said;
 }
 
-int lastBall(const BallDraw& d) { return d.view().ListBox1.isEmpty() ? 0 : d.view().ListBox1.last().trimmed().toInt(); }
+int lastBall(const BallDraw& d) { return d.view().drawnBalls.isEmpty() ? 0 : d.view().drawnBalls.last().trimmed().toInt(); }
 
 const QString Calma = QStringLiteral("Calma!!! Aguarde a pedra aparecer.");
 
@@ -57,16 +57,16 @@ const QString Calma = QStringLiteral("Calma!!! Aguarde a pedra aparecer.");
 class TestBallDraw : public QObject {
     Q_OBJECT
 
-    static std::unique_ptr<Conferencia> verification(DrawFixture& f)
+    static std::unique_ptr<Verification> verification(DrawFixture& f)
     {
-        auto c = std::make_unique<Conferencia>(*f.bingo, *f.db);
-        c->FormCreate();
-        c->FormShow(false);
+        auto c = std::make_unique<Verification>(*f.bingo, *f.db);
+        c->readCardCounts();
+        c->prepareShow(false);
         return c;
     }
 
     // A draw linked to a fresh verification whose options were chosen in its window.
-    static void link(BallDraw& d, Conferencia& c, int chance = 1, int condition = 2)
+    static void link(BallDraw& d, Verification& c, int chance = 1, int condition = 2)
     {
         const DrawOutcome on = d.linkOn();
         QVERIFY(on.showVerification);
@@ -87,21 +87,21 @@ private slots:
         QStringList said;
         QSet<int> seen;
         for (int press = 1; press <= 75; ++press) {
-            QVERIFY(d.Lbl_ligaClick({}).done);
-            QCOMPARE(d.view().Label106, QString::number(press));
+            QVERIFY(d.turnKnob({}).done);
+            QCOMPARE(d.view().drawnCount, QString::number(press));
             said = land(d);
             QVERIFY(!seen.contains(lastBall(d)));
             seen.insert(lastBall(d));
-            QCOMPARE(d.view().ListBox1.last(), QStringLiteral("     %1").arg(lastBall(d), 2, 10, QLatin1Char('0')));
+            QCOMPARE(d.view().drawnBalls.last(), QStringLiteral("     %1").arg(lastBall(d), 2, 10, QLatin1Char('0')));
         }
-        QCOMPARE(d.view().ListBox1.mid(0, 3), (QStringList{"     75", "     01", "     74"}));
+        QCOMPARE(d.view().drawnBalls.mid(0, 3), (QStringList{"     75", "     01", "     74"}));
         QCOMPARE(seen.size(), 75);
         QCOMPARE(said, QStringList{"Todas as pedras já foram sorteadas. Sorteio Encerrado"});
-        const DrawOutcome more = d.Lbl_ligaClick({});
+        const DrawOutcome more = d.turnKnob({});
         QVERIFY(!more.done);
         QCOMPARE(texts(more.notices),
                  QStringList{"Não existe mais pedras a serem sorteadas. Bingo Encerrado com 75 Pedras já Sorteadas"});
-        QCOMPARE(d.view().Timer1Interval, 0);
+        QCOMPARE(d.view().fallInterval, 0);
         // Sounds: the knob, the pick and the landing of every ball.
         QCOMPARE(f.services->sounds.played.count(QDir(f.folder.path()).filePath("Sortear.WAV")), 75);
         QCOMPARE(f.services->sounds.played.first(), QDir(f.folder.path()).filePath("Click.WAV"));
@@ -114,26 +114,26 @@ private slots:
         DrawFixture f;
         f.services->random.script = {6};
         BallDraw d(*f.bingo, f.folder.path());
-        d.Check_ampliaMouseUp(true);
-        d.Lbl_ligaClick({});
-        QCOMPARE(d.view().Timer1Interval, 300);
-        QVERIFY(d.view().image15);
-        d.Timer1Timer();
+        d.setEnlarge(true);
+        d.turnKnob({});
+        QCOMPARE(d.view().fallInterval, 300);
+        QVERIFY(d.view().knobTurned);
+        d.fallStep();
         QCOMPARE(f.bingo->PedraSorteada, 0);
-        d.Timer1Timer();
+        d.fallStep();
         QCOMPARE(f.bingo->PedraSorteada, 7);
-        QVERIFY(d.marked(7) && d.view().cai1 && !d.view().image15);
-        d.Timer1Timer();
-        d.Timer1Timer();
-        QVERIFY(d.view().cai3 && d.view().Lbl_pedra0Visible);
-        QCOMPARE(d.view().Lbl_pedra0, QStringLiteral("07"));
-        d.Timer1Timer();
-        QVERIFY(d.view().cai_pedra && d.view().Lbl_pedraVisible && !d.view().ampliaShown);
-        QCOMPARE(d.view().Timer1Interval, 300);
-        d.Timer1Timer();
-        QCOMPARE(d.view().Timer1Interval, 0);
-        QVERIFY(d.view().ampliaShown);
-        QCOMPARE(d.view().Lbl_pedra_MAIOR, QStringLiteral("07"));
+        QVERIFY(d.marked(7) && d.view().fall1 && !d.view().knobTurned);
+        d.fallStep();
+        d.fallStep();
+        QVERIFY(d.view().fall3 && d.view().fallingBallVisible);
+        QCOMPARE(d.view().fallingBall, QStringLiteral("07"));
+        d.fallStep();
+        QVERIFY(d.view().ballLanded && d.view().ballVisible && !d.view().enlargedShown);
+        QCOMPARE(d.view().fallInterval, 300);
+        d.fallStep();
+        QCOMPARE(d.view().fallInterval, 0);
+        QVERIFY(d.view().enlargedShown);
+        QCOMPARE(d.view().enlargedBall, QStringLiteral("07"));
     }
 
     // A press, a take-back or a zeroing while a ball falls waits, with the enlargement on or off.
@@ -152,21 +152,21 @@ private slots:
         QFETCH(int, steps);
         DrawFixture f;
         BallDraw d(*f.bingo, f.folder.path());
-        d.Check_ampliaMouseUp(amplia);
-        d.Lbl_ligaClick({});
+        d.setEnlarge(amplia);
+        d.turnKnob({});
         land(d);
         d.select(0);
-        d.Lbl_ligaClick({});
+        d.turnKnob({});
         for (int i = 0; i < steps; ++i)
-            d.Timer1Timer();
+            d.fallStep();
         Answers a{{Yes, Yes}};
-        QCOMPARE(texts(d.Lbl_ligaClick(a.ask()).notices), QStringList{Calma});
-        QCOMPARE(texts(d.B_sorteioClick(a.ask()).notices), QStringList{Calma});
-        QCOMPARE(texts(d.B_exc_sorteioClick(a.ask()).notices), QStringList{Calma});
+        QCOMPARE(texts(d.turnKnob(a.ask()).notices), QStringList{Calma});
+        QCOMPARE(texts(d.takeBackSelected(a.ask()).notices), QStringList{Calma});
+        QCOMPARE(texts(d.zeroDraw(a.ask()).notices), QStringList{Calma});
         QVERIFY(a.asked.isEmpty());
-        QCOMPARE(d.view().Label106, QStringLiteral("2"));
+        QCOMPARE(d.view().drawnCount, QStringLiteral("2"));
         land(d);
-        QCOMPARE(d.view().ListBox1.size(), 2);
+        QCOMPARE(d.view().drawnBalls.size(), 2);
     }
 
     // Taking a ball back: refused without a selection, asked, then the ball is in the globe again
@@ -176,28 +176,28 @@ private slots:
         DrawFixture f;
         f.services->random.script = {11, 0, 11};
         BallDraw d(*f.bingo, f.folder.path());
-        d.Lbl_ligaClick({});
+        d.turnKnob({});
         land(d);
         QCOMPARE(lastBall(d), 12);
         d.select(-1);
-        QCOMPARE(texts(d.B_sorteioClick({}).notices), QStringList{"Clique antes na pedra sorteada a ser excluída."});
+        QCOMPARE(texts(d.takeBackSelected({}).notices), QStringList{"Clique antes na pedra sorteada a ser excluída."});
         d.select(0);
         Answers no{{No}};
-        QVERIFY(!d.B_sorteioClick(no.ask()).done);
+        QVERIFY(!d.takeBackSelected(no.ask()).done);
         QCOMPARE(no.asked, QStringList{"Deseja retirar a pedra sorteada?"});
-        QCOMPARE(d.view().ListBox1.size(), 1);
+        QCOMPARE(d.view().drawnBalls.size(), 1);
         Answers yes{{Yes}};
-        QVERIFY(d.B_sorteioClick(yes.ask()).done);
-        QVERIFY(d.view().ListBox1.isEmpty());
+        QVERIFY(d.takeBackSelected(yes.ask()).done);
+        QVERIFY(d.view().drawnBalls.isEmpty());
         QVERIFY(!d.marked(12));
-        QCOMPARE(d.view().Label106, QStringLiteral("0"));
+        QCOMPARE(d.view().drawnCount, QStringLiteral("0"));
         // Index 0 among 75 is 1, then index 11 among the 74 left is 13: 12 came back into the globe.
-        d.Lbl_ligaClick({});
+        d.turnKnob({});
         land(d);
-        d.Lbl_ligaClick({});
+        d.turnKnob({});
         land(d);
-        QCOMPARE(d.view().ListBox1, (QStringList{"     01", "     13"}));
-        QCOMPARE(d.view().Label106, QStringLiteral("2"));
+        QCOMPARE(d.view().drawnBalls, (QStringList{"     01", "     13"}));
+        QCOMPARE(d.view().drawnCount, QStringLiteral("2"));
     }
 
     // Closing is refused while balls are listed; zeroing asks, and only its Yes frees the link box.
@@ -206,29 +206,29 @@ private slots:
         DrawFixture f;
         BallDraw d(*f.bingo, f.folder.path());
         QList<Notice> notices;
-        QVERIFY(d.FormClose(notices));
-        d.Lbl_ligaClick({});
-        QVERIFY(!d.FormClose(notices));
+        QVERIFY(d.mayClose(notices));
+        d.turnKnob({});
+        QVERIFY(!d.mayClose(notices));
         QCOMPARE(texts(notices), QStringList{Calma});
         land(d);
         notices.clear();
-        QVERIFY(!d.FormClose(notices));
+        QVERIFY(!d.mayClose(notices));
         QCOMPARE(notices.first().title, QStringLiteral("ORBALUME 5"));
         QCOMPARE(notices.first().text, QStringLiteral("Você está com um Sorteio em Andamento e não poderá Sair. Caso queira Sair "
                                                       "Realmente,terá clicar no botão ZERAR SORTEIO."));
-        QVERIFY(!d.view().CheckBox1Enabled);
+        QVERIFY(!d.view().linkEnabled);
         Answers no{{No}};
-        QVERIFY(!d.B_exc_sorteioClick(no.ask()).done);
+        QVERIFY(!d.zeroDraw(no.ask()).done);
         QCOMPARE(no.asked, QStringList{"Deseja zerar sorteio para começar um Novo?"});
-        QVERIFY(!d.view().CheckBox1Enabled);
-        QCOMPARE(d.view().ListBox1.size(), 1);
+        QVERIFY(!d.view().linkEnabled);
+        QCOMPARE(d.view().drawnBalls.size(), 1);
         Answers yes{{Yes}};
-        QVERIFY(d.B_exc_sorteioClick(yes.ask()).done);
-        QVERIFY(d.view().CheckBox1Enabled);
-        QVERIFY(d.view().ListBox1.isEmpty());
-        QCOMPARE(d.view().Label106, QStringLiteral("00"));
+        QVERIFY(d.zeroDraw(yes.ask()).done);
+        QVERIFY(d.view().linkEnabled);
+        QVERIFY(d.view().drawnBalls.isEmpty());
+        QCOMPARE(d.view().drawnCount, QStringLiteral("00"));
         QVERIFY(!f.bingo->SorteioIniciado);
-        QVERIFY(d.FormClose(notices));
+        QVERIFY(d.mayClose(notices));
     }
 
     // Linked: the first press starts the verification, every ball reaches it, a take-back of
@@ -241,41 +241,41 @@ private slots:
         BallDraw d(*f.bingo, f.folder.path());
         f.services->random.script = {6, 6};
         link(d, *c);
-        QCOMPARE(d.view().LBL_TIPO_CONF, QStringLiteral("Conferir só Chance Única"));
-        QCOMPARE(d.view().CheckBox1Tag, 1);
-        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("INICIAR"));
+        QCOMPARE(d.view().controlType, QStringLiteral("Conferir só Chance Única"));
+        QCOMPARE(d.view().optionsChosenOnLink, 1);
+        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
 
         Answers a;
-        QVERIFY(d.Lbl_ligaClick(a.ask()).done);
-        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("ZERAR"));
+        QVERIFY(d.turnKnob(a.ask()).done);
+        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
         QVERIFY(!a.asked.contains(QStringLiteral("Deseja iniciar Conferência do Sorteio atual?")));
         land(d);
-        QCOMPARE(c->view().ListBox2, QStringList{"07"});
+        QCOMPARE(c->view().calledNumbers, QStringList{"07"});
         QCOMPARE(f.bingo->PedrasConferidas, 1);
 
         d.select(0);
         Answers yes{{Yes}};
-        d.B_sorteioClick(yes.ask());
-        QVERIFY(c->view().ListBox2.isEmpty());
+        d.takeBackSelected(yes.ask());
+        QVERIFY(c->view().calledNumbers.isEmpty());
         QCOMPARE(c->view().board[7], BoardColour::Grey);
-        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
 
-        QVERIFY(d.Lbl_ligaClick(a.ask()).done);
+        QVERIFY(d.turnKnob(a.ask()).done);
         QStringList said = land(d);
         QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
-        QCOMPARE(c->view().ListBox2, QStringList{"07"});
-        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().calledNumbers, QStringList{"07"});
+        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
 
         Answers zero{{Yes}};
-        QVERIFY(d.B_exc_sorteioClick(zero.ask()).done);
+        QVERIFY(d.zeroDraw(zero.ask()).done);
         QCOMPARE(zero.asked, QStringList{"Deseja zerar sorteio para começar um Novo?"});
-        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("INICIAR"));
-        QVERIFY(c->view().ListBox2.isEmpty());
+        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QVERIFY(c->view().calledNumbers.isEmpty());
         QCOMPARE(f.bingo->PedrasConferidas, 0);
-        QVERIFY(d.Lbl_ligaClick(a.ask()).done);
+        QVERIFY(d.turnKnob(a.ask()).done);
         land(d);
-        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("ZERAR"));
-        QCOMPARE(c->view().ListBox2.size(), 1);
+        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().calledNumbers.size(), 1);
     }
 
     // While linked, the verification takes numbers, starts and zeroings from the draw only.
@@ -285,14 +285,14 @@ private slots:
         auto c = verification(f);
         BallDraw d(*f.bingo, f.folder.path());
         link(d, *c);
-        QVERIFY(!c->bitbtn15Click({}).done);
-        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("INICIAR"));
-        d.Lbl_ligaClick({});
+        QVERIFY(!c->startOrZero({}).done);
+        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        d.turnKnob({});
         land(d);
-        QVERIFY(!c->BitBtn14Click(QStringLiteral("70")).done);
-        QVERIFY(!c->BitBtn9Click(c->view().ListBox2.first(), {}).done);
-        QVERIFY(!c->IniciarConf({}).done);
-        QCOMPARE(c->view().ListBox2.size(), 1);
+        QVERIFY(!c->callNumber(QStringLiteral("70")).done);
+        QVERIFY(!c->takeBackNumber(c->view().calledNumbers.first(), {}).done);
+        QVERIFY(!c->startOrZeroUnchecked({}).done);
+        QCOMPARE(c->view().calledNumbers.size(), 1);
         d.linkOff();
         QVERIFY(!c->linked());
     }
@@ -310,20 +310,20 @@ private slots:
                                                            "volte à tela clicando no botão VER TELA"));
         QCOMPARE(none.notices.last().text, QStringLiteral("ATENÇÃO... você deve marcar A CONDIÇÃO DE CONFERÊNCIA... volte à tela "
                                                           "clicando no botão VER TELA"));
-        QCOMPARE(d.Lbl_ligaClick({}).notices.first().title, QStringLiteral("Orbalume 5"));
-        QCOMPARE(d.view().Label106, QStringLiteral("00"));
+        QCOMPARE(d.turnKnob({}).notices.first().title, QStringLiteral("Orbalume 5"));
+        QCOMPARE(d.view().drawnCount, QStringLiteral("00"));
 
         // Only validated cards compete, and none is validated.
         c->chooseChance(1);
         c->chooseCondition(1);
         QVERIFY(d.afterOptions(true).done);
-        const DrawOutcome refused = d.Lbl_ligaClick({});
+        const DrawOutcome refused = d.turnKnob({});
         QVERIFY(!refused.done);
         QVERIFY(texts(refused.notices).join('|').contains("SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO"));
-        QCOMPARE(d.view().Timer1Interval, 0);
-        QCOMPARE(d.view().Label106, QStringLiteral("00"));
-        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("INICIAR"));
-        QVERIFY(d.view().CheckBox1Enabled);
+        QCOMPARE(d.view().fallInterval, 0);
+        QCOMPARE(d.view().drawnCount, QStringLiteral("00"));
+        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QVERIFY(d.view().linkEnabled);
 
         d.linkOff();
         c.reset();
@@ -332,7 +332,7 @@ private slots:
         QVERIFY(!relink.showVerification);
         QCOMPARE(again->view().chance, 1);
         QCOMPARE(again->view().condition, 1);
-        QCOMPARE(d.view().LBL_TIPO_CONF, QStringLiteral("Conferir só Chance Única"));
+        QCOMPARE(d.view().controlType, QStringLiteral("Conferir só Chance Única"));
     }
 
     // The spin: 50 ticks, then the card on show is judged; "Só Cartelas Pagas" goes on in
@@ -374,24 +374,24 @@ private slots:
         }
         f.services->random.script = script;
         LuckySpin s(*f.bingo, *f.db);
-        QCOMPARE(s.BitBtn22Click().notices.first().title, QStringLiteral("Orbalume 5"));
-        QVERIFY(s.view().Panel17Visible);
-        QCOMPARE(s.view().BitBtn22Caption, QStringLiteral("OCULTAR"));
-        const DrawOutcome started = s.BitBtn23Click(pagas);
+        QCOMPARE(s.togglePanel().notices.first().title, QStringLiteral("Orbalume 5"));
+        QVERIFY(s.view().panelVisible);
+        QCOMPARE(s.view().toggleCaption, QStringLiteral("OCULTAR"));
+        const DrawOutcome started = s.startSpin(pagas);
         QCOMPARE(texts(started.notices).join('|'), message);
         int count = 0;
-        while (s.view().Timer3Interval == 50 && count < 200) {
-            s.Timer3Timer(pagas);
+        while (s.view().spinInterval == 50 && count < 200) {
+            s.spinTick(pagas);
             ++count;
-            QVERIFY(s.view().Label65 != QLatin1String("0"));
+            QVERIFY(s.view().cardNumber != QLatin1String("0"));
         }
         QCOMPARE(count, ticks);
-        QCOMPARE(s.view().Label65, label65);
-        QCOMPARE(s.view().Label67, label67);
-        QCOMPARE(s.QtdPreparadas, 45);
-        s.BitBtn22Click();
-        QCOMPARE(s.view().Label65, QStringLiteral("0"));
-        QVERIFY(!s.view().Panel17Visible);
+        QCOMPARE(s.view().cardNumber, label65);
+        QCOMPARE(s.view().paidText, label67);
+        QCOMPARE(s.preparedCount(), 45);
+        s.togglePanel();
+        QCOMPARE(s.view().cardNumber, QStringLiteral("0"));
+        QVERIFY(!s.view().panelVisible);
     }
 
     // No prepared total in the record: no spin. With a verification loaded, the judging reads
@@ -401,27 +401,27 @@ private slots:
         DrawFixture f(20, 60, 40);
         f.db->exec(QStringLiteral("UPDATE identifica SET Total_cart='p'"));
         LuckySpin s(*f.bingo, *f.db);
-        const DrawOutcome none = s.BitBtn23Click(false);
+        const DrawOutcome none = s.startSpin(false);
         QVERIFY(!none.done);
         QVERIFY(none.notices.first().text.startsWith("Você não tem Cartelas Preparadas para Efetuar o Sorteio"));
-        QCOMPARE(s.view().Timer3Interval, 0);
+        QCOMPARE(s.view().spinInterval, 0);
 
         f.db->exec(QStringLiteral("UPDATE identifica SET Total_cart=?"), {app::storedCount(40)});
         f.validate(8, 8);
         auto c = verification(f);
         c->chooseChance(1);
         c->chooseCondition(2);
-        c->bitbtn15Click([](const Notice&) { return int(Yes); });
-        c->BitBtn14Click(QStringLiteral("1"));
+        c->startOrZero([](const Notice&) { return int(Yes); });
+        c->callNumber(QStringLiteral("1"));
         QVERIFY(!c->engine().clean());
         QList<int> script(49, 0);
         script << 7;
         f.services->random.script = script;
-        QVERIFY(s.BitBtn23Click(true).done);
+        QVERIFY(s.startSpin(true).done);
         for (int i = 0; i < 50; ++i)
-            s.Timer3Timer(true);
-        QCOMPARE(s.view().Label65, QStringLiteral("000008"));
-        QCOMPARE(s.view().Label67, QStringLiteral("Sim"));
+            s.spinTick(true);
+        QCOMPARE(s.view().cardNumber, QStringLiteral("000008"));
+        QCOMPARE(s.view().paidText, QStringLiteral("Sim"));
         QVERIFY(!c->engine().clean());
     }
 };

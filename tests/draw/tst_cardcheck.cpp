@@ -52,12 +52,12 @@ private slots:
         if (lastYellow)
             board[size_t(bankNumber(m, grid, chance, m.n))] = BoardColour::Yellow;
         const CardCheck c = checkCard(*f.db, QStringLiteral("cartelas.DB"), 20, cartela, chance, board);
-        QCOMPARE(c.LBL_CARTELACONF, cards::cardBarcode(cartela));
+        QCOMPARE(c.cardText, cards::cardBarcode(cartela));
         QCOMPARE(c.n, 20);
         QCOMPARE(c.notice ? c.notice->text : QString(), notice);
-        QCOMPARE(c.Label4, label4);
-        QCOMPARE(c.LBL_TL_FALTAM, count);
-        QCOMPARE(c.Label5, label5);
+        QCOMPARE(c.missingCaption, label4);
+        QCOMPARE(c.missingCount, count);
+        QCOMPARE(c.missingText, label5);
         QCOMPARE(c.countVisible, !count.isEmpty());
         if (notice.isEmpty()) {
             // Labels run down the columns in slot order; the called ones are blue.
@@ -89,14 +89,14 @@ private slots:
         QFETCH(int, score);
         QFETCH(int, item);
         DrawFixture f(20, 60, 40, 20, 10);
-        Conferencia c(*f.bingo, *f.db);
-        c.FormCreate();
-        c.FormShow(false);
+        Verification c(*f.bingo, *f.db);
+        c.readCardCounts();
+        c.prepareShow(false);
         c.chooseChance(3);
         c.chooseCondition(2);
-        QVERIFY(c.bitbtn15Click([](const Notice&) { return int(Yes); }).done);
+        QVERIFY(c.startOrZero([](const Notice&) { return int(Yes); }).done);
         for (int n : called)
-            QVERIFY(c.BitBtn14Click(QString::number(n)).done);
+            QVERIFY(c.callNumber(QString::number(n)).done);
         QCOMPARE(presetChance(c.engine(), c.engine().indexOf(1), score), item);
     }
 };

@@ -70,8 +70,8 @@ private slots:
         if (!ini.isEmpty())
             pub.file(QStringLiteral("img_tmp.ini"), ini);
         PublicDisplay d(pub.dir.path());
-        d.FormShow();
-        QCOMPARE(d.TempoAmpliado, ticks);
+        d.prepareShow();
+        QCOMPARE(d.enlargedSeconds, ticks);
         d.tick(); // a tick before the number does not count towards its time
         d.tick();
         QVERIFY(d.enterNumber(QStringLiteral("7"), Fresh).registerNumber);
@@ -94,9 +94,9 @@ private slots:
         pub.file(QStringLiteral("imagem_menor/notes.txt"), "not a picture");
         pub.file(QStringLiteral("img_tmp.ini"), "[TEMPO_IMAGEM]\nTEMPO=30\n");
         PublicDisplay d(pub.dir.path());
-        d.FormShow();
+        d.prepareShow();
         d.listFolders();
-        QCOMPARE(d.imagemMenor().size(), 3);
+        QCOMPARE(d.sponsorPictures().size(), 3);
         d.setSponsors(true);
         QVERIFY(d.sponsorPanelsVisible);
         QStringList seen{name(d.sponsorPicture)};
@@ -115,7 +115,7 @@ private slots:
         for (int i = 0; i < 12; ++i)
             d.tick();
         QCOMPARE(name(d.sponsorPicture), QStringLiteral("b.JPG"));
-        d.IndicePatrocinio = 2;
+        d.sponsorIndex = 2;
         for (int i = 0; i < 6; ++i)
             d.tick();
         QCOMPARE(name(d.sponsorPicture), QStringLiteral("a.jpg"));
@@ -144,16 +144,16 @@ private slots:
         for (const QString& p : pictures)
             pub.picture(QStringLiteral("imagem_maior/") + p);
         PublicDisplay d(pub.dir.path());
-        d.FormShow();
+        d.prepareShow();
         d.listFolders();
         d.setSponsors(true);
         QStringList got;
         for (const char* n : {"5", "6"}) {
             QVERIFY(d.enterNumber(QString::fromLatin1(n), Fresh).registerNumber);
-            got << name(d.ampliaPicture);
+            got << name(d.enlargedPicture);
         }
         QCOMPARE(got, shown);
-        QCOMPARE(d.ampliaHeight, 385);
+        QCOMPARE(d.enlargedHeight, 385);
     }
 
     // The per-number picture: two digits then "#" or "="; an unreadable name or picture is
@@ -188,13 +188,13 @@ private slots:
         }
         pub.picture(QStringLiteral("imagem_maior/big.jpg"));
         PublicDisplay d(pub.dir.path());
-        d.FormShow();
+        d.prepareShow();
         d.listFolders();
         d.setSponsors(true);
         const PublicDisplay::Entry e = d.enterNumber(entry, Fresh);
         QVERIFY(e.registerNumber);
-        QCOMPARE(name(d.ampliaPicture), picture);
-        QCOMPARE(d.LBL_NUM_AMPLIA, entry);
+        QCOMPARE(name(d.enlargedPicture), picture);
+        QCOMPARE(d.enlargedNumber, entry);
         QCOMPARE(e.notices.size(), unreadable.size());
         for (int i = 0; i < unreadable.size(); ++i) {
             const QString text = e.notices.at(i).text;
@@ -207,7 +207,7 @@ private slots:
         d.enterNumber(QStringLiteral("70"), Fresh);
         QVERIFY(d.enterNumber(QStringLiteral("71"), Fresh).notices.isEmpty());
         // And the clock goes on: the enlarged number still hides in time.
-        for (int i = 0; i < d.TempoAmpliado; ++i)
+        for (int i = 0; i < d.enlargedSeconds; ++i)
             d.tick();
         QVERIFY(!d.enlargedShowing);
     }
@@ -230,7 +230,7 @@ private slots:
         TestServices services;
         PublicFolder pub;
         PublicDisplay d(pub.dir.path());
-        d.FormShow();
+        d.prepareShow();
         auto board = Fresh;
         board[33] = BoardColour::Lime;
         const PublicDisplay::Entry e = d.enterNumber(entry, board);
@@ -250,25 +250,25 @@ private slots:
         pub.picture(QStringLiteral("imagem_maior/big.jpg"));
         pub.picture(QStringLiteral("Imagem_por_num/07#a.jpg"));
         PublicDisplay d(pub.dir.path());
-        d.FormShow();
+        d.prepareShow();
         d.listFolders();
         QVERIFY(d.enterNumber(QStringLiteral("7"), Fresh).registerNumber);
-        QCOMPARE(d.ampliaHeight, 225);
-        QVERIFY(d.ampliaPicture.isEmpty());
+        QCOMPARE(d.enlargedHeight, 225);
+        QVERIFY(d.enlargedPicture.isEmpty());
         QVERIFY(d.enlargedShowing);
         d.tick();
-        d.ampliaClicked();
+        d.closeEnlarged();
         QVERIFY(!d.enlargedShowing);
         QVERIFY(d.sponsorPanelsVisible);
-        QCOMPARE(d.TicksAmpliado, 0);
+        QCOMPARE(d.enlargedTicks, 0);
 
         d.sponsorPanelsVisible = false;
         QVERIFY(d.enterNumber(QStringLiteral("8"), Fresh).registerNumber);
         d.tick();
-        d.numberClicked();
+        d.hideEnlargedNumber();
         QVERIFY(!d.enlargedShowing);
         QVERIFY(!d.sponsorPanelsVisible);
-        QCOMPARE(d.TicksAmpliado, 1);
+        QCOMPARE(d.enlargedTicks, 1);
     }
 };
 

@@ -115,7 +115,7 @@ private slots:
         QFETCH(QString, tipoOf5);
         auto f = fixture();
         Validation v(*f->bingo, *f->db);
-        QCOMPARE(v.Label58(), QStringLiteral("BINGO DA FESTA"));
+        QCOMPARE(v.activeTitle(), QStringLiteral("BINGO DA FESTA"));
         QStringList all;
         if (!before.isEmpty()) {
             all << texts(v.check(before).notices);
@@ -140,7 +140,7 @@ private slots:
     {
         auto f = fixture();
         Validation v(*f->bingo, *f->db);
-        v.Label58();
+        v.activeTitle();
         QVERIFY(v.check(QStringLiteral("3-4")).done);
         BuyerFields b{QDate(2026, 3, 14), QString(40, QLatin1Char('N')), QStringLiteral("(11) 99999-0000 r"),
                       QStringLiteral("RUA A"), QStringLiteral("SANTA BÁRBARA D'OESTE")};
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(f->card(4, "Fone").toString(), QStringLiteral("(11) 99999-000"));
         QCOMPARE(f->card(4, "Cidade").toString(), QStringLiteral("SANTA BÁRBARA D'OESTE"));
         QCOMPARE(f->card(3, "Pago").toString(), QStringLiteral("2026-03-14"));
-        QCOMPARE(v.LBL_ULTIMA_VALID(), QStringLiteral("3-4"));
+        QCOMPARE(v.lastValidated(), QStringLiteral("3-4"));
         QVERIFY(v.check(QStringLiteral("6")).done);
         QVERIFY(v.write(1, true, {}).done);
         QVERIFY(f->card(6, "Pago").isNull());
@@ -162,7 +162,7 @@ private slots:
         f->db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF Validado ON cartelas WHEN NEW.Cartela=7 "
                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         Validation v(*f->bingo, *f->db);
-        v.Label58();
+        v.activeTitle();
         QVERIFY(v.check(QStringLiteral("1-10")).done);
         const ValidationOutcome o = v.write(1, false, {});
         QVERIFY(!o.done);
@@ -196,7 +196,7 @@ private slots:
         f->validate(1, 5);
         f->db->exec(QStringLiteral("UPDATE cartelas SET Identifica='ANA', Pago='2026-01-02', Cidade='X' WHERE Cartela<=9"));
         Validation v(*f->bingo, *f->db);
-        v.Label58();
+        v.activeTitle();
         QCOMPARE(texts(v.remove(answer).notices), said);
         QCOMPARE(validatedCount(*f), left);
         // Cards never validated keep whatever they hold.
@@ -221,7 +221,7 @@ private slots:
         auto f = fixture();
         f->db->exec(QStringLiteral("UPDATE identifica SET Situacao='Encerrado'"));
         Validation v(*f->bingo, *f->db);
-        QCOMPARE(v.Label58(), QStringLiteral("Sem Bingo ativo no momento"));
+        QCOMPARE(v.activeTitle(), QStringLiteral("Sem Bingo ativo no momento"));
         QCOMPARE(texts(v.check(QStringLiteral("1")).notices), QStringList{NotExisting});
     }
 

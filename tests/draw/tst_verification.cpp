@@ -57,7 +57,7 @@ QStringList texts(const QList<Notice>& notices)
 // Card 12's chance-1 grid; card 345 holds the same one.
 const QList<int> WinningGrid = {1, 2, 3, 4, 16, 17, 18, 19, 31, 32, 33, 34, 46, 47, 48, 49, 61, 62, 63, 64};
 
-class Listener : public ConferenciaListener {
+class Listener : public VerificationListener {
 public:
     std::function<void()> onProgress;
     int cleared = 0;
@@ -125,22 +125,22 @@ class TestVerification : public QObject {
         m_bingo->tabIdent->open();
     }
 
-    std::unique_ptr<Conferencia> open()
+    std::unique_ptr<Verification> open()
     {
-        auto c = std::make_unique<Conferencia>(*m_bingo, *m_db);
-        c->FormCreate();
-        c->FormShow(false);
+        auto c = std::make_unique<Verification>(*m_bingo, *m_db);
+        c->readCardCounts();
+        c->prepareShow(false);
         return c;
     }
 
     // A running verification with the given options.
-    std::unique_ptr<Conferencia> started(int chance = 1, int condition = 2)
+    std::unique_ptr<Verification> started(int chance = 1, int condition = 2)
     {
         auto c = open();
         c->chooseChance(chance);
         c->chooseCondition(condition);
         ScriptedAsk a{{Yes}};
-        const Outcome o = c->bitbtn15Click(a.ask());
+        const Outcome o = c->startOrZero(a.ask());
         if (!o.done)
             qWarning() << texts(o.notices) << a.texts();
         return c;
@@ -191,7 +191,7 @@ private slots:
         m_services.reset();
     }
 
-    // bitbtn15Click's checks in their order: each refuses with its box and changes nothing.
+    // startOrZero's checks in their order: each refuses with its box and changes nothing.
     void startChecks_data()
     {
         QTest::addColumn<QString>("setup");
@@ -242,14 +242,14 @@ private slots:
         if (condition)
             c->chooseCondition(condition);
         ScriptedAsk a{{Yes}};
-        const Outcome o = c->bitbtn15Click(a.ask());
+        const Outcome o = c->startOrZero(a.ask());
         QVERIFY(!o.done);
         QVERIFY(a.asked.isEmpty());
         QCOMPARE(o.notices.size(), 1);
         QCOMPARE(o.notices[0].title, title);
         QCOMPARE(int(o.notices[0].icon), icon);
         QVERIFY2(o.notices[0].text.contains(text), qPrintable(o.notices[0].text));
-        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
         QVERIFY(c->view().optionsEnabled);
     }
 
@@ -273,43 +273,43 @@ private slots:
         c->chooseChance(2);
         c->chooseCondition(2);
         ScriptedAsk no{{No}};
-        Outcome o = c->bitbtn15Click(no.ask());
+        Outcome o = c->startOrZero(no.ask());
         QVERIFY(!o.done);
         QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Procedimento cancelado!")});
         QCOMPARE(no.asked.last().text, QStringLiteral("Deseja iniciar Conferência do Sorteio atual?"));
         QCOMPARE(no.asked.last().title, QStringLiteral("Orbalume 5.0"));
         QCOMPARE(no.asked.last().defaultButton, int(No));
         QCOMPARE(no.asked.first().text.startsWith(QStringLiteral("Assim que Houver um GANHADOR")), smallNotice);
-        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("INICIAR"));
-        QVERIFY(c->view().optionsEnabled && !c->view().BitBtn9Enabled && !c->view().optionCaptionsRed);
+        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QVERIFY(c->view().optionsEnabled && !c->view().takeBackEnabled && !c->view().optionCaptionsRed);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT PONTOS FROM cartelas WHERE Cartela=1")).toInt(), 9);
 
         ScriptedAsk yes{{Yes}};
-        o = c->bitbtn15Click(yes.ask());
+        o = c->startOrZero(yes.ask());
         QVERIFY(o.done);
         QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas")});
-        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("ZERAR"));
-        QVERIFY(!c->view().optionsEnabled && c->view().BitBtn9Enabled && c->view().optionCaptionsRed);
+        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QVERIFY(!c->view().optionsEnabled && c->view().takeBackEnabled && c->view().optionCaptionsRed);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM cartelas WHERE PONTOS=0 AND Pontos_Total_Maior=0 "
                                              "AND Tipo_ganha_maior IS NULL")).toInt(), 400);
 
-        c->BitBtn14Click(QStringLiteral("7"));
+        c->callNumber(QStringLiteral("7"));
         ScriptedAsk keep{{No}};
-        o = c->bitbtn15Click(keep.ask());
+        o = c->startOrZero(keep.ask());
         QCOMPARE(keep.asked.last().text, QStringLiteral("Deseja zerar a conferência atual do Sorteio?"));
-        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
         QVERIFY(!c->view().optionsEnabled);
-        QCOMPARE(c->view().LBL_TOTALPEDRAS_CHAM, QStringLiteral("1"));
+        QCOMPARE(c->view().calledCount, QStringLiteral("1"));
 
         // While a draw runs nothing is asked.
         m_bingo->SorteioIniciado = true;
         ScriptedAsk none;
-        o = c->bitbtn15Click(none.ask());
+        o = c->startOrZero(none.ask());
         QVERIFY(o.done);
         QVERIFY(none.asked.isEmpty());
-        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("INICIAR"));
-        QVERIFY(c->view().optionsEnabled && !c->view().BitBtn9Enabled);
-        QCOMPARE(c->MaiorPontuacao, 0);
+        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QVERIFY(c->view().optionsEnabled && !c->view().takeBackEnabled);
+        QCOMPARE(c->figures().highestScore, 0);
         QCOMPARE(m_bingo->PedrasConferidas, 0);
     }
 
@@ -319,46 +319,46 @@ private slots:
         auto c = started();
         Listener l;
         c->addListener(&l);
-        Outcome o = c->BitBtn14Click(QStringLiteral("7"));
+        Outcome o = c->callNumber(QStringLiteral("7"));
         QVERIFY(o.done);
         QCOMPARE(c->view().board[7], BoardColour::Yellow);
-        QCOMPARE(c->view().ListBox2, QStringList{QStringLiteral("07")});
-        QCOMPARE(c->view().LBL_TOTALPEDRAS_CHAM, QStringLiteral("1"));
+        QCOMPARE(c->view().calledNumbers, QStringList{QStringLiteral("07")});
+        QCOMPARE(c->view().calledCount, QStringLiteral("1"));
         QCOMPARE(rounds(), 1);
         QCOMPARE(l.cleared, 1);
 
-        o = c->BitBtn14Click(QStringLiteral("07"));
+        o = c->callNumber(QStringLiteral("07"));
         QVERIFY(!o.done);
         QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Esta pedra já foi Chamada, confira as pedras que já foram chamadas!")});
         for (const char* bad : {"0", "76", "99"}) {
-            o = c->BitBtn14Click(QString::fromLatin1(bad));
+            o = c->callNumber(QString::fromLatin1(bad));
             QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Pedra inválida, fora da grade(1..75)!")});
         }
         QCOMPARE(l.beeps, 3);
-        QCOMPARE(c->view().LBL_TOTALPEDRAS_CHAM, QStringLiteral("1"));
+        QCOMPARE(c->view().calledCount, QStringLiteral("1"));
 
-        c->BitBtn14Click(QStringLiteral("12"));
-        c->BitBtn14Click(QStringLiteral("34"));
+        c->callNumber(QStringLiteral("12"));
+        c->callNumber(QStringLiteral("34"));
         QCOMPARE(c->view().board[12], BoardColour::Lime);
         ScriptedAsk yes{{Yes}};
-        o = c->BitBtn9Click(QStringLiteral("34"), yes.ask());
+        o = c->takeBackNumber(QStringLiteral("34"), yes.ask());
         QVERIFY(o.done);
         QCOMPARE(yes.asked.first().text, QStringLiteral("Deseja Excluir a pedra informada[ 34 ]?"));
         QCOMPARE(c->view().board[34], BoardColour::Grey);
         QCOMPARE(c->view().board[12], BoardColour::Yellow);
         QCOMPARE(m_bingo->UltimaPedra, 12);
-        QCOMPARE(c->view().ListBox2, QStringList({QStringLiteral("07"), QStringLiteral("12")}));
+        QCOMPARE(c->view().calledNumbers, QStringList({QStringLiteral("07"), QStringLiteral("12")}));
 
         ScriptedAsk no{{No}};
-        o = c->BitBtn9Click(QStringLiteral("12"), no.ask());
+        o = c->takeBackNumber(QStringLiteral("12"), no.ask());
         QCOMPARE(texts(o.notices), QStringList{QStringLiteral("A Exclusão da pedra foi cancelada!")});
         QCOMPARE(c->view().board[12], BoardColour::Yellow);
         m_bingo->SorteioIniciado = true; // no question during a draw
-        o = c->BitBtn9Click(QStringLiteral("80"), {});
+        o = c->takeBackNumber(QStringLiteral("80"), {});
         QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Pedra inválida, fora da grade(1..75)!")});
-        o = c->BitBtn9Click(QStringLiteral("50"), {});
+        o = c->takeBackNumber(QStringLiteral("50"), {});
         QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Esta pedra não foi chamada ainda, confira realmente as pedras que já foram chamadas!")});
-        QCOMPARE(c->view().LBL_TOTALPEDRAS_CHAM, QStringLiteral("2"));
+        QCOMPARE(c->view().calledCount, QStringLiteral("2"));
         c->removeListener(&l);
     }
 
@@ -368,19 +368,19 @@ private slots:
     {
         auto c = open();
         c->chooseChance(2);
-        Outcome o = c->quinaMouseUp(true);
+        Outcome o = c->chooseQuina(true);
         QVERIFY(!c->view().quinaChecked);
         QVERIFY(o.notices.at(0).text.startsWith(QStringLiteral("Não é permitido a Conferência de QUINA em Cartelas com Dupla/Tripla")));
         c->chooseChance(1);
         c->chooseCondition(2);
-        o = c->quinaMouseUp(true);
+        o = c->chooseQuina(true);
         QVERIFY(c->view().quinaChecked);
         QCOMPARE(o.notices.at(0).icon, MsgIcon::Information);
-        QVERIFY(c->quinaMouseUp(false).done);
+        QVERIFY(c->chooseQuina(false).done);
         ScriptedAsk yes{{Yes}};
-        c->bitbtn15Click(yes.ask());
-        c->BitBtn14Click(QStringLiteral("9"));
-        o = c->quinaMouseUp(true);
+        c->startOrZero(yes.ask());
+        c->callNumber(QStringLiteral("9"));
+        o = c->chooseQuina(true);
         QVERIFY(!c->view().quinaChecked);
         QCOMPARE(texts(o.notices), QStringList{QStringLiteral("A QUINA só pode ser marcada antes da primeira pedra!")});
     }
@@ -404,7 +404,7 @@ private slots:
     {
         auto c = started(2, 2);
         for (const char* n : {"5", "12", "40"})
-            c->BitBtn14Click(QString::fromLatin1(n));
+            c->callNumber(QString::fromLatin1(n));
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-12-40"));
         QCOMPARE(round(QStringLiteral("NUM_PEDRA_CHAM")).toInt(), 3);
         QCOMPARE(round(QStringLiteral("HORA_INICIO")).toString(), QStringLiteral("20:00"));
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(round(QStringLiteral("NOME_EVENTO")).toString(), QStringLiteral("BINGO DA FESTA"));
         m_services->clock.at = m_services->clock.at.addSecs(600);
         m_bingo->SorteioIniciado = true;
-        c->BitBtn9Click(QStringLiteral("12"), {});
+        c->takeBackNumber(QStringLiteral("12"), {});
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-40"));
         QCOMPARE(round(QStringLiteral("NUM_PEDRA_CHAM")).toInt(), 2);
         QCOMPARE(round(QStringLiteral("HORA_INICIO")).toString(), QStringLiteral("20:00"));
@@ -426,17 +426,17 @@ private slots:
     {
         auto c = started(1, 2);
         for (int n : WinningGrid)
-            c->BitBtn14Click(QString::number(n));
-        QCOMPARE(c->MaiorPontuacao, 20);
-        QVERIFY(c->view().Timer2Running);
-        QCOMPARE(c->view().Label78, QStringLiteral("JÁ EXISTE GANHADOR..."));
+            c->callNumber(QString::number(n));
+        QCOMPARE(c->figures().highestScore, 20);
+        QVERIFY(c->view().bannerBlinking);
+        QCOMPARE(c->view().scoreHeading, QStringLiteral("JÁ EXISTE GANHADOR..."));
         QCOMPARE(round(QStringLiteral("CART_GANHA")).toString(), QStringLiteral("000012-000345"));
         m_bingo->SorteioIniciado = true;
-        c->BitBtn9Click(QStringLiteral("64"), {});
+        c->takeBackNumber(QStringLiteral("64"), {});
         // The winner went away with its number: the record says so.
         QVERIFY(round(QStringLiteral("CART_GANHA")).toString().isEmpty());
-        QVERIFY(!c->view().Timer2Running);
-        QCOMPARE(c->view().Label78, QStringLiteral("PONTUAÇÃO DAS CARTELAS"));
+        QVERIFY(!c->view().bannerBlinking);
+        QCOMPARE(c->view().scoreHeading, QStringLiteral("PONTUAÇÃO DAS CARTELAS"));
     }
 
     // `RODADA` counts the rounds of one day under one title; the title is a bound value.
@@ -463,19 +463,19 @@ private slots:
         m_bingo->tabIdent->open();
         {
             auto c = started();
-            c->BitBtn14Click(QStringLiteral("5"));
+            c->callNumber(QStringLiteral("5"));
         }
         m_services->clock.at = m_services->clock.at.addDays(daysLater);
         m_db->exec(QStringLiteral("UPDATE identifica SET TITULO=?"), {title});
         m_bingo->tabIdent->close();
         m_bingo->tabIdent->open();
         auto c = started();
-        c->BitBtn14Click(QStringLiteral("6"));
+        c->callNumber(QStringLiteral("6"));
         QCOMPARE(rounds(), 2);
         QCOMPARE(round(QStringLiteral("RODADA")).toInt(), rodada);
         QCOMPARE(round(QStringLiteral("NOME_EVENTO")).toString(), title);
         // Later numbers go to this round, never back to the first.
-        c->BitBtn14Click(QStringLiteral("7"));
+        c->callNumber(QStringLiteral("7"));
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM"), QStringLiteral("ASC")).toString(), QStringLiteral("05"));
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("06-07"));
     }
@@ -486,19 +486,19 @@ private slots:
     {
         {
             auto c = started();
-            c->BitBtn14Click(QStringLiteral("3"));
+            c->callNumber(QStringLiteral("3"));
         }
         auto c = started();
         m_bingo->SorteioIniciado = true;
-        c->BitBtn14Click(QStringLiteral("5"));
-        c->BitBtn9Click(QStringLiteral("5"), {});
+        c->callNumber(QStringLiteral("5"));
+        c->takeBackNumber(QStringLiteral("5"), {});
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QString());
-        c->BitBtn14Click(QStringLiteral("6"));
+        c->callNumber(QStringLiteral("6"));
         QCOMPARE(rounds(), 2);
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("06"));
 
         c->rounds().remove(c->codGrav());
-        c->BitBtn14Click(QStringLiteral("8"));
+        c->callNumber(QStringLiteral("8"));
         QCOMPARE(rounds(), 2);
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM"), QStringLiteral("ASC")).toString(), QStringLiteral("03"));
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("06-08"));
@@ -510,21 +510,21 @@ private slots:
     void failedStepRegistersNothing()
     {
         auto c = started();
-        c->BitBtn14Click(QStringLiteral("5"));
+        c->callNumber(QStringLiteral("5"));
         c->writePending();
         const QStringList before = cardScores();
         m_db->exec(QStringLiteral("CREATE TRIGGER nao BEFORE UPDATE ON Conf_Grav BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
-        Outcome o = c->BitBtn14Click(QStringLiteral("16"));
+        Outcome o = c->callNumber(QStringLiteral("16"));
         QVERIFY(!o.done);
         QCOMPARE(o.notices.size(), 1);
         QCOMPARE(o.notices[0].icon, MsgIcon::Error);
         QCOMPARE(c->view().board[16], BoardColour::Grey);
-        QCOMPARE(c->view().LBL_TOTALPEDRAS_CHAM, QStringLiteral("1"));
+        QCOMPARE(c->view().calledCount, QStringLiteral("1"));
         QCOMPARE(m_bingo->UltimaPedra, 5);
         c->writePending();
         QCOMPARE(cardScores(), before);
         m_db->exec(QStringLiteral("DROP TRIGGER nao"));
-        QVERIFY(c->BitBtn14Click(QStringLiteral("16")).done);
+        QVERIFY(c->callNumber(QStringLiteral("16")).done);
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-16"));
     }
 
@@ -540,12 +540,12 @@ private slots:
         l.onProgress = [&] {
             if (!called && c->busy()) {
                 called = true;
-                inner = c->BitBtn14Click(QStringLiteral("9"));
+                inner = c->callNumber(QStringLiteral("9"));
             }
         };
         c->addListener(&l);
         ScriptedAsk yes{{Yes}};
-        QVERIFY(c->bitbtn15Click(yes.ask()).done);
+        QVERIFY(c->startOrZero(yes.ask()).done);
         QVERIFY(called);
         QVERIFY(!inner.done);
         QCOMPARE(c->view().board[9], BoardColour::Grey);
@@ -560,21 +560,21 @@ private slots:
         {
             auto c = started(2, 2);
             for (int n : WinningGrid)
-                c->BitBtn14Click(QString::number(n));
+                c->callNumber(QString::number(n));
         }
         {
             auto c = started(1, 2);
-            c->BitBtn14Click(QStringLiteral("5"));
+            c->callNumber(QStringLiteral("5"));
         }
         auto c = open();
         const QList<RoundRecord> all = c->rounds().all();
         QCOMPARE(all.size(), 2);
         ScriptedAsk a;
-        Outcome o = c->retomarRodada(all[0], false, a.ask());
+        Outcome o = c->resumeRound(all[0], false, a.ask());
         QVERIFY(!o.done);
         QVERIFY(texts(o.notices).at(0).startsWith(QStringLiteral("Somente o último Registro é permitido")));
         QCOMPARE(c->view().chance, 0);
-        o = c->retomarRodada(all[0], true, a.ask());
+        o = c->resumeRound(all[0], true, a.ask());
         QVERIFY(!o.done);
         QVERIFY(texts(o.notices).at(0).startsWith(QStringLiteral("Selecione somente rodadas que não foi gravado o Ganhador")));
         QCOMPARE(c->view().chance, 2);
@@ -588,26 +588,26 @@ private slots:
         {
             auto c = started(3, 2);
             for (const char* n : {"5", "17", "33", "48", "70"})
-                c->BitBtn14Click(QString::fromLatin1(n));
+                c->callNumber(QString::fromLatin1(n));
             c->writePending();
             scores = cardScores();
             ScriptedAsk yes{{Yes}};
-            QVERIFY(c->bitbtn15Click(yes.ask()).done); // zeroed since
+            QVERIFY(c->startOrZero(yes.ask()).done); // zeroed since
         }
         auto c = open();
         const RoundRecord last = c->rounds().all().last();
         ScriptedAsk a{{Yes}};
         bool translucent = false;
-        const Outcome o = c->retomarRodada(last, true, a.ask(), [&](bool on) { translucent = on; });
+        const Outcome o = c->resumeRound(last, true, a.ask(), [&](bool on) { translucent = on; });
         QVERIFY(o.done && o.closeWindow);
         QVERIFY(!translucent);
         QCOMPARE(a.asked.first().text, QStringLiteral("Deseja reativar a Conferência dessa Rodada?"));
         QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Processo concluido com Sucesso!")});
-        QCOMPARE(c->RodadaRetomada, 1);
+        QCOMPARE(c->figures().resumedRound, 1);
         QCOMPARE(c->view().chance, 3);
         QVERIFY(!c->view().optionsEnabled);
-        QCOMPARE(c->view().bitbtn15Caption, QStringLiteral("ZERAR"));
-        QCOMPARE(c->view().ListBox2.join(QLatin1Char('-')), QStringLiteral("05-17-33-48-70"));
+        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().calledNumbers.join(QLatin1Char('-')), QStringLiteral("05-17-33-48-70"));
         c->writePending();
         QCOMPARE(cardScores(), scores);
         // The replay records the round anew, as its first number did.
@@ -621,37 +621,37 @@ private slots:
         {
             auto c = started(2, 2);
             for (const char* n : {"5", "17", "33"})
-                c->BitBtn14Click(QString::fromLatin1(n));
-            totals = {c->MaiorPontuacao, c->QtdMaiorPontos, c->MenorPontuacao, c->QtdMenorPontos};
+                c->callNumber(QString::fromLatin1(n));
+            totals = {c->figures().highestScore, c->figures().highestCount, c->figures().lowestScore, c->figures().lowestCount};
         }
         auto c = open();
         const RoundRecord last = c->rounds().all().last();
         ScriptedAsk a{{Yes}};
-        const Outcome o = c->retomarRodada(last, true, a.ask());
+        const Outcome o = c->resumeRound(last, true, a.ask());
         QVERIFY(o.done);
         QVERIFY(a.asked.first().text.startsWith(QStringLiteral("Foi detectado uma rodada anterior que não foi concluída.")));
         QCOMPARE(c->view().board[5], BoardColour::Lime);
         QCOMPARE(c->view().board[17], BoardColour::Lime);
         QCOMPARE(c->view().board[33], BoardColour::Yellow);
         QCOMPARE(m_bingo->UltimaPedra, 33);
-        QCOMPARE(c->view().LBL_TOTALPEDRAS_CHAM, QStringLiteral("3"));
-        QCOMPARE((ScoringTotals{c->MaiorPontuacao, c->QtdMaiorPontos, c->MenorPontuacao, c->QtdMenorPontos}), totals);
-        QCOMPARE(c->view().Lbl_maiorponto, QString::number(totals.maior));
+        QCOMPARE(c->view().calledCount, QStringLiteral("3"));
+        QCOMPARE((ScoringTotals{c->figures().highestScore, c->figures().highestCount, c->figures().lowestScore, c->figures().lowestCount}), totals);
+        QCOMPARE(c->view().topScore, QString::number(totals.maior));
         QVERIFY(!c->view().optionsEnabled);
-        QCOMPARE(c->RodadaRetomada, 1);
+        QCOMPARE(c->figures().resumedRound, 1);
         // The next number continues the same record.
-        QVERIFY(c->BitBtn14Click(QStringLiteral("61")).done);
+        QVERIFY(c->callNumber(QStringLiteral("61")).done);
         QCOMPARE(c->view().board[33], BoardColour::Lime);
         QCOMPARE(c->view().board[61], BoardColour::Yellow);
         QCOMPARE(rounds(), 1);
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-17-33-61"));
-        // A start from anywhere (the public display calls IniciarConf itself) ends the resumed
+        // A start from anywhere (the public display calls startOrZeroUnchecked itself) ends the resumed
         // round: the next game records a round of its own.
         m_bingo->SorteioIniciado = true;
-        QVERIFY(c->IniciarConf({}).done);
-        QCOMPARE(c->RodadaRetomada, 0);
-        QVERIFY(c->IniciarConf({}).done);
-        c->BitBtn14Click(QStringLiteral("9"));
+        QVERIFY(c->startOrZeroUnchecked({}).done);
+        QCOMPARE(c->figures().resumedRound, 0);
+        QVERIFY(c->startOrZeroUnchecked({}).done);
+        c->callNumber(QStringLiteral("9"));
         QCOMPARE(rounds(), 2);
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM"), QStringLiteral("ASC")).toString(), QStringLiteral("05-17-33-61"));
     }
@@ -662,12 +662,12 @@ private slots:
         {
             auto c = started(1, 2);
             for (int n : WinningGrid)
-                c->BitBtn14Click(QString::number(n));
+                c->callNumber(QString::number(n));
         }
         {
             auto c = started(3, 1 + 1);
             for (const char* n : {"5", "12", "40"})
-                c->BitBtn14Click(QString::fromLatin1(n));
+                c->callNumber(QString::fromLatin1(n));
         }
         RoundStore store(*m_db);
         const QString pdf = m_folder->file(QStringLiteral("rodadas.pdf"));
@@ -691,12 +691,12 @@ private slots:
     {
         auto c = started(3, 2);
         for (const char* n : {"5", "17", "33"})
-            c->BitBtn14Click(QString::fromLatin1(n));
+            c->callNumber(QString::fromLatin1(n));
         c->writePending();
         for (const char* n : {"48", "70", "2"})
-            c->BitBtn14Click(QString::fromLatin1(n));
+            c->callNumber(QString::fromLatin1(n));
         m_bingo->SorteioIniciado = true;
-        c->BitBtn9Click(QStringLiteral("17"), {});
+        c->takeBackNumber(QStringLiteral("17"), {});
         // What a power cut leaves: the committed journal, the cards of the last write.
         const QString crashed = m_folder->file(QStringLiteral("crash"));
         QDir().mkpath(crashed);

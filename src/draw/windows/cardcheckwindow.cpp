@@ -68,7 +68,7 @@ void paintLabel(QLabel* l, const QColor& background)
 std::array<BoardColour, 76> currentBoard()
 {
     std::array<BoardColour, 76> board{};
-    if (Conferencia* conf = conferencia())
+    if (Verification* conf = runningVerification())
         board = conf->view().board;
     return board;
 }
@@ -147,7 +147,7 @@ QFrame* TForm_conf::panel(int modelo, const char* name, int top, int perColumn, 
 void TForm_conf::exibir_conf(const QString& cartela)
 {
     app::BingoState* bingo = app::bingo();
-    Conferencia* conf = conferencia();
+    Verification* conf = runningVerification();
     const int modelo = conf ? conf->engine().modelo() : bingo && bingo->ModeloCartela ? bingo->ModeloCartela : 20;
     const QString table = conf ? conf->tableFile() : bingo ? bingo->TabelaCartelas : QStringLiteral("cartelas.DB");
     Panel20->setVisible(modelo == 20);
@@ -163,19 +163,19 @@ void TForm_conf::exibir_conf(const QString& cartela)
         showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         return;
     }
-    LBL_CARTELACONF->setText(c.LBL_CARTELACONF);
+    LBL_CARTELACONF->setText(c.cardText);
     QLabel* const* labels = modelo == 25 ? CF25_.data() : modelo == 15 ? CF15_.data() : CF_.data();
     for (int i = 0; i < c.n; ++i) {
         const int v = c.numbers[size_t(i)];
         labels[i]->setText(v > 0 ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString());
         paintLabel(labels[i], c.colours[size_t(i)] == CheckColour::Blue ? Blue : Silver);
     }
-    Label4->setText(c.Label4);
-    LBL_TL_FALTAM->setText(c.LBL_TL_FALTAM);
+    Label4->setText(c.missingCaption);
+    LBL_TL_FALTAM->setText(c.missingCount);
     Shape3->setVisible(c.countVisible);
     LBL_TL_FALTAM->setVisible(c.countVisible);
-    Label5->setText(c.Label5);
-    Label5->setVisible(!c.Label5.isEmpty());
+    Label5->setText(c.missingText);
+    Label5->setVisible(!c.missingText.isEmpty());
     if (c.notice)
         showNotice(*c.notice);
 }
@@ -212,7 +212,7 @@ void TForm_conf::keyPressEvent(QKeyEvent* e)
 void openCardCheck(TForm_conferencia* v)
 {
     TForm_conf check(v);
-    Conferencia* conf = v->conferencia();
+    Verification* conf = v->verification();
     const bool first = v->PageControl2->currentIndex() == 0;
     RankingModel* list = first ? v->Qry_Conf_maior : v->Qry_Conf_menor;
     QTableView* grid = first ? v->DBGrid5 : v->DBGrid1;
@@ -220,7 +220,7 @@ void openCardCheck(TForm_conferencia* v)
         const int row = std::max(grid->currentIndex().row(), 0);
         const int cartela = list->cartela(row);
         const ScoringEngine& e = conf->engine();
-        const int score = first ? conf->MaiorPontuacao : conf->MenorPontuacao;
+        const int score = first ? conf->figures().highestScore : conf->figures().lowestScore;
         check.CMB_TIPO->setCurrentIndex(presetChance(e, e.indexOf(cartela), score));
         check.exibir_conf(QString::number(cartela));
     } else {
@@ -236,7 +236,7 @@ class QuinaModel : public QAbstractTableModel {
 public:
     explicit QuinaModel(QObject* parent) : QAbstractTableModel(parent)
     {
-        Conferencia* conf = conferencia();
+        Verification* conf = runningVerification();
         if (!conf)
             return;
         const ScoringEngine& e = conf->engine();
@@ -342,7 +342,7 @@ void TForm_mostrarquina::Button4Click()
                                  "confirmar.")));
         return;
     }
-    Conferencia* conf = conferencia();
+    Verification* conf = runningVerification();
     Outcome o;
     {
         WaitCursor wait;

@@ -1,6 +1,6 @@
 #pragma once
 // The single-card check and the quina list. Both read the one verification
-// (`conferencia()`): its board tells which numbers were called, its cards which have a quina.
+// (`runningVerification()`): its board tells which numbers were called, its cards which have a quina.
 
 #include "draw/cardcheck.h"
 #include <QDialog>

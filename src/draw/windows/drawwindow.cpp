@@ -393,10 +393,10 @@ void TForm_sorteio::sync()
     QStringList shown;
     for (int i = 0; i < ListBox1->count(); ++i)
         shown << ListBox1->item(i)->text();
-    if (shown != v.ListBox1) {
+    if (shown != v.drawnBalls) {
         const QSignalBlocker block(ListBox1);
         ListBox1->clear();
-        ListBox1->addItems(v.ListBox1);
+        ListBox1->addItems(v.drawnBalls);
         for (int i = 0; i < ListBox1->count(); ++i)
             ListBox1->item(i)->setSizeHint(QSize(0, 56));
     }
@@ -406,56 +406,56 @@ void TForm_sorteio::sync()
         if (v.selected >= 0)
             ListBox1->scrollToItem(ListBox1->item(v.selected));
     }
-    Label106->setText(v.Label106);
-    Lbl_pedra->setText(v.Lbl_pedra);
-    Lbl_pedra->setVisible(v.Lbl_pedraVisible);
-    Lbl_pedra0->setText(v.Lbl_pedra0);
-    Lbl_pedra0->setVisible(v.Lbl_pedra0Visible);
-    cai1->setVisible(v.cai1);
-    cai2->setVisible(v.cai2);
-    cai3->setVisible(v.cai3);
-    cai_pedra->setVisible(v.cai_pedra);
-    image15->setVisible(v.image15);
-    Image11->setVisible(v.Image11 && !v.image15);
-    Img_amplia->setVisible(v.ampliaShown);
-    Lbl_pedra_MAIOR->setVisible(v.ampliaShown);
-    btn_ok->setVisible(v.ampliaShown);
-    Lbl_pedra_MAIOR->setText(v.Lbl_pedra_MAIOR);
-    if (v.ampliaShown) {
+    Label106->setText(v.drawnCount);
+    Lbl_pedra->setText(v.ball);
+    Lbl_pedra->setVisible(v.ballVisible);
+    Lbl_pedra0->setText(v.fallingBall);
+    Lbl_pedra0->setVisible(v.fallingBallVisible);
+    cai1->setVisible(v.fall1);
+    cai2->setVisible(v.fall2);
+    cai3->setVisible(v.fall3);
+    cai_pedra->setVisible(v.ballLanded);
+    image15->setVisible(v.knobTurned);
+    Image11->setVisible(v.knobHighlighted && !v.knobTurned);
+    Img_amplia->setVisible(v.enlargedShown);
+    Lbl_pedra_MAIOR->setVisible(v.enlargedShown);
+    btn_ok->setVisible(v.enlargedShown);
+    Lbl_pedra_MAIOR->setText(v.enlargedBall);
+    if (v.enlargedShown) {
         Img_amplia->raise();
         Lbl_pedra_MAIOR->raise();
         btn_ok->raise();
     }
-    Check_amplia->setChecked(v.Check_amplia);
-    if (v.Timer1Interval > 0 && !Timer1->isActive())
-        Timer1->start(v.Timer1Interval);
-    else if (v.Timer1Interval == 0)
+    Check_amplia->setChecked(v.enlargeOn);
+    if (v.fallInterval > 0 && !Timer1->isActive())
+        Timer1->start(v.fallInterval);
+    else if (v.fallInterval == 0)
         Timer1->stop();
-    CheckBox1->setChecked(v.CheckBox1Checked);
-    CheckBox1->setEnabled(v.CheckBox1Enabled);
-    LBL_TIPO_CONF->setText(v.LBL_TIPO_CONF);
-    LBL_TIPO_CONF->setVisible(v.LBL_TIPO_CONFVisible);
-    btn_confer->setVisible(v.btn_conferVisible);
-    Progresso_pontosSorteio->setVisible(v.gaugeVisible);
-    Shape2->resize(Shape2->width(), v.Shape2Height);
+    CheckBox1->setChecked(v.linked);
+    CheckBox1->setEnabled(v.linkEnabled);
+    LBL_TIPO_CONF->setText(v.controlType);
+    LBL_TIPO_CONF->setVisible(v.controlTypeVisible);
+    btn_confer->setVisible(v.verificationButtonVisible);
+    Progresso_pontosSorteio->setVisible(v.progressVisible);
+    Shape2->resize(Shape2->width(), v.linkPanelHeight);
     if (!m_blink->isActive())
-        Lbl_Avisa_ganha->setVisible(v.Lbl_Avisa_ganhaVisible);
-    LBL_MODELOBINGO->setText(v.LBL_MODELOBINGO);
+        Lbl_Avisa_ganha->setVisible(v.winnerBannerVisible);
+    LBL_MODELOBINGO->setText(v.modelText);
 }
 
 void TForm_sorteio::syncSpin()
 {
     const SpinView& s = m_spin->view();
-    Panel17->setVisible(s.Panel17Visible);
-    BitBtn22->setText(s.BitBtn22Caption);
-    BitBtn22->setAccessibleName(s.BitBtn22Caption);
-    Label65->setText(s.Label65);
-    Label67->setText(s.Label67);
-    LBL_NUM_SORT_AMPLIAR->setText(s.Label65);
-    LBL_PAGO_AMPLI->setText(s.Label67);
-    if (s.Timer3Interval > 0 && !Timer3->isActive())
-        Timer3->start(s.Timer3Interval);
-    else if (s.Timer3Interval == 0)
+    Panel17->setVisible(s.panelVisible);
+    BitBtn22->setText(s.toggleCaption);
+    BitBtn22->setAccessibleName(s.toggleCaption);
+    Label65->setText(s.cardNumber);
+    Label67->setText(s.paidText);
+    LBL_NUM_SORT_AMPLIAR->setText(s.cardNumber);
+    LBL_PAGO_AMPLI->setText(s.paidText);
+    if (s.spinInterval > 0 && !Timer3->isActive())
+        Timer3->start(s.spinInterval);
+    else if (s.spinInterval == 0)
         Timer3->stop();
     if (s.fullPanel != Panel_ampliar_sort->isVisible())
         setFullPanel(s.fullPanel);
@@ -485,29 +485,29 @@ void TForm_sorteio::tell(const DrawOutcome& o)
 
 void TForm_sorteio::Lbl_ligaClick()
 {
-    tell(m_draw->Lbl_ligaClick(askThroughDialogs()));
+    tell(m_draw->turnKnob(askThroughDialogs()));
 }
 
 void TForm_sorteio::Lbl_ligaMouseMove()
 {
-    m_draw->Lbl_ligaMouseMove();
+    m_draw->highlightKnob();
     sync();
 }
 
 void TForm_sorteio::Timer1Timer()
 {
-    tell(m_draw->Timer1Timer());
+    tell(m_draw->fallStep());
 }
 
 void TForm_sorteio::B_sorteioClick()
 {
-    tell(m_draw->B_sorteioClick(askThroughDialogs()));
+    tell(m_draw->takeBackSelected(askThroughDialogs()));
 }
 
 void TForm_sorteio::B_exc_sorteioClick()
 {
-    tell(m_draw->B_exc_sorteioClick(askThroughDialogs()));
-    if (!m_draw->view().Lbl_Avisa_ganhaVisible) {
+    tell(m_draw->zeroDraw(askThroughDialogs()));
+    if (!m_draw->view().winnerBannerVisible) {
         m_blink->stop();
         Lbl_Avisa_ganha->hide();
     }
@@ -517,8 +517,8 @@ void TForm_sorteio::CheckBox1MouseUp()
 {
     if (CheckBox1->isChecked() && !m_verification) {
         m_verification = new TForm_conferencia(this);
-        Conferencia* conf = m_verification->conferencia();
-        if (!conf || draw::conferencia() != conf) {
+        Verification* conf = m_verification->verification();
+        if (!conf || draw::runningVerification() != conf) {
             // Without its own verification the draw cannot link.
             delete m_verification;
             m_verification = nullptr;
@@ -543,7 +543,7 @@ void TForm_sorteio::unlink()
     if (!m_verification)
         return;
     m_draw->linkOff();
-    if (Conferencia* conf = m_verification->conferencia())
+    if (Verification* conf = m_verification->verification())
         conf->removeListener(this);
     m_blink->stop();
     delete m_verification;
@@ -560,39 +560,39 @@ void TForm_sorteio::btn_conferClick()
 
 void TForm_sorteio::Check_ampliaMouseUp()
 {
-    tell(m_draw->Check_ampliaMouseUp(Check_amplia->isChecked()));
+    tell(m_draw->setEnlarge(Check_amplia->isChecked()));
 }
 
 void TForm_sorteio::btn_okClick()
 {
-    m_draw->btn_okClick();
+    m_draw->closeEnlarged();
     sync();
 }
 
 void TForm_sorteio::BitBtn22Click()
 {
-    const DrawOutcome o = m_spin->BitBtn22Click();
+    const DrawOutcome o = m_spin->togglePanel();
     showNotices(o.notices);
     syncSpin();
 }
 
 void TForm_sorteio::BitBtn23Click()
 {
-    const DrawOutcome o = m_spin->BitBtn23Click(Check_pagas->isChecked());
+    const DrawOutcome o = m_spin->startSpin(Check_pagas->isChecked());
     syncSpin();
     showNotices(o.notices);
 }
 
 void TForm_sorteio::Timer3Timer()
 {
-    const DrawOutcome o = m_spin->Timer3Timer(Check_pagas->isChecked());
+    const DrawOutcome o = m_spin->spinTick(Check_pagas->isChecked());
     syncSpin();
     showNotices(o.notices);
 }
 
 void TForm_sorteio::Image2Click()
 {
-    m_spin->Image2Click();
+    m_spin->enlargePanel();
     syncSpin();
 }
 
@@ -602,7 +602,7 @@ void TForm_sorteio::FormShow()
 {
     if (app::bingo())
         app::bingo()->VerificarBaseCartelas();
-    m_draw->FormShow();
+    m_draw->prepareShow();
     sync();
     Lbl_liga->setFocus();
 }
@@ -660,7 +660,7 @@ void TForm_sorteio::done(int r)
         return;
     }
     QList<Notice> notices;
-    if (!m_draw->FormClose(notices)) {
+    if (!m_draw->mayClose(notices)) {
         showNotices(notices);
         return;
     }

@@ -23,7 +23,7 @@ namespace orb::draw {
 
 class TForm_conferencia;
 
-class TForm_sorteio : public QDialog, public ConferenciaListener {
+class TForm_sorteio : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
     explicit TForm_sorteio(QWidget* parent = nullptr);
@@ -93,7 +93,7 @@ public:
     void Image3Click();
     void FormShow();
 
-    // ConferenciaListener
+    // VerificationListener
     void progressChanged(int value, int maximum) override;
     void winnerBanner(bool blinking) override;
 

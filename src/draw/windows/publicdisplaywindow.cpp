@@ -60,7 +60,7 @@ QString publicFolder()
 } // namespace
 
 TForm_telacheia::TForm_telacheia(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_conf(conferencia()), m_display(publicFolder())
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_conf(runningVerification()), m_display(publicFolder())
 {
     setObjectName(QStringLiteral("TForm_telacheia"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
@@ -86,7 +86,7 @@ TForm_telacheia::TForm_telacheia(QWidget* parent)
 
 TForm_telacheia::~TForm_telacheia()
 {
-    if (m_conf && conferencia() == m_conf)
+    if (m_conf && runningVerification() == m_conf)
         m_conf->removeListener(this);
 }
 
@@ -170,7 +170,7 @@ void TForm_telacheia::buildUi()
     Panel_num_amplia = new ImageButton(Panel_tela);
     Panel_num_amplia->setObjectName(QStringLiteral("Panel_num_amplia"));
     Panel_num_amplia->setStyleSheet(QStringLiteral("QLabel#Panel_num_amplia { background: black; border: 2px solid #ffd24a; }"));
-    Panel_num_amplia->setGeometry(PublicDisplay::AmpliaLeft, PublicDisplay::AmpliaTop, 420, 225);
+    Panel_num_amplia->setGeometry(PublicDisplay::EnlargedLeft, PublicDisplay::EnlargedTop, 420, 225);
     Panel_num_amplia->setAccessibleName(QStringLiteral("Pedra ampliada"));
     Image_bola_amplia = new QLabel(Panel_num_amplia);
     Image_bola_amplia->setObjectName(QStringLiteral("Image_bola_amplia"));
@@ -185,7 +185,7 @@ void TForm_telacheia::buildUi()
     LBL_NUM_AMPLIA->setAccessibleName(QStringLiteral("Número ampliado"));
     IMG_PUBLIC_AMPLIA = new ImageButton(Panel_num_amplia);
     IMG_PUBLIC_AMPLIA->setObjectName(QStringLiteral("IMG_PUBLIC_AMPLIA"));
-    IMG_PUBLIC_AMPLIA->setGeometry(12, 226, PublicDisplay::AmpliaBox.width(), PublicDisplay::AmpliaBox.height());
+    IMG_PUBLIC_AMPLIA->setGeometry(12, 226, PublicDisplay::EnlargedBox.width(), PublicDisplay::EnlargedBox.height());
     IMG_PUBLIC_AMPLIA->setAlignment(Qt::AlignCenter);
     IMG_PUBLIC_AMPLIA->setAccessibleName(QStringLiteral("Imagem do patrocinador"));
     Panel_num_amplia->hide();
@@ -229,19 +229,19 @@ void TForm_telacheia::syncBoard()
 {
     if (!m_conf)
         return;
-    const ConferenciaView& v = m_conf->view();
+    const VerificationView& v = m_conf->view();
     m_display.verificationChanged(*m_conf);
     for (int n = 1; n <= 75; ++n) {
         const BoardColour c = v.board[size_t(n)];
         setColour(N[size_t(n)], boardColour(c));
     }
-    const bool running = v.bitbtn15Caption == QLatin1String("ZERAR");
+    const bool running = v.startCaption == QLatin1String("ZERAR");
     btn_iniciar->setText(running ? QStringLiteral("&Zerar") : QStringLiteral("&Iniciar"));
     btn_iniciar->setAccessibleName(running ? QStringLiteral("Zerar") : QStringLiteral("Iniciar"));
     // Linked to the electronic draw, the numbers, the start and the zeroing come from the draw.
     const bool own = !m_conf->linked();
-    btn_excluir->setEnabled(v.BitBtn9Enabled && own);
-    btn_incluir->setEnabled((running || v.LBL_TOTALPEDRAS_CHAM.toInt() > 0) && own);
+    btn_excluir->setEnabled(v.takeBackEnabled && own);
+    btn_incluir->setEnabled((running || v.calledCount.toInt() > 0) && own);
     btn_iniciar->setEnabled(own);
     Txt_pedra->setEnabled(own);
 }
@@ -249,17 +249,17 @@ void TForm_telacheia::syncBoard()
 void TForm_telacheia::paintState()
 {
     const PublicDisplay& d = m_display;
-    Panel_num_amplia->setGeometry(PublicDisplay::AmpliaLeft, PublicDisplay::AmpliaTop, Panel_num_amplia->width(), d.ampliaHeight);
-    LBL_NUM_AMPLIA->setText(d.LBL_NUM_AMPLIA);
-    if (d.ampliaPicture != m_shownAmplia) {
-        m_shownAmplia = d.ampliaPicture;
-        const QImage img = m_shownAmplia.isEmpty() ? QImage() : m_display.pictures().picture(m_shownAmplia, PublicDisplay::AmpliaBox);
+    Panel_num_amplia->setGeometry(PublicDisplay::EnlargedLeft, PublicDisplay::EnlargedTop, Panel_num_amplia->width(), d.enlargedHeight);
+    LBL_NUM_AMPLIA->setText(d.enlargedNumber);
+    if (d.enlargedPicture != m_shownAmplia) {
+        m_shownAmplia = d.enlargedPicture;
+        const QImage img = m_shownAmplia.isEmpty() ? QImage() : m_display.pictures().picture(m_shownAmplia, PublicDisplay::EnlargedBox);
         if (img.isNull())
             IMG_PUBLIC_AMPLIA->clear();
         else
             IMG_PUBLIC_AMPLIA->setPixmap(QPixmap::fromImage(img));
     }
-    IMG_PUBLIC_AMPLIA->setVisible(d.ampliaHeight > 225);
+    IMG_PUBLIC_AMPLIA->setVisible(d.enlargedHeight > 225);
     Panel_num_amplia->setVisible(d.enlargedShowing);
     if (d.enlargedShowing)
         Panel_num_amplia->raise();
@@ -295,7 +295,7 @@ void TForm_telacheia::FormShow()
     QFile f(help);
     if (f.open(QIODevice::ReadOnly))
         RichEdit1->setHtml(QString::fromUtf8(f.readAll()));
-    m_display.FormShow();
+    m_display.prepareShow();
     placePanels();
     syncBoard();
     paintState();
@@ -335,7 +335,7 @@ void TForm_telacheia::btn_incluirClick()
         Txt_pedra->setFocus();
     showNotices(e.notices);
     if (e.registerNumber) {
-        const Outcome o = m_conf->BitBtn14Click(e.number);
+        const Outcome o = m_conf->callNumber(e.number);
         showNotices(o.notices);
         showWinnerAlert();
     }
@@ -344,7 +344,7 @@ void TForm_telacheia::btn_incluirClick()
 void TForm_telacheia::btn_excluirClick()
 {
     if (m_conf)
-        showNotices(m_conf->BitBtn9Click(Txt_pedra->text(), askThroughDialogs()).notices);
+        showNotices(m_conf->takeBackNumber(Txt_pedra->text(), askThroughDialogs()).notices);
 }
 
 void TForm_telacheia::btn_iniciarClick()
@@ -352,7 +352,7 @@ void TForm_telacheia::btn_iniciarClick()
     if (!m_conf)
         return;
     // The verification's own start, with every check and question it asks.
-    const Outcome o = m_conf->bitbtn15Click(askThroughDialogs());
+    const Outcome o = m_conf->startOrZero(askThroughDialogs());
     showNotices(o.notices);
     if (o.done) {
         Txt_pedra->setFocus();
@@ -376,13 +376,13 @@ void TForm_telacheia::Timer1Timer()
 
 void TForm_telacheia::Panel_num_ampliaClick()
 {
-    m_display.ampliaClicked();
+    m_display.closeEnlarged();
     paintState();
 }
 
 void TForm_telacheia::LBL_NUM_AMPLIAClick()
 {
-    m_display.numberClicked();
+    m_display.hideEnlargedNumber();
     paintState();
 }
 
@@ -408,7 +408,7 @@ void TForm_telacheia::F7()
 
 // ---- listener ----
 
-void TForm_telacheia::conferenciaChanged() { syncBoard(); }
+void TForm_telacheia::verificationChanged() { syncBoard(); }
 
 void TForm_telacheia::progressChanged(int value, int maximum)
 {
@@ -429,7 +429,7 @@ void TForm_telacheia::beep() { QApplication::beep(); }
 void TForm_telacheia::done(int r)
 {
     if (m_conf)
-        m_conf->TelaCheiaAberta = 0;
+        m_conf->setDisplayOpen(false);
     Timer1->stop();
     QDialog::done(r);
 }

@@ -22,7 +22,7 @@ class ImageButton;
 
 namespace orb::draw {
 
-class TForm_telacheia : public QDialog, public ConferenciaListener {
+class TForm_telacheia : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
     // `parent` is the verification window when it opens the display.
@@ -73,8 +73,8 @@ public:
     void Button6Click();
     void F7();
 
-    // ConferenciaListener
-    void conferenciaChanged() override;
+    // VerificationListener
+    void verificationChanged() override;
     void progressChanged(int value, int maximum) override;
     void numberEditCleared() override;
     void winnerNotice() override;
@@ -96,7 +96,7 @@ private:
     void placePanels();
     void showWinnerAlert();
     bool windowKey(int key);
-    Conferencia* m_conf;
+    Verification* m_conf;
     PublicDisplay m_display;
     QString m_shownSponsor;
     QString m_shownAmplia;

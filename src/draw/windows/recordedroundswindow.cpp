@@ -77,7 +77,7 @@ QVariant RoundsModel::headerData(int section, Qt::Orientation o, int role) const
 
 // ---- the window ----
 
-TForm_CONF_GRAVADA::TForm_CONF_GRAVADA(Conferencia* conferencia, QWidget* parent) : QDialog(parent), m_conf(conferencia)
+TForm_CONF_GRAVADA::TForm_CONF_GRAVADA(Verification* verification, QWidget* parent) : QDialog(parent), m_conf(verification)
 {
     setObjectName(QStringLiteral("TForm_CONF_GRAVADA"));
     setWindowTitle(QStringLiteral("ORBALUME 5 "));
@@ -199,7 +199,7 @@ void TForm_CONF_GRAVADA::Excluir1Click()
     const RoundRecord* r = selected();
     if (!r || !m_conf)
         return;
-    const Outcome o = m_conf->excluirRodada(r->codGrav, askThroughDialogs());
+    const Outcome o = m_conf->deleteRound(r->codGrav, askThroughDialogs());
     showNotices(o.notices);
     if (o.done)
         reload();
@@ -209,7 +209,7 @@ void TForm_CONF_GRAVADA::BitBtn1Click()
 {
     if (!m_conf)
         return;
-    const Outcome o = m_conf->zerarRodadas(askThroughDialogs());
+    const Outcome o = m_conf->deleteAllRounds(askThroughDialogs());
     if (o.done)
         reload();
     showNotices(o.notices);
@@ -241,7 +241,7 @@ void TForm_CONF_GRAVADA::BitBtn2Click()
         return;
     const RoundRecord chosen = *r;
     const bool isLast = chosen.codGrav == TAB_CONF_GRAV->rounds().last().codGrav;
-    const Outcome o = m_conf->retomarRodada(chosen, isLast, askThroughDialogs(), [this](bool on) {
+    const Outcome o = m_conf->resumeRound(chosen, isLast, askThroughDialogs(), [this](bool on) {
         setWindowOpacity(on ? 70.0 / 255.0 : 1.0);
         if (on)
             repaint();

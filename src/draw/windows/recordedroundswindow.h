@@ -20,7 +20,7 @@ class ImageButton;
 
 namespace orb::draw {
 
-class Conferencia;
+class Verification;
 
 // `TAB_CONF_GRAV` as the grid shows it.
 class RoundsModel : public QAbstractTableModel {
@@ -41,7 +41,7 @@ private:
 class TForm_CONF_GRAVADA : public QDialog {
     Q_OBJECT
 public:
-    TForm_CONF_GRAVADA(Conferencia* conferencia, QWidget* parent = nullptr);
+    TForm_CONF_GRAVADA(Verification* verification, QWidget* parent = nullptr);
 
     QTableView* DBGrid1;
     RoundsModel* TAB_CONF_GRAV;
@@ -66,7 +66,7 @@ public:
     void reload();
 
 private:
-    Conferencia* m_conf;
+    Verification* m_conf;
 };
 
 } // namespace orb::draw

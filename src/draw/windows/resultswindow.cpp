@@ -69,7 +69,7 @@ void counters(QWidget* tab, QLabel*& pedras, QLabel*& pontos, QLabel*& cartelas,
 
 // ---- results ----
 
-TForm_resultados::TForm_resultados(Conferencia* conf, bool fromAlert, QWidget* parent)
+TForm_resultados::TForm_resultados(Verification* conf, bool fromAlert, QWidget* parent)
     : QDialog(parent), m_conf(conf), m_fromAlert(fromAlert)
 {
     setObjectName(QStringLiteral("TForm_resultados"));
@@ -111,17 +111,17 @@ void TForm_resultados::FormShow()
     PageControl1->setTabVisible(0, v.firstTabVisible);
     PageControl1->setTabVisible(1, v.secondTabVisible);
     PageControl1->setCurrentIndex(v.currentTab);
-    LBL_PEDRAS1->setText(v.pedrasChamadas);
-    LBL_PEDRAS2->setText(v.pedrasChamadas);
-    LBL_PONTOS1->setText(v.pontosMaior);
-    LBL_CARTELAS1->setText(v.cartelasMaior);
-    LBL_PONTOS2->setText(v.pontosMenor);
-    LBL_CARTELAS2->setText(v.cartelasMenor);
+    LBL_PEDRAS1->setText(v.calledCount);
+    LBL_PEDRAS2->setText(v.calledCount);
+    LBL_PONTOS1->setText(v.highestScore);
+    LBL_CARTELAS1->setText(v.highestCards);
+    LBL_PONTOS2->setText(v.lowestScore);
+    LBL_CARTELAS2->setText(v.lowestCards);
 }
 
 // ---- winner alert ----
 
-TForm_cs::TForm_cs(Conferencia* conf, QWidget* parent) : QDialog(parent), m_conf(conf)
+TForm_cs::TForm_cs(Verification* conf, QWidget* parent) : QDialog(parent), m_conf(conf)
 {
     setObjectName(QStringLiteral("TForm_cs"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));

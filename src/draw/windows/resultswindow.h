@@ -16,7 +16,7 @@ class TForm_resultados : public QDialog {
     Q_OBJECT
 public:
     // `fromAlert`: opened by F7 on the winner alert.
-    TForm_resultados(Conferencia* conf, bool fromAlert, QWidget* parent = nullptr);
+    TForm_resultados(Verification* conf, bool fromAlert, QWidget* parent = nullptr);
 
     QLabel* LBL_NOMERESULTADOS;
     QTabWidget* PageControl1;
@@ -34,14 +34,14 @@ public:
     void FormShow();
 
 private:
-    Conferencia* m_conf;
+    Verification* m_conf;
     bool m_fromAlert;
 };
 
 class TForm_cs : public QDialog {
     Q_OBJECT
 public:
-    TForm_cs(Conferencia* conf, QWidget* parent = nullptr);
+    TForm_cs(Verification* conf, QWidget* parent = nullptr);
 
     QLabel* Label1;   // "JÁ EXISTE GANHADOR..."
     QLabel* Label2;   // "Verifique se foi Paga!"
@@ -55,7 +55,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    Conferencia* m_conf;
+    Verification* m_conf;
 };
 
 } // namespace orb::draw

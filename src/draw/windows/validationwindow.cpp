@@ -362,7 +362,7 @@ void TForm_validar::FormShow()
     if (app::bingo())
         app::bingo()->VerificarBaseCartelas();
     try {
-        Label58->setText(m_val->Label58());
+        Label58->setText(m_val->activeTitle());
     } catch (const DbError& e) {
         showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
     }
@@ -416,7 +416,7 @@ void TForm_validar::Button7Click()
         buyer = {dateOf(DateEdit1), ed_comprador->text(), ed_telefone->text(), ed_endereco->text(), ed_cidade->text()};
     const ValidationOutcome o = m_val->write(CMB_TIPO->currentIndex() + 1, extra, buyer);
     lockType();
-    LBL_ULTIMA_VALID->setText(m_val->LBL_ULTIMA_VALID());
+    LBL_ULTIMA_VALID->setText(m_val->lastValidated());
     showNotices(o.notices);
     if (!o.done)
         return;

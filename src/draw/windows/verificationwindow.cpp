@@ -81,7 +81,7 @@ QRadioButton* radio(QWidget* parent, const char* name, const QRect& r, const QSt
 
 // ---- the ranking grids ----
 
-RankingModel::RankingModel(Conferencia* conf, bool fewest, QObject* parent)
+RankingModel::RankingModel(Verification* conf, bool fewest, QObject* parent)
     : QAbstractTableModel(parent), m_conf(conf), m_fewest(fewest)
 {
 }
@@ -195,8 +195,8 @@ TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
     {
         WaitCursor wait;
         try {
-            m_conf = std::make_unique<Conferencia>(*bingo, *app::dm()->Database1);
-            m_conf->FormCreate();
+            m_conf = std::make_unique<Verification>(*bingo, *app::dm()->Database1);
+            m_conf->readCardCounts();
         } catch (const DbError& e) {
             showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         }
@@ -487,13 +487,13 @@ void TForm_conferencia::sync()
     if (!m_conf)
         return;
     m_syncing = true;
-    const ConferenciaView& v = m_conf->view();
-    bitbtn15->setText(v.bitbtn15Caption);
-    bitbtn15->setAccessibleName(v.bitbtn15Caption);
+    const VerificationView& v = m_conf->view();
+    bitbtn15->setText(v.startCaption);
+    bitbtn15->setAccessibleName(v.startCaption);
     // Linked to the draw, numbers, starts and zeroings come from the draw only.
     const bool own = !m_conf->linked();
-    BitBtn9->setEnabled(v.BitBtn9Enabled && own);
-    BitBtn14->setEnabled(v.BitBtn14Enabled && own);
+    BitBtn9->setEnabled(v.takeBackEnabled && own);
+    BitBtn14->setEnabled(v.callEnabled && own);
     bitbtn15->setEnabled(own);
     Txt_pedra->setEnabled(own);
     const std::array<QRadioButton*, 3> rc{RDB_C1, RDB_C2, RDB_C3};
@@ -523,26 +523,26 @@ void TForm_conferencia::sync()
     Shp_quina->setVisible(v.quinaVisible);
     check_quina->setEnabled(v.quinaEnabled);
     check_quina->setChecked(v.quinaChecked);
-    Label78->setText(v.Label78);
-    if (!v.Timer2Running) {
+    Label78->setText(v.scoreHeading);
+    if (!v.bannerBlinking) {
         Timer2->stop();
-        Label78->setVisible(v.Label78Visible);
+        Label78->setVisible(v.scoreHeadingVisible);
     } else if (!Timer2->isActive()) {
         Timer2->start(300);
     }
-    Lbl_maiorponto->setText(v.Lbl_maiorponto);
-    LBL_NUM_CART_PONTUADAS->setText(v.LBL_NUM_CART_PONTUADAS);
-    LBL_TOTALPEDRAS_CHAM->setText(v.LBL_TOTALPEDRAS_CHAM);
-    Label7->setText(v.Label7);
-    LBL_MODELOBINGO->setText(v.LBL_MODELOBINGO);
-    LBL_TOTAL_PREP->setText(v.LBL_TOTAL_PREP);
-    LBL_TOTAL_VAL->setText(v.LBL_TOTAL_VAL);
+    Lbl_maiorponto->setText(v.topScore);
+    LBL_NUM_CART_PONTUADAS->setText(v.scoredCards);
+    LBL_TOTALPEDRAS_CHAM->setText(v.calledCount);
+    Label7->setText(v.progressCaption);
+    LBL_MODELOBINGO->setText(v.modelText);
+    LBL_TOTAL_PREP->setText(v.preparedCount);
+    LBL_TOTAL_VAL->setText(v.validatedCount);
     QPalette p = Panel16->palette();
-    p.setColor(QPalette::Window, v.Panel16White ? QColor(Qt::white) : QColor(227, 245, 165));
+    p.setColor(QPalette::Window, v.scorePanelWhite ? QColor(Qt::white) : QColor(227, 245, 165));
     Panel16->setPalette(p);
-    Panel_desat_menosPonto->setVisible(v.menosPontosCovered);
-    DBGrid1->setEnabled(!v.menosPontosCovered);
-    if (v.menosPontosCovered) {
+    Panel_desat_menosPonto->setVisible(v.fewestPointsCovered);
+    DBGrid1->setEnabled(!v.fewestPointsCovered);
+    if (v.fewestPointsCovered) {
         const QRect tab = PageControl2->tabBar()->tabRect(1);
         Panel_apoio_menospontos->setGeometry(QRect(PageControl2->mapTo(this, tab.topLeft()), tab.size()));
         Panel_apoio_menospontos->show();
@@ -554,9 +554,9 @@ void TForm_conferencia::sync()
         const BoardColour c = v.board[size_t(n)];
         setColour(Lbl_pedras[size_t(n)], boardColour(c));
     }
-    if (ListBox2->count() != v.ListBox2.size() || (ListBox2->count() && ListBox2->item(ListBox2->count() - 1)->text() != v.ListBox2.last())) {
+    if (ListBox2->count() != v.calledNumbers.size() || (ListBox2->count() && ListBox2->item(ListBox2->count() - 1)->text() != v.calledNumbers.last())) {
         ListBox2->clear();
-        ListBox2->addItems(v.ListBox2);
+        ListBox2->addItems(v.calledNumbers);
     }
     if (PageControl2->currentIndex() != v.tab)
         PageControl2->setCurrentIndex(v.tab);
@@ -572,7 +572,7 @@ void TForm_conferencia::tell(const Outcome& o)
 
 // ---- listener ----
 
-void TForm_conferencia::conferenciaChanged() { sync(); }
+void TForm_conferencia::verificationChanged() { sync(); }
 
 void TForm_conferencia::progressChanged(int value, int maximum)
 {
@@ -621,19 +621,19 @@ void TForm_conferencia::quinaAlert(const QList<int>& cartelas)
 void TForm_conferencia::bitbtn15Click()
 {
     if (m_conf)
-        tell(m_conf->bitbtn15Click(askThroughDialogs()));
+        tell(m_conf->startOrZero(askThroughDialogs()));
 }
 
 void TForm_conferencia::BitBtn14Click()
 {
     if (m_conf)
-        tell(m_conf->BitBtn14Click(Txt_pedra->text()));
+        tell(m_conf->callNumber(Txt_pedra->text()));
 }
 
 void TForm_conferencia::BitBtn9Click()
 {
     if (m_conf)
-        tell(m_conf->BitBtn9Click(Txt_pedra->text(), askThroughDialogs()));
+        tell(m_conf->takeBackNumber(Txt_pedra->text(), askThroughDialogs()));
 }
 
 void TForm_conferencia::RDB_CClick(int chance)
@@ -645,7 +645,7 @@ void TForm_conferencia::RDB_CClick(int chance)
 void TForm_conferencia::RDB_CMouseUp()
 {
     if (m_conf && !m_syncing)
-        tell(m_conf->chanceMouseUp());
+        tell(m_conf->confirmChance());
 }
 
 void TForm_conferencia::RDB_CONDClick(int condition)
@@ -657,25 +657,25 @@ void TForm_conferencia::RDB_CONDClick(int condition)
 void TForm_conferencia::check_quinaMouseUp()
 {
     if (m_conf && !m_syncing)
-        tell(m_conf->quinaMouseUp(check_quina->isChecked()));
+        tell(m_conf->chooseQuina(check_quina->isChecked()));
 }
 
 void TForm_conferencia::Label17Click()
 {
     if (m_conf)
-        showNotice(m_conf->Label17Click());
+        showNotice(m_conf->mixedChancesHelp());
 }
 
 void TForm_conferencia::TabSheet1Show()
 {
     if (m_conf && !m_syncing)
-        m_conf->TabSheet1Show();
+        m_conf->showMostPoints();
 }
 
 void TForm_conferencia::TabSheet2Show()
 {
     if (m_conf && !m_syncing)
-        m_conf->TabSheet2Show();
+        m_conf->showFewestPoints();
 }
 
 void TForm_conferencia::Panel_apoio_menospontosClick() { PageControl2->setCurrentIndex(1); }
@@ -683,7 +683,7 @@ void TForm_conferencia::Panel_apoio_menospontosClick() { PageControl2->setCurren
 void TForm_conferencia::Img_ativarClick()
 {
     if (m_conf)
-        showNotice(m_conf->Img_ativarClick());
+        showNotice(m_conf->fewestPointsSettingHelp());
 }
 
 void TForm_conferencia::Image20Click()
@@ -696,7 +696,7 @@ void TForm_conferencia::Image21Click()
 {
     if (!Image21->isEnabled() || !m_conf)
         return;
-    const ConferenciaView& v = m_conf->view();
+    const VerificationView& v = m_conf->view();
     if (v.chance == 0) {
         showNotice(plainNotice(QStringLiteral("Informe que Tipo de Chance em CONTROLE DE CONFERÊNCIA que será usado neste Sorteio!")));
         return;
@@ -706,10 +706,10 @@ void TForm_conferencia::Image21Click()
         return;
     }
     if (QWidget* w = app::createWindow(QStringLiteral("TForm_telacheia"), this)) {
-        m_conf->TelaCheiaAberta = 1;
+        m_conf->setDisplayOpen(true);
         if (auto* d = qobject_cast<QDialog*>(w))
             d->exec();
-        m_conf->TelaCheiaAberta = 0;
+        m_conf->setDisplayOpen(false);
         delete w;
     }
 }
@@ -739,7 +739,7 @@ void TForm_conferencia::FormShow()
         app::bingo()->VerificarBaseCartelas();
     if (!m_conf)
         return;
-    m_conf->FormShow(app::isWindowRegistered(QStringLiteral("TForm_mostrarquina")));
+    m_conf->prepareShow(app::isWindowRegistered(QStringLiteral("TForm_mostrarquina")));
     PageControl2->setCurrentIndex(0);
     Txt_pedra->setFocus();
 }
@@ -791,7 +791,7 @@ bool TForm_conferencia::eventFilter(QObject* o, QEvent* e)
             return true; // only digits are typed here
     }
     if ((o == RDB_COND1 || o == RDB_COND2) && e->type() == QEvent::MouseButtonPress && m_conf) {
-        const Outcome out = m_conf->conditionMouseDown();
+        const Outcome out = m_conf->tryChangeCondition();
         if (!out.done) {
             tell(out);
             return true;
@@ -803,7 +803,7 @@ bool TForm_conferencia::eventFilter(QObject* o, QEvent* e)
 void TForm_conferencia::done(int r)
 {
     if (m_conf) {
-        if (!m_conf->FormClose(askThroughDialogs()))
+        if (!m_conf->mayClose(askThroughDialogs()))
             return;
         try {
             m_conf->writePending();

@@ -34,7 +34,7 @@ namespace orb::draw {
 class RankingModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    RankingModel(Conferencia* conf, bool fewest, QObject* parent = nullptr);
+    RankingModel(Verification* conf, bool fewest, QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -46,18 +46,18 @@ public:
 
 private:
     const std::vector<int>& rows() const;
-    Conferencia* m_conf;
+    Verification* m_conf;
     bool m_fewest;
     mutable QHash<int, Buyer> m_buyers;
 };
 
-class TForm_conferencia : public QDialog, public ConferenciaListener {
+class TForm_conferencia : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
     explicit TForm_conferencia(QWidget* parent = nullptr);
     ~TForm_conferencia() override;
 
-    Conferencia* conferencia() const { return m_conf.get(); }
+    Verification* verification() const { return m_conf.get(); }
 
     // The board: Img1, img2 .. img75 with their labels N_1 .. N_75, indexed by number.
     std::array<QLabel*, 76> Img{};
@@ -142,8 +142,8 @@ public:
     void FormShow();
     void F10();
 
-    // ConferenciaListener
-    void conferenciaChanged() override;
+    // VerificationListener
+    void verificationChanged() override;
     void progressChanged(int value, int maximum) override;
     void numberEditCleared() override;
     void winnerBanner(bool blinking) override;
@@ -163,7 +163,7 @@ private:
     void buildUi();
     void sync();
     void tell(const Outcome& o);
-    std::unique_ptr<Conferencia> m_conf;
+    std::unique_ptr<Verification> m_conf;
     bool m_syncing = false;
 };
 

@@ -95,7 +95,7 @@ private slots:
         QVERIFY(v->Image20->isEnabled());
         for (int n : {5, 6, 7, 8})
             typeNumber(v.get(), n);
-        QCOMPARE(v->conferencia()->MaiorPontuacao, 4);
+        QCOMPARE(v->verification()->figures().highestScore, 4);
         QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
 
         bool ran = false;
@@ -212,7 +212,7 @@ private slots:
             d.answers = {Yes};
             q->Button4->click();
             QVERIFY(q->isVisible());
-            QCOMPARE(int(v->conferencia()->engine().quinaCards().size()), listed);
+            QCOMPARE(int(v->verification()->engine().quinaCards().size()), listed);
             app.tdm.Database1->exec(QStringLiteral("DROP TRIGGER refuse"));
             d.answers = {Yes};
             q->Button4->click();
@@ -223,7 +223,7 @@ private slots:
         QVERIFY(ran);
         // Cards 1, 2, 11, 12, 13, ... hold 3, 18, 33, 48 and 63 in one line.
         QCOMPARE(listed, 11);
-        QVERIFY(v->conferencia()->engine().quinaCards().empty());
+        QVERIFY(v->verification()->engine().quinaCards().empty());
         app.services.dialogs.answers = {Ok, Yes};
         v->close();
     }

@@ -182,9 +182,9 @@ private slots:
         QCOMPARE(w->LBL_TIPO_CONF->text(), QStringLiteral("Conferir só Chance Única"));
 
         drawBall(w.get());
-        Conferencia* conf = w->verification()->conferencia();
-        QCOMPARE(conf->view().bitbtn15Caption, QStringLiteral("ZERAR"));
-        QCOMPARE(conf->view().ListBox2, QStringList{"07"});
+        Verification* conf = w->verification()->verification();
+        QCOMPARE(conf->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(conf->view().calledNumbers, QStringList{"07"});
         QCOMPARE(w->verification()->Lbl_pedras[7]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         QVERIFY(!w->Lbl_Avisa_ganha->isVisible());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_LINK")) {
@@ -198,12 +198,12 @@ private slots:
 
         d.answers = {Yes};
         w->B_exc_sorteio->click();
-        QCOMPARE(conf->view().bitbtn15Caption, QStringLiteral("INICIAR"));
+        QCOMPARE(conf->view().startCaption, QStringLiteral("INICIAR"));
         w->CheckBox1->click();
         QVERIFY(!w->verification());
         QVERIFY(!w->btn_confer->isVisible());
         QCOMPARE(w->Shape2->height(), 35);
-        QVERIFY(!conferencia());
+        QVERIFY(!runningVerification());
         w->close();
         QVERIFY(!w->isVisible());
     }

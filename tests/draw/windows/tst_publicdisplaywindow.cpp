@@ -78,7 +78,7 @@ struct Session {
     TForm_telacheia* open()
     {
         tela.reset(new TForm_telacheia(conf.get()));
-        conf->conferencia()->TelaCheiaAberta = 1;
+        conf->verification()->setDisplayOpen(true);
         tela->show();
         return tela.get();
     }
@@ -145,7 +145,7 @@ private slots:
             auto* tela = qobject_cast<TForm_telacheia*>(QApplication::activeModalWidget());
             QVERIFY(tela);
             QTimer::singleShot(3000, tela, &QDialog::reject);
-            QCOMPARE(s.conf->conferencia()->TelaCheiaAberta, 1);
+            QCOMPARE(s.conf->verification()->figures().displayOpen, 1);
             QVERIFY(tela->windowState() & Qt::WindowFullScreen);
             QVERIFY(tela->windowFlags() & Qt::FramelessWindowHint);
             QCOMPARE(tela->screen(), s.conf->screen());
@@ -164,7 +164,7 @@ private slots:
         });
         image21->clicked();
         QVERIFY(checked);
-        QCOMPARE(s.conf->conferencia()->TelaCheiaAberta, 0);
+        QCOMPARE(s.conf->verification()->figures().displayOpen, 0);
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -173,11 +173,11 @@ private slots:
     {
         App app;
         Session s(app);
-        s.conf->conferencia()->setDrawLink([] { return QStringLiteral("1"); });
+        s.conf->verification()->setDrawLink([] { return QStringLiteral("1"); });
         TForm_telacheia* tela = s.open();
         for (const char* name : {"Txt_pedra", "btn_incluir", "btn_excluir", "btn_iniciar"})
             QVERIFY2(!find(tela, name)->isEnabled(), name);
-        s.conf->conferencia()->setDrawLink({});
+        s.conf->verification()->setDrawLink({});
     }
 
     // Start from the display, numbers typed with Enter, and every refusal of an entry.
@@ -243,7 +243,7 @@ private slots:
         auto* amplia = find(tela, "Panel_num_amplia");
         s.type(QStringLiteral("30"));
         QVERIFY(amplia->isVisible());
-        for (int i = 0; i < tela->display().TempoAmpliado; ++i)
+        for (int i = 0; i < tela->display().enlargedSeconds; ++i)
             tela->Timer1Timer();
         QVERIFY(!amplia->isVisible());
         s.type(QStringLiteral("31"));
@@ -277,12 +277,12 @@ private slots:
             app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo=? WHERE Cartela<=10"), {validate});
         Session s(app, qPrintable(chance), "RDB_COND1");
         auto* tela = s.open();
-        s.conf->conferencia()->RodadaRetomada = 1;
+        s.conf->verification()->setResumedRound(true);
         s.start();
         QCOMPARE(app.services.dialogs.lastText(), text);
         const bool started = text.startsWith(QStringLiteral("Pontuação"));
         QCOMPARE(find(tela, "btn_incluir")->isEnabled(), started);
-        QCOMPARE(s.conf->conferencia()->RodadaRetomada, started ? 0 : 1);
+        QCOMPARE(s.conf->verification()->figures().resumedRound, started ? 0 : 1);
     }
 
     // The alert opens once per new set of winners: not again on activation nor on the next
@@ -342,7 +342,7 @@ private slots:
         s.start();
         for (const char* n : {"1", "2", "16"})
             s.type(QString::fromLatin1(n));
-        const Conferencia* c = s.conf->conferencia();
+        const Verification* c = s.conf->verification();
         bool checked = false;
         QTimer::singleShot(0, tela, [&] {
             auto* r = qobject_cast<TForm_resultados*>(QApplication::activeModalWidget());
@@ -355,11 +355,11 @@ private slots:
             QVERIFY(tabs->isTabVisible(0));
             QCOMPARE(tabs->isTabVisible(1), menosPontos == 1);
             QCOMPARE(find<QLabel>(r, "LBL_PEDRAS1")->text(), QStringLiteral("3"));
-            QCOMPARE(find<QLabel>(r, "LBL_PONTOS1")->text(), QString::number(c->MaiorPontuacao));
-            QCOMPARE(find<QLabel>(r, "LBL_CARTELAS1")->text(), QString::number(c->QtdMaiorPontos));
-            QCOMPARE(find<QLabel>(r, "LBL_PONTOS2")->text(), QString::number(c->MenorPontuacao));
-            QCOMPARE(find<QLabel>(r, "LBL_CARTELAS2")->text(), QString::number(c->QtdMenorPontos));
-            QCOMPARE(find<QTableView>(r, "DBGrid1")->model()->rowCount(), c->QtdMaiorPontos);
+            QCOMPARE(find<QLabel>(r, "LBL_PONTOS1")->text(), QString::number(c->figures().highestScore));
+            QCOMPARE(find<QLabel>(r, "LBL_CARTELAS1")->text(), QString::number(c->figures().highestCount));
+            QCOMPARE(find<QLabel>(r, "LBL_PONTOS2")->text(), QString::number(c->figures().lowestScore));
+            QCOMPARE(find<QLabel>(r, "LBL_CARTELAS2")->text(), QString::number(c->figures().lowestCount));
+            QCOMPARE(find<QTableView>(r, "DBGrid1")->model()->rowCount(), c->figures().highestCount);
             QCOMPARE(find<QTableView>(r, "DBGrid1")->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("PAGOU"));
             QCOMPARE(find<QTableView>(r, "DBGrid2")->model()->headerData(3, Qt::Horizontal).toString(),
                      QStringLiteral("TIPO GANHADOR"));
@@ -368,7 +368,7 @@ private slots:
         });
         QTest::keyClick(find(tela, "Txt_pedra"), Qt::Key_F7);
         QVERIFY(checked);
-        QVERIFY(c->MaiorPontuacao >= 2);
+        QVERIFY(c->figures().highestScore >= 2);
     }
 
     // The result page from the verification window: refused with nothing registered, then
@@ -444,7 +444,7 @@ private slots:
         Session s(app);
         auto* tela = s.open();
         tela->FormActivate();
-        QVERIFY(tela->display().imagemMenor().size() >= 2);
+        QVERIFY(tela->display().sponsorPictures().size() >= 2);
         s.start();
         auto* box = find<QCheckBox>(tela, "CheckBox1");
         QCOMPARE(box->text(), QStringLiteral("Ativar Publicidades"));
