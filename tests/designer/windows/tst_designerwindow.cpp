@@ -8,6 +8,7 @@
 #include "designer/windows/designercontrols.h"
 #include "designer/windows/designerwindow.h"
 #include "platform/storage/database.h"
+#include "platform/widgets/richtext.h"
 #include "main/managerwindows.h"
 #include "windowsupport.h"
 
@@ -294,6 +295,42 @@ private slots:
         d.w->OcultarGrades1Click();
         QVERIFY(!d.find("SH1")->isVisible());
         QCOMPARE(d.services.settings.value("Grade").toBool(), false);
+    }
+
+    // The designer's colour boxes name the colours as the notes pad and the raffle window do,
+    // while keeping the numbers the layouts already store.
+    void colourNames_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("stored");
+        const std::pair<const char*, int> rows[] = {
+            {"Preto", 0x000000},    {"Marrom", 0x000080},        {"Verde", 0x008000},   {"Oliva", 0x008080},
+            {"Azul-marinho", 0x800000}, {"Roxo", 0x800080},      {"Azul-petróleo", 0x808000}, {"Cinza", 0x808080},
+            {"Prata", 0xC0C0C0},    {"Vermelho", 0x0000FF},      {"Verde-limão", 0x00FF00}, {"Amarelo", 0x00FFFF},
+            {"Azul", 0xFF0000},     {"Fúcsia", 0xFF00FF},        {"Água", 0xFFFF00},    {"Branco", 0xFFFFFF}};
+        int item = 0;
+        for (const auto& [name, stored] : rows) {
+            QTest::newRow(name) << item << QString::fromUtf8(name) << stored;
+            ++item;
+        }
+    }
+    void colourNames()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, name);
+        QFETCH(int, stored);
+        ColorBox designerBox(nullptr, "ColorBox1");
+        QCOMPARE(designerBox.itemText(item), name);
+        QCOMPARE(designerBox.itemData(item).toInt(), stored);
+        designerBox.setCurrentIndex(item);
+        QCOMPARE(designerBox.colour(), stored);
+        for (bool withWindowColours : {false, true}) {   // the notes pad; the raffle window
+            QComboBox textBox;
+            widgets::fillColourBox(&textBox, withWindowColours);
+            QCOMPARE(textBox.itemText(item), name);
+            QCOMPARE(textBox.itemData(item).value<QColor>(), fromBgr(stored));
+        }
     }
 
     void closingAsksWithChanges()
