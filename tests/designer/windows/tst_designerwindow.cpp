@@ -333,6 +333,52 @@ private slots:
         }
     }
 
+    // "Opções" pressed from the keyboard opens its menu under the button with the first item
+    // current, so the arrows work at once and a screen reader has the menu and the item to read;
+    // clicked, it opens where the mouse is.
+    void optionsMenuFromTheKeyboard()
+    {
+        Open d(0, 1);
+        d.w->show();
+        d.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.w.get()));
+        auto* button = d.find<QPushButton>("btn_opcao");
+        auto* menu = d.find<QMenu>("Pop");
+        QVERIFY(button->isEnabled());
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QTRY_VERIFY(menu->isVisible());
+        // Under the button; the screen may push it sideways to fit.
+        QCOMPARE(menu->y(), button->mapToGlobal(QPoint(0, button->height())).y());
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->role(), QAccessible::PopupMenu);
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Opções"));
+        QVERIFY(!spoken->state().invisible);
+        QStringList items;
+        for (int i = 0; i < spoken->childCount(); ++i)
+            items << spoken->child(i)->text(QAccessible::Name);
+        QVERIFY2(items.contains(QStringLiteral("Transferir Impressão p/ Outro Computador")), qPrintable(items.join('|')));
+        QVERIFY2(items.contains(QStringLiteral("Sair")), qPrintable(items.join('|')));
+        QVERIFY(menu->activeAction());
+        QCOMPARE(menu->activeAction()->text(), QStringLiteral("Art de Fundo ( Imagem convertida em JPG )"));
+        QAccessibleInterface* first = spoken->child(0);
+        QCOMPARE(first->text(QAccessible::Name), menu->activeAction()->text());
+        QVERIFY(first->state().focused);
+        // The arrows move from there and Escape closes it.
+        QTest::keyClick(menu, Qt::Key_Down);
+        QVERIFY(menu->activeAction()->text() != QStringLiteral("Art de Fundo ( Imagem convertida em JPG )"));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+
+        // With the mouse it opens at the cursor, as before.
+        QCursor::setPos(button->mapToGlobal(QPoint(10, 10)));
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->y(), QCursor::pos().y());
+        menu->hide();
+    }
+
     void closingAsksWithChanges()
     {
         Open d(0, 1);
