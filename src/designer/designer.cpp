@@ -4,6 +4,7 @@
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
+#include "platform/text/colournames.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -56,19 +57,25 @@ int highlightColour(int numberColour) { return numberColour == Red ? Maroon : Re
 
 const std::array<int, 16>& standardColours()
 {
-    static const std::array<int, 16> colours = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
-                                                0x808000, 0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF,
-                                                0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    static const std::array<int, 16> colours = [] {
+        std::array<int, 16> bgr{};
+        for (size_t i = 0; i < bgr.size(); ++i) {
+            const platform::NamedColour& c = platform::standardColours()[i];
+            bgr[i] = c.red | c.green << 8 | c.blue << 16;
+        }
+        return bgr;
+    }();
     return colours;
 }
 
 const QStringList& standardColourNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Black"), QStringLiteral("Maroon"), QStringLiteral("Green"),  QStringLiteral("Olive"),
-        QStringLiteral("Navy"),  QStringLiteral("Purple"), QStringLiteral("Teal"),   QStringLiteral("Gray"),
-        QStringLiteral("Silver"), QStringLiteral("Red"),   QStringLiteral("Lime"),   QStringLiteral("Yellow"),
-        QStringLiteral("Blue"),  QStringLiteral("Fuchsia"), QStringLiteral("Aqua"),  QStringLiteral("White")};
+    static const QStringList names = [] {
+        QStringList n;
+        for (const platform::NamedColour& c : platform::standardColours())
+            n << c.name;
+        return n;
+    }();
     return names;
 }
 

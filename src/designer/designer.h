@@ -41,7 +41,7 @@ int highlightColour(int numberColour);
 constexpr int Red = 255;
 constexpr int Maroon = 128;
 constexpr int Navy = 0x800000;
-// The 16 standard colours, 0x00BBGGRR, in the colour boxes' order, and their names.
+// The 16 standard colours as stored, 0x00BBGGRR, in the colour boxes' order, and their names.
 const std::array<int, 16>& standardColours();
 const QStringList& standardColourNames();
 

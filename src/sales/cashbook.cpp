@@ -34,6 +34,7 @@ const QString SqlExcluirLancamentosDoCaixa = QStringLiteral("DELETE FROM \"Caixa
 const QString Titulo = QStringLiteral("Orbalume 5");
 const QString MsgNovoPendente = QStringLiteral(
     "Você escolheu a opção de NOVO CAIXA a ser criado, mas não o criou ainda, favor click no botão CRIAR NOVO CAIXA");
+const QString MsgValor = QStringLiteral("Informe o valor do lançamento em reais, por exemplo 12,50!");
 
 // The engine's text without the statement the storage layer appends to it.
 QString engineMessage(const DbError& e)
@@ -111,13 +112,19 @@ BookingResult lancar(Database& db, bool caixaAberto, bool novoPendente, const En
 {
     BookingResult r;
     SalesState& state = salesState();
-    const qint64 valor = parseMoney(in.valor).value_or(0);
+    // A blank or zero amount is one not given; anything else that does not read as money is
+    // one given wrongly, and the operator is told how to write it.
+    const bool semValor = in.valor.trimmed().isEmpty();
+    const std::optional<qint64> lido = parseMoney(in.valor);
+    const qint64 valor = lido.value_or(0);
     if (!caixaAberto)
         r.notices << plainNotice(MsgAbraCaixa);
     else if (novoPendente)
         r.notices << plainNotice(MsgNovoPendente);
     else if (in.categoria.isEmpty())
         r.notices << plainNotice(QStringLiteral("Favor, informe a Categoria!"));
+    else if (!semValor && !lido)
+        r.notices << plainNotice(MsgValor);
     else if (valor == 0)
         r.notices << plainNotice(QStringLiteral("Favor, Informe o Valor do Lançamento!"));
     else if (in.descricao.trimmed().isEmpty())

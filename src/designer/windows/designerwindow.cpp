@@ -12,6 +12,7 @@
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
 #include "platform/widgets/choice.h"
+#include "platform/widgets/menubutton.h"
 #include "posprint/positionedprint.h"
 
 #include <QAction>
@@ -292,7 +293,6 @@ void TForm_pos::buildToolbar()
     }
     connect(Image58, &QToolButton::clicked, this, &TForm_pos::Image58Click);
     connect(Image54, &QToolButton::clicked, this, &TForm_pos::close);
-    connect(btn_opcao, &QPushButton::clicked, this, [this] { Pop->popup(QCursor::pos()); });
 }
 
 void TForm_pos::buildSurface()
@@ -840,6 +840,9 @@ void TForm_pos::buildPanels()
 void TForm_pos::buildMenu()
 {
     Pop = named(new QMenu(this), "Pop");
+    Pop->setTitle(QStringLiteral("Opções"));
+    Pop->setAccessibleName(Pop->title());
+    widgets::openMenuFrom(btn_opcao, Pop);
     QMenu* art = Pop->addMenu(QStringLiteral("Art de Fundo ( Imagem convertida em JPG )"));
     ObterImagem1 = art->addAction(QStringLiteral("Obter Imagem..."), this, &TForm_pos::ObterImagem1Click);
     QMenu* modo = art->addMenu(QStringLiteral("Modo da Imagem..."));

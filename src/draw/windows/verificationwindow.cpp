@@ -10,6 +10,7 @@
 #include "draw/windows/recordedroundswindow.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/builders.h"
+#include "platform/widgets/closebutton.h"
 #include "platform/widgets/imagebutton.h"
 
 #include <QApplication>
@@ -480,6 +481,8 @@ void TForm_conferencia::buildUi()
         }
     if (!Label14->isEnabled())
         Label14->setStyleSheet(QStringLiteral("color: #7f8aa0; font: 9pt 'Arial';"));
+    // Esc takes a number back here, so the way out from the keyboard is a button of its own.
+    makeCloseButton(this, {881, 512, 100, 28});
 }
 
 void TForm_conferencia::sync()

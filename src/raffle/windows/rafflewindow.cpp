@@ -6,6 +6,7 @@
 #include "platform/services/notice.h"
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/closebutton.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
 #include "platform/widgets/firstshow.h"
@@ -159,6 +160,8 @@ TForm_rifa::TForm_rifa(QWidget* parent, RaffleWindowOptions options) : QDialog(p
     buildPrintingSide();
     buildListPanel();
     buildBasePanel();
+    // Escape does not close this window; the keyboard's way out is this button, under the preview.
+    makeCloseButton(this, QRect(462, 566, 100, 28));
     connectAll();
 
     EnterMovesFocus::install(this, {DBEdit1, DBEdit3, DBEdit2, Ed_pedra_inc, Ed_pedra_inc2, ED_INI, ED_FIM});

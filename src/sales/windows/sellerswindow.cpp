@@ -13,6 +13,7 @@
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
 #include "platform/widgets/firstshow.h"
+#include "platform/widgets/menubutton.h"
 
 #include <QCursor>
 #include <QFrame>
@@ -368,10 +369,10 @@ void TForm_vendedor::EXCLUIR1Click()
 
 void TForm_vendedor::BitBtn19Click()
 {
-    const QPoint at = BitBtn19->rect().contains(BitBtn19->mapFromGlobal(QCursor::pos()))
-                          ? QCursor::pos()
-                          : BitBtn19->mapToGlobal(QPoint(0, BitBtn19->height()));
-    Pop_impressao->popup(at);
+    if (BitBtn19->rect().contains(BitBtn19->mapFromGlobal(QCursor::pos())))
+        Pop_impressao->popup(QCursor::pos());
+    else
+        widgets::popupReady(Pop_impressao, BitBtn19->mapToGlobal(QPoint(0, BitBtn19->height())));
 }
 
 void TForm_vendedor::imprimirEntregas(std::optional<int> codvend)

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -102,6 +104,64 @@ private slots:
         QFile f(QDir(package).filePath("bingo.db"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
+    }
+
+    // The window opens on the operator's home folder, unfolded down to it, in view and chosen,
+    // so the first press writes there; with no folder chosen nothing is written anywhere.
+    void opensOnTheHomeFolder()
+    {
+        QTemporaryDir temp;
+        const QString home = QDir(temp.path()).filePath("casa/ana");
+        QVERIFY(QDir().mkpath(home));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.toLocal8Bit());
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        QCOMPARE(QDir::homePath(), home);
+
+        test::ManagerApp app;
+        TForm_ModuloImpressao form(&app.form);
+        auto* folders = form.findChild<QTreeView*>("DirectoryListBox1");
+        auto* button = form.findChild<QPushButton*>("BitBtn1");
+        QStringList loaded;
+        connect(qobject_cast<QFileSystemModel*>(folders->model()), &QFileSystemModel::directoryLoaded, this,
+                [&loaded](const QString& path) { loaded << QDir::cleanPath(path); });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // Folders arrive after the window shows; the chosen one must still be in view once the
+        // ones above it (many more rows) have come in.
+        for (QString above = QFileInfo(home).path();; above = QFileInfo(above).path()) {
+            QTRY_VERIFY2(loaded.contains(above), qPrintable(above));
+            if (QFileInfo(above).isRoot())
+                break;
+        }
+        QTest::qWait(50);
+        const QModelIndex current = folders->currentIndex();
+        QVERIFY(current.isValid());
+        QCOMPARE(current.data(QFileSystemModel::FilePathRole).toString(), home);
+        QVERIFY(folders->selectionModel()->isSelected(current));
+        for (QModelIndex p = current.parent(); p.isValid() && p != folders->rootIndex(); p = p.parent())
+            QVERIFY2(folders->isExpanded(p), qPrintable(p.data(QFileSystemModel::FilePathRole).toString()));
+        QVERIFY(folders->viewport()->rect().contains(folders->visualRect(folders->currentIndex())));
+        QCOMPARE(form.Directory(), home);
+
+        QTemporaryDir side;
+        form.moduleProgram = QDir(side.path()).filePath("prelora");
+        {
+            QFile f(form.moduleProgram);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        button->click();
+        QVERIFY2(QFileInfo(QDir(home).filePath("Orbalume_Print")).isDir(), qPrintable(app.services.dialogs.lastText()));
+
+        // No folder chosen and no drive picked: refused, and nothing new appears.
+        folders->selectionModel()->clearSelection();
+        QCOMPARE(form.Directory(), QString());
+        QVERIFY(QDir(home).removeRecursively());
+        QVERIFY(QDir().mkpath(home));
+        button->click();
+        QCOMPARE(app.services.dialogs.lastText(),
+                 QStringLiteral("Escolha a Unidade ou a Pasta da Gravação antes de preparar o Módulo. Nada foi gravado."));
+        QVERIFY(QDir(home).isEmpty());
     }
 
     void drivesAreTheMountedVolumes()

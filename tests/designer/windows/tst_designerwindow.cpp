@@ -8,6 +8,7 @@
 #include "designer/windows/designercontrols.h"
 #include "designer/windows/designerwindow.h"
 #include "platform/storage/database.h"
+#include "platform/widgets/richtext.h"
 #include "main/managerwindows.h"
 #include "windowsupport.h"
 
@@ -294,6 +295,88 @@ private slots:
         d.w->OcultarGrades1Click();
         QVERIFY(!d.find("SH1")->isVisible());
         QCOMPARE(d.services.settings.value("Grade").toBool(), false);
+    }
+
+    // The designer's colour boxes name the colours as the notes pad and the raffle window do,
+    // while keeping the numbers the layouts already store.
+    void colourNames_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("stored");
+        const std::pair<const char*, int> rows[] = {
+            {"Preto", 0x000000},    {"Marrom", 0x000080},        {"Verde", 0x008000},   {"Oliva", 0x008080},
+            {"Azul-marinho", 0x800000}, {"Roxo", 0x800080},      {"Azul-petróleo", 0x808000}, {"Cinza", 0x808080},
+            {"Prata", 0xC0C0C0},    {"Vermelho", 0x0000FF},      {"Verde-limão", 0x00FF00}, {"Amarelo", 0x00FFFF},
+            {"Azul", 0xFF0000},     {"Fúcsia", 0xFF00FF},        {"Água", 0xFFFF00},    {"Branco", 0xFFFFFF}};
+        int item = 0;
+        for (const auto& [name, stored] : rows) {
+            QTest::newRow(name) << item << QString::fromUtf8(name) << stored;
+            ++item;
+        }
+    }
+    void colourNames()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, name);
+        QFETCH(int, stored);
+        ColorBox designerBox(nullptr, "ColorBox1");
+        QCOMPARE(designerBox.itemText(item), name);
+        QCOMPARE(designerBox.itemData(item).toInt(), stored);
+        designerBox.setCurrentIndex(item);
+        QCOMPARE(designerBox.colour(), stored);
+        for (bool withWindowColours : {false, true}) {   // the notes pad; the raffle window
+            QComboBox textBox;
+            widgets::fillColourBox(&textBox, withWindowColours);
+            QCOMPARE(textBox.itemText(item), name);
+            QCOMPARE(textBox.itemData(item).value<QColor>(), fromBgr(stored));
+        }
+    }
+
+    // "Opções" pressed from the keyboard opens its menu under the button with the first item
+    // current, so the arrows work at once and a screen reader has the menu and the item to read;
+    // clicked, it opens where the mouse is.
+    void optionsMenuFromTheKeyboard()
+    {
+        Open d(0, 1);
+        d.w->show();
+        d.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.w.get()));
+        auto* button = d.find<QPushButton>("btn_opcao");
+        auto* menu = d.find<QMenu>("Pop");
+        QVERIFY(button->isEnabled());
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QTRY_VERIFY(menu->isVisible());
+        // Under the button; the screen may push it sideways to fit.
+        QCOMPARE(menu->y(), button->mapToGlobal(QPoint(0, button->height())).y());
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->role(), QAccessible::PopupMenu);
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Opções"));
+        QVERIFY(!spoken->state().invisible);
+        QStringList items;
+        for (int i = 0; i < spoken->childCount(); ++i)
+            items << spoken->child(i)->text(QAccessible::Name);
+        QVERIFY2(items.contains(QStringLiteral("Transferir Impressão p/ Outro Computador")), qPrintable(items.join('|')));
+        QVERIFY2(items.contains(QStringLiteral("Sair")), qPrintable(items.join('|')));
+        QVERIFY(menu->activeAction());
+        QCOMPARE(menu->activeAction()->text(), QStringLiteral("Art de Fundo ( Imagem convertida em JPG )"));
+        QAccessibleInterface* first = spoken->child(0);
+        QCOMPARE(first->text(QAccessible::Name), menu->activeAction()->text());
+        QVERIFY(first->state().focused);
+        // The arrows move from there and Escape closes it.
+        QTest::keyClick(menu, Qt::Key_Down);
+        QVERIFY(menu->activeAction()->text() != QStringLiteral("Art de Fundo ( Imagem convertida em JPG )"));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+
+        // With the mouse it opens at the cursor, as before.
+        QCursor::setPos(button->mapToGlobal(QPoint(10, 10)));
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->y(), QCursor::pos().y());
+        menu->hide();
     }
 
     void closingAsksWithChanges()

@@ -103,6 +103,34 @@ private slots:
                                      "RDB_COND2", "Label17", "PageControl2"}));
     }
 
+    // Esc takes numbers back here, so the window is left from the keyboard by its "Fechar"
+    // button: Tab reaches it, Enter or Space presses it, and Esc on it still closes nothing.
+    void closedFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void closedFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        App app;
+        auto w = openWindow(app);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto* close = find<QPushButton>(w.get(), "btn_fechar");
+        QCOMPARE(close->text(), QStringLiteral("Fechar"));
+        QCOMPARE(close->accessibleName(), QStringLiteral("Fechar"));
+        find(w.get(), "Txt_pedra")->setFocus();
+        for (int i = 0; i < 40 && QApplication::focusWidget() != close; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), close);
+        QTest::keyClick(close, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QTest::keyClick(close, Qt::Key(key));
+        QVERIFY(!w->isVisible());
+    }
+
     void startTypeAndTakeBack()
     {
         App app;

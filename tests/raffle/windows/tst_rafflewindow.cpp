@@ -90,6 +90,36 @@ private slots:
     void initTestCase() { registerRaffleWindows(); }
 
     // The launcher enables itself once the window is registered; the window puts the cursor back.
+    // Escape leaves this window open; its "Fechar" button is the keyboard's way out: Tab
+    // reaches it and Enter or Space presses it.
+    void closedFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void closedFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        App a;
+        TForm_rifa w(&a.form);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* close = w.findChild<QPushButton*>("btn_fechar");
+        QVERIFY(close);
+        QCOMPARE(close->text(), QStringLiteral("Fechar"));
+        QCOMPARE(close->accessibleName(), QStringLiteral("Fechar"));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        w.findChild<QWidget*>("DBEdit1")->setFocus();
+        for (int i = 0; i < 60 && QApplication::focusWidget() != close; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), close);
+        QTest::keyClick(close, Qt::Key(key));
+        QVERIFY(!w.isVisible());
+    }
+
     void launcherOpensTheWindow()
     {
         App a;

@@ -117,6 +117,18 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
     Gauge1->setValue(0);
     Gauge1->setAccessibleName(QStringLiteral("Progresso"));
 
+    // The folder list is read and sorted in the background, moving the chosen folder down as
+    // the folders above it arrive: it is brought back into view each time, until the operator
+    // touches the list.
+    const auto keepInView = [this] {
+        if (!m_follow.isEmpty())
+            DirectoryListBox1->scrollTo(m_folders->index(m_follow));
+    };
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, keepInView);
+    connect(m_folders, &QAbstractItemModel::rowsInserted, this, keepInView);
+    connect(m_folders, &QAbstractItemModel::layoutChanged, this, keepInView);
+    DirectoryListBox1->installEventFilter(this);
+    DirectoryListBox1->viewport()->installEventFilter(this);
     connect(DriveComboBox1, &QComboBox::activated, this, [this] { DriveComboBox1Change(); });
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_ModuloImpressao::BitBtn1Click);
     setTabOrder(DriveComboBox1, DirectoryListBox1);
@@ -129,9 +141,9 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
 QString TForm_ModuloImpressao::Directory() const
 {
     const QModelIndex i = DirectoryListBox1->currentIndex();
-    if (i.isValid())
+    if (i.isValid() && DirectoryListBox1->selectionModel()->isSelected(i))
         return m_folders->filePath(i);
-    return DriveComboBox1->currentData().toString();
+    return m_driveChosen ? DriveComboBox1->currentData().toString() : QString();
 }
 
 void TForm_ModuloImpressao::setDirectory(const QString& folder)
@@ -143,7 +155,10 @@ void TForm_ModuloImpressao::setDirectory(const QString& folder)
     const QString shownRoot = at >= 0 ? root : QDir::rootPath();
     m_folders->setRootPath(shownRoot);
     DirectoryListBox1->setRootIndex(m_folders->index(shownRoot));
-    const QModelIndex i = m_folders->index(QDir::cleanPath(folder));
+    const QString path = QDir::cleanPath(folder);
+    const QModelIndex i = m_folders->index(path);
+    m_driveChosen = false;
+    m_follow = i.isValid() ? path : QString();
     DirectoryListBox1->setCurrentIndex(i);
     DirectoryListBox1->scrollTo(i);
 }
@@ -156,12 +171,22 @@ void TForm_ModuloImpressao::DriveComboBox1Change()
     m_folders->setRootPath(root);
     DirectoryListBox1->setRootIndex(m_folders->index(root));
     DirectoryListBox1->setCurrentIndex(QModelIndex());
+    m_follow.clear();
+    m_driveChosen = true;
 }
 
 void TForm_ModuloImpressao::BitBtn1Click()
 {
     if (m_building)
         return;
+    const QString folder = Directory();
+    if (folder.isEmpty()) {
+        showNotices({boxNotice(QStringLiteral("ORBALUME 5"),
+                               QStringLiteral("Escolha a Unidade ou a Pasta da Gravação antes de preparar o Módulo. "
+                                              "Nada foi gravado."),
+                               MsgIcon::Warning)});
+        return;
+    }
     BingoState* state = bingo();
     PrintPackage package(*dm()->Database1, state ? state->ModeloCartela : 0);
     package.moduleProgram = moduleProgram;
@@ -176,7 +201,7 @@ void TForm_ModuloImpressao::BitBtn1Click()
     Gauge1->setValue(0);
     if (services().cursor)
         services().cursor->setBusy(true);
-    const PrintPackageResult r = package.build(Directory(), askThroughDialogs());
+    const PrintPackageResult r = package.build(folder, askThroughDialogs());
     if (services().cursor)
         services().cursor->setBusy(false);
     m_building = false;
@@ -186,6 +211,20 @@ void TForm_ModuloImpressao::BitBtn1Click()
     if (!r.done)
         Gauge1->setValue(0);
     showNotices(r.notices);
+}
+
+bool TForm_ModuloImpressao::eventFilter(QObject* o, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        m_follow.clear();
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void TForm_ModuloImpressao::reject()

@@ -27,7 +27,8 @@ public:
     // The module program the package carries; the one beside the running manager unless set.
     QString moduleProgram;
 
-    // The chosen folder of DirectoryListBox1; setting it also picks its drive.
+    // The chosen folder of DirectoryListBox1, or the drive the operator picked while no folder
+    // is chosen; empty when neither is: then nothing is written.
     QString Directory() const;
     void setDirectory(const QString& folder);
 
@@ -36,10 +37,14 @@ public:
 
 protected:
     void reject() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QFileSystemModel* m_folders;
     bool m_building = false;
+    bool m_driveChosen = false;
+    // The folder to keep in view while its parents are still being read.
+    QString m_follow;
 };
 
 } // namespace orb::app

@@ -1,0 +1,18 @@
+#pragma once
+// A menu that a button opens: where the mouse clicked it, or under the button when it was
+// pressed from the keyboard (or by an assistive tool), where the eye looks for it.
+#include <QPoint>
+
+class QAbstractButton;
+class QMenu;
+
+namespace orb::widgets {
+
+// Pops the menu up at the place with its first usable item current, so that the arrows and
+// Enter work at once and a screen reader reads the menu and that item out.
+void popupReady(QMenu* menu, const QPoint& at);
+
+// Opens the menu whenever the button is clicked.
+void openMenuFrom(QAbstractButton* button, QMenu* menu);
+
+} // namespace orb::widgets
