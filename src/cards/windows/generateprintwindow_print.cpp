@@ -17,9 +17,9 @@
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/menubutton.h"
 
 #include <QComboBox>
-#include <QCursor>
 #include <QDialog>
 #include <QFrame>
 #include <QKeyEvent>
@@ -797,8 +797,8 @@ void TForm_gerar_imp::Button1Click()
     imprimir([this] {
         const VisualizarResult v = m_print->visualizar(choices());
         switch (v.acao) {
-        case VisualizarAcao::MenuUmPremio: Pop_opcao_1P->popup(QCursor::pos()); break;
-        case VisualizarAcao::MenuVariante: Pop_opcao_MOD2->popup(QCursor::pos()); break;
+        case VisualizarAcao::MenuUmPremio: widgets::popupFromButton(Button1, Pop_opcao_1P); break;
+        case VisualizarAcao::MenuVariante: widgets::popupFromButton(Button1, Pop_opcao_MOD2); break;
         case VisualizarAcao::Imprimir: break;
         }
         return v.print;

@@ -57,4 +57,12 @@ void openMenuFrom(QAbstractButton* button, QMenu* menu)
     });
 }
 
+void popupFromButton(QAbstractButton* button, QMenu* menu)
+{
+    if (button->rect().contains(button->mapFromGlobal(QCursor::pos())))
+        menu->popup(QCursor::pos());
+    else
+        popupReady(menu, button->mapToGlobal(QPoint(0, button->height())));
+}
+
 } // namespace orb::widgets

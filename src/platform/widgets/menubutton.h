@@ -15,4 +15,8 @@ void popupReady(QMenu* menu, const QPoint& at);
 // Opens the menu whenever the button is clicked.
 void openMenuFrom(QAbstractButton* button, QMenu* menu);
 
+// For a handler of the button that decides to open the menu: at the pointer when the pointer
+// is over the button (a click), otherwise under the button, ready for the keyboard.
+void popupFromButton(QAbstractButton* button, QMenu* menu);
+
 } // namespace orb::widgets

@@ -15,7 +15,6 @@
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/menubutton.h"
 
-#include <QCursor>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -369,10 +368,7 @@ void TForm_vendedor::EXCLUIR1Click()
 
 void TForm_vendedor::BitBtn19Click()
 {
-    if (BitBtn19->rect().contains(BitBtn19->mapFromGlobal(QCursor::pos())))
-        Pop_impressao->popup(QCursor::pos());
-    else
-        widgets::popupReady(Pop_impressao, BitBtn19->mapToGlobal(QPoint(0, BitBtn19->height())));
+    widgets::popupFromButton(BitBtn19, Pop_impressao);
 }
 
 void TForm_vendedor::imprimirEntregas(std::optional<int> codvend)

@@ -273,6 +273,10 @@ private slots:
         ui.Edit4->setText(QStringLiteral("20"));
         ui.Button1->click();
         QVERIFY(ui.Pop_opcao_MOD2->isVisible());
+        // Pressed without the pointer on it, the button opens its menu right under itself (the
+        // screen's edge may shift it sideways).
+        QCOMPARE(ui.Pop_opcao_MOD2->pos().y(), ui.Button1->mapToGlobal(QPoint(0, ui.Button1->height())).y());
+        QCOMPARE(ui.Pop_opcao_MOD2->activeAction(), find<QAction>(&w, "MenuItem5"));
         find<QAction>(&w, "MenuItem5")->trigger();
         ui.Pop_opcao_MOD2->hide();
         QCOMPARE(previews.size(), 1);
