@@ -340,6 +340,7 @@ void TForm_gerar_imp::buildModelPanel()
     bordas << QStringLiteral("Borda Personalizada");
     cmb_borda = list(borda, new QComboBox, "cmb_borda", bordas, {10, 28, 365, 28});
     cmb_borda->setCurrentIndex(0);
+    cmb_borda->setAccessibleName(QStringLiteral("Borda da cartela"));
 
     // Range and print.
     Panel_imp_modelo = group(p, "Panel_imp_modelo", {10, 504, 385, 170});

@@ -242,7 +242,7 @@ void TForm_conferencia::buildUi()
         lbl->setGeometry(0, 0, 46, 46);
         number.setPixelSize(24);
         lbl->setFont(number);
-        lbl->setAccessibleName(QStringLiteral("Pedra %1").arg(n));
+        lbl->setAccessibleName(QStringLiteral("Pedra %1").arg(n, 2, 10, QLatin1Char('0')));
         setColour(lbl, boardColour(BoardColour::Grey));
         Img[size_t(n)] = img;
         Lbl_pedras[size_t(n)] = lbl;
