@@ -44,6 +44,13 @@ QString shownText(const QLabel* l)
     return s.simplified();
 }
 
+// A caption that names the control for assistive tools (QLabel::setBuddy).
+bool hasBuddy(QWidget* w)
+{
+    const QList<QLabel*> labels = w->window()->findChildren<QLabel*>();
+    return std::any_of(labels.begin(), labels.end(), [w](QLabel* l) { return l->buddy() == w; });
+}
+
 } // namespace
 
 QString spokenName(QWidget* w)
@@ -99,7 +106,9 @@ QStringList misspokenWidgets(QWidget* window)
             mustSpeak = mustSpeak || !shown.isEmpty();
         }
         QString fault;
-        if (mustSpeak && name.trimmed().isEmpty())
+        if (qobject_cast<QComboBox*>(w) && w->accessibleName().isEmpty() && !hasBuddy(w))
+            fault = QStringLiteral("speaks its choice, not its caption");
+        else if (mustSpeak && name.trimmed().isEmpty())
             fault = QStringLiteral("silent");
         else if (!name.isEmpty() && name == w->objectName() && name != shown)
             fault = QStringLiteral("speaks its object name");

@@ -310,6 +310,7 @@ TForm_mostrarquina::TForm_mostrarquina(QWidget* parent) : QDialog(parent)
               "Label120");
     Label121 = makeLabel(this, QString::number(QRY_QUINA->rowCount()), {230, 268, 80, 26},
                          "color: #a01010; font: bold 13pt 'Arial';", "Label121");
+    widgets::speakValue(Label121, QStringLiteral("Total de Cartelas com QUINA"));
     auto* note = makeLabel(this,
                            t("Efetue o pagamento da cartela, caso a mesma esteja Concorrendo ao Prêmio e depois click em "
                              "Prosseguir...Caso Não Queira mais uso de Quina, nessa Rodada, Desmarque essa Função."),

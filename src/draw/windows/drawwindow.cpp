@@ -334,6 +334,7 @@ void TForm_sorteio::buildUi()
         ->setAlignment(Qt::AlignCenter);
     LBL_NUM_SORT_AMPLIAR = makeLabel(Panel_ampliar_sort, QStringLiteral("0"), {0, 190, 820, 150},
                                      "color: yellow; font: bold 120px 'Arial';", "LBL_NUM_SORT_AMPLIAR");
+    widgets::speakValue(LBL_NUM_SORT_AMPLIAR, QStringLiteral("Cartela Sorteada"));
     LBL_NUM_SORT_AMPLIAR->setAlignment(Qt::AlignCenter);
     makeLabel(Panel_ampliar_sort, QStringLiteral("Pago:"), {250, 360, 140, 50}, big, "Label_pago");
     LBL_PAGO_AMPLI = makeLabel(Panel_ampliar_sort, QString(), {400, 360, 200, 50}, "color: #7CFC00; font: bold 26pt 'Arial';",
