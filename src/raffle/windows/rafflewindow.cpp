@@ -485,6 +485,7 @@ void TForm_rifa::buildListPanel()
     Panel_repetir->hide();
     Label27 = named(caption(Panel_repetir, QStringLiteral("INFORME OS NUMEROS  QUE DESEJAR REPETIR:"), QRect(8, 8, 310, 16)),
                     "Label27");
+    Panel_repetir->setAccessibleName(Label27->text().simplified());
     Ed_pedra_inc = named(new QLineEdit(Panel_repetir), "Ed_pedra_inc", QStringLiteral("Número a incluir"));
     Ed_pedra_inc->setGeometry(327, 5, 70, 26);
     Ed_pedra_inc2 = named(new QLineEdit(Panel_repetir), "Ed_pedra_inc2", QStringLiteral("2º Número a incluir"));
