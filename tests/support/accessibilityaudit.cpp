@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTextDocument>
 #include <QWidget>
+#include <algorithm>
 
 namespace orb::test {
 

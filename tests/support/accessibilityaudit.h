@@ -20,7 +20,10 @@ bool looksLikeIdentifier(const QString& s);
 // so the walk reaches what they hold.
 void showPanels(QWidget* window);
 // The widgets of a shown window that speak wrongly, one line each:
-// "objectName (Class): spoken «…» shows «…»".
+// "objectName (Class) fault: spoken «…», shows «…»". Wrong is: a focusable control, picture
+// button, titled group or label showing text that is silent; a name that is the object name
+// or reads like one; a label whose name leaves out what it shows; a choice box heard by its
+// current choice instead of its caption.
 QStringList misspokenWidgets(QWidget* window);
 
 } // namespace orb::test
