@@ -9,6 +9,7 @@
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
 #include "platform/widgets/firstshow.h"
+#include "platform/widgets/valuelabel.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -93,6 +94,7 @@ TForm_cadastro::TForm_cadastro(QWidget* parent, const BingoRecordOptions& option
     LBL_FORMATO->setGeometry(140, 318, 560, 26);
     LBL_FORMATO->setStyleSheet(QStringLiteral("color: #a00000; font: bold 9pt 'Arial';"));
     LBL_TOTAL_PREMIOS = new QLabel(d);
+    widgets::speakValue(LBL_TOTAL_PREMIOS, QStringLiteral("Nº de prêmios"));
     LBL_TOTAL_PREMIOS->setObjectName(QStringLiteral("LBL_TOTAL_PREMIOS"));
     LBL_TOTAL_PREMIOS->setGeometry(660, 40, 80, 80);
     LBL_TOTAL_PREMIOS->setAlignment(Qt::AlignCenter);

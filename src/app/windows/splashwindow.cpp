@@ -16,6 +16,7 @@ namespace orb::app {
 TForm_splash::TForm_splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form_splash"));
+    setAccessibleName(QStringLiteral("ORBALUME 5.0"));
     setFixedSize(308, 162);
     setStyleSheet(QStringLiteral("background: black;"));
     auto* picture = new QLabel(this);

@@ -32,6 +32,26 @@ void registerStartupWindow(int gauge, const QString& name, std::function<QWidget
     startupWindows()[gauge] = {name, std::move(factory)};
 }
 
+QStringList startupWindowNames()
+{
+    QStringList names;
+    for (const auto& [gauge, window] : startupWindows())
+        names << window.name;
+    return names;
+}
+
+QWidget* createStartupWindow(const QString& name, QWidget* parent)
+{
+    for (const auto& [gauge, window] : startupWindows())
+        if (window.name == name && window.factory) {
+            QWidget* w = window.factory(parent);
+            if (w)
+                w->setObjectName(name);
+            return w;
+        }
+    return nullptr;
+}
+
 void registerSharedWindows()
 {
     registerWindow(QStringLiteral("TForm_cadastro"), [](QWidget* p) { return new TForm_cadastro(p); });

@@ -17,6 +17,10 @@ class TForm_splash;
 
 // Report windows made at start-up register here with the gauge value that follows them.
 void registerStartupWindow(int gauge, const QString& name, std::function<QWidget*(QWidget* parent)> factory);
+// The start-up windows registered so far, in gauge order, and one of them made by name
+// (nullptr when none has that name).
+QStringList startupWindowNames();
+QWidget* createStartupWindow(const QString& name, QWidget* parent);
 
 struct StartedManager {
     Tdm* tdm = nullptr;

@@ -20,6 +20,13 @@ bool isWindowRegistered(const QString& className)
     return registry().contains(className);
 }
 
+QStringList registeredWindows()
+{
+    QStringList names = registry().keys();
+    names.sort();
+    return names;
+}
+
 QWidget* createWindow(const QString& className, QWidget* parent)
 {
     const auto it = registry().constFind(className);

@@ -13,6 +13,7 @@
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/readonlyfield.h"
+#include "platform/widgets/valuelabel.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -228,8 +229,11 @@ void TForm_gerar_imp::buildBank()
     LBL_CH_DUPLA = label(p, QStringLiteral("Tipo Chance Dupla:"), {32, 96, 228, 18}, StyleCaption, "LBL_CH_DUPLA");
     LBL_CH_TRIPLA = label(p, QStringLiteral("Tipo Chance Tripla:"), {32, 122, 228, 18}, StyleCaption, "LBL_CH_TRIPLA");
     LBL_TOTAL_C1 = label(p, QStringLiteral("000"), {262, 69, 90, 20}, StyleCount, "LBL_TOTAL_C1");
+    widgets::speakValue(LBL_TOTAL_C1, QStringLiteral("Tipo Tradicional ( Chance única )"));
     LBL_TOTAL_C2 = label(p, QStringLiteral("000"), {262, 95, 90, 20}, StyleCount, "LBL_TOTAL_C2");
+    widgets::speakValue(LBL_TOTAL_C2, QStringLiteral("Tipo Chance Dupla"));
     LBL_TOTAL_C3 = label(p, QStringLiteral("000"), {262, 121, 90, 20}, StyleCount, "LBL_TOTAL_C3");
+    widgets::speakValue(LBL_TOTAL_C3, QStringLiteral("Tipo Chance Tripla"));
     for (QLabel* l : {LBL_TRAD, LBL_CH_UNICA, LBL_CH_DUPLA, LBL_CH_TRIPLA})
         l->setEnabled(false);
     // The radio buttons carry no text of their own: they are named after the captions beside them.
@@ -316,13 +320,17 @@ void TForm_gerar_imp::buildPreparation()
 
     Label39 = label(p, QStringLiteral("Cartelas Preparadas para esse Bingo:"), {10, 32, 230, 18}, StyleCaption, "Label39");
     Lbl_totalCart = label(p, QStringLiteral("0"), {240, 31, 90, 20}, StyleCount, "Lbl_totalCart");
+    widgets::speakValue(Lbl_totalCart, QStringLiteral("Cartelas Preparadas para esse Bingo"));
     Label45 = label(p, QStringLiteral("Situação Atual:"), {10, 54, 230, 18}, StyleCaption, "Label45");
     Lbl_Ativo = label(p, QStringLiteral("Bingo Ativo"), {240, 53, 150, 20}, StyleCount, "Lbl_Ativo");
+    widgets::speakValue(Lbl_Ativo, QStringLiteral("Situação Atual"));
     Label48 = label(p, QStringLiteral("Nº de Prêmios:"), {10, 76, 230, 18}, StyleCaption, "Label48");
     Lbl_TotalPremio = label(p, QStringLiteral("0"), {240, 75, 90, 20}, StyleCount, "Lbl_TotalPremio");
+    widgets::speakValue(Lbl_TotalPremio, QStringLiteral("Nº de Prêmios"));
 
     label(p, QStringLiteral(" Já existem preparadas para o Bingo:"), {10, 108, 230, 18});
     Label112 = label(p, QStringLiteral("0"), {240, 107, 90, 20}, StyleCount, "Label112");
+    widgets::speakValue(Label112, QStringLiteral("Já existem preparadas para o Bingo"));
     label(p, QStringLiteral(" Deseja preparar mais quantas ?......:"), {10, 136, 230, 18});
     Edit7 = new QLineEdit(QStringLiteral("0"), p);
     Edit7->setObjectName(QStringLiteral("Edit7"));
@@ -452,18 +460,22 @@ void TForm_gerar_imp::buildRecreatePanel()
         const int x = 10 + fm.horizontalAdvance(QStringLiteral("O Limite é até seu Saldo Atual ["));
         const int w = fm.horizontalAdvance(QStringLiteral("                      "));
         LBL_SALDO_RECRIAR = label(p, QStringLiteral("000"), {x, 340, w, 22}, StyleCount, "LBL_SALDO_RECRIAR");
+        widgets::speakValue(LBL_SALDO_RECRIAR, QStringLiteral("Saldo Atual"));
         LBL_SALDO_RECRIAR->setAlignment(Qt::AlignCenter);
     }
     BitBtn1 = button(p, "BitBtn1", QStringLiteral("INICIAR A RECRIAÇÃO"), {10, 372, 220, 36});
     BitBtn1->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
     label(p, QStringLiteral("Tipo em Andamento:"), {10, 422, 130, 20});
     LBL_CHANCE = label(p, QStringLiteral("---"), {140, 421, 120, 20}, StyleCount, "LBL_CHANCE");
+    widgets::speakValue(LBL_CHANCE, QStringLiteral("Tipo em Andamento"));
     prog_g2 = gauge(p, "prog_g2", {10, 450, 480, 20});
     label(p, QStringLiteral("Faltam......:"), {10, 478, 80, 20});
     lbl_faltam2 = label(p, QStringLiteral("0000"), {90, 477, 100, 20}, StyleCount, "lbl_faltam2");
+    widgets::speakValue(lbl_faltam2, QStringLiteral("Faltam"));
 
     label(p, QStringLiteral("CARTELA Nº"), {519, 62, 90, 22}, "font: bold 10pt 'Arial';");
     DBText1 = label(p, QString(), {612, 60, 120, 26}, "font: bold 13pt 'Arial'; color: #a40000;", "DBText1");
+    widgets::speakValue(DBText1, QStringLiteral("CARTELA Nº"));
 
     Panel20 = buildGrid("Panel20", 20);
     Panel25 = buildGrid("Panel25", 25);
@@ -475,6 +487,7 @@ void TForm_gerar_imp::buildRecreatePanel()
     ComboBox1->addItems({QStringLiteral("CHANCE 1/ÚNICA"), QStringLiteral("CHANCE 2"), QStringLiteral("CHANCE 3")});
     ComboBox1->setCurrentIndex(0);
     ComboBox1->setGeometry(760, 122, 160, 26);
+    ComboBox1->setAccessibleName(QStringLiteral("Analisar em"));
 
     DBNavigator1 = new QWidget(p);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));

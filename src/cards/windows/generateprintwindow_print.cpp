@@ -18,6 +18,7 @@
 #include "platform/storage/database.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/menubutton.h"
+#include "platform/widgets/valuelabel.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -315,6 +316,7 @@ void TForm_gerar_imp::buildModelPanel()
     img_retro_cab = arrow(cab, "img_retro_cab", QStringLiteral("◀"), {10, 90, 36, 32}, QStringLiteral("Cabeçalho anterior"));
     LBL_NUM_ARTCAB = label(cab, QStringLiteral("1"), {50, 90, 48, 32}, "font: bold 14pt 'Arial'; color: #a40000;",
                            "LBL_NUM_ARTCAB");
+    widgets::speakValue(LBL_NUM_ARTCAB, QStringLiteral("Art do cabeçalho"));
     LBL_NUM_ARTCAB->setAlignment(Qt::AlignCenter);
     img_avanca_cab = arrow(cab, "img_avanca_cab", QStringLiteral("▶"), {102, 90, 36, 32}, QStringLiteral("Próximo cabeçalho"));
     Button3 = button(cab, "Button3", QStringLiteral("Usar Esse Modelo"), {200, 89, 175, 34});
@@ -327,6 +329,7 @@ void TForm_gerar_imp::buildModelPanel()
     Image17 = arrow(capa, "Image17", QStringLiteral("◀"), {216, 60, 36, 32}, QStringLiteral("Capa anterior"));
     LBL_NUM_ARTCAPA = label(capa, QStringLiteral("1"), {256, 60, 60, 32}, "font: bold 14pt 'Arial'; color: #a40000;",
                             "LBL_NUM_ARTCAPA");
+    widgets::speakValue(LBL_NUM_ARTCAPA, QStringLiteral("Capa dos prêmios"));
     LBL_NUM_ARTCAPA->setAlignment(Qt::AlignCenter);
     Image18 = arrow(capa, "Image18", QStringLiteral("▶"), {320, 60, 36, 32}, QStringLiteral("Próxima capa"));
     Button4 = button(capa, "Button4", QStringLiteral("Usar Esse Modelo"), {216, 112, 159, 34});
@@ -340,6 +343,7 @@ void TForm_gerar_imp::buildModelPanel()
     bordas << QStringLiteral("Borda Personalizada");
     cmb_borda = list(borda, new QComboBox, "cmb_borda", bordas, {10, 28, 365, 28});
     cmb_borda->setCurrentIndex(0);
+    cmb_borda->setAccessibleName(QStringLiteral("Borda da cartela"));
 
     // Range and print.
     Panel_imp_modelo = group(p, "Panel_imp_modelo", {10, 504, 385, 170});

@@ -37,6 +37,10 @@ ReadyModelWindow::ReadyModelWindow(int modelo, ReadyKind kind, QWidget* parent)
 {
     setObjectName(readyWindowClass(modelo, kind).mid(1)); // the original class name without its T
     setWindowTitle(readyWindowCaption(modelo, kind));
+    // Two of the 75x25 windows carry their class name as caption; a screen reader hears words.
+    if (!windowTitle().contains(QLatin1Char(' ')))
+        setAccessibleName(QStringLiteral("Cartelas modelos prontos 75x25 %1 chance 1")
+                              .arg(kind == ReadyKind::A5C1 ? QStringLiteral("A5") : QStringLiteral("A4")));
     hide();
     windows().append(this);
 }

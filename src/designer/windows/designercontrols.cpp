@@ -55,7 +55,6 @@ Shape::Shape(QWidget* parent, const char* name, const QColor& p, Qt::PenStyle st
     : QWidget(parent), pen(p), brush(b), penStyle(style)
 {
     setObjectName(QString::fromLatin1(name));
-    setAccessibleName(QString::fromLatin1(name));
 }
 
 void Shape::paintEvent(QPaintEvent*)
@@ -83,7 +82,6 @@ Ruler::Ruler(QWidget* parent, const char* name, Qt::Orientation orientation, QLi
     : QWidget(parent), m_orientation(orientation), m_ticks(std::move(ticks)), m_labels(std::move(labels))
 {
     setObjectName(QString::fromLatin1(name));
-    setAccessibleName(QString::fromLatin1(name));
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -153,7 +151,6 @@ void DragLabel::mouseReleaseEvent(QMouseEvent* e)
 ColorBox::ColorBox(QWidget* parent, const char* name) : QComboBox(parent)
 {
     setObjectName(QString::fromLatin1(name));
-    setAccessibleName(QString::fromLatin1(name));
     for (int i = 0; i < 16; ++i) {
         QPixmap swatch(14, 14);
         swatch.fill(fromBgr(standardColours()[size_t(i)]));

@@ -13,6 +13,7 @@
 #include "platform/storage/dataset.h"
 #include "platform/widgets/choice.h"
 #include "platform/widgets/menubutton.h"
+#include "platform/widgets/valuelabel.h"
 #include "posprint/positionedprint.h"
 
 #include <QAction>
@@ -63,7 +64,6 @@ template <typename W>
 W* named(W* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
-    w->setAccessibleName(QString::fromLatin1(name));
     return w;
 }
 
@@ -167,6 +167,7 @@ void TForm_pos::buildToolbar()
     QWidget* p = Panel1;
     label(p, QStringLiteral("Prêmios:"), {4, 4, 60, 16});
     LBL_PREMIO = label(p, QString(), {64, 4, 30, 16}, "LBL_PREMIO");
+    widgets::speakValue(LBL_PREMIO, QStringLiteral("Prêmios"));
     label(p, QStringLiteral("Grade:"), {4, 26, 40, 20});
     CMB_PREMIO = named(new QComboBox(p), "CMB_PREMIO");
     CMB_PREMIO->setGeometry(44, 26, 56, 24);
@@ -299,6 +300,7 @@ void TForm_pos::buildSurface()
 {
     ScrollBox1 = named(new QScrollArea(this), "ScrollBox1");
     ScrollBox1->setGeometry(-2, 76, 1150, 620);
+    ScrollBox1->setAccessibleName(QStringLiteral("Folha da cartela"));
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->verticalScrollBar()->setSingleStep(10);
     ScrollBox1->viewport()->installEventFilter(this);
@@ -351,7 +353,6 @@ void TForm_pos::buildSurface()
                                             : QStringLiteral("LBL%1_C%2_%3").arg(g).arg(k).arg(r);
                 auto* l = new QLabel(QStringLiteral("%1").arg((k - 1) * rowsOfModel(20) + r, 2, 10, QLatin1Char('0')), Panel3);
                 l->setObjectName(name);
-                l->setAccessibleName(name);
                 l->setGeometry(0, 0, 30, 30);
                 l->setAlignment(Qt::AlignCenter);
                 l->setFont(arial);
@@ -367,6 +368,8 @@ void TForm_pos::buildSurface()
     cab.setPixelSize(27);
     Cartela_rod = named(new DragLabel(QStringLiteral("000000"), Panel3), "Cartela_rod");
     Cartela_rod->setFont(cab);
+    widgets::speakValue(Cartela_cab, QStringLiteral("Cabeçalho"));
+    widgets::speakValue(Cartela_rod, QStringLiteral("Rodapé"));
     for (DragLabel* l : {Cartela_cab, Cartela_rod}) {
         l->setAlignment(Qt::AlignCenter);
         l->setCursor(Qt::SizeAllCursor);
@@ -502,6 +505,7 @@ void TForm_pos::buildGuides()
     SH_COBERTURA_MOVER_LINHAGUIA = new Shape(this, "SH_COBERTURA_MOVER_LINHAGUIA", QColor(), Qt::NoPen);
     SH_COBERTURA_MOVER_LINHAGUIA->setGeometry(0, 56, 1089, 20);
     SH_COBERTURA_MOVER_LINHAGUIA->setAccessibleDescription(pullHint);
+    SH_COBERTURA_MOVER_LINHAGUIA->setAccessibleName(QStringLiteral("Régua horizontal"));
 
     Regua_ver = new Ruler(Panel3, "Regua_ver", Qt::Vertical, leftRulerTicks(), leftRulerLabels());
     Regua_ver->setGeometry(0, 0, 20, 1128);
@@ -511,6 +515,7 @@ void TForm_pos::buildGuides()
     SH_QUADRO_PONTE = new Shape(Panel3, "SH_QUADRO_PONTE", QColor(), Qt::NoPen);
     SH_QUADRO_PONTE->setGeometry(0, 0, 1130, 1129);
     SH_QUADRO_PONTE->setAccessibleDescription(pullHint);
+    SH_QUADRO_PONTE->setAccessibleName(QStringLiteral("Régua vertical"));
     // Above the page's pictures, lines and numbers; below the frames, card numbers and guides.
     SH_QUADRO_PONTE->stackUnder(m_labels[1][1][1]);
     Regua_ver->stackUnder(SH_QUADRO_PONTE);
@@ -523,6 +528,7 @@ void TForm_pos::buildGuides()
     for (Shape* g : {SH_VERTICAL, SH_HORIZONTAL2}) {
         g->setCursor(Qt::SizeAllCursor);
         g->setAccessibleDescription(guideHint);
+        g->setAccessibleName(g == SH_VERTICAL ? QStringLiteral("Linha guia vertical") : QStringLiteral("Linha guia horizontal"));
         g->hide();
     }
 
@@ -622,10 +628,12 @@ void TForm_pos::buildPanels()
     Panel_impre_pos->setFrameShape(QFrame::Box);
     Panel_impre_pos->setAutoFillBackground(true);
     Panel_impre_pos->setGeometry(882, 55, 260, 200);
-    label(Panel_impre_pos, QStringLiteral("De:"), {10, 12, 30, 20});
+    auto* de = label(Panel_impre_pos, QStringLiteral("De:"), {10, 12, 30, 20});
     Edit_DE = numberEdit(Panel_impre_pos, "Edit_DE", QStringLiteral("1"), {44, 10, 70, 24});
-    label(Panel_impre_pos, QStringLiteral("Até:"), {124, 12, 30, 20});
+    de->setBuddy(Edit_DE);
+    auto* ate = label(Panel_impre_pos, QStringLiteral("Até:"), {124, 12, 30, 20});
     Edit_ATE = numberEdit(Panel_impre_pos, "Edit_ATE", QStringLiteral("20"), {158, 10, 70, 24});
+    ate->setBuddy(Edit_ATE);
     BitBtn10 = named(new QPushButton(QStringLiteral("Visualizar/Imprimir"), Panel_impre_pos), "BitBtn10");
     BitBtn10->setGeometry(10, 44, 150, 30);
     BitBtn10->setAutoDefault(false);
@@ -651,6 +659,8 @@ void TForm_pos::buildPanels()
     Panel_ajuda->setGeometry(128, 39, 700, 520);
     label(Panel_ajuda, QStringLiteral("Criando Cartelas Personalizadas"), {10, 6, 400, 20});
     RichEdit1 = named(new QTextBrowser(Panel_ajuda), "RichEdit1");
+    Panel_ajuda->setAccessibleName(QStringLiteral("Criando Cartelas Personalizadas"));
+    RichEdit1->setAccessibleName(QStringLiteral("Ajuda"));
     RichEdit1->setGeometry(10, 30, 680, 480);
     Image50 = pictureButton(Panel_ajuda, "Image50", QStringLiteral("X"), QStringLiteral("Fechar esse aviso!"), {670, 4, 24, 24});
     connect(Image50, &QToolButton::clicked, Panel_ajuda, &QWidget::hide);
@@ -690,6 +700,8 @@ void TForm_pos::buildPanels()
         b.left = numberEdit(b.box, ("ed_barra" + n + "_2").constData(), QStringLiteral("000"), {84, 40, 50, 24});
         b.upLeft = named(new UpDown(Qt::Horizontal, 0, 800, 1, b.box), ("Up_barra" + n + "_2").constData());
         b.upLeft->setGeometry(134, 40, 28, 24);
+        b.top->setAccessibleName(QStringLiteral("Código de Barra %1: linha").arg(b.n));
+        b.left->setAccessibleName(QStringLiteral("Código de Barra %1: coluna").arg(b.n));
         label(b.box, QStringLiteral("ALTURA"), {10, 72, 80, 16});
         b.r33 = named(new QRadioButton(QStringLiteral("33"), b.box), ("RadioButton" + QByteArray::number(2 * b.n - 1)).constData());
         b.r25 = named(new QRadioButton(QStringLiteral("25"), b.box), ("RadioButton" + QByteArray::number(2 * b.n)).constData());
@@ -749,6 +761,7 @@ void TForm_pos::buildPanels()
     BTN_SALVAR_BARRA->setEnabled(false);
     BTN_SALVAR_BARRA->setAutoDefault(false);
     connect(BTN_SALVAR_BARRA, &QPushButton::clicked, this, &TForm_pos::BTN_SALVAR_BARRAClick);
+    PANEL_CODBARRA->setAccessibleName(QStringLiteral("CONTROLE DE CÓDIGO DE BARRAS"));
     connect(Image56, &QToolButton::clicked, this, &TForm_pos::Image56Click);
     PANEL_CODBARRA->hide();
 
@@ -788,6 +801,11 @@ void TForm_pos::buildPanels()
     label(c, QStringLiteral("( * ) Linha de conferência só está disponivel para Chance Única."), {10, 170, 440, 16});
     for (QWidget* w : std::initializer_list<QWidget*>{Ed_Linha_top, Ed_Linha_left, Ed_esp_linha, btn_salvarconf})
         w->setEnabled(false);
+    Panel_conferencia->setAccessibleName(QStringLiteral("POSICIONAR LINHA DE CONFERÊNCIA"));
+    Ed_Linha_top->setAccessibleName(QStringLiteral("Linha de conferência: linha"));
+    Ed_Linha_left->setAccessibleName(QStringLiteral("Linha de conferência: coluna"));
+    Ed_esp_linha->setAccessibleName(QStringLiteral("Espaçamento"));
+    cmb_fontepos->setAccessibleName(QStringLiteral("Tamanho da fonte"));
     auto drawFromControls = [this] {
         Ativa_conf(number(Ed_esp_linha->text()).value_or(0), number(Ed_Linha_top->text()).value_or(0),
                    number(Ed_Linha_left->text()).value_or(0), true, number(cmb_fontepos->currentText()).value_or(0));

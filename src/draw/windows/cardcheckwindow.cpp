@@ -6,6 +6,7 @@
 #include "draw/windows/verificationwindow.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/builders.h"
+#include "platform/widgets/valuelabel.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -86,7 +87,7 @@ TForm_conf::TForm_conf(QWidget* parent) : QDialog(parent)
     makeLabel(this, t("CARTELA Nº"), {59, 6, 100, 22}, bold, "Label1");
     LBL_CARTELACONF = makeLabel(this, QStringLiteral("000000"), {160, 2, 200, 28}, "color: #a01010; font: bold 16pt 'Arial';",
                                 "LBL_CARTELACONF");
-    LBL_CARTELACONF->setAccessibleName(t("Cartela Nº"));
+    widgets::speakValue(LBL_CARTELACONF, t("Cartela Nº"));
 
     Panel20 = panel(20, "Panel20", 34, 4, CF_.data(), "CF_");
     Panel25 = panel(25, "Panel25", 32, 5, CF25_.data(), "CF25_");
@@ -107,7 +108,7 @@ TForm_conf::TForm_conf(QWidget* parent) : QDialog(parent)
     Label4 = makeLabel(this, QStringLiteral("FALTAM"), {59, 368, 108, 28}, "color: #a01010; font: bold 14pt 'Arial';", "Label4");
     LBL_TL_FALTAM = makeLabel(Shape3, QString(), {0, 0, 110, 60}, "color: yellow; font: bold 30pt 'Arial';", "LBL_TL_FALTAM");
     LBL_TL_FALTAM->setAlignment(Qt::AlignCenter);
-    LBL_TL_FALTAM->setAccessibleName(QStringLiteral("Pedras que faltam"));
+    widgets::speakValue(LBL_TL_FALTAM, QStringLiteral("Pedras que faltam"));
     Label5 = makeLabel(this, QStringLiteral("PEDRAS PARA BATER"), {286, 356, 160, 52}, "color: #a01010; font: bold 12pt 'Arial';", "Label5");
     Label5->setWordWrap(true);
     makeLabel(this, t(" Em azul são números que foram chamados e contém na cartela."), {20, 430, 420, 20},
@@ -309,6 +310,7 @@ TForm_mostrarquina::TForm_mostrarquina(QWidget* parent) : QDialog(parent)
               "Label120");
     Label121 = makeLabel(this, QString::number(QRY_QUINA->rowCount()), {230, 268, 80, 26},
                          "color: #a01010; font: bold 13pt 'Arial';", "Label121");
+    widgets::speakValue(Label121, QStringLiteral("Total de Cartelas com QUINA"));
     auto* note = makeLabel(this,
                            t("Efetue o pagamento da cartela, caso a mesma esteja Concorrendo ao Prêmio e depois click em "
                              "Prosseguir...Caso Não Queira mais uso de Quina, nessa Rodada, Desmarque essa Função."),

@@ -7,6 +7,7 @@
 #include "platform/storage/database.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/valuelabel.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -230,7 +231,7 @@ void TForm_sorteio::buildUi()
     Lbl_pedra0 = numberOn(cai3, "Lbl_pedra0", 16);
     cai_pedra = picture(this, "cai_pedra", ballPixmap(72, QColor(40, 90, 220)), {124, 478, 72, 72});
     Lbl_pedra = numberOn(cai_pedra, "Lbl_pedra", 28);
-    Lbl_pedra->setAccessibleName(t("Pedra sorteada"));
+    widgets::speakValue(Lbl_pedra, t("Pedra sorteada"));
     image15 = picture(this, "image15", knobPixmap(60, false, true), {230, 435, 60, 60});
     Image11 = picture(this, "Image11", knobPixmap(60, true, false), {230, 435, 60, 60});
     Lbl_liga = new ImageButton(this);
@@ -255,7 +256,7 @@ void TForm_sorteio::buildUi()
 
     makeLabel(this, QStringLiteral("PEDRAS SORTEADAS"), {510, 45, 150, 18}, white, "Label_qtd");
     Label106 = makeLabel(this, QStringLiteral("00"), {510, 63, 130, 64}, "color: #7CFC00; font: bold 44pt 'Arial';", "Label106");
-    Label106->setAccessibleName(QStringLiteral("Quantidade de pedras sorteadas"));
+    widgets::speakValue(Label106, QStringLiteral("Pedras sorteadas"));
     makeLabel(this, QStringLiteral("Modelo:"), {660, 70, 60, 18}, white, "Label_modelo");
     LBL_MODELOBINGO = makeLabel(this, QString(), {720, 70, 90, 18}, "color: #ffd24a; font: bold 10pt 'Arial';", "LBL_MODELOBINGO");
 
@@ -294,10 +295,10 @@ void TForm_sorteio::buildUi()
     Panel17->setStyleSheet(QStringLiteral("QFrame#Panel17 { background: #0a1a38; border: 1px solid #5a7bb0; }"));
     makeLabel(Panel17, QStringLiteral("Cartela Sorteada:"), {10, 6, 200, 18}, white, "Label64");
     Label65 = makeLabel(Panel17, QStringLiteral("0"), {10, 24, 270, 54}, "color: yellow; font: bold 36pt 'Arial';", "Label65");
-    Label65->setAccessibleName(t("Cartela sorteada no giro"));
+    widgets::speakValue(Label65, t("Cartela sorteada no giro"));
     makeLabel(Panel17, QStringLiteral("Pago:"), {10, 82, 50, 22}, white, "Label66");
     Label67 = makeLabel(Panel17, QString(), {60, 82, 100, 22}, "color: #7CFC00; font: bold 12pt 'Arial';", "Label67");
-    Label67->setAccessibleName(QStringLiteral("Pago"));
+    widgets::speakValue(Label67, QStringLiteral("Pago"));
     BitBtn23 = makeButton(Panel17, "BitBtn23", QStringLiteral("S O R T E A R"), {10, 112, 180, 34});
     Image2 = new ImageButton(Panel17);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -315,7 +316,7 @@ void TForm_sorteio::buildUi()
     Lbl_pedra_MAIOR->setGeometry(407, 126, 200, 170);
     Lbl_pedra_MAIOR->setAlignment(Qt::AlignCenter);
     Lbl_pedra_MAIOR->setStyleSheet(QStringLiteral("color: black; font: bold 133px 'Arial';"));
-    Lbl_pedra_MAIOR->setAccessibleName(t("Pedra sorteada ampliada"));
+    widgets::speakValue(Lbl_pedra_MAIOR, t("Pedra sorteada ampliada"));
     btn_ok = makeButton(this, "btn_ok", QStringLiteral("OK!"), {475, 295, 64, 28});
     btn_ok->setAccessibleName(QStringLiteral("OK!"));
 
@@ -333,6 +334,7 @@ void TForm_sorteio::buildUi()
         ->setAlignment(Qt::AlignCenter);
     LBL_NUM_SORT_AMPLIAR = makeLabel(Panel_ampliar_sort, QStringLiteral("0"), {0, 190, 820, 150},
                                      "color: yellow; font: bold 120px 'Arial';", "LBL_NUM_SORT_AMPLIAR");
+    widgets::speakValue(LBL_NUM_SORT_AMPLIAR, QStringLiteral("Cartela Sorteada"));
     LBL_NUM_SORT_AMPLIAR->setAlignment(Qt::AlignCenter);
     makeLabel(Panel_ampliar_sort, QStringLiteral("Pago:"), {250, 360, 140, 50}, big, "Label_pago");
     LBL_PAGO_AMPLI = makeLabel(Panel_ampliar_sort, QString(), {400, 360, 200, 50}, "color: #7CFC00; font: bold 26pt 'Arial';",

@@ -6,6 +6,7 @@
 #include "draw/windows/resultswindow.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/valuelabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,7 +113,7 @@ void TForm_telacheia::buildUi()
         lbl->setAlignment(Qt::AlignCenter);
         lbl->setGeometry(0, 0, Ball, Ball);
         lbl->setFont(number);
-        lbl->setAccessibleName(QStringLiteral("Pedra %1").arg(n));
+        lbl->setAccessibleName(QStringLiteral("Pedra %1").arg(n, 2, 10, QLatin1Char('0')));
         setColour(lbl, boardColour(BoardColour::Grey));
         Img[size_t(n)] = img;
         N[size_t(n)] = lbl;
@@ -182,7 +183,7 @@ void TForm_telacheia::buildUi()
     LBL_NUM_AMPLIA->setGeometry(105, 8, 210, 210);
     LBL_NUM_AMPLIA->setAlignment(Qt::AlignCenter);
     LBL_NUM_AMPLIA->setStyleSheet(QStringLiteral("color: black; font: bold 96pt 'Arial';"));
-    LBL_NUM_AMPLIA->setAccessibleName(QStringLiteral("Número ampliado"));
+    widgets::speakValue(LBL_NUM_AMPLIA, QStringLiteral("Número ampliado"));
     IMG_PUBLIC_AMPLIA = new ImageButton(Panel_num_amplia);
     IMG_PUBLIC_AMPLIA->setObjectName(QStringLiteral("IMG_PUBLIC_AMPLIA"));
     IMG_PUBLIC_AMPLIA->setGeometry(12, 226, PublicDisplay::EnlargedBox.width(), PublicDisplay::EnlargedBox.height());

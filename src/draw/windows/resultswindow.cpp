@@ -2,6 +2,7 @@
 #include "draw/publicdisplay.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/widgets/builders.h"
+#include "platform/widgets/valuelabel.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -61,8 +62,9 @@ void counters(QWidget* tab, QLabel*& pedras, QLabel*& pontos, QLabel*& cartelas,
     pedras->setObjectName(QStringLiteral("LBL_PEDRAS%1").arg(QLatin1String(suffix)));
     pontos->setObjectName(QStringLiteral("LBL_PONTOS%1").arg(QLatin1String(suffix)));
     cartelas->setObjectName(QStringLiteral("LBL_CARTELAS%1").arg(QLatin1String(suffix)));
-    for (QLabel* l : {pedras, pontos, cartelas})
-        l->setAccessibleName(l->objectName());
+    widgets::speakValue(pedras, QStringLiteral("Pedras Chamadas"));
+    widgets::speakValue(pontos, QStringLiteral("Pontos"));
+    widgets::speakValue(cartelas, QStringLiteral("Cartelas Pontuadas"));
 }
 
 } // namespace
@@ -81,6 +83,7 @@ TForm_resultados::TForm_resultados(Verification* conf, bool fromAlert, QWidget* 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(4, 46, 762, 378);
+    PageControl1->setAccessibleName(QStringLiteral("Listas de cartelas"));
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     TabSheet2 = new QWidget;

@@ -9,6 +9,7 @@
 #include "platform/widgets/builders.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/reportpreview.h"
+#include "platform/widgets/valuelabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -237,6 +238,7 @@ void TForm_validar::buildUi()
     makeLabel(this, t("Última Validada:"), {20, 380, 110, 20}, bold, "Label_ultima");
     LBL_ULTIMA_VALID = makeLabel(this, QStringLiteral("00"), {130, 378, 300, 24}, "color: #0a7a0a; font: bold 12pt 'Arial';",
                                  "LBL_ULTIMA_VALID");
+    widgets::speakValue(LBL_ULTIMA_VALID, QStringLiteral("Última Validada"));
     makeLabel(this, t("( * ) Para Validar um lote em seqüência, use '-' entre os números. Ex.: [ 1-30 ]"), {20, 420, 620, 18},
               label, "Label_lote");
     makeLabel(this, QStringLiteral("Tecle F7 P/ Retirar a validação"), {20, 440, 620, 18}, bold, "Label_f7");
@@ -265,6 +267,7 @@ void TForm_validar::buildUi()
         DBGrid3->setColumnWidth(c, widths[c]);
     makeLabel(Panel8, QStringLiteral("Total de Cartelas Vendidas..:"), {8, 420, 200, 20}, bold, "Label_total");
     Lbl_N_Total = makeLabel(Panel8, QStringLiteral("0"), {210, 420, 80, 20}, "color: #a01010; font: bold 10pt 'Arial';", "Lbl_N_Total");
+    widgets::speakValue(Lbl_N_Total, QStringLiteral("Total de Cartelas Vendidas"));
     Lbl_TotalVend = makeLabel(Panel8, QStringLiteral("R$ 0,00"), {290, 420, 160, 20}, "color: #a01010; font: bold 10pt 'Arial';",
                               "Lbl_TotalVend");
     Button5 = makeButton(Panel8, "Button5", QStringLiteral("&Imprimir"), {8, 448, 120, 30});

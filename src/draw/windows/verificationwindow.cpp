@@ -12,6 +12,7 @@
 #include "platform/widgets/builders.h"
 #include "platform/widgets/closebutton.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/valuelabel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -243,7 +244,7 @@ void TForm_conferencia::buildUi()
         lbl->setGeometry(0, 0, 46, 46);
         number.setPixelSize(24);
         lbl->setFont(number);
-        lbl->setAccessibleName(QStringLiteral("Pedra %1").arg(n));
+        lbl->setAccessibleName(QStringLiteral("Pedra %1").arg(n, 2, 10, QLatin1Char('0')));
         setColour(lbl, boardColour(BoardColour::Grey));
         Img[size_t(n)] = img;
         Lbl_pedras[size_t(n)] = lbl;
@@ -302,8 +303,10 @@ void TForm_conferencia::buildUi()
     Label12 = makeLabel(this, QStringLiteral("]"), {892, 252, 10, 18}, text, "Label12");
     Label8 = makeLabel(this, QStringLiteral("Preparadas:"), {724, 274, 72, 18}, text, "Label8");
     LBL_TOTAL_PREP = makeLabel(this, QStringLiteral("0"), {798, 274, 60, 18}, "color: #7CFC00; font: bold 9pt 'Arial';", "LBL_TOTAL_PREP");
+    widgets::speakValue(LBL_TOTAL_PREP, QStringLiteral("Preparadas"));
     Label18 = makeLabel(this, QStringLiteral("Validadas:"), {862, 274, 62, 18}, text, "Label18");
     LBL_TOTAL_VAL = makeLabel(this, QStringLiteral("0"), {926, 274, 55, 18}, "color: #7CFC00; font: bold 9pt 'Arial';", "LBL_TOTAL_VAL");
+    widgets::speakValue(LBL_TOTAL_VAL, QStringLiteral("Validadas"));
 
     Image20 = imageButton(this, "Image20", iconPixmap(QStringLiteral("✓"), QColor(40, 140, 60)), {724, 300, 56, 44},
                           QStringLiteral("Obter Checagem Garantida da Cartela"));
@@ -342,11 +345,14 @@ void TForm_conferencia::buildUi()
     Panel16->setAutoFillBackground(true);
     Label109 = makeLabel(Panel16, QStringLiteral("Nº DE PONTOS:"), {6, 2, 140, 14}, "color: black; font: bold 8pt 'Arial';", "Label109");
     Lbl_maiorponto = makeLabel(Panel16, QStringLiteral("00"), {6, 14, 140, 28}, "color: #b00000; font: bold 18pt 'Arial';", "Lbl_maiorponto");
+    widgets::speakValue(Lbl_maiorponto, QStringLiteral("Nº de pontos"));
     Label77 = makeLabel(this, QStringLiteral("Nº de Cartelas com essa Pontuação:"), {570, 284, 143, 28}, "color: white; font: 8pt 'Arial';", "Label77");
     Label77->setWordWrap(true);
     LBL_NUM_CART_PONTUADAS = makeLabel(this, QStringLiteral("0"), {570, 312, 143, 18}, "color: #7CFC00; font: bold 10pt 'Arial';", "LBL_NUM_CART_PONTUADAS");
+    widgets::speakValue(LBL_NUM_CART_PONTUADAS, QStringLiteral("Nº de Cartelas com essa Pontuação"));
     Label87 = makeLabel(this, QStringLiteral("Nº de Pedras Já Chamadas......:"), {8, 332, 196, 18}, text, "Label87");
     LBL_TOTALPEDRAS_CHAM = makeLabel(this, QStringLiteral("0"), {206, 332, 40, 18}, "color: #7CFC00; font: bold 10pt 'Arial';", "LBL_TOTALPEDRAS_CHAM");
+    widgets::speakValue(LBL_TOTALPEDRAS_CHAM, QStringLiteral("Nº de Pedras Já Chamadas"));
     Label7 = makeLabel(this, QStringLiteral("Progresso da Conferência"), {254, 332, 190, 18}, text, "Label7");
     Progresso_pontos = new QProgressBar(this);
     Progresso_pontos->setObjectName(QStringLiteral("Progresso_pontos"));

@@ -1,4 +1,5 @@
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/valuelabel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -17,8 +18,11 @@ public:
     QString text(QAccessible::Text t) const override
     {
         QString s = QAccessibleWidget::text(t);
+        // A picture with no caption is named by the words its tool tip shows.
         if (t == QAccessible::Name && s.isEmpty())
-            s = static_cast<QLabel*>(widget())->text();
+            s = spokenValue(static_cast<QLabel*>(widget()));
+        if (t == QAccessible::Name && s.isEmpty())
+            s = widget()->toolTip();
         return s;
     }
     QStringList actionNames() const override

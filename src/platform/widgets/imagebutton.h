@@ -2,7 +2,7 @@
 // A picture that acts as a launcher: hand cursor, click, and a Tag for small state. For the
 // keyboard and assistive tools it is a button: Enter or Space activates it when it has focus
 // (the window decides which ones take focus), and it offers the press action under its
-// accessible name.
+// accessible name (or, for a picture without one, its caption or tool tip).
 #include <QLabel>
 #include <QMouseEvent>
 

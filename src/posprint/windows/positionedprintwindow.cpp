@@ -48,7 +48,6 @@ PositionedPrintWindow::PositionedPrintWindow(int modelo, QWidget* parent)
     : QWidget(parent, Qt::Window), m_print(modelo)
 {
     setObjectName(holderClass(modelo).mid(1));
-    setAccessibleName(objectName());
     setWindowTitle(caption(modelo));
     hide();
     holders().append(this);

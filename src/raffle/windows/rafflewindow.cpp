@@ -13,6 +13,7 @@
 #include "platform/widgets/imagebutton.h"
 #include "printmodule/package.h"
 #include "platform/widgets/richtext.h"
+#include "platform/widgets/valuelabel.h"
 #include "raffle/rafflerecords.h"
 #include "app/tables.h"
 #include "raffle/ticketbase.h"
@@ -72,12 +73,14 @@ const QString PackageNotice = QStringLiteral(
     "Se você criou LISTA DE NÚMEROS REPETIDOS, você deverá localizar esse arquivo e colocá-lo no mesmo local onde será "
     "gravado o Módulo de Impressão.");
 
-// Every control carries its role for screen readers as well as its name.
+// A control whose words are not its own text (an entry beside its caption) is given them
+// here; the rest speak the text they show.
 template <typename W>
 W* named(W* w, const char* name, const QString& accessible = {})
 {
     w->setObjectName(QString::fromLatin1(name));
-    w->setAccessibleName(accessible.isEmpty() ? QString::fromLatin1(name) : accessible);
+    if (!accessible.isEmpty())
+        w->setAccessibleName(accessible);
     return w;
 }
 
@@ -177,7 +180,7 @@ void TForm_rifa::lockRecords()
     auto* notice = named(new QLabel(QStringLiteral("Usando esse MÓDULO DE IMPRESÃO a Edição já deve vir pronta. A maioria dos "
                                                    "campos não se permite Editar. A imagem da Rifa deverá ser Recoloda de novo."),
                                     this),
-                         "LBL_AVISO_MODULO", QStringLiteral("Aviso do Módulo de Impressão"));
+                         "LBL_AVISO_MODULO");
     notice->setWordWrap(true);
     notice->setGeometry(570, 34, 406, 44);
     notice->setStyleSheet(QStringLiteral("QLabel { color: red; font: bold 8pt 'Arial'; border: 2px solid red; "
@@ -390,7 +393,8 @@ void TForm_rifa::buildPreview()
 
     Panel_data_valor = named(new QFrame(Panel_rifa), "Panel_data_valor", QStringLiteral("Valor"));
     Panel_data_valor->setGeometry(482, 94, 70, 22);
-    LBL_VALOR_RIFA = named(new QLabel(QStringLiteral("R$ 0,00"), Panel_data_valor), "LBL_VALOR_RIFA", QStringLiteral("Valor"));
+    LBL_VALOR_RIFA = named(new QLabel(QStringLiteral("R$ 0,00"), Panel_data_valor), "LBL_VALOR_RIFA");
+    widgets::speakValue(LBL_VALOR_RIFA, QStringLiteral("Valor"));
     LBL_VALOR_RIFA->setGeometry(0, 2, 70, 18);
     LBL_VALOR_RIFA->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
     LBL_DATA = named(new QLabel(QStringLiteral("00/00/0000"), Panel_data_valor), "LBL_DATA", QStringLiteral("Data"));
@@ -426,12 +430,14 @@ void TForm_rifa::buildPrintingSide()
     ComboBox2->setStyleSheet(QStringLiteral("font: 8pt 'Arial';"));
     Label17 = named(caption(this, QStringLiteral("TOTAL DE BILHETES DISPONÍVEIS DO BLOCO:"), QRect(570, 130, 270, 16)), "Label17");
     LBL_TOTAL_BIL = named(caption(this, QStringLiteral("00"), QRect(842, 127, 120, 20), "font: bold 11pt 'Arial'; color: #a00000;"),
-                          "LBL_TOTAL_BIL", QStringLiteral("Total de bilhetes disponíveis do bloco"));
+                          "LBL_TOTAL_BIL");
+    widgets::speakValue(LBL_TOTAL_BIL, QStringLiteral("Total de bilhetes disponíveis do bloco"));
 
     Panel_impressao = named(new QFrame(this), "Panel_impressao");
     Panel_impressao->setGeometry(570, 162, 405, 175);
     Panel_impressao->setFrameShape(QFrame::Box);
     Label19 = strip(Panel_impressao, "Label19", QStringLiteral("PREPARANDO A IMPRESSÃO"), QRect(0, 0, 405, 22));
+    Panel_impressao->setAccessibleName(Label19->text());
 
     auto option = [this](const char* name, const char* labelName, const QString& text, int y, QLabel** labelOut) {
         auto* r = named(new QRadioButton(Panel_impressao), name, text);
@@ -482,6 +488,7 @@ void TForm_rifa::buildListPanel()
     Panel_repetir->hide();
     Label27 = named(caption(Panel_repetir, QStringLiteral("INFORME OS NUMEROS  QUE DESEJAR REPETIR:"), QRect(8, 8, 310, 16)),
                     "Label27");
+    Panel_repetir->setAccessibleName(Label27->text().simplified());
     Ed_pedra_inc = named(new QLineEdit(Panel_repetir), "Ed_pedra_inc", QStringLiteral("Número a incluir"));
     Ed_pedra_inc->setGeometry(327, 5, 70, 26);
     Ed_pedra_inc2 = named(new QLineEdit(Panel_repetir), "Ed_pedra_inc2", QStringLiteral("2º Número a incluir"));
@@ -510,7 +517,8 @@ void TForm_rifa::buildListPanel()
 
     caption(Panel_repetir, QStringLiteral("TOTAL:"), QRect(8, 229, 44, 16));
     LBL_TOTAL_REP = named(caption(Panel_repetir, QStringLiteral("00"), QRect(54, 227, 50, 20), "font: bold 10pt 'Arial'; color: #a00000;"),
-                          "LBL_TOTAL_REP", QStringLiteral("Total de bilhetes repetidos"));
+                          "LBL_TOTAL_REP");
+    widgets::speakValue(LBL_TOTAL_REP, QStringLiteral("Total de bilhetes repetidos"));
     caption(Panel_repetir, QStringLiteral("Bilhetes Repetidos"), QRect(106, 229, 150, 16));
 }
 
@@ -522,6 +530,7 @@ void TForm_rifa::buildBasePanel()
     Panel_criarbanco->setAutoFillBackground(true);
     Panel_criarbanco->hide();
     Label18 = strip(Panel_criarbanco, "Label18", QStringLiteral("RECRIANDO BASE DE DADOS DA RIFA"), QRect(0, 0, 400, 24));
+    Panel_criarbanco->setAccessibleName(Label18->text());
     Image3 = named(new QToolButton(Panel_criarbanco), "Image3", QStringLiteral("Fechar"));
     Image3->setGeometry(376, 2, 20, 20);
     Image3->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));

@@ -14,6 +14,7 @@
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
 #include "platform/widgets/firstshow.h"
+#include "platform/widgets/valuelabel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -163,10 +164,13 @@ TForm_caixa::TForm_caixa(QWidget* parent) : QDialog(parent)
     const char* total = "font: bold 10pt 'Arial';";
     makeLabel(this, QStringLiteral("Total de Crédito:"), {16, 434, 180, 20}, total);
     LBL_CRE = makeLabel(this, QStringLiteral("0,00"), {200, 434, 180, 20}, "font: bold 10pt 'Arial'; color: blue;", "LBL_CRE");
+    widgets::speakValue(LBL_CRE, QStringLiteral("Total de Crédito"));
     makeLabel(this, QStringLiteral("Total de Débito.:"), {16, 458, 180, 20}, total);
     LBL_DEB = makeLabel(this, QStringLiteral("0,00"), {200, 458, 180, 20}, "font: bold 10pt 'Arial'; color: red;", "LBL_DEB");
+    widgets::speakValue(LBL_DEB, QStringLiteral("Total de Débito"));
     makeLabel(this, QStringLiteral("SALDO CAIXA TOTAL.........:"), {16, 486, 180, 20}, total);
     LBL_SALDO_TOTAL = makeLabel(this, QStringLiteral("0,00"), {200, 486, 180, 20}, total, "LBL_SALDO_TOTAL");
+    widgets::speakValue(LBL_SALDO_TOTAL, QStringLiteral("Saldo caixa total"));
     BitBtn18 = makeButton(this, "BitBtn18", QStringLiteral("&Imprimir"), {644, 470, 120, 36});
     BitBtn18->setAccessibleName(QStringLiteral("Imprimir"));
 

@@ -171,7 +171,7 @@ TForm_vendedor::TForm_vendedor(QWidget* parent) : QDialog(parent)
     DateEdit1 = lineEdit(this, "DateEdit1", QStringLiteral("DATA"), {16, 536, 100, 26});
     DateEdit1->setInputMask(QStringLiteral("99/99/99;_"));
     makeLabel(this, QStringLiteral("QUANT"), {126, 520, 100, 16}, CaptionStyle);
-    QUANT = lineEdit(this, "QUANT", QStringLiteral("QUANT"), {126, 536, 100, 26}, 9);
+    QUANT = lineEdit(this, "QUANT", QStringLiteral("Quantidade"), {126, 536, 100, 26}, 9);
     QUANT->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), QUANT));
     QUANT->setText(QStringLiteral("0"));
     makeLabel(this, QStringLiteral("COMISSÃO"), {236, 520, 120, 16}, CaptionStyle);

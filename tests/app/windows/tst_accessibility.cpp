@@ -1,6 +1,7 @@
-// The windows as the keyboard and assistive tools reach them: every entry control carries a
-// name, the main window's launchers and menu labels take focus, answer Enter and Space and
-// name what they open, and panels that open over others hide and disable what they cover.
+// The windows as the keyboard and assistive tools reach them: the main window's launchers
+// and menu labels take focus, answer Enter and Space and name what they open, and panels that
+// open over others hide and disable what they cover. What every widget of every window is
+// called is walked in tst_spokennames.
 
 #include "app/manager/windows/eventwindows.h"
 #include "app/windows/bingorecordwindow.h"
@@ -10,16 +11,12 @@
 #include "platform/widgets/cover.h"
 #include "windowsupport.h"
 
-#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTextEdit>
 #include <QtTest>
 
 using namespace orb;
@@ -34,24 +31,6 @@ QString accessibleName(QWidget* w)
     return i ? i->text(QAccessible::Name) : QString();
 }
 
-// The entry controls of a window that a screen reader would announce without a name.
-QStringList unnamedControls(QWidget* window)
-{
-    QStringList unnamed;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        const bool entry = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w)
-                        || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w)
-                        || (qobject_cast<QRadioButton*>(w) && static_cast<QRadioButton*>(w)->text().isEmpty());
-        // A combo box's own line edit and a list's popup are parts of their control.
-        if (!entry || qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget())
-            || w->window() != window)
-            continue;
-        if (accessibleName(w).trimmed().isEmpty())
-            unnamed << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
-    }
-    return unnamed;
-}
-
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -63,24 +42,6 @@ private slots:
         registerSharedWindows();
         registerEventWindows();
         cards::registerCardWindows();
-    }
-
-    void entryControlsAreNamed_data()
-    {
-        QTest::addColumn<QString>("window");
-        for (const char* w : {"TForm_cadastro", "TForm_Gerencia", "TForm_backRest", "TForm_anota", "TForm_gerar_imp"})
-            QTest::newRow(w) << QString::fromLatin1(w);
-    }
-
-    void entryControlsAreNamed()
-    {
-        QFETCH(QString, window);
-        test::ManagerApp app;
-        std::unique_ptr<QWidget> w(createWindow(window, &app.form));
-        QVERIFY(w);
-        w->show();
-        const QStringList unnamed = unnamedControls(w.get());
-        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     }
 
     void mainWindowFromTheKeyboard()

@@ -441,7 +441,7 @@ private slots:
         QTest::keyClick(vertical, Qt::Key_Delete);
         QVERIFY(!vertical->isVisible());
         QVERIFY(page->hasFocus());
-        QCOMPARE(vertical->accessibleName(), QStringLiteral("SH_VERTICAL"));
+        QCOMPARE(vertical->accessibleName(), QStringLiteral("Linha guia vertical"));
     }
 };
 

@@ -124,8 +124,10 @@ ImageButton* makeButton(QWidget* parent, const char* name, const QPixmap& pm, co
     b->setObjectName(QString::fromLatin1(name));
     b->setPixmap(pm);
     b->setGeometry(QRect(at, pm.size()));
-    if (!hint.isEmpty())
+    if (!hint.isEmpty()) {
         b->setToolTip(hint);
+        b->setAccessibleName(hint);
+    }
     return b;
 }
 
@@ -197,6 +199,8 @@ TForm_anota::TForm_anota(QWidget* parent) : QDialog(parent)
     img_salvar_anot_cinza = makeButton(Panel29, "img_salvar_anot_cinza", savePixmap(false), {630, 4});
     img_salvar_anot->setVisible(false);
     img_salvar_anot_cinza->setCursor(Qt::ArrowCursor);
+    // Greyed while there is nothing to save; it still says what it is.
+    img_salvar_anot_cinza->setAccessibleName(QStringLiteral("Salvar Anotações"));
 
     connect(Image14, &ImageButton::clicked, this, &TForm_anota::Image14Click);
     connect(img_recortar, &ImageButton::clicked, this, &TForm_anota::img_recortarClick);

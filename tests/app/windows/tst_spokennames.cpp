@@ -1,0 +1,200 @@
+// What a screen reader hears in the manager: every window it registers (with the main window,
+// the splash, the report holders made at start-up and the results page), panels shown, speaks
+// the words on screen; labels that show a value speak it after their caption and follow it.
+
+#include "../../draw/drawfixture.h"
+#include "accessibilityaudit.h"
+#include "app/windows/splashwindow.h"
+#include "app/windows/startup.h"
+#include "app/windows/windowregistry.h"
+#include "draw/windows/drawwindow.h"
+#include "draw/windows/resultswindow.h"
+#include "draw/windows/verificationwindow.h"
+#include "main/managerwindows.h"
+#include "windowsupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::app;
+
+namespace {
+
+// The manager with a card bank and an active bingo, so the draw's windows open on something.
+struct App : test::ManagerApp {
+    App()
+    {
+        test::makeBank(*tdm.Database1, 20, 60, 40);
+        form.tabIdent->close();
+        form.tabIdent->open();
+        form.AtivarModeloBingo();
+        form.TotalCartelas = QStringLiteral("500");
+        services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
+    }
+};
+
+// The window the row names; the results page opens over the verification window.
+std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<QWidget>& owner)
+{
+    if (window == QLatin1String("TForm_splash"))
+        return std::make_unique<TForm_splash>();
+    if (window == QLatin1String("TForm_resultados")) {
+        owner.reset(createWindow(QStringLiteral("TForm_conferencia"), &app.form));
+        auto* conf = static_cast<draw::TForm_conferencia*>(owner.get());
+        return std::make_unique<draw::TForm_resultados>(conf->conferencia(), false, conf);
+    }
+    return std::unique_ptr<QWidget>(isWindowRegistered(window) ? createWindow(window, &app.form)
+                                                               : createStartupWindow(window, &app.form));
+}
+
+} // namespace
+
+class TestSpokenNames : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerManagerWindows(); }
+
+    void everyWindowSpeaksWhatItShows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("TForm1") << QString();
+        for (const char* extra : {"TForm_splash", "TForm_resultados"})
+            QTest::newRow(extra) << QString::fromLatin1(extra);
+        for (const QString& name : registeredWindows() + startupWindowNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void everyWindowSpeaksWhatItShows()
+    {
+        QFETCH(QString, window);
+        App app;
+        std::unique_ptr<QWidget> owner;
+        std::unique_ptr<QWidget> made;
+        QWidget* w = &app.form;
+        if (!window.isEmpty()) {
+            made = open(app, window, owner);
+            w = made.get();
+        }
+        QVERIFY(w);
+        w->show();
+        test::showPanels(w);
+        const QStringList wrong = test::misspokenWidgets(w);
+        for (const QString& line : wrong)
+            qWarning().noquote() << line;
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 widgets speak wrongly (listed above)").arg(wrong.size())));
+    }
+
+    // The check itself: object names, identifiers and silence are caught; values and words pass.
+    void identifiersAreTold_data()
+    {
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<bool>("identifier");
+        QTest::newRow("label name") << "Label17" << true;
+        QTest::newRow("underscored") << "LBL_PEDRAS" << true;
+        QTest::newRow("lower underscored") << "check_2P" << true;
+        QTest::newRow("button name") << "BitBtn10" << true;
+        QTest::newRow("card number") << "01" << false;
+        QTest::newRow("model") << "75x20" << false;
+        QTest::newRow("money") << "R$ 0,00" << false;
+        QTest::newRow("word") << "Salvar" << false;
+        QTest::newRow("words with digits") << "Código de Barra 1" << false;
+    }
+
+    void identifiersAreTold()
+    {
+        QFETCH(QString, spoken);
+        QFETCH(bool, identifier);
+        QCOMPARE(test::looksLikeIdentifier(spoken), identifier);
+    }
+
+    void theWalkFindsWhatSpeaksWrongly()
+    {
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Janela"));
+        auto* named = new QLabel(QStringLiteral("TOTAL:"), &window);
+        named->setObjectName(QStringLiteral("Label17"));
+        named->setAccessibleName(named->objectName());
+        auto* fixed = new QLabel(QStringLiteral("12"), &window);
+        fixed->setObjectName(QStringLiteral("LBL_PEDRAS"));
+        fixed->setAccessibleName(QStringLiteral("Pedras sorteadas"));
+        auto* plain = new QLabel(QStringLiteral("Pedras sorteadas"), &window);
+        plain->setObjectName(QStringLiteral("Label1"));
+        auto* hidden = new QFrame(&window);
+        hidden->setObjectName(QStringLiteral("Panel_ajuda"));
+        auto* silent = new QLineEdit(hidden);
+        silent->setObjectName(QStringLiteral("Edit_DE"));
+        hidden->hide();
+        window.show();
+        test::showPanels(&window);
+        const QStringList wrong = test::misspokenWidgets(&window);
+        QCOMPARE(wrong.size(), 3);
+        QVERIFY(wrong.at(0).startsWith(QLatin1String("Label17 ")));
+        QVERIFY(wrong.at(1).startsWith(QLatin1String("LBL_PEDRAS ")));
+        QVERIFY(wrong.at(2).startsWith(QLatin1String("Edit_DE ")));
+    }
+
+    // A label that shows a value speaks "<caption>: <value>" and follows every new value.
+    void valueLabelsFollowTheirValue_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("balls drawn") << "TForm_sorteio" << "Label106" << "Pedras sorteadas";
+        QTest::newRow("falling ball") << "TForm_sorteio" << "Lbl_pedra" << "Pedra sorteada";
+        QTest::newRow("lucky card") << "TForm_sorteio" << "Label65" << "Cartela sorteada no giro";
+        QTest::newRow("display's enlarged number") << "TForm_telacheia" << "LBL_NUM_AMPLIA" << "Número ampliado";
+        QTest::newRow("tickets of the block") << "TForm_rifa" << "LBL_TOTAL_BIL" << "Total de bilhetes disponíveis do bloco";
+        QTest::newRow("tickets repeated") << "TForm_rifa" << "LBL_TOTAL_REP" << "Total de bilhetes repetidos";
+        QTest::newRow("ticket price") << "TForm_rifa" << "LBL_VALOR_RIFA" << "Valor";
+        QTest::newRow("card checked") << "TForm_conf" << "LBL_CARTELACONF" << "Cartela Nº";
+        QTest::newRow("results' balls") << "TForm_resultados" << "LBL_PEDRAS1" << "Pedras Chamadas";
+        QTest::newRow("designer's prizes") << "TForm_pos" << "LBL_PREMIO" << "Prêmios";
+        QTest::newRow("cash balance") << "TForm_caixa" << "LBL_SALDO_TOTAL" << "Saldo caixa total";
+        QTest::newRow("cards prepared") << "TForm_gerar_imp" << "Lbl_totalCart" << "Cartelas Preparadas para esse Bingo";
+        QTest::newRow("verification's balls") << "TForm_conferencia" << "LBL_TOTALPEDRAS_CHAM" << "Nº de Pedras Já Chamadas";
+    }
+
+    void valueLabelsFollowTheirValue()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, label);
+        QFETCH(QString, caption);
+        App app;
+        std::unique_ptr<QWidget> owner;
+        std::unique_ptr<QWidget> w = open(app, window, owner);
+        QVERIFY(w);
+        w->show();
+        auto* l = w->findChild<QLabel*>(label);
+        QVERIFY(l);
+        QCOMPARE(test::spokenName(l), l->text().isEmpty() ? caption : caption + QStringLiteral(": ") + l->text());
+        l->setText(QStringLiteral("37"));
+        QCOMPARE(test::spokenName(l), caption + QStringLiteral(": 37"));
+        l->setText(QString());
+        QCOMPARE(test::spokenName(l), caption);
+    }
+
+    // Drawn by the knob, the count and the ball are heard as they change on screen.
+    void theDrawIsHeardAsItGoes()
+    {
+        App app;
+        std::unique_ptr<draw::TForm_sorteio> w(static_cast<draw::TForm_sorteio*>(createWindow(QStringLiteral("TForm_sorteio"), &app.form)));
+        w->show();
+        QCOMPARE(test::spokenName(w->Label106), QStringLiteral("Pedras sorteadas: 00"));
+        for (int ball = 1; ball <= 2; ++ball) {
+            w->Lbl_liga->setFocus();
+            QTest::keyClick(w->Lbl_liga, Qt::Key_Space);
+            for (int i = 0; i < 6 && w->Timer1->isActive(); ++i)
+                w->Timer1Timer();
+            QCOMPARE(test::spokenName(w->Label106), QStringLiteral("Pedras sorteadas: %1").arg(ball));
+            QVERIFY(!w->Lbl_pedra->text().isEmpty());
+            QCOMPARE(test::spokenName(w->Lbl_pedra), QStringLiteral("Pedra sorteada: ") + w->Lbl_pedra->text());
+        }
+    }
+};
+
+QTEST_MAIN(TestSpokenNames)
+#include "tst_spokennames.moc"

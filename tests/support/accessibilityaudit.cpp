@@ -1,0 +1,127 @@
+#include "accessibilityaudit.h"
+#include "platform/widgets/imagebutton.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QWidget>
+#include <algorithm>
+
+namespace orb::test {
+
+namespace {
+
+// Parts of a composite control (a combo box's line edit, a table's header, a spin box's
+// field) speak through the control that holds them.
+bool partOfAControl(QWidget* w, QWidget* window)
+{
+    if (w->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QScrollBar*>(w))
+        return true;
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractItemView*>(p) || qobject_cast<QAbstractSpinBox*>(p)
+            || qobject_cast<QTabBar*>(p))
+            return true;
+    return false;
+}
+
+// The text a label shows, as a sighted user reads it.
+QString shownText(const QLabel* l)
+{
+    QString s = l->text();
+    if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(s))) {
+        QTextDocument doc;
+        doc.setHtml(s);
+        s = doc.toPlainText();
+    }
+    s.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return s.simplified();
+}
+
+// A caption that names the control for assistive tools (QLabel::setBuddy).
+bool hasBuddy(QWidget* w)
+{
+    const QList<QLabel*> labels = w->window()->findChildren<QLabel*>();
+    return std::any_of(labels.begin(), labels.end(), [w](QLabel* l) { return l->buddy() == w; });
+}
+
+} // namespace
+
+QString spokenName(QWidget* w)
+{
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name) : QString();
+}
+
+bool looksLikeIdentifier(const QString& s)
+{
+    static const QRegularExpression token(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression letterDigit(QStringLiteral("[A-Za-z][0-9]"));
+    const QString t = s.trimmed();
+    return token.match(t).hasMatch() && (t.contains(QLatin1Char('_')) || letterDigit.match(t).hasMatch());
+}
+
+void showPanels(QWidget* window)
+{
+    for (bool shown = true; shown;) {
+        shown = false;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            // Lists and editors kept hidden as work stores are controls, not panels.
+            if (w->isWindow() || !w->isHidden() || partOfAControl(w, window) || qobject_cast<QMenu*>(w)
+                || qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+                continue;
+            const bool container = qobject_cast<QGroupBox*>(w) || !w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+            if (container) {
+                w->setVisible(true);
+                shown = true;
+            }
+        }
+    }
+}
+
+QStringList misspokenWidgets(QWidget* window)
+{
+    QStringList wrong;
+    QList<QWidget*> walk{window};
+    walk += window->findChildren<QWidget*>();
+    for (QWidget* w : walk) {
+        if (w != window && (w->window() != window || !w->isVisible() || partOfAControl(w, window)))
+            continue;
+        const QString name = spokenName(w);
+        QString shown;
+        bool mustSpeak = w == window || w->focusPolicy() != Qt::NoFocus || qobject_cast<widgets::ImageButton*>(w);
+        if (auto* box = qobject_cast<QGroupBox*>(w)) {
+            shown = box->title();
+            shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            shown = shown.simplified();
+            mustSpeak = mustSpeak || !shown.trimmed().isEmpty();
+        } else if (auto* label = qobject_cast<QLabel*>(w); label && !qobject_cast<widgets::ImageButton*>(w)) {
+            shown = shownText(label);
+            mustSpeak = mustSpeak || !shown.isEmpty();
+        }
+        QString fault;
+        if (qobject_cast<QComboBox*>(w) && w->accessibleName().isEmpty() && !hasBuddy(w))
+            fault = QStringLiteral("speaks its choice, not its caption");
+        else if (mustSpeak && name.trimmed().isEmpty())
+            fault = QStringLiteral("silent");
+        else if (!name.isEmpty() && name == w->objectName() && name != shown)
+            fault = QStringLiteral("speaks its object name");
+        else if (looksLikeIdentifier(name) && name != shown)
+            fault = QStringLiteral("speaks an identifier");
+        else if (!shown.isEmpty() && !name.simplified().contains(shown, Qt::CaseInsensitive))
+            fault = QStringLiteral("does not speak what it shows");
+        if (!fault.isEmpty())
+            wrong << QStringLiteral("%1 (%2) %3: spoken «%4», shows «%5»")
+                         .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()), fault, name, shown);
+    }
+    return wrong;
+}
+
+} // namespace orb::test

@@ -1,0 +1,29 @@
+#pragma once
+// Windows as a screen reader hears them: every control, picture button, titled panel and
+// label that shows something must be spoken with the words on screen, never with an object
+// name or anything that reads like one.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace orb::test {
+
+// What assistive tools are told the widget is called.
+QString spokenName(QWidget* w);
+// A single token such as "LBL_PEDRAS", "BitBtn10" or "check_2P": starts with a letter or an
+// underscore, and holds an underscore or a letter followed by a digit. Values that start with
+// a digit ("01", "75x20") are values, not names.
+bool looksLikeIdentifier(const QString& s);
+// Makes every hidden panel of the window visible (over and over, for panels inside panels),
+// so the walk reaches what they hold.
+void showPanels(QWidget* window);
+// The widgets of a shown window that speak wrongly, one line each:
+// "objectName (Class) fault: spoken «…», shows «…»". Wrong is: a focusable control, picture
+// button, titled group or label showing text that is silent; a name that is the object name
+// or reads like one; a label whose name leaves out what it shows; a choice box heard by its
+// current choice instead of its caption.
+QStringList misspokenWidgets(QWidget* window);
+
+} // namespace orb::test
