@@ -44,7 +44,7 @@ std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<Q
     if (window == QLatin1String("TForm_resultados")) {
         owner.reset(createWindow(QStringLiteral("TForm_conferencia"), &app.form));
         auto* conf = static_cast<draw::TForm_conferencia*>(owner.get());
-        return std::make_unique<draw::TForm_resultados>(conf->conferencia(), false, conf);
+        return std::make_unique<draw::TForm_resultados>(conf->verification(), false, conf);
     }
     return std::unique_ptr<QWidget>(isWindowRegistered(window) ? createWindow(window, &app.form)
                                                                : createStartupWindow(window, &app.form));
