@@ -36,8 +36,9 @@ DisplayLayout displayLayout(const QSize& screen, bool sponsors)
     if (sponsors) {
         // Each margin holds a gap and a panel of at least its smallest share; a tighter screen
         // takes the room from the board.
+        // A few pixels are kept for rounding the board, the margins and the gaps.
         const double side = SponsorGap + SponsorMinShare * SponsorPanelDesignSize.width();
-        s = std::min(s, w / (bw + 2 * side));
+        s = std::min(s, std::max(w - 6, 1.0) / (bw + 2 * side));
     }
     l.scale = s;
     const QRect board = DisplayLayout::scaled({QPoint(0, 0), BoardDesignSize}, s);

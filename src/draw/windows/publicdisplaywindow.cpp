@@ -171,7 +171,7 @@ void TForm_telacheia::buildUi()
     Label8 = new ImageButton(Panel_tela);
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setText(QStringLiteral("[ Ajuda...leia]"));
-    place(Label8, {x + 165, 280, 95, 24}, boldArial(12), QStringLiteral("color: #9fd0ff; font: bold underline %1px 'Arial';"));
+    place(Label8, {x + 165, 280, 95, 24}, boldArial(12), QStringLiteral("color: #9fd0ff; font: bold %1px 'Arial'; text-decoration: underline;"));
     Label8->setAccessibleName(QStringLiteral("[ Ajuda...leia]"));
     Label8->setFocusPolicy(Qt::TabFocus);
     Label8->installEventFilter(this);

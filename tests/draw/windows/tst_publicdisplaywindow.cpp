@@ -309,8 +309,13 @@ private slots:
         watch.onAlert = [&](TForm_cs* cs) {
             QCOMPARE(find<QLabel>(cs, "Label1")->text(), QStringLiteral("JÁ EXISTE GANHADOR..."));
             QCOMPARE(find<QLabel>(cs, "Label2")->text(), QStringLiteral("Verifique se foi Paga!"));
+            // Both small windows stay on the display's screen, centred on its free area.
+            const QRect free = tela->screen()->availableGeometry();
+            QVERIFY(free.contains(cs->frameGeometry()));
+            QVERIFY((cs->geometry().center() - free.center()).manhattanLength() <= 8); // a frame's width
             QTimer::singleShot(0, cs, [&] {
                 if (auto* r = qobject_cast<TForm_resultados*>(QApplication::activeModalWidget())) {
+                    QVERIFY(free.contains(r->geometry()));
                     heading = find<QLabel>(r, "LBL_NOMERESULTADOS")->text();
                     r->reject();
                 }
