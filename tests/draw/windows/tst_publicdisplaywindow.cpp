@@ -525,6 +525,11 @@ private slots:
             const QRect text = QFontMetrics(label->font()).boundingRect(label->text());
             QVERIFY2(text.width() <= label->width() && text.height() <= label->height(), qPrintable(label->objectName()));
         }
+        // The captions beside the board are whole at every size.
+        for (const char* name : {"Label_nome", "Label1", "Label8", "Label_F7"}) {
+            auto* label = find<QLabel>(tela, name);
+            QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(), name);
+        }
         if (enlarged) {
             // At its design place over the board, grown with it, the number in its ball.
             auto* amplia = find(tela, "Panel_num_amplia");
