@@ -468,6 +468,10 @@ private slots:
         QFETCH(bool, sponsors);
         QFETCH(bool, enlarged);
         App app;
+        // A wide picture to show under the enlarged number.
+        QImage wide(600, 200, QImage::Format_RGB32);
+        wide.fill(QColor(40, 90, 200));
+        QVERIFY(wide.save(programFolder() + QStringLiteral("/Public/imagem_maior/Largo.JPG"), "JPG"));
         Session s(app);
         auto* tela = s.open();
         tela->FormActivate();
@@ -539,6 +543,13 @@ private slots:
             QVERIFY(number->width() > 2 * find(tela, "N_7")->width());
             const QRect text = QFontMetrics(number->font()).boundingRect(number->text());
             QVERIFY(text.width() <= number->width() && text.height() <= number->height());
+            auto* picture = find<QLabel>(tela, "IMG_PUBLIC_AMPLIA");
+            QCOMPARE(picture->isVisibleTo(tela), sponsors);
+            if (sponsors) {
+                const QSize pm = picture->pixmap().deviceIndependentSize().toSize();
+                QVERIFY(pm.width() <= picture->width() && pm.height() <= picture->height());
+                QVERIFY(qAbs(double(pm.width()) / pm.height() - 3.0) < 0.05);
+            }
         }
 
         // The help panel opens over the board, inside the screen.
