@@ -167,11 +167,13 @@ void TForm_telacheia::buildUi()
     CheckBox1 = new QCheckBox(QStringLiteral("Ativar Publicidades"), Panel_tela);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     place(CheckBox1, {x, 280, 160, 24}, boldArial(12),
-          QStringLiteral("QCheckBox { color: white; font: bold %1px 'Arial'; } QCheckBox::indicator { width: %1px; height: %1px; }"));
+          QStringLiteral("QCheckBox { color: white; font: bold %1px 'Arial'; } "
+                         "QCheckBox::indicator { width: %1px; height: %1px; }"));
     Label8 = new ImageButton(Panel_tela);
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setText(QStringLiteral("[ Ajuda...leia]"));
-    place(Label8, {x + 165, 280, 95, 24}, boldArial(12), QStringLiteral("color: #9fd0ff; font: bold %1px 'Arial'; text-decoration: underline;"));
+    place(Label8, {x + 165, 280, 95, 24}, boldArial(12),
+          QStringLiteral("color: #9fd0ff; font: bold %1px 'Arial'; text-decoration: underline;"));
     Label8->setAccessibleName(QStringLiteral("[ Ajuda...leia]"));
     Label8->setFocusPolicy(Qt::TabFocus);
     Label8->installEventFilter(this);
@@ -197,7 +199,8 @@ void TForm_telacheia::buildUi()
     Image_bola_amplia->setAttribute(Qt::WA_TransparentForMouseEvents);
     LBL_NUM_AMPLIA = new ImageButton(Panel_num_amplia);
     LBL_NUM_AMPLIA->setObjectName(QStringLiteral("LBL_NUM_AMPLIA"));
-    place(LBL_NUM_AMPLIA, {105, 8, AmpliaBall, AmpliaBall}, boldArial(128), QStringLiteral("color: black; font: bold %1px 'Arial';"));
+    place(LBL_NUM_AMPLIA, {105, 8, AmpliaBall, AmpliaBall}, boldArial(128),
+          QStringLiteral("color: black; font: bold %1px 'Arial';"));
     LBL_NUM_AMPLIA->setAlignment(Qt::AlignCenter);
     LBL_NUM_AMPLIA->setAccessibleName(QStringLiteral("Número ampliado"));
     IMG_PUBLIC_AMPLIA = new ImageButton(Panel_num_amplia);
