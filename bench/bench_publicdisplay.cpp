@@ -1,6 +1,7 @@
 // Public display figures: what the display adds to an include over the verification's own
 // step (on a large bank), the timer's ticks while sponsor pictures of 12 megapixels rotate,
-// and the result page with 10,000 tied leaders.
+// laying the display out for a new screen (with those sponsors on), and the result page with
+// 10,000 tied leaders.
 //
 //   bench_publicdisplay [cards=999999]
 
@@ -8,6 +9,7 @@
 #include "app/programfolder.h"
 #include "app/tdm.h"
 #include "cards/cardmodel.h"
+#include "draw/displaylayout.h"
 #include "draw/publicdisplay.h"
 #include "draw/resultpage.h"
 #include "draw/verification.h"
@@ -237,6 +239,40 @@ void sponsorFigures()
                 }()));
     std::printf("  ticks after first loads  median %6.2f ms   worst %6.2f ms  (%lld ticks)\n", later.at(later.size() / 2),
                 later.last(), qlonglong(later.size()));
+
+    // A new screen: the layout, the sponsor pictures fitted again and the first paint at
+    // that size. Out of full screen the window takes each size, as a real screen gives it.
+    tela.Panel_num_ampliaClick();
+    tela.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    const QSize screens[] = {{1024, 768}, {1280, 1024}, {1366, 768}, {1440, 900}, {1920, 1080}, {2560, 1080}, {3840, 2160}};
+    // [first time at a size / again] x [laid out / laid out and painted]
+    std::vector<double> laid[2], painted[2], logic;
+    for (int round = 0; round < 4; ++round)
+        for (const QSize& sc : screens) {
+            t.restart();
+            tela.layOutFor(QRect(QPoint(0, 0), sc));
+            laid[round > 0].push_back(ms(t.nsecsElapsed()));
+            QApplication::processEvents();
+            painted[round > 0].push_back(ms(t.nsecsElapsed()));
+        }
+    for (int round = 0; round < 1000; ++round) {
+        t.restart();
+        const DisplayLayout l = displayLayout(screens[round % 7], round % 2);
+        logic.push_back(ms(t.nsecsElapsed()) + 0 * l.scale);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    auto worst = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+    std::printf("layout for a new screen (7 sizes up to 3840x2160, sponsors on)\n");
+    const char* const when[] = {"first time at a size", "again               "};
+    for (int k = 0; k < 2; ++k) {
+        std::printf("  %s  laid out  median %6.2f ms  worst %6.2f ms;  painted too  median %6.2f ms  worst %6.2f ms\n",
+                    when[k], median(laid[k]), worst(laid[k]), median(painted[k]), worst(painted[k]));
+    }
+    std::printf("  the geometry alone    median %6.4f ms\n", median(logic));
     tela.close();
 }
 

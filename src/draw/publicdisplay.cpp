@@ -1,4 +1,5 @@
 #include "draw/publicdisplay.h"
+#include "draw/displaylayout.h"
 #include "platform/services/services.h"
 
 #include <QDir>
@@ -151,7 +152,7 @@ PublicDisplay::Entry PublicDisplay::enterNumber(const QString& text, const std::
     }
     enlargedPicture.clear();
     out.focusEdit = true;
-    enlargedHeight = sponsorsOn ? 385 : 225;
+    enlargedHeight = sponsorsOn ? EnlargedDesignHeightTall : EnlargedDesignHeight;
     enlargedShowing = true;
     sponsorPanelsVisible = false;
     if (sponsorsOn)

@@ -50,11 +50,9 @@ public:
     // `publicFolder` is the connected event's "Public" folder.
     explicit PublicDisplay(QString publicFolder);
 
-    // The boxes the window shows the pictures in (pictures are scaled to fit once).
-    static constexpr QSize SponsorBox{300, 400};
+    // The box of the picture under the enlarged number at the board's design size: a picture
+    // is tried there when it is picked, so one that does not load is known at once.
     static constexpr QSize EnlargedBox{396, 150};
-    static constexpr int EnlargedLeft = 293;
-    static constexpr int EnlargedTop = 157;
 
     // ---- state ----
     int sponsorIndex = 0;               // the sponsor picture showing, in `sponsorPictures()`

@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
+#include <cmath>
 
 using namespace orb::platform;
 using namespace orb::widgets;
@@ -30,22 +32,41 @@ namespace orb::draw {
 
 namespace {
 
+// Design sizes, at the board's design size of 1000x640; the layout scales them all.
 constexpr int Ball = 68;
 constexpr int Step = 70;
-constexpr QSize TelaSize{1000, 640};
+constexpr int EnlargedBall = 210;
+constexpr QRect EnlargedPictureRect{QPoint(12, 226), PublicDisplay::EnlargedBox};
+constexpr QRect SponsorPictureRect{5, 38, 300, 400};
 
-QFrame* sponsorPanel(QWidget* parent, const char* name, QLabel*& picture, const char* pictureName)
+QFont boldArial(int pixels)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    f.setPixelSize(pixels);
+    return f;
+}
+
+// A picture grown to fill its box on a large screen, keeping its shape (the cache only ever
+// shrinks pictures).
+QPixmap filling(const QImage& img, const QSize& box)
+{
+    if (img.width() < box.width() && img.height() < box.height())
+        return QPixmap::fromImage(img.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return QPixmap::fromImage(img);
+}
+
+QFrame* sponsorPanel(QWidget* parent, const char* name, QLabel*& head, QLabel*& picture, const char* pictureName)
 {
     auto* panel = new QFrame(parent);
     panel->setObjectName(QString::fromLatin1(name));
-    panel->setFixedSize(PublicDisplay::SponsorBox.width() + 10, PublicDisplay::SponsorBox.height() + 44);
+    panel->setFixedSize(SponsorPanelDesignSize);
     panel->setStyleSheet(QStringLiteral("QFrame#%1 { background: black; border: 1px solid #404040; }").arg(QLatin1String(name)));
-    auto* head = makeLabel(panel, QStringLiteral("PATROCINADORES"), {0, 4, panel->width(), 30},
-                           "color: #ffd24a; font: bold 16pt 'Arial';");
+    head = makeLabel(panel, QStringLiteral("PATROCINADORES"), {0, 4, panel->width(), 30}, nullptr);
     head->setAlignment(Qt::AlignCenter);
     picture = new QLabel(panel);
     picture->setObjectName(QString::fromLatin1(pictureName));
-    picture->setGeometry(5, 38, PublicDisplay::SponsorBox.width(), PublicDisplay::SponsorBox.height());
+    picture->setGeometry(SponsorPictureRect);
     picture->setAlignment(Qt::AlignCenter);
     picture->setAccessibleName(QStringLiteral("PATROCINADORES"));
     panel->hide();
@@ -75,7 +96,7 @@ TForm_telacheia::TForm_telacheia(QWidget* parent)
     if (parent && parent->screen())
         setScreen(parent->screen());
     if (screen())
-        setGeometry(screen()->geometry());
+        layOutFor(screen()->geometry());
     setWindowState(Qt::WindowFullScreen);
     if (m_conf)
         m_conf->addListener(this);
@@ -91,120 +112,130 @@ TForm_telacheia::~TForm_telacheia()
         m_conf->removeListener(this);
 }
 
+void TForm_telacheia::place(QWidget* w, const QRect& design, const QFont& font, const QString& style, bool onSponsor)
+{
+    w->setGeometry(design);
+    m_placed.push_back({w, design, font, style, onSponsor});
+}
+
 void TForm_telacheia::buildUi()
 {
     Panel_tela = new QFrame(this);
     Panel_tela->setObjectName(QStringLiteral("Panel_tela"));
-    Panel_tela->setFixedSize(TelaSize);
+    Panel_tela->setFixedSize(BoardDesignSize);
 
-    const QPixmap ball = boardBallPixmap(Ball, QColor(80, 80, 100), QColor(10, 10, 20), QColor(80, 80, 100).darker(150));
-    QFont number(QStringLiteral("Arial"));
-    number.setBold(true);
-    number.setPixelSize(34);
     for (int n = 1; n <= 75; ++n) {
-        const int row = (n - 1) / 10;
-        const int col = (n - 1) % 10;
         auto* img = new QLabel(Panel_tela);
         img->setObjectName(QStringLiteral("Image%1").arg(n));
-        img->setPixmap(ball);
-        img->setGeometry(10 + col * Step, 10 + row * Step, Ball, Ball);
         auto* lbl = new QLabel(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), img);
         lbl->setObjectName(QStringLiteral("N_%1").arg(n));
         lbl->setAlignment(Qt::AlignCenter);
-        lbl->setGeometry(0, 0, Ball, Ball);
-        lbl->setFont(number);
         lbl->setAccessibleName(QStringLiteral("Pedra %1").arg(n, 2, 10, QLatin1Char('0')));
         setColour(lbl, boardColour(BoardColour::Grey));
         Img[size_t(n)] = img;
         N[size_t(n)] = lbl;
     }
 
+    // Captions carry their size in their style sheets; "%1" is the size in pixels at the
+    // display's scale.
     const int x = 730;
-    Label_nome = makeLabel(Panel_tela, QStringLiteral("ORBALUME 5.0"), {x, 8, 220, 40}, "color: #ffd24a; font: bold 22pt 'Arial';",
-                           "Label_nome");
+    Label_nome = makeLabel(Panel_tela, QStringLiteral("ORBALUME 5.0"), {}, nullptr, "Label_nome");
+    place(Label_nome, {x, 8, 220, 40}, boldArial(29), QStringLiteral("color: #ffd24a; font: bold %1px 'Arial';"));
     Image75 = new ImageButton(Panel_tela);
     Image75->setObjectName(QStringLiteral("Image75"));
-    Image75->setPixmap(app::closePixmap({32, 32}));
-    Image75->setGeometry(TelaSize.width() - 36, 4, 32, 32);
+    place(Image75, {BoardDesignSize.width() - 36, 4, 32, 32});
     Image75->setToolTip(QStringLiteral("Fechar"));
     Image75->setAccessibleName(QStringLiteral("Fechar"));
-    Label1 = makeLabel(Panel_tela, QStringLiteral("Pedra Chamada:"), {x, 70, 260, 26}, "color: white; font: bold 14pt 'Arial';",
-                       "Label1");
+    Label1 = makeLabel(Panel_tela, QStringLiteral("Pedra Chamada:"), {}, nullptr, "Label1");
+    place(Label1, {x, 70, 260, 26}, boldArial(19), QStringLiteral("color: white; font: bold %1px 'Arial';"));
     Txt_pedra = new QLineEdit(Panel_tela);
     Txt_pedra->setObjectName(QStringLiteral("Txt_pedra"));
-    Txt_pedra->setGeometry(x, 100, 130, 64);
-    Txt_pedra->setFont(QFont(QStringLiteral("Arial"), 36, QFont::Bold));
+    place(Txt_pedra, {x, 100, 130, 64}, boldArial(48));
     Txt_pedra->setMaxLength(2);
     Txt_pedra->setAlignment(Qt::AlignCenter);
     Txt_pedra->setAccessibleName(QStringLiteral("Pedra Chamada:"));
     Txt_pedra->installEventFilter(this);
-    btn_incluir = makeButton(Panel_tela, "btn_incluir", QStringLiteral("&Incluir"), {x, 176, 125, 40});
-    btn_excluir = makeButton(Panel_tela, "btn_excluir", QStringLiteral("&Excluir"), {x + 135, 176, 125, 40});
-    btn_iniciar = makeButton(Panel_tela, "btn_iniciar", QStringLiteral("&Iniciar"), {x, 224, 260, 40});
+    btn_incluir = makeButton(Panel_tela, "btn_incluir", QStringLiteral("&Incluir"), {});
+    btn_excluir = makeButton(Panel_tela, "btn_excluir", QStringLiteral("&Excluir"), {});
+    btn_iniciar = makeButton(Panel_tela, "btn_iniciar", QStringLiteral("&Iniciar"), {});
+    place(btn_incluir, {x, 176, 125, 40}, boldArial(16));
+    place(btn_excluir, {x + 135, 176, 125, 40}, boldArial(16));
+    place(btn_iniciar, {x, 224, 260, 40}, boldArial(16));
     btn_incluir->setEnabled(false);
     for (QPushButton* b : {btn_incluir, btn_excluir, btn_iniciar}) {
-        b->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
         b->setAccessibleName(b->text().remove(QLatin1Char('&')));
     }
     CheckBox1 = new QCheckBox(QStringLiteral("Ativar Publicidades"), Panel_tela);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(x, 280, 160, 24);
-    CheckBox1->setStyleSheet(QStringLiteral("color: white; font: bold 9pt 'Arial';"));
+    place(CheckBox1, {x, 280, 160, 24}, boldArial(12),
+          QStringLiteral("QCheckBox { color: white; font: bold %1px 'Arial'; } "
+                         "QCheckBox::indicator { width: %1px; height: %1px; }"));
     Label8 = new ImageButton(Panel_tela);
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setText(QStringLiteral("[ Ajuda...leia]"));
-    Label8->setGeometry(x + 165, 280, 95, 24);
-    Label8->setStyleSheet(QStringLiteral("color: #9fd0ff; font: bold underline 9pt 'Arial';"));
+    place(Label8, {x + 165, 280, 95, 24}, boldArial(12),
+          QStringLiteral("color: #9fd0ff; font: bold %1px 'Arial'; text-decoration: underline;"));
     Label8->setAccessibleName(QStringLiteral("[ Ajuda...leia]"));
     Label8->setFocusPolicy(Qt::TabFocus);
     Label8->installEventFilter(this);
     Progresso_pontos2 = new QProgressBar(Panel_tela);
     Progresso_pontos2->setObjectName(QStringLiteral("Progresso_pontos2"));
-    Progresso_pontos2->setGeometry(x, 316, 260, 18);
+    place(Progresso_pontos2, {x, 316, 260, 18});
     Progresso_pontos2->setTextVisible(false);
     Progresso_pontos2->setAccessibleName(QStringLiteral("Progresso da Conferência"));
     Progresso_pontos2->hide();
-    Label_F7 = makeLabel(Panel_tela, QStringLiteral("F7 [ Mostra Tela Resultados ]"), {x, 346, 260, 22},
-                         "color: #c8d8f0; font: bold 10pt 'Arial';", "Label_F7");
+    Label_F7 = makeLabel(Panel_tela, QStringLiteral("F7 [ Mostra Tela Resultados ]"), {}, nullptr, "Label_F7");
+    place(Label_F7, {x, 346, 260, 22}, boldArial(13), QStringLiteral("color: #c8d8f0; font: bold %1px 'Arial';"));
 
-    // The enlarged number, over the middle of the board.
+    // The enlarged number, over the middle of the board; the panel's own rectangle follows
+    // the state (its height grows with a picture under the number).
     Panel_num_amplia = new ImageButton(Panel_tela);
     Panel_num_amplia->setObjectName(QStringLiteral("Panel_num_amplia"));
     Panel_num_amplia->setStyleSheet(QStringLiteral("QLabel#Panel_num_amplia { background: black; border: 2px solid #ffd24a; }"));
-    Panel_num_amplia->setGeometry(PublicDisplay::EnlargedLeft, PublicDisplay::EnlargedTop, 420, 225);
+    Panel_num_amplia->setGeometry({EnlargedDesignPos, QSize(EnlargedDesignWidth, EnlargedDesignHeight)});
     Panel_num_amplia->setAccessibleName(QStringLiteral("Pedra ampliada"));
     Image_bola_amplia = new QLabel(Panel_num_amplia);
     Image_bola_amplia->setObjectName(QStringLiteral("Image_bola_amplia"));
-    Image_bola_amplia->setPixmap(boardBallPixmap(210, QColor(255, 255, 255), QColor(170, 150, 40), QColor(255, 255, 255).darker(150)));
-    Image_bola_amplia->setGeometry(105, 8, 210, 210);
+    place(Image_bola_amplia, {105, 8, EnlargedBall, EnlargedBall});
     Image_bola_amplia->setAttribute(Qt::WA_TransparentForMouseEvents);
     LBL_NUM_AMPLIA = new ImageButton(Panel_num_amplia);
     LBL_NUM_AMPLIA->setObjectName(QStringLiteral("LBL_NUM_AMPLIA"));
-    LBL_NUM_AMPLIA->setGeometry(105, 8, 210, 210);
+    place(LBL_NUM_AMPLIA, {105, 8, EnlargedBall, EnlargedBall}, boldArial(128),
+          QStringLiteral("color: black; font: bold %1px 'Arial';"));
     LBL_NUM_AMPLIA->setAlignment(Qt::AlignCenter);
-    LBL_NUM_AMPLIA->setStyleSheet(QStringLiteral("color: black; font: bold 96pt 'Arial';"));
     widgets::speakValue(LBL_NUM_AMPLIA, QStringLiteral("Número ampliado"));
     IMG_PUBLIC_AMPLIA = new ImageButton(Panel_num_amplia);
     IMG_PUBLIC_AMPLIA->setObjectName(QStringLiteral("IMG_PUBLIC_AMPLIA"));
-    IMG_PUBLIC_AMPLIA->setGeometry(12, 226, PublicDisplay::EnlargedBox.width(), PublicDisplay::EnlargedBox.height());
+    place(IMG_PUBLIC_AMPLIA, EnlargedPictureRect);
     IMG_PUBLIC_AMPLIA->setAlignment(Qt::AlignCenter);
     IMG_PUBLIC_AMPLIA->setAccessibleName(QStringLiteral("Imagem do patrocinador"));
     Panel_num_amplia->hide();
 
     Panel_ajuda = new QFrame(Panel_tela);
     Panel_ajuda->setObjectName(QStringLiteral("Panel_ajuda"));
-    Panel_ajuda->setGeometry(92, 48, 600, 480);
+    place(Panel_ajuda, HelpDesignRect);
     Panel_ajuda->setStyleSheet(QStringLiteral("QFrame#Panel_ajuda { background: #e8e8e8; border: 2px solid #ffd24a; }"));
     RichEdit1 = new QTextBrowser(Panel_ajuda);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setGeometry(8, 8, 584, 420);
+    QFont text = RichEdit1->font();
+    text.setPixelSize(14);
+    place(RichEdit1, {8, 8, 584, 420}, text);
     RichEdit1->setAccessibleName(QStringLiteral("Ajuda"));
-    Button6 = makeButton(Panel_ajuda, "Button6", QStringLiteral("OK"), {500, 436, 92, 34});
+    Button6 = makeButton(Panel_ajuda, "Button6", QStringLiteral("OK"), {});
+    QFont ok = Button6->font();
+    ok.setPixelSize(14);
+    place(Button6, {500, 436, 92, 34}, ok);
     Button6->setAccessibleName(QStringLiteral("OK"));
     Panel_ajuda->hide();
 
-    Panel_public = sponsorPanel(this, "Panel_public", IMG_PUBLIC1, "IMG_PUBLIC1");
-    Panel_public2 = sponsorPanel(this, "Panel_public2", IMG_PUBLIC1_1, "IMG_PUBLIC1_1");
+    QLabel* head = nullptr;
+    const QString headStyle = QStringLiteral("color: #ffd24a; font: bold %1px 'Arial';");
+    Panel_public = sponsorPanel(this, "Panel_public", head, IMG_PUBLIC1, "IMG_PUBLIC1");
+    place(head, head->geometry(), boldArial(21), headStyle, true);
+    place(IMG_PUBLIC1, SponsorPictureRect, {}, {}, true);
+    Panel_public2 = sponsorPanel(this, "Panel_public2", head, IMG_PUBLIC1_1, "IMG_PUBLIC1_1");
+    place(head, head->geometry(), boldArial(21), headStyle, true);
+    place(IMG_PUBLIC1_1, SponsorPictureRect, {}, {}, true);
 
     setTabOrder(Txt_pedra, btn_incluir);
     setTabOrder(btn_incluir, btn_excluir);
@@ -222,6 +253,104 @@ void TForm_telacheia::buildUi()
     // The window sees the keys before any of its controls.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+}
+
+// ---- layout ----
+
+void TForm_telacheia::layOutFor(const QRect& screenRect)
+{
+    // Outside full screen (a test, a window system that refuses it) the window takes the
+    // screen's rectangle itself; in full screen the window system sizes it and the resize
+    // lays it out again for the size it really got.
+    if (!(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)) && geometry() != screenRect)
+        setGeometry(screenRect);
+    const bool sponsors = sponsorRoom();
+    applyLayout(displayLayout(screenRect.size(), sponsors), sponsors);
+}
+
+void TForm_telacheia::applyLayout(const DisplayLayout& l, bool sponsors)
+{
+    // The first layout sets every size and font; later ones only what the new scale moves.
+    const bool first = !m_laidOut;
+    const bool boardChanged = first || l.scale != m_layout.scale || l.board != m_layout.board;
+    const bool sponsorChanged = first || l.sponsorScale != m_layout.sponsorScale || l.sponsorLeft != m_layout.sponsorLeft
+                                || l.sponsorRight != m_layout.sponsorRight;
+    const bool scaleChanged = first || l.scale != m_layout.scale;
+    const bool sponsorScaleChanged = first || l.sponsorScale != m_layout.sponsorScale;
+    m_layout = l;
+    m_layoutSponsors = sponsors;
+    m_laidOut = true;
+    if (boardChanged) {
+        Panel_tela->setFixedSize(l.board.size());
+        Panel_tela->move(l.board.topLeft());
+    }
+    if (sponsorChanged && !l.sponsorLeft.isEmpty()) {
+        Panel_public->setFixedSize(l.sponsorLeft.size());
+        Panel_public->move(l.sponsorLeft.topLeft());
+        Panel_public2->setFixedSize(l.sponsorRight.size());
+        Panel_public2->move(l.sponsorRight.topLeft());
+    }
+    if (scaleChanged) {
+        // One ball for all 75 numbers, the same size everywhere on the board.
+        const int ball = std::max(1, int(std::lround(Ball * l.scale)));
+        const QPixmap pm = boardBallPixmap(ball, QColor(80, 80, 100), QColor(10, 10, 20), QColor(80, 80, 100).darker(150));
+        const QFont number = boldArial(l.boardFont(34));
+        for (int n = 1; n <= 75; ++n) {
+            const QRect at = l.onBoard({10 + (n - 1) % 10 * Step, 10 + (n - 1) / 10 * Step, Ball, Ball});
+            Img[size_t(n)]->setGeometry(at.x(), at.y(), ball, ball);
+            Img[size_t(n)]->setPixmap(pm);
+            N[size_t(n)]->setGeometry(0, 0, ball, ball);
+            N[size_t(n)]->setFont(number);
+        }
+        const int ampliaBall = l.onBoard({105, 8, EnlargedBall, EnlargedBall}).width();
+        Image_bola_amplia->setPixmap(
+            boardBallPixmap(ampliaBall, QColor(255, 255, 255), QColor(170, 150, 40), QColor(255, 255, 255).darker(150)));
+        Image75->setPixmap(app::closePixmap(l.onBoard({0, 0, 32, 32}).size()));
+    }
+    for (const Placed& p : m_placed) {
+        if (p.onSponsor ? !sponsorScaleChanged || l.sponsorScale <= 0 : !scaleChanged)
+            continue;
+        p.widget->setGeometry(p.onSponsor ? l.onSponsor(p.design) : l.onBoard(p.design));
+        const int px = p.onSponsor ? l.sponsorFont(p.font.pixelSize()) : l.boardFont(p.font.pixelSize());
+        if (!p.style.isEmpty()) {
+            p.widget->setStyleSheet(p.style.arg(px));
+        } else if (p.font.pixelSize() > 0) {
+            QFont f = p.font;
+            f.setPixelSize(px);
+            p.widget->setFont(f);
+        }
+    }
+    if (scaleChanged || sponsorScaleChanged) {
+        // Pictures are fitted to their boxes at this size: the next paint loads them again.
+        m_shownSponsor.clear();
+        m_shownAmplia.clear();
+    }
+    paintState();
+}
+
+bool TForm_telacheia::sponsorRoom() const
+{
+    // Room is kept while the sponsors are on, even while the enlarged number hides the panels,
+    // so the board does not jump with every number; and whenever the panels show.
+    return m_display.sponsorsOn || m_display.sponsorPanelsVisible;
+}
+
+void TForm_telacheia::followScreen(QScreen* s)
+{
+    if (m_followed == s)
+        return;
+    if (m_followed)
+        disconnect(m_followed, nullptr, this, nullptr);
+    m_followed = s;
+    if (!s)
+        return;
+    // A new resolution, a projector taking over the desktop: the board is laid out again.
+    // The display covers the whole screen, task bars included.
+    connect(s, &QScreen::geometryChanged, this, [this](const QRect& g) { layOutFor(g); });
+    connect(s, &QScreen::availableGeometryChanged, this, [this] {
+        if (m_followed)
+            layOutFor(m_followed->geometry());
+    });
 }
 
 // ---- painting the state ----
@@ -250,26 +379,33 @@ void TForm_telacheia::syncBoard()
 void TForm_telacheia::paintState()
 {
     const PublicDisplay& d = m_display;
-    Panel_num_amplia->setGeometry(PublicDisplay::EnlargedLeft, PublicDisplay::EnlargedTop, Panel_num_amplia->width(), d.enlargedHeight);
+    if (m_laidOut && sponsorRoom() != m_layoutSponsors) {
+        const bool sponsors = sponsorRoom();
+        applyLayout(displayLayout(m_layout.screen, sponsors), sponsors); // paints the state
+        return;
+    }
+    Panel_num_amplia->setGeometry(m_layout.onBoard({EnlargedDesignPos, QSize(EnlargedDesignWidth, d.enlargedHeight)}));
     LBL_NUM_AMPLIA->setText(d.enlargedNumber);
     if (d.enlargedPicture != m_shownAmplia) {
         m_shownAmplia = d.enlargedPicture;
-        const QImage img = m_shownAmplia.isEmpty() ? QImage() : m_display.pictures().picture(m_shownAmplia, PublicDisplay::EnlargedBox);
+        const QSize box = m_layout.onBoard(EnlargedPictureRect).size();
+        const QImage img = m_shownAmplia.isEmpty() ? QImage() : m_display.pictures().picture(m_shownAmplia, box);
         if (img.isNull())
             IMG_PUBLIC_AMPLIA->clear();
         else
-            IMG_PUBLIC_AMPLIA->setPixmap(QPixmap::fromImage(img));
+            IMG_PUBLIC_AMPLIA->setPixmap(filling(img, box));
     }
-    IMG_PUBLIC_AMPLIA->setVisible(d.enlargedHeight > 225);
+    IMG_PUBLIC_AMPLIA->setVisible(d.enlargedHeight > EnlargedDesignHeight);
     Panel_num_amplia->setVisible(d.enlargedShowing);
     if (d.enlargedShowing)
         Panel_num_amplia->raise();
-    if (d.sponsorPicture != m_shownSponsor) {
+    const QSize sponsorBox = m_layout.onSponsor(SponsorPictureRect).size();
+    if (d.sponsorPicture != m_shownSponsor && !sponsorBox.isEmpty()) {
         // A picture that does not load leaves the one on show.
-        const QImage img = m_display.pictures().picture(d.sponsorPicture, PublicDisplay::SponsorBox);
+        const QImage img = m_display.pictures().picture(d.sponsorPicture, sponsorBox);
         if (!img.isNull()) {
             m_shownSponsor = d.sponsorPicture;
-            const QPixmap pm = QPixmap::fromImage(img);
+            const QPixmap pm = filling(img, sponsorBox);
             IMG_PUBLIC1->setPixmap(pm);
             IMG_PUBLIC1_1->setPixmap(pm);
         }
@@ -280,12 +416,8 @@ void TForm_telacheia::paintState()
 
 void TForm_telacheia::placePanels()
 {
-    // Halves toward zero, as the design centres the board.
-    const QSize area = size();
-    Panel_tela->move((area.width() - Panel_tela->width()) / 2, (area.height() - Panel_tela->height()) / 2);
-    const int top = std::max(0, (area.height() - Panel_public->height()) / 2);
-    Panel_public->move(std::max(0, Panel_tela->x() - Panel_public->width() - 10), top);
-    Panel_public2->move(std::min(area.width() - Panel_public2->width(), Panel_tela->x() + Panel_tela->width() + 10), top);
+    // The board is centred on the window, which covers the screen.
+    layOutFor(geometry());
 }
 
 // ---- handlers ----
@@ -389,7 +521,7 @@ void TForm_telacheia::LBL_NUM_AMPLIAClick()
 
 void TForm_telacheia::Label8Click()
 {
-    Panel_ajuda->move(92, 48);
+    Panel_ajuda->setGeometry(m_layout.help);
     Panel_ajuda->show();
     Panel_ajuda->raise();
     Button6->setFocus();
@@ -438,6 +570,15 @@ void TForm_telacheia::done(int r)
 void TForm_telacheia::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (windowHandle() && !m_screenHooked) {
+        m_screenHooked = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* s) {
+            followScreen(s);
+            if (s)
+                layOutFor(s->geometry());
+        });
+    }
+    followScreen(screen());
     FormShow();
 }
 

@@ -3,15 +3,20 @@
 // the verification window, with the enlarged number, the sponsor pictures and the help panel.
 // The state lives in draw/publicdisplay.h; numbers go to the verification through its logic.
 
+#include "draw/displaylayout.h"
 #include "draw/publicdisplay.h"
 #include <QDialog>
+#include <QFont>
+#include <QPointer>
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QScreen;
 class QPushButton;
 class QTextBrowser;
 class QTimer;
@@ -30,6 +35,11 @@ public:
     ~TForm_telacheia() override;
 
     PublicDisplay& display() { return m_display; }
+
+    // Lays the display out for a screen of this rectangle: the board as large as it fits, the
+    // sponsor panels in the margins beside it. The window's screen calls it when it changes.
+    void layOutFor(const QRect& screenRect);
+    const DisplayLayout& layout() const { return m_layout; }
 
     QFrame* Panel_tela;
     std::array<QLabel*, 76> Img{};
@@ -96,6 +106,25 @@ private:
     void placePanels();
     void showWinnerAlert();
     bool windowKey(int key);
+    // Every control of the board and of the sponsor panels with its design rectangle and
+    // font, so a layout always starts from the design and never from the last layout.
+    struct Placed {
+        QWidget* widget;
+        QRect design;
+        QFont font;    // pixel size at the design size; none keeps the widget's
+        QString style; // with "%1" for the font's pixel size, when the style sheet sets it
+        bool onSponsor;
+    };
+    void place(QWidget* w, const QRect& design, const QFont& font = {}, const QString& style = {}, bool onSponsor = false);
+    void applyLayout(const DisplayLayout& l, bool sponsors);
+    bool sponsorRoom() const;
+    void followScreen(QScreen* s);
+    std::vector<Placed> m_placed;
+    DisplayLayout m_layout;
+    bool m_layoutSponsors = false;
+    bool m_laidOut = false;
+    bool m_screenHooked = false;
+    QPointer<QScreen> m_followed;
     Verification* m_conf;
     PublicDisplay m_display;
     QString m_shownSponsor;

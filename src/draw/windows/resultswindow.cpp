@@ -1,4 +1,5 @@
 #include "draw/windows/resultswindow.h"
+#include "draw/displaylayout.h"
 #include "draw/publicdisplay.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/widgets/builders.h"
@@ -7,6 +8,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -67,6 +69,20 @@ void counters(QWidget* tab, QLabel*& pedras, QLabel*& pontos, QLabel*& cartelas,
     widgets::speakValue(cartelas, QStringLiteral("Cartelas Pontuadas"));
 }
 
+// Over the public display, on its screen, wherever that screen is and however small: the
+// window is centred on the screen's free area and cut down to it.
+void keepOnScreen(QDialog* d, QWidget* parent)
+{
+    QScreen* screen = parent ? parent->window()->screen() : d->screen();
+    if (!screen)
+        return;
+    d->setScreen(screen);
+    const QRect r = centredWithin(d->size(), screen->availableGeometry());
+    if (r.size() != d->size())
+        d->setFixedSize(r.size());
+    d->move(r.topLeft());
+}
+
 } // namespace
 
 // ---- results ----
@@ -102,6 +118,7 @@ TForm_resultados::TForm_resultados(Verification* conf, bool fromAlert, QWidget* 
     DBGrid1->setAccessibleName(QStringLiteral("MAIS PONTOS"));
     DBGrid2 = grid(TabSheet2, "DBGrid2", menor);
     DBGrid2->setAccessibleName(QStringLiteral("MENOS PONTOS"));
+    keepOnScreen(this, parent);
     FormShow();
 }
 
@@ -147,6 +164,7 @@ TForm_cs::TForm_cs(Verification* conf, QWidget* parent) : QDialog(parent), m_con
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, &TForm_cs::Timer1Timer);
     Timer1->start(1000);
+    keepOnScreen(this, parent);
 }
 
 void TForm_cs::Timer1Timer() { Label1->setVisible(!Label1->isVisible()); }

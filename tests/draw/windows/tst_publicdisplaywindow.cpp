@@ -15,7 +15,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 using namespace orb;
@@ -123,6 +128,12 @@ struct AlertWatch {
     }
 };
 
+// A widget's rectangle in the display's coordinates.
+QRect onDisplay(QWidget* w, QWidget* display)
+{
+    return {w->mapTo(display, QPoint(0, 0)), w->size()};
+}
+
 } // namespace
 
 class TestPublicDisplayWindow : public QObject {
@@ -201,7 +212,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(find<QLabel>(tela, "LBL_NUM_AMPLIA")->text(), QStringLiteral("7"));
         QVERIFY(find(tela, "Panel_num_amplia")->isVisible());
-        QCOMPARE(find(tela, "Panel_num_amplia")->height(), 225);
+        QCOMPARE(find(tela, "Panel_num_amplia")->geometry(), tela->layout().enlarged(false));
         QCOMPARE(colourOf(tela, 7), Yellow);
         QCOMPARE(colourOf(s.conf.get(), 7), Yellow);
         QCOMPARE(find<QListWidget>(s.conf.get(), "ListBox2")->item(0)->text(), QStringLiteral("07"));
@@ -298,8 +309,13 @@ private slots:
         watch.onAlert = [&](TForm_cs* cs) {
             QCOMPARE(find<QLabel>(cs, "Label1")->text(), QStringLiteral("JÁ EXISTE GANHADOR..."));
             QCOMPARE(find<QLabel>(cs, "Label2")->text(), QStringLiteral("Verifique se foi Paga!"));
+            // Both small windows stay on the display's screen, centred on its free area.
+            const QRect free = tela->screen()->availableGeometry();
+            QVERIFY(free.contains(cs->frameGeometry()));
+            QVERIFY((cs->geometry().center() - free.center()).manhattanLength() <= 8); // a frame's width
             QTimer::singleShot(0, cs, [&] {
                 if (auto* r = qobject_cast<TForm_resultados*>(QApplication::activeModalWidget())) {
+                    QVERIFY(free.contains(r->geometry()));
                     heading = find<QLabel>(r, "LBL_NOMERESULTADOS")->text();
                     r->reject();
                 }
@@ -431,6 +447,151 @@ private slots:
         QVERIFY(app.services.documents.opened.isEmpty());
     }
 
+    // On every screen the board with its controls fills the room it has, the sponsor panels
+    // take the side margins without ever covering a number or a control, and every number
+    // is readable in its ball.
+    void fitsEveryScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("sponsors");
+        QTest::addColumn<bool>("enlarged");
+        const QSize screens[] = {{1024, 768}, {1280, 1024}, {1366, 768}, {1440, 900}, {1920, 1080}, {2560, 1080}, {3840, 2160}};
+        for (const QSize& sc : screens)
+            for (const bool sponsors : {false, true})
+                for (const bool enlarged : {false, true})
+                    QTest::addRow("%dx%d%s%s", sc.width(), sc.height(), sponsors ? " sponsors" : "", enlarged ? " enlarged" : "")
+                        << sc << sponsors << enlarged;
+    }
+    void fitsEveryScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, sponsors);
+        QFETCH(bool, enlarged);
+        App app;
+        // A wide picture to show under the enlarged number.
+        QImage wide(600, 200, QImage::Format_RGB32);
+        wide.fill(QColor(40, 90, 200));
+        QVERIFY(wide.save(programFolder() + QStringLiteral("/Public/imagem_maior/Largo.JPG"), "JPG"));
+        Session s(app);
+        auto* tela = s.open();
+        tela->FormActivate();
+        // Out of full screen the window takes the rectangle it is laid out for, so the
+        // offscreen platform's one screen can stand for any screen.
+        tela->setWindowState(Qt::WindowNoState);
+        const QRect area(QPoint(0, 0), screen);
+        tela->layOutFor(area);
+        QCOMPARE(tela->size(), screen);
+        s.start();
+        if (sponsors)
+            find<QCheckBox>(tela, "CheckBox1")->click();
+        if (enlarged)
+            s.type(QStringLiteral("7"));
+        QCOMPARE(tela->size(), screen);
+
+        if (!qEnvironmentVariableIsEmpty("ORB_SHOT_DIR") && sponsors)
+            tela->grab().save(QDir(qEnvironmentVariable("ORB_SHOT_DIR"))
+                                  .filePath(QStringLiteral("tela_%1x%2%3.png").arg(screen.width()).arg(screen.height())
+                                                .arg(enlarged ? QStringLiteral("_ampliada") : QString())));
+
+        auto* board = find(tela, "Panel_tela");
+        QList<QWidget*> shown; // every control of the board on show
+        for (QWidget* w : board->findChildren<QWidget*>())
+            if (w->isVisibleTo(tela) && w->parentWidget() == board)
+                shown << w;
+        QList<QWidget*> panels;
+        for (const char* name : {"Panel_public", "Panel_public2"})
+            if (find(tela, name)->isVisibleTo(tela))
+                panels << find(tela, name);
+        QCOMPARE(panels.size(), sponsors && !enlarged ? 2 : 0);
+        QCOMPARE(find(tela, "Panel_num_amplia")->isVisibleTo(tela), enlarged);
+
+        for (QWidget* w : tela->findChildren<QWidget*>())
+            if (w->isVisibleTo(tela))
+                QVERIFY2(area.contains(onDisplay(w, tela)), qPrintable(w->objectName()));
+        for (QWidget* panel : panels) {
+            const QRect p = onDisplay(panel, tela);
+            for (QWidget* w : shown)
+                QVERIFY2(!p.intersects(onDisplay(w, tela)), qPrintable(panel->objectName() + QLatin1Char(' ') + w->objectName()));
+            // The sponsor picture keeps its shape inside its box.
+            auto* picture = panel->findChild<QLabel*>(panel == panels.first() ? "IMG_PUBLIC1" : "IMG_PUBLIC1_1");
+            const QSize source = QImageReader(tela->display().sponsorPictures().value(0)).size();
+            const QSize pm = picture->pixmap().deviceIndependentSize().toSize();
+            QVERIFY(!pm.isEmpty());
+            QVERIFY(pm.width() <= picture->width() && pm.height() <= picture->height());
+            QVERIFY(pm.width() == picture->width() || pm.height() == picture->height());
+            QVERIFY(qAbs(double(pm.width()) / pm.height() - double(source.width()) / source.height()) < 0.02);
+        }
+
+        const int span = onDisplay(find(tela, "N_75"), tela).bottom() - onDisplay(find(tela, "N_1"), tela).top() + 1;
+        QVERIFY2(span >= (sponsors ? 0.45 : 0.60) * screen.height(), qPrintable(QString::number(span)));
+        for (int n = 1; n <= 75; ++n) {
+            auto* label = find<QLabel>(tela, qPrintable(QStringLiteral("N_%1").arg(n)));
+            const QRect text = QFontMetrics(label->font()).boundingRect(label->text());
+            QVERIFY2(text.width() <= label->width() && text.height() <= label->height(), qPrintable(label->objectName()));
+        }
+        // The captions beside the board are whole at every size.
+        for (const char* name : {"Label_nome", "Label1", "Label8", "Label_F7"}) {
+            auto* label = find<QLabel>(tela, name);
+            QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(), name);
+        }
+        if (enlarged) {
+            // At its design place over the board, grown with it, the number in its ball.
+            auto* amplia = find(tela, "Panel_num_amplia");
+            QCOMPARE(amplia->geometry(), tela->layout().enlarged(sponsors));
+            QVERIFY(QRect(QPoint(0, 0), board->size()).contains(amplia->geometry()));
+            auto* number = find<QLabel>(tela, "LBL_NUM_AMPLIA");
+            QVERIFY(number->width() > 2 * find(tela, "N_7")->width());
+            const QRect text = QFontMetrics(number->font()).boundingRect(number->text());
+            QVERIFY(text.width() <= number->width() && text.height() <= number->height());
+            auto* picture = find<QLabel>(tela, "IMG_PUBLIC_AMPLIA");
+            QCOMPARE(picture->isVisibleTo(tela), sponsors);
+            if (sponsors) {
+                const QSize pm = picture->pixmap().deviceIndependentSize().toSize();
+                QVERIFY(pm.width() <= picture->width() && pm.height() <= picture->height());
+                QVERIFY(qAbs(double(pm.width()) / pm.height() - 3.0) < 0.05);
+            }
+        }
+
+        // The help panel opens over the board, inside the screen.
+        find<widgets::ImageButton>(tela, "Label8")->clicked();
+        auto* help = find(tela, "Panel_ajuda");
+        QVERIFY(help->isVisible());
+        QVERIFY(area.contains(onDisplay(help, tela)));
+        QCOMPARE(help->geometry(), tela->layout().help);
+    }
+
+    // A new resolution or another screen lays the display out again, the same way each time.
+    void followsItsScreen()
+    {
+        App app;
+        Session s(app);
+        auto* tela = s.open();
+        tela->setWindowState(Qt::WindowNoState);
+        tela->layOutFor({0, 0, 1024, 768});
+        const DisplayLayout small = tela->layout();
+        const QRect ball = find(tela, "N_40")->geometry();
+        const QFont font = find(tela, "btn_iniciar")->font();
+        QScreen* screen = tela->screen();
+        emit screen->geometryChanged({0, 0, 1920, 1080});
+        QCOMPARE(tela->size(), QSize(1920, 1080));
+        QCOMPARE(tela->layout().board, displayLayout({1920, 1080}, false).board);
+        QCOMPARE(find(tela, "Panel_tela")->geometry(), tela->layout().board);
+        QVERIFY(find(tela, "btn_iniciar")->font().pixelSize() > font.pixelSize());
+        emit tela->windowHandle()->screenChanged(screen);
+        QCOMPARE(tela->size(), screen->geometry().size());
+        // Back to the first size: the very same pixels and fonts as the first time.
+        tela->layOutFor({0, 0, 1024, 768});
+        QCOMPARE(tela->layout().board, small.board);
+        QCOMPARE(find(tela, "N_40")->geometry(), ball);
+        QCOMPARE(find(tela, "btn_iniciar")->font(), font);
+        // Ticking the sponsors makes room for them on the same screen.
+        find<QCheckBox>(tela, "CheckBox1")->click();
+        QCOMPARE(tela->layout().board, displayLayout({1024, 768}, true).board);
+        QVERIFY(tela->layout().board.width() < small.board.width());
+        find<QCheckBox>(tela, "CheckBox1")->click();
+        QCOMPARE(tela->layout().board, small.board);
+    }
+
     // Sponsors from the event's folders: on, the panels show the first picture and the
     // enlarged panel is tall; the per-number message is shown once and the clock goes on.
     void sponsorsAndPictures()
@@ -454,7 +615,7 @@ private slots:
         QVERIFY(!find<QLabel>(tela, "IMG_PUBLIC1")->pixmap().isNull());
         const int before = app.services.dialogs.shown.size();
         s.type(QStringLiteral("9"));
-        QCOMPARE(find(tela, "Panel_num_amplia")->height(), 385);
+        QCOMPARE(find(tela, "Panel_num_amplia")->geometry(), tela->layout().enlarged(true));
         QVERIFY(!find(tela, "Panel_public")->isVisible());
         QCOMPARE(app.services.dialogs.shown.size(), before + 1);
         QVERIFY(app.services.dialogs.lastText().contains(QStringLiteral("Falha na Leitura de uma arquivo de imagem com esse nome:")));
@@ -473,7 +634,7 @@ private slots:
         // Help panel.
         QTest::mouseClick(find(tela, "Label8"), Qt::LeftButton);
         QVERIFY(find(tela, "Panel_ajuda")->isVisible());
-        QCOMPARE(find(tela, "Panel_ajuda")->pos(), QPoint(92, 48));
+        QCOMPARE(find(tela, "Panel_ajuda")->geometry(), tela->layout().help);
         find<QPushButton>(tela, "Button6")->click();
         QVERIFY(!find(tela, "Panel_ajuda")->isVisible());
     }
