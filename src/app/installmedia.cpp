@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -63,8 +64,14 @@ static void writePicture(const QString& path, QSize size, const QString& title, 
     p.setPen(QPen(Qt::white, 6));
     p.drawRect(img.rect().adjusted(8, 8, -8, -8));
     QFont f(QStringLiteral("Liberation Sans"), size.height() / 10, QFont::Bold);
+    // A word wider than the picture would be cut, not wrapped: the title shrinks until its
+    // longest word fits.
+    const QRect titleBox = img.rect().adjusted(20, 20, -20, -size.height() / 2);
+    for (const QString& word : title.split(QLatin1Char(' ')))
+        while (f.pointSize() > 8 && QFontMetrics(f, &img).horizontalAdvance(word) > titleBox.width())
+            f.setPointSize(f.pointSize() - 1);
     p.setFont(f);
-    p.drawText(img.rect().adjusted(20, 20, -20, -size.height() / 2), Qt::AlignCenter | Qt::TextWordWrap, title);
+    p.drawText(titleBox, Qt::AlignCenter | Qt::TextWordWrap, title);
     f.setPointSize(size.height() / 18);
     f.setBold(false);
     p.setFont(f);
