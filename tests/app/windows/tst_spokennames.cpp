@@ -1,6 +1,7 @@
 // What a screen reader hears in the manager: every window it registers (with the main window,
 // the splash, the report holders made at start-up and the results page), panels shown, speaks
 // the words on screen; labels that show a value speak it after their caption and follow it.
+// Every feature window can also be left from the keyboard alone.
 
 #include "../../draw/drawfixture.h"
 #include "accessibilityaudit.h"
@@ -13,6 +14,7 @@
 #include "main/managerwindows.h"
 #include "windowsupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -86,6 +88,49 @@ private slots:
         for (const QString& line : wrong)
             qWarning().noquote() << line;
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 widgets speak wrongly (listed above)").arg(wrong.size())));
+    }
+
+    // Every feature window closes from the keyboard: Escape, or, where Escape means something
+    // else, a close control that Tab reaches and Space presses. The quina list is left out on
+    // purpose: it closes only once "Prosseguir Sorteio" clears a running round's marks
+    // (tst_cardcheckwindow).
+    void everyWindowClosesFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const QString& name : registeredWindows())
+            if (name != QLatin1String("TForm_mostrarquina"))
+                QTest::newRow(qPrintable(name)) << name;
+        QTest::newRow("TForm_resultados") << QStringLiteral("TForm_resultados");
+    }
+
+    void everyWindowClosesFromTheKeyboard()
+    {
+        QFETCH(QString, window);
+        App app;
+        std::unique_ptr<QWidget> owner;
+        std::unique_ptr<QWidget> w = open(app, window, owner);
+        QVERIFY(w);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+        QTest::keyClick(first, Qt::Key_Escape);
+        if (!w->isVisible())
+            return;
+        QStringList walked;
+        for (int i = 0; i < 300 && w->isVisible(); ++i) {
+            QWidget* f = QApplication::focusWidget();
+            if (!f || f->window() != w.get())
+                break;
+            const QString name = test::spokenName(f);
+            if (name == QLatin1String("Fechar")) {
+                QTest::keyClick(f, Qt::Key_Space);
+                break;
+            }
+            walked << name;
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        QVERIFY2(!w->isVisible(), qPrintable(QStringLiteral("no way out; Tab walked: ") + walked.mid(0, 40).join(QLatin1String(" | "))));
     }
 
     // The check itself: object names, identifiers and silence are caught; values and words pass.
