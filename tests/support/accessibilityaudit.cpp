@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
+#include <QDebug>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -121,6 +122,16 @@ QStringList misspokenWidgets(QWidget* window)
             wrong << QStringLiteral("%1 (%2) %3: spoken «%4», shows «%5»")
                          .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()), fault, name, shown);
     }
+    return wrong;
+}
+
+QStringList walkWindow(QWidget* window)
+{
+    window->show();
+    showPanels(window);
+    const QStringList wrong = misspokenWidgets(window);
+    for (const QString& line : wrong)
+        qWarning().noquote() << line;
     return wrong;
 }
 

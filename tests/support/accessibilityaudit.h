@@ -25,5 +25,8 @@ void showPanels(QWidget* window);
 // or reads like one; a label whose name leaves out what it shows; a choice box heard by its
 // current choice instead of its caption.
 QStringList misspokenWidgets(QWidget* window);
+// Shows the window with its panels and walks it: the lines of `misspokenWidgets`, each also
+// written to the test's log.
+QStringList walkWindow(QWidget* window);
 
 } // namespace orb::test

@@ -3,7 +3,7 @@
 // the words on screen; labels that show a value speak it after their caption and follow it.
 // Every feature window can also be left from the keyboard alone.
 
-#include "../../draw/drawfixture.h"
+#include "../../draw/windows/drawapp.h"
 #include "accessibilityaudit.h"
 #include "app/windows/splashwindow.h"
 #include "app/windows/startup.h"
@@ -25,18 +25,7 @@ using namespace orb::app;
 
 namespace {
 
-// The manager with a card bank and an active bingo, so the draw's windows open on something.
-struct App : test::ManagerApp {
-    App()
-    {
-        test::makeBank(*tdm.Database1, 20, 60, 40);
-        form.tabIdent->close();
-        form.tabIdent->open();
-        form.AtivarModeloBingo();
-        form.TotalCartelas = QStringLiteral("500");
-        services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
-    }
-};
+using App = test::DrawApp;
 
 // The window the row names; the results page opens over the verification window.
 std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<QWidget>& owner)
@@ -82,11 +71,7 @@ private slots:
             w = made.get();
         }
         QVERIFY(w);
-        w->show();
-        test::showPanels(w);
-        const QStringList wrong = test::misspokenWidgets(w);
-        for (const QString& line : wrong)
-            qWarning().noquote() << line;
+        const QStringList wrong = test::walkWindow(w);
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 widgets speak wrongly (listed above)").arg(wrong.size())));
     }
 

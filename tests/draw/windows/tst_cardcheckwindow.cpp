@@ -1,7 +1,7 @@
 // The single-card check opened from the verification (its chance preset on each ranking tab,
 // no card chosen, F7) and the quina list that holds the draw until the operator confirms.
 
-#include "../drawfixture.h"
+#include "drawapp.h"
 #include "app/windows/windowregistry.h"
 #include "draw/windows/cardcheckwindow.h"
 #include "draw/windows/drawwindows.h"
@@ -28,17 +28,9 @@ using namespace orb::app;
 
 namespace {
 
-struct App : test::ManagerApp {
-    explicit App(int modelo = 20)
-    {
-        // Cards 1..20 have chance 2 and 1..10 chance 3.
-        test::makeBank(*tdm.Database1, modelo, 60, 40, 20, 10);
-        form.tabIdent->close();
-        form.tabIdent->open();
-        form.AtivarModeloBingo();
-        form.TotalCartelas = QStringLiteral("500");
-        services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
-    }
+// Cards 1..20 have chance 2 and 1..10 chance 3.
+struct App : test::DrawApp {
+    explicit App(int modelo = 20) : DrawApp(modelo, 20, 10) {}
 };
 
 std::unique_ptr<TForm_conferencia> openVerification(App& app, const char* chance, bool quina = false)

@@ -2,7 +2,7 @@
 // list and the count, take-back and zeroing, closing mid-draw, the link that opens the
 // verification for its options, and the lucky-card spin on its full-window panel.
 
-#include "../drawfixture.h"
+#include "drawapp.h"
 #include "app/windows/windowregistry.h"
 #include "draw/windows/drawwindow.h"
 #include "draw/windows/drawwindows.h"
@@ -30,17 +30,7 @@ namespace {
 
 using test::find;
 
-struct App : test::ManagerApp {
-    App()
-    {
-        test::makeBank(*tdm.Database1, 20, 60, 40);
-        form.tabIdent->close();
-        form.tabIdent->open();
-        form.AtivarModeloBingo();
-        form.TotalCartelas = QStringLiteral("500");
-        services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
-    }
-};
+using App = test::DrawApp;
 
 std::unique_ptr<TForm_sorteio> openDraw(App& app)
 {

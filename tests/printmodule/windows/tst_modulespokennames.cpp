@@ -37,11 +37,7 @@ private slots:
             w = made.get();
         }
         QVERIFY(w);
-        w->show();
-        test::showPanels(w);
-        const QStringList wrong = test::misspokenWidgets(w);
-        for (const QString& line : wrong)
-            qWarning().noquote() << line;
+        const QStringList wrong = test::walkWindow(w);
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 widgets speak wrongly (listed above)").arg(wrong.size())));
     }
 };

@@ -1,0 +1,23 @@
+#pragma once
+// The manager on an event whose card bank (see drawfixture.h) holds 60 cards of the model, the
+// first 40 prepared for an active bingo, so the draw's windows open on something to score.
+
+#include "../drawfixture.h"
+#include "windowsupport.h"
+
+namespace orb::test {
+
+struct DrawApp : ManagerApp {
+    // `chance2` and `chance3`: how many of the first cards also carry those grids.
+    explicit DrawApp(int modelo = 20, int chance2 = 0, int chance3 = 0)
+    {
+        makeBank(*tdm.Database1, modelo, 60, 40, chance2, chance3);
+        form.tabIdent->close();
+        form.tabIdent->open();
+        form.AtivarModeloBingo();
+        form.TotalCartelas = QStringLiteral("500");
+        services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
+    }
+};
+
+} // namespace orb::test
