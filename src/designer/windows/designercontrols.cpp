@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QAbstractItemView>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -157,6 +160,26 @@ ColorBox::ColorBox(QWidget* parent, const char* name) : QComboBox(parent)
         addItem(QIcon(swatch), standardColourNames().at(i), standardColours()[size_t(i)]);
     }
     setColour(Navy);
+    // The toolbar's boxes are too narrow for names such as "Azul-marinho": closed, a box shows
+    // the colour itself; its list opens wide enough for every name, and the tooltip names it.
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 24);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { setToolTip(currentText()); });
+    setToolTip(currentText());
+}
+
+void ColorBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText.clear();
+    opt.currentIcon = QIcon();
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this).adjusted(2, 3, -2, -3);
+    p.fillRect(field, currentIndex() >= 0 ? fromBgr(colour()) : palette().color(QPalette::Base));
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(field.adjusted(0, 0, -1, -1));
 }
 
 int ColorBox::colour() const { return currentData().toInt(); }

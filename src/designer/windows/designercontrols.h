@@ -109,6 +109,9 @@ public:
     explicit ColorBox(QWidget* parent, const char* name);
     int colour() const;
     void setColour(int bgr);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 QColor fromBgr(int bgr);

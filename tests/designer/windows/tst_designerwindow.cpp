@@ -26,6 +26,7 @@
 #include <QSqlRecord>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QAbstractItemView>
 #include <QtTest>
 
 using namespace orb;
@@ -325,6 +326,9 @@ private slots:
         QCOMPARE(designerBox.itemData(item).toInt(), stored);
         designerBox.setCurrentIndex(item);
         QCOMPARE(designerBox.colour(), stored);
+        // Closed, the narrow box shows the colour; the tooltip and the list give the whole name.
+        QCOMPARE(designerBox.toolTip(), name);
+        QVERIFY(designerBox.view()->minimumWidth() > designerBox.view()->fontMetrics().horizontalAdvance(name));
         for (bool withWindowColours : {false, true}) {   // the notes pad; the raffle window
             QComboBox textBox;
             widgets::fillColourBox(&textBox, withWindowColours);
