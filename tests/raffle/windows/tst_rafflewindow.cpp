@@ -89,7 +89,6 @@ class TestRaffleWindow : public QObject {
 private slots:
     void initTestCase() { registerRaffleWindows(); }
 
-    // The launcher enables itself once the window is registered; the window puts the cursor back.
     // Escape leaves this window open; its "Fechar" button is the keyboard's way out: Tab
     // reaches it and Enter or Space presses it.
     void closedFromTheKeyboard_data()
@@ -120,6 +119,7 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    // The launcher enables itself once the window is registered; the window puts the cursor back.
     void launcherOpensTheWindow()
     {
         App a;
