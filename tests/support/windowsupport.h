@@ -18,6 +18,10 @@ T* find(QObject* w, const char* name)
     return c;
 }
 
+// Presses Tab from `start` until `target` has the focus, as a keyboard user would; false when
+// Tab never gets there within `presses`.
+bool tabTo(QWidget* start, QWidget* target, int presses = 80);
+
 // Stands in for a window of another part: counts its openings and closes at once.
 class ClosingDialog : public QDialog {
 public:

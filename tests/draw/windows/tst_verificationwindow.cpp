@@ -121,10 +121,7 @@ private slots:
         auto* close = find<QPushButton>(w.get(), "btn_fechar");
         QCOMPARE(close->text(), QStringLiteral("Fechar"));
         QCOMPARE(close->accessibleName(), QStringLiteral("Fechar"));
-        find(w.get(), "Txt_pedra")->setFocus();
-        for (int i = 0; i < 40 && QApplication::focusWidget() != close; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), close);
+        QVERIFY(test::tabTo(find(w.get(), "Txt_pedra"), close, 40));
         QTest::keyClick(close, Qt::Key_Escape);
         QVERIFY(w->isVisible());
         QTest::keyClick(close, Qt::Key(key));

@@ -111,10 +111,7 @@ private slots:
         QCOMPARE(close->accessibleName(), QStringLiteral("Fechar"));
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(w.isVisible());
-        w.findChild<QWidget*>("DBEdit1")->setFocus();
-        for (int i = 0; i < 60 && QApplication::focusWidget() != close; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), close);
+        QVERIFY(test::tabTo(w.findChild<QWidget*>("DBEdit1"), close, 60));
         QTest::keyClick(close, Qt::Key(key));
         QVERIFY(!w.isVisible());
     }
