@@ -21,14 +21,16 @@ using namespace orb::test;
 namespace {
 
 const char* const LineNames[12] = {"C1", "C2", "C3", "C4", "C5", "L1", "L2", "L3", "L4", "L5", "CRZ1", "CRZ2"};
-// The cells (1-based slots of chance 1) of each line of a 75x25 grid, as the Part lists them.
+// The cells (1-based slots of chance 1) of each line of a 75x25 grid: five columns, five rows,
+// the two diagonals.
 const int LineCells[12][5] = {{1, 2, 3, 4, 5},     {6, 7, 8, 9, 10},    {11, 12, 13, 14, 15}, {16, 17, 18, 19, 20},
                               {21, 22, 23, 24, 25}, {1, 6, 11, 16, 21},  {2, 7, 12, 17, 22},   {3, 8, 13, 18, 23},
                               {4, 9, 14, 19, 24},   {5, 10, 15, 20, 25}, {1, 7, 13, 19, 25},   {5, 9, 13, 17, 21}};
 
 int num(const QVariant& v) { return v.isNull() ? 0 : qRound(v.toDouble()); }
 
-// The Parts' statements, one by one, on a table of the test database.
+// The verification's statements run one by one, literally, on a table of the test database: the
+// reference the in-memory scoring must agree with.
 struct Reference {
     Database& db;
     QString table;        // quoted

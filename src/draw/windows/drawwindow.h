@@ -76,7 +76,7 @@ public:
     QTimer* Timer3;
     QLabel* LBL_MODELOBINGO;
 
-    // Handlers of the Part, by name.
+    // What the window's controls, timers and keys call, each named for its control and event.
     void Lbl_ligaClick();
     void Lbl_ligaMouseMove();
     void Timer1Timer();

@@ -86,7 +86,7 @@ public:
     widgets::ImageButton* Img_x_baixo;
     ValidatedModel* Qy_consulta_validada;
 
-    // Handlers of the Part, by name.
+    // What the window's controls, timers and keys call, each named for its control and event.
     void FormShow();
     void ED_CARTELAChange();
     void ED_CARTELAExit();

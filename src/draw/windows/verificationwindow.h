@@ -122,7 +122,7 @@ public:
     RankingModel* Qry_Conf_maior;
     RankingModel* Qry_Conf_menor;
 
-    // Handlers of the Part, by name.
+    // What the window's controls, timers and keys call, each named for its control and event.
     void bitbtn15Click();
     void BitBtn14Click();
     void BitBtn9Click();
