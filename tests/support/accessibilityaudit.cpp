@@ -1,6 +1,7 @@
 #include "accessibilityaudit.h"
 #include "platform/widgets/imagebutton.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -8,9 +9,11 @@
 #include <QDebug>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QWidget>
@@ -46,11 +49,60 @@ QString shownText(const QLabel* l)
     return s.simplified();
 }
 
-// A caption that names the control for assistive tools (QLabel::setBuddy).
-bool hasBuddy(QWidget* w)
+// Case, accents, mnemonic marks and a trailing colon aside, as a person saying the words does.
+QString comparable(QString s)
 {
-    const QList<QLabel*> labels = w->window()->findChildren<QLabel*>();
-    return std::any_of(labels.begin(), labels.end(), [w](QLabel* l) { return l->buddy() == w; });
+    s.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    s = s.normalized(QString::NormalizationForm_D);
+    s.remove(QRegularExpression(QStringLiteral("\\p{Mn}")));
+    s = s.simplified().toCaseFolded();
+    while (s.endsWith(QLatin1Char(':')))
+        s.chop(1);
+    return s.trimmed();
+}
+
+bool hasWords(const QString& s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// The captions tied to the control (a label whose buddy it is, the titled group around it):
+// what a screen reader says before the control's own name.
+QStringList tiedCaptions(QWidget* w)
+{
+    QStringList captions;
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    if (!i)
+        return captions;
+    const auto relations = i->relations(QAccessible::Label);
+    for (const auto& [label, relation] : relations)
+        if (label && hasWords(label->text(QAccessible::Name)))
+            captions << label->text(QAccessible::Name);
+    return captions;
+}
+
+// Whether the box, once something is chosen, is heard by more than its choice: a name that is
+// neither the choice nor any other item, and that holds the choice. A box with nothing chosen
+// (or nothing to choose yet) is probed with a choice made, its signals held back, then put
+// back as it was: Qt's own box speaks its accessible name only until a choice is made.
+bool speaksCaptionAndChoice(QComboBox* box)
+{
+    const QSignalBlocker hold(box);
+    const int was = box->currentIndex();
+    const bool added = box->count() == 0;
+    if (added)
+        box->addItem(QStringLiteral("Escolha de prova"));
+    if (box->currentIndex() < 0)
+        box->setCurrentIndex(0);
+    const QString name = spokenName(box);
+    const QString choice = box->currentText();
+    bool heard = name.contains(choice);
+    for (int k = 0; k < box->count() && heard; ++k)
+        heard = name != box->itemText(k);
+    if (added)
+        box->clear();
+    box->setCurrentIndex(was);
+    return heard && hasWords(name);
 }
 
 } // namespace
@@ -108,15 +160,25 @@ QStringList misspokenWidgets(QWidget* window)
             mustSpeak = mustSpeak || !shown.isEmpty();
         }
         QString fault;
-        if (qobject_cast<QComboBox*>(w) && w->accessibleName().isEmpty() && !hasBuddy(w))
-            fault = QStringLiteral("speaks its choice, not its caption");
+        auto* box = qobject_cast<QComboBox*>(w);
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (box && tiedCaptions(w).isEmpty() && !speaksCaptionAndChoice(box))
+            fault = QStringLiteral("speaks its choice alone, and no caption is tied to it");
+        else if (box && box->isEditable() && box->lineEdit() && !hasWords(spokenName(box->lineEdit())))
+            fault = QStringLiteral("its text field has no caption");
         else if (mustSpeak && name.trimmed().isEmpty())
             fault = QStringLiteral("silent");
         else if (!name.isEmpty() && name == w->objectName() && name != shown)
             fault = QStringLiteral("speaks its object name");
         else if (looksLikeIdentifier(name) && name != shown)
             fault = QStringLiteral("speaks an identifier");
-        else if (!shown.isEmpty() && !name.simplified().contains(shown, Qt::CaseInsensitive))
+        else if ((w->focusPolicy() != Qt::NoFocus || qobject_cast<widgets::ImageButton*>(w))
+                 && !hasWords(tiedCaptions(w).join(QLatin1Char(' ')) + name))
+            fault = QStringLiteral("speaks no words");
+        else if (button && hasWords(button->text()) && !comparable(name).contains(comparable(button->text()))) {
+            shown = button->text();
+            fault = QStringLiteral("does not speak its caption");
+        } else if (!shown.isEmpty() && !name.simplified().contains(shown, Qt::CaseInsensitive))
             fault = QStringLiteral("does not speak what it shows");
         if (!fault.isEmpty())
             wrong << QStringLiteral("%1 (%2) %3: spoken «%4», shows «%5»")

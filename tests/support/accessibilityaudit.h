@@ -20,10 +20,14 @@ bool looksLikeIdentifier(const QString& s);
 // so the walk reaches what they hold.
 void showPanels(QWidget* window);
 // The widgets of a shown window that speak wrongly, one line each:
-// "objectName (Class) fault: spoken «…», shows «…»". Wrong is: a focusable control, picture
-// button, titled group or label showing text that is silent; a name that is the object name
-// or reads like one; a label whose name leaves out what it shows; a choice box heard by its
-// current choice instead of its caption.
+// "objectName (Class) fault: spoken «…», shows «…»". Names are read as a screen reader on
+// this platform receives them, through the widget's accessible interface. Wrong is: a
+// focusable control, picture button, titled group or label showing text that is silent; a
+// name that is the object name or reads like one; a control whose name holds no letter or
+// digit (a symbol read out by its character name); a button, check box or radio button whose
+// name leaves out its caption; a label whose name leaves out what it shows; a choice box heard
+// by its current choice (or one of its items) with no caption tied to it, or whose typed-in
+// field has no caption.
 QStringList misspokenWidgets(QWidget* window);
 // Shows the window with its panels and walks it: the lines of `misspokenWidgets`, each also
 // written to the test's log.

@@ -5,6 +5,7 @@
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
 #include "platform/text/dates.h"
+#include "platform/widgets/choicebox.h"
 #include "platform/widgets/cover.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
@@ -88,7 +89,7 @@ TForm_cadastro::TForm_cadastro(QWidget* parent, const BingoRecordOptions& option
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
     DBComboBox1->addItems({QStringLiteral("75x20"), QStringLiteral("75x25"), QStringLiteral("75x15")});
     DBComboBox1->setGeometry(20, 318, 110, 26);
-    DBComboBox1->setAccessibleName(modelCaption->text());
+    widgets::speakCaption(DBComboBox1, modelCaption->text());
     LBL_FORMATO = new QLabel(d);
     LBL_FORMATO->setObjectName(QStringLiteral("LBL_FORMATO"));
     LBL_FORMATO->setGeometry(140, 318, 560, 26);
@@ -124,7 +125,7 @@ TForm_cadastro::TForm_cadastro(QWidget* parent, const BingoRecordOptions& option
         CMB_TOTALPREMIO->addItem(QString::number(i));
     CMB_TOTALPREMIO->setCurrentIndex(4);
     CMB_TOTALPREMIO->setGeometry(10, 30, 60, 24);
-    CMB_TOTALPREMIO->setAccessibleName(ph->text());
+    widgets::speakCaption(CMB_TOTALPREMIO, ph->text());
     auto* hint = new QLabel(QStringLiteral("<== Escolha Aqui o Total de Premios a Usar em seu Bingo."), Panel_premios);
     hint->setGeometry(80, 30, 400, 24);
     for (int i = 0; i < 10; ++i) {
@@ -220,7 +221,7 @@ void TForm_cadastro::lockIdentity()
     DBComboBox1->setEnabled(false);
     DBComboBox1->setStyleSheet(QStringLiteral("QComboBox:disabled { background: rgb(180, 180, 180); }"));
     LBL_MODELO->setText(QStringLiteral("Formato do Bingo"));
-    DBComboBox1->setAccessibleName(LBL_MODELO->text());
+    widgets::speakCaption(DBComboBox1, LBL_MODELO->text());
     CMB_TOTALPREMIO->setEnabled(false);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/text/dates.h"
 #include "platform/widgets/elidedlabel.h"
 #include "platform/widgets/firstshow.h"
+#include "platform/widgets/menubutton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -452,26 +453,15 @@ void TForm1::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
-// Opened from the keyboard as well: the first item is ready for the arrows and Enter.
-static void popupMenu(QMenu* menu, const QPoint& at)
-{
-    menu->popup(at);
-    for (QAction* a : menu->actions())
-        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
-            menu->setActiveAction(a);
-            break;
-        }
-}
-
 void TForm1::LBL_MANUTClick()
 {
-    popupMenu(RxPopupMenu1, mapToGlobal(LBL_MANUT->geometry().bottomLeft()));
+    widgets::popupReady(RxPopupMenu1, mapToGlobal(LBL_MANUT->geometry().bottomLeft()));
 }
 
 void TForm1::LBL_AJUDAClick()
 {
     setLabelColour(LBL_AJUDA, QColor(HoverColour));
-    popupMenu(RxPopupMenu3, mapToGlobal(LBL_AJUDA->geometry().bottomLeft()));
+    widgets::popupReady(RxPopupMenu3, mapToGlobal(LBL_AJUDA->geometry().bottomLeft()));
 }
 
 void TForm1::LBL_MANUTMouseMove() { setLabelColour(LBL_MANUT, QColor(HoverColour)); }

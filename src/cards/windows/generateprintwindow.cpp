@@ -8,6 +8,7 @@
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/choicebox.h"
 #include "platform/widgets/choice.h"
 #include "platform/widgets/cover.h"
 #include "platform/widgets/firstshow.h"
@@ -15,6 +16,7 @@
 #include "platform/widgets/readonlyfield.h"
 #include "platform/widgets/valuelabel.h"
 
+#include <tuple>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -487,18 +489,23 @@ void TForm_gerar_imp::buildRecreatePanel()
     ComboBox1->addItems({QStringLiteral("CHANCE 1/ÚNICA"), QStringLiteral("CHANCE 2"), QStringLiteral("CHANCE 3")});
     ComboBox1->setCurrentIndex(0);
     ComboBox1->setGeometry(760, 122, 160, 26);
-    ComboBox1->setAccessibleName(QStringLiteral("Analisar em"));
+    widgets::speakCaption(ComboBox1, QStringLiteral("Analisar em"));
 
     DBNavigator1 = new QWidget(p);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->setGeometry(760, 160, 160, 30);
-    const std::pair<const char*, const char*> nav[] = {
-        {"nbFirst", "|◀"}, {"nbPrior", "◀"}, {"nbNext", "▶"}, {"nbLast", "▶|"}};
+    // The arrows are symbols: the hint says in words what each does, and so does a screen reader.
+    const std::tuple<const char*, const char*, const char*> nav[] = {{"nbFirst", "|◀", "Primeira cartela"},
+                                                                     {"nbPrior", "◀", "Cartela anterior"},
+                                                                     {"nbNext", "▶", "Próxima cartela"},
+                                                                     {"nbLast", "▶|", "Última cartela"}};
     int x = 0;
-    for (const auto& [name, glyph] : nav) {
+    for (const auto& [name, glyph, words] : nav) {
         auto* b = new QToolButton(DBNavigator1);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromUtf8(glyph));
+        b->setToolTip(QString::fromUtf8(words));
+        b->setAccessibleName(b->toolTip());
         b->setGeometry(x, 0, 38, 30);
         x += 40;
         const QString which = QString::fromLatin1(name);

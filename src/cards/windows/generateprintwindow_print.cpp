@@ -16,6 +16,7 @@
 #include "platform/services/notice.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
+#include "platform/widgets/choicebox.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/menubutton.h"
 #include "platform/widgets/valuelabel.h"
@@ -240,9 +241,9 @@ void TForm_gerar_imp::buildPrintSide()
     formato->closedUp = [this] { Cmb_formatoCloseUp(); };
     // A keyboard choice changes the format without a close-up: the paper follows every change.
     connect(Cmb_formato, &QComboBox::currentIndexChanged, this, [this] { Cmb_formatoCloseUp(); });
-    CMB_TIPO->setAccessibleName(QStringLiteral("Tipo da Cartela"));
-    CMB_DISPOSICAO->setAccessibleName(QStringLiteral("Disposição da Página"));
-    Cmb_formato->setAccessibleName(QStringLiteral("Formato do Papel"));
+    widgets::speakCaption(CMB_TIPO, QStringLiteral("Tipo da Cartela"));
+    widgets::speakCaption(CMB_DISPOSICAO, QStringLiteral("Disposição da Página"));
+    widgets::speakCaption(Cmb_formato, QStringLiteral("Formato do Papel"));
 
     const char* bigButton = "QPushButton { font: bold 11pt 'Arial'; color: #0b3d6e; }"
                             "QPushButton:disabled { color: #9aa4ae; }";
@@ -343,7 +344,7 @@ void TForm_gerar_imp::buildModelPanel()
     bordas << QStringLiteral("Borda Personalizada");
     cmb_borda = list(borda, new QComboBox, "cmb_borda", bordas, {10, 28, 365, 28});
     cmb_borda->setCurrentIndex(0);
-    cmb_borda->setAccessibleName(QStringLiteral("Borda da cartela"));
+    widgets::speakCaption(cmb_borda, QStringLiteral("Borda da cartela"));
 
     // Range and print.
     Panel_imp_modelo = group(p, "Panel_imp_modelo", {10, 504, 385, 170});
@@ -363,6 +364,7 @@ void TForm_gerar_imp::buildModelPanel()
     label(Panel_imp_modelo, QStringLiteral("Formato Escolhido:"), {10, 76, 150, 26}, StyleCaptionLarge);
     Label98 = label(Panel_imp_modelo, QString(), {160, 72, 80, 30}, "font: bold 14pt 'Arial'; color: #a40000;", "Label98");
     Button1 = button(Panel_imp_modelo, "Button1", QStringLiteral("Visualizar/Imprimir"), {10, 116, 365, 42});
+    widgets::watchMenuButton(Button1);
     Button1->setStyleSheet(QStringLiteral("QPushButton { font: bold 11pt 'Arial'; color: #0b3d6e; }"));
 
     // Mock-ups; their prize thumbnails are placed by Mostrar_capas.

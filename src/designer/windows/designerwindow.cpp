@@ -11,6 +11,7 @@
 #include "platform/services/notice.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/choicebox.h"
 #include "platform/widgets/choice.h"
 #include "platform/widgets/menubutton.h"
 #include "platform/widgets/valuelabel.h"
@@ -42,6 +43,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace orb::designer {
 
@@ -108,7 +110,13 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QString& tex
     auto* b = named(new QToolButton(parent), name);
     b->setText(text);
     b->setToolTip(hint);
-    b->setAccessibleName(hint.isEmpty() ? text : hint);
+    // Spoken as the word on it, which voice control users say, with the hint after it where
+    // the hint adds to it; a symbol is spoken by its hint alone.
+    const bool words = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (!words || hint.contains(text, Qt::CaseInsensitive))
+        b->setAccessibleName(hint.isEmpty() ? text : hint);
+    else
+        b->setAccessibleName(hint.isEmpty() ? text : text + QStringLiteral(": ") + hint);
     b->setGeometry(r);
     return b;
 }
@@ -231,17 +239,18 @@ void TForm_pos::buildToolbar()
     // The captions above the toolbar say what each box is; a screen reader hears the same.
     const std::pair<QWidget*, const char*> spoken[] = {
         {CMB_PREMIO, "Grade"}, {ColorBox2, "Cor Nº Cartela"},
-        {cmb_fontecab, "Cabeçalho: tamanho da fonte"}, {ED_POS_CAB_LIN, "Cabeçalho: linha"}, {up_cab2, "Cabeçalho: mover na vertical"},
+        {cmb_fontecab, "Tamanho da fonte do cabeçalho"}, {ED_POS_CAB_LIN, "Cabeçalho: linha"}, {up_cab2, "Cabeçalho: mover na vertical"},
         {ED_POS_CAB_COL, "Cabeçalho: coluna"}, {up_cab, "Cabeçalho: mover na horizontal"},
-        {cmb_fonterod, "Rodapé: tamanho da fonte"}, {ED_POS_ROD_LIN, "Rodapé: linha"}, {UP_ROD2, "Rodapé: mover na vertical"},
+        {cmb_fonterod, "Tamanho da fonte do rodapé"}, {ED_POS_ROD_LIN, "Rodapé: linha"}, {UP_ROD2, "Rodapé: mover na vertical"},
         {ED_POS_ROD_COL, "Rodapé: coluna"}, {up_rod, "Rodapé: mover na horizontal"},
         {CMB_COL, "Coluna"}, {ED_COL, "Coluna: posição"}, {UpDown1, "Coluna: mover na horizontal"},
         {CMB_LIN, "Linha"}, {ED_LIN, "Linha: posição"}, {UpDown2, "Linha: mover na vertical"},
         {cmb_fonte, "Fonte dos números"}, {ColorBox1, "Cor dos números"}, {BTn_SALVAR, "Salvar"}, {btn_opcao, "Opções"}};
     for (const auto& [w, name] : spoken) {
-        w->setAccessibleName(QString::fromUtf8(name));
-        if (auto* box = qobject_cast<QComboBox*>(w); box && box->lineEdit())
-            box->lineEdit()->setAccessibleName(w->accessibleName());
+        if (auto* box = qobject_cast<QComboBox*>(w))
+            widgets::speakCaption(box, QString::fromUtf8(name));
+        else
+            w->setAccessibleName(QString::fromUtf8(name));
     }
 
     // Disabled until the first prize is loaded.
@@ -640,7 +649,7 @@ void TForm_pos::buildPanels()
     check_2P = named(new PressCheckBox(QStringLiteral("Imprimir 2 páginas"), Panel_impre_pos), "check_2P");
     check_2P->setGeometry(10, 82, 150, 20);
     Label_2P = label(Panel_impre_pos, QStringLiteral("por Folha"), {30, 102, 100, 16}, "Label_2P");
-    Image55 = pictureButton(Panel_impre_pos, "Image55", QStringLiteral("X"), QStringLiteral("Fechar esse aviso!"), {230, 4, 24, 24});
+    Image55 = pictureButton(Panel_impre_pos, "Image55", QStringLiteral("✕"), QStringLiteral("Fechar esse aviso!"), {230, 4, 24, 24});
     auto* aviso = label(Panel_impre_pos,
                         QStringLiteral("Antes de iniciar o programa, configure a impressora para o papel A4, "
                                        "qualquer que seja o formato escolhido."),
@@ -662,7 +671,7 @@ void TForm_pos::buildPanels()
     Panel_ajuda->setAccessibleName(QStringLiteral("Criando Cartelas Personalizadas"));
     RichEdit1->setAccessibleName(QStringLiteral("Ajuda"));
     RichEdit1->setGeometry(10, 30, 680, 480);
-    Image50 = pictureButton(Panel_ajuda, "Image50", QStringLiteral("X"), QStringLiteral("Fechar esse aviso!"), {670, 4, 24, 24});
+    Image50 = pictureButton(Panel_ajuda, "Image50", QStringLiteral("✕"), QStringLiteral("Fechar esse aviso!"), {670, 4, 24, 24});
     connect(Image50, &QToolButton::clicked, Panel_ajuda, &QWidget::hide);
     Panel_ajuda->hide();
 
@@ -672,7 +681,7 @@ void TForm_pos::buildPanels()
     PANEL_CODBARRA->setAutoFillBackground(true);
     PANEL_CODBARRA->setGeometry(244, 202, 520, 300);
     label(PANEL_CODBARRA, QStringLiteral("CONTROLE DE CÓDIGO DE BARRAS"), {10, 6, 300, 18});
-    Image56 = pictureButton(PANEL_CODBARRA, "Image56", QStringLiteral("X"), QStringLiteral("Fechar esse aviso!"), {490, 4, 24, 24});
+    Image56 = pictureButton(PANEL_CODBARRA, "Image56", QStringLiteral("✕"), QStringLiteral("Fechar esse aviso!"), {490, 4, 24, 24});
     struct BarGroup {
         QGroupBox*& box;
         QCheckBox*& check;
@@ -772,7 +781,7 @@ void TForm_pos::buildPanels()
     Panel_conferencia->setGeometry(244, 202, 460, 250);
     QWidget* c = Panel_conferencia;
     label(c, QStringLiteral("POSICIONAR LINHA DE CONFERÊNCIA"), {10, 6, 300, 18});
-    Image57 = pictureButton(c, "Image57", QStringLiteral("X"), QStringLiteral("Fechar esse aviso!"), {430, 4, 24, 24});
+    Image57 = pictureButton(c, "Image57", QStringLiteral("✕"), QStringLiteral("Fechar esse aviso!"), {430, 4, 24, 24});
     RadioButton5 = named(new QRadioButton(QStringLiteral("Usar linha p/ todos os números *"), c), "RadioButton5");
     RadioButton5->setGeometry(10, 30, 260, 20);
     RadioButton7 = named(new QRadioButton(QStringLiteral("NÃO usar linha de conferência"), c), "RadioButton7");
@@ -805,7 +814,7 @@ void TForm_pos::buildPanels()
     Ed_Linha_top->setAccessibleName(QStringLiteral("Linha de conferência: linha"));
     Ed_Linha_left->setAccessibleName(QStringLiteral("Linha de conferência: coluna"));
     Ed_esp_linha->setAccessibleName(QStringLiteral("Espaçamento"));
-    cmb_fontepos->setAccessibleName(QStringLiteral("Tamanho da fonte"));
+    widgets::speakCaption(cmb_fontepos, QStringLiteral("Tamanho da fonte"));
     auto drawFromControls = [this] {
         Ativa_conf(number(Ed_esp_linha->text()).value_or(0), number(Ed_Linha_top->text()).value_or(0),
                    number(Ed_Linha_left->text()).value_or(0), true, number(cmb_fontepos->currentText()).value_or(0));
@@ -1561,7 +1570,7 @@ bool TForm_pos::eventFilter(QObject* watched, QEvent* e)
         return true;
     if (watched == CMB_PREMIO && e->type() == QEvent::FocusIn)
         CMB_PREMIOEnter();
-    if (watched == ScrollBox1->viewport() && e->type() == QEvent::Wheel) {
+    if (ScrollBox1 && watched == ScrollBox1->viewport() && e->type() == QEvent::Wheel) {
         auto* w = static_cast<QWheelEvent*>(e);
         QScrollBar* bar = ScrollBox1->verticalScrollBar();
         const int notches = w->angleDelta().y() / 120;

@@ -5,6 +5,8 @@
 #include "draw/cardstore.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/storage/database.h"
+#include "platform/widgets/choicebox.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/valuelabel.h"
 
@@ -99,7 +101,7 @@ TForm_conf::TForm_conf(QWidget* parent) : QDialog(parent)
     CMB_TIPO->addItems({t("CHANCE 1/ÚNICA"), QStringLiteral("CHANCE 2"), QStringLiteral("CHANCE 3")});
     CMB_TIPO->setCurrentIndex(-1);
     CMB_TIPO->setGeometry(160, 312, 170, 28);
-    CMB_TIPO->setAccessibleName(t("Conferir em"));
+    widgets::speakCaption(CMB_TIPO, t("Conferir em"));
 
     Shape3 = new QFrame(this);
     Shape3->setObjectName(QStringLiteral("Shape3"));
@@ -295,14 +297,7 @@ TForm_mostrarquina::TForm_mostrarquina(QWidget* parent) : QDialog(parent)
     QRY_QUINA = new QuinaModel(this);
     makeLabel(this, QStringLiteral("CARTELAS COM QUINA"), {10, 6, 620, 30}, "color: #a01010; font: bold 16pt 'Arial';", "Label_titulo")
         ->setAlignment(Qt::AlignCenter);
-    dbgrid_quina = new QTableView(this);
-    dbgrid_quina->setObjectName(QStringLiteral("dbgrid_quina"));
-    dbgrid_quina->setAccessibleName(QStringLiteral("Cartelas com quina"));
-    dbgrid_quina->setGeometry(10, 42, 620, 220);
-    dbgrid_quina->setModel(QRY_QUINA);
-    dbgrid_quina->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgrid_quina->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgrid_quina->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgrid_quina = widgets::makeGrid(this, "dbgrid_quina", QStringLiteral("Cartelas com quina"), {10, 42, 620, 220}, QRY_QUINA);
     dbgrid_quina->verticalHeader()->hide();
     if (QRY_QUINA->rowCount() > 0)
         dbgrid_quina->setCurrentIndex(QRY_QUINA->index(0, 0));

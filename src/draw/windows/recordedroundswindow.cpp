@@ -2,6 +2,7 @@
 #include "draw/roundsreport.h"
 #include "draw/verification.h"
 #include "platform/storage/database.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/reportpreview.h"
@@ -94,14 +95,7 @@ TForm_CONF_GRAVADA::TForm_CONF_GRAVADA(Verification* verification, QWidget* pare
 
     TAB_CONF_GRAV = new RoundsModel(this);
     TAB_CONF_GRAV->setObjectName(QStringLiteral("TAB_CONF_GRAV"));
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setAccessibleName(QStringLiteral("DADOS GRAVADOS DAS RODADAS"));
-    DBGrid1->setGeometry(10, 42, 880, 300);
-    DBGrid1->setModel(TAB_CONF_GRAV);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1 = widgets::makeGrid(this, "DBGrid1", QStringLiteral("DADOS GRAVADOS DAS RODADAS"), {10, 42, 880, 300}, TAB_CONF_GRAV);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     const int widths[] = {200, 60, 80, 55, 140, 65, 300, 70, 80};

@@ -2,6 +2,7 @@
 #include "draw/displaylayout.h"
 #include "draw/publicdisplay.h"
 #include "draw/windows/verificationwindow.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/valuelabel.h"
 
@@ -35,15 +36,10 @@ public:
     }
 };
 
-QTableView* grid(QWidget* tab, const char* name, QAbstractItemModel* model)
+QTableView* grid(QWidget* tab, const char* name, const QString& spoken, QAbstractItemModel* model)
 {
-    auto* g = new QTableView(tab);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setModel(model);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTableView* g = widgets::makeGrid(tab, name, spoken, {6, 40, 740, 300}, model);
     g->verticalHeader()->hide();
-    g->setGeometry(6, 40, 740, 300);
     g->setColumnWidth(0, 70);
     g->setColumnWidth(1, 200);
     g->setColumnWidth(2, 60);
@@ -114,10 +110,8 @@ TForm_resultados::TForm_resultados(Verification* conf, bool fromAlert, QWidget* 
         maior->setSourceModel(new RankingModel(m_conf, false, this));
         menor->setSourceModel(new RankingModel(m_conf, true, this));
     }
-    DBGrid1 = grid(TabSheet1, "DBGrid1", maior);
-    DBGrid1->setAccessibleName(QStringLiteral("MAIS PONTOS"));
-    DBGrid2 = grid(TabSheet2, "DBGrid2", menor);
-    DBGrid2->setAccessibleName(QStringLiteral("MENOS PONTOS"));
+    DBGrid1 = grid(TabSheet1, "DBGrid1", QStringLiteral("MAIS PONTOS"), maior);
+    DBGrid2 = grid(TabSheet2, "DBGrid2", QStringLiteral("MENOS PONTOS"), menor);
     keepOnScreen(this, parent);
     FormShow();
 }

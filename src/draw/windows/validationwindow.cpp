@@ -6,6 +6,8 @@
 #include "platform/report/format.h"
 #include "platform/storage/database.h"
 #include "platform/text/money.h"
+#include "platform/widgets/choicebox.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/reportpreview.h"
@@ -183,7 +185,7 @@ void TForm_validar::buildUi()
     CMB_TIPO->addItems({t("ÚNICA"), QStringLiteral("DUPLA"), QStringLiteral("TRIPLA")});
     CMB_TIPO->setCurrentIndex(-1);
     CMB_TIPO->setGeometry(140, 116, 160, 26);
-    CMB_TIPO->setAccessibleName(QStringLiteral("Tipo de Cartela"));
+    widgets::speakCaption(CMB_TIPO, QStringLiteral("Tipo de Cartela"));
     Panel_apoio_tipo = new QFrame(this);
     Panel_apoio_tipo->setObjectName(QStringLiteral("Panel_apoio_tipo"));
     Panel_apoio_tipo->setGeometry(302, 114, 32, 30);
@@ -252,14 +254,8 @@ void TForm_validar::buildUi()
     makeLabel(Panel8, QStringLiteral("LISTA DE CARTELAS VALIDADAS"), {8, 6, 560, 22}, "color: #1a3a8a; font: bold 12pt 'Arial';",
               "Label_lista");
     Image4 = closeButton(Panel8, "Image4", {616, 4, 30, 30});
-    DBGrid3 = new QTableView(Panel8);
-    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
-    DBGrid3->setAccessibleName(QStringLiteral("Lista de cartelas validadas"));
-    DBGrid3->setGeometry(8, 36, 636, 376);
-    DBGrid3->setModel(Qy_consulta_validada);
-    DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid3 = widgets::makeGrid(Panel8, "DBGrid3", QStringLiteral("Lista de cartelas validadas"), {8, 36, 636, 376},
+                                Qy_consulta_validada);
     DBGrid3->verticalHeader()->hide();
     DBGrid3->verticalHeader()->setDefaultSectionSize(20);
     const int widths[] = {62, 140, 100, 86, 60, 62, 70, 40};
@@ -288,7 +284,7 @@ void TForm_validar::buildUi()
     cmb_PesqValidada->addItems({QStringLiteral("Cidade"), t("Data Validação")});
     cmb_PesqValidada->setCurrentIndex(-1);
     cmb_PesqValidada->setGeometry(8, 32, 180, 26);
-    cmb_PesqValidada->setAccessibleName(QStringLiteral("Filtrar Por"));
+    widgets::speakCaption(cmb_PesqValidada, QStringLiteral("Filtrar Por"));
     makeLabel(Panel_FiltroValidar, QStringLiteral("DE"), {8, 68, 30, 20}, bold, "Label_de");
     date_valid1 = new QDateEdit(Panel_FiltroValidar);
     date_valid1->setObjectName(QStringLiteral("date_valid1"));

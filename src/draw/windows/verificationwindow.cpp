@@ -9,6 +9,7 @@
 #include "draw/windows/cardcheckwindow.h"
 #include "draw/windows/recordedroundswindow.h"
 #include "platform/storage/database.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/closebutton.h"
 #include "platform/widgets/imagebutton.h"
@@ -378,14 +379,8 @@ void TForm_conferencia::buildUi()
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     PageControl2->addTab(TabSheet1, QStringLiteral("MAIS PONTOS"));
     PageControl2->addTab(TabSheet2, QStringLiteral("MENOS PONTOS"));
-    auto grid = [](QWidget* parent, const char* name, RankingModel* model, const QColor& fixed) {
-        auto* g = new QTableView(parent);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setGeometry(0, 0, 699, 160);
-        g->setModel(model);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto grid = [](QWidget* parent, const char* name, const QString& spoken, RankingModel* model, const QColor& fixed) {
+        QTableView* g = widgets::makeGrid(parent, name, spoken, {0, 0, 699, 160}, model);
         g->verticalHeader()->setDefaultSectionSize(20);
         g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         g->verticalHeader()->hide();
@@ -395,10 +390,8 @@ void TForm_conferencia::buildUi()
             g->setColumnWidth(c, widths[c]);
         return g;
     };
-    DBGrid5 = grid(TabSheet1, "DBGrid5", Qry_Conf_maior, QColor(210, 221, 220));
-    DBGrid5->setAccessibleName(QStringLiteral("MAIS PONTOS"));
-    DBGrid1 = grid(TabSheet2, "DBGrid1", Qry_Conf_menor, QColor(227, 245, 165));
-    DBGrid1->setAccessibleName(QStringLiteral("MENOS PONTOS"));
+    DBGrid5 = grid(TabSheet1, "DBGrid5", QStringLiteral("MAIS PONTOS"), Qry_Conf_maior, QColor(210, 221, 220));
+    DBGrid1 = grid(TabSheet2, "DBGrid1", QStringLiteral("MENOS PONTOS"), Qry_Conf_menor, QColor(227, 245, 165));
     Panel_desat_menosPonto = new QFrame(TabSheet2);
     Panel_desat_menosPonto->setObjectName(QStringLiteral("Panel_desat_menosPonto"));
     Panel_desat_menosPonto->setGeometry(0, 0, 699, 160);

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace orb::widgets {
 
@@ -18,10 +19,16 @@ public:
     QString text(QAccessible::Text t) const override
     {
         QString s = QAccessibleWidget::text(t);
-        // A picture with no caption is named by the words its tool tip shows.
-        if (t == QAccessible::Name && s.isEmpty())
+        if (t != QAccessible::Name)
+            return s;
+        if (s.isEmpty())
             s = spokenValue(static_cast<QLabel*>(widget()));
-        if (t == QAccessible::Name && s.isEmpty())
+        // A picture with no caption, or a symbol for one ("✕", "▶"), is named by the words its
+        // tool tip shows: a screen reader would read a symbol out by its character name.
+        const auto words = [](const QString& w) {
+            return std::any_of(w.begin(), w.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        };
+        if (!words(s) && !widget()->toolTip().isEmpty())
             s = widget()->toolTip();
         return s;
     }

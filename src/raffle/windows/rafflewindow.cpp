@@ -6,6 +6,7 @@
 #include "platform/services/notice.h"
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/choicebox.h"
 #include "platform/widgets/closebutton.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
@@ -45,6 +46,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <tuple>
+#include <type_traits>
 
 using namespace orb::platform;
 using namespace orb::widgets;
@@ -79,7 +81,9 @@ template <typename W>
 W* named(W* w, const char* name, const QString& accessible = {})
 {
     w->setObjectName(QString::fromLatin1(name));
-    if (!accessible.isEmpty())
+    if constexpr (std::is_base_of_v<QComboBox, W>)
+        widgets::speakCaption(w, accessible);
+    else if (!accessible.isEmpty())
         w->setAccessibleName(accessible);
     return w;
 }

@@ -10,6 +10,8 @@
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
 #include "platform/text/money.h"
+#include "platform/widgets/choicebox.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
@@ -57,7 +59,7 @@ TForm_caixa::TForm_caixa(QWidget* parent) : QDialog(parent)
     makeLabel(this, QStringLiteral("ABRIR CAIXA DO BINGO:"), {16, 44, 300, 16}, CaptionStyle);
     cmb_evento = new QComboBox(this);
     cmb_evento->setObjectName(QStringLiteral("cmb_evento"));
-    cmb_evento->setAccessibleName(QStringLiteral("ABRIR CAIXA DO BINGO:"));
+    widgets::speakCaption(cmb_evento, QStringLiteral("ABRIR CAIXA DO BINGO:"));
     cmb_evento->setGeometry(16, 60, 420, 26);
     BTN_NOVOCAIXA = makeButton(this, "BTN_NOVOCAIXA", CaptionCriar, {446, 58, 150, 30});
     BTN_NOVOCAIXA->setAccessibleName(CaptionCriar);
@@ -103,7 +105,7 @@ TForm_caixa::TForm_caixa(QWidget* parent) : QDialog(parent)
     makeLabel(this, QStringLiteral("Tipo"), {446, 104, 60, 16}, CaptionStyle);
     cmb_tipo = new QComboBox(this);
     cmb_tipo->setObjectName(QStringLiteral("cmb_tipo"));
-    cmb_tipo->setAccessibleName(QStringLiteral("Tipo"));
+    widgets::speakCaption(cmb_tipo, QStringLiteral("Tipo"));
     cmb_tipo->setToolTip(QStringLiteral("Tipo: D-débito  C-crédito"));
     cmb_tipo->setGeometry(446, 120, 60, 26);
     cmb_tipo->addItems({QStringLiteral("C"), QStringLiteral("D")});
@@ -111,7 +113,7 @@ TForm_caixa::TForm_caixa(QWidget* parent) : QDialog(parent)
     makeLabel(this, QStringLiteral("Categoria"), {516, 104, 170, 16}, CaptionStyle);
     CMB_CATEGORIA = new QComboBox(this);
     CMB_CATEGORIA->setObjectName(QStringLiteral("CMB_CATEGORIA"));
-    CMB_CATEGORIA->setAccessibleName(QStringLiteral("Categoria"));
+    widgets::speakCaption(CMB_CATEGORIA, QStringLiteral("Categoria"));
     CMB_CATEGORIA->setGeometry(516, 120, 170, 26);
     CMB_CATEGORIA->addItems(categorias());
     CMB_CATEGORIA->setCurrentIndex(-1);
@@ -119,21 +121,14 @@ TForm_caixa::TForm_caixa(QWidget* parent) : QDialog(parent)
     BitBtn1->setAccessibleName(QStringLiteral("INCLUIR"));
 
     // ---- the entries ----
-    DBGrid4 = new QTableView(this);
-    DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
-    DBGrid4->setAccessibleName(QStringLiteral("Lançamentos do Caixa"));
-    DBGrid4->setGeometry(16, 156, 748, 250);
     m_grid = new SalesGridModel(Tab_caixa,
                                 {{QStringLiteral("Descricao"), QStringLiteral("DESCRIÇÃO")},
                                  {QStringLiteral("Despesas"), QStringLiteral("Despesas"), moneyConverter()},
                                  {QStringLiteral("Receita"), QStringLiteral("Receitas"), moneyConverter()},
                                  {QStringLiteral("Data"), QStringLiteral("Data"), shortDateConverter()},
                                  {QStringLiteral("Categoria"), QStringLiteral("CATEGORIA")}},
-                                {{1, QColor(Qt::red)}, {2, QColor(Qt::blue)}}, DBGrid4);
-    DBGrid4->setModel(m_grid);
-    DBGrid4->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid4->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid4->setEditTriggers(QAbstractItemView::NoEditTriggers);
+                                {{1, QColor(Qt::red)}, {2, QColor(Qt::blue)}}, this);
+    DBGrid4 = widgets::makeGrid(this, "DBGrid4", QStringLiteral("Lançamentos do Caixa"), {16, 156, 748, 250}, m_grid);
     DBGrid4->verticalHeader()->setDefaultSectionSize(22);
     DBGrid4->horizontalHeader()->resizeSection(0, 270);
     DBGrid4->horizontalHeader()->resizeSection(1, 110);

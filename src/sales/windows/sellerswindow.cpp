@@ -9,6 +9,7 @@
 #include "platform/storage/dataset.h"
 #include "platform/text/dates.h"
 #include "platform/text/money.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
@@ -132,19 +133,12 @@ TForm_vendedor::TForm_vendedor(QWidget* parent) : QDialog(parent)
 
     // ---- the hand-outs ----
     makeLabel(this, QStringLiteral("ENTREGA DE CARTELAS"), {10, 228, 620, 24}, HeadingStyle);
-    DBGrid2 = new QTableView(this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setAccessibleName(QStringLiteral("Cartelas entregues ao Vendedor"));
-    DBGrid2->setGeometry(16, 260, 608, 250);
     m_grid = new SalesGridModel(tab_entrega,
                                 {{QStringLiteral("DataEntrega"), QStringLiteral("Data da Entrega"), shortDateConverter()},
                                  {QStringLiteral("Total_cart"), QStringLiteral("Total de Cartelas")},
                                  {QStringLiteral("Comissao"), QStringLiteral("Comissao p/ Cartela"), moneyConverter()}},
-                                {}, DBGrid2);
-    DBGrid2->setModel(m_grid);
-    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+                                {}, this);
+    DBGrid2 = widgets::makeGrid(this, "DBGrid2", QStringLiteral("Cartelas entregues ao Vendedor"), {16, 260, 608, 250}, m_grid);
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
     DBGrid2->horizontalHeader()->resizeSection(0, 180);
     DBGrid2->horizontalHeader()->resizeSection(1, 180);
@@ -200,6 +194,7 @@ TForm_vendedor::TForm_vendedor(QWidget* parent) : QDialog(parent)
     connect(btn_cancelar, &QPushButton::clicked, this, &TForm_vendedor::btn_cancelarClick);
     connect(btn_localizar, &QPushButton::clicked, this, &TForm_vendedor::btn_localizarClick);
     connect(btn_excluir, &QPushButton::clicked, this, &TForm_vendedor::btn_excluirClick);
+    widgets::watchMenuButton(BitBtn19);
     connect(BitBtn19, &QPushButton::clicked, this, &TForm_vendedor::BitBtn19Click);
     connect(BTN_INCLUIRCART, &QPushButton::clicked, this, &TForm_vendedor::BTN_INCLUIRCARTClick);
 

@@ -9,6 +9,8 @@
 #include "platform/storage/dataset.h"
 #include "platform/text/dates.h"
 #include "platform/text/money.h"
+#include "platform/widgets/choicebox.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
@@ -58,7 +60,7 @@ TForm_baixa::TForm_baixa(QWidget* parent) : QDialog(parent)
     makeLabel(this, QStringLiteral("BAIXAR POR:"), {16, 48, 160, 16}, CaptionStyle);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setAccessibleName(QStringLiteral("BAIXAR POR:"));
+    widgets::speakCaption(ComboBox1, QStringLiteral("BAIXAR POR:"));
     ComboBox1->setGeometry(16, 64, 160, 26);
     ComboBox1->addItems({QStringLiteral("Código Vendedor"), QStringLiteral("Nome Vendedor")});
     ComboBox1->setCurrentIndex(0);
@@ -68,7 +70,7 @@ TForm_baixa::TForm_baixa(QWidget* parent) : QDialog(parent)
     Label4 = makeLabel(this, QStringLiteral("Escolha o Nome do Vendedor:"), {190, 48, 300, 16}, CaptionStyle, "Label4");
     CMB_NomeVend = new QComboBox(this);
     CMB_NomeVend->setObjectName(QStringLiteral("CMB_NomeVend"));
-    CMB_NomeVend->setAccessibleName(QStringLiteral("Escolha o Nome do Vendedor:"));
+    widgets::speakCaption(CMB_NomeVend, QStringLiteral("Escolha o Nome do Vendedor:"));
     CMB_NomeVend->setGeometry(190, 64, 300, 26);
     Label4->setVisible(false);
     CMB_NomeVend->setVisible(false);
@@ -78,10 +80,6 @@ TForm_baixa::TForm_baixa(QWidget* parent) : QDialog(parent)
 
     Label35 = makeLabel(this, NoHeading, {16, 104, 870, 22}, "font: bold 11pt 'Arial'; color: #a00000;", "Label35");
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setAccessibleName(QStringLiteral("Entregas do Vendedor"));
-    DBGrid1->setGeometry(16, 130, 868, 320);
     const FieldConverter money = moneyConverter();
     const FieldConverter date = shortDateConverter();
     m_grid = new SalesGridModel(app::dm()->QY_BAIXA,
@@ -95,10 +93,8 @@ TForm_baixa::TForm_baixa(QWidget* parent) : QDialog(parent)
                                  {QStringLiteral("Comis_paga"), QStringLiteral("Comiss. Paga"), money},
                                  {QStringLiteral("saldo_dev"), QStringLiteral("S. Devedor"), money},
                                  {QStringLiteral("Data_pag_comis"), QStringLiteral("Data Pagto"), date}},
-                                {{8, QColor(Qt::red)}}, DBGrid1);
-    DBGrid1->setModel(m_grid);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+                                {{8, QColor(Qt::red)}}, this);
+    DBGrid1 = widgets::makeGrid(this, "DBGrid1", QStringLiteral("Entregas do Vendedor"), {16, 130, 868, 320}, m_grid);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->setDefaultSectionSize(22);
     const int widths[] = {70, 86, 94, 70, 80, 72, 106, 94, 86, 80};

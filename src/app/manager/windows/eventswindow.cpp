@@ -6,6 +6,7 @@
 #include "app/windows/mainwindow.h"
 #include "platform/services/notice.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/firstshow.h"
@@ -116,14 +117,8 @@ TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
     Label_GER->setGeometry(8, 6, 447, 36);
     Label_GER->setWordWrap(true);
     Label_GER->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: #1e3c78;"));
-    DBGrid1 = new QTableView(Panel_GER);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGeometry(8, 44, 447, 136);
-    DBGrid1->setModel(new DatasetModel(DS_GER, {{QStringLiteral("EVENTO_GER"), QStringLiteral("Evento")}}, DBGrid1));
-    DBGrid1->setAccessibleName(QStringLiteral("Eventos"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1 = widgets::makeGrid(Panel_GER, "DBGrid1", QStringLiteral("Eventos"), {8, 44, 447, 136},
+                                new DatasetModel(DS_GER, {{QStringLiteral("EVENTO_GER"), QStringLiteral("Evento")}}, Panel_GER));
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->verticalHeader()->setDefaultSectionSize(22);
     Button1 = new QPushButton(CaptionConectar, Panel_GER);

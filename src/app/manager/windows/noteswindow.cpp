@@ -3,6 +3,7 @@
 #include "app/tdm.h"
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/choicebox.h"
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/richtext.h"
@@ -188,7 +189,7 @@ TForm_anota::TForm_anota(QWidget* parent) : QDialog(parent)
 
     ColorBox1 = new QComboBox(Panel29);
     ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
-    ColorBox1->setAccessibleName(QStringLiteral("Cor do texto"));
+    widgets::speakCaption(ColorBox1, QStringLiteral("Cor do texto"));
     ColorBox1->setGeometry(348, 10, 170, 28);
     fillColourBox(ColorBox1, false);
     ColorBox1->setCurrentIndex(ColorBox1->findText(QStringLiteral("Fúcsia")));

@@ -4,6 +4,7 @@
 #include "app/tdm.h"
 #include "platform/services/notice.h"
 #include "platform/services/services.h"
+#include "platform/widgets/choicebox.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -79,8 +80,7 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
     DriveComboBox1->setGeometry(12, 230, 260, 24);
-    DriveComboBox1->setAccessibleName(QStringLiteral("Unidade da Gravação"));
-    unidade->setBuddy(DriveComboBox1);
+    widgets::speakCaption(DriveComboBox1, unidade->text());
     QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
     std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) { return a.rootPath() < b.rootPath(); });
     for (const QStorageInfo& v : volumes) {

@@ -1,0 +1,19 @@
+#pragma once
+// A read-only grid of records. The keyboard moves inside it with the arrows, Page Up/Down,
+// Home and End, and leaves it with Tab and Shift+Tab like any other control: a grid that
+// walked its cells with Tab would hold a keyboard user for as many presses as it has cells.
+#include <QRect>
+#include <QString>
+
+class QAbstractItemModel;
+class QTableView;
+class QWidget;
+
+namespace orb::widgets {
+
+// Rows are chosen whole, one at a time, and never edited in place. `spokenName` is the words a
+// screen reader says for the grid (its caption on screen).
+QTableView* makeGrid(QWidget* parent, const char* name, const QString& spokenName, const QRect& r,
+                     QAbstractItemModel* model);
+
+} // namespace orb::widgets
