@@ -15,7 +15,8 @@ private slots:
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<bool>("sponsors");
         const QSize screens[] = {{800, 600},   {1024, 768},  {1280, 1024}, {1366, 768}, {1440, 900},
-                                 {1920, 1080}, {2560, 1080}, {3840, 2160}, {1080, 1920}, {640, 400}};
+                                 {1920, 1080}, {2560, 1080}, {3840, 2160}, {1080, 1920}, {640, 400},
+                                 {400, 300}};
         for (const QSize& sc : screens)
             for (const bool sponsors : {false, true})
                 QTest::addRow("%dx%d%s", sc.width(), sc.height(), sponsors ? " sponsors" : "") << sc << sponsors;
@@ -36,6 +37,9 @@ private slots:
         QCOMPARE(l.board.y(), (screen.height() - l.board.height()) / 2);
         QVERIFY(QRect(QPoint(0, 0), l.board.size()).contains(l.enlarged(true)));
         QVERIFY(QRect(QPoint(0, 0), l.board.size()).contains(l.help));
+        // No font drops below a pixel, even where a pixel of design shrinks to less (400x300).
+        QVERIFY(l.boardFont(1) >= 1);
+        QVERIFY(!sponsors || l.sponsorFont(1) >= 1);
         const DisplayLayout alone = displayLayout(screen, false);
         if (!sponsors) {
             QVERIFY(l.board.width() >= screen.width() - 1 || l.board.height() >= screen.height() - 1);
@@ -80,7 +84,6 @@ private slots:
         const QRect b = DisplayLayout::scaled({855, 176, 10, 40}, scale);
         QCOMPARE(a, placed);
         QCOMPARE(a.x() + a.width(), b.x());
-        QVERIFY(DisplayLayout::font(1, scale) >= 1);
         QCOMPARE(DisplayLayout::scaled({0, 0, 1000, 640}, 1.0), QRect(0, 0, 1000, 640));
     }
 
