@@ -15,7 +15,8 @@ private slots:
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<bool>("sponsors");
         const QSize screens[] = {{800, 600},   {1024, 768},  {1280, 1024}, {1366, 768}, {1440, 900},
-                                 {1920, 1080}, {2560, 1080}, {3840, 2160}, {1080, 1920}, {640, 400}};
+                                 {1920, 1080}, {2560, 1080}, {3840, 2160}, {1080, 1920}, {640, 400},
+                                 {400, 300}};
         for (const QSize& sc : screens)
             for (const bool sponsors : {false, true})
                 QTest::addRow("%dx%d%s", sc.width(), sc.height(), sponsors ? " sponsors" : "") << sc << sponsors;
@@ -36,6 +37,9 @@ private slots:
         QCOMPARE(l.board.y(), (screen.height() - l.board.height()) / 2);
         QVERIFY(QRect(QPoint(0, 0), l.board.size()).contains(l.enlarged(true)));
         QVERIFY(QRect(QPoint(0, 0), l.board.size()).contains(l.help));
+        // No font drops below a pixel, even where a pixel of design shrinks to less (400x300).
+        QVERIFY(l.boardFont(1) >= 1);
+        QVERIFY(!sponsors || l.sponsorFont(1) >= 1);
         const DisplayLayout alone = displayLayout(screen, false);
         if (!sponsors) {
             QVERIFY(l.board.width() >= screen.width() - 1 || l.board.height() >= screen.height() - 1);
@@ -58,22 +62,28 @@ private slots:
             QVERIFY(l.sponsorScale < SponsorMinShare * l.scale + 0.01);
     }
 
-    // Placing the same design rectangle gives the same pixels each time, and neighbours
-    // meet without a gap or an overlap at any scale.
+    // A design rectangle lands on the pixels its rounded edges give, and neighbours meet
+    // without a gap or an overlap at any scale. At 0.7356 the 40-high rectangle runs from 129
+    // to 159, 30 pixels, where rounding its height on its own would give 29.
     void scaledEdges_data()
     {
         QTest::addColumn<double>("scale");
-        for (const double s : {0.5, 0.7356, 1.0, 1.379, 2.7586, 3.375})
-            QTest::addRow("%g", s) << s;
+        QTest::addColumn<QRect>("placed");
+        QTest::addRow("0.5") << 0.5 << QRect(365, 88, 63, 20);
+        QTest::addRow("0.7356") << 0.7356 << QRect(537, 129, 92, 30);
+        QTest::addRow("1") << 1.0 << QRect(730, 176, 125, 40);
+        QTest::addRow("1.379") << 1.379 << QRect(1007, 243, 172, 55);
+        QTest::addRow("2.7586") << 2.7586 << QRect(2014, 486, 345, 110);
+        QTest::addRow("3.375") << 3.375 << QRect(2464, 594, 422, 135);
     }
     void scaledEdges()
     {
         QFETCH(double, scale);
+        QFETCH(QRect, placed);
         const QRect a = DisplayLayout::scaled({730, 176, 125, 40}, scale);
         const QRect b = DisplayLayout::scaled({855, 176, 10, 40}, scale);
+        QCOMPARE(a, placed);
         QCOMPARE(a.x() + a.width(), b.x());
-        QCOMPARE(DisplayLayout::scaled({730, 176, 125, 40}, scale), a);
-        QVERIFY(DisplayLayout::font(1, scale) >= 1);
         QCOMPARE(DisplayLayout::scaled({0, 0, 1000, 640}, 1.0), QRect(0, 0, 1000, 640));
     }
 

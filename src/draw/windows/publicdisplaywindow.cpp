@@ -345,12 +345,9 @@ void TForm_telacheia::followScreen(QScreen* s)
     if (!s)
         return;
     // A new resolution, a projector taking over the desktop: the board is laid out again.
-    // The display covers the whole screen, task bars included.
+    // The display covers the whole screen, task bars included, so a task bar moving changes
+    // nothing here.
     connect(s, &QScreen::geometryChanged, this, [this](const QRect& g) { layOutFor(g); });
-    connect(s, &QScreen::availableGeometryChanged, this, [this] {
-        if (m_followed)
-            layOutFor(m_followed->geometry());
-    });
 }
 
 // ---- painting the state ----
