@@ -8,15 +8,26 @@
 #include "app/windows/splashwindow.h"
 #include "app/windows/startup.h"
 #include "app/windows/windowregistry.h"
+#include "cards/windows/readymodelwindows.h"
+#include "draw/windows/cardcheckwindow.h"
 #include "draw/windows/drawwindow.h"
+#include "draw/windows/recordedroundswindow.h"
 #include "draw/windows/resultswindow.h"
 #include "draw/windows/verificationwindow.h"
 #include "main/managerwindows.h"
+#include "platform/widgets/choicebox.h"
+#include "platform/widgets/imagebutton.h"
+#include "sales/windows/settlementwindow.h"
 #include "windowsupport.h"
 
+#include <QAccessible>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace orb;
@@ -26,15 +37,52 @@ namespace {
 
 using App = test::DrawApp;
 
-// The window the row names; the results page opens over the verification window.
+// The ready-model windows the model panel makes on demand, by the names they are given.
+QStringList onDemandReadyWindows()
+{
+    QStringList names;
+    for (int modelo : {20, 25, 15})
+        for (cards::ReadyKind kind : {cards::ReadyKind::A5C1, cards::ReadyKind::A4C2, cards::ReadyKind::A4C3})
+            names << cards::readyWindowClass(modelo, kind).mid(1);
+    return names;
+}
+
+// The window the row names. Windows that open from another one open over it, as the operator
+// meets them: the results page, the recorded rounds and the single-card check over the
+// verification, the settlement's support panel over the settlement, the ready-model windows
+// made for the model panel.
 std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<QWidget>& owner)
 {
     if (window == QLatin1String("TForm_splash"))
         return std::make_unique<TForm_splash>();
-    if (window == QLatin1String("TForm_resultados")) {
+    const bool overVerification = window == QLatin1String("TForm_resultados") || window == QLatin1String("TForm_CONF_GRAVADA")
+                                  || window == QLatin1String("TForm_conf (cartela 7)");
+    if (overVerification) {
         owner.reset(createWindow(QStringLiteral("TForm_conferencia"), &app.form));
         auto* conf = static_cast<draw::TForm_conferencia*>(owner.get());
+        if (window == QLatin1String("TForm_CONF_GRAVADA"))
+            return std::make_unique<draw::TForm_CONF_GRAVADA>(conf->verification(), conf);
+        if (window != QLatin1String("TForm_resultados")) {
+            auto check = std::make_unique<draw::TForm_conf>(conf);
+            check->exibir_conf(QStringLiteral("7"));
+            return check;
+        }
         return std::make_unique<draw::TForm_resultados>(conf->verification(), false, conf);
+    }
+    if (window == QLatin1String("TForm_BaixaTelaApoio")) {
+        owner.reset(createWindow(QStringLiteral("TForm_baixa"), &app.form));
+        sales::Settlement handOut;
+        handOut.itens = 1;
+        handOut.totalCart = 50;
+        handOut.dataEntrega = QDate(2026, 1, 10);
+        handOut.comissao = 50;
+        return std::make_unique<sales::TForm_BaixaTelaApoio>(static_cast<sales::TForm_baixa*>(owner.get()), handOut);
+    }
+    if (onDemandReadyWindows().contains(window)) {
+        owner = std::make_unique<QWidget>();
+        for (int modelo : {20, 25, 15})
+            cards::createOnDemandReadyWindows(modelo, owner.get());
+        return std::unique_ptr<QWidget>(owner->findChild<QWidget*>(window, Qt::FindDirectChildrenOnly));
     }
     return std::unique_ptr<QWidget>(isWindowRegistered(window) ? createWindow(window, &app.form)
                                                                : createStartupWindow(window, &app.form));
@@ -52,9 +100,10 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::newRow("TForm1") << QString();
-        for (const char* extra : {"TForm_splash", "TForm_resultados"})
+        for (const char* extra : {"TForm_splash", "TForm_resultados", "TForm_CONF_GRAVADA", "TForm_conf (cartela 7)",
+                                  "TForm_BaixaTelaApoio"})
             QTest::newRow(extra) << QString::fromLatin1(extra);
-        for (const QString& name : registeredWindows() + startupWindowNames())
+        for (const QString& name : registeredWindows() + startupWindowNames() + onDemandReadyWindows())
             QTest::newRow(qPrintable(name)) << name;
     }
 
@@ -166,6 +215,89 @@ private slots:
         QVERIFY(wrong.at(2).startsWith(QLatin1String("Edit_DE ")));
     }
 
+    // Controls as a screen reader on Linux hears them: a choice box by its choice unless it
+    // speaks its caption too or a caption is tied to it, a symbol by its character name, a
+    // button by the name it is given, which must hold the word on it.
+    void theWalkHearsControlsAsAScreenReaderDoes_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("choice box named the Qt way") << "box named" << "speaks its choice alone";
+        QTest::newRow("empty choice box named the Qt way") << "empty box named" << "speaks its choice alone";
+        QTest::newRow("choice box nothing chosen") << "box unchosen" << "speaks its choice alone";
+        QTest::newRow("choice box speaking its caption") << "box captioned" << "";
+        QTest::newRow("empty box speaking its caption") << "empty box captioned" << "";
+        QTest::newRow("choice box with its caption tied") << "box with buddy" << "";
+        QTest::newRow("typed-in box, field uncaptioned") << "editable box field silent" << "its text field has no caption";
+        QTest::newRow("typed-in box speaking its caption") << "editable box captioned" << "";
+        QTest::newRow("symbol button") << "symbol" << "speaks no words";
+        QTest::newRow("symbol button named in words") << "symbol named" << "";
+        QTest::newRow("picture symbol with a hint") << "picture symbol" << "";
+        QTest::newRow("button named without its caption") << "caption left out" << "does not speak its caption";
+        QTest::newRow("button named with its caption") << "caption and more" << "";
+        QTest::newRow("caption with accents, mark and colon") << "caption accents" << "";
+        QTest::newRow("check box named without its caption") << "check caption left out" << "does not speak its caption";
+    }
+
+    void theWalkHearsControlsAsAScreenReaderDoes()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, fault);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Janela"));
+        const QStringList colours{QStringLiteral("Preto"), QStringLiteral("Azul")};
+        QWidget* w = nullptr;
+        if (control.contains(QLatin1String("box"))) {
+            auto* box = new QComboBox(&window);
+            w = box;
+            box->setEditable(control.startsWith(QLatin1String("editable")));
+            if (!control.startsWith(QLatin1String("empty")))
+                box->addItems(colours);
+            if (control.contains(QLatin1String("unchosen")))
+                box->setCurrentIndex(-1);
+            if (control.endsWith(QLatin1String("named")) || control.contains(QLatin1String("unchosen"))
+                || control.contains(QLatin1String("silent")))
+                box->setAccessibleName(QStringLiteral("Cor dos números"));
+            if (control.endsWith(QLatin1String("captioned")))
+                widgets::speakCaption(box, QStringLiteral("Cor dos números"));
+            if (control.contains(QLatin1String("buddy")) || control.contains(QLatin1String("silent")))
+                (new QLabel(QStringLiteral("Cor dos números:"), &window))->setBuddy(box);
+        } else if (control.startsWith(QLatin1String("picture"))) {
+            auto* b = new widgets::ImageButton(&window);
+            b->setText(QStringLiteral("✕"));
+            b->setToolTip(QStringLiteral("Fechar"));
+            b->setFocusPolicy(Qt::TabFocus);
+            w = b;
+        } else if (control.startsWith(QLatin1String("check"))) {
+            auto* b = new QCheckBox(QStringLiteral("Imprimir 2 páginas"), &window);
+            b->setAccessibleName(QStringLiteral("Duas por folha"));
+            w = b;
+        } else {
+            auto* b = new QPushButton(&window);
+            w = b;
+            if (control.startsWith(QLatin1String("symbol")))
+                b->setText(QStringLiteral("▶|"));
+            if (control == QLatin1String("symbol named"))
+                b->setAccessibleName(QStringLiteral("Última cartela"));
+            if (control.startsWith(QLatin1String("caption"))) {
+                b->setText(QStringLiteral("&Imprimir"));
+                b->setAccessibleName(control == QLatin1String("caption left out") ? QStringLiteral("INICIAR IMPRESSÃO")
+                                                                                 : QStringLiteral("IMPRIMIR: iniciar impressão"));
+            }
+            if (control == QLatin1String("caption accents")) {
+                b->setText(QStringLiteral("Ação:"));
+                b->setAccessibleName(QStringLiteral("acao do sorteio"));
+            }
+        }
+        w->setObjectName(QStringLiteral("controle"));
+        window.show();
+        const QStringList wrong = test::misspokenWidgets(&window);
+        if (fault.isEmpty())
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        else
+            QVERIFY2(wrong.size() == 1 && wrong.first().contains(fault), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
     // A label that shows a value speaks "<caption>: <value>" and follows every new value.
     void valueLabelsFollowTheirValue_data()
     {
@@ -204,6 +336,55 @@ private slots:
         QCOMPARE(test::spokenName(l), caption + QStringLiteral(": 37"));
         l->setText(QString());
         QCOMPARE(test::spokenName(l), caption);
+    }
+
+    // A choice box is heard by its caption and its choice, follows every new choice, and is
+    // still a choice box with its list and its actions; a typed-in one's field has the caption.
+    void choiceBoxesSpeakCaptionAndChoice_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("designer's number colour") << "TForm_pos" << "ColorBox1" << "Cor dos números";
+        QTest::newRow("designer's check-line font") << "TForm_pos" << "cmb_fontepos" << "Tamanho da fonte";
+        QTest::newRow("designer's column") << "TForm_pos" << "CMB_COL" << "Coluna";
+        QTest::newRow("raffle's ticket block") << "TForm_rifa" << "ComboBox1" << "BLOCO DE BILHETES";
+        QTest::newRow("cash book's entry type") << "TForm_caixa" << "cmb_tipo" << "Tipo";
+        QTest::newRow("notes' colour") << "TForm_anota" << "ColorBox1" << "Cor do texto";
+        QTest::newRow("settlement's search") << "TForm_baixa" << "ComboBox1" << "BAIXAR POR";
+        QTest::newRow("bingo's model") << "TForm_cadastro" << "DBComboBox1" << "Modelo do Bingo";
+    }
+
+    void choiceBoxesSpeakCaptionAndChoice()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        App app;
+        std::unique_ptr<QWidget> owner;
+        std::unique_ptr<QWidget> w = open(app, window, owner);
+        QVERIFY(w);
+        w->show();
+        auto* b = w->findChild<QComboBox*>(box);
+        QVERIFY(b);
+        if (b->count() < 2) {
+            const QSignalBlocker hold(b);
+            b->addItems({QStringLiteral("Primeira escolha"), QStringLiteral("Segunda escolha")});
+        }
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(b);
+        QCOMPARE(i->role(), QAccessible::ComboBox);
+        QVERIFY(i->childCount() >= 1);
+        QCOMPARE(i->child(0)->object(), b->view());
+        QVERIFY(i->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        for (int index : {1, 0}) {
+            const QSignalBlocker hold(b);
+            b->setCurrentIndex(index);
+            const QString choice = b->isEditable() ? b->lineEdit()->text() : b->currentText();
+            QCOMPARE(i->text(QAccessible::Name), caption + QStringLiteral(": ") + choice);
+            QCOMPARE(i->text(QAccessible::Value), choice);
+        }
+        if (b->isEditable())
+            QCOMPARE(test::spokenName(b->lineEdit()), caption);
     }
 
     // Drawn by the knob, the count and the ball are heard as they change on screen.

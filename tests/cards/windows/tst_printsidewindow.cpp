@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -277,6 +278,21 @@ private slots:
         // screen's edge may shift it sideways).
         QCOMPARE(ui.Pop_opcao_MOD2->pos().y(), ui.Button1->mapToGlobal(QPoint(0, ui.Button1->height())).y());
         QCOMPARE(ui.Pop_opcao_MOD2->activeAction(), find<QAction>(&w, "MenuItem5"));
+        ui.Pop_opcao_MOD2->hide();
+        // A key press is told from a click by the press, not by where the pointer rests: Space
+        // with the pointer on the button still opens the menu under it, a click at the pointer.
+        QCursor::setPos(ui.Button1->mapToGlobal(QPoint(30, 12)));
+        ui.Button1->setFocus();
+        QTest::keyClick(ui.Button1, Qt::Key_Space);
+        QVERIFY(ui.Pop_opcao_MOD2->isVisible());
+        QCOMPARE(ui.Pop_opcao_MOD2->pos().y(), ui.Button1->mapToGlobal(QPoint(0, ui.Button1->height())).y());
+        QCOMPARE(ui.Pop_opcao_MOD2->activeAction(), find<QAction>(&w, "MenuItem5"));
+        ui.Pop_opcao_MOD2->hide();
+        QTest::mouseClick(ui.Button1, Qt::LeftButton, {}, QPoint(30, 12));
+        QVERIFY(ui.Pop_opcao_MOD2->isVisible());
+        QCOMPARE(ui.Pop_opcao_MOD2->pos().y(), ui.Button1->mapToGlobal(QPoint(30, 12)).y());
+        ui.Pop_opcao_MOD2->hide();
+        ui.Button1->click();
         find<QAction>(&w, "MenuItem5")->trigger();
         ui.Pop_opcao_MOD2->hide();
         QCOMPARE(previews.size(), 1);
