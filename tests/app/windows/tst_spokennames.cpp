@@ -88,6 +88,18 @@ std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<Q
                                                                : createStartupWindow(window, &app.form));
 }
 
+// The row's window, shown, and its control of that name (nullptr when either is missing).
+template <typename T>
+T* shownControl(App& app, const QString& window, const QString& name, std::unique_ptr<QWidget>& owner,
+                std::unique_ptr<QWidget>& w)
+{
+    w = open(app, window, owner);
+    if (!w)
+        return nullptr;
+    w->show();
+    return w->findChild<T*>(name);
+}
+
 } // namespace
 
 class TestSpokenNames : public QObject {
@@ -325,11 +337,8 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QString, caption);
         App app;
-        std::unique_ptr<QWidget> owner;
-        std::unique_ptr<QWidget> w = open(app, window, owner);
-        QVERIFY(w);
-        w->show();
-        auto* l = w->findChild<QLabel*>(label);
+        std::unique_ptr<QWidget> owner, w;
+        auto* l = shownControl<QLabel>(app, window, label, owner, w);
         QVERIFY(l);
         QCOMPARE(test::spokenName(l), l->text().isEmpty() ? caption : caption + QStringLiteral(": ") + l->text());
         l->setText(QStringLiteral("37"));
@@ -361,11 +370,8 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, caption);
         App app;
-        std::unique_ptr<QWidget> owner;
-        std::unique_ptr<QWidget> w = open(app, window, owner);
-        QVERIFY(w);
-        w->show();
-        auto* b = w->findChild<QComboBox*>(box);
+        std::unique_ptr<QWidget> owner, w;
+        auto* b = shownControl<QComboBox>(app, window, box, owner, w);
         QVERIFY(b);
         if (b->count() < 2) {
             const QSignalBlocker hold(b);
