@@ -4,10 +4,30 @@
 
 namespace orb::widgets {
 
+namespace {
+
+// Rows are chosen whole, so the column the cursor sits in means nothing to the user: Home and
+// End go to the first and last record, as they do with Ctrl, not to the first and last cell
+// of the row.
+class RecordGrid : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        if (action == MoveHome || action == MoveEnd)
+            modifiers |= Qt::ControlModifier;
+        return QTableView::moveCursor(action, modifiers);
+    }
+};
+
+} // namespace
+
 QTableView* makeGrid(QWidget* parent, const char* name, const QString& spokenName, const QRect& r,
                      QAbstractItemModel* model)
 {
-    auto* g = new QTableView(parent);
+    auto* g = new RecordGrid(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setAccessibleName(spokenName);
     g->setGeometry(r);
