@@ -1,31 +1,24 @@
 #include "platform/widgets/grid.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QTableView>
 
 namespace orb::widgets {
 
 namespace {
 
-// A grid chooses whole rows, so Home and End go to the first and last record, as they do in a
-// list; the view alone would move to the first or last column of the same row, which looks
-// like nothing happened.
-class RecordKeys : public QObject {
+// Rows are chosen whole, so the column the cursor sits in means nothing to the user: Home and
+// End go to the first and last record, as they do with Ctrl, not to the first and last cell
+// of the row.
+class RecordGrid : public QTableView {
 public:
-    using QObject::QObject;
+    using QTableView::QTableView;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() != Qt::Key_Home && k->key() != Qt::Key_End) || k->modifiers() != Qt::NoModifier)
-            return false;
-        QKeyEvent toRecord(QEvent::KeyPress, k->key(), Qt::ControlModifier, k->text(), k->isAutoRepeat(), k->count());
-        QCoreApplication::sendEvent(watched, &toRecord);
-        return true;
+        if (action == MoveHome || action == MoveEnd)
+            modifiers |= Qt::ControlModifier;
+        return QTableView::moveCursor(action, modifiers);
     }
 };
 
@@ -34,7 +27,7 @@ protected:
 QTableView* makeGrid(QWidget* parent, const char* name, const QString& spokenName, const QRect& r,
                      QAbstractItemModel* model)
 {
-    auto* g = new QTableView(parent);
+    auto* g = new RecordGrid(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setAccessibleName(spokenName);
     g->setGeometry(r);
@@ -43,7 +36,6 @@ QTableView* makeGrid(QWidget* parent, const char* name, const QString& spokenNam
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setTabKeyNavigation(false);
-    g->installEventFilter(new RecordKeys(g));
     return g;
 }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 using namespace orb;
@@ -140,6 +141,29 @@ private slots:
         QVERIFY(again.isVisible());
         QCOMPARE(app.services.dialogs.shown.last().icon, MsgIcon::Error);
         QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
+    }
+
+    // The chooser connects the event its list shows current, whether a click or the arrows
+    // put it there.
+    void chooserConnectsTheEventChosenWithTheArrows()
+    {
+        App app;
+        QVERIFY(createEventFolder("BINGO_02").done);
+        addEventRecord(app.tdm, "Bingo 25", "BINGO_02");
+        // As start-up reads the list before it shows the chooser.
+        app.tdm.TAB_GER->close();
+        app.tdm.TAB_GER->open();
+        TForm_Gerencia chooser;
+        chooser.Panel_GER->setVisible(true);
+        chooser.show();
+        chooser.DBGrid1->setFocus();
+        QTest::keyClick(chooser.DBGrid1, Qt::Key_Down);
+        QCOMPARE(chooser.DBGrid1->currentIndex().row(), 1);
+        QCOMPARE(chooser.DBEdit1->text(), QStringLiteral("Bingo 25"));
+        QTest::keyClick(chooser.Button1, Qt::Key_Space);
+        QVERIFY(!chooser.isVisible());
+        QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
+        QCOMPARE(app.form.LBL_GER->text(), QStringLiteral("Bingo 25"));
     }
 };
 

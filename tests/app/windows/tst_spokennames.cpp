@@ -1,10 +1,13 @@
 // What a screen reader hears in the manager: every window it registers (with the main window,
 // the splash, the report holders made at start-up and the results page), panels shown, speaks
 // the words on screen; labels that show a value speak it after their caption and follow it.
-// Every feature window can also be left from the keyboard alone.
+// Every feature window can also be left from the keyboard alone, its grids full of records too.
 
 #include "../../draw/windows/drawapp.h"
+#include "../eventtestutil.h"
 #include "accessibilityaudit.h"
+#include "app/manager/events.h"
+#include "app/manager/windows/eventswindow.h"
 #include "app/windows/splashwindow.h"
 #include "app/windows/startup.h"
 #include "app/windows/windowregistry.h"
@@ -28,6 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QtTest>
 
 using namespace orb;
@@ -98,6 +103,66 @@ T* shownControl(App& app, const QString& window, const QString& name, std::uniqu
         return nullptr;
     w->show();
     return w->findChild<T*>(name);
+}
+
+void choose(QWidget* w, const char* combo, const QString& text)
+{
+    auto* c = test::find<QComboBox>(w, combo);
+    const int i = c->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+}
+
+// The window the row names, shown with its grid listing records: whatever the window needs
+// written beforehand, and done on it afterwards, to get there.
+std::unique_ptr<QWidget> openWithRows(App& app, const QString& window)
+{
+    platform::Database& db = *app.tdm.Database1;
+    platform::Database& manager = *app.tdm.Database2;
+    if (window == QLatin1String("TForm_vendedor") || window == QLatin1String("TForm_baixa")) {
+        db.exec("INSERT INTO cadVendedor (Codvend, Nome) VALUES (1, 'Joana'), (2, 'Bruno')");
+        for (int i = 1; i <= 6; ++i)
+            db.exec("INSERT INTO cart_entre (Codvend, DataEntrega, Total_cart, Comissao) VALUES (1, '2026-01-10', ?, 50)", {10 * i});
+    } else if (window == QLatin1String("TForm_caixa")) {
+        const int reg = manager.exec("INSERT INTO Cad_cx (Nome_evento) VALUES ('Bingo da Festa')").lastInsertId().toInt();
+        for (int i = 1; i <= 6; ++i)
+            manager.exec("INSERT INTO Caixa (Cod_evento, Categoria, Descricao, Data, Receita) VALUES (?, 'Diversos', ?, '2026-01-12', ?)",
+                         {reg, QStringLiteral("entrada %1").arg(i), 100 * i});
+    } else if (window == QLatin1String("TForm_Gerencia")) {
+        for (const char* folder : {"BINGO_02", "BINGO_03"}) {
+            if (!app::createEventFolder(QString::fromLatin1(folder)).done)
+                return nullptr;
+            test::addEventRecord(app.tdm, QStringLiteral("Evento ") + QLatin1String(folder), QString::fromLatin1(folder));
+        }
+        // As start-up reads the list before it shows the chooser.
+        app.tdm.TAB_GER->close();
+        app.tdm.TAB_GER->open();
+    }
+
+    std::unique_ptr<QWidget> w(createWindow(window, &app.form));
+    // Start-up shows the events window as the chooser: the list of events and "Conectar".
+    if (auto* events = qobject_cast<TForm_Gerencia*>(w.get()))
+        events->Panel_GER->setVisible(true);
+    w->show();
+    if (window == QLatin1String("TForm_baixa")) {
+        choose(w.get(), "ComboBox1", QStringLiteral("Nome Vendedor"));
+        choose(w.get(), "CMB_NomeVend", QStringLiteral("Todos"));
+    } else if (window == QLatin1String("TForm_caixa")) {
+        choose(w.get(), "cmb_evento", QStringLiteral("Bingo da Festa"));
+    } else if (window == QLatin1String("TForm_conferencia")) {
+        test::find<QRadioButton>(w.get(), "RDB_C1")->click();
+        test::find<QRadioButton>(w.get(), "RDB_COND2")->click();
+        app.services.dialogs.answers = {platform::Yes};
+        test::find<QPushButton>(w.get(), "bitbtn15")->click();
+        auto* number = test::find<QLineEdit>(w.get(), "Txt_pedra");
+        number->setFocus();
+        QTest::keyClicks(number, QStringLiteral("5"));
+        QTest::keyClick(number, Qt::Key_Return);
+        // Closing in the middle of a game warns, then asks.
+        app.services.dialogs.answers = {platform::Ok, platform::Yes};
+    }
+    return w;
 }
 
 } // namespace
@@ -176,6 +241,73 @@ private slots:
             QTest::keyClick(f, Qt::Key_Tab);
         }
         QVERIFY2(!w->isVisible(), qPrintable(QStringLiteral("no way out; Tab walked: ") + walked.mid(0, 40).join(QLatin1String(" | "))));
+    }
+
+    // A grid full of records holds the keyboard no more than an empty one: from any row Tab
+    // goes on to the rest of the window and Shift+Tab back, while the arrows, Home and End
+    // still move along the records. `exit` is the control that closes the window, reached with
+    // Tab and pressed with `key`; a window without one is left with Escape, once Tab has gone
+    // round it and back to the grid.
+    void gridsWithRowsLetTheKeyboardOut_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("exit");
+        QTest::addColumn<int>("key");
+        QTest::newRow("verification in a game") << "TForm_conferencia" << "DBGrid5" << 100 << "btn_fechar" << int(Qt::Key_Space);
+        QTest::newRow("sellers' hand-outs") << "TForm_vendedor" << "DBGrid2" << 6 << QString() << int(Qt::Key_Escape);
+        QTest::newRow("cash book entries") << "TForm_caixa" << "DBGrid4" << 6 << QString() << int(Qt::Key_Escape);
+        QTest::newRow("settlement") << "TForm_baixa" << "DBGrid1" << 6 << QString() << int(Qt::Key_Escape);
+        QTest::newRow("events chooser") << "TForm_Gerencia" << "DBGrid1" << 3 << "Button1" << int(Qt::Key_Return);
+    }
+
+    void gridsWithRowsLetTheKeyboardOut()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, grid);
+        QFETCH(int, rows);
+        QFETCH(QString, exit);
+        QFETCH(int, key);
+        // The number the verification calls is on a third of the 360 prepared cards.
+        App app(20, 0, 0, {400, 360});
+        std::unique_ptr<QWidget> w = openWithRows(app, window);
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto* list = test::find<QTableView>(w.get(), qPrintable(grid));
+        QVERIFY(list->isVisible());
+        QVERIFY2(list->model()->rowCount() >= rows, qPrintable(QString::number(list->model()->rowCount())));
+        const int last = list->model()->rowCount() - 1;
+
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->currentIndex().row(), last);
+        QTest::keyClick(list, Qt::Key_Home);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QTest::keyClick(list, Qt::Key_Down);
+
+        QTest::keyClick(list, Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget* before = QApplication::focusWidget();
+        QVERIFY(before && before != list && before->window() == w.get());
+
+        list->setFocus();
+        QWidget* target = exit.isEmpty() ? list : test::find(w.get(), qPrintable(exit));
+        QStringList walked;
+        for (int i = 0; i < 40 && (walked.isEmpty() || QApplication::focusWidget() != target); ++i) {
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY(f && f->window() == w.get());
+            walked << f->objectName();
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        QVERIFY2(QApplication::focusWidget() == target, qPrintable(QStringLiteral("Tab walked: ") + walked.join(QLatin1String(" | "))));
+        QVERIFY2(walked.size() > 1 || target != list, "Tab stayed in the grid");
+        QTest::keyClick(target, Qt::Key(key));
+        QVERIFY(!w->isVisible());
     }
 
     // The check itself: object names, identifiers and silence are caught; values and words pass.

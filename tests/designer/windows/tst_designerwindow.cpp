@@ -339,7 +339,8 @@ private slots:
 
     // "Opções" pressed from the keyboard opens its menu under the button with the first item
     // current, so the arrows work at once and a screen reader has the menu and the item to read;
-    // clicked, it opens where the mouse is.
+    // that item holds a submenu, which stays shut until asked for, or Down would move inside it.
+    // Clicked, the menu opens where the mouse is.
     void optionsMenuFromTheKeyboard()
     {
         Open d(0, 1);
@@ -364,16 +365,28 @@ private slots:
             items << spoken->child(i)->text(QAccessible::Name);
         QVERIFY2(items.contains(QStringLiteral("Transferir Impressão p/ Outro Computador")), qPrintable(items.join('|')));
         QVERIFY2(items.contains(QStringLiteral("Sair")), qPrintable(items.join('|')));
-        QVERIFY(menu->activeAction());
+        QList<QAction*> usable;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator())
+                usable << a;
+        QVERIFY(usable.size() >= 2);
+        QVERIFY(usable.first()->menu());
+        QCOMPARE(menu->activeAction(), usable.first());
         QCOMPARE(menu->activeAction()->text(), QStringLiteral("Art de Fundo ( Imagem convertida em JPG )"));
         QAccessibleInterface* first = spoken->child(0);
         QCOMPARE(first->text(QAccessible::Name), menu->activeAction()->text());
         QVERIFY(first->state().focused);
-        // The arrows move from there and Escape closes it.
+        // A submenu opened along with its item may show only once the event loop turns.
+        QTest::qWait(100);
+        QCOMPARE(QApplication::activePopupWidget(), menu);
+        for (QMenu* sub : menu->findChildren<QMenu*>())
+            QVERIFY2(!sub->isVisible(), qPrintable(sub->title()));
+        // The arrows move from there and Escape closes the menu, not the window.
         QTest::keyClick(menu, Qt::Key_Down);
-        QVERIFY(menu->activeAction()->text() != QStringLiteral("Art de Fundo ( Imagem convertida em JPG )"));
+        QCOMPARE(menu->activeAction(), usable.at(1));
         QTest::keyClick(menu, Qt::Key_Escape);
         QTRY_VERIFY(!menu->isVisible());
+        QVERIFY(d.w->isVisible());
 
         // With the mouse it opens at the cursor, as before.
         QCursor::setPos(button->mapToGlobal(QPoint(10, 10)));

@@ -1,17 +1,23 @@
 #pragma once
 // The manager on an event whose card bank (see drawfixture.h) holds 60 cards of the model, the
-// first 40 prepared for an active bingo, so the draw's windows open on something to score.
+// first 40 prepared for an active bingo, so the draw's windows open on something to score. A
+// test that needs long lists asks for a bigger bank.
 
 #include "../drawfixture.h"
 #include "windowsupport.h"
 
 namespace orb::test {
 
+struct BankSize {
+    int cards = 60;
+    int prepared = 40;
+};
+
 struct DrawApp : ManagerApp {
     // `chance2` and `chance3`: how many of the first cards also carry those grids.
-    explicit DrawApp(int modelo = 20, int chance2 = 0, int chance3 = 0)
+    explicit DrawApp(int modelo = 20, int chance2 = 0, int chance3 = 0, BankSize bank = {})
     {
-        makeBank(*tdm.Database1, modelo, 60, 40, chance2, chance3);
+        makeBank(*tdm.Database1, modelo, bank.cards, bank.prepared, chance2, chance3);
         form.tabIdent->close();
         form.tabIdent->open();
         form.AtivarModeloBingo();

@@ -128,7 +128,8 @@ TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
     Panel_GER->setVisible(false);
     connect(Button1, &QPushButton::clicked, this, &TForm_Gerencia::btn_conectarClick);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
-    connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    // The event chosen with the arrows is the one "Conectar" connects, as with a click.
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
         if (i.isValid() && DS_GER->isActive() && DS_GER->recNo() != i.row() + 1)
             DS_GER->setRecNo(i.row() + 1);
     });
