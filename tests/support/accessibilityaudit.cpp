@@ -1,5 +1,6 @@
 #include "accessibilityaudit.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/spoken.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -61,11 +62,6 @@ QString comparable(QString s)
     return s.trimmed();
 }
 
-bool hasWords(const QString& s)
-{
-    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isLetterOrNumber(); });
-}
-
 // The captions tied to the control (a label whose buddy it is, the titled group around it):
 // what a screen reader says before the control's own name.
 QStringList tiedCaptions(QWidget* w)
@@ -76,7 +72,7 @@ QStringList tiedCaptions(QWidget* w)
         return captions;
     const auto relations = i->relations(QAccessible::Label);
     for (const auto& [label, relation] : relations)
-        if (label && hasWords(label->text(QAccessible::Name)))
+        if (label && widgets::hasWords(label->text(QAccessible::Name)))
             captions << label->text(QAccessible::Name);
     return captions;
 }
@@ -102,7 +98,7 @@ bool speaksCaptionAndChoice(QComboBox* box)
     if (added)
         box->clear();
     box->setCurrentIndex(was);
-    return heard && hasWords(name);
+    return heard && widgets::hasWords(name);
 }
 
 } // namespace
@@ -164,7 +160,7 @@ QStringList misspokenWidgets(QWidget* window)
         auto* button = qobject_cast<QAbstractButton*>(w);
         if (box && tiedCaptions(w).isEmpty() && !speaksCaptionAndChoice(box))
             fault = QStringLiteral("speaks its choice alone, and no caption is tied to it");
-        else if (box && box->isEditable() && box->lineEdit() && !hasWords(spokenName(box->lineEdit())))
+        else if (box && box->isEditable() && box->lineEdit() && !widgets::hasWords(spokenName(box->lineEdit())))
             fault = QStringLiteral("its text field has no caption");
         else if (mustSpeak && name.trimmed().isEmpty())
             fault = QStringLiteral("silent");
@@ -173,9 +169,9 @@ QStringList misspokenWidgets(QWidget* window)
         else if (looksLikeIdentifier(name) && name != shown)
             fault = QStringLiteral("speaks an identifier");
         else if ((w->focusPolicy() != Qt::NoFocus || qobject_cast<widgets::ImageButton*>(w))
-                 && !hasWords(tiedCaptions(w).join(QLatin1Char(' ')) + name))
+                 && !widgets::hasWords(tiedCaptions(w).join(QLatin1Char(' ')) + name))
             fault = QStringLiteral("speaks no words");
-        else if (button && hasWords(button->text()) && !comparable(name).contains(comparable(button->text()))) {
+        else if (button && widgets::hasWords(button->text()) && !comparable(name).contains(comparable(button->text()))) {
             shown = button->text();
             fault = QStringLiteral("does not speak its caption");
         } else if (!shown.isEmpty() && !name.simplified().contains(shown, Qt::CaseInsensitive))

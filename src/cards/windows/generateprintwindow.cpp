@@ -8,15 +8,15 @@
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
-#include "platform/widgets/choicebox.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/choice.h"
+#include "platform/widgets/choicebox.h"
 #include "platform/widgets/cover.h"
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/readonlyfield.h"
 #include "platform/widgets/valuelabel.h"
 
-#include <tuple>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -491,38 +491,21 @@ void TForm_gerar_imp::buildRecreatePanel()
     ComboBox1->setGeometry(760, 122, 160, 26);
     widgets::speakCaption(ComboBox1, QStringLiteral("Analisar em"));
 
-    DBNavigator1 = new QWidget(p);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->setGeometry(760, 160, 160, 30);
-    // The arrows are symbols: the hint says in words what each does, and so does a screen reader.
-    const std::tuple<const char*, const char*, const char*> nav[] = {{"nbFirst", "|◀", "Primeira cartela"},
-                                                                     {"nbPrior", "◀", "Cartela anterior"},
-                                                                     {"nbNext", "▶", "Próxima cartela"},
-                                                                     {"nbLast", "▶|", "Última cartela"}};
-    int x = 0;
-    for (const auto& [name, glyph, words] : nav) {
-        auto* b = new QToolButton(DBNavigator1);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(glyph));
-        b->setToolTip(QString::fromUtf8(words));
-        b->setAccessibleName(b->toolTip());
-        b->setGeometry(x, 0, 38, 30);
-        x += 40;
-        const QString which = QString::fromLatin1(name);
-        connect(b, &QToolButton::clicked, this, [which] {
+    QToolButton* nav[4];
+    DBNavigator1 = widgets::makeNavigator(
+        p, "DBNavigator1", QStringLiteral("Navegar entre as cartelas"), {760, 160, 160, 30}, nav,
+        [](int i) {
             Dataset* t = bingo()->tabcart;
             if (!t->isActive())
                 return;
-            if (which == QLatin1String("nbFirst"))
-                t->first();
-            else if (which == QLatin1String("nbPrior"))
-                t->prior();
-            else if (which == QLatin1String("nbNext"))
-                t->next();
-            else
-                t->last();
-        });
-    }
+            switch (i) {
+            case 0: t->first(); break;
+            case 1: t->prior(); break;
+            case 2: t->next(); break;
+            default: t->last(); break;
+            }
+        },
+        {"Primeira cartela", "Cartela anterior", "Próxima cartela", "Última cartela"});
 
     btn_backup = button(p, "btn_backup", QStringLiteral("Faça Bakcup dessa Nova Base!"), {519, 330, 260, 36});
     btn_backup->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: #0b3d6e;"));

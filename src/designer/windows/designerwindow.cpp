@@ -11,9 +11,10 @@
 #include "platform/services/notice.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
-#include "platform/widgets/choicebox.h"
 #include "platform/widgets/choice.h"
+#include "platform/widgets/choicebox.h"
 #include "platform/widgets/menubutton.h"
+#include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
 #include "posprint/positionedprint.h"
 
@@ -43,7 +44,6 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QWheelEvent>
-#include <algorithm>
 
 namespace orb::designer {
 
@@ -112,8 +112,7 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QString& tex
     b->setToolTip(hint);
     // Spoken as the word on it, which voice control users say, with the hint after it where
     // the hint adds to it; a symbol is spoken by its hint alone.
-    const bool words = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
-    if (!words || hint.contains(text, Qt::CaseInsensitive))
+    if (!widgets::hasWords(text) || hint.contains(text, Qt::CaseInsensitive))
         b->setAccessibleName(hint.isEmpty() ? text : hint);
     else
         b->setAccessibleName(hint.isEmpty() ? text : text + QStringLiteral(": ") + hint);

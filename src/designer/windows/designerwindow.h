@@ -197,7 +197,8 @@ public:
     UpDown *UpDown1, *UpDown2, *up_cab, *up_cab2, *up_rod, *UP_ROD2;
     QPushButton *BTn_SALVAR, *btn_opcao;
     QToolButton *Image58, *Image54;
-    QScrollArea* ScrollBox1 = nullptr; // built after the toolbar, whose boxes the event filter already watches
+    // Built after the toolbar, whose boxes the event filter already watches.
+    QScrollArea* ScrollBox1 = nullptr;
     QWidget* Panel3;
     Shape *shp_quadroC, *shp_quadroC2;
     DragLabel *Cartela_cab, *Cartela_rod;

@@ -5,9 +5,9 @@
 #include "draw/cardstore.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/storage/database.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/choicebox.h"
 #include "platform/widgets/grid.h"
-#include "platform/widgets/builders.h"
 #include "platform/widgets/valuelabel.h"
 
 #include <QAbstractTableModel>

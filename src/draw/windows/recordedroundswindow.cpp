@@ -2,8 +2,8 @@
 #include "draw/roundsreport.h"
 #include "draw/verification.h"
 #include "platform/storage/database.h"
-#include "platform/widgets/grid.h"
 #include "platform/widgets/builders.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/reportpreview.h"
 

@@ -2,8 +2,8 @@
 #include "draw/displaylayout.h"
 #include "draw/publicdisplay.h"
 #include "draw/windows/verificationwindow.h"
-#include "platform/widgets/grid.h"
 #include "platform/widgets/builders.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/valuelabel.h"
 
 #include <QHeaderView>

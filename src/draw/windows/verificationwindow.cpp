@@ -9,9 +9,9 @@
 #include "draw/windows/cardcheckwindow.h"
 #include "draw/windows/recordedroundswindow.h"
 #include "platform/storage/database.h"
-#include "platform/widgets/grid.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/closebutton.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/valuelabel.h"
 

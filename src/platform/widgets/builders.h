@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <QToolButton>
+#include <array>
 #include <functional>
 
 namespace orb::widgets {
@@ -30,19 +31,22 @@ inline QPushButton* makeButton(QWidget* parent, const char* name, const QString&
     return b;
 }
 
-// A record navigator: first, prior, next, last, each named for a screen reader and reached by
-// Tab. `move` hears 0 to 3 in that order.
+// A record navigator: first, prior, next, last ("nbFirst" ... "nbLast"), each reached by Tab.
+// The arrows are symbols, so `hints` says in words what each does, as its tool tip and to a
+// screen reader. `move` hears 0 to 3 in that order.
 inline QWidget* makeNavigator(QWidget* parent, const char* name, const QString& accessibleName, const QRect& r,
-                              QToolButton* (&buttons)[4], std::function<void(int)> move)
+                              QToolButton* (&buttons)[4], std::function<void(int)> move,
+                              const std::array<const char*, 4>& hints = {"Primeiro", "Anterior", "Próximo", "Último"})
 {
     auto* bar = new QWidget(parent);
     bar->setObjectName(QString::fromLatin1(name));
     bar->setAccessibleName(accessibleName);
     bar->setGeometry(r);
     static const char* const glyphs[4] = {"|◀", "◀", "▶", "▶|"};
-    static const char* const hints[4] = {"Primeiro", "Anterior", "Próximo", "Último"};
+    static const char* const names[4] = {"nbFirst", "nbPrior", "nbNext", "nbLast"};
     for (int i = 0; i < 4; ++i) {
         buttons[i] = new QToolButton(bar);
+        buttons[i]->setObjectName(QString::fromLatin1(names[i]));
         buttons[i]->setText(QString::fromUtf8(glyphs[i]));
         buttons[i]->setToolTip(QString::fromUtf8(hints[i]));
         buttons[i]->setAccessibleName(QString::fromUtf8(hints[i]));

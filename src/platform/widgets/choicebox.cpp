@@ -1,4 +1,5 @@
 #include "platform/widgets/choicebox.h"
+#include "platform/widgets/spoken.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -99,21 +100,12 @@ QAccessibleInterface* choiceBoxAccessible(const QString&, QObject* o)
 
 void speakCaption(QComboBox* box, const QString& caption)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(choiceBoxAccessible);
-        return true;
-    }();
-    (void)installed;
     box->setProperty(CaptionProperty, caption);
     // Where Qt's own interface is asked (other platforms), it names the box by this.
     box->setAccessibleName(caption);
     if (box->isEditable() && box->lineEdit())
         box->lineEdit()->setAccessibleName(caption);
-    // An interface made before (by a screen reader already listening) is Qt's: drop it so the
-    // next query makes ours.
-    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(box);
-    if (i && !dynamic_cast<ChoiceBoxAccessible*>(i))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(i));
+    answerWith<ChoiceBoxAccessible>(box, choiceBoxAccessible);
 }
 
 QString spokenChoice(const QComboBox* box)

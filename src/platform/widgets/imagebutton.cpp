@@ -1,11 +1,11 @@
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
-#include <algorithm>
 
 namespace orb::widgets {
 
@@ -25,10 +25,7 @@ public:
             s = spokenValue(static_cast<QLabel*>(widget()));
         // A picture with no caption, or a symbol for one ("✕", "▶"), is named by the words its
         // tool tip shows: a screen reader would read a symbol out by its character name.
-        const auto words = [](const QString& w) {
-            return std::any_of(w.begin(), w.end(), [](QChar c) { return c.isLetterOrNumber(); });
-        };
-        if (!words(s) && !widget()->toolTip().isEmpty())
+        if (!hasWords(s) && !widget()->toolTip().isEmpty())
             s = widget()->toolTip();
         return s;
     }
@@ -58,11 +55,7 @@ QAccessibleInterface* imageButtonAccessible(const QString&, QObject* o)
 
 ImageButton::ImageButton(QWidget* parent) : QLabel(parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(imageButtonAccessible);
-        return true;
-    }();
-    (void)installed;
+    installFactoryOnce(imageButtonAccessible);
     setCursor(Qt::PointingHandCursor);
 }
 

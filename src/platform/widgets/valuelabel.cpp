@@ -1,5 +1,6 @@
 #include "platform/widgets/valuelabel.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/spoken.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -37,19 +38,10 @@ QAccessibleInterface* valueLabelAccessible(const QString&, QObject* o)
 
 void speakValue(QLabel* label, const QString& caption)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(valueLabelAccessible);
-        return true;
-    }();
-    (void)installed;
     label->setProperty(CaptionProperty, caption);
-    // A label made with its first text may already have an interface (setting the text
-    // announces it while a screen reader runs); drop it so the next query makes ours.
-    if (qobject_cast<ImageButton*>(label))
-        return;
-    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(label);
-    if (i && !dynamic_cast<ValueLabelAccessible*>(i))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(i));
+    // A picture button keeps its own interface, which speaks the value the same way.
+    if (!qobject_cast<ImageButton*>(label))
+        answerWith<ValueLabelAccessible>(label, valueLabelAccessible);
 }
 
 QString spokenValue(const QLabel* label)

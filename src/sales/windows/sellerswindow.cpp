@@ -9,11 +9,11 @@
 #include "platform/storage/dataset.h"
 #include "platform/text/dates.h"
 #include "platform/text/money.h"
-#include "platform/widgets/grid.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
 #include "platform/widgets/firstshow.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/menubutton.h"
 
 #include <QFrame>

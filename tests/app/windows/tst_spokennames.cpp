@@ -60,19 +60,17 @@ std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<Q
 {
     if (window == QLatin1String("TForm_splash"))
         return std::make_unique<TForm_splash>();
-    const bool overVerification = window == QLatin1String("TForm_resultados") || window == QLatin1String("TForm_CONF_GRAVADA")
-                                  || window == QLatin1String("TForm_conf (cartela 7)");
-    if (overVerification) {
+    if (window == QLatin1String("TForm_resultados") || window == QLatin1String("TForm_CONF_GRAVADA")
+        || window == QLatin1String("TForm_conf (cartela 7)")) {
         owner.reset(createWindow(QStringLiteral("TForm_conferencia"), &app.form));
         auto* conf = static_cast<draw::TForm_conferencia*>(owner.get());
+        if (window == QLatin1String("TForm_resultados"))
+            return std::make_unique<draw::TForm_resultados>(conf->verification(), false, conf);
         if (window == QLatin1String("TForm_CONF_GRAVADA"))
             return std::make_unique<draw::TForm_CONF_GRAVADA>(conf->verification(), conf);
-        if (window != QLatin1String("TForm_resultados")) {
-            auto check = std::make_unique<draw::TForm_conf>(conf);
-            check->exibir_conf(QStringLiteral("7"));
-            return check;
-        }
-        return std::make_unique<draw::TForm_resultados>(conf->verification(), false, conf);
+        auto check = std::make_unique<draw::TForm_conf>(conf);
+        check->exibir_conf(QStringLiteral("7"));
+        return check;
     }
     if (window == QLatin1String("TForm_BaixaTelaApoio")) {
         owner.reset(createWindow(QStringLiteral("TForm_baixa"), &app.form));

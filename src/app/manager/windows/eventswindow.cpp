@@ -6,10 +6,10 @@
 #include "app/windows/mainwindow.h"
 #include "platform/services/notice.h"
 #include "platform/storage/dataset.h"
-#include "platform/widgets/grid.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/firstshow.h"
+#include "platform/widgets/grid.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
