@@ -1,6 +1,7 @@
 #include "platform/widgets/spoken.h"
 
 #include <QList>
+#include <QWidget>
 #include <algorithm>
 
 namespace orb::widgets {
@@ -17,6 +18,16 @@ void installFactoryOnce(QAccessible::InterfaceFactory factory)
         return;
     installed << factory;
     QAccessible::installFactory(factory);
+}
+
+void announce(QWidget* control, const QString& words)
+{
+    if (control->accessibleDescription() != words) {
+        control->setAccessibleDescription(words);
+        return;
+    }
+    QAccessibleEvent e(control, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&e);
 }
 
 } // namespace orb::widgets

@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QString>
 
+class QWidget;
+
 namespace orb::widgets {
 
 // Whether `s` holds a letter or a digit: words a screen reader says, not a symbol ("✕", "▶|")
@@ -24,5 +26,11 @@ void answerWith(QObject* object, QAccessible::InterfaceFactory factory)
     if (i && !dynamic_cast<Ours*>(i))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(i));
 }
+
+// Tells a screen reader the result of what `control` just did, without moving the keyboard
+// focus: the words become the control's accessible description, which a screen reader on
+// Linux presents when the focused control's description changes. The same words twice in a
+// row are told twice: the change is sent each time.
+void announce(QWidget* control, const QString& words);
 
 } // namespace orb::widgets

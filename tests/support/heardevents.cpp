@@ -1,0 +1,73 @@
+#include "heardevents.h"
+
+#include <QAccessibleInterface>
+
+namespace orb::test {
+
+namespace {
+
+QList<HeardEvents::Heard> g_heard;
+QAccessible::UpdateHandler g_previous = nullptr;
+bool g_wasActive = false;
+
+void record(QAccessibleEvent* e)
+{
+    HeardEvents::Heard h{e->type(), e->object(), e->child(), {}, {}};
+    if (QAccessibleInterface* i = e->accessibleInterface()) {
+        h.name = i->text(QAccessible::Name);
+        h.description = i->text(QAccessible::Description);
+    }
+    g_heard << h;
+}
+
+} // namespace
+
+HeardEvents::HeardEvents()
+{
+    g_heard.clear();
+    g_wasActive = QAccessible::isActive();
+    // Many controls send their events only while assistive tools listen.
+    QAccessible::setActive(true);
+    g_previous = QAccessible::installUpdateHandler(record);
+}
+
+HeardEvents::~HeardEvents()
+{
+    QAccessible::installUpdateHandler(g_previous);
+    QAccessible::setActive(g_wasActive);
+    g_heard.clear();
+}
+
+void HeardEvents::clear()
+{
+    g_heard.clear();
+}
+
+const QList<HeardEvents::Heard>& HeardEvents::all() const
+{
+    return g_heard;
+}
+
+QStringList HeardEvents::descriptionsOf(const QObject* object) const
+{
+    QStringList out;
+    for (const Heard& h : g_heard)
+        if (h.type == QAccessible::DescriptionChanged && h.object == object)
+            out << h.description;
+    return out;
+}
+
+QStringList HeardEvents::focusClaimedBesides(const QObject* focused) const
+{
+    QStringList out;
+    for (const Heard& h : g_heard) {
+        if (h.type != QAccessible::Focus || h.object == focused)
+            continue;
+        const QString cls = h.object ? QString::fromLatin1(h.object->metaObject()->className()) : QStringLiteral("?");
+        out << QStringLiteral("%1 «%2»%3").arg(cls, h.name,
+                                               h.child >= 0 ? QStringLiteral(" item %1").arg(h.child) : QString());
+    }
+    return out;
+}
+
+} // namespace orb::test
