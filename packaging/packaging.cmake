@@ -32,8 +32,12 @@ set(CPACK_PACKAGE_VENDOR "Orbalume")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0")
 set(CPACK_PACKAGE_CONTACT "${ORB_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "gerenciador de bingos e rifas")
-set(CPACK_PACKAGE_DESCRIPTION
-    "O Orbalume organiza eventos de bingo e rifas: banco de cartelas sem repetição, impressão, vendedores e livro-caixa, validação, sorteio e conferência com painel público. Inclui o módulo compacto de impressão (prelora), que o programa grava junto com os dados para imprimir em outro computador.")
+set(CPACK_PACKAGE_DESCRIPTION [[
+O Orbalume organiza eventos de bingo e rifas: banco de cartelas sem
+repetição, impressão, vendedores e livro-caixa, validação, sorteio e
+conferência com painel público. Inclui o módulo compacto de impressão
+(prelora), que o programa grava junto com os dados para imprimir em outro
+computador.]])
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
