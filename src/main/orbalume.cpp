@@ -1,3 +1,4 @@
+#include "app/programidentity.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/startup.h"
 #include "main/managerwindows.h"
@@ -8,7 +9,18 @@
 
 int main(int argc, char** argv)
 {
+    // Read before the application exists: "--version" needs no display, and no folder or
+    // setting is touched by a command line that only asks.
+    const orb::app::CommandLine line = orb::app::readCommandLine(
+        {QStringLiteral("orbalume"), QStringLiteral("Orbalume"), QStringLiteral("gerenciador de bingos e rifas.")},
+        orb::app::argumentsOf(argc, argv));
+    if (!line.start)
+        return orb::app::endWithCommandLine(line);
+
     QApplication app(argc, argv);
+    // The task bar finds the menu's entry and icon by this id.
+    QGuiApplication::setDesktopFileName(orb::app::desktopId());
+    QApplication::setWindowIcon(orb::app::programIcon());
     orb::widgets::installPortugueseTexts(app);
     orb::widgets::installRealServices();
     orb::widgets::installWaveSounds();

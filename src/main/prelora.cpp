@@ -1,13 +1,23 @@
+#include "app/programidentity.h"
 #include "app/windows/mainwindow.h"
 #include "printmodule/windows/modulestart.h"
 #include "platform/widgets/realservices.h"
 
 #include <QApplication>
 
-// The print module: it works on the package folder it was copied into, and reads no command line.
+// The print module: it works on the package folder it was copied into. Its command line only
+// asks for the help or the version.
 int main(int argc, char** argv)
 {
+    const orb::app::CommandLine line = orb::app::readCommandLine(
+        {QStringLiteral("prelora"), QStringLiteral("Prelora"),
+         QStringLiteral("módulo compacto de impressão do Orbalume; execute-o dentro da pasta Orbalume_Print.")},
+        orb::app::argumentsOf(argc, argv));
+    if (!line.start)
+        return orb::app::endWithCommandLine(line);
+
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(orb::app::programIcon());
     orb::widgets::installPortugueseTexts(app);
     orb::widgets::installRealServices();
     const QString folder = QCoreApplication::applicationDirPath();

@@ -69,9 +69,14 @@ QString printPackageFolder(const QString& chosenFolder)
     return QDir(QDir::cleanPath(chosenFolder)).filePath(QString::fromLatin1(PrintPackageFolderName));
 }
 
+QString printModuleProgramBeside(const QString& programFolder)
+{
+    return QDir(programFolder).filePath(QString::fromLatin1(PrintModuleProgramName));
+}
+
 QString defaultPrintModuleProgram()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(PrintModuleProgramName));
+    return printModuleProgramBeside(QCoreApplication::applicationDirPath());
 }
 
 bool isRunnableFile(const QString& path)

@@ -20,7 +20,10 @@ inline constexpr const char* PrintModuleProgramName = "prelora";
 
 // The chosen folder + "/Orbalume_Print", with one separator whatever the chosen folder ends with.
 QString printPackageFolder(const QString& chosenFolder);
-// The module program the manager ships beside itself.
+// The module program beside a manager that runs from `programFolder`: the build folder, or
+// the bin folder both programs are installed to.
+QString printModuleProgramBeside(const QString& programFolder);
+// The module program beside the running manager.
 QString defaultPrintModuleProgram();
 // Whether the file may be run where it lies: its execute permission is set and the drive
 // lets it run (a vfat or noexec mount does not).

@@ -1,0 +1,209 @@
+// The command line of both programs, run as a shell runs them: what "--version", "--help" and a
+// wrong option print and end with, and that asking opens no window and touches neither the
+// program folder nor the settings. Then that Qt's own options still reach the application and
+// the manager starts with them.
+
+#include "app/programidentity.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Orbalume = QStringLiteral(ORB_ORBALUME);
+const QString Prelora = QStringLiteral(ORB_PRELORA);
+
+const QString OrbalumeHelp = QStringLiteral("Uso: orbalume [opções]\n"
+                                            "Orbalume 5.0 - gerenciador de bingos e rifas.\n"
+                                            "\n"
+                                            "Opções:\n"
+                                            "  -h, --help     Mostra esta ajuda.\n"
+                                            "  -v, --version  Mostra a versão.\n");
+const QString PreloraHelp = QStringLiteral("Uso: prelora [opções]\n"
+                                           "Prelora 5.0 - módulo compacto de impressão do Orbalume; execute-o dentro da "
+                                           "pasta Orbalume_Print.\n"
+                                           "\n"
+                                           "Opções:\n"
+                                           "  -h, --help     Mostra esta ajuda.\n"
+                                           "  -v, --version  Mostra a versão.\n");
+
+QString refusal(const QString& program, const QString& why)
+{
+    return program + QStringLiteral(": ") + why + QStringLiteral("\nUse --help para ver as opções.\n");
+}
+
+// Every entry under a folder, hidden ones too.
+QStringList entriesUnder(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(folder).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+// A user with nothing yet: a home, settings and data folders, a program folder and a folder
+// to start from, all empty. The print module works on the folder it lies in, so it runs from
+// a copy in a folder of its own.
+struct EmptyUser {
+    QTemporaryDir root;
+    QString home, config, data, cache, programFolder, startFolder, moduleFolder;
+
+    EmptyUser()
+    {
+        const QList<std::pair<QString*, const char*>> folders{
+            {&home, "home"}, {&config, "config"}, {&data, "data"}, {&cache, "cache"},
+            {&programFolder, "programa"}, {&startFolder, "inicio"}, {&moduleFolder, "modulo"}};
+        for (const auto& [folder, name] : folders) {
+            *folder = root.filePath(QString::fromLatin1(name));
+            QDir().mkpath(*folder);
+        }
+    }
+    QString program(const QString& built)
+    {
+        if (built != Prelora)
+            return built;
+        const QString copy = QDir(moduleFolder).filePath(QStringLiteral("prelora"));
+        if (!QFileInfo::exists(copy))
+            QFile::copy(built, copy);
+        return copy;
+    }
+    void prepare(QProcess& p) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+        env.insert(QStringLiteral("ORBALUME_HOME"), programFolder);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(startFolder);
+    }
+    // What the run left anywhere it could write, the module's own copy aside.
+    QStringList leftBehind() const
+    {
+        QStringList all;
+        for (const QString& f : {home, config, data, cache, programFolder, startFolder, moduleFolder})
+            for (const QString& e : entriesUnder(f))
+                all << QDir(root.path()).relativeFilePath(QDir(f).filePath(e));
+        all.removeAll(QDir(root.path()).relativeFilePath(QDir(moduleFolder).filePath(QStringLiteral("prelora"))));
+        return all;
+    }
+};
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answersAndEnds_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+
+        const QString v1 = QStringLiteral("Orbalume 5.0\n");
+        const QString v2 = QStringLiteral("Prelora 5.0\n");
+        QTest::newRow("orbalume --version") << Orbalume << QStringList{"--version"} << 0 << v1 << QString();
+        QTest::newRow("orbalume -v") << Orbalume << QStringList{"-v"} << 0 << v1 << QString();
+        QTest::newRow("orbalume --help") << Orbalume << QStringList{"--help"} << 0 << OrbalumeHelp << QString();
+        QTest::newRow("orbalume -h") << Orbalume << QStringList{"-h"} << 0 << OrbalumeHelp << QString();
+        QTest::newRow("orbalume help before version") << Orbalume << QStringList{"--help", "--version"} << 0 << OrbalumeHelp
+                                                      << QString();
+        QTest::newRow("orbalume unknown long option")
+            << Orbalume << QStringList{"--imprimir"} << 1 << QString() << refusal("orbalume", "Opção desconhecida: --imprimir");
+        QTest::newRow("orbalume unknown short option")
+            << Orbalume << QStringList{"-x"} << 1 << QString() << refusal("orbalume", "Opção desconhecida: -x");
+        QTest::newRow("orbalume unknown option beside version")
+            << Orbalume << QStringList{"--version", "--depressa"} << 1 << QString()
+            << refusal("orbalume", "Opção desconhecida: --depressa");
+        QTest::newRow("orbalume a file name") << Orbalume << QStringList{"evento.db"} << 1 << QString()
+                                              << refusal("orbalume", "Argumento desconhecido: evento.db");
+        QTest::newRow("orbalume value after version") << Orbalume << QStringList{"--version=2"} << 1 << QString()
+                                                      << refusal("orbalume", "A opção --version não aceita valor.");
+        QTest::newRow("orbalume Qt option without its value")
+            << Orbalume << QStringList{"-style"} << 1 << QString() << refusal("orbalume", "Falta o valor da opção -style.");
+        QTest::newRow("orbalume Qt's options let through")
+            << Orbalume << QStringList{"-platform", "offscreen", "-reverse", "--version"} << 0 << v1 << QString();
+
+        QTest::newRow("prelora --version") << Prelora << QStringList{"--version"} << 0 << v2 << QString();
+        QTest::newRow("prelora --help") << Prelora << QStringList{"--help"} << 0 << PreloraHelp << QString();
+        QTest::newRow("prelora unknown option")
+            << Prelora << QStringList{"--pacote"} << 1 << QString() << refusal("prelora", "Opção desconhecida: --pacote");
+        QTest::newRow("prelora a folder") << Prelora << QStringList{"/tmp"} << 1 << QString()
+                                          << refusal("prelora", "Argumento desconhecido: /tmp");
+    }
+
+    void answersAndEnds()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+
+        EmptyUser user;
+        QProcess p;
+        user.prepare(p);
+        p.start(user.program(program), arguments);
+        QVERIFY2(p.waitForStarted(), qPrintable(p.errorString()));
+        // A program that opened its windows would still be running.
+        const bool ended = p.waitForFinished(60000);
+        if (!ended)
+            p.kill(), p.waitForFinished();
+        QVERIFY2(ended, "the program did not end by itself");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), err);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), out);
+        QCOMPARE(p.exitCode(), status);
+        QCOMPARE(user.leftBehind(), QStringList());
+    }
+
+    // The command line that only carries Qt's options still starts the manager, on the program
+    // folder ORBALUME_HOME names.
+    void managerStartsWithQtOptions()
+    {
+        EmptyUser user;
+        QProcess p;
+        user.prepare(p);
+        p.start(Orbalume, {QStringLiteral("-style"), QStringLiteral("Fusion")});
+        QVERIFY2(p.waitForStarted(), qPrintable(p.errorString()));
+        const QString db = QDir(user.programFolder).filePath(QStringLiteral("bingo.db"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(db) || p.state() == QProcess::NotRunning, 60000);
+        const bool running = p.state() == QProcess::Running;
+        p.kill();
+        p.waitForFinished();
+        QVERIFY2(running, qPrintable(QString::fromUtf8(p.readAllStandardError())));
+        QVERIFY(QFileInfo::exists(db));
+    }
+
+    // The windows' icon, in the sizes title bars and task bars ask for, from the program itself.
+    void iconInEverySize()
+    {
+        const QIcon icon = orb::app::programIcon();
+        for (const int size : {16, 32, 48, 64, 128, 256}) {
+            const QImage drawn(QStringLiteral(":/icons/%1x%1.png").arg(size));
+            QCOMPARE(drawn.size(), QSize(size, size));
+            QVERIFY(drawn.pixelColor(size / 2, size / 2).alpha() > 0);
+            // Each size its own picture, not another one scaled.
+            const QImage shown = icon.pixmap(QSize(size, size)).toImage();
+            QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+        QCOMPARE(orb::app::desktopId(), QStringLiteral("io.github.orbalume.Orbalume"));
+    }
+};
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
