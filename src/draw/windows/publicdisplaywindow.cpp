@@ -386,11 +386,17 @@ void TForm_telacheia::moveToScreen(QScreen* s)
         return;
     if (full)
         setWindowState(state & ~Qt::WindowFullScreen);
+    const bool wasVisible = isVisible();
     setScreen(s);
     setGeometry(s->geometry());
     layOutFor(s->geometry());
     if (full)
         setWindowState(state);
+    // A screen outside the desktop the window was on (a separate X screen) takes a new native
+    // window, which comes up hidden; the dialog itself still counts as shown, so only the
+    // native window is shown again (hiding the dialog would end its modal run).
+    if (wasVisible && !isVisible() && windowHandle())
+        windowHandle()->setVisible(true);
     // The small windows open over the display go with it.
     for (QDialog* d : findChildren<QDialog*>())
         if (d->isVisible())
