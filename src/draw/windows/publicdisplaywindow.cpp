@@ -4,6 +4,7 @@
 #include "app/programfolder.h"
 #include "app/tdm.h"
 #include "draw/windows/resultswindow.h"
+#include "draw/windows/screenchoice.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/valuelabel.h"
@@ -92,12 +93,14 @@ TForm_telacheia::TForm_telacheia(QWidget* parent)
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
     buildUi();
-    // Full screen on the screen the verification window is on.
-    if (parent && parent->screen())
-        setScreen(parent->screen());
-    if (screen())
-        layOutFor(screen()->geometry());
+    // Full screen on the players' screen: with one screen the verification window's, with
+    // more another one, so the board never covers the operator's own screen.
+    moveToScreen(playersScreenFor(parent));
     setWindowState(Qt::WindowFullScreen);
+    // A projector plugged in or out while the display is open: it goes where the players are.
+    connect(qApp, &QGuiApplication::screenAdded, this, &TForm_telacheia::screensChanged);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &TForm_telacheia::screensChanged);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &TForm_telacheia::screensChanged);
     if (m_conf)
         m_conf->addListener(this);
     Timer1 = new QTimer(this);
@@ -348,6 +351,61 @@ void TForm_telacheia::followScreen(QScreen* s)
     // The display covers the whole screen, task bars included, so a task bar moving changes
     // nothing here.
     connect(s, &QScreen::geometryChanged, this, [this](const QRect& g) { layOutFor(g); });
+}
+
+void TForm_telacheia::screensChanged()
+{
+    // The window system sends a burst of these for one change, and a screen going away is
+    // still listed while its removal is told: the screens are looked at once it is over.
+    if (m_screensPending)
+        return;
+    m_screensPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_screensPending = false;
+        followScreens(QGuiApplication::screens());
+    });
+}
+
+void TForm_telacheia::followScreens(const QList<QScreen*>& attached)
+{
+    moveToScreen(playersScreenFor(parentWidget(), attached));
+}
+
+void TForm_telacheia::moveToScreen(QScreen* s)
+{
+    if (!s)
+        return;
+    const bool wasActive = isActiveWindow();
+    QWidget* focus = focusWidget();
+    // A window system keeps a full-screen window on its screen: the display leaves full
+    // screen, takes the new screen's rectangle (an X11 window manager puts a full-screen
+    // window on the screen it stands on) and goes full screen there.
+    const Qt::WindowStates state = windowState();
+    const bool full = state & Qt::WindowFullScreen;
+    if (full && s == screen() && geometry() == s->geometry())
+        return;
+    if (full)
+        setWindowState(state & ~Qt::WindowFullScreen);
+    const bool wasVisible = isVisible();
+    setScreen(s);
+    setGeometry(s->geometry());
+    layOutFor(s->geometry());
+    if (full)
+        setWindowState(state);
+    // A screen outside the desktop the window was on (a separate X screen) takes a new native
+    // window, which comes up hidden; the dialog itself still counts as shown, so only the
+    // native window is shown again (hiding the dialog would end its modal run).
+    if (wasVisible && !isVisible() && windowHandle())
+        windowHandle()->setVisible(true);
+    // The small windows open over the display go with it.
+    for (QDialog* d : findChildren<QDialog*>())
+        if (d->isVisible())
+            placeOverDisplay(d, d->parentWidget());
+    if (wasActive) {
+        activateWindow();
+        if (focus)
+            focus->setFocus();
+    }
 }
 
 // ---- painting the state ----

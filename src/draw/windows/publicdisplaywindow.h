@@ -1,6 +1,7 @@
 #pragma once
-// The public display: the board of 75 numbers for the players, full screen on the screen of
-// the verification window, with the enlarged number, the sponsor pictures and the help panel.
+// The public display: the board of 75 numbers for the players, full screen on the players'
+// screen (with a second screen attached, not the verification window's), with the enlarged
+// number, the sponsor pictures and the help panel.
 // The state lives in draw/publicdisplay.h; numbers go to the verification through its logic.
 
 #include "draw/displaylayout.h"
@@ -40,6 +41,9 @@ public:
     // sponsor panels in the margins beside it. The window's screen calls it when it changes.
     void layOutFor(const QRect& screenRect);
     const DisplayLayout& layout() const { return m_layout; }
+    // Goes full screen on the players' screen among `attached` (see draw/playersscreen.h),
+    // laid out for it. Screens attached or removed call it with the screens then attached.
+    void followScreens(const QList<QScreen*>& attached);
 
     QFrame* Panel_tela;
     std::array<QLabel*, 76> Img{};
@@ -119,11 +123,14 @@ private:
     void applyLayout(const DisplayLayout& l, bool sponsors);
     bool sponsorRoom() const;
     void followScreen(QScreen* s);
+    void moveToScreen(QScreen* s);
+    void screensChanged();
     std::vector<Placed> m_placed;
     DisplayLayout m_layout;
     bool m_layoutSponsors = false;
     bool m_laidOut = false;
     bool m_screenHooked = false;
+    bool m_screensPending = false;
     QPointer<QScreen> m_followed;
     Verification* m_conf;
     PublicDisplay m_display;

@@ -65,9 +65,9 @@ void counters(QWidget* tab, QLabel*& pedras, QLabel*& pontos, QLabel*& cartelas,
     widgets::speakValue(cartelas, QStringLiteral("Cartelas Pontuadas"));
 }
 
-// Over the public display, on its screen, wherever that screen is and however small: the
-// window is centred on the screen's free area and cut down to it.
-void keepOnScreen(QDialog* d, QWidget* parent)
+} // namespace
+
+void placeOverDisplay(QDialog* d, QWidget* parent)
 {
     QScreen* screen = parent ? parent->window()->screen() : d->screen();
     if (!screen)
@@ -78,8 +78,6 @@ void keepOnScreen(QDialog* d, QWidget* parent)
         d->setFixedSize(r.size());
     d->move(r.topLeft());
 }
-
-} // namespace
 
 // ---- results ----
 
@@ -112,7 +110,7 @@ TForm_resultados::TForm_resultados(Verification* conf, bool fromAlert, QWidget* 
     }
     DBGrid1 = grid(TabSheet1, "DBGrid1", QStringLiteral("MAIS PONTOS"), maior);
     DBGrid2 = grid(TabSheet2, "DBGrid2", QStringLiteral("MENOS PONTOS"), menor);
-    keepOnScreen(this, parent);
+    placeOverDisplay(this, parent);
     FormShow();
 }
 
@@ -158,7 +156,7 @@ TForm_cs::TForm_cs(Verification* conf, QWidget* parent) : QDialog(parent), m_con
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, &TForm_cs::Timer1Timer);
     Timer1->start(1000);
-    keepOnScreen(this, parent);
+    placeOverDisplay(this, parent);
 }
 
 void TForm_cs::Timer1Timer() { Label1->setVisible(!Label1->isVisible()); }

@@ -12,6 +12,10 @@ class QTimer;
 
 namespace orb::draw {
 
+// Over the public display, on its screen, wherever that screen is and however small: `d` is
+// centred on the free area of the screen of `parent`'s window and cut down to it.
+void placeOverDisplay(QDialog* d, QWidget* parent);
+
 class TForm_resultados : public QDialog {
     Q_OBJECT
 public:

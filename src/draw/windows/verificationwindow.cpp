@@ -7,9 +7,12 @@
 #include "cards/cardmodel.h"
 #include "draw/resultpage.h"
 #include "draw/windows/cardcheckwindow.h"
+#include "draw/windows/publicdisplaywindow.h"
+#include "draw/windows/screenchoice.h"
 #include "draw/windows/recordedroundswindow.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/builders.h"
+#include "platform/widgets/choicebox.h"
 #include "platform/widgets/closebutton.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/imagebutton.h"
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,11 +32,13 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 using namespace orb::platform;
 using namespace orb::widgets;
@@ -323,6 +329,13 @@ void TForm_conferencia::buildUi()
     Label15 = makeLabel(this, QStringLiteral("Caso queira, use Tela Cheia, com funções de Publicidade de Imagens dos Patrocinadores."),
                         {724, 350, 257, 44}, "color: #c8d8f0; font: 8pt 'Arial';", "Label15");
     Label15->setWordWrap(true);
+    // Where the display opens when a second screen (a projector) is attached.
+    Label_telajogadores = makeLabel(this, QStringLiteral("Tela dos jogadores"), {724, 398, 257, 16}, text, "Label_telajogadores");
+    CMB_TELAJOGADORES = new QComboBox(this);
+    CMB_TELAJOGADORES->setObjectName(QStringLiteral("CMB_TELAJOGADORES"));
+    CMB_TELAJOGADORES->setGeometry(724, 416, 257, 26);
+    Label_telajogadores->setBuddy(CMB_TELAJOGADORES);
+    widgets::speakCaption(CMB_TELAJOGADORES, Label_telajogadores->text());
     Label19 = makeLabel(this, QStringLiteral("F10 - Mostrar dados das Rodadas"), {724, 548, 257, 18}, "color: #ffd24a; font: bold 9pt 'Arial';", "Label19");
 
     // ---- numbers and counters ----
@@ -465,6 +478,12 @@ void TForm_conferencia::buildUi()
     }
     setTabOrder(RDB_COND2, Label17);
     setTabOrder(Label17, PageControl2);
+    setTabOrder(Image21, CMB_TELAJOGADORES);
+    connect(CMB_TELAJOGADORES, &QComboBox::currentIndexChanged, this, &TForm_conferencia::CMB_TELAJOGADORESChange);
+    connect(qApp, &QGuiApplication::screenAdded, this, &TForm_conferencia::screensChanged);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &TForm_conferencia::screensChanged);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &TForm_conferencia::screensChanged);
+    listScreens(QGuiApplication::screens());
 
     // The single-card check and the public display are windows of their own; their launchers
     // stay off until those windows are part of the program.
@@ -570,6 +589,54 @@ void TForm_conferencia::sync()
 void TForm_conferencia::tell(const Outcome& o)
 {
     showNotices(o.notices);
+}
+
+// ---- the players' screen ----
+
+void TForm_conferencia::listScreens(const QList<QScreen*>& attached)
+{
+    m_listingScreens = true;
+    m_listedScreens.clear();
+    CMB_TELAJOGADORES->clear();
+    const QList<ScreenInfo> infos = screenInfos(attached, this);
+    for (int i = 0; i < infos.size(); ++i) {
+        CMB_TELAJOGADORES->addItem(screenCaption(i + 1, infos[i]));
+        m_listedScreens.append(attached[i]);
+    }
+    CMB_TELAJOGADORES->setCurrentIndex(int(attached.indexOf(playersScreenFor(this, attached))));
+    // With one screen (or a mirrored projector) there is nothing to choose.
+    const bool choice = attached.size() > 1;
+    CMB_TELAJOGADORES->setVisible(choice);
+    Label_telajogadores->setVisible(choice);
+    m_listingScreens = false;
+}
+
+void TForm_conferencia::screensChanged()
+{
+    // One change of the screens arrives as several signals, a removed screen still listed.
+    if (m_screensPending)
+        return;
+    m_screensPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_screensPending = false;
+        listScreens(QGuiApplication::screens());
+    });
+}
+
+void TForm_conferencia::CMB_TELAJOGADORESChange(int index)
+{
+    if (m_listingScreens || index < 0 || index >= m_listedScreens.size() || !m_listedScreens[index])
+        return;
+    if (services().settings)
+        rememberPlayersScreen(*services().settings, {m_listedScreens[index]->name(), index + 1});
+    // The display open over this window goes there at once.
+    if (auto* display = findChild<TForm_telacheia*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QList<QScreen*> attached;
+        for (const QPointer<QScreen>& s : m_listedScreens)
+            if (s)
+                attached.append(s);
+        display->followScreens(attached);
+    }
 }
 
 // ---- listener ----
@@ -751,6 +818,12 @@ void TForm_conferencia::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (QWidget* p = parentWidget())
         move(p->geometry().center() - rect().center());
+    // Moved to another screen, the operator's screen is another one: the pick may change.
+    if (windowHandle() && !m_screenHooked) {
+        m_screenHooked = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &TForm_conferencia::screensChanged);
+    }
+    listScreens(QGuiApplication::screens());
     FormShow();
 }
 

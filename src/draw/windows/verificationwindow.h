@@ -7,10 +7,12 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <array>
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -18,6 +20,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScreen;
 class QTabWidget;
 class QTableView;
 class QTextEdit;
@@ -107,6 +110,8 @@ public:
     widgets::ImageButton* Image21;
     widgets::ImageButton* Label14;
     QLabel* Label15;
+    QLabel* Label_telajogadores;        // "Tela dos jogadores"
+    QComboBox* CMB_TELAJOGADORES;
     QLabel* Label11;
     QLabel* LBL_MODELOBINGO;
     QLabel* Label12;
@@ -141,6 +146,11 @@ public:
     void Timer2Timer();
     void FormShow();
     void F10();
+    void CMB_TELAJOGADORESChange(int index);
+    // Lists `attached` in the players' screen box, the rule's pick chosen; the box shows only
+    // with more than one screen. Screens attached or removed call it with the screens then
+    // attached.
+    void listScreens(const QList<QScreen*>& attached);
 
     // VerificationListener
     void verificationChanged() override;
@@ -163,8 +173,13 @@ private:
     void buildUi();
     void sync();
     void tell(const Outcome& o);
+    void screensChanged();
     std::unique_ptr<Verification> m_conf;
     bool m_syncing = false;
+    bool m_listingScreens = false;
+    bool m_screensPending = false;
+    bool m_screenHooked = false;
+    QList<QPointer<QScreen>> m_listedScreens;
 };
 
 } // namespace orb::draw

@@ -1,0 +1,21 @@
+#pragma once
+// The attached screens as the players' screen rule sees them (draw/playersscreen.h), and the
+// screen it picks for a verification window.
+
+#include "draw/playersscreen.h"
+#include <QGuiApplication>
+#include <QList>
+
+class QScreen;
+class QWidget;
+
+namespace orb::draw {
+
+// `screens` in their order, the one `operatorWindow` is on flagged as the operator's.
+QList<ScreenInfo> screenInfos(const QList<QScreen*>& screens, const QWidget* operatorWindow);
+
+// The players' screen among `screens` for the verification window `operatorWindow`, with the
+// choice kept in the settings; null only when no screen is attached.
+QScreen* playersScreenFor(const QWidget* operatorWindow, const QList<QScreen*>& screens = QGuiApplication::screens());
+
+} // namespace orb::draw
