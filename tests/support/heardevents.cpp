@@ -1,6 +1,9 @@
 #include "heardevents.h"
 
 #include <QAccessibleInterface>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 namespace orb::test {
 
@@ -9,6 +12,14 @@ namespace {
 QList<HeardEvents::Heard> g_heard;
 QAccessible::UpdateHandler g_previous = nullptr;
 bool g_wasActive = false;
+
+// Qt hands events on only while the platform says assistive tools listen; the headless
+// platform never says so by itself.
+QPlatformAccessibility* platformAccessibility()
+{
+    QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+    return integration ? integration->accessibility() : nullptr;
+}
 
 void record(QAccessibleEvent* e)
 {
@@ -26,15 +37,16 @@ HeardEvents::HeardEvents()
 {
     g_heard.clear();
     g_wasActive = QAccessible::isActive();
-    // Many controls send their events only while assistive tools listen.
-    QAccessible::setActive(true);
+    if (QPlatformAccessibility* a = platformAccessibility())
+        a->setActive(true);
     g_previous = QAccessible::installUpdateHandler(record);
 }
 
 HeardEvents::~HeardEvents()
 {
     QAccessible::installUpdateHandler(g_previous);
-    QAccessible::setActive(g_wasActive);
+    if (QPlatformAccessibility* a = platformAccessibility())
+        a->setActive(g_wasActive);
     g_heard.clear();
 }
 
