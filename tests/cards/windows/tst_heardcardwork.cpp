@@ -1,5 +1,5 @@
-// What an operator who cannot see the screen hears of the card work, the validation and the
-// events list: each press, made from the keyboard, tells its result on the control the operator
+// What an operator who cannot see the screen hears of the card work, the validation, the
+// events list, the cash book and the raffle's base: each press, made from the keyboard, tells its result on the control the operator
 // is on, and no other control claims the focus meanwhile, however many the work disables.
 
 #include "../../draw/drawfixture.h"
@@ -12,6 +12,10 @@
 #include "draw/windows/drawwindows.h"
 #include "draw/windows/validationwindow.h"
 #include "heardevents.h"
+#include "raffle/raffleblocks.h"
+#include "raffle/windows/rafflewindow.h"
+#include "raffle/windows/rafflewindows.h"
+#include "sales/windows/cashwindow.h"
 #include "windowsupport.h"
 
 #include <QAction>
@@ -129,6 +133,35 @@ Press moveEvents(App&, TForm_Gerencia::NavButton button, int from)
     return p;
 }
 
+Press bookCashEntry(App& app)
+{
+    app.tdm.Database2->exec(QStringLiteral("INSERT INTO Cad_cx (Nome_evento) VALUES ('Quermesse')"));
+    auto* w = new sales::TForm_caixa;
+    Press p{std::unique_ptr<QWidget>(w), w->BitBtn1, w->ed_descr};
+    w->show();
+    w->cmb_evento->setCurrentIndex(0);
+    emit w->cmb_evento->activated(0);
+    w->ed_descr->setText(QStringLiteral("lanche"));
+    w->ed_valor->setText(QStringLiteral("12,50"));
+    w->cmb_tipo->setCurrentIndex(w->cmb_tipo->findText(QStringLiteral("D")));
+    w->CMB_CATEGORIA->setCurrentIndex(w->CMB_CATEGORIA->findText(QStringLiteral("Diversos")));
+    return p;
+}
+
+// RECRIAR disables itself for the run.
+Press rebuildRaffleBase(App& app)
+{
+    raffle::raffleState() = raffle::RaffleState();
+    app.tdm.Database1->exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
+    auto* w = new raffle::TForm_rifa(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), w->Button5, w->Button5};
+    w->show();
+    QTest::keyClick(w->DBEdit1, Qt::Key_F10);
+    w->ComboBox3->setCurrentIndex(0);
+    emit w->ComboBox3->activated(0);
+    return p;
+}
+
 } // namespace
 
 class TestHeardCardWork : public QObject {
@@ -145,6 +178,7 @@ private slots:
     {
         registerCardWindows();
         draw::registerDrawWindows();
+        raffle::registerRaffleWindows();
     }
 
     void resultIsHeardWhereTheOperatorIs_data()
@@ -169,6 +203,11 @@ private slots:
                                        << "Evento para o Cliente: Evento Bingo Padrão. Data da Criação: 05/01/26";
         QTest::newRow("events: last") << "last event"
                                       << "Evento para o Cliente: Festa Junina. Data da Criação: 10/01/26";
+        QTest::newRow("cash book INCLUIR") << "book"
+                                           << "Total de Crédito: R$ 0,00. Total de Débito: R$ 12,50. "
+                                              "Saldo caixa total: R$ -12,50";
+        QTest::newRow("raffle base RECRIAR") << "raffle base"
+                                             << "Contador: 1000";
     }
 
     void resultIsHeardWhereTheOperatorIs()
@@ -193,6 +232,10 @@ private slots:
             p = moveEvents(app, TForm_Gerencia::NbNext, 1);
         else if (action == QLatin1String("prior event"))
             p = moveEvents(app, TForm_Gerencia::NbPrior, 2);
+        else if (action == QLatin1String("book"))
+            p = bookCashEntry(app);
+        else if (action == QLatin1String("raffle base"))
+            p = rebuildRaffleBase(app);
         else
             p = moveEvents(app, TForm_Gerencia::NbLast, 1);
         activate(p.window.get());

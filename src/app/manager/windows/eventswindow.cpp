@@ -191,9 +191,7 @@ void TForm_Gerencia::aplicarRegraEdicao()
 
 void TForm_Gerencia::syncGrid()
 {
-    // A list out of sight stays as it is: moving its current row tells a screen reader that
-    // the row has the focus, while the operator is on the navigator.
-    if (!DBGrid1->selectionModel() || !DS_GER->isActive() || !DBGrid1->isVisible())
+    if (!DBGrid1->selectionModel() || !DS_GER->isActive())
         return;
     const int row = DS_GER->recNo() - 1;
     if (row < 0)
