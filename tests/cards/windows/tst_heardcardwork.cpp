@@ -295,6 +295,29 @@ private slots:
         QCOMPARE(heard.focusClaimedBesides(target), QStringList());
     }
 
+    // Making an event disables the window's buttons for the run: "Gravar Evento" keeps the
+    // focus through it, and no control it disables is heard.
+    void eventCreationKeepsTheFocusOnItsButton()
+    {
+        App app;
+        TForm_Gerencia w;
+        w.show();
+        activate(&w);
+        w.BTN_NOVO->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.BTN_NOVO, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), w.DBEdit1);
+        QTest::keyClicks(w.DBEdit1, QStringLiteral("Quermesse"));
+        w.BTN_NOVO->setFocus(Qt::TabFocusReason);
+
+        HeardEvents heard;
+        QTest::keyClick(w.BTN_NOVO, Qt::Key_Space);
+        QCOMPARE(w.BTN_NOVO->text(), QStringLiteral("CRIAR NOVO"));
+        QVERIFY(w.BTN_NOVO->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w.BTN_NOVO);
+        const QStringList others = heard.focusClaimedBesides(w.BTN_NOVO);
+        QVERIFY2(others.isEmpty(), qPrintable(others.join(QStringLiteral(", "))));
+    }
+
     // PARAR pressed during a generation is disabled when the run ends: the focus goes back to
     // the button that started the run, the only control heard.
     void stoppedGenerationGivesTheFocusBackToItsStart()
