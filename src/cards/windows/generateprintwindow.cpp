@@ -13,8 +13,10 @@
 #include "platform/widgets/choicebox.h"
 #include "platform/widgets/cover.h"
 #include "platform/widgets/firstshow.h"
+#include "platform/widgets/focushold.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/readonlyfield.h"
+#include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
 
 #include <QButtonGroup>
@@ -530,9 +532,21 @@ void TForm_gerar_imp::iniciarTrabalho(Trabalho t, QList<QWidget*> manterAtivos)
 {
     m_trabalho = t;
     m_estadoAntes.clear();
+    m_focoAntes = focusWidget();
     const QList<QWidget*> controls = {RadioButton1, RadioButton2, RadioButton3, Edit2,    bt_gerar,        bt_Excluir,
                                       BTN_RECRIAR,  Edit7,        Btn_preparar, Btn_zerar, Panel_impressao, Panel_aviso_tipo,
                                       Panel_zerar,  BitBtn1,      btn_backup,   ComboBox1, DBNavigator1};
+    // The control that started the run keeps the focus, disabled: the operator hears the run
+    // start and end on it, not every control it disables.
+    const FocusHold hold(this);
+    // Qt drops the focus of a control whose container it disables: the control is disabled
+    // first, on its own, and keeps it.
+    for (QWidget* w : controls)
+        if (m_focoAntes && w != m_focoAntes && w->isAncestorOf(m_focoAntes) && !manterAtivos.contains(w)) {
+            m_estadoAntes.append({m_focoAntes, !m_focoAntes->testAttribute(Qt::WA_ForceDisabled)});
+            m_focoAntes->setEnabled(false);
+            break;
+        }
     for (QWidget* w : controls) {
         if (manterAtivos.contains(w))
             continue;
@@ -544,10 +558,35 @@ void TForm_gerar_imp::iniciarTrabalho(Trabalho t, QList<QWidget*> manterAtivos)
 
 void TForm_gerar_imp::terminarTrabalho()
 {
-    for (const auto& [w, enabled] : m_estadoAntes)
-        w->setEnabled(enabled);
+    {
+        const FocusHold hold(this);
+        for (const auto& [w, enabled] : m_estadoAntes)
+            w->setEnabled(enabled);
+    }
     m_estadoAntes.clear();
     m_trabalho = Trabalho::Nenhum;
+    returnFocus(m_focoAntes);
+}
+
+void TForm_gerar_imp::ligar(QWidget* w, bool enabled)
+{
+    const FocusHold hold(this);
+    w->setEnabled(enabled);
+}
+
+bool TForm_gerar_imp::focusNextPrevChild(bool next)
+{
+    if (FocusHold::holds(this))
+        return true;
+    return QDialog::focusNextPrevChild(next);
+}
+
+void TForm_gerar_imp::anunciar(QWidget* feito, const QString& words)
+{
+    // The work may end with the focus on its result (the quantity after a preparation): the
+    // words go where the operator is.
+    QWidget* at = focusWidget();
+    announce(at && at->isEnabled() && at->isVisible() ? at : feito, words);
 }
 
 ProgressFn TForm_gerar_imp::progressoEm(QProgressBar* bar)
@@ -681,12 +720,30 @@ void TForm_gerar_imp::Button7Click()
         return;
     }
     cardBankState().ModoTrabalho = RDB_TIPO1->isChecked() ? 1 : 2;
-    Panel_aviso_tipo->hide();
+    // With the chance and the mode chosen, what comes next is how many to generate: the
+    // focus goes there, not on to the next control in the window's chain (the print side).
+    fecharPainelFocando(Panel_aviso_tipo, Edit2);
 }
 
 void TForm_gerar_imp::Image4Click()
 {
-    Panel_aviso_tipo->hide();
+    // Closed without a choice: back to the chance that opened the panel.
+    fecharPainelFocando(Panel_aviso_tipo, RadioButton1);
+}
+
+void TForm_gerar_imp::fecharPainelFocando(QWidget* painel, QWidget* destino)
+{
+    const bool tinhaFoco = painel->isAncestorOf(focusWidget());
+    {
+        const FocusHold hold(this);
+        painel->hide();
+    }
+    if (!tinhaFoco)
+        return;
+    if (destino->isEnabled())
+        destino->setFocus(Qt::OtherFocusReason);
+    else
+        focusNextPrevChild(true);
 }
 
 // ---------------------------------------------------------------------------

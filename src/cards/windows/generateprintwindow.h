@@ -10,6 +10,7 @@
 #include "cards/readyprint.h"
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -140,6 +141,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Refused while work holds the focus (see widgets::FocusHold).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Controls, named as the design names them; other windows and tests find them by that name.
@@ -303,6 +306,12 @@ private:
     ProgressFn progressoEm(QProgressBar* bar);
     void iniciarTrabalho(Trabalho t, QList<QWidget*> manterAtivos = {});
     void terminarTrabalho();
+    // Disables or enables one control, the focus staying where it is.
+    void ligar(QWidget* w, bool enabled);
+    // Hides a panel over the bank; the focus, when it was in the panel, goes to `destino`.
+    void fecharPainelFocando(QWidget* painel, QWidget* destino);
+    // Tells the screen reader the result of `feito`'s work on the control the operator is on.
+    void anunciar(QWidget* feito, const QString& words);
     void atualizarCadastroPrincipal();
 
     // ---- printing (generateprintwindow_print.cpp) ----
@@ -328,6 +337,7 @@ private:
 
     Trabalho m_trabalho = Trabalho::Nenhum;
     QList<QPair<QWidget*, bool>> m_estadoAntes;  // enabled states saved for the run
+    QPointer<QWidget> m_focoAntes;               // the control that started the run
     bool m_shown = false;
     bool m_novaBase = false;         // a recreation finished since the panel opened
     bool m_fecharPainelAoParar = false;

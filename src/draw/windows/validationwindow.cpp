@@ -11,6 +11,7 @@
 #include "platform/widgets/grid.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/reportpreview.h"
+#include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
 
 #include <QApplication>
@@ -424,6 +425,8 @@ void TForm_validar::Button7Click()
         for (QLineEdit* e : {ed_comprador, ed_telefone, ed_endereco, ed_cidade})
             e->clear();
     ED_CARTELA->setFocus();
+    // The operator goes on from the card field, which tells what was just validated.
+    announce(ED_CARTELA, t("Última Validada: ") + LBL_ULTIMA_VALID->text());
 }
 
 void TForm_validar::lockType()

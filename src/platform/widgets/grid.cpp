@@ -13,6 +13,17 @@ class RecordGrid : public QTableView {
 public:
     using QTableView::QTableView;
 
+    // Qt tells a screen reader that the new current record has the focus even when the grid
+    // has not (a record the program chose while the operator is on a button): only the grid
+    // in use says so.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        if (hasFocus())
+            QTableView::currentChanged(current, previous);
+        else
+            QAbstractItemView::currentChanged(current, previous);
+    }
+
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {

@@ -11,9 +11,11 @@
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
 #include "platform/widgets/firstshow.h"
+#include "platform/widgets/focushold.h"
 #include "platform/widgets/imagebutton.h"
 #include "printmodule/package.h"
 #include "platform/widgets/richtext.h"
+#include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
 #include "raffle/rafflerecords.h"
 #include "app/tables.h"
@@ -1099,7 +1101,11 @@ void TForm_rifa::Button5Click()
     if (m_busy)
         return;
     m_busy = true;
-    Button5->setEnabled(false);
+    {
+        // RECRIAR keeps the focus, disabled, for the run.
+        const widgets::FocusHold hold(this);
+        Button5->setEnabled(false);
+    }
     RebuildResult r;
     {
         WaitCursor wait;
@@ -1114,7 +1120,17 @@ void TForm_rifa::Button5Click()
     }
     Button5->setEnabled(true);
     m_busy = false;
+    widgets::returnFocus(Button5);
     showNotices(r.notices);
+    if (r.changed)
+        widgets::announce(Button5, ED_QT->accessibleName() + QStringLiteral(": ") + ED_QT->text());
+}
+
+bool TForm_rifa::focusNextPrevChild(bool next)
+{
+    if (widgets::FocusHold::holds(this))
+        return true;
+    return QDialog::focusNextPrevChild(next);
 }
 
 void TForm_rifa::BitBtn2Click()

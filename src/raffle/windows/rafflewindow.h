@@ -202,6 +202,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Refused while work holds the focus (see widgets::FocusHold).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildRecordSide();

@@ -16,6 +16,7 @@
 #include "platform/widgets/entermoves.h"
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/grid.h"
+#include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
 
 #include <QComboBox>
@@ -353,6 +354,15 @@ void TForm_caixa::BitBtn1Click()
         ed_descr->setFocus();
     }
     showNotices(r.notices);
+    // The next entry starts in the description, which tells the totals the entry changed.
+    if (r.done)
+        announce(ed_descr, totais());
+}
+
+QString TForm_caixa::totais() const
+{
+    return QStringLiteral("Total de Crédito: %1. Total de Débito: %2. Saldo caixa total: %3")
+        .arg(LBL_CRE->text(), LBL_DEB->text(), LBL_SALDO_TOTAL->text());
 }
 
 void TForm_caixa::Alterar1Click()
@@ -378,6 +388,8 @@ void TForm_caixa::Excluir1Click()
     if (r.done)
         Ativar_evento(salesState().CodigoEvento);
     showNotices(r.notices);
+    if (r.done)
+        announce(DBGrid4, totais());
 }
 
 void TForm_caixa::BTN_EXCLUIRClick()

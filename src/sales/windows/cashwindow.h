@@ -60,6 +60,8 @@ protected:
 private:
     void limparLancamento();
     void mostrarTotais(qint64 credito, qint64 debito);
+    // The three totals as the screen shows them, for a screen reader.
+    QString totais() const;
     bool novoPendente() const;
     int lancamentoSelecionado() const;
     SalesGridModel* m_grid = nullptr;

@@ -9,7 +9,9 @@
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/firstshow.h"
+#include "platform/widgets/focushold.h"
 #include "platform/widgets/grid.h"
+#include "platform/widgets/spoken.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -209,6 +212,10 @@ void TForm_Gerencia::DBNavigator1Click(NavButton button)
     case NbLast: DS_GER->last(); break;
     }
     aplicarRegraEdicao();
+    // The fields that show the event are disabled on the default one, and Tab skips them
+    // there: the button pressed tells where it arrived.
+    announce(navButtons[button], QStringLiteral("Evento para o Cliente: %1. Data da Criação: %2")
+                                     .arg(DBEdit1->text(), DBDateEdit1->text()));
 }
 
 void TForm_Gerencia::estadoNavegacao()
@@ -297,14 +304,20 @@ void TForm_Gerencia::BTN_NOVOClick()
     }
     PastaNovoEvento = choice.pasta;
 
-    estadoNavegacao();
-    DBEdit1->setEnabled(false);
-    DBDateEdit1->setEnabled(false);
-    DBNavigator1->setEnabled(false);
     showNotice(plainNotice(QStringLiteral("Aguarde todo o processo de Criação e Preparação...")));
-    BTN_EXCLUIR->setEnabled(false);
-    btn_conectar->setEnabled(false);
-    BTN_NOVO->setEnabled(false);
+    // "Gravar Evento" keeps the focus, disabled, while the event is made, and has it again
+    // after: the controls disabled meanwhile do not pass it along.
+    QPointer<QWidget> start = focusWidget();
+    {
+        const FocusHold hold(this);
+        estadoNavegacao();
+        DBEdit1->setEnabled(false);
+        DBDateEdit1->setEnabled(false);
+        DBNavigator1->setEnabled(false);
+        BTN_EXCLUIR->setEnabled(false);
+        btn_conectar->setEnabled(false);
+        BTN_NOVO->setEnabled(false);
+    }
     m_busy = true;
 
     EventOutcome r;
@@ -312,14 +325,25 @@ void TForm_Gerencia::BTN_NOVOClick()
         WaitCursor wait;
         r = CriarEvento();
     }
-    ProgressBar1->setVisible(false);
     m_busy = false;
-    BTN_EXCLUIR->setEnabled(true);
-    btn_conectar->setEnabled(true);
-    BTN_NOVO->setEnabled(true);
-    DBNavigator1->setEnabled(true);
-    aplicarRegraEdicao();
+    {
+        const FocusHold hold(this);
+        ProgressBar1->setVisible(false);
+        BTN_EXCLUIR->setEnabled(true);
+        btn_conectar->setEnabled(true);
+        BTN_NOVO->setEnabled(true);
+        DBNavigator1->setEnabled(true);
+        aplicarRegraEdicao();
+    }
+    returnFocus(start);
     showNotices(r.notices);
+}
+
+bool TForm_Gerencia::focusNextPrevChild(bool next)
+{
+    if (FocusHold::holds(this))
+        return true;
+    return QDialog::focusNextPrevChild(next);
 }
 
 EventOutcome TForm_Gerencia::CriarEvento()

@@ -64,6 +64,8 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // Refused while work holds the focus (see widgets::FocusHold).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void aplicarRegraEdicao();

@@ -98,7 +98,7 @@ void TForm_gerar_imp::bt_gerarClick()
         WaitCursor wait;
         r = bank.generate(chance, quantity, state.ModoTrabalho, controleDaGeracao(false));
     }
-    btn_parar->setEnabled(false);
+    ligar(btn_parar, false);
     terminarTrabalho();
     if (r.outcome == RunOutcome::Stopped) {
         prog_g->setValue(0);
@@ -110,6 +110,9 @@ void TForm_gerar_imp::bt_gerarClick()
     showNotices(r.notices);
     const int livres = ED_SALDOATUAL->text().toInt() - Lbl_totalCart->text().toInt();
     Edit7->setText(QString::number(std::max(livres, 0)));
+    const QRadioButton* radio = chance == 2 ? RadioButton2 : chance == 3 ? RadioButton3 : RadioButton1;
+    const QLabel* count = chance == 2 ? LBL_TOTAL_C2 : chance == 3 ? LBL_TOTAL_C3 : LBL_TOTAL_C1;
+    anunciar(bt_gerar, QStringLiteral("Saldo Atual: %1. %2: %3").arg(ED_SALDOATUAL->text(), radio->accessibleName(), count->text()));
 }
 
 // ---------------------------------------------------------------------------
@@ -142,6 +145,7 @@ void TForm_gerar_imp::bt_ExcluirClick()
     }
     showNotices(r.notices);
     Prog_D->setValue(0);
+    anunciar(bt_Excluir, QStringLiteral("Saldo Atual: ") + ED_SALDOATUAL->text());
 }
 
 void TForm_gerar_imp::Button8Click()
@@ -154,13 +158,20 @@ void TForm_gerar_imp::Button8Click()
         dialogs->showMessage(ProcessoCancelado);
         return;
     }
-    ApagarDuplaTripla(quint8(Panel_zerarTag));
-    Panel_zerar->hide();
+    const int chance = Panel_zerarTag;
+    ApagarDuplaTripla(quint8(chance));
+    QRadioButton* radio = chance == 2 ? RadioButton2 : chance == 3 ? RadioButton3 : RadioButton1;
+    // The panel came from the chance's own menu: the focus goes back to that chance.
+    fecharPainelFocando(Panel_zerar, radio);
+    if (chance == 2 || chance == 3)
+        anunciar(Button8, QStringLiteral("%1: %2").arg(radio->accessibleName(),
+                                                       (chance == 2 ? LBL_TOTAL_C2 : LBL_TOTAL_C3)->text()));
 }
 
 void TForm_gerar_imp::Button9Click()
 {
-    Panel_zerar->hide();
+    const int chance = Panel_zerarTag;
+    fecharPainelFocando(Panel_zerar, chance == 2 ? RadioButton2 : chance == 3 ? RadioButton3 : RadioButton1);
     Panel_zerarTag = 0;
 }
 
@@ -216,6 +227,7 @@ void TForm_gerar_imp::BTN_RECRIARClick()
     bingo()->tabcart->close();
     LBL_SALDO_RECRIAR->setText(ED_SALDOATUAL->text());
     BASEDADOS();
+    anunciar(BTN_RECRIAR, QStringLiteral("O Limite é até seu Saldo Atual: ") + LBL_SALDO_RECRIAR->text());
 }
 
 void TForm_gerar_imp::BitBtn1Click()
@@ -279,6 +291,9 @@ void TForm_gerar_imp::BitBtn1Click()
         LBL_TOTAL_C3->setText(QString::number(c.chance3));
     } catch (const DbError&) {
     }
+    anunciar(BitBtn1, QStringLiteral("%1: %2. %3: %4. %5: %6")
+                          .arg(RadioButton1->accessibleName(), LBL_TOTAL_C1->text(), RadioButton2->accessibleName(),
+                               LBL_TOTAL_C2->text(), RadioButton3->accessibleName(), LBL_TOTAL_C3->text()));
     // A close asked for during the run waited for the run to end.
     if (m_fecharPainelAoParar && r.outcome != RunOutcome::Completed)
         Panel_recriar->hide();
@@ -344,6 +359,8 @@ void TForm_gerar_imp::Btn_prepararClick()
     } else if (r.focusQuantity) {
         Edit7->setFocus();
     }
+    if (r.outcome == O::Prepared || r.outcome == O::Corrected)
+        anunciar(Btn_preparar, Label39->text() + QLatin1Char(' ') + Lbl_totalCart->text());
 }
 
 void TForm_gerar_imp::Btn_zerarClick()
@@ -373,6 +390,8 @@ void TForm_gerar_imp::Btn_zerarClick()
         Btn_preparar->setEnabled(true);
     }
     showNotices(r.notices);
+    if (r.outcome == PreparationResult::Outcome::Released)
+        anunciar(Btn_zerar, Label39->text() + QLatin1Char(' ') + Lbl_totalCart->text());
 }
 
 } // namespace orb::cards

@@ -1,0 +1,354 @@
+// What an operator who cannot see the screen hears of the card work, the validation, the
+// events list, the cash book and the raffle's base: each press, made from the keyboard, tells its result on the control the operator
+// is on, and no other control claims the focus meanwhile, however many the work disables.
+
+#include "../../draw/drawfixture.h"
+#include "../../app/eventtestutil.h"
+#include "app/manager/windows/eventswindow.h"
+#include "app/scrambler.h"
+#include "app/windows/windowregistry.h"
+#include "cards/windows/cardwindows.h"
+#include "cards/windows/generateprintwindow.h"
+#include "draw/windows/drawwindows.h"
+#include "draw/windows/validationwindow.h"
+#include "heardevents.h"
+#include "raffle/raffleblocks.h"
+#include "raffle/windows/rafflewindow.h"
+#include "raffle/windows/rafflewindows.h"
+#include "sales/windows/cashwindow.h"
+#include "windowsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::platform;
+using namespace orb::app;
+using namespace orb::cards;
+using namespace orb::test;
+
+namespace {
+
+// A bank of 400 cards, 50 of them with chance-2 grids, the first 100 prepared for an active
+// bingo with prizes, and a second event in the list.
+struct App : ManagerApp {
+    App()
+    {
+        makeBank(*tdm.Database1, 20, 400, 100, 50);
+        tdm.Database1->exec(QStringLiteral("UPDATE identifica SET Total_premio=?, Situacao='Bingo Ativo'"), {storedCount(5)});
+        form.tabIdent->close();
+        form.tabIdent->open();
+        form.AtivarModeloBingo();
+        tdm.Database2->exec(QStringLiteral("UPDATE Event_ger SET DATA_CR='2026-01-05'"));
+        addEventRecord(tdm, QStringLiteral("Festa Junina"), QStringLiteral("BINGO_02"));
+    }
+};
+
+// A window made ready for one press: the control pressed, and the one the operator is on after.
+struct Press {
+    std::unique_ptr<QWidget> window;
+    QWidget* start = nullptr;
+    QWidget* end = nullptr;
+};
+
+Press prepareCards(App& app)
+{
+    auto* w = new TForm_gerar_imp(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "Btn_preparar"), find(w, "Edit7")};
+    w->show();
+    find<QLineEdit>(w, "Edit7")->setText(QStringLiteral("200"));
+    return p;
+}
+
+Press generateCards(App& app)
+{
+    cardBankState() = {};
+    auto* w = new TForm_gerar_imp(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "bt_gerar"), find(w, "bt_gerar")};
+    w->show();
+    find<QRadioButton>(w, "RadioButton1")->click();
+    find<QRadioButton>(w, "RDB_TIPO2")->click();
+    find<QPushButton>(w, "Button7")->click();
+    find<QLineEdit>(w, "Edit2")->setText(QStringLiteral("60"));
+    return p;
+}
+
+Press releaseCards(App& app)
+{
+    auto* w = new TForm_gerar_imp(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "Btn_zerar"), find(w, "Btn_zerar")};
+    w->show();
+    app.services.dialogs.answers = {Yes};
+    return p;
+}
+
+Press deleteAllCards(App& app)
+{
+    auto* w = new TForm_gerar_imp(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "bt_Excluir"), find(w, "bt_Excluir")};
+    w->show();
+    app.services.dialogs.answers = {Yes};
+    return p;
+}
+
+// The deletion panel opens from the chance's menu and closes after its work: the operator is
+// back on that chance.
+Press deleteChance2(App& app)
+{
+    auto* w = new TForm_gerar_imp(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "Button8"), find(w, "RadioButton2")};
+    w->show();
+    find<QAction>(w, "ApagarTodasasCartelasChancesDupla1")->trigger();
+    app.services.dialogs.answers = {Yes};
+    return p;
+}
+
+Press validateBatch(App& app)
+{
+    auto* w = static_cast<draw::TForm_validar*>(createWindow(QStringLiteral("TForm_validar"), &app.form));
+    Press p{std::unique_ptr<QWidget>(w), w->Button7, w->ED_CARTELA};
+    w->show();
+    w->CMB_TIPO->setCurrentIndex(0);
+    // Leaving an empty card field checks nothing; the batch is then made ready as the check
+    // makes it, for "Validar" to write.
+    w->Button7->setFocus();
+    w->ED_CARTELA->setText(QStringLiteral("10-12"));
+    w->validation().check(w->ED_CARTELA->text());
+    return p;
+}
+
+Press moveEvents(App&, TForm_Gerencia::NavButton button, int from)
+{
+    auto* w = new TForm_Gerencia;
+    Press p{std::unique_ptr<QWidget>(w), w->navButtons[button], w->navButtons[button]};
+    w->show();
+    w->DS_GER->setRecNo(from);
+    return p;
+}
+
+Press bookCashEntry(App& app)
+{
+    app.tdm.Database2->exec(QStringLiteral("INSERT INTO Cad_cx (Nome_evento) VALUES ('Quermesse')"));
+    auto* w = new sales::TForm_caixa;
+    Press p{std::unique_ptr<QWidget>(w), w->BitBtn1, w->ed_descr};
+    w->show();
+    w->cmb_evento->setCurrentIndex(0);
+    emit w->cmb_evento->activated(0);
+    w->ed_descr->setText(QStringLiteral("lanche"));
+    w->ed_valor->setText(QStringLiteral("12,50"));
+    w->cmb_tipo->setCurrentIndex(w->cmb_tipo->findText(QStringLiteral("D")));
+    w->CMB_CATEGORIA->setCurrentIndex(w->CMB_CATEGORIA->findText(QStringLiteral("Diversos")));
+    return p;
+}
+
+// RECRIAR disables itself for the run.
+Press rebuildRaffleBase(App& app)
+{
+    raffle::raffleState() = raffle::RaffleState();
+    app.tdm.Database1->exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
+    auto* w = new raffle::TForm_rifa(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), w->Button5, w->Button5};
+    w->show();
+    QTest::keyClick(w->DBEdit1, Qt::Key_F10);
+    w->ComboBox3->setCurrentIndex(0);
+    emit w->ComboBox3->activated(0);
+    return p;
+}
+
+} // namespace
+
+class TestHeardCardWork : public QObject {
+    Q_OBJECT
+
+    static void activate(QWidget* w)
+    {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerCardWindows();
+        draw::registerDrawWindows();
+        raffle::registerRaffleWindows();
+    }
+
+    void resultIsHeardWhereTheOperatorIs_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("Preparar") << "prepare"
+                                  << "Cartelas Preparadas para esse Bingo: 300";
+        QTest::newRow("+ Gerar mais Cartelas +") << "generate"
+                                                 << "Saldo Atual: 460. Tipo Tradicional ( Chance única ): 460";
+        QTest::newRow("Zerar") << "release"
+                               << "Cartelas Preparadas para esse Bingo: 0";
+        QTest::newRow("Excluir Todas") << "delete all"
+                                       << "Saldo Atual: 0";
+        QTest::newRow("CONFIRMAR deleting chance 2") << "delete chance 2"
+                                                     << "Tipo Chance Dupla: 000";
+        QTest::newRow("Validar a batch") << "validate"
+                                         << "Última Validada: 10-12";
+        QTest::newRow("events: next") << "next event"
+                                      << "Evento para o Cliente: Festa Junina. Data da Criação: 10/01/26";
+        QTest::newRow("events: prior") << "prior event"
+                                       << "Evento para o Cliente: Evento Bingo Padrão. Data da Criação: 05/01/26";
+        QTest::newRow("events: last") << "last event"
+                                      << "Evento para o Cliente: Festa Junina. Data da Criação: 10/01/26";
+        QTest::newRow("cash book INCLUIR") << "book"
+                                           << "Total de Crédito: R$ 0,00. Total de Débito: R$ 12,50. "
+                                              "Saldo caixa total: R$ -12,50";
+        QTest::newRow("raffle base RECRIAR") << "raffle base"
+                                             << "Contador: 1000";
+    }
+
+    void resultIsHeardWhereTheOperatorIs()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, words);
+        App app;
+        Press p;
+        if (action == QLatin1String("prepare"))
+            p = prepareCards(app);
+        else if (action == QLatin1String("generate"))
+            p = generateCards(app);
+        else if (action == QLatin1String("release"))
+            p = releaseCards(app);
+        else if (action == QLatin1String("delete all"))
+            p = deleteAllCards(app);
+        else if (action == QLatin1String("delete chance 2"))
+            p = deleteChance2(app);
+        else if (action == QLatin1String("validate"))
+            p = validateBatch(app);
+        else if (action == QLatin1String("next event"))
+            p = moveEvents(app, TForm_Gerencia::NbNext, 1);
+        else if (action == QLatin1String("prior event"))
+            p = moveEvents(app, TForm_Gerencia::NbPrior, 2);
+        else if (action == QLatin1String("book"))
+            p = bookCashEntry(app);
+        else if (action == QLatin1String("raffle base"))
+            p = rebuildRaffleBase(app);
+        else
+            p = moveEvents(app, TForm_Gerencia::NbLast, 1);
+        activate(p.window.get());
+        p.start->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), p.start);
+
+        HeardEvents heard;
+        QTest::keyClick(p.start, Qt::Key_Space);
+
+        const QStringList told = heard.descriptionsOf(p.end);
+        QVERIFY2(!told.isEmpty(), qPrintable(app.services.dialogs.texts().join(QLatin1Char('|'))));
+        QCOMPARE(told.last(), words);
+        const QStringList others = heard.focusClaimedBesides(p.end);
+        QVERIFY2(others.isEmpty(), qPrintable(others.join(QStringLiteral(", "))));
+        QCOMPARE(QApplication::focusWidget(), p.end);
+    }
+
+    // The work-mode and deletion panels close over the bank: the focus stays by the work, not
+    // carried on to the next control in the window's chain (the print side's first choice).
+    void panelClosedFromTheKeyboardLeavesTheFocusByTheWork_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("landsOn");
+        QTest::newRow("work mode CONFIRMAR: the quantity to generate") << "Panel_aviso_tipo"
+                                                                       << "Button7"
+                                                                       << "Edit2";
+        QTest::newRow("deletion CANCELAR: the chance it came from") << "Panel_zerar"
+                                                                    << "Button9"
+                                                                    << "RadioButton2";
+    }
+
+    void panelClosedFromTheKeyboardLeavesTheFocusByTheWork()
+    {
+        QFETCH(QString, panel);
+        QFETCH(QString, pressed);
+        QFETCH(QString, landsOn);
+        App app;
+        cardBankState() = {};
+        TForm_gerar_imp w(&app.form);
+        w.show();
+        activate(&w);
+        if (panel == QLatin1String("Panel_aviso_tipo")) {
+            find<QRadioButton>(&w, "RadioButton1")->click();
+            find<QRadioButton>(&w, "RDB_TIPO1")->click();
+        } else {
+            find<QAction>(&w, "ApagarTodasasCartelasChancesDupla1")->trigger();
+        }
+        QWidget* button = find(&w, pressed.toLatin1());
+        QWidget* target = find(&w, landsOn.toLatin1());
+        button->setFocus(Qt::TabFocusReason);
+
+        HeardEvents heard;
+        QTest::keyClick(button, Qt::Key_Space);
+        QVERIFY(!find(&w, panel.toLatin1())->isVisible());
+        QCOMPARE(QApplication::focusWidget(), target);
+        QCOMPARE(heard.focusClaimedBesides(target), QStringList());
+    }
+
+    // Making an event disables the window's buttons for the run: "Gravar Evento" keeps the
+    // focus through it, and no control it disables is heard.
+    void eventCreationKeepsTheFocusOnItsButton()
+    {
+        App app;
+        TForm_Gerencia w;
+        w.show();
+        activate(&w);
+        w.BTN_NOVO->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.BTN_NOVO, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), w.DBEdit1);
+        QTest::keyClicks(w.DBEdit1, QStringLiteral("Quermesse"));
+        w.BTN_NOVO->setFocus(Qt::TabFocusReason);
+
+        HeardEvents heard;
+        QTest::keyClick(w.BTN_NOVO, Qt::Key_Space);
+        QCOMPARE(w.BTN_NOVO->text(), QStringLiteral("CRIAR NOVO"));
+        QVERIFY(w.BTN_NOVO->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w.BTN_NOVO);
+        const QStringList others = heard.focusClaimedBesides(w.BTN_NOVO);
+        QVERIFY2(others.isEmpty(), qPrintable(others.join(QStringLiteral(", "))));
+    }
+
+    // PARAR pressed during a generation is disabled when the run ends: the focus goes back to
+    // the button that started the run, the only control heard.
+    void stoppedGenerationGivesTheFocusBackToItsStart()
+    {
+        App app;
+        cardBankState() = {};
+        TForm_gerar_imp w(&app.form);
+        w.show();
+        find<QRadioButton>(&w, "RadioButton1")->click();
+        find<QRadioButton>(&w, "RDB_TIPO2")->click();
+        find<QPushButton>(&w, "Button7")->click();
+        find<QLineEdit>(&w, "Edit2")->setText(QStringLiteral("3000"));
+        activate(&w);
+        auto* gerar = find<QPushButton>(&w, "bt_gerar");
+        auto* parar = find<QPushButton>(&w, "btn_parar");
+        gerar->setFocus(Qt::TabFocusReason);
+        app.services.dialogs.answers = {Yes, Yes};
+
+        HeardEvents heard;
+        QTimer::singleShot(0, &w, [parar] {
+            parar->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(parar, Qt::Key_Space);
+        });
+        QTest::keyClick(gerar, Qt::Key_Space);
+        QVERIFY(app.services.dialogs.texts().contains(QStringLiteral("Deseja PARAR o processo de Criação das cartelas?")));
+        QVERIFY(!parar->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), gerar);
+        QCOMPARE(heard.focusClaimedBesides(gerar), QStringList{QStringLiteral("QPushButton «PARAR»")});
+        QVERIFY(heard.descriptionsOf(gerar).last().startsWith(QStringLiteral("Saldo Atual: ")));
+    }
+};
+
+QTEST_MAIN(TestHeardCardWork)
+#include "tst_heardcardwork.moc"
