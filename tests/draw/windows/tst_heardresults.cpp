@@ -312,6 +312,8 @@ private slots:
             QTest::keyClick(grid, Qt::Key_Right);
             QCOMPARE(grid->currentIndex(), grid->model()->index(1, 1));
             QCOMPARE(QApplication::focusWidget(), grid);
+            if (!qEnvironmentVariableIsEmpty("ORB_SHOT_CHECK_FOCUS"))
+                c->grab().save(qEnvironmentVariable("ORB_SHOT_CHECK_FOCUS"));
             QAccessibleInterface* cell = g->tableInterface()->cellAt(1, 1);
             QCOMPARE(cell->text(QAccessible::Name), two(card[5]) + QStringLiteral(", sorteada"));
             // Tab leaves the numbers for the chance box, and comes back; nothing else is
