@@ -1,6 +1,7 @@
 #pragma once
-// How the board of numbers looks wherever it is shown: the verification window and the
-// public display paint the same balls and the same three states.
+// How the board of numbers looks and is heard wherever it is shown: the verification window
+// and the public display paint the same balls and the same three states, and say them in the
+// same words.
 #include "draw/verification.h"
 
 #include <QLabel>
@@ -22,6 +23,26 @@ inline void setColour(QLabel* l, const QColor& c)
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, c);
     l->setPalette(p);
+}
+
+// What a screen reader says for a number of the board: the colour is the only other sign
+// that it was called, so the words say it too. Not called: the number alone.
+inline QString boardCellName(int number, BoardColour c)
+{
+    const QString n = QStringLiteral("Pedra %1").arg(number, 2, 10, QLatin1Char('0'));
+    if (c == BoardColour::Yellow)
+        return n + QStringLiteral(", sorteada por último");
+    return c == BoardColour::Lime ? n + QStringLiteral(", sorteada") : n;
+}
+
+// Paints a number of the board in its state and names it for it. A name is sent to a screen
+// reader each time it is set, so only a change sets it.
+inline void showBoardCell(QLabel* l, int number, BoardColour c)
+{
+    setColour(l, boardColour(c));
+    const QString name = boardCellName(number, c);
+    if (l->accessibleName() != name)
+        l->setAccessibleName(name);
 }
 
 // A round ball lit from the upper left, behind a number of the board.

@@ -8,6 +8,7 @@
 #include "platform/widgets/builders.h"
 #include "platform/widgets/choicebox.h"
 #include "platform/widgets/grid.h"
+#include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
 
 #include <QAbstractTableModel>
@@ -67,6 +68,15 @@ void paintLabel(QLabel* l, const QColor& background)
                          .arg(background.name()));
 }
 
+// What a number of the card says: whether it was called is shown in blue only.
+QString numberWords(int number, bool called)
+{
+    if (number <= 0)
+        return {};
+    const QString n = QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+    return called ? n + QStringLiteral(", sorteada") : n;
+}
+
 // The board the check reads: the one verification's, or nothing called.
 std::array<BoardColour, 76> currentBoard()
 {
@@ -77,6 +87,42 @@ std::array<BoardColour, 76> currentBoard()
 }
 
 } // namespace
+
+// The card's numbers as the keyboard and a screen reader reach them: a grid over the painted
+// card, row by row as the card shows them, whose cells speak their number and whether it was
+// called. It paints nothing of its own but the cell in focus; the labels beneath show the card.
+class CardNumbersModel : public QAbstractTableModel {
+public:
+    CardNumbersModel(int perColumn, QObject* parent) : QAbstractTableModel(parent), m_rows(perColumn) {}
+
+    void show(const CardCheck& c)
+    {
+        m_words.fill(QString());
+        for (int i = 0; i < c.n && i < 25; ++i)
+            m_words[size_t(i)] = numberWords(c.numbers[size_t(i)], c.colours[size_t(i)] == CheckColour::Blue);
+        emit dataChanged(index(0, 0), index(m_rows - 1, 4), {Qt::AccessibleTextRole});
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 5; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        // The labels are filled down the columns.
+        const int i = index.column() * m_rows + index.row();
+        if (role != Qt::AccessibleTextRole || !index.isValid() || i >= 25)
+            return {};
+        return m_words[size_t(i)];
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 5)
+            return QString(QLatin1Char("BINGO"[section]));
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+
+private:
+    int m_rows;
+    std::array<QString, 25> m_words{};
+};
 
 // ---- the check window ----
 
@@ -119,6 +165,9 @@ TForm_conf::TForm_conf(QWidget* parent) : QDialog(parent)
     for (QWidget* w : std::initializer_list<QWidget*>{Shape3, LBL_TL_FALTAM, Label5})
         w->hide();
     Label4->clear();
+    // The numbers first, then the chance; Tab goes round the two.
+    for (QTableView* g : m_grids)
+        setTabOrder(g, CMB_TIPO);
 
     connect(CMB_TIPO, &QComboBox::activated, this, &TForm_conf::CMB_TIPOCloseUp);
 }
@@ -143,8 +192,54 @@ QFrame* TForm_conf::panel(int modelo, const char* name, int top, int perColumn, 
         paintLabel(l, Silver);
         labels[i] = l;
     }
+    auto* model = new CardNumbersModel(perColumn, p);
+    auto* grid = new QTableView(p);
+    grid->setObjectName(QStringLiteral("Grid_%1").arg(modelo));
+    grid->setAccessibleName(QStringLiteral("Números da cartela"));
+    grid->setModel(model);
+    grid->setGeometry(8, 40, 5 * 62, perColumn * 44);
+    grid->horizontalHeader()->setMinimumSectionSize(1);
+    grid->horizontalHeader()->setDefaultSectionSize(62);
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setDefaultSectionSize(44);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setShowGrid(false);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    // The arrows move inside the card; Tab leaves it.
+    grid->setTabKeyNavigation(false);
+    grid->setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"
+                                       "QTableView::item { background: transparent; }"
+                                       "QTableView::item:focus { border: 3px solid #e02020; }"));
+    grid->viewport()->setAutoFillBackground(false);
+    m_grids[modelo == 25 ? 1 : modelo == 15 ? 2 : 0] = grid;
+    m_models[modelo == 25 ? 1 : modelo == 15 ? 2 : 0] = model;
     p->hide();
     return p;
+}
+
+QTableView* TForm_conf::numbersGrid() const
+{
+    for (QTableView* g : m_grids)
+        if (g->parentWidget()->isVisibleTo(this))
+            return g;
+    return nullptr;
+}
+
+void TForm_conf::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // The card is what the check is for: the focus starts on its numbers, which say the card
+    // and what it still misses.
+    if (QTableView* g = numbersGrid()) {
+        if (!g->currentIndex().isValid())
+            g->setCurrentIndex(g->model()->index(0, 0));
+        g->setFocus();
+    }
 }
 
 void TForm_conf::exibir_conf(const QString& cartela)
@@ -167,6 +262,8 @@ void TForm_conf::exibir_conf(const QString& cartela)
         return;
     }
     LBL_CARTELACONF->setText(c.cardText);
+    const int at = modelo == 25 ? 1 : modelo == 15 ? 2 : 0;
+    m_models[size_t(at)]->show(c);
     QLabel* const* labels = modelo == 25 ? CF25_.data() : modelo == 15 ? CF15_.data() : CF_.data();
     for (int i = 0; i < c.n; ++i) {
         const int v = c.numbers[size_t(i)];
@@ -181,6 +278,14 @@ void TForm_conf::exibir_conf(const QString& cartela)
     Label5->setVisible(!c.missingText.isEmpty());
     if (c.notice)
         showNotice(*c.notice);
+    // Told where the operator is; before the window shows, on the numbers, where it starts.
+    QString words = spokenValue(LBL_CARTELACONF);
+    if (c.countVisible)
+        words += QStringLiteral(". ") + spokenValue(LBL_TL_FALTAM);
+    else if (!c.notice && !c.missingText.isEmpty())
+        words += QStringLiteral(". ") + c.missingText;
+    QWidget* here = isVisible() && focusWidget() ? focusWidget() : m_grids[size_t(at)];
+    announce(here, words);
 }
 
 void TForm_conf::FormKeyDown()

@@ -16,6 +16,7 @@ namespace orb::draw {
 
 class TForm_conferencia;
 class QuinaModel;
+class CardNumbersModel;
 
 class TForm_conf : public QDialog {
     Q_OBJECT
@@ -39,12 +40,17 @@ public:
     void exibir_conf(const QString& cartela);
     void FormKeyDown();        // F7
     void CMB_TIPOCloseUp();
+    // The numbers of the card on show, as the keyboard reaches them; nullptr before a card shows.
+    QTableView* numbersGrid() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     QFrame* panel(int modelo, const char* name, int top, int perColumn, QLabel** labels, const char* prefix);
+    std::array<QTableView*, 3> m_grids{};          // models 20, 25 and 15
+    std::array<CardNumbersModel*, 3> m_models{};
 };
 
 // `TForm_conferencia.Image20Click`: the check of the selected card of the ranking on show,

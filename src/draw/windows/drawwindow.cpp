@@ -7,8 +7,10 @@
 #include "platform/storage/database.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -182,6 +184,23 @@ QLabel* numberOn(QLabel* ball, const char* name, int pixelSize, const QColor& co
     return l;
 }
 
+// The drawn balls. Each new ball becomes the current item, the one "Voltar Pedra" takes back;
+// Qt tells a screen reader that item has the focus even while the keyboard is on the knob, and
+// two controls focused at once are both read. Only while the list has the focus is it so.
+class DrawnBallsList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        if (hasFocus())
+            QListWidget::currentChanged(current, previous);
+        else
+            QAbstractItemView::currentChanged(current, previous);
+    }
+};
+
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, const QRect& r)
 {
     auto* b = new QCheckBox(text, parent);
@@ -246,7 +265,7 @@ void TForm_sorteio::buildUi()
     Image11->raise();
     image15->raise();
 
-    ListBox1 = new QListWidget(this);
+    ListBox1 = new DrawnBallsList(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setAccessibleName(QStringLiteral("Pedras sorteadas"));
     ListBox1->setGeometry(345, 45, 150, 530);
@@ -479,8 +498,32 @@ void TForm_sorteio::setFullPanel(bool on)
 void TForm_sorteio::tell(const DrawOutcome& o)
 {
     sync();
-    showNotices(o.notices);
+    showBoxes(o.notices);
     sync();
+}
+
+void TForm_sorteio::showBoxes(const QList<Notice>& notices)
+{
+    ++m_boxesOpen;
+    showNotices(notices);
+    --m_boxesOpen;
+    sayPending();
+}
+
+void TForm_sorteio::say(QWidget* control, const QString& words)
+{
+    m_pending = {control, words};
+}
+
+void TForm_sorteio::sayPending()
+{
+    // A screen reader would speak over the box the operator is reading; the words wait for it
+    // to close. The ball lands on a timer, so a box opened meanwhile may still be open.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!m_pending.control || m_boxesOpen > 0 || (modal && modal != this))
+        return;
+    announce(m_pending.control, m_pending.words);
+    m_pending = {};
 }
 
 // ---- handlers ----
@@ -498,12 +541,25 @@ void TForm_sorteio::Lbl_ligaMouseMove()
 
 void TForm_sorteio::Timer1Timer()
 {
-    tell(m_draw->fallStep());
+    const DrawOutcome o = m_draw->fallStep();
+    if (o.done) {
+        // The ball has landed: told on the knob that drew it, as the screen shows it.
+        sync();
+        say(Lbl_liga, spokenValue(Lbl_pedra) + QStringLiteral(". ") + spokenValue(Label106));
+    }
+    tell(o);
 }
 
 void TForm_sorteio::B_sorteioClick()
 {
-    tell(m_draw->takeBackSelected(askThroughDialogs()));
+    const DrawView& v = m_draw->view();
+    const QString ball = v.selected >= 0 && v.selected < v.drawnBalls.size() ? v.drawnBalls.at(v.selected).trimmed() : QString();
+    const DrawOutcome o = m_draw->takeBackSelected(askThroughDialogs());
+    if (o.done) {
+        sync();
+        say(B_sorteio, QStringLiteral("Pedra retirada: ") + ball + QStringLiteral(". ") + spokenValue(Label106));
+    }
+    tell(o);
 }
 
 void TForm_sorteio::B_exc_sorteioClick()
@@ -574,7 +630,7 @@ void TForm_sorteio::btn_okClick()
 void TForm_sorteio::BitBtn22Click()
 {
     const DrawOutcome o = m_spin->togglePanel();
-    showNotices(o.notices);
+    showBoxes(o.notices);
     syncSpin();
 }
 
@@ -582,14 +638,14 @@ void TForm_sorteio::BitBtn23Click()
 {
     const DrawOutcome o = m_spin->startSpin(Check_pagas->isChecked());
     syncSpin();
-    showNotices(o.notices);
+    showBoxes(o.notices);
 }
 
 void TForm_sorteio::Timer3Timer()
 {
     const DrawOutcome o = m_spin->spinTick(Check_pagas->isChecked());
     syncSpin();
-    showNotices(o.notices);
+    showBoxes(o.notices);
 }
 
 void TForm_sorteio::Image2Click()
@@ -663,7 +719,7 @@ void TForm_sorteio::done(int r)
     }
     QList<Notice> notices;
     if (!m_draw->mayClose(notices)) {
-        showNotices(notices);
+        showBoxes(notices);
         return;
     }
     Timer1->stop();

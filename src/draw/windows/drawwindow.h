@@ -5,6 +5,7 @@
 #include "draw/balldraw.h"
 #include "draw/verification.h"
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 
 class QCheckBox;
@@ -108,6 +109,12 @@ private:
     void sync();
     void syncSpin();
     void tell(const DrawOutcome& o);
+    // Every box of the window opens here, so what a screen reader is told waits for it.
+    void showBoxes(const QList<platform::Notice>& notices);
+    // Tells a screen reader, on `control`, what it did: once the outcome's boxes are closed
+    // (`tell`), and no other box is open.
+    void say(QWidget* control, const QString& words);
+    void sayPending();
     void unlink();
     void setFullPanel(bool on);
 
@@ -116,6 +123,12 @@ private:
     TForm_conferencia* m_verification = nullptr;
     QTimer* m_blink;
     bool m_shown = false;
+    int m_boxesOpen = 0;
+    struct Words {
+        QPointer<QWidget> control;
+        QString words;
+    };
+    Words m_pending;
 };
 
 } // namespace orb::draw

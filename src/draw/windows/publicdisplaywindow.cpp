@@ -133,8 +133,7 @@ void TForm_telacheia::buildUi()
         auto* lbl = new QLabel(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), img);
         lbl->setObjectName(QStringLiteral("N_%1").arg(n));
         lbl->setAlignment(Qt::AlignCenter);
-        lbl->setAccessibleName(QStringLiteral("Pedra %1").arg(n, 2, 10, QLatin1Char('0')));
-        setColour(lbl, boardColour(BoardColour::Grey));
+        showBoardCell(lbl, n, BoardColour::Grey);
         Img[size_t(n)] = img;
         N[size_t(n)] = lbl;
     }
@@ -416,10 +415,8 @@ void TForm_telacheia::syncBoard()
         return;
     const VerificationView& v = m_conf->view();
     m_display.verificationChanged(*m_conf);
-    for (int n = 1; n <= 75; ++n) {
-        const BoardColour c = v.board[size_t(n)];
-        setColour(N[size_t(n)], boardColour(c));
-    }
+    for (int n = 1; n <= 75; ++n)
+        showBoardCell(N[size_t(n)], n, v.board[size_t(n)]);
     const bool running = v.startCaption == QLatin1String("ZERAR");
     btn_iniciar->setText(running ? QStringLiteral("&Zerar") : QStringLiteral("&Iniciar"));
     btn_iniciar->setAccessibleName(running ? QStringLiteral("Zerar") : QStringLiteral("Iniciar"));

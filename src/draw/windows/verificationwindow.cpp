@@ -16,6 +16,7 @@
 #include "platform/widgets/closebutton.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
 
 #include <QApplication>
@@ -128,11 +129,22 @@ int RankingModel::cartela(int row) const
 
 QVariant RankingModel::data(const QModelIndex& index, int role) const
 {
-    if (!m_conf || role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+    if (!m_conf || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) || !index.isValid() || index.row() >= rowCount())
         return {};
     const ScoringEngine& e = m_conf->engine();
     const int i = rows()[size_t(index.row())];
     const int card = e.cartela(i);
+    if (role == Qt::AccessibleTextRole) {
+        // The points are on no column: every card of a list holds the list's score, shown
+        // above the grid. A row's card number says them, so a row is heard whole.
+        if (index.column() != 0)
+            return {};
+        const int points = m_fewest ? m_conf->figures().lowestScore : m_conf->figures().highestScore;
+        return QStringLiteral("Cartela %1, %2 %3")
+            .arg(cards::cardBarcode(card))
+            .arg(points)
+            .arg(points == 1 ? QStringLiteral("ponto") : QStringLiteral("pontos"));
+    }
     if (index.column() == 0)
         return cards::cardBarcode(card);
     if (index.column() == 3)
@@ -251,8 +263,7 @@ void TForm_conferencia::buildUi()
         lbl->setGeometry(0, 0, 46, 46);
         number.setPixelSize(24);
         lbl->setFont(number);
-        lbl->setAccessibleName(QStringLiteral("Pedra %1").arg(n, 2, 10, QLatin1Char('0')));
-        setColour(lbl, boardColour(BoardColour::Grey));
+        showBoardCell(lbl, n, BoardColour::Grey);
         Img[size_t(n)] = img;
         Lbl_pedras[size_t(n)] = lbl;
     }
@@ -571,10 +582,8 @@ void TForm_conferencia::sync()
     } else {
         Panel_apoio_menospontos->hide();
     }
-    for (int n = 1; n <= 75; ++n) {
-        const BoardColour c = v.board[size_t(n)];
-        setColour(Lbl_pedras[size_t(n)], boardColour(c));
-    }
+    for (int n = 1; n <= 75; ++n)
+        showBoardCell(Lbl_pedras[size_t(n)], n, v.board[size_t(n)]);
     if (ListBox2->count() != v.calledNumbers.size() || (ListBox2->count() && ListBox2->item(ListBox2->count() - 1)->text() != v.calledNumbers.last())) {
         ListBox2->clear();
         ListBox2->addItems(v.calledNumbers);
@@ -693,16 +702,40 @@ void TForm_conferencia::bitbtn15Click()
         tell(m_conf->startOrZero(askThroughDialogs()));
 }
 
-void TForm_conferencia::BitBtn14Click()
+void TForm_conferencia::BitBtn14Click() { callTyped(BitBtn14); }
+
+void TForm_conferencia::BitBtn9Click() { takeBackTyped(BitBtn9); }
+
+void TForm_conferencia::callTyped(QWidget* control)
 {
-    if (m_conf)
-        tell(m_conf->callNumber(Txt_pedra->text()));
+    if (!m_conf)
+        return;
+    const Outcome o = m_conf->callNumber(Txt_pedra->text());
+    tell(o);
+    if (o.done && !m_conf->view().calledNumbers.isEmpty())
+        announce(control, scoreWords(QStringLiteral("Pedra ") + m_conf->view().calledNumbers.last()));
 }
 
-void TForm_conferencia::BitBtn9Click()
+void TForm_conferencia::takeBackTyped(QWidget* control)
 {
-    if (m_conf)
-        tell(m_conf->takeBackNumber(Txt_pedra->text(), askThroughDialogs()));
+    if (!m_conf)
+        return;
+    const QString typed = Txt_pedra->text().trimmed();
+    const Outcome o = m_conf->takeBackNumber(Txt_pedra->text(), askThroughDialogs());
+    tell(o);
+    if (o.done)
+        announce(control, scoreWords(QStringLiteral("Pedra retirada: %1").arg(typed.toInt(), 2, 10, QLatin1Char('0'))));
+}
+
+QString TForm_conferencia::scoreWords(const QString& number) const
+{
+    // What the counters beside the field now show, in their captions' words; a winner as the
+    // banner above them says it.
+    QString words = number + QStringLiteral(". ") + spokenValue(Lbl_maiorponto) + QStringLiteral(". ")
+                    + spokenValue(LBL_NUM_CART_PONTUADAS);
+    if (m_conf->view().bannerBlinking)
+        words += QStringLiteral(". ") + m_conf->view().scoreHeading;
+    return words;
 }
 
 void TForm_conferencia::RDB_CClick(int chance)
@@ -836,7 +869,7 @@ void TForm_conferencia::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Escape) {
         // Esc is the take-back button's key, never a way out of the window.
         if (BitBtn9->isEnabled())
-            BitBtn9Click();
+            takeBackTyped(focusWidget() ? focusWidget() : BitBtn9);
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
@@ -856,7 +889,7 @@ bool TForm_conferencia::eventFilter(QObject* o, QEvent* e)
     if (o == Txt_pedra && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            BitBtn14Click();
+            callTyped(Txt_pedra);
             return true;
         }
         if (k->key() == Qt::Key_F10 || k->key() == Qt::Key_Escape)

@@ -174,6 +174,11 @@ private:
     void sync();
     void tell(const Outcome& o);
     void screensChanged();
+    // A number typed in `Txt_pedra` registered or taken back; what it did is told on `control`,
+    // where the operator is.
+    void callTyped(QWidget* control);
+    void takeBackTyped(QWidget* control);
+    QString scoreWords(const QString& number) const;
     std::unique_ptr<Verification> m_conf;
     bool m_syncing = false;
     bool m_listingScreens = false;

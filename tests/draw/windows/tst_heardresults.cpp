@@ -1,0 +1,399 @@
+// What an operator who cannot see the screen hears of a game: each result told on the control
+// in use, with no other control claiming the focus; the boards, the ranking rows and the
+// single-card check saying in words what their colours show.
+
+#include "drawapp.h"
+#include "app/windows/windowregistry.h"
+#include "draw/cardcheck.h"
+#include "draw/windows/cardcheckwindow.h"
+#include "draw/windows/drawwindow.h"
+#include "draw/windows/drawwindows.h"
+#include "draw/windows/publicdisplaywindow.h"
+#include "draw/windows/verificationwindow.h"
+#include "heardevents.h"
+#include "platform/widgets/imagebutton.h"
+#include "windowsupport.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using namespace orb;
+using namespace orb::draw;
+using namespace orb::platform;
+using namespace orb::app;
+
+namespace {
+
+using test::find;
+using App = test::DrawApp;
+
+// Message boxes that run `onBox` while the next one is open, as the event loop of a real box
+// would run the window's timers.
+struct BoxDialogs : ScriptedDialogs {
+    std::function<void()> onBox;
+    int ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton) override
+    {
+        if (onBox)
+            std::exchange(onBox, {})();
+        return ScriptedDialogs::ask(title, text, icon, buttons, defaultButton);
+    }
+};
+
+void activate(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+// A modal window comes to the front as a window manager brings it.
+void activateModal(QWidget* w)
+{
+    w->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+}
+
+std::unique_ptr<TForm_sorteio> openDraw(App& app)
+{
+    std::unique_ptr<TForm_sorteio> w(static_cast<TForm_sorteio*>(createWindow(QStringLiteral("TForm_sorteio"), &app.form)));
+    activate(w.get());
+    return w;
+}
+
+// One ball by the keyboard on the knob; the animation's steps by hand.
+void drawBall(TForm_sorteio* w)
+{
+    w->Lbl_liga->setFocus();
+    QTest::keyClick(w->Lbl_liga, Qt::Key_Space);
+    for (int i = 0; i < 6 && w->Timer1->isActive(); ++i)
+        w->Timer1Timer();
+}
+
+void takeBack(App& app, TForm_sorteio* w, int row)
+{
+    w->B_sorteio->setFocus();
+    w->ListBox1->setCurrentRow(row);
+    app.services.dialogs.answers = {Yes};
+    QTest::keyClick(w->B_sorteio, Qt::Key_Space);
+}
+
+// The verification running on chance 1, all cards competing.
+std::unique_ptr<TForm_conferencia> openVerification(App& app)
+{
+    std::unique_ptr<TForm_conferencia> w(static_cast<TForm_conferencia*>(createWindow(QStringLiteral("TForm_conferencia"), &app.form)));
+    activate(w.get());
+    w->RDB_C1->click();
+    w->RDB_COND2->click();
+    app.services.dialogs.answers = {Yes};
+    w->bitbtn15->click();
+    return w;
+}
+
+// A number typed into "Pedra" and Enter, as the operator does.
+void typeNumber(TForm_conferencia* w, int n)
+{
+    w->Txt_pedra->setFocus();
+    QTest::keyClicks(w->Txt_pedra, QString::number(n));
+    QTest::keyClick(w->Txt_pedra, Qt::Key_Return);
+}
+
+// The numbers of card `cartela` on chance 1, as the check reads them.
+QList<int> cardNumbers(TForm_conferencia* v, int cartela)
+{
+    Verification* conf = v->verification();
+    const CardCheck c = checkCard(conf->database(), conf->tableFile(), 20, cartela, 1, conf->view().board);
+    return QList<int>(c.numbers.begin(), c.numbers.begin() + c.n);
+}
+
+// Runs `inspect` on the next modal window, then closes it.
+template <typename T>
+void onModal(bool& ran, std::function<void(T*)> inspect)
+{
+    QTimer::singleShot(0, [&ran, inspect] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        QTimer::singleShot(3000, w, &QDialog::reject);
+        inspect(w);
+        ran = true;
+        w->reject();
+    });
+}
+
+QString spokenName(QObject* o)
+{
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o);
+    return i ? i->text(QAccessible::Name) : QStringLiteral("(no interface)");
+}
+
+QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+class TestHeardResults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerDrawWindows(); }
+
+    // Each action's result reaches the control the keyboard is on, as a change of its
+    // description; the same words again are told again; nothing else claims the focus.
+    void heardOnTheFocusedControl_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("knob draws a ball") << "draw" << QStringList{"Pedra sorteada: 05. Pedras sorteadas: 2"};
+        QTest::newRow("Voltar Pedra takes one back") << "takeBack" << QStringList{"Pedra retirada: 05. Pedras sorteadas: 1"};
+        QTest::newRow("the same ball twice is told twice")
+            << "sameTwice" << QStringList{"Pedra sorteada: 05. Pedras sorteadas: 1", "Pedra sorteada: 05. Pedras sorteadas: 1"};
+        QTest::newRow("a number typed in the verification")
+            << "verification" << QStringList{"Pedra 05. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1"};
+        QTest::newRow("the verification's winner")
+            << "winner" << QStringList{"Pedra %2. Nº de pontos: 20. Nº de Cartelas com essa Pontuação: 1. JÁ EXISTE GANHADOR..."};
+        QTest::newRow("the single-card check opens") << "check" << QStringList{"Cartela Nº: 000001. Pedras que faltam: 17"};
+    }
+
+    void heardOnTheFocusedControl()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, heard);
+        App app;
+        std::optional<test::HeardEvents> events;
+        QWidget* focused = nullptr;
+        std::unique_ptr<TForm_sorteio> draw;
+        std::unique_ptr<TForm_conferencia> conf;
+
+        if (action == QLatin1String("draw") || action == QLatin1String("takeBack") || action == QLatin1String("sameTwice")) {
+            app.services.random.script = action == QLatin1String("sameTwice") ? QList<int>{4, 4} : QList<int>{0, 3};
+            draw = openDraw(app);
+            if (action == QLatin1String("sameTwice")) {
+                events.emplace();
+                drawBall(draw.get());
+                // Taken back with the mouse: the keyboard stays on the knob.
+                app.services.dialogs.answers = {Yes};
+                draw->B_sorteio->click();
+                QCOMPARE(draw->ListBox1->count(), 0);
+            } else {
+                drawBall(draw.get());
+                events.emplace();
+            }
+            drawBall(draw.get());
+            QCOMPARE(draw->Lbl_pedra->text(), QStringLiteral("05"));
+            focused = draw->Lbl_liga;
+            if (action == QLatin1String("takeBack")) {
+                events->clear();
+                takeBack(app, draw.get(), 1);
+                QCOMPARE(draw->ListBox1->count(), 1);
+                focused = draw->B_sorteio;
+            }
+        } else {
+            conf = openVerification(app);
+            if (action == QLatin1String("verification")) {
+                events.emplace();
+                typeNumber(conf.get(), 5);
+                heard[0] = heard[0].arg(conf->verification()->figures().highestCount);
+                QVERIFY(conf->verification()->figures().highestCount > 0);
+            } else if (action == QLatin1String("winner")) {
+                const QList<int> card = cardNumbers(conf.get(), 1);
+                for (int i = 0; i < card.size() - 1; ++i)
+                    typeNumber(conf.get(), card[i]);
+                events.emplace();
+                typeNumber(conf.get(), card.last());
+                heard[0] = heard[0].arg(two(card.last()));
+                heard[0] = heard[0].replace(QStringLiteral("Pontuação: 1."),
+                                            QStringLiteral("Pontuação: %1.").arg(conf->verification()->figures().highestCount));
+            } else {
+                // Three numbers of card 1: it leads the ranking, 17 numbers short.
+                const QList<int> card = cardNumbers(conf.get(), 1);
+                for (int i = 0; i < 3; ++i)
+                    typeNumber(conf.get(), card[i]);
+                QCOMPARE(conf->Qry_Conf_maior->cartela(0), 1);
+                events.emplace();
+                bool ran = false;
+                QStringList told, others;
+                onModal<TForm_conf>(ran, [&](TForm_conf* c) {
+                    activateModal(c);
+                    QCOMPARE(QApplication::focusWidget(), c->numbersGrid());
+                    told = events->descriptionsOf(c->numbersGrid());
+                    others = events->focusClaimedBesides(c->numbersGrid());
+                });
+                conf->Image20->clicked();
+                QVERIFY(ran);
+                QCOMPARE(told, heard);
+                QCOMPARE(others, QStringList());
+                return;
+            }
+            focused = conf->Txt_pedra;
+        }
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QCOMPARE(events->descriptionsOf(focused), heard);
+        QCOMPARE(events->focusClaimedBesides(focused), QStringList());
+        if (draw) {
+            app.services.dialogs.answers = {Yes};
+            draw->B_exc_sorteio->click();
+        }
+    }
+
+    // A ball that lands while a box is open is told once the box is closed, not over it.
+    void nothingToldOverABox()
+    {
+        App app;
+        app.services.random.script = {4};
+        auto w = openDraw(app);
+        BoxDialogs boxes;
+        Dialogs* const previous = services().dialogs;
+        services().dialogs = &boxes;
+        test::HeardEvents events;
+        QStringList toldWhileOpen{"(box never opened)"};
+        boxes.onBox = [&] {
+            for (int i = 0; i < 6 && w->Timer1->isActive(); ++i)
+                w->Timer1Timer();
+            toldWhileOpen = events.descriptionsOf(w->Lbl_liga);
+        };
+        w->Lbl_liga->setFocus();
+        QTest::keyClick(w->Lbl_liga, Qt::Key_Space);
+        // A second press while the ball falls: "Calma!!!" opens, and the ball lands under it.
+        QTest::keyClick(w->Lbl_liga, Qt::Key_Space);
+        services().dialogs = previous;
+        QCOMPARE(boxes.lastText(), QStringLiteral("Calma!!! Aguarde a pedra aparecer."));
+        QCOMPARE(w->Lbl_pedra->text(), QStringLiteral("05"));
+        QCOMPARE(toldWhileOpen, QStringList());
+        QCOMPARE(events.descriptionsOf(w->Lbl_liga), QStringList{"Pedra sorteada: 05. Pedras sorteadas: 1"});
+        app.services.dialogs.answers = {Yes};
+        w->B_exc_sorteio->click();
+    }
+
+    // The single-card check: its numbers are reached from the keyboard, arrows inside and Tab
+    // out and back, and each says its number and "sorteada" exactly when it was called.
+    void cardCheckHeardWhole()
+    {
+        App app;
+        auto v = openVerification(app);
+        const QList<int> card = cardNumbers(v.get(), 1);
+        // Two of card 1's numbers: it leads the ranking, first of the cards that hold both.
+        for (int n : {card[0], card[5]})
+            typeNumber(v.get(), n);
+        QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
+        bool ran = false;
+        onModal<TForm_conf>(ran, [&](TForm_conf* c) {
+            activateModal(c);
+            QTableView* grid = c->numbersGrid();
+            QVERIFY(grid);
+            QCOMPARE(QApplication::focusWidget(), grid);
+            QAccessibleInterface* g = QAccessible::queryAccessibleInterface(grid);
+            QCOMPARE(g->text(QAccessible::Description), QStringLiteral("Cartela Nº: 000001. Pedras que faltam: 18"));
+            QVERIFY(g->tableInterface());
+            // Four numbers down each of the five columns, the labels filled down the columns.
+            QCOMPARE(g->tableInterface()->rowCount(), 4);
+            QCOMPARE(g->tableInterface()->columnCount(), 5);
+            QStringList spoken, expected;
+            for (int i = 0; i < 20; ++i) {
+                QAccessibleInterface* cell = g->tableInterface()->cellAt(i % 4, i / 4);
+                spoken << (cell ? cell->text(QAccessible::Name) : QStringLiteral("(none)"));
+                const int n = c->CF_[size_t(i)]->text().toInt();
+                QCOMPARE(n, card[i]);
+                expected << (i == 0 || i == 5 ? two(n) + QStringLiteral(", sorteada") : two(n));
+            }
+            QCOMPARE(spoken, expected);
+
+            // The arrows move inside the card and say where they are.
+            test::HeardEvents events;
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+            QTest::keyClick(grid, Qt::Key_Down);
+            QTest::keyClick(grid, Qt::Key_Right);
+            QCOMPARE(grid->currentIndex(), grid->model()->index(1, 1));
+            QCOMPARE(QApplication::focusWidget(), grid);
+            if (!qEnvironmentVariableIsEmpty("ORB_SHOT_CHECK_FOCUS"))
+                c->grab().save(qEnvironmentVariable("ORB_SHOT_CHECK_FOCUS"));
+            QAccessibleInterface* cell = g->tableInterface()->cellAt(1, 1);
+            QCOMPARE(cell->text(QAccessible::Name), two(card[5]) + QStringLiteral(", sorteada"));
+            // Tab leaves the numbers for the chance box, and comes back; nothing else is
+            // focused on the way, the box's own list least of all.
+            events.clear();
+            QTest::keyClick(grid, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->CMB_TIPO));
+            QTest::keyClick(c->CMB_TIPO, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), grid);
+            QTest::keyClick(grid, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->CMB_TIPO));
+            QStringList strangers;
+            for (const auto& h : events.all())
+                if (h.type == QAccessible::Focus && h.object != grid && h.object != c->CMB_TIPO)
+                    strangers << QString::fromLatin1(h.object ? h.object->metaObject()->className() : "?") + QLatin1Char(' ') + h.name;
+            QCOMPARE(strangers, QStringList());
+        });
+        v->Image20->clicked();
+        QVERIFY(ran);
+    }
+
+    // A number of a board says whether it was called, as its colour shows it.
+    void boardCellsSayCalled_data()
+    {
+        QTest::addColumn<bool>("display");
+        QTest::newRow("verification") << false;
+        QTest::newRow("public display") << true;
+    }
+
+    void boardCellsSayCalled()
+    {
+        QFETCH(bool, display);
+        App app;
+        auto v = openVerification(app);
+        typeNumber(v.get(), 5);
+        typeNumber(v.get(), 6);
+        std::unique_ptr<TForm_telacheia> tela;
+        QWidget* board = v.get();
+        if (display) {
+            tela.reset(new TForm_telacheia(v.get()));
+            tela->show();
+            board = tela.get();
+        }
+        const auto cell = [board](int n) { return spokenName(find<QLabel>(board, qPrintable(QStringLiteral("N_%1").arg(n)))); };
+        QCOMPARE(cell(5), QStringLiteral("Pedra 05, sorteada"));
+        QCOMPARE(cell(6), QStringLiteral("Pedra 06, sorteada por último"));
+        QCOMPARE(cell(7), QStringLiteral("Pedra 07"));
+        // Taken back, a number is no longer called.
+        v->Txt_pedra->setText(QStringLiteral("6"));
+        app.services.dialogs.answers = {Yes};
+        v->BitBtn9Click();
+        QCOMPARE(cell(6), QStringLiteral("Pedra 06"));
+        QCOMPARE(cell(5), QStringLiteral("Pedra 05, sorteada por último"));
+        if (tela)
+            tela->close();
+        app.services.dialogs.answers = {Ok, Yes};
+        v->close();
+    }
+
+    // A row of a ranking grid says its card and the points it holds.
+    void rankingRowSaysCardAndPoints()
+    {
+        App app;
+        auto v = openVerification(app);
+        const QList<int> card = cardNumbers(v.get(), 1);
+        for (int i = 0; i < 3; ++i)
+            typeNumber(v.get(), card[i]);
+        QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
+        QAccessibleInterface* g = QAccessible::queryAccessibleInterface(v->DBGrid5);
+        QVERIFY(g && g->tableInterface());
+        QAccessibleInterface* first = g->tableInterface()->cellAt(0, 0);
+        QVERIFY(first);
+        QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Cartela 000001, 3 pontos"));
+        // The other cells say what they show.
+        QAccessibleInterface* paid = g->tableInterface()->cellAt(0, 2);
+        QCOMPARE(paid->text(QAccessible::Name), v->Qry_Conf_maior->index(0, 2).data().toString());
+        app.services.dialogs.answers = {Ok, Yes};
+        v->close();
+    }
+};
+
+QTEST_MAIN(TestHeardResults)
+#include "tst_heardresults.moc"
