@@ -1,6 +1,7 @@
 #include "app/windows/splashwindow.h"
 #include "app/windows/art.h"
 #include "platform/services/services.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/imagebutton.h"
 
 #include <QApplication>
@@ -93,6 +94,7 @@ Tform_sobre::Tform_sobre(QWidget* parent, const AboutOptions& options) : QDialog
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));
     connect(ok, &QPushButton::clicked, this, &Tform_sobre::BitBtn1Click);
+    widgets::pressOnEnter(ok);
     BitBtn1 = ok;
     lay->addWidget(ok, 0, Qt::AlignCenter);
 }

@@ -6,6 +6,7 @@
 #include "platform/services/notice.h"
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/choicebox.h"
 #include "platform/widgets/closebutton.h"
 #include "platform/widgets/datalink.h"
@@ -107,10 +108,7 @@ QLabel* strip(QWidget* parent, const char* name, const QString& text, const QRec
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& r)
 {
-    auto* b = named(new QPushButton(text, parent), name, text);
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
+    return named(widgets::makeButton(parent, name, text, r), name, text);
 }
 
 QFrame* hline(QWidget* parent, const char* name, const QRect& r)
@@ -298,6 +296,7 @@ void TForm_rifa::buildRecordSide()
     DBEdit2->setMaxLength(250);
     Image2 = named(new QToolButton(this), "Image2", QStringLiteral("Escolher a Imagem"));
     Image2->setGeometry(298, 296, 28, 28);
+    widgets::pressOnEnter(Image2);
     Image2->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     Image2->setToolTip(QStringLiteral("Escolher a Imagem"));
     caption(this, QStringLiteral("Posição:"), QRect(334, 281, 100, 16));
@@ -319,6 +318,7 @@ void TForm_rifa::buildRecordSide()
     for (const auto& [name, icon, hint, move] : nav) {
         auto* b = named(new QToolButton(DBNavigator1), name, hint);
         b->setGeometry(x, 0, 31, 28);
+        widgets::pressOnEnter(b);
         b->setIcon(style()->standardIcon(icon));
         b->setToolTip(hint);
         connect(b, &QToolButton::clicked, this, [this, move = move] {
@@ -537,6 +537,7 @@ void TForm_rifa::buildBasePanel()
     Panel_criarbanco->setAccessibleName(Label18->text());
     Image3 = named(new QToolButton(Panel_criarbanco), "Image3", QStringLiteral("Fechar"));
     Image3->setGeometry(376, 2, 20, 20);
+    widgets::pressOnEnter(Image3);
     Image3->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     Image3->setToolTip(QStringLiteral("Fechar"));
     caption(Panel_criarbanco, QStringLiteral("TOTAL A CRIAR:"), QRect(10, 38, 108, 16));

@@ -7,6 +7,7 @@
 #include "app/windows/mainwindow.h"
 #include "platform/services/notice.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/elidedlabel.h"
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/readonlyfield.h"
@@ -117,6 +118,7 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent)
     btn_diretorio = new QPushButton(QStringLiteral("Procurar..."), Panel3);
     btn_diretorio->setObjectName(QStringLiteral("btn_diretorio"));
     btn_diretorio->setGeometry(490, 50, 84, 26);
+    widgets::pressOnEnter(btn_diretorio);
     ProgressBar1 = new QProgressBar(Panel3);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setGeometry(284, 150, 290, 18);
@@ -126,6 +128,7 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent)
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     BitBtn3->setGeometry(284, 190, 290, 48);
     BitBtn3->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial';"));
+    widgets::pressOnEnter(BitBtn3);
 
     Panel4 = new QFrame(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
@@ -147,9 +150,11 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent)
     btn_directory_rest->setGeometry(490, 50, 84, 26);
     BitBtn5 = new QPushButton(QStringLiteral("&Restaurar Cópia"), Panel4);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
+    widgets::pressOnEnter(btn_directory_rest);
     BitBtn5->setGeometry(284, 142, 290, 48);
     BitBtn5->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial';"));
     caption(Panel4, QStringLiteral("Evento Gerenciado que Recebera a Restauração"), {10, 200, 400, 16});
+    widgets::pressOnEnter(BitBtn5);
     LBL_EVENTO_REST = new ElidedLabel(Panel4);
     LBL_EVENTO_REST->setGeometry(10, 218, 560, 20);
     LBL_EVENTO_REST->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial'; color: #1e3c78;"));

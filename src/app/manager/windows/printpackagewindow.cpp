@@ -4,6 +4,7 @@
 #include "app/tdm.h"
 #include "platform/services/notice.h"
 #include "platform/services/services.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/choicebox.h"
 
 #include <QComboBox>
@@ -107,6 +108,7 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
 
     BitBtn1 = new QPushButton(QStringLiteral("Prepara Módulo Compacto de Impressão"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    widgets::pressOnEnter(BitBtn1);
     BitBtn1->setGeometry(12, 268, 260, 48);
     BitBtn1->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
     BitBtn1->setDefault(true);
