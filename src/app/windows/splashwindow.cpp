@@ -33,6 +33,7 @@ TForm_splash::TForm_splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
     Label3->setStyleSheet(QStringLiteral("color: silver; font: 8pt 'Arial';"));
     Gauge1 = new QProgressBar(this);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setAccessibleName(QStringLiteral("Carregando"));
     Gauge1->setRange(0, 100);
     Gauge1->setValue(0);
     Gauge1->setGeometry(8, 96, 292, 20);
@@ -93,8 +94,8 @@ Tform_sobre::Tform_sobre(QWidget* parent, const AboutOptions& options) : QDialog
     lay->addWidget(link);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));
-    connect(ok, &QPushButton::clicked, this, &Tform_sobre::BitBtn1Click);
     widgets::pressOnEnter(ok);
+    connect(ok, &QPushButton::clicked, this, &Tform_sobre::BitBtn1Click);
     BitBtn1 = ok;
     lay->addWidget(ok, 0, Qt::AlignCenter);
 }

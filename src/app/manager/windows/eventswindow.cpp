@@ -93,6 +93,7 @@ TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Criação do novo evento"));
     ProgressBar1->setGeometry(16, 194, 434, 18);
     ProgressBar1->setVisible(false);
 
@@ -126,8 +127,8 @@ TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
     DBGrid1->verticalHeader()->setDefaultSectionSize(22);
     Button1 = new QPushButton(CaptionConectar, Panel_GER);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(8, 186, 447, 36);
     widgets::pressOnEnter(Button1);
+    Button1->setGeometry(8, 186, 447, 36);
     Button1->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
     Panel_GER->setVisible(false);
     connect(Button1, &QPushButton::clicked, this, &TForm_Gerencia::btn_conectarClick);

@@ -117,7 +117,7 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
     Gauge1->setGeometry(12, 400, 549, 22);
     Gauge1->setRange(0, 100);
     Gauge1->setValue(0);
-    Gauge1->setAccessibleName(QStringLiteral("Progresso"));
+    Gauge1->setAccessibleName(QStringLiteral("Preparação do Módulo Compacto de Impressão"));
 
     // The folder list is read and sorted in the background, moving the chosen folder down as
     // the folders above it arrive: it is brought back into view each time, until the operator
