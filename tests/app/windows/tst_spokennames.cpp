@@ -6,6 +6,7 @@
 #include "../../draw/windows/drawapp.h"
 #include "../eventtestutil.h"
 #include "accessibilityaudit.h"
+#include "heardevents.h"
 #include "app/manager/events.h"
 #include "app/manager/windows/eventswindow.h"
 #include "app/windows/splashwindow.h"
@@ -530,6 +531,40 @@ private slots:
         QCOMPARE(test::spokenName(l), caption + QStringLiteral(": 37"));
         l->setText(QString());
         QCOMPARE(test::spokenName(l), caption);
+    }
+
+    // A read-only field is heard as "<caption>: <value>" and follows every new value, with a
+    // change of name a screen reader is told of; its Value is the value.
+    void readOnlyFieldsFollowTheirValue_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("cards in the bank") << "TForm_gerar_imp" << "ED_SALDOATUAL" << "Saldo Atual";
+        QTest::newRow("raffle numbers made") << "TForm_rifa" << "ED_QT" << "Contador";
+        QTest::newRow("backup's folder") << "TForm_backRest" << "diretorio" << "Local para Gravar o Backup";
+    }
+
+    void readOnlyFieldsFollowTheirValue()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        App app;
+        std::unique_ptr<QWidget> owner, w;
+        auto* f = shownControl<QLineEdit>(app, window, field, owner, w);
+        QVERIFY(f);
+        QCOMPARE(test::spokenName(f), f->text().isEmpty() ? caption : caption + QStringLiteral(": ") + f->text());
+        test::HeardEvents heard;
+        f->setText(QStringLiteral("100"));
+        QCOMPARE(test::spokenName(f), caption + QStringLiteral(": 100"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(f)->text(QAccessible::Value), QStringLiteral("100"));
+        bool told = false;
+        for (const test::HeardEvents::Heard& h : heard.all())
+            told = told || (h.object == f && h.type == QAccessible::NameChanged && h.name == caption + QStringLiteral(": 100"));
+        QVERIFY(told);
+        f->clear();
+        QCOMPARE(test::spokenName(f), caption);
     }
 
     // A choice box is heard by its caption and its choice, follows every new choice, and is
