@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -101,6 +102,39 @@ bool speaksCaptionAndChoice(QComboBox* box)
     return heard && widgets::hasWords(name);
 }
 
+// Whether a screen reader on Linux hears the field's `value`: in its name, or from the text it
+// offers to be read. Qt's text for the Value of a control that offers no text never reaches one.
+bool valueHeard(QWidget* w, const QString& value)
+{
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    if (!i)
+        return false;
+    if (i->text(QAccessible::Name).simplified().contains(value))
+        return true;
+    QAccessibleTextInterface* t = i->textInterface();
+    return t && t->text(0, t->characterCount()).simplified().contains(value);
+}
+
+// A bar's value is heard from the bar itself, or from a number in its name ("Cópia: 40%").
+bool progressHeard(QWidget* w)
+{
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    if (!i)
+        return false;
+    if (QAccessibleValueInterface* v = i->valueInterface(); v && v->currentValue().isValid())
+        return true;
+    const QString name = i->text(QAccessible::Name);
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); });
+}
+
+bool isProgressBar(QWidget* w)
+{
+    if (qobject_cast<QProgressBar*>(w))
+        return true;
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i && i->role() == QAccessible::ProgressBar;
+}
+
 } // namespace
 
 QString spokenName(QWidget* w)
@@ -126,7 +160,9 @@ void showPanels(QWidget* window)
             if (w->isWindow() || !w->isHidden() || partOfAControl(w, window) || qobject_cast<QMenu*>(w)
                 || qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
                 continue;
-            const bool container = qobject_cast<QGroupBox*>(w) || !w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+            // A progress bar shows itself while work runs, and is heard then.
+            const bool container = qobject_cast<QGroupBox*>(w) || qobject_cast<QProgressBar*>(w)
+                                   || !w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
             if (container) {
                 w->setVisible(true);
                 shown = true;
@@ -158,13 +194,23 @@ QStringList misspokenWidgets(QWidget* window)
         QString fault;
         auto* box = qobject_cast<QComboBox*>(w);
         auto* button = qobject_cast<QAbstractButton*>(w);
+        auto* field = qobject_cast<QLineEdit*>(w);
+        const bool readOnlyField = field && field->isReadOnly() && !partOfAControl(w, window);
+        const bool progress = isProgressBar(w);
         if (box && tiedCaptions(w).isEmpty() && !speaksCaptionAndChoice(box))
             fault = QStringLiteral("speaks its choice alone, and no caption is tied to it");
         else if (box && box->isEditable() && box->lineEdit() && !widgets::hasWords(spokenName(box->lineEdit())))
             fault = QStringLiteral("its text field has no caption");
         else if (mustSpeak && name.trimmed().isEmpty())
             fault = QStringLiteral("silent");
-        else if (!name.isEmpty() && name == w->objectName() && name != shown)
+        else if (progress && std::none_of(name.begin(), name.end(), [](QChar c) { return c.isLetter(); }))
+            fault = QStringLiteral("does not say what it counts");
+        else if (progress && !progressHeard(w))
+            fault = QStringLiteral("its value is not heard");
+        else if (readOnlyField && !field->text().simplified().isEmpty() && !valueHeard(w, field->text().simplified())) {
+            shown = field->text().simplified();
+            fault = QStringLiteral("its value is not heard");
+        } else if (!name.isEmpty() && name == w->objectName() && name != shown)
             fault = QStringLiteral("speaks its object name");
         else if (looksLikeIdentifier(name) && name != shown)
             fault = QStringLiteral("speaks an identifier");

@@ -16,8 +16,8 @@ QString spokenName(QWidget* w);
 // underscore, and holds an underscore or a letter followed by a digit. Values that start with
 // a digit ("01", "75x20") are values, not names.
 bool looksLikeIdentifier(const QString& s);
-// Makes every hidden panel of the window visible (over and over, for panels inside panels),
-// so the walk reaches what they hold.
+// Makes every hidden panel and progress bar of the window visible (over and over, for panels
+// inside panels), so the walk reaches what they hold.
 void showPanels(QWidget* window);
 // The widgets of a shown window that speak wrongly, one line each:
 // "objectName (Class) fault: spoken «…», shows «…»". Names are read as a screen reader on
@@ -27,7 +27,9 @@ void showPanels(QWidget* window);
 // digit (a symbol read out by its character name); a button, check box or radio button whose
 // name leaves out its caption; a label whose name leaves out what it shows; a choice box heard
 // by its current choice (or one of its items) with no caption tied to it, or whose typed-in
-// field has no caption.
+// field has no caption; a progress bar that does not say in words what it counts, or whose
+// value is not heard; a read-only field whose value is heard neither in its name nor as the
+// text it offers to be read.
 QStringList misspokenWidgets(QWidget* window);
 // Shows the window with its panels and walks it: the lines of `misspokenWidgets`, each also
 // written to the test's log.

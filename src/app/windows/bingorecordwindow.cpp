@@ -5,6 +5,7 @@
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
 #include "platform/text/dates.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/choicebox.h"
 #include "platform/widgets/cover.h"
 #include "platform/widgets/datalink.h"
@@ -68,6 +69,7 @@ TForm_cadastro::TForm_cadastro(QWidget* parent, const BingoRecordOptions& option
     DBDateEdit1->setInputMask(QStringLiteral("99/99/99;_"));
     DBDateEdit1Calendario = new QToolButton(d);
     DBDateEdit1Calendario->setObjectName(QStringLiteral("DBDateEdit1Calendario"));
+    widgets::pressOnEnter(DBDateEdit1Calendario);
     DBDateEdit1Calendario->setGeometry(132, 260, 26, 26);
     DBDateEdit1Calendario->setText(QStringLiteral("▾"));
     DBDateEdit1Calendario->setToolTip(QStringLiteral("Escolher a data no calendário (Alt+Seta para baixo)"));
@@ -103,9 +105,11 @@ TForm_cadastro::TForm_cadastro(QWidget* parent, const BingoRecordOptions& option
 
     BitBtn1 = new QPushButton(QStringLiteral("Premiações"), d);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    widgets::pressOnEnter(BitBtn1);
     BitBtn1->setGeometry(640, 140, 120, 32);
     BTN_GRAVARDADOS = new QPushButton(QStringLiteral("GRAVAR DADOS"), d);
     BTN_GRAVARDADOS->setObjectName(QStringLiteral("BTN_GRAVARDADOS"));
+    widgets::pressOnEnter(BTN_GRAVARDADOS);
     BTN_GRAVARDADOS->setGeometry(340, 400, 170, 40);
     BTN_GRAVARDADOS->setEnabled(false);
 
@@ -159,10 +163,12 @@ TForm_cadastro::TForm_cadastro(QWidget* parent, const BingoRecordOptions& option
     Label53->setStyleSheet(QStringLiteral("font: 9pt 'Arial';"));
     btn_salvarpremios = new QPushButton(QStringLiteral("CONFIRMAR PRÊMIOS"), Panel_premios);
     btn_salvarpremios->setObjectName(QStringLiteral("btn_salvarpremios"));
+    widgets::pressOnEnter(btn_salvarpremios);
     btn_salvarpremios->setGeometry(500, 390, 160, 40);
     btn_salvarpremios->setEnabled(false);
     BitBtn3 = new QPushButton(QStringLiteral("FECHAR"), Panel_premios);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    widgets::pressOnEnter(BitBtn3);
     BitBtn3->setGeometry(670, 390, 160, 40);
 
     DataLink::bind(DBEdit1, ds_ident, QStringLiteral("TITULO"));

@@ -8,7 +8,9 @@
 #include "platform/widgets/elidedlabel.h"
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/menubutton.h"
+#include "platform/widgets/spoken.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -30,6 +32,32 @@ using namespace orb::widgets;
 
 namespace orb::app {
 
+namespace {
+
+// The main window is a plain widget drawn without a frame, which Qt presents as a nameless
+// filler: a screen reader would not say which window the operator is in. It is a window, named
+// by its title.
+class MainWindowAccessible : public QAccessibleWidget {
+public:
+    explicit MainWindowAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* mainWindowAccessible(const QString&, QObject* o)
+{
+    if (auto* w = qobject_cast<TForm1*>(o))
+        return new MainWindowAccessible(w);
+    return nullptr;
+}
+
+} // namespace
+
 static TForm1* g_form1 = nullptr;
 TForm1* Form1() { return g_form1; }
 
@@ -43,6 +71,7 @@ TForm1::TForm1(Tdm* tdm, QWidget* parent, MainWindowOptions options)
     setBingo(this);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
+    answerWith<MainWindowAccessible>(this, mainWindowAccessible);
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(1015, 688);
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1,6 +1,7 @@
 #include "app/windows/splashwindow.h"
 #include "app/windows/art.h"
 #include "platform/services/services.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/imagebutton.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ TForm_splash::TForm_splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
     Label3->setStyleSheet(QStringLiteral("color: silver; font: 8pt 'Arial';"));
     Gauge1 = new QProgressBar(this);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setAccessibleName(QStringLiteral("Carregando"));
     Gauge1->setRange(0, 100);
     Gauge1->setValue(0);
     Gauge1->setGeometry(8, 96, 292, 20);
@@ -92,6 +94,7 @@ Tform_sobre::Tform_sobre(QWidget* parent, const AboutOptions& options) : QDialog
     lay->addWidget(link);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));
+    widgets::pressOnEnter(ok);
     connect(ok, &QPushButton::clicked, this, &Tform_sobre::BitBtn1Click);
     BitBtn1 = ok;
     lay->addWidget(ok, 0, Qt::AlignCenter);

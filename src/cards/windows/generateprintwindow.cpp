@@ -57,10 +57,12 @@ const QString PerguntaSaidaRecriacao = QStringLiteral(
     "Você está com um Processo de Recriar cartelas em Andamento, se Fechar essa Tela, será paralizado e você terá que "
     "Recomerçar do Zero, Confirmar Saída?");
 
-QProgressBar* gauge(QWidget* parent, const char* name, const QRect& r)
+// `counts` says in words what the bar counts; a screen reader takes its value from the bar.
+QProgressBar* gauge(QWidget* parent, const char* name, const QString& counts, const QRect& r)
 {
     auto* g = new QProgressBar(parent);
     g->setObjectName(QString::fromLatin1(name));
+    g->setAccessibleName(counts);
     g->setGeometry(r);
     g->setRange(0, 1);
     g->setValue(0);
@@ -210,7 +212,9 @@ void TForm_gerar_imp::buildBank()
     head->setAlignment(Qt::AlignCenter);
 
     label(p, QStringLiteral("Saldo Atual:"), {10, 36, 80, 20});
-    ED_SALDOATUAL = new ReadOnlyField(p);
+    auto* saldo = new ReadOnlyField(p);
+    saldo->setCaption(QStringLiteral("Saldo Atual"));
+    ED_SALDOATUAL = saldo;
     ED_SALDOATUAL->setObjectName(QStringLiteral("ED_SALDOATUAL"));
     ED_SALDOATUAL->setGeometry(90, 33, 90, 24);
     ED_SALDOATUAL->setReadOnly(true);
@@ -244,7 +248,6 @@ void TForm_gerar_imp::buildBank()
     RadioButton1->setAccessibleName(QStringLiteral("Tipo Tradicional ( Chance única )"));
     RadioButton2->setAccessibleName(QStringLiteral("Tipo Chance Dupla"));
     RadioButton3->setAccessibleName(QStringLiteral("Tipo Chance Tripla"));
-    ED_SALDOATUAL->setAccessibleName(QStringLiteral("Saldo Atual"));
     for (QLabel* l : {LBL_TOTAL_C1, LBL_TOTAL_C2, LBL_TOTAL_C3})
         l->hide();
     auto* group = new QButtonGroup(this);
@@ -274,7 +277,7 @@ void TForm_gerar_imp::buildBank()
     btn_parar->setEnabled(false);
     btn_parar->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #a40000; font-weight: bold; }"));
 
-    prog_g = gauge(p, "prog_g", in(10, 194, 338, 18));
+    prog_g = gauge(p, "prog_g", QStringLiteral("Geração de cartelas"), in(10, 194, 338, 18));
     Label27 = label(p, QStringLiteral("Faltam........:"), in(354, 194, 80, 18), StyleCaption, "Label27");
     lbl_faltam = label(p, QStringLiteral("0000"), in(434, 194, 48, 18), StyleCount, "lbl_faltam");
     Label27->hide();
@@ -282,7 +285,7 @@ void TForm_gerar_imp::buildBank()
 
     bt_Excluir = button(p, "bt_Excluir", QStringLiteral("&Excluir Todas"), in(10, 220, 104, 30));
     bt_Excluir->setEnabled(false);
-    Prog_D = gauge(p, "Prog_D", in(118, 227, 80, 16));
+    Prog_D = gauge(p, "Prog_D", QStringLiteral("Exclusão das cartelas"), in(118, 227, 80, 16));
     BTN_RECRIAR = button(p, "BTN_RECRIAR", QStringLiteral("Recriar Nova Numeração das Cartelas"), in(204, 220, 274, 30));
 
     Pop_apagar_chance1 = new QMenu(this);
@@ -344,9 +347,9 @@ void TForm_gerar_imp::buildPreparation()
     Btn_preparar = button(p, "Btn_preparar", QStringLiteral("Preparar"), {340, 130, 128, 30});
     Btn_zerar = button(p, "Btn_zerar", QStringLiteral("Zerar"), {340, 30, 128, 30});
 
-    Prog_prepara = gauge(p, "Prog_prepara", {10, 166, 458, 14});
+    Prog_prepara = gauge(p, "Prog_prepara", QStringLiteral("Preparação das cartelas"), {10, 166, 458, 14});
     Prog_prepara->hide();
-    Prog_zerar = gauge(p, "Prog_zerar", {10, 166, 458, 14});
+    Prog_zerar = gauge(p, "Prog_zerar", QStringLiteral("Cartelas preparadas zeradas"), {10, 166, 458, 14});
     Prog_zerar->hide();
 
     Label47 = label(p, QStringLiteral("Para preparar Novo Bingo, zere o Nº de Cartelas Feitas para esse Cliente."),
@@ -400,7 +403,7 @@ void TForm_gerar_imp::buildDeletePanel()
     QWidget* p = Panel_zerar;
     Label26 = label(p, QStringLiteral("APAGANDO CARTELAS "), {2, 2, 476, 26}, StyleHeader, "Label26");
     Label26->setAlignment(Qt::AlignCenter);
-    Progress_zerar = gauge(p, "Progress_zerar", {20, 46, 440, 20});
+    Progress_zerar = gauge(p, "Progress_zerar", QStringLiteral("Apagando cartelas"), {20, 46, 440, 20});
     Button8 = button(p, "Button8", QStringLiteral("CONFIRMAR"), {90, 86, 140, 34});
     Button9 = button(p, "Button9", QStringLiteral("CANCELAR"), {250, 86, 140, 34});
     Panel_zerar->hide();
@@ -472,7 +475,7 @@ void TForm_gerar_imp::buildRecreatePanel()
     label(p, QStringLiteral("Tipo em Andamento:"), {10, 422, 130, 20});
     LBL_CHANCE = label(p, QStringLiteral("---"), {140, 421, 120, 20}, StyleCount, "LBL_CHANCE");
     widgets::speakValue(LBL_CHANCE, QStringLiteral("Tipo em Andamento"));
-    prog_g2 = gauge(p, "prog_g2", {10, 450, 480, 20});
+    prog_g2 = gauge(p, "prog_g2", QStringLiteral("Recriação da numeração das cartelas"), {10, 450, 480, 20});
     label(p, QStringLiteral("Faltam......:"), {10, 478, 80, 20});
     lbl_faltam2 = label(p, QStringLiteral("0000"), {90, 477, 100, 20}, StyleCount, "lbl_faltam2");
     widgets::speakValue(lbl_faltam2, QStringLiteral("Faltam"));

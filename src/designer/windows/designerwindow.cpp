@@ -11,6 +11,7 @@
 #include "platform/services/notice.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/choice.h"
 #include "platform/widgets/choicebox.h"
 #include "platform/widgets/menubutton.h"
@@ -108,6 +109,7 @@ std::optional<int> number(const QString& text)
 QToolButton* pictureButton(QWidget* parent, const char* name, const QString& text, const QString& hint, const QRect& r)
 {
     auto* b = named(new QToolButton(parent), name);
+    widgets::pressOnEnter(b);
     b->setText(text);
     b->setToolTip(hint);
     // Spoken as the word on it, which voice control users say, with the hint after it where
@@ -225,14 +227,10 @@ void TForm_pos::buildToolbar()
     LBL_FORMATO = label(p, QString(), {940, 18, 80, 16}, "LBL_FORMATO");
     LBL_TIPOCHANCE = label(p, QString(), {940, 34, 80, 16}, "LBL_TIPOCHANCE");
     Image58 = pictureButton(p, "Image58", QStringLiteral("Imprimir"), QStringLiteral("INICIAR IMPRESSÃO"), {1020, 4, 60, 24});
-    BTn_SALVAR = named(new QPushButton(QStringLiteral("Salvar"), p), "BTn_SALVAR");
-    BTn_SALVAR->setGeometry(1020, 30, 60, 24);
-    BTn_SALVAR->setAutoDefault(false);
+    BTn_SALVAR = widgets::makeButton(p, "BTn_SALVAR", QStringLiteral("Salvar"), {1020, 30, 60, 24});
     BTn_SALVAR->setEnabled(false);
-    btn_opcao = named(new QPushButton(QStringLiteral("Opções"), p), "btn_opcao");
+    btn_opcao = widgets::makeButton(p, "btn_opcao", QStringLiteral("Opções"), {1084, 4, 60, 24});
     btn_opcao->setToolTip(QStringLiteral("Veja outros recursos e Ajuda aqui...."));
-    btn_opcao->setGeometry(1084, 4, 60, 24);
-    btn_opcao->setAutoDefault(false);
     Image54 = pictureButton(p, "Image54", QStringLiteral("Sair"), QStringLiteral("Sair do Personalizador"), {1084, 30, 60, 24});
 
     // The captions above the toolbar say what each box is; a screen reader hears the same.
@@ -642,9 +640,7 @@ void TForm_pos::buildPanels()
     auto* ate = label(Panel_impre_pos, QStringLiteral("Até:"), {124, 12, 30, 20});
     Edit_ATE = numberEdit(Panel_impre_pos, "Edit_ATE", QStringLiteral("20"), {158, 10, 70, 24});
     ate->setBuddy(Edit_ATE);
-    BitBtn10 = named(new QPushButton(QStringLiteral("Visualizar/Imprimir"), Panel_impre_pos), "BitBtn10");
-    BitBtn10->setGeometry(10, 44, 150, 30);
-    BitBtn10->setAutoDefault(false);
+    BitBtn10 = widgets::makeButton(Panel_impre_pos, "BitBtn10", QStringLiteral("Visualizar/Imprimir"), {10, 44, 150, 30});
     check_2P = named(new PressCheckBox(QStringLiteral("Imprimir 2 páginas"), Panel_impre_pos), "check_2P");
     check_2P->setGeometry(10, 82, 150, 20);
     Label_2P = label(Panel_impre_pos, QStringLiteral("por Folha"), {30, 102, 100, 16}, "Label_2P");
@@ -764,10 +760,8 @@ void TForm_pos::buildPanels()
     label(PANEL_CODBARRA,
           QStringLiteral("Você poderá utilizar 2 códigos de barras nas cartelas, normalmente Canhonto/Cartela"),
           {10, 246, 400, 34})->setWordWrap(true);
-    BTN_SALVAR_BARRA = named(new QPushButton(QStringLiteral("Salvar"), PANEL_CODBARRA), "BTN_SALVAR_BARRA");
-    BTN_SALVAR_BARRA->setGeometry(420, 264, 90, 28);
+    BTN_SALVAR_BARRA = widgets::makeButton(PANEL_CODBARRA, "BTN_SALVAR_BARRA", QStringLiteral("Salvar"), {420, 264, 90, 28});
     BTN_SALVAR_BARRA->setEnabled(false);
-    BTN_SALVAR_BARRA->setAutoDefault(false);
     connect(BTN_SALVAR_BARRA, &QPushButton::clicked, this, &TForm_pos::BTN_SALVAR_BARRAClick);
     PANEL_CODBARRA->setAccessibleName(QStringLiteral("CONTROLE DE CÓDIGO DE BARRAS"));
     connect(Image56, &QToolButton::clicked, this, &TForm_pos::Image56Click);
@@ -799,9 +793,7 @@ void TForm_pos::buildPanels()
     UpDown6->setGeometry(230, 98, 28, 24);
     label(c, QStringLiteral("TAM. DA FONTE"), {290, 80, 100, 16});
     cmb_fontepos = sizeBox(c, "cmb_fontepos", {"0", "8", "10", "11", "12", "13", "14", "16"}, QStringLiteral("11"), {290, 98, 50, 24});
-    btn_salvarconf = named(new QPushButton(QStringLiteral("Salvar"), c), "btn_salvarconf");
-    btn_salvarconf->setGeometry(360, 210, 90, 28);
-    btn_salvarconf->setAutoDefault(false);
+    btn_salvarconf = widgets::makeButton(c, "btn_salvarconf", QStringLiteral("Salvar"), {360, 210, 90, 28});
     auto* n1 = label(c, QStringLiteral("Se não estiver vendo as linhas com os números de conferência, role na Barra de Rolagem "
                                        "até o Rodapé da Cartela"),
                      {10, 130, 440, 34});

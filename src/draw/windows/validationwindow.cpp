@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QTableView>
+#include <utility>
 
 using namespace orb::platform;
 using namespace orb::widgets;
@@ -323,10 +324,23 @@ void TForm_validar::buildUi()
     for (QPushButton* b : {Button7, Btn_ver, Button2, BitBtn1, Button3})
         b->setAccessibleName(b->text());
 
-    setTabOrder(ED_CARTELA, CMB_TIPO);
-    setTabOrder(CMB_TIPO, RadioButton1);
+    // Tab follows the screen, row by row: the card field and the extra fields' switch beside
+    // it, the card type (and its lock while it is locked), then the fields below. The switch's
+    // two choices are one stop, its checked choice, as a group of choices is; the arrows move
+    // between them.
+    for (auto [on, off] : {std::pair{RadioButton1, RadioButton2_1}, std::pair{RadioButton2_1, RadioButton1}})
+        connect(on, &QRadioButton::toggled, this, [on, off](bool checked) {
+            if (!checked)
+                return;
+            on->setFocusPolicy(Qt::FocusPolicy(on->focusPolicy() | Qt::TabFocus));
+            off->setFocusPolicy(Qt::FocusPolicy(off->focusPolicy() & ~Qt::TabFocus));
+        });
+    RadioButton1->setFocusPolicy(Qt::FocusPolicy(RadioButton1->focusPolicy() & ~Qt::TabFocus));
+    setTabOrder(ED_CARTELA, RadioButton1);
     setTabOrder(RadioButton1, RadioButton2_1);
-    setTabOrder(RadioButton2_1, DateEdit1);
+    setTabOrder(RadioButton2_1, CMB_TIPO);
+    setTabOrder(CMB_TIPO, Image2);
+    setTabOrder(Image2, DateEdit1);
     setTabOrder(DateEdit1, CheckBox2);
     setTabOrder(CheckBox2, ed_comprador);
     setTabOrder(ed_comprador, ed_telefone);
@@ -640,9 +654,11 @@ bool TForm_validar::eventFilter(QObject* o, QEvent* e)
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    const bool enterOrTab = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab;
+    // Enter moves on along the card and buyer fields and validates; Tab only moves, in tab
+    // order (leaving the card field still runs its check).
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
     if (o == ED_CARTELA) {
-        if (enterOrTab) {
+        if (enter) {
             // Leaving the edit runs the check; where the focus cannot move (the window is not
             // active) it runs here.
             m_exitRan = false;
@@ -660,12 +676,12 @@ bool TForm_validar::eventFilter(QObject* o, QEvent* e)
     }
     const std::array<QLineEdit*, 5> chain{DateEdit1, ed_comprador, ed_telefone, ed_endereco, ed_cidade};
     for (size_t i = 0; i + 1 < chain.size(); ++i)
-        if (o == chain[i] && enterOrTab) {
+        if (o == chain[i] && enter) {
             chain[i + 1]->setFocus(Qt::TabFocusReason);
             return true;
         }
     if (o == ed_cidade) {
-        if (enterOrTab) {
+        if (enter) {
             if (Button7->isEnabled()) {
                 Button7->setFocus(Qt::TabFocusReason);
                 Button7Click();

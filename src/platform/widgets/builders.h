@@ -8,7 +8,15 @@
 #include <array>
 #include <functional>
 
+class QAbstractButton;
+
 namespace orb::widgets {
+
+// Enter (either key) on the button in focus presses it, as Space does, the way operators
+// press buttons. The button does not become the window's default meanwhile, so Enter in a
+// text field keeps what it does there (moving on, confirming the field). Every button the
+// windows build goes through here.
+void pressOnEnter(QAbstractButton* button);
 
 inline QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& r, const char* style,
                          const char* name = nullptr)
@@ -28,6 +36,7 @@ inline QPushButton* makeButton(QWidget* parent, const char* name, const QString&
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(r);
     b->setAutoDefault(false);
+    pressOnEnter(b);
     return b;
 }
 
@@ -51,6 +60,7 @@ inline QWidget* makeNavigator(QWidget* parent, const char* name, const QString& 
         buttons[i]->setToolTip(QString::fromUtf8(hints[i]));
         buttons[i]->setAccessibleName(QString::fromUtf8(hints[i]));
         buttons[i]->setFocusPolicy(Qt::TabFocus);
+        pressOnEnter(buttons[i]);
         buttons[i]->setGeometry(i * r.width() / 4, 0, r.width() / 4, r.height());
         QObject::connect(buttons[i], &QToolButton::clicked, bar, [move, i] { move(i); });
     }

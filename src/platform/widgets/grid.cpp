@@ -6,9 +6,9 @@ namespace orb::widgets {
 
 namespace {
 
-// Rows are chosen whole, so the column the cursor sits in means nothing to the user: Home and
-// End go to the first and last record, as they do with Ctrl, not to the first and last cell
-// of the row.
+// Rows are chosen whole: Home and End go to the first and last record, not to the first and
+// last cell of the row. The cursor keeps its column, so a screen reader reads the same field
+// of the record it lands on (the card number, not an empty cell at the far end).
 class RecordGrid : public QTableView {
 public:
     using QTableView::QTableView;
@@ -27,9 +27,14 @@ public:
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
-        if (action == MoveHome || action == MoveEnd)
-            modifiers |= Qt::ControlModifier;
-        return QTableView::moveCursor(action, modifiers);
+        if (action != MoveHome && action != MoveEnd)
+            return QTableView::moveCursor(action, modifiers);
+        // Ctrl finds the first or last record that can be reached; the column stays.
+        const QModelIndex record = QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
+        const QModelIndex here = currentIndex();
+        if (!record.isValid() || !here.isValid() || isColumnHidden(here.column()))
+            return record;
+        return model()->index(record.row(), here.column(), rootIndex());
     }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // A read-only grid of records. The keyboard moves inside it with the arrows, Page Up/Down,
-// Home and End (the first and last record), and leaves it with Tab and Shift+Tab like any
-// other control: a grid that walked its cells with Tab would hold a keyboard user for as many
-// presses as it has cells.
+// Home and End (the first and last record, in the same column), and leaves it with Tab and
+// Shift+Tab like any other control: a grid that walked its cells with Tab would hold a
+// keyboard user for as many presses as it has cells.
 #include <QRect>
 #include <QString>
 

@@ -9,7 +9,7 @@ namespace {
 
 class ReadOnlyFieldAccessible : public QAccessibleWidget {
 public:
-    explicit ReadOnlyFieldAccessible(QLineEdit* e) : QAccessibleWidget(e, QAccessible::EditableText) {}
+    explicit ReadOnlyFieldAccessible(ReadOnlyField* e) : QAccessibleWidget(e, QAccessible::EditableText) {}
 
     QAccessible::State state() const override
     {
@@ -20,8 +20,11 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
+        auto* f = static_cast<ReadOnlyField*>(widget());
         if (t == QAccessible::Value)
-            return static_cast<QLineEdit*>(widget())->text();
+            return f->text();
+        if (t == QAccessible::Name && f->accessibleName().isEmpty())
+            return f->spokenValue();
         return QAccessibleWidget::text(t);
     }
 };
@@ -47,6 +50,26 @@ ReadOnlyField::ReadOnlyField(QWidget* parent) : QLineEdit(parent)
     QPalette p = palette();
     p.setColor(QPalette::Base, p.color(QPalette::Window));
     setPalette(p);
+    // The name holds the value: a new value is a new name, which a screen reader is told of.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (accessibleName().isEmpty()) {
+            QAccessibleEvent e(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&e);
+        }
+    });
+}
+
+void ReadOnlyField::setCaption(const QString& caption)
+{
+    m_caption = caption;
+}
+
+QString ReadOnlyField::spokenValue() const
+{
+    const QString value = text().simplified();
+    if (value.isEmpty())
+        return m_caption;
+    return m_caption.isEmpty() ? value : m_caption + QStringLiteral(": ") + value;
 }
 
 } // namespace orb::widgets

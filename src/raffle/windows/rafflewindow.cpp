@@ -6,6 +6,7 @@
 #include "platform/services/notice.h"
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/choicebox.h"
 #include "platform/widgets/closebutton.h"
 #include "platform/widgets/datalink.h"
@@ -13,6 +14,7 @@
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/focushold.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/readonlyfield.h"
 #include "printmodule/package.h"
 #include "platform/widgets/richtext.h"
 #include "platform/widgets/spoken.h"
@@ -109,10 +111,7 @@ QLabel* strip(QWidget* parent, const char* name, const QString& text, const QRec
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& r)
 {
-    auto* b = named(new QPushButton(text, parent), name, text);
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
+    return named(widgets::makeButton(parent, name, text, r), name, text);
 }
 
 QFrame* hline(QWidget* parent, const char* name, const QRect& r)
@@ -299,6 +298,7 @@ void TForm_rifa::buildRecordSide()
     DBEdit2->setGeometry(8, 298, 286, 24);
     DBEdit2->setMaxLength(250);
     Image2 = named(new QToolButton(this), "Image2", QStringLiteral("Escolher a Imagem"));
+    widgets::pressOnEnter(Image2);
     Image2->setGeometry(298, 296, 28, 28);
     Image2->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     Image2->setToolTip(QStringLiteral("Escolher a Imagem"));
@@ -320,6 +320,7 @@ void TForm_rifa::buildRecordSide()
     int x = 0;
     for (const auto& [name, icon, hint, move] : nav) {
         auto* b = named(new QToolButton(DBNavigator1), name, hint);
+        widgets::pressOnEnter(b);
         b->setGeometry(x, 0, 31, 28);
         b->setIcon(style()->standardIcon(icon));
         b->setToolTip(hint);
@@ -472,7 +473,7 @@ void TForm_rifa::buildPrintingSide()
     BitBtn1 = button(Panel_impressao, "BitBtn1", QStringLiteral("Imprimir"), QRect(280, 80, 115, 32));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
 
-    Gauge1 = named(new QProgressBar(Panel_impressao), "Gauge1", QStringLiteral("Progresso da preparação"));
+    Gauge1 = named(new QProgressBar(Panel_impressao), "Gauge1", QStringLiteral("Preparando lista pra impressão"));
     Gauge1->setGeometry(8, 116, 262, 16);
     Gauge1->hide();
     LBL_PROGRESSO_LISTA = named(caption(Panel_impressao, QStringLiteral("PREPARANDO LISTA                   PRA IMPRESSÃ0"),
@@ -538,6 +539,7 @@ void TForm_rifa::buildBasePanel()
     Label18 = strip(Panel_criarbanco, "Label18", QStringLiteral("RECRIANDO BASE DE DADOS DA RIFA"), QRect(0, 0, 400, 24));
     Panel_criarbanco->setAccessibleName(Label18->text());
     Image3 = named(new QToolButton(Panel_criarbanco), "Image3", QStringLiteral("Fechar"));
+    widgets::pressOnEnter(Image3);
     Image3->setGeometry(376, 2, 20, 20);
     Image3->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     Image3->setToolTip(QStringLiteral("Fechar"));
@@ -546,12 +548,14 @@ void TForm_rifa::buildBasePanel()
     ComboBox3->setGeometry(120, 34, 170, 24);
     ComboBox3->addItems(blockItems());
     ComboBox3->setCurrentIndex(-1);
-    Gauge2 = named(new QProgressBar(Panel_criarbanco), "Gauge2", QStringLiteral("Progresso"));
+    Gauge2 = named(new QProgressBar(Panel_criarbanco), "Gauge2", QStringLiteral("Criação do Banco de Números de Rifas"));
     Gauge2->setGeometry(10, 66, 380, 18);
     Gauge2->setValue(0);
-    ED_QT = named(new QLineEdit(QStringLiteral("0"), Panel_criarbanco), "ED_QT", QStringLiteral("Contador"));
-    ED_QT->setGeometry(10, 92, 100, 24);
-    ED_QT->setReadOnly(true);
+    auto* contador = named(new widgets::ReadOnlyField(Panel_criarbanco), "ED_QT");
+    contador->setCaption(QStringLiteral("Contador"));
+    contador->setText(QStringLiteral("0"));
+    contador->setGeometry(10, 92, 100, 24);
+    ED_QT = contador;
     Button5 = button(Panel_criarbanco, "Button5", QStringLiteral("RECRIAR"), QRect(290, 90, 100, 28));
     Label26 = named(caption(Panel_criarbanco,
                             QStringLiteral("Todo o Banco de Números de Rifas será apagado e será Gerado Novo Banco."),

@@ -13,6 +13,7 @@
 #include "platform/widgets/elidedlabel.h"
 #include "windowsupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -41,6 +42,27 @@ class TestMainWindow : public QObject {
 
 private slots:
     void initTestCase() { registerSharedWindows(); }
+
+    // A screen reader hears the main window as a window named by its title, from the window
+    // itself and from the application's list of windows it walks first.
+    void heardAsAWindowWithItsTitle()
+    {
+        App app;
+        app.form.show();
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(&app.form);
+        QVERIFY(i);
+        QCOMPARE(i->role(), QAccessible::Window);
+        QCOMPARE(i->text(QAccessible::Name), QStringLiteral("ORBALUME 5.0"));
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        QVERIFY(application);
+        QAccessibleInterface* listed = nullptr;
+        for (int c = 0; c < application->childCount() && !listed; ++c)
+            if (QAccessibleInterface* child = application->child(c); child && child->object() == &app.form)
+                listed = child;
+        QVERIFY(listed);
+        QCOMPARE(listed->role(), QAccessible::Window);
+        QCOMPARE(listed->text(QAccessible::Name), app.form.windowTitle());
+    }
 
     void activatesModel_data()
     {

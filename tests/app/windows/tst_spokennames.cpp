@@ -6,6 +6,7 @@
 #include "../../draw/windows/drawapp.h"
 #include "../eventtestutil.h"
 #include "accessibilityaudit.h"
+#include "heardevents.h"
 #include "app/manager/events.h"
 #include "app/manager/windows/eventswindow.h"
 #include "app/windows/splashwindow.h"
@@ -20,16 +21,20 @@
 #include "main/managerwindows.h"
 #include "platform/widgets/choicebox.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/readonlyfield.h"
+#include "platform/widgets/spoken.h"
 #include "sales/windows/settlementwindow.h"
 #include "windowsupport.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -41,6 +46,17 @@ using namespace orb::app;
 namespace {
 
 using App = test::DrawApp;
+
+// A bar drawn by hand that tells assistive tools it is a progress bar and offers no value, as
+// one that draws its own would.
+constexpr const char* HandDrawnBar = "orbTestHandDrawnBar";
+
+QAccessibleInterface* handDrawnBarAccessible(const QString&, QObject* o)
+{
+    if (o->isWidgetType() && o->property(HandDrawnBar).toBool())
+        return new QAccessibleWidget(static_cast<QWidget*>(o), QAccessible::ProgressBar);
+    return nullptr;
+}
 
 // The ready-model windows the model panel makes on demand, by the names they are given.
 QStringList onDemandReadyWindows()
@@ -359,7 +375,9 @@ private slots:
 
     // Controls as a screen reader on Linux hears them: a choice box by its choice unless it
     // speaks its caption too or a caption is tied to it, a symbol by its character name, a
-    // button by the name it is given, which must hold the word on it.
+    // button by the name it is given, which must hold the word on it, a read-only field by its
+    // name alone unless it offers its text to be read, a progress bar by its name and, when it
+    // offers one, its value.
     void theWalkHearsControlsAsAScreenReaderDoes_data()
     {
         QTest::addColumn<QString>("control");
@@ -379,6 +397,15 @@ private slots:
         QTest::newRow("button named with its caption") << "caption and more" << "";
         QTest::newRow("caption with accents, mark and colon") << "caption accents" << "";
         QTest::newRow("check box named without its caption") << "check caption left out" << "does not speak its caption";
+        QTest::newRow("read-only field named without its value") << "field named" << "its value is not heard";
+        QTest::newRow("read-only field speaking caption and value") << "field captioned" << "";
+        QTest::newRow("read-only field showing nothing") << "field empty" << "";
+        QTest::newRow("Qt's read-only line edit, its text read") << "field qt" << "";
+        QTest::newRow("progress bar with no name") << "bar unnamed" << "does not say what it counts";
+        QTest::newRow("progress bar named by its percentage") << "bar percent" << "does not say what it counts";
+        QTest::newRow("progress bar named in words") << "bar named" << "";
+        QTest::newRow("hand-drawn bar, value not heard") << "bar drawn" << "its value is not heard";
+        QTest::newRow("hand-drawn bar, value in its name") << "bar drawn with value" << "";
     }
 
     void theWalkHearsControlsAsAScreenReaderDoes()
@@ -413,6 +440,35 @@ private slots:
         } else if (control.startsWith(QLatin1String("check"))) {
             auto* b = new QCheckBox(QStringLiteral("Imprimir 2 páginas"), &window);
             b->setAccessibleName(QStringLiteral("Duas por folha"));
+            w = b;
+        } else if (control == QLatin1String("field qt")) {
+            auto* f = new QLineEdit(QStringLiteral("42"), &window);
+            f->setReadOnly(true);
+            f->setAccessibleName(QStringLiteral("Contador"));
+            w = f;
+        } else if (control.startsWith(QLatin1String("field"))) {
+            auto* f = new widgets::ReadOnlyField(&window);
+            if (control != QLatin1String("field empty"))
+                f->setText(QStringLiteral("100"));
+            if (control == QLatin1String("field captioned"))
+                f->setCaption(QStringLiteral("Saldo Atual"));
+            else
+                f->setAccessibleName(QStringLiteral("Saldo Atual"));
+            w = f;
+        } else if (control.startsWith(QLatin1String("bar drawn"))) {
+            widgets::installFactoryOnce(handDrawnBarAccessible);
+            w = new QWidget(&window);
+            w->setProperty(HandDrawnBar, true);
+            w->setAccessibleName(control.endsWith(QLatin1String("value")) ? QStringLiteral("Cartelas geradas: 40%")
+                                                                          : QStringLiteral("Cartelas geradas"));
+        } else if (control.startsWith(QLatin1String("bar"))) {
+            auto* b = new QProgressBar(&window);
+            b->setRange(0, 300);
+            b->setValue(120);
+            if (control == QLatin1String("bar percent"))
+                b->setAccessibleName(b->text());
+            if (control == QLatin1String("bar named"))
+                b->setAccessibleName(QStringLiteral("Cartelas geradas"));
             w = b;
         } else {
             auto* b = new QPushButton(&window);
@@ -475,6 +531,40 @@ private slots:
         QCOMPARE(test::spokenName(l), caption + QStringLiteral(": 37"));
         l->setText(QString());
         QCOMPARE(test::spokenName(l), caption);
+    }
+
+    // A read-only field is heard as "<caption>: <value>" and follows every new value, with a
+    // change of name a screen reader is told of; its Value is the value.
+    void readOnlyFieldsFollowTheirValue_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("cards in the bank") << "TForm_gerar_imp" << "ED_SALDOATUAL" << "Saldo Atual";
+        QTest::newRow("raffle numbers made") << "TForm_rifa" << "ED_QT" << "Contador";
+        QTest::newRow("backup's folder") << "TForm_backRest" << "diretorio" << "Local para Gravar o Backup";
+    }
+
+    void readOnlyFieldsFollowTheirValue()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        App app;
+        std::unique_ptr<QWidget> owner, w;
+        auto* f = shownControl<QLineEdit>(app, window, field, owner, w);
+        QVERIFY(f);
+        QCOMPARE(test::spokenName(f), f->text().isEmpty() ? caption : caption + QStringLiteral(": ") + f->text());
+        test::HeardEvents heard;
+        f->setText(QStringLiteral("100"));
+        QCOMPARE(test::spokenName(f), caption + QStringLiteral(": 100"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(f)->text(QAccessible::Value), QStringLiteral("100"));
+        bool told = false;
+        for (const test::HeardEvents::Heard& h : heard.all())
+            told = told || (h.object == f && h.type == QAccessible::NameChanged && h.name == caption + QStringLiteral(": 100"));
+        QVERIFY(told);
+        f->clear();
+        QCOMPARE(test::spokenName(f), caption);
     }
 
     // A choice box is heard by its caption and its choice, follows every new choice, and is

@@ -7,6 +7,7 @@
 #include "draw/windows/validationwindow.h"
 #include "windowsupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -153,6 +154,54 @@ private slots:
         QCOMPARE(w->DateEdit1->text(), QStringLiteral("05/04/2026"));
         w->RadioButton2_1->click();
         QCOMPARE(w->ed_cidade->palette().color(QPalette::Base), QColor(195, 195, 195));
+    }
+
+    // Tab from the card field walks the window as it reads, row by row: the extra fields'
+    // switch beside the card field (one stop, on its checked choice), the card type (its lock
+    // once locked), the fields below as they are enabled, the buttons; then back to the card
+    // field. Tab only moves: nothing is validated on the way.
+    void forwardTabFollowsTheScreen_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("extra fields off")
+            << "plain" << QStringList{"ED_CARTELA", "RadioButton2_1", "CMB_TIPO", "Button7", "Btn_ver"};
+        QTest::newRow("extra fields on")
+            << "extra"
+            << QStringList{"ED_CARTELA", "RadioButton1", "CMB_TIPO", "DateEdit1", "CheckBox2", "ed_comprador", "ed_telefone",
+                           "ed_endereco", "ed_cidade", "Button7", "Btn_ver"};
+        QTest::newRow("type locked") << "locked" << QStringList{"ED_CARTELA", "RadioButton2_1", "Image2", "Button7", "Btn_ver"};
+    }
+
+    void forwardTabFollowsTheScreen()
+    {
+        QFETCH(QString, state);
+        QFETCH(QStringList, order);
+        App app;
+        auto w = openValidation(app);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        if (state == QLatin1String("extra"))
+            w->RadioButton1->click();
+        if (state == QLatin1String("locked")) {
+            w->CMB_TIPO->setCurrentIndex(0);
+            type(w.get(), QStringLiteral("5"));
+            QVERIFY(!app.card(5, "Validado").isNull());
+            QVERIFY(w->Panel_apoio_tipo->isVisible());
+        }
+        const int written = app.tdm.Database1->scalar(QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Validado IS NOT NULL")).toInt();
+        w->ED_CARTELA->setFocus();
+        QStringList walked;
+        for (int i = 0; i < 20 && (walked.isEmpty() || QApplication::focusWidget() != w->ED_CARTELA); ++i) {
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY(f && f->window() == w.get());
+            walked << f->objectName();
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        QCOMPARE(walked.join(QLatin1Char(' ')), order.join(QLatin1Char(' ')));
+        QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Validado IS NOT NULL")).toInt(),
+                 written);
+        QVERIFY(app.services.dialogs.shown.isEmpty() || state == QLatin1String("locked"));
     }
 
     // F7 removes only validated cards, asks for no type and leaves nothing pending; the default

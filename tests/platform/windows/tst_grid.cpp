@@ -1,5 +1,6 @@
 // A grid of records from the keyboard: Tab and Shift+Tab leave it for the controls around it,
-// the arrows, Page Up/Down, Home and End move from record to record inside it.
+// the arrows, Page Up/Down, Home and End move from record to record inside it, in the same
+// column.
 #include "platform/widgets/grid.h"
 
 #include <QApplication>
@@ -18,15 +19,17 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("row");          // the current record after the key, from record 10
+        QTest::addColumn<int>("column");       // and the field the cursor is on, from the middle one
         QTest::addColumn<QString>("focus");    // where the keyboard is then
-        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << 10 << "Fechar";
-        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 10 << "Procurar";
-        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier) << 11 << "grade";
-        QTest::newRow("Up") << int(Qt::Key_Up) << int(Qt::NoModifier) << 9 << "grade";
-        QTest::newRow("Home") << int(Qt::Key_Home) << int(Qt::NoModifier) << 0 << "grade";
-        QTest::newRow("End") << int(Qt::Key_End) << int(Qt::NoModifier) << 199 << "grade";
-        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << int(Qt::NoModifier) << -1 << "grade";
-        QTest::newRow("Right stays on the record") << int(Qt::Key_Right) << int(Qt::NoModifier) << 10 << "grade";
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << 10 << 1 << "Fechar";
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 10 << 1 << "Procurar";
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier) << 11 << 1 << "grade";
+        QTest::newRow("Up") << int(Qt::Key_Up) << int(Qt::NoModifier) << 9 << 1 << "grade";
+        QTest::newRow("Home keeps the column") << int(Qt::Key_Home) << int(Qt::NoModifier) << 0 << 1 << "grade";
+        QTest::newRow("End keeps the column") << int(Qt::Key_End) << int(Qt::NoModifier) << 199 << 1 << "grade";
+        QTest::newRow("Ctrl+End keeps the column") << int(Qt::Key_End) << int(Qt::ControlModifier) << 199 << 1 << "grade";
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << int(Qt::NoModifier) << -1 << 1 << "grade";
+        QTest::newRow("Right stays on the record") << int(Qt::Key_Right) << int(Qt::NoModifier) << 10 << 2 << "grade";
     }
 
     void keys()
@@ -34,6 +37,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(int, row);
+        QFETCH(int, column);
         QFETCH(QString, focus);
         QWidget window;
         auto* search = new QLineEdit(&window);
@@ -58,6 +62,7 @@ private slots:
             QCOMPARE(grid->currentIndex().row(), row);
         else
             QVERIFY(grid->currentIndex().row() > 11);
+        QCOMPARE(grid->currentIndex().column(), column);
         // The record the keyboard is on is the one chosen, whole.
         QVERIFY(grid->selectionModel()->isRowSelected(grid->currentIndex().row(), QModelIndex()));
     }

@@ -189,6 +189,28 @@ private slots:
             QCOMPARE(win.w->focusWidget(), find<QLineEdit>(win.w, "Edit7"));
     }
 
+    // Enter on the button in focus presses it, the main Enter and the keypad's, as in the manager.
+    void enterPressesTheButtonInFocus_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void enterPressesTheButtonInFocus()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        ModuleApp app({QStringLiteral("75x25"), 30, 10, false});
+        Window win(app);
+        win.choose(0, 0, 0);
+        app.services.dialogs.shown.clear();
+        auto* model = find<QPushButton>(win.w, "BTN_MODE");
+        model->setFocus();
+        QTest::keyClick(model, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(app.services.dialogs.texts(), QStringList{M2});
+    }
+
     // "Até" 31 of 30 prepared cards on every path: the plain button refuses before its notice,
     // the menu prints tell the notice first, the four small cards print what exists.
     void rangeBeyondThePreparedCards_data()

@@ -7,6 +7,7 @@
 #include "app/windows/mainwindow.h"
 #include "platform/services/notice.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/elidedlabel.h"
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/readonlyfield.h"
@@ -110,20 +111,24 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent)
     files->setGeometry(10, 50, 260, 190);
     files->setAccessibleName(QStringLiteral("Lista de Arquivos a Copiar"));
     caption(Panel3, QStringLiteral("Escolha o Local para Gravar o Backup."), {284, 32, 290, 16});
-    diretorio = new ReadOnlyField(Panel3);
+    auto* destino = new ReadOnlyField(Panel3);
+    destino->setCaption(QStringLiteral("Local para Gravar o Backup"));
+    diretorio = destino;
     diretorio->setObjectName(QStringLiteral("diretorio"));
     diretorio->setGeometry(284, 50, 200, 26);
-    diretorio->setAccessibleName(QStringLiteral("Local para Gravar o Backup"));
     btn_diretorio = new QPushButton(QStringLiteral("Procurar..."), Panel3);
     btn_diretorio->setObjectName(QStringLiteral("btn_diretorio"));
+    widgets::pressOnEnter(btn_diretorio);
     btn_diretorio->setGeometry(490, 50, 84, 26);
     ProgressBar1 = new QProgressBar(Panel3);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Gravação do Backup"));
     ProgressBar1->setGeometry(284, 150, 290, 18);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setVisible(false);
     BitBtn3 = new QPushButton(QStringLiteral("INICIAR BACKUP"), Panel3);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    widgets::pressOnEnter(BitBtn3);
     BitBtn3->setGeometry(284, 190, 290, 48);
     BitBtn3->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial';"));
 
@@ -138,15 +143,18 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent)
     Files_rest->setGeometry(10, 50, 260, 140);
     Files_rest->setAccessibleName(QStringLiteral("Arquivo backup a ser usado"));
     caption(Panel4, QStringLiteral("Informe o Local do Backup"), {284, 32, 290, 16});
-    Directory_rest = new ReadOnlyField(Panel4);
+    auto* origem = new ReadOnlyField(Panel4);
+    origem->setCaption(QStringLiteral("Local do Backup"));
+    Directory_rest = origem;
     Directory_rest->setObjectName(QStringLiteral("Directory_rest"));
     Directory_rest->setGeometry(284, 50, 200, 26);
-    Directory_rest->setAccessibleName(QStringLiteral("Local do Backup"));
     btn_directory_rest = new QPushButton(QStringLiteral("Procurar..."), Panel4);
     btn_directory_rest->setObjectName(QStringLiteral("btn_directory_rest"));
+    widgets::pressOnEnter(btn_directory_rest);
     btn_directory_rest->setGeometry(490, 50, 84, 26);
     BitBtn5 = new QPushButton(QStringLiteral("&Restaurar Cópia"), Panel4);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
+    widgets::pressOnEnter(BitBtn5);
     BitBtn5->setGeometry(284, 142, 290, 48);
     BitBtn5->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial';"));
     caption(Panel4, QStringLiteral("Evento Gerenciado que Recebera a Restauração"), {10, 200, 400, 16});

@@ -79,12 +79,15 @@ TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
 
     BTN_NOVO = new QPushButton(CaptionNovo, this);
     BTN_NOVO->setObjectName(QStringLiteral("BTN_NOVO"));
+    widgets::pressOnEnter(BTN_NOVO);
     BTN_NOVO->setGeometry(16, 106, 214, 34);
     BTN_EXCLUIR = new QPushButton(CaptionExcluir, this);
     BTN_EXCLUIR->setObjectName(QStringLiteral("BTN_EXCLUIR"));
+    widgets::pressOnEnter(BTN_EXCLUIR);
     BTN_EXCLUIR->setGeometry(236, 106, 214, 34);
     btn_conectar = new QPushButton(CaptionConectar, this);
     btn_conectar->setObjectName(QStringLiteral("btn_conectar"));
+    widgets::pressOnEnter(btn_conectar);
     btn_conectar->setGeometry(16, 148, 434, 38);
     btn_conectar->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
     connect(BTN_NOVO, &QPushButton::clicked, this, &TForm_Gerencia::BTN_NOVOClick);
@@ -93,6 +96,7 @@ TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Criação do novo evento"));
     ProgressBar1->setGeometry(16, 194, 434, 18);
     ProgressBar1->setVisible(false);
 
@@ -126,6 +130,7 @@ TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
     DBGrid1->verticalHeader()->setDefaultSectionSize(22);
     Button1 = new QPushButton(CaptionConectar, Panel_GER);
     Button1->setObjectName(QStringLiteral("Button1"));
+    widgets::pressOnEnter(Button1);
     Button1->setGeometry(8, 186, 447, 36);
     Button1->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
     Panel_GER->setVisible(false);

@@ -3,6 +3,7 @@
 #include "app/tdm.h"
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/choicebox.h"
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/imagebutton.h"
@@ -258,8 +259,10 @@ void TForm_anota::buildFindDialog()
     auto* proxima = new QPushButton(QStringLiteral("Localizar Próxima"), FindDialog1);
     proxima->setGeometry(268, 12, 104, 28);
     proxima->setDefault(true);
+    widgets::pressOnEnter(proxima);
     auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), FindDialog1);
     cancelar->setGeometry(268, 50, 104, 28);
+    widgets::pressOnEnter(cancelar);
     connect(proxima, &QPushButton::clicked, this, [this, texto, caixa] {
         if (!texto->text().isEmpty() && !localizar(texto->text(), caixa->isChecked()))
             QApplication::beep();

@@ -4,6 +4,7 @@
 #include "app/tdm.h"
 #include "platform/services/notice.h"
 #include "platform/services/services.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/choicebox.h"
 
 #include <QComboBox>
@@ -107,6 +108,7 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
 
     BitBtn1 = new QPushButton(QStringLiteral("Prepara Módulo Compacto de Impressão"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    widgets::pressOnEnter(BitBtn1);
     BitBtn1->setGeometry(12, 268, 260, 48);
     BitBtn1->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
     BitBtn1->setDefault(true);
@@ -115,7 +117,7 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
     Gauge1->setGeometry(12, 400, 549, 22);
     Gauge1->setRange(0, 100);
     Gauge1->setValue(0);
-    Gauge1->setAccessibleName(QStringLiteral("Progresso"));
+    Gauge1->setAccessibleName(QStringLiteral("Preparação do Módulo Compacto de Impressão"));
 
     // The folder list is read and sorted in the background, moving the chosen folder down as
     // the folders above it arrive: it is brought back into view each time, until the operator
