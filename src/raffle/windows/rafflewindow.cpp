@@ -551,11 +551,10 @@ void TForm_rifa::buildBasePanel()
     Gauge2 = named(new QProgressBar(Panel_criarbanco), "Gauge2", QStringLiteral("Criação do Banco de Números de Rifas"));
     Gauge2->setGeometry(10, 66, 380, 18);
     Gauge2->setValue(0);
-    auto* contador = named(new widgets::ReadOnlyField(Panel_criarbanco), "ED_QT");
-    contador->setCaption(QStringLiteral("Contador"));
-    contador->setText(QStringLiteral("0"));
-    contador->setGeometry(10, 92, 100, 24);
-    ED_QT = contador;
+    ED_QT = named(new widgets::ReadOnlyField(Panel_criarbanco), "ED_QT");
+    ED_QT->setCaption(QStringLiteral("Contador"));
+    ED_QT->setText(QStringLiteral("0"));
+    ED_QT->setGeometry(10, 92, 100, 24);
     Button5 = button(Panel_criarbanco, "Button5", QStringLiteral("RECRIAR"), QRect(290, 90, 100, 28));
     Label26 = named(caption(Panel_criarbanco,
                             QStringLiteral("Todo o Banco de Números de Rifas será apagado e será Gerado Novo Banco."),
@@ -1127,7 +1126,7 @@ void TForm_rifa::Button5Click()
     widgets::returnFocus(Button5);
     showNotices(r.notices);
     if (r.changed)
-        widgets::announce(Button5, ED_QT->accessibleName() + QStringLiteral(": ") + ED_QT->text());
+        widgets::announce(Button5, ED_QT->spokenValue());
 }
 
 bool TForm_rifa::focusNextPrevChild(bool next)

@@ -3,6 +3,7 @@
 // block, the list of numbers to print again and printing on the right, and the hidden panel
 // that rebuilds the base of ticket numbers (F10).
 
+#include "platform/widgets/readonlyfield.h"
 #include "raffle/numberlist.h"
 #include <QDialog>
 #include <QImage>
@@ -141,7 +142,7 @@ public:
     QToolButton* Image3;
     QComboBox* ComboBox3;
     QProgressBar* Gauge2;
-    QLineEdit* ED_QT;
+    widgets::ReadOnlyField* ED_QT;
     QPushButton* Button5;
     QLabel* Label26;
     QPushButton* BitBtn2;
