@@ -98,9 +98,7 @@ TForm_telacheia::TForm_telacheia(QWidget* parent)
     moveToScreen(playersScreenFor(parent));
     setWindowState(Qt::WindowFullScreen);
     // A projector plugged in or out while the display is open: it goes where the players are.
-    connect(qApp, &QGuiApplication::screenAdded, this, &TForm_telacheia::screensChanged);
-    connect(qApp, &QGuiApplication::screenRemoved, this, &TForm_telacheia::screensChanged);
-    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &TForm_telacheia::screensChanged);
+    followScreenChanges(this, [this](const QList<QScreen*>& attached) { followScreens(attached); });
     if (m_conf)
         m_conf->addListener(this);
     Timer1 = new QTimer(this);
@@ -350,19 +348,6 @@ void TForm_telacheia::followScreen(QScreen* s)
     // The display covers the whole screen, task bars included, so a task bar moving changes
     // nothing here.
     connect(s, &QScreen::geometryChanged, this, [this](const QRect& g) { layOutFor(g); });
-}
-
-void TForm_telacheia::screensChanged()
-{
-    // The window system sends a burst of these for one change, and a screen going away is
-    // still listed while its removal is told: the screens are looked at once it is over.
-    if (m_screensPending)
-        return;
-    m_screensPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_screensPending = false;
-        followScreens(QGuiApplication::screens());
-    });
 }
 
 void TForm_telacheia::followScreens(const QList<QScreen*>& attached)

@@ -124,13 +124,11 @@ private:
     bool sponsorRoom() const;
     void followScreen(QScreen* s);
     void moveToScreen(QScreen* s);
-    void screensChanged();
     std::vector<Placed> m_placed;
     DisplayLayout m_layout;
     bool m_layoutSponsors = false;
     bool m_laidOut = false;
     bool m_screenHooked = false;
-    bool m_screensPending = false;
     QPointer<QScreen> m_followed;
     Verification* m_conf;
     PublicDisplay m_display;

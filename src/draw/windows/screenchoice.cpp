@@ -2,7 +2,9 @@
 #include "platform/services/services.h"
 
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 
 namespace orb::draw {
 
@@ -21,6 +23,24 @@ QScreen* playersScreenFor(const QWidget* operatorWindow, const QList<QScreen*>& 
     const RememberedScreen remembered = settings ? rememberedPlayersScreen(*settings) : RememberedScreen{};
     const int i = playersScreen(screenInfos(screens, operatorWindow), remembered);
     return i < 0 ? nullptr : screens[i];
+}
+
+std::function<void()> followScreenChanges(QObject* owner, std::function<void(const QList<QScreen*>&)> settled)
+{
+    auto pending = std::make_shared<bool>(false);
+    auto changed = [owner, pending, settled] {
+        if (*pending)
+            return;
+        *pending = true;
+        QTimer::singleShot(0, owner, [pending, settled] {
+            *pending = false;
+            settled(QGuiApplication::screens());
+        });
+    };
+    QObject::connect(qApp, &QGuiApplication::screenAdded, owner, changed);
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, owner, changed);
+    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, owner, changed);
+    return changed;
 }
 
 } // namespace orb::draw

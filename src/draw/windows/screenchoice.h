@@ -5,7 +5,9 @@
 #include "draw/playersscreen.h"
 #include <QGuiApplication>
 #include <QList>
+#include <functional>
 
+class QObject;
 class QScreen;
 class QWidget;
 
@@ -17,5 +19,11 @@ QList<ScreenInfo> screenInfos(const QList<QScreen*>& screens, const QWidget* ope
 // The players' screen among `screens` for the verification window `operatorWindow`, with the
 // choice kept in the settings; null only when no screen is attached.
 QScreen* playersScreenFor(const QWidget* operatorWindow, const QList<QScreen*>& screens = QGuiApplication::screens());
+
+// Calls `settled` with the attached screens once a change of them is over, for as long as
+// `owner` lives: the window system sends a burst of signals for one change, and a screen going
+// away is still listed while its removal is told. The function returned asks for the same
+// after another signal that may change the pick.
+std::function<void()> followScreenChanges(QObject* owner, std::function<void(const QList<QScreen*>&)> settled);
 
 } // namespace orb::draw

@@ -491,9 +491,7 @@ void TForm_conferencia::buildUi()
     setTabOrder(Label17, PageControl2);
     setTabOrder(Image21, CMB_TELAJOGADORES);
     connect(CMB_TELAJOGADORES, &QComboBox::currentIndexChanged, this, &TForm_conferencia::CMB_TELAJOGADORESChange);
-    connect(qApp, &QGuiApplication::screenAdded, this, &TForm_conferencia::screensChanged);
-    connect(qApp, &QGuiApplication::screenRemoved, this, &TForm_conferencia::screensChanged);
-    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &TForm_conferencia::screensChanged);
+    m_screensChanged = followScreenChanges(this, [this](const QList<QScreen*>& attached) { listScreens(attached); });
     listScreens(QGuiApplication::screens());
 
     // The single-card check and the public display are windows of their own; their launchers
@@ -618,18 +616,6 @@ void TForm_conferencia::listScreens(const QList<QScreen*>& attached)
     CMB_TELAJOGADORES->setVisible(choice);
     Label_telajogadores->setVisible(choice);
     m_listingScreens = false;
-}
-
-void TForm_conferencia::screensChanged()
-{
-    // One change of the screens arrives as several signals, a removed screen still listed.
-    if (m_screensPending)
-        return;
-    m_screensPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_screensPending = false;
-        listScreens(QGuiApplication::screens());
-    });
 }
 
 void TForm_conferencia::CMB_TELAJOGADORESChange(int index)
@@ -854,7 +840,7 @@ void TForm_conferencia::showEvent(QShowEvent* e)
     // Moved to another screen, the operator's screen is another one: the pick may change.
     if (windowHandle() && !m_screenHooked) {
         m_screenHooked = true;
-        connect(windowHandle(), &QWindow::screenChanged, this, &TForm_conferencia::screensChanged);
+        connect(windowHandle(), &QWindow::screenChanged, this, m_screensChanged);
     }
     listScreens(QGuiApplication::screens());
     FormShow();

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -173,7 +174,6 @@ private:
     void buildUi();
     void sync();
     void tell(const Outcome& o);
-    void screensChanged();
     // A number typed in `Txt_pedra` registered or taken back; what it did is told on `control`,
     // where the operator is.
     void callTyped(QWidget* control);
@@ -182,7 +182,7 @@ private:
     std::unique_ptr<Verification> m_conf;
     bool m_syncing = false;
     bool m_listingScreens = false;
-    bool m_screensPending = false;
+    std::function<void()> m_screensChanged;
     bool m_screenHooked = false;
     QList<QPointer<QScreen>> m_listedScreens;
 };
