@@ -6,6 +6,12 @@
 #include "../drawfixture.h"
 #include "windowsupport.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
 namespace orb::test {
 
 struct BankSize {
@@ -25,5 +31,19 @@ struct DrawApp : ManagerApp {
         services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
     }
 };
+
+// Runs `inspect` on the next modal window, then closes it, so the test goes on.
+template <typename T>
+void onModal(bool& ran, std::function<void(T*)> inspect)
+{
+    QTimer::singleShot(0, [&ran, inspect] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        QTimer::singleShot(3000, w, &QDialog::reject);
+        inspect(w);
+        ran = true;
+        w->reject();
+    });
+}
 
 } // namespace orb::test

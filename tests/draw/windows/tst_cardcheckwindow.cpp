@@ -23,6 +23,7 @@
 
 using namespace orb;
 using namespace orb::draw;
+using orb::test::onModal;
 using namespace orb::platform;
 using namespace orb::app;
 
@@ -50,20 +51,6 @@ void typeNumber(TForm_conferencia* w, int n)
 {
     w->Txt_pedra->setText(QString::number(n));
     w->BitBtn14Click();
-}
-
-// Runs `inspect` on the next modal window, then closes it, so the test goes on.
-template <typename T>
-void onModal(bool& ran, std::function<void(T*)> inspect)
-{
-    QTimer::singleShot(0, [&ran, inspect] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        QVERIFY(w);
-        QTimer::singleShot(3000, w, &QDialog::reject);
-        inspect(w);
-        ran = true;
-        w->reject();
-    });
 }
 
 QString cell(TForm_conf* c, int i) { return c->CF_[size_t(i - 1)]->text(); }

@@ -29,6 +29,7 @@
 
 using namespace orb;
 using namespace orb::draw;
+using orb::test::onModal;
 using namespace orb::platform;
 using namespace orb::app;
 
@@ -113,20 +114,6 @@ QList<int> cardNumbers(TForm_conferencia* v, int cartela)
     Verification* conf = v->verification();
     const CardCheck c = checkCard(conf->database(), conf->tableFile(), 20, cartela, 1, conf->view().board);
     return QList<int>(c.numbers.begin(), c.numbers.begin() + c.n);
-}
-
-// Runs `inspect` on the next modal window, then closes it.
-template <typename T>
-void onModal(bool& ran, std::function<void(T*)> inspect)
-{
-    QTimer::singleShot(0, [&ran, inspect] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        QVERIFY(w);
-        QTimer::singleShot(3000, w, &QDialog::reject);
-        inspect(w);
-        ran = true;
-        w->reject();
-    });
 }
 
 QString spokenName(QObject* o)
