@@ -14,6 +14,7 @@
 #include "draw/windows/verificationwindow.h"
 #include "app/windows/windowregistry.h"
 #include "platform/widgets/choicebox.h"
+#include "displaysession.h"
 #include "windowsupport.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ Q_DECLARE_METATYPE(orb::draw::ScreenInfo)
 namespace {
 
 using test::find;
+using Session = test::DisplaySession;
 
 struct ScreenSpec {
     const char* name;
@@ -104,59 +106,6 @@ struct App : test::ManagerApp {
             services.settings.values.insert(QStringLiteral("TelaJogadores"), remembered.name);
             services.settings.values.insert(QStringLiteral("TelaJogadoresPos"), remembered.position);
         }
-    }
-};
-
-// The verification window with its options chosen, on the operator's screen, and the display
-// opened over it as "TELA CHEIA" opens it (here without waiting for it to close).
-struct Session {
-    App& app;
-    std::unique_ptr<TForm_conferencia> conf;
-    std::unique_ptr<TForm_telacheia> tela;
-    explicit Session(App& a, QScreen* operatorScreen = nullptr) : app(a)
-    {
-        conf.reset(static_cast<TForm_conferencia*>(createWindow(QStringLiteral("TForm_conferencia"), &app.form)));
-        conf->show();
-        // Where the operator put it: shown, it centres itself over the main window.
-        if (operatorScreen) {
-            conf->setScreen(operatorScreen);
-            conf->move(operatorScreen->geometry().topLeft() + QPoint(40, 40));
-        }
-        find<QRadioButton>(conf.get(), "RDB_C1")->click();
-        find<QRadioButton>(conf.get(), "RDB_COND2")->click();
-    }
-    TForm_telacheia* open()
-    {
-        tela.reset(new TForm_telacheia(conf.get()));
-        conf->verification()->setDisplayOpen(true);
-        tela->show();
-        return tela.get();
-    }
-    ~Session()
-    {
-        tela.reset();
-        if (conf) {
-            app.services.dialogs.answers = {Ok, Yes};
-            conf->close();
-        }
-    }
-    void start()
-    {
-        app.services.dialogs.answers = {Yes};
-        find<QPushButton>(tela.get(), "btn_iniciar")->click();
-    }
-    // Typed as the operator types: into whatever has the keyboard.
-    void typeOnKeyboard(const QString& digits, bool enter = true)
-    {
-        QTest::keyClicks(QApplication::focusWidget(), digits);
-        if (enter)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    }
-    void type(const QString& digits)
-    {
-        auto* edit = find<QLineEdit>(tela.get(), "Txt_pedra");
-        edit->setText(digits);
-        QTest::keyClick(edit, Qt::Key_Return);
     }
 };
 
@@ -320,7 +269,7 @@ private slots:
         QFETCH(RememberedScreen, remembered);
         QFETCH(QString, expected);
         App app(remembered);
-        Session s(app, screenNamed(qPrintable(operatorScreen)));
+        Session s(app, "RDB_C1", "RDB_COND2", screenNamed(qPrintable(operatorScreen)));
         QCOMPARE(s.conf->screen()->name(), operatorScreen);
         verifyOn(s.open(), screenNamed(qPrintable(expected)));
         // The verification window stays where the operator has it.
@@ -333,7 +282,7 @@ private slots:
     void choiceBox()
     {
         App app;
-        Session s(app, screenNamed("DSI-1"));
+        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
         auto* box = find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES");
         auto* label = find<QLabel>(s.conf.get(), "Label_telajogadores");
         QVERIFY(box->isVisible());
@@ -370,7 +319,7 @@ private slots:
     void followsScreens()
     {
         App app;
-        Session s(app, screenNamed("DSI-1"));
+        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
         const QRect confAt = s.conf->geometry();
         auto* tela = s.open();
         QVERIFY(QTest::qWaitForWindowActive(tela));
@@ -407,7 +356,7 @@ private slots:
     void smallWindowsOnTheDisplaysScreen()
     {
         App app;
-        Session s(app, screenNamed("DSI-1"));
+        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
         auto* tela = s.open();
         QScreen* projector = screenNamed("HDMI-1");
         verifyOn(tela, projector);
@@ -479,7 +428,7 @@ private slots:
         QFETCH(RememberedScreen, remembered);
         QFETCH(QString, expected);
         App app(remembered);
-        Session s(app, screenNamed("DSI-1"));
+        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
         verifyOn(s.open(), screenNamed(qPrintable(expected)));
         auto* box = find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES");
         QCOMPARE(itemsOf(box), (QStringList{QStringLiteral("1: DSI-1, 1366×768"), QStringLiteral("2: DVI-D-1, 1280×1024"),
@@ -491,7 +440,7 @@ private slots:
     void projectorRemoved()
     {
         App app;
-        Session s(app, screenNamed("DSI-1"));
+        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
         auto* tela = s.open();
         verifyOn(tela, screenNamed("HDMI-1"));
         tela->followScreens({screenNamed("DSI-1"), screenNamed("DVI-D-1")});

@@ -11,6 +11,7 @@
 #include "draw/windows/resultswindow.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/widgets/imagebutton.h"
+#include "displaysession.h"
 #include "windowsupport.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ using namespace orb::app;
 namespace {
 
 using test::find;
+using Session = test::DisplaySession;
 
 QColor colourOf(QObject* w, int number)
 {
@@ -64,47 +66,6 @@ struct App : test::ManagerApp {
         tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Identifica='Ana', Validado='Sim' WHERE Cartela=45"));
         form.TotalCartelas = QStringLiteral("500");
         services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
-    }
-};
-
-// The verification window with its options chosen, and the display opened over it as the
-// verification's "TELA CHEIA" opens it (here without waiting for it to close).
-struct Session {
-    App& app;
-    std::unique_ptr<TForm_conferencia> conf;
-    std::unique_ptr<TForm_telacheia> tela;
-    Session(App& a, const char* chance = "RDB_C1", const char* condition = "RDB_COND2") : app(a)
-    {
-        conf.reset(static_cast<TForm_conferencia*>(createWindow(QStringLiteral("TForm_conferencia"), &app.form)));
-        conf->show();
-        find<QRadioButton>(conf.get(), chance)->click();
-        find<QRadioButton>(conf.get(), condition)->click();
-    }
-    TForm_telacheia* open()
-    {
-        tela.reset(new TForm_telacheia(conf.get()));
-        conf->verification()->setDisplayOpen(true);
-        tela->show();
-        return tela.get();
-    }
-    ~Session()
-    {
-        tela.reset();
-        if (conf) {
-            app.services.dialogs.answers = {Ok, Yes};
-            conf->close();
-        }
-    }
-    void start()
-    {
-        app.services.dialogs.answers = {Yes};
-        find<QPushButton>(tela.get(), "btn_iniciar")->click();
-    }
-    void type(const QString& digits)
-    {
-        auto* edit = find<QLineEdit>(tela.get(), "Txt_pedra");
-        edit->setText(digits);
-        QTest::keyClick(edit, Qt::Key_Return);
     }
 };
 
