@@ -1,6 +1,8 @@
 #include "heardevents.h"
+#include "platform/widgets/spoken.h"
 
 #include <QAccessibleInterface>
+#include <QWidget>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -23,7 +25,9 @@ QPlatformAccessibility* platformAccessibility()
 
 void record(QAccessibleEvent* e)
 {
-    HeardEvents::Heard h{e->type(), e->object(), e->child(), {}, {}};
+    HeardEvents::Heard h{e->type(), e->object(), e->child(), {}, {}, {}};
+    if (e->type() == QAccessible::ObjectShow)
+        h.announcedFor = widgets::announcedBy(e->object());
     if (QAccessibleInterface* i = e->accessibleInterface()) {
         h.name = i->text(QAccessible::Name);
         h.description = i->text(QAccessible::Description);
@@ -64,8 +68,8 @@ QStringList HeardEvents::descriptionsOf(const QObject* object) const
 {
     QStringList out;
     for (const Heard& h : g_heard)
-        if (h.type == QAccessible::DescriptionChanged && h.object == object)
-            out << h.description;
+        if (h.type == QAccessible::ObjectShow && h.announcedFor && h.announcedFor == object)
+            out << h.name;
     return out;
 }
 

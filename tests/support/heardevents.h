@@ -18,6 +18,8 @@ public:
         int child;
         QString name;
         QString description;
+        // For a notification of widgets::announce() as it shows: the control it speaks for.
+        QPointer<QObject> announcedFor;
     };
 
     // Makes Qt behave as if a screen reader were listening, and records from then on.
@@ -28,7 +30,8 @@ public:
 
     void clear();
     const QList<Heard>& all() const;
-    // The descriptions `object` announced, in order, one per change sent.
+    // The words announced for `object` (widgets::announce), in order, one per notification
+    // shown: what a screen reader speaks for it.
     QStringList descriptionsOf(const QObject* object) const;
     // Every object, other than `focused`, that claimed the accessibility focus, as
     // "Class «name»" lines: a screen reader would read them over the control in use.

@@ -704,6 +704,11 @@ void TForm_gerar_imp::RadioButton1Click()
     Panel_aviso_tipo->move(PanelOverBank.topLeft());
     Panel_aviso_tipo->show();
     Panel_aviso_tipo->raise();
+    // The panel covers the controls beneath, the chance just chosen among them: the operator
+    // goes on in the panel, on its choice, and hears what the panel asks.
+    QRadioButton* choice = RDB_TIPO2->isChecked() ? RDB_TIPO2 : RDB_TIPO1;
+    choice->setFocus(Qt::OtherFocusReason);
+    announce(choice, Label29->text());
 }
 
 void TForm_gerar_imp::RadioButton2Click()

@@ -5,8 +5,10 @@
 #include "app/tdm.h"
 #include "draw/windows/resultswindow.h"
 #include "draw/windows/screenchoice.h"
+#include "draw/windows/verificationwindow.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
 
 #include <QApplication>
@@ -508,6 +510,11 @@ void TForm_telacheia::btn_incluirClick()
         const Outcome o = m_conf->callNumber(e.number);
         showNotices(o.notices);
         showWinnerAlert();
+        // The operator stays in the field: the score is told there, as the verification's own
+        // field tells it.
+        auto* verification = qobject_cast<TForm_conferencia*>(parentWidget());
+        if (o.done && verification && !m_conf->view().calledNumbers.isEmpty())
+            widgets::announce(Txt_pedra, verification->scoreWords(QStringLiteral("Pedra ") + m_conf->view().calledNumbers.last()));
     }
 }
 

@@ -448,6 +448,9 @@ void TForm_validar::lockType()
     if (!m_val->typeLocked())
         return;
     CMB_TIPO->setEnabled(false);
+    // The lock stands where the box was: it says which type is kept.
+    const QString kept = CMB_TIPO->currentText();
+    Image2->setAccessibleName(kept.isEmpty() ? t("Tipo bloqueado") : t("Tipo bloqueado: ") + kept);
     Panel_apoio_tipo->show();
     Panel_apoio_tipo->raise();
 }
@@ -663,10 +666,9 @@ bool TForm_validar::eventFilter(QObject* o, QEvent* e)
             // active) it runs here.
             m_exitRan = false;
             (RadioButton1->isChecked() ? static_cast<QWidget*>(DateEdit1) : Button7)->setFocus(Qt::TabFocusReason);
+            // Leaving validates the card too: one Enter writes once and tells once.
             if (!m_exitRan)
                 ED_CARTELAExit();
-            if (!RadioButton1->isChecked())
-                Button7Click();
             return true;
         }
         const QString typed = k->text();

@@ -460,8 +460,10 @@ void TForm_conferencia::buildUi()
     connect(BitBtn9, &QPushButton::clicked, this, &TForm_conferencia::BitBtn9Click);
     connect(bitbtn15, &QPushButton::clicked, this, &TForm_conferencia::bitbtn15Click);
     connect(chances, &QButtonGroup::idClicked, this, [this](int id) {
+        m_choosingChance = true;
         RDB_CClick(id);
         RDB_CMouseUp();
+        m_choosingChance = false;
     });
     connect(conditions, &QButtonGroup::idClicked, this, &TForm_conferencia::RDB_CONDClick);
     for (QRadioButton* b : {RDB_COND1, RDB_COND2})
@@ -661,7 +663,7 @@ void TForm_conferencia::beep() { QApplication::beep(); }
 
 void TForm_conferencia::focusNumber()
 {
-    if (Txt_pedra->isVisible())
+    if (Txt_pedra->isVisible() && !m_choosingChance)
         Txt_pedra->setFocus();
 }
 

@@ -165,6 +165,11 @@ public:
 
     void done(int r) override;
 
+    // What is told after a number: `number`, then the score counters beside the field in their
+    // captions' words, and a winner as the banner says it. The public display tells its own
+    // field's numbers in these words too.
+    QString scoreWords(const QString& number) const;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -178,9 +183,10 @@ private:
     // where the operator is.
     void callTyped(QWidget* control);
     void takeBackTyped(QWidget* control);
-    QString scoreWords(const QString& number) const;
     std::unique_ptr<Verification> m_conf;
     bool m_syncing = false;
+    // A chance being chosen: the operator stays on the choice, as in any group of choices.
+    bool m_choosingChance = false;
     bool m_listingScreens = false;
     std::function<void()> m_screensChanged;
     bool m_screenHooked = false;

@@ -106,6 +106,12 @@ void speakCaption(QComboBox* box, const QString& caption)
     if (box->isEditable() && box->lineEdit())
         box->lineEdit()->setAccessibleName(caption);
     answerWith<ChoiceBoxAccessible>(box, choiceBoxAccessible);
+    // A choice moved with the arrows on the closed box is told; Qt's change of the box's value
+    // reaches Orca as nothing it speaks. In the open list the screen reader reads the rows.
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
+        if (box->hasFocus() && !(box->view() && box->view()->isVisible()))
+            announce(box, spokenChoice(box));
+    });
 }
 
 QString spokenChoice(const QComboBox* box)

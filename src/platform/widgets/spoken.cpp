@@ -1,10 +1,100 @@
 #include "platform/widgets/spoken.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
 #include <QList>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
 namespace orb::widgets {
+
+namespace {
+
+// How long a notification stays shown, and how long it lives on hidden so that a screen
+// reader behind on its events still finds its words.
+constexpr int ShownMs = 1500;
+constexpr int KeptMs = 30000;
+
+class NotificationInterface : public QAccessibleWidget {
+public:
+    explicit NotificationInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
+};
+
+QAccessibleInterface* notificationFactory(const QString&, QObject* object);
+
+// One result told: an empty window of its own, off the screen, that a screen reader sees as a
+// notification named with the words. It is no child of the control's window: Orca would speak
+// a dialog around it, every label of the dialog included, before the words. The window
+// manager never sees it and it takes no focus.
+class Notification : public QWidget {
+public:
+    Notification(QWidget* control, const QString& words)
+        : QWidget(control->window(),
+                  Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+          m_control(control)
+    {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(-100, -100, 1, 1);
+        hide();
+        answerWith<NotificationInterface>(this, notificationFactory);
+        setAccessibleName(words);
+    }
+
+    QWidget* control() const { return m_control; }
+
+    void tellWhenActive()
+    {
+        QWidget* active = QApplication::activeWindow();
+        QWidget* window = parentWidget();
+        if (auto* n = dynamic_cast<Notification*>(active))
+            active = n->parentWidget();
+        if (window->isVisible() && (!active || active == window)) {
+            tell();
+            return;
+        }
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == parentWidget() && e->type() == QEvent::WindowActivate) {
+            watched->removeEventFilter(this);
+            // After the window's own activation and focus have gone out, so that the
+            // screen reader says where the operator is before the result.
+            QTimer::singleShot(0, this, [this] { tell(); });
+        }
+        return false;
+    }
+
+private:
+    void tell()
+    {
+        if (!m_control) {
+            deleteLater();
+            return;
+        }
+        show();
+        QTimer::singleShot(ShownMs, this, [this] { hide(); });
+        QTimer::singleShot(KeptMs, this, [this] { deleteLater(); });
+    }
+
+    QPointer<QWidget> m_control;
+};
+
+QAccessibleInterface* notificationFactory(const QString&, QObject* object)
+{
+    if (auto* n = dynamic_cast<Notification*>(object))
+        return new NotificationInterface(n);
+    return nullptr;
+}
+
+} // namespace
 
 bool hasWords(const QString& s)
 {
@@ -22,12 +112,14 @@ void installFactoryOnce(QAccessible::InterfaceFactory factory)
 
 void announce(QWidget* control, const QString& words)
 {
-    if (control->accessibleDescription() != words) {
-        control->setAccessibleDescription(words);
-        return;
-    }
-    QAccessibleEvent e(control, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&e);
+    installFactoryOnce(notificationFactory);
+    (new Notification(control, words))->tellWhenActive();
+}
+
+QWidget* announcedBy(const QObject* object)
+{
+    const auto* n = dynamic_cast<const Notification*>(object);
+    return n ? n->control() : nullptr;
 }
 
 } // namespace orb::widgets

@@ -28,9 +28,16 @@ void answerWith(QObject* object, QAccessible::InterfaceFactory factory)
 }
 
 // Tells a screen reader the result of what `control` just did, without moving the keyboard
-// focus: the words become the control's accessible description, which a screen reader on
-// Linux presents when the focused control's description changes. The same words twice in a
-// row are told twice: the change is sent each time.
+// focus. Qt 6.4 sends a changed name or description with the object where the words should
+// be, and Orca 43 drops it; what Orca does speak is a notification that shows. So each result
+// shows a notification of its own in the control's window, named with the words, gone again
+// a moment later; the control's own name and description stay as they are. While another
+// window is active (a message box over the control's), the words wait for the control's
+// window to be active again, so nothing is spoken over what the operator is reading.
 void announce(QWidget* control, const QString& words);
+
+// The control whose result `object` tells when it is one of announce()'s notifications;
+// nullptr otherwise.
+QWidget* announcedBy(const QObject* object);
 
 } // namespace orb::widgets

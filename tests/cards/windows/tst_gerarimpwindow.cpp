@@ -12,6 +12,7 @@
 #include "platform/widgets/cover.h"
 #include "platform/widgets/imagebutton.h"
 #include "cardtestutil.h"
+#include "heardevents.h"
 #include "windowsupport.h"
 
 #include <QAccessible>
@@ -219,7 +220,12 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&w));
             dupla->click();
             dupla->setFocus();
+            test::HeardEvents heard;
             QTest::keyClick(dupla, Qt::Key_Up);
+            // The panel covers the chances: the operator is taken into it and told what it asks.
+            auto* first = find<QRadioButton>(&w, "RDB_TIPO1");
+            QCOMPARE(QApplication::focusWidget(), first);
+            QCOMPARE(heard.descriptionsOf(first), QStringList{QStringLiteral("DEFINIÇÃO DE TRABALHO DO USO DOS TIPOS")});
         }
         QVERIFY(traditional->isChecked());
         QCOMPARE(int(cardBankState().TipoChance), 1);

@@ -5,6 +5,7 @@
 #include "app/windows/windowregistry.h"
 #include "draw/windows/drawwindows.h"
 #include "draw/windows/validationwindow.h"
+#include "heardevents.h"
 #include "windowsupport.h"
 
 #include <QApplication>
@@ -71,12 +72,21 @@ private slots:
         QCOMPARE(w->Label58->text(), QStringLiteral("BINGO DA FESTA"));
         QVERIFY(!w->Panel_apoio_tipo->isVisible());
 
-        // No type chosen: asked for, nothing written.
+        // No type chosen: asked for once for the one Enter, nothing written.
         type(w.get(), QStringLiteral("5"));
-        QCOMPARE(d.lastText(), QStringLiteral("Informe o Tipo de Cartela a Validar"));
+        QCOMPARE(d.texts(), QStringList{QStringLiteral("Informe o Tipo de Cartela a Validar")});
         QVERIFY(app.card(5, "Validado").isNull());
 
-        w->CMB_TIPO->setCurrentIndex(0);
+        // The type chosen with the arrows is told as it changes.
+        {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            w->CMB_TIPO->setFocus();
+            test::HeardEvents heard;
+            QTest::keyClick(w->CMB_TIPO, Qt::Key_Down);
+            QCOMPARE(heard.descriptionsOf(w->CMB_TIPO), QStringList{QStringLiteral("Tipo de Cartela: ÚNICA")});
+        }
+        QCOMPARE(w->CMB_TIPO->currentIndex(), 0);
         // Only digits, "-" and Backspace reach the edit.
         type(w.get(), QStringLiteral("a5b"));
         QCOMPARE(d.lastText(), QStringLiteral("Cartela(s) [5 ] validada(s) e concorrendo ao Prêmio."));
@@ -86,6 +96,7 @@ private slots:
         QCOMPARE(w->LBL_ULTIMA_VALID->text(), QStringLiteral("5"));
         QVERIFY(!w->CMB_TIPO->isEnabled());
         QVERIFY(w->Panel_apoio_tipo->isVisible());
+        QCOMPARE(w->Image2->accessibleName(), QStringLiteral("Tipo bloqueado: ÚNICA"));
         w->Image2->clicked();
         QCOMPARE(d.shown.last().title, QStringLiteral("Orbalume 5"));
         QVERIFY(d.lastText().startsWith(QStringLiteral("Por Segurança, só será possível mudar o TIPO")));

@@ -103,6 +103,21 @@ private slots:
                                      "RDB_COND2", "Label17", "PageControl2"}));
     }
 
+    // A chance chosen from the keyboard keeps the operator on it, as any group of choices
+    // does; the number box is one Tab away.
+    void chanceChosenKeepsTheFocus()
+    {
+        App app;
+        auto w = openWindow(app);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto* unica = find<QRadioButton>(w.get(), "RDB_C1");
+        unica->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(unica, Qt::Key_Space);
+        QVERIFY(unica->isChecked());
+        QCOMPARE(QApplication::focusWidget(), unica);
+    }
+
     // Esc takes numbers back here, so the window is left from the keyboard by its "Fechar"
     // button: Tab reaches it, Enter or Space presses it, and Esc on it still closes nothing.
     void closedFromTheKeyboard_data()

@@ -1,5 +1,7 @@
-// A result told to a screen reader through the control that did the work: heard each time,
-// the same words twice in a row included, and nobody's focus moves for it.
+// A result told to a screen reader for the control that did the work: a notification shows
+// for each, the same words twice in a row included; nobody's focus moves for it, the control
+// keeps what it says of itself, and nothing is told while another window is over the
+// control's.
 #include "heardevents.h"
 #include "platform/widgets/spoken.h"
 
@@ -29,8 +31,38 @@ private slots:
         for (const QString& words : said)
             widgets::announce(button, words);
         QCOMPARE(heard.descriptionsOf(button), said);
-        QCOMPARE(button->accessibleDescription(), said.last());
+        for (const test::HeardEvents::Heard& h : heard.all())
+            if (h.announcedFor) {
+                QAccessibleInterface* i = QAccessible::queryAccessibleInterface(h.object);
+                QVERIFY(i);
+                QCOMPARE(i->role(), QAccessible::Notification);
+            }
+        // What the button says when focused later is its own, never an old result.
+        QCOMPARE(button->accessibleDescription(), QString());
+        QCOMPARE(button->accessibleName(), QString());
+        QCOMPARE(window.focusWidget(), button);
         QVERIFY(heard.focusClaimedBesides(button).isEmpty());
+    }
+
+    void toldWhenTheWindowIsActiveAgain()
+    {
+        QWidget window;
+        auto* button = new QPushButton(QStringLiteral("Sortear"), &window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget box;
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        test::HeardEvents heard;
+        widgets::announce(button, QStringLiteral("Pedra sorteada: 09"));
+        QCoreApplication::processEvents();
+        QCOMPARE(heard.descriptionsOf(button), QStringList());
+        box.hide();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(heard.descriptionsOf(button), QStringList{"Pedra sorteada: 09"});
     }
 };
 

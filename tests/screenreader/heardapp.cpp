@@ -1,0 +1,110 @@
+// The manager as the operator starts it (real dialogs, sounds and settings, the real window
+// system), on a fresh program folder given a card bank, with one window opened the way its
+// launcher opens it. The screen-reader test runs it on its private desktop:
+//   heardapp SCENE        SCENE: draw, verification, display, validation, generate, events
+#include "../app/eventtestutil.h"
+#include "../draw/drawfixture.h"
+#include "app/programidentity.h"
+#include "app/windows/mainwindow.h"
+#include "app/windows/startup.h"
+#include "draw/windows/verificationwindow.h"
+#include "main/managerwindows.h"
+#include "platform/widgets/imagebutton.h"
+#include "platform/widgets/realservices.h"
+#include "platform/widgets/wavesounds.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <cstdio>
+
+using namespace orb;
+
+namespace {
+
+// Answers the questions of a preparation made before the window shows, then gives the real
+// dialogs back.
+void withYes(const std::function<void()>& f)
+{
+    platform::ScriptedDialogs yes;
+    yes.answers = {platform::Yes, platform::Yes};
+    platform::Dialogs* real = platform::services().dialogs;
+    platform::services().dialogs = &yes;
+    f();
+    platform::services().dialogs = real;
+}
+
+template <typename T = QWidget>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("heardapp: no child %s", name);
+    return c;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString scene = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    widgets::installPortugueseTexts(app);
+    widgets::installRealServices();
+    widgets::installWaveSounds();
+    registerManagerWindows();
+    const app::StartedManager started = app::startManager(app, false);
+    if (started.refused)
+        return 1;
+    app::Tdm& tdm = *started.tdm;
+    app::TForm1& form = *started.mainWindow;
+    platform::services().settings->setValue(QStringLiteral("MENOSPONTOS"), 1);
+    if (scene == QLatin1String("generate") || scene == QLatin1String("events")) {
+        test::makeBank(*tdm.Database1, 20, 400, 100, 50);
+        tdm.Database1->exec(QStringLiteral("UPDATE identifica SET Situacao='Bingo Ativo'"));
+        test::addEventRecord(tdm, QStringLiteral("Festa Junina"), QStringLiteral("BINGO_02"));
+    } else {
+        test::makeBank(*tdm.Database1, 20, 60, 40);
+    }
+    form.tabIdent->close();
+    form.tabIdent->open();
+    form.AtivarModeloBingo();
+    form.show();
+
+    QString window;
+    std::function<void(QWidget*)> before;
+    if (scene == QLatin1String("draw")) {
+        window = QStringLiteral("TForm_sorteio");
+    } else if (scene == QLatin1String("verification") || scene == QLatin1String("display")) {
+        window = QStringLiteral("TForm_conferencia");
+        const bool display = scene == QLatin1String("display");
+        before = [display](QWidget* w) {
+            child<QRadioButton>(w, "RDB_C1")->click();
+            child<QRadioButton>(w, "RDB_COND2")->click();
+            withYes([w] { child<QPushButton>(w, "bitbtn15")->click(); });
+            if (display)
+                QTimer::singleShot(500, w, [w] { emit child<widgets::ImageButton>(w, "Image21")->clicked(); });
+        };
+    } else if (scene == QLatin1String("validation")) {
+        window = QStringLiteral("TForm_validar");
+    } else if (scene == QLatin1String("generate")) {
+        window = QStringLiteral("TForm_gerar_imp");
+        before = [](QWidget* w) {
+            child<QLineEdit>(w, "Edit7")->setText(QStringLiteral("200"));
+            // The operator has come to "Preparar" after typing the quantity.
+            QTimer::singleShot(1500, w, [w] { child(w, "Btn_preparar")->setFocus(Qt::TabFocusReason); });
+        };
+    } else if (scene == QLatin1String("events")) {
+        window = QStringLiteral("TForm_Gerencia");
+    } else {
+        std::fprintf(stderr, "heardapp: unknown scene '%s'\n", argv[1] ? argv[1] : "");
+        return 2;
+    }
+    QTimer::singleShot(300, &form, [&form, window, before] {
+        form.launch(window, before);
+        QApplication::quit();
+    });
+    return app.exec();
+}

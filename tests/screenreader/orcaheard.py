@@ -1,0 +1,366 @@
+#!/usr/bin/env python3
+"""What the real screen reader speaks of the manager.
+
+    orcaheard.py HEARDAPP [--keep DIR] [--only WORDS]
+
+Starts a private desktop (Xvfb, a D-Bus session with the accessibility bus, openbox, Orca 43
+whose speech goes through speech-dispatcher into a file), then, for each row of ROWS, presses
+keys with xdotool in the manager (HEARDAPP, see heardapp.cpp) and reads what Orca said.
+Rows in a row with the same scene share one run of the manager, in order. Exit status 0 when
+every row heard what it must; 1 when a row did not; 2 when the desktop or Orca did not start.
+Only one Orca runs on a machine at a time: the run takes /tmp/orca.lock first.
+Needs: orca openbox speech-dispatcher at-spi2-core dbus-x11 xdotool xvfb.
+"""
+import argparse
+import fcntl
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+
+class Step:
+    """Keys pressed, then what must be heard.
+
+    keys: xdotool key names ("Return", "Tab", "space"), or "t:TEXT" typed.
+    hear: a pattern that must be in what Orca says within `within` seconds of the last key.
+    silent: a pattern that must NOT be said within `within` seconds (checked after `hear`).
+    before: with `hear`, the most words Orca may say before the utterance that matches it.
+    """
+
+    def __init__(self, *keys, hear=None, within=2.0, silent=None, before=None):
+        self.keys, self.hear, self.within, self.silent, self.before = keys, hear, within, silent, before
+
+
+class Row:
+    """A named run of steps in a scene (see heardapp.cpp); `fresh` starts the manager anew
+    for it even after a row of the same scene. `known` names a fault not mended yet: the row
+    runs and reports, and fails the run only once it passes (then the mark goes)."""
+
+    def __init__(self, name, scene, *steps, fresh=False, known=None):
+        self.name, self.scene, self.steps, self.fresh, self.known = name, scene, steps, fresh, known
+
+
+# Each scene opens with the focus on its first control, said by Orca as `ready`.
+READY = {
+    'draw': r'Sortear pedra push button',
+    'verification': r'Pedra text',
+    'display': r'Pedra Chamada: text',
+    'validation': r'N. da Cartela ou código barra text',
+    'generate': r'Preparar push button',
+    'events': r'Primeiro push button',
+}
+
+BALL = r'Pedra sorteada: \d\d\. Pedras sorteadas: %d\b'
+
+ROWS = [
+    Row('a ball drawn with Enter', 'draw',
+        Step('Return', hear=BALL % 1)),
+    Row('a ball drawn with Space', 'draw',
+        Step('space', hear=BALL % 2)),
+    Row('Voltar Pedra takes the last ball back', 'draw',
+        Step('Tab', hear=r'Voltar Pedra'),
+        Step('Return', hear=r'Deseja retirar a pedra sorteada', within=3),
+        Step('s', hear=r'Pedra retirada: \d\d\. Pedras sorteadas: 1\b', within=3)),
+    Row('a number and Enter in the verification', 'verification',
+        Step('t:5', 'Return', hear=r'Pedra 05\. N. de pontos: \d+\. N. de Cartelas com essa Pontuação: \d+')),
+    Row("the public display's number", 'display',
+        Step('t:7', 'Return', hear=r'Pedra 07\. N. de pontos: \d+\. N. de Cartelas com essa Pontuação: \d+', within=4)),
+    Row('one Return, one alert', 'validation',
+        Step('t:5', 'Return', hear=r'Informe o Tipo de Cartela a Validar', within=3),
+        Step('Return', silent=r'Informe o Tipo de Cartela', within=2.5)),
+    Row('after a message box closes, a few words before the focused control', 'validation',
+        Step('t:5', 'Return', hear=r'Informe o Tipo de Cartela a Validar', within=3),
+        Step('Return', hear=r'Validar push button', before=30, within=4),
+        fresh=True, known='the windows are read whole as dialogs (the other half of issue 34)'),
+    Row('a choice heard as it changes', 'validation',
+        Step('Tab', 'Tab', hear=r'Tipo de Cartela'),
+        Step('Down', hear=r'Tipo de Cartela: ÚNICA'),
+        Step('Down', hear=r'Tipo de Cartela: DUPLA'),
+        Step('Up', hear=r'Tipo de Cartela: ÚNICA'), fresh=True),
+    Row('Validar tells the card validated', 'validation',
+        Step('shift+Tab', 'shift+Tab', 't:6', 'Return', hear=r'Cartela\(s\) \[6 \] validada', within=3),
+        Step('Return', hear=r'Última Validada: 6', within=3)),
+    Row('a locked type says which', 'validation',
+        Step('Tab', 'Tab', hear=r'Tipo bloqueado: ÚNICA')),
+    Row('Tab out of the card field validates and tells', 'validation',
+        Step('shift+Tab', 'shift+Tab', 't:7', 'Tab', hear=r'Cartela\(s\) \[7 \] validada', within=3),
+        Step('Return', hear=r'Última Validada: 7', within=3)),
+    Row('Preparar tells the new total', 'generate',
+        Step('Return', hear=r'Cartelas Preparadas para esse Bingo: 300', within=3)),
+    Row('the events navigator tells the event reached', 'events',
+        Step('Return', hear=r'Evento para o Cliente: \w+')),
+]
+
+
+def log(*a):
+    print(*a, flush=True)
+
+
+class Desktop:
+    """Xvfb, D-Bus with the accessibility bus, openbox and Orca speaking into spoken.txt."""
+
+    def __init__(self, work):
+        self.work = work
+        self.procs = []
+        self.spoken = os.path.join(work, 'spoken.txt')
+        self.env = {}
+
+    def _start(self, name, cmd, env, **kw):
+        out = open(os.path.join(self.work, name + '.log'), 'wb')
+        p = subprocess.Popen(cmd, env=env, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                             start_new_session=True, **kw)
+        self.procs.append((name, p))
+        return p
+
+    def start(self):
+        home = os.path.join(self.work, 'orcahome')
+        conf = os.path.join(home, '.config')
+        os.makedirs(os.path.join(conf, 'speech-dispatcher', 'modules'))
+        rt = os.path.join(home, 'rt')
+        os.makedirs(rt, mode=0o700)
+        with open(os.path.join(home, '.asoundrc'), 'w') as f:
+            f.write('pcm.!default { type null }\nctl.!default { type hw card 0 }\n')
+        # speech-dispatcher's generic module runs a command per utterance: it appends the text.
+        with open(os.path.join(conf, 'speech-dispatcher', 'speechd.conf'), 'w') as f:
+            f.write('CommunicationMethod "unix_socket"\nSocketPath "default"\nLogLevel 3\nDefaultVolume 100\n'
+                    'DefaultLanguage "pt"\nAudioOutputMethod "alsa"\nAddModule "tofile" "sd_generic" "tofile.conf"\n'
+                    'DefaultModule "tofile"\nTimeout 10\n')
+        with open(os.path.join(conf, 'speech-dispatcher', 'modules', 'tofile.conf'), 'w') as f:
+            f.write('GenericExecuteSynth "printf \'%%s\\\\n\' \\\'$DATA\\\' >> %s"\n' % self.spoken)
+            f.write('GenericCmdDependency "printf"\nGenericStripPunctChars ""\n'
+                    'GenericLanguage "en" "en" "utf-8"\nGenericLanguage "pt" "pt" "utf-8"\n'
+                    'AddVoice "en" "MALE1" "x"\nAddVoice "pt" "MALE1" "x"\nDefaultVoice "x"\n')
+        base = {k: v for k, v in os.environ.items() if not k.startswith(('QT_', 'DBUS_', 'XDG_', 'DISPLAY', 'WAYLAND'))}
+        base['LANG'] = base.get('LANG') or 'C.UTF-8'
+
+        r, w = os.pipe()
+        self._start('xvfb', ['Xvfb', '-displayfd', str(w), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                    base, pass_fds=(w,))
+        os.close(w)
+        display = os.read(r, 64).decode().strip()
+        os.close(r)
+        if not display:
+            raise SystemExit('the X server did not start')
+        base['DISPLAY'] = ':' + display
+
+        r, w = os.pipe()
+        self._start('dbus', ['dbus-daemon', '--session', '--nofork', '--print-address=%d' % w], base, pass_fds=(w,))
+        os.close(w)
+        address = b''
+        deadline = time.time() + 10
+        while not address.endswith(b'\n') and time.time() < deadline:
+            chunk = os.read(r, 256)
+            if not chunk:
+                break
+            address += chunk
+        os.close(r)
+        if not address.strip():
+            raise SystemExit('the D-Bus session did not start')
+        base['DBUS_SESSION_BUS_ADDRESS'] = address.decode().strip()
+
+        launcher = shutil.which('at-spi-bus-launcher') or '/usr/libexec/at-spi-bus-launcher'
+        self._start('atspi', [launcher, '--launch-immediately'], base)
+        # The accessibility bus and its registry answer before Orca may look for the desktop.
+        ask = ['dbus-send', '--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus.GetAddress']
+        if not self.until(lambda: subprocess.run(ask, env=base, capture_output=True).returncode == 0, 20):
+            raise SystemExit('the accessibility bus did not start')
+        self._start('openbox', ['openbox'], base)
+        time.sleep(1)
+        self.env = dict(base)
+        orca_env = dict(base, HOME=home, XDG_RUNTIME_DIR=rt, XDG_CONFIG_HOME=conf,
+                        XDG_DATA_HOME=os.path.join(home, '.local', 'share'))
+        # On a busy machine Orca may find no desktop yet: it ends at once, and is started again.
+        for attempt in range(3):
+            orca = self._start('orca', ['orca', '--debug-file=' + os.path.join(self.work, 'orca-debug.out')], orca_env)
+            if self.until(lambda: orca.poll() is not None or self.wait_for(r'Screen reader on', 0, 0), 60):
+                if orca.poll() is None:
+                    return
+            time.sleep(2)
+        raise SystemExit('Orca did not start speaking (see %s/orca.log)' % self.work)
+
+    def until(self, condition, timeout):
+        deadline = time.time() + timeout
+        while not condition():
+            if time.time() >= deadline:
+                return False
+            time.sleep(0.2)
+        return True
+
+    def stop(self):
+        for name, p in reversed(self.procs):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for name, p in reversed(self.procs):
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                os.killpg(p.pid, signal.SIGKILL)
+                p.wait()
+        # Orca started speech-dispatcher in its own session: it ends by itself 10 s after Orca.
+
+    def size(self):
+        return os.path.getsize(self.spoken) if os.path.exists(self.spoken) else 0
+
+    def said(self, since):
+        if not os.path.exists(self.spoken):
+            return []
+        with open(self.spoken, 'rb') as f:
+            f.seek(since)
+            text = f.read().decode('utf-8', 'replace')
+        return [' '.join(line.split()) for line in text.splitlines() if line.strip()]
+
+    def wait_for(self, pattern, since, timeout):
+        """The utterances since `since` once `pattern` is in them (joined), or None at timeout."""
+        deadline = time.time() + timeout
+        while True:
+            said = self.said(since)
+            if re.search(pattern, ' '.join(said)):
+                return said
+            if time.time() >= deadline:
+                return None
+            time.sleep(0.1)
+
+    def settle(self, quiet=1.5, most=15):
+        """Waits until Orca has said nothing for `quiet` seconds (at most `most` seconds)."""
+        deadline = time.time() + most
+        last, since = self.size(), time.time()
+        while time.time() < deadline and time.time() - since < quiet:
+            time.sleep(0.1)
+            if self.size() != last:
+                last, since = self.size(), time.time()
+
+    def keys(self, keys):
+        for k in keys:
+            cmd = ['xdotool', 'type', '--delay', '60', k[2:]] if k.startswith('t:') else ['xdotool', 'key', k]
+            subprocess.run(cmd, env=self.env, check=False, stdin=subprocess.DEVNULL)
+            time.sleep(0.25)
+
+
+def words_before(said, pattern):
+    joined = ' '.join(said)
+    m = re.search(pattern, joined)
+    return len(joined[:m.start()].split()) if m else None
+
+
+def run_scene(desk, app, scene, rows, work):
+    folder = tempfile.mkdtemp(prefix='prog-', dir=work)
+    env = dict(desk.env, ORBALUME_HOME=folder, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, '.config'),
+               QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', QT_ACCESSIBILITY='1', QT_QPA_PLATFORM='xcb')
+    since = desk.size()
+    out = open(os.path.join(work, 'heardapp-%s.log' % scene), 'wb')
+    p = subprocess.Popen([app, scene], env=env, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+    failures = []
+    try:
+        said = desk.wait_for(READY[scene], since, 30)
+        if said is None:
+            return [(r.name, 'the window never spoke %r: %s' % (READY[scene], ' | '.join(desk.said(since))))
+                    for r in rows]
+        # Orca finishes presenting the window before the first key.
+        desk.settle()
+        for row in rows:
+            failed = run_row(desk, row)
+            if row.known:
+                if failed:
+                    log('known %s: %s' % (row.name, row.known))
+                    failed = []
+                else:
+                    log('FAIL  %s: passes now; take its mark "known" away' % row.name)
+                    failed = [(row.name, 'passes with its mark "known"')]
+            failures += failed
+    finally:
+        p.terminate()
+        try:
+            p.wait(5)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+    return failures
+
+
+def run_row(desk, row):
+    heard_all = []
+    # What the last row set off is said before this row's keys.
+    desk.settle(quiet=1.0, most=8)
+    for step in row.steps:
+        since = desk.size()
+        desk.keys(step.keys)
+        keys = ' '.join(step.keys)
+        if step.hear:
+            said = desk.wait_for(step.hear, since, step.within)
+            if said is None:
+                said = desk.said(since)
+                log('FAIL  %s: after %s, not heard %r within %.1f s; Orca said: %s'
+                    % (row.name, keys, step.hear, step.within, ' | '.join(said) or '(nothing)'))
+                return [(row.name, keys)]
+            if step.before is not None:
+                n = words_before(said, step.hear)
+                if n > step.before:
+                    log('FAIL  %s: after %s, %d words before %r (at most %d): %s'
+                        % (row.name, keys, n, step.hear, step.before, ' | '.join(said)))
+                    return [(row.name, keys)]
+        if step.silent:
+            time.sleep(step.within if not step.hear else 0.5)
+            said = desk.said(since)
+            if re.search(step.silent, ' '.join(said)):
+                log('FAIL  %s: after %s, heard %r: %s' % (row.name, keys, step.silent, ' | '.join(said)))
+                return [(row.name, keys)]
+        heard_all.append('%s -> %s' % (keys, ' | '.join(desk.said(since)) or '(nothing)'))
+    log('ok    %s' % row.name)
+    for h in heard_all:
+        log('        ' + h)
+    return []
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('app')
+    ap.add_argument('--keep', help='folder for the desktop and logs, kept afterwards')
+    ap.add_argument('--only', help='runs only the rows whose name holds these words')
+    args = ap.parse_args()
+    for tool in ('orca', 'openbox', 'Xvfb', 'dbus-daemon', 'xdotool', 'speech-dispatcher'):
+        if not shutil.which(tool):
+            log('missing: %s (apt-get install -y orca openbox speech-dispatcher at-spi2-core dbus-x11 xdotool xvfb)' % tool)
+            return 2
+    rows = [r for r in ROWS if not args.only or args.only in r.name]
+    lock = open('/tmp/orca.lock', 'a')
+    fcntl.flock(lock, fcntl.LOCK_EX)
+    work = args.keep or tempfile.mkdtemp(prefix='orcaheard-')
+    os.makedirs(work, exist_ok=True)
+    desk = Desktop(work)
+    failures = []
+    started = time.time()
+    try:
+        try:
+            desk.start()
+        except SystemExit as e:
+            log('FAIL  %s' % e)
+            return 2
+        log('Orca on after %.1f s' % (time.time() - started))
+        i = 0
+        while i < len(rows):
+            j = i
+            while j < len(rows) and rows[j].scene == rows[i].scene and (j == i or not rows[j].fresh):
+                j += 1
+            failures += run_scene(desk, os.path.abspath(args.app), rows[i].scene, rows[i:j], work)
+            i = j
+    finally:
+        desk.stop()
+        if not args.keep and not failures:
+            shutil.rmtree(work, ignore_errors=True)
+    log('%d rows, %d failed, %.0f s%s' % (len(rows), len(failures), time.time() - started,
+                                            '' if not failures else '; logs in ' + work))
+    for name, why in failures:
+        log('  failed: %s (%s)' % (name, why))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
