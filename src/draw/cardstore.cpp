@@ -1,9 +1,11 @@
 #include "draw/cardstore.h"
 #include "cards/cardmodel.h"
 #include "platform/storage/database.h"
+#include "platform/storage/directstatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 using namespace orb::platform;
 
@@ -52,16 +54,8 @@ QString orderedExpression(const cards::CardModel& m)
     return QStringLiteral("CASE WHEN ") + terms.join(QStringLiteral(" AND ")) + QStringLiteral(" THEN 1 ELSE 0 END");
 }
 
-GridMask combine(const QVariant& low, const QVariant& high)
+ValidTipo validTipoOf(const QString& t)
 {
-    return GridMask(std::uint64_t(low.toLongLong())) | (GridMask(std::uint64_t(high.toLongLong())) << 63);
-}
-
-ValidTipo validTipoOf(const QVariant& v)
-{
-    if (v.isNull())
-        return ValidTipo::Empty;
-    const QString t = v.toString();
     if (t.isEmpty())
         return ValidTipo::Empty;
     if (t == QLatin1String("Unc"))
@@ -71,18 +65,6 @@ ValidTipo validTipoOf(const QVariant& v)
     if (t == QLatin1String("Ch3"))
         return ValidTipo::Ch3;
     return ValidTipo::Other;
-}
-
-std::int8_t lineValue(const QVariant& v)
-{
-    if (v.isNull())
-        return ScoringEngine::Null;
-    return std::int8_t(std::clamp(qRound(v.toDouble()), -127, 127));
-}
-
-QVariant lineVariant(std::int8_t v)
-{
-    return v == ScoringEngine::Null ? QVariant() : QVariant(int(v));
 }
 
 // The verification's own statements on the card table. They go past the database's
@@ -128,26 +110,41 @@ void loadPreparedCards(Database& db, const QString& tableFile, ScoringEngine& en
             columns += QLatin1Char(',') + QString::fromLatin1(ScoringEngine::lineFieldName(f));
         columns += QLatin1Char(',') + orderedExpression(*m);
     }
-    QSqlQuery q = run(db, QStringLiteral("SELECT %1 FROM %2 WHERE Codigo_cab=1 ORDER BY Cartela").arg(columns, t));
+    DirectStatement q(db, QStringLiteral("SELECT %1 FROM %2 WHERE Codigo_cab=1 ORDER BY Cartela").arg(columns, t));
     QList<int> irregular;
     int done = 0;
     ScoringEngine::Card c;
+    // Labels are few distinct texts: the last one read is kept with its code.
+    auto labelOf = [&](int column, QByteArray& lastText, std::uint8_t& lastCode) {
+        if (q.isNull(column))
+            return std::uint8_t(ScoringEngine::NoLabel);
+        const QString text = q.text(column);
+        const QByteArray utf8 = text.toUtf8();
+        if (utf8 != lastText) {
+            lastText = utf8;
+            lastCode = engine.labelCode(text);
+        }
+        return lastCode;
+    };
+    QByteArray maiorText, menorText;
+    std::uint8_t maiorCode = ScoringEngine::NoLabel, menorCode = ScoringEngine::NoLabel;
     while (q.next()) {
-        c.cartela = q.value(0).toInt();
+        c.cartela = int(q.integer(0));
         for (int k = 0; k < 3; ++k)
-            c.grid[k] = combine(q.value(1 + 2 * k), q.value(2 + 2 * k));
+            c.grid[k] = GridMask(std::uint64_t(q.integer(1 + 2 * k))) | (GridMask(std::uint64_t(q.integer(2 + 2 * k))) << 63);
         for (int k = 0; k < 3; ++k)
-            c.pontos[k] = q.value(7 + k).toInt();
-        c.totalMaior = q.value(10).toInt();
-        c.totalMenor = q.value(11).toInt();
-        c.validado = q.value(12).toInt() == 1;
-        c.validTipo = validTipoOf(q.value(13));
-        c.tipoMaior = engine.labelCode(q.value(14).toString());
-        c.tipoMenor = engine.labelCode(q.value(15).toString());
+            c.pontos[k] = int(q.integer(7 + k));
+        c.totalMaior = int(q.integer(10));
+        c.totalMenor = int(q.integer(11));
+        c.validado = q.integer(12) == 1;
+        c.validTipo = q.isNull(13) ? ValidTipo::Empty : validTipoOf(q.text(13));
+        c.tipoMaior = labelOf(14, maiorText, maiorCode);
+        c.tipoMenor = labelOf(15, menorText, menorCode);
         if (lines) {
             for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
-                c.lines[size_t(f)] = lineValue(q.value(16 + f));
-            if (q.value(16 + ScoringEngine::LineFieldCount).toInt() != 1 && c.grid[0] != 0)
+                c.lines[size_t(f)] = q.isNull(16 + f) ? ScoringEngine::Null
+                                                      : std::int8_t(std::clamp(qRound(q.real(16 + f)), -127, 127));
+            if (q.integer(16 + ScoringEngine::LineFieldCount) != 1 && c.grid[0] != 0)
                 irregular << engine.size();
         }
         engine.addCard(c);
@@ -186,28 +183,39 @@ int writeChangedCards(Database& db, const QString& tableFile, const ScoringEngin
         for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
             sets += QStringLiteral(",%1=?").arg(QString::fromLatin1(ScoringEngine::lineFieldName(f)));
     // One statement, prepared once and bound per card.
-    QSqlQuery q(db.sql());
-    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE Cartela=?").arg(quotedTable(tableFile), sets)))
-        throw engineError(q.lastError(), db.filePath());
+    DirectStatement q(db, QStringLiteral("UPDATE %1 SET %2 WHERE Cartela=?").arg(quotedTable(tableFile), sets));
     int written = 0;
-    const auto label = [&](std::uint8_t code) {
-        const QString text = engine.labelText(code);
-        return text.isEmpty() ? QVariant() : QVariant(text);
+    std::vector<std::optional<QByteArray>> labels;
+    const auto bindLabel = [&](int at, std::uint8_t code) {
+        if (code >= labels.size())
+            labels.resize(size_t(code) + 1);
+        std::optional<QByteArray>& known = labels[code];
+        if (!known)
+            known = engine.labelText(code).toUtf8();
+        const QByteArray& utf8 = *known;
+        if (utf8.isEmpty())
+            q.bindNull(at);
+        else
+            q.bindText(at, utf8.constData(), int(utf8.size()));
     };
     engine.forEachChanged([&](int i) {
         int at = 0;
         for (int c = 1; c <= 3; ++c)
-            q.bindValue(at++, engine.pontos(i, c));
-        q.bindValue(at++, engine.totalMaior(i));
-        q.bindValue(at++, engine.totalMenor(i));
-        q.bindValue(at++, label(engine.tipoMaior(i)));
-        q.bindValue(at++, label(engine.tipoMenor(i)));
+            q.bind(at++, engine.pontos(i, c));
+        q.bind(at++, engine.totalMaior(i));
+        q.bind(at++, engine.totalMenor(i));
+        bindLabel(at++, engine.tipoMaior(i));
+        bindLabel(at++, engine.tipoMenor(i));
         if (engine.hasLines())
-            for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
-                q.bindValue(at++, lineVariant(engine.line(i, f)));
-        q.bindValue(at, engine.cartela(i));
-        if (!q.exec())
-            throw engineError(q.lastError(), db.filePath());
+            for (int f = 0; f < ScoringEngine::LineFieldCount; ++f) {
+                const std::int8_t v = engine.line(i, f);
+                if (v == ScoringEngine::Null)
+                    q.bindNull(at++);
+                else
+                    q.bind(at++, v);
+            }
+        q.bind(at, engine.cartela(i));
+        q.run();
         ++written;
     });
     return written;
