@@ -18,40 +18,55 @@ QString quotedTable(const QString& tableFile)
     return Table(tableFile).quoted();
 }
 
-// The bits of one chance grid, built by SQLite: numbers 1..63 in one word, 64..75 in the
-// other. A number outside its field's column is never matched by that column's search, so it
-// sets no bit.
-QString maskExpressions(const cards::CardModel& m, int chance)
+// A number field as the range checks see it: integers and reals by value; text, blobs and
+// NULL are in no range.
+std::optional<double> numeric(const DirectStatement& q, int column)
 {
-    QStringList low, high;
-    for (int s = 1; s <= m.n; ++s) {
-        const QString f = quoteName(cards::numberField(s, chance));
-        const int column = (s - 1) / m.perColumn;
-        const int first = column * 15 + 1;
-        const int last = first + 14;
-        if (first <= 63)
-            low << QStringLiteral("(CASE WHEN %1 BETWEEN %2 AND %3 THEN 1<<(%1-1) ELSE 0 END)")
-                       .arg(f).arg(first).arg(std::min(last, 63));
-        if (last >= 64)
-            high << QStringLiteral("(CASE WHEN %1 BETWEEN %2 AND %3 THEN 1<<(%1-64) ELSE 0 END)")
-                        .arg(f).arg(std::max(first, 64)).arg(last);
+    switch (q.kind(column)) {
+    case DirectStatement::Kind::Integer: return double(q.integer(column));
+    case DirectStatement::Kind::Real: return q.real(column);
+    default: return std::nullopt;
     }
-    return low.join(QLatin1Char('|')) + QLatin1Char(',') + high.join(QLatin1Char('|'));
 }
 
-// 1 when every chance-1 number lies in its column's range and each column ascends, which lets
-// the engine find a number's cell from the grid's bits.
-QString orderedExpression(const cards::CardModel& m)
+// The bits of one chance grid read from its n fields from column `at`: numbers 1..63 in one
+// word, 64..75 in the other, each only when it lies in its field's column range (a number
+// outside it is never matched by that column's search, so it sets no bit).
+GridMask gridMask(const DirectStatement& q, int at, const cards::CardModel& m)
 {
-    QStringList terms;
-    for (int s = 1; s <= m.n; ++s) {
-        const int column = (s - 1) / m.perColumn;
-        const QString f = quoteName(cards::numberField(s, 1));
-        terms << QStringLiteral("%1 BETWEEN %2 AND %3").arg(f).arg(column * 15 + 1).arg(column * 15 + 15);
-        if ((s - 1) % m.perColumn != m.perColumn - 1)
-            terms << QStringLiteral("%1<%2").arg(f, quoteName(cards::numberField(s + 1, 1)));
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    for (int s = 0; s < m.n; ++s) {
+        const std::optional<double> v = numeric(q, at + s);
+        if (!v)
+            continue;
+        const int column = s / m.perColumn;
+        const int first = column * 15 + 1;
+        const int last = first + 14;
+        if (*v >= first && *v <= std::min(last, 63))
+            low |= std::uint64_t(1) << std::int64_t(*v - 1);
+        if (*v >= std::max(first, 64) && *v <= last)
+            high |= std::uint64_t(1) << std::int64_t(*v - 64);
     }
-    return QStringLiteral("CASE WHEN ") + terms.join(QStringLiteral(" AND ")) + QStringLiteral(" THEN 1 ELSE 0 END");
+    return GridMask(low) | (GridMask(high) << 63);
+}
+
+// True when every chance-1 number lies in its column's range and each column ascends, which
+// lets the engine find a number's cell from the grid's bits.
+bool ordered(const DirectStatement& q, int at, const cards::CardModel& m)
+{
+    for (int s = 0; s < m.n; ++s) {
+        const std::optional<double> v = numeric(q, at + s);
+        const int column = s / m.perColumn;
+        if (!v || *v < column * 15 + 1 || *v > column * 15 + 15)
+            return false;
+        if (s % m.perColumn != m.perColumn - 1) {
+            const std::optional<double> next = numeric(q, at + s + 1);
+            if (!next || !(*v < *next))
+                return false;
+        }
+    }
+    return true;
 }
 
 ValidTipo validTipoOf(const QString& t)
@@ -102,14 +117,17 @@ void loadPreparedCards(Database& db, const QString& tableFile, ScoringEngine& en
     const int total = scalarOfSaleColumns(db, QStringLiteral("SELECT count(*) FROM %1 WHERE Codigo_cab=1").arg(t), {}).toInt();
     engine.reserve(total);
 
-    QString columns = QStringLiteral("Cartela,%1,%2,%3,PONTOS,PONTOS_C2,PONTOS_C3,Pontos_Total_Maior,"
-                                     "Pontos_Total_Menor,Validado='Sim',Valid_tipo,Tipo_ganha_maior,Tipo_ganha_menor")
-                          .arg(maskExpressions(*m, 1), maskExpressions(*m, 2), maskExpressions(*m, 3));
-    if (lines) {
+    // The grids come as their plain fields and become masks here: cheaper than having the
+    // engine build them with an expression per field.
+    QString columns = QStringLiteral("Cartela,PONTOS,PONTOS_C2,PONTOS_C3,Pontos_Total_Maior,"
+                                     "Pontos_Total_Menor,Validado='Sim',Valid_tipo,Tipo_ganha_maior,Tipo_ganha_menor");
+    if (lines)
         for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
             columns += QLatin1Char(',') + QString::fromLatin1(ScoringEngine::lineFieldName(f));
-        columns += QLatin1Char(',') + orderedExpression(*m);
-    }
+    const int gridsAt = 10 + (lines ? int(ScoringEngine::LineFieldCount) : 0);
+    for (int chance = 1; chance <= 3; ++chance)
+        for (int s = 1; s <= m->n; ++s)
+            columns += QLatin1Char(',') + quoteName(cards::numberField(s, chance));
     DirectStatement q(db, QStringLiteral("SELECT %1 FROM %2 WHERE Codigo_cab=1 ORDER BY Cartela").arg(columns, t));
     QList<int> irregular;
     int done = 0;
@@ -131,20 +149,20 @@ void loadPreparedCards(Database& db, const QString& tableFile, ScoringEngine& en
     while (q.next()) {
         c.cartela = int(q.integer(0));
         for (int k = 0; k < 3; ++k)
-            c.grid[k] = GridMask(std::uint64_t(q.integer(1 + 2 * k))) | (GridMask(std::uint64_t(q.integer(2 + 2 * k))) << 63);
+            c.grid[k] = gridMask(q, gridsAt + k * m->n, *m);
         for (int k = 0; k < 3; ++k)
-            c.pontos[k] = int(q.integer(7 + k));
-        c.totalMaior = int(q.integer(10));
-        c.totalMenor = int(q.integer(11));
-        c.validado = q.integer(12) == 1;
-        c.validTipo = q.isNull(13) ? ValidTipo::Empty : validTipoOf(q.text(13));
-        c.tipoMaior = labelOf(14, maiorText, maiorCode);
-        c.tipoMenor = labelOf(15, menorText, menorCode);
+            c.pontos[k] = int(q.integer(1 + k));
+        c.totalMaior = int(q.integer(4));
+        c.totalMenor = int(q.integer(5));
+        c.validado = q.integer(6) == 1;
+        c.validTipo = q.isNull(7) ? ValidTipo::Empty : validTipoOf(q.text(7));
+        c.tipoMaior = labelOf(8, maiorText, maiorCode);
+        c.tipoMenor = labelOf(9, menorText, menorCode);
         if (lines) {
             for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
-                c.lines[size_t(f)] = q.isNull(16 + f) ? ScoringEngine::Null
-                                                      : std::int8_t(std::clamp(qRound(q.real(16 + f)), -127, 127));
-            if (q.integer(16 + ScoringEngine::LineFieldCount) != 1 && c.grid[0] != 0)
+                c.lines[size_t(f)] = q.isNull(10 + f) ? ScoringEngine::Null
+                                                      : std::int8_t(std::clamp(qRound(q.real(10 + f)), -127, 127));
+            if (!ordered(q, gridsAt, *m) && c.grid[0] != 0)
                 irregular << engine.size();
         }
         engine.addCard(c);

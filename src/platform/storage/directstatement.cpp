@@ -84,6 +84,17 @@ bool DirectStatement::next()
     return false;
 }
 
+DirectStatement::Kind DirectStatement::kind(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER: return Kind::Integer;
+    case SQLITE_FLOAT: return Kind::Real;
+    case SQLITE_TEXT: return Kind::Text;
+    case SQLITE_BLOB: return Kind::Blob;
+    default: return Kind::Null;
+    }
+}
+
 qint64 DirectStatement::integer(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);

@@ -33,6 +33,9 @@ public:
     void run();
     // Steps to the next row of a query; false after the last, and the query is ready to run again.
     bool next();
+    // A column's value as SQLite holds it in this row.
+    enum class Kind { Integer, Real, Text, Blob, Null };
+    Kind kind(int column) const;
     qint64 integer(int column) const;
     bool isNull(int column) const;
     double real(int column) const;
