@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <vector>
 
 #include "peakmemory.h"
 
@@ -92,10 +93,53 @@ int main(int argc, char** argv)
     {
         CardBank bank(db, 25);
         db.exec(QStringLiteral("DELETE FROM cartelas25"));
+        // ORB_BENCH_STEPS: the time of every 100,000 cards and the journal's size, to tell a slow
+        // stretch (a rehash, a checkpoint) from a run that is slow throughout.
+        const bool steps = qEnvironmentVariableIsSet("ORB_BENCH_STEPS");
+        GeneratorControl control;
+        std::vector<double> marks;
+        if (steps)
+            control.progress = [&](int done, int) {
+                if (done % 100000 == 0)
+                    marks.push_back(t.nsecsElapsed() / 1e9);
+            };
         t.start();
-        const GenerationResult r = bank.generate(1, 999999, 1, {}, &random);
+        const GenerationResult r = bank.generate(1, 999999, 1, control, &random);
         report("75x25 chance 1: 999,999 cards", t.nsecsElapsed() / 1e9,
                QStringLiteral("made %1, redraws %2, peak memory (VmHWM) %3").arg(r.made).arg(r.redraws).arg(peakMemory()));
+        for (size_t k = 0; k < marks.size(); ++k)
+            std::printf("    cards %7zu: %6.2f s (%.2f s for these 100,000)\n", (k + 1) * 100000, marks[k],
+                        marks[k] - (k ? marks[k - 1] : 0.0));
+        if (steps)
+            std::printf("    journal (-wal) at the end: %lld bytes\n", static_cast<long long>(QFile(db.filePath() + "-wal").size()));
+    }
+
+    {
+        // What the window adds: progress after every card (the screen refreshed every 30 ms,
+        // pending events run there) and the stop polled after every card.
+        CardBank bank(db, 25);
+        db.exec(QStringLiteral("DELETE FROM cartelas25"));
+        QElapsedTimer pump;
+        GeneratorControl control;
+        int shown = 0;
+        control.progress = [&](int done, int total) {
+            if (pump.isValid() && pump.elapsed() < 30 && done < total)
+                return;
+            pump.restart();
+            shown = done;
+            QCoreApplication::processEvents();
+        };
+        control.stopRequested = [] { return false; };
+        t.start();
+        const GenerationResult plain = bank.generate(1, 100000, 1, {}, &random);
+        const double plainS = t.nsecsElapsed() / 1e9;
+        db.exec(QStringLiteral("DELETE FROM cartelas25"));
+        t.start();
+        const GenerationResult r = bank.generate(1, 100000, 1, control, &random);
+        const double controlledS = t.nsecsElapsed() / 1e9;
+        report("75x25 100,000 cards without progress and stop", plainS, QStringLiteral("made %1").arg(plain.made));
+        report("75x25 100,000 cards with progress and stop", controlledS,
+               QStringLiteral("made %1, last progress shown at %2").arg(r.made).arg(shown));
     }
     return 0;
 }

@@ -29,6 +29,7 @@
 #include <QThread>
 #include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <random>
 
@@ -47,6 +48,14 @@ struct BenchServices : bench::BenchServices {
 };
 
 double ms(qint64 ns) { return double(ns) / 1e6; }
+
+// The CPU this thread used, in ms: on a shared machine it tells the work from the waiting.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // A bank of `cards` prepared cards with all three chances, half of them validated "Ch3". The
 // grids come from a pool of 100,000 distinct random grids, each chance picking its own.
@@ -149,10 +158,12 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     Session s(home.path());
     QElapsedTimer t;
     t.start();
+    double cpu = cpuMs();
     auto c = std::make_unique<Verification>(s.bingo, *s.tdm.Database1);
     c->readCardCounts();
     c->prepareShow(true);
     const double loadMs = ms(t.nsecsElapsed());
+    const double loadCpuMs = cpuMs() - cpu;
     c->chooseChance(chances);
     c->chooseCondition(2);
     if (quina)
@@ -162,12 +173,14 @@ int benchMain(int cards, int modelo, int chances, bool quina)
         return 2;
     const double startMs = ms(t.nsecsElapsed());
 
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     for (const Step& step : gameSteps(7)) {
         const QString n = QString::number(step.number);
         t.restart();
+        const double before = cpuMs();
         const Outcome o = step.include ? c->callNumber(n) : c->takeBackNumber(n, {});
         times.push_back(ms(t.nsecsElapsed()));
+        cpuTimes.push_back(cpuMs() - before);
         if (!o.done)
             return 3;
     }
@@ -207,19 +220,22 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     db.exec(QStringLiteral("UPDATE Conf_Passo SET PASSO=0"));
     zeroPreparedCards(db, cards::CardModel::forModel(modelo)->cardTable().file(), modelo);
     t.restart();
+    cpu = cpuMs();
     const int replayed = recoverJournal(db);
     const double recoverMs = ms(t.nsecsElapsed());
+    const double recoverCpuMs = cpuMs() - cpu;
 
     std::printf("75x%d, %s, all cards, fewest points on%s\n", modelo,
                 chances == 1 ? "single chance" : chances == 2 ? "double chance" : "triple chance", quina ? ", quina" : "");
-    std::printf("  load at window open      %9.1f ms\n", loadMs);
+    std::printf("  load at window open      %9.1f ms  (CPU %.1f ms)\n", loadMs, loadCpuMs);
     std::printf("  start/zero               %9.1f ms\n", startMs);
-    std::printf("  per number (%zu steps)    median %6.2f ms   worst %6.2f ms\n", times.size(), sorted[sorted.size() / 2],
-                sorted.back());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    std::printf("  per number (%zu steps)    median %6.2f ms   worst %6.2f ms   (CPU median %.2f ms, worst %.2f ms)\n", times.size(),
+                sorted[sorted.size() / 2], sorted.back(), cpuTimes[cpuTimes.size() / 2], cpuTimes.back());
     std::printf("  of which scoring/ranking median %6.2f ms   worst %6.2f ms\n", engineTimes[engineTimes.size() / 2],
                 engineTimes.back());
     std::printf("  write after the game     %9.1f ms  (%d cards)\n", flushMs, changed);
-    std::printf("  recovery of the game     %9.1f ms  (%d steps)\n", recoverMs, replayed);
+    std::printf("  recovery of the game     %9.1f ms  (%d steps, CPU %.1f ms)\n", recoverMs, replayed, recoverCpuMs);
     std::printf("  peak memory              %9.1f MB  (before opening %.1f MB)\n", peakKb() / 1024.0, before / 1024.0);
     return 0;
 }

@@ -5,7 +5,7 @@
 #                                UndefinedBehaviorSanitizer, in build-test/
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-multimedia-dev
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev qt6-multimedia-dev
           qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n libgl-dev libzip-dev zip unzip poppler-utils sqlite3
           fonts-liberation2 fonts-urw-base35 xvfb xauth zbar-tools orca openbox speech-dispatcher at-spi2-core dbus-x11 xdotool desktop-file-utils appstream dpkg-dev)
 missing=()

@@ -1,9 +1,11 @@
 #include "draw/cardstore.h"
 #include "cards/cardmodel.h"
 #include "platform/storage/database.h"
+#include "platform/storage/directstatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 using namespace orb::platform;
 
@@ -16,52 +18,59 @@ QString quotedTable(const QString& tableFile)
     return Table(tableFile).quoted();
 }
 
-// The bits of one chance grid, built by SQLite: numbers 1..63 in one word, 64..75 in the
-// other. A number outside its field's column is never matched by that column's search, so it
-// sets no bit.
-QString maskExpressions(const cards::CardModel& m, int chance)
+// A number field as the range checks see it: integers and reals by value; text, blobs and
+// NULL are in no range.
+std::optional<double> numeric(const DirectStatement& q, int column)
 {
-    QStringList low, high;
-    for (int s = 1; s <= m.n; ++s) {
-        const QString f = quoteName(cards::numberField(s, chance));
-        const int column = (s - 1) / m.perColumn;
+    switch (q.kind(column)) {
+    case DirectStatement::Kind::Integer: return double(q.integer(column));
+    case DirectStatement::Kind::Real: return q.real(column);
+    default: return std::nullopt;
+    }
+}
+
+// The bits of one chance grid read from its n fields from column `at`: numbers 1..63 in one
+// word, 64..75 in the other, each only when it lies in its field's column range (a number
+// outside it is never matched by that column's search, so it sets no bit).
+GridMask gridMask(const DirectStatement& q, int at, const cards::CardModel& m)
+{
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    for (int s = 0; s < m.n; ++s) {
+        const std::optional<double> v = numeric(q, at + s);
+        if (!v)
+            continue;
+        const int column = s / m.perColumn;
         const int first = column * 15 + 1;
         const int last = first + 14;
-        if (first <= 63)
-            low << QStringLiteral("(CASE WHEN %1 BETWEEN %2 AND %3 THEN 1<<(%1-1) ELSE 0 END)")
-                       .arg(f).arg(first).arg(std::min(last, 63));
-        if (last >= 64)
-            high << QStringLiteral("(CASE WHEN %1 BETWEEN %2 AND %3 THEN 1<<(%1-64) ELSE 0 END)")
-                        .arg(f).arg(std::max(first, 64)).arg(last);
+        if (*v >= first && *v <= std::min(last, 63))
+            low |= std::uint64_t(1) << std::int64_t(*v - 1);
+        if (*v >= std::max(first, 64) && *v <= last)
+            high |= std::uint64_t(1) << std::int64_t(*v - 64);
     }
-    return low.join(QLatin1Char('|')) + QLatin1Char(',') + high.join(QLatin1Char('|'));
+    return GridMask(low) | (GridMask(high) << 63);
 }
 
-// 1 when every chance-1 number lies in its column's range and each column ascends, which lets
-// the engine find a number's cell from the grid's bits.
-QString orderedExpression(const cards::CardModel& m)
+// True when every chance-1 number lies in its column's range and each column ascends, which
+// lets the engine find a number's cell from the grid's bits.
+bool ordered(const DirectStatement& q, int at, const cards::CardModel& m)
 {
-    QStringList terms;
-    for (int s = 1; s <= m.n; ++s) {
-        const int column = (s - 1) / m.perColumn;
-        const QString f = quoteName(cards::numberField(s, 1));
-        terms << QStringLiteral("%1 BETWEEN %2 AND %3").arg(f).arg(column * 15 + 1).arg(column * 15 + 15);
-        if ((s - 1) % m.perColumn != m.perColumn - 1)
-            terms << QStringLiteral("%1<%2").arg(f, quoteName(cards::numberField(s + 1, 1)));
+    for (int s = 0; s < m.n; ++s) {
+        const std::optional<double> v = numeric(q, at + s);
+        const int column = s / m.perColumn;
+        if (!v || *v < column * 15 + 1 || *v > column * 15 + 15)
+            return false;
+        if (s % m.perColumn != m.perColumn - 1) {
+            const std::optional<double> next = numeric(q, at + s + 1);
+            if (!next || !(*v < *next))
+                return false;
+        }
     }
-    return QStringLiteral("CASE WHEN ") + terms.join(QStringLiteral(" AND ")) + QStringLiteral(" THEN 1 ELSE 0 END");
+    return true;
 }
 
-GridMask combine(const QVariant& low, const QVariant& high)
+ValidTipo validTipoOf(const QString& t)
 {
-    return GridMask(std::uint64_t(low.toLongLong())) | (GridMask(std::uint64_t(high.toLongLong())) << 63);
-}
-
-ValidTipo validTipoOf(const QVariant& v)
-{
-    if (v.isNull())
-        return ValidTipo::Empty;
-    const QString t = v.toString();
     if (t.isEmpty())
         return ValidTipo::Empty;
     if (t == QLatin1String("Unc"))
@@ -71,18 +80,6 @@ ValidTipo validTipoOf(const QVariant& v)
     if (t == QLatin1String("Ch3"))
         return ValidTipo::Ch3;
     return ValidTipo::Other;
-}
-
-std::int8_t lineValue(const QVariant& v)
-{
-    if (v.isNull())
-        return ScoringEngine::Null;
-    return std::int8_t(std::clamp(qRound(v.toDouble()), -127, 127));
-}
-
-QVariant lineVariant(std::int8_t v)
-{
-    return v == ScoringEngine::Null ? QVariant() : QVariant(int(v));
 }
 
 // The verification's own statements on the card table. They go past the database's
@@ -120,34 +117,52 @@ void loadPreparedCards(Database& db, const QString& tableFile, ScoringEngine& en
     const int total = scalarOfSaleColumns(db, QStringLiteral("SELECT count(*) FROM %1 WHERE Codigo_cab=1").arg(t), {}).toInt();
     engine.reserve(total);
 
-    QString columns = QStringLiteral("Cartela,%1,%2,%3,PONTOS,PONTOS_C2,PONTOS_C3,Pontos_Total_Maior,"
-                                     "Pontos_Total_Menor,Validado='Sim',Valid_tipo,Tipo_ganha_maior,Tipo_ganha_menor")
-                          .arg(maskExpressions(*m, 1), maskExpressions(*m, 2), maskExpressions(*m, 3));
-    if (lines) {
+    // The grids come as their plain fields and become masks here: cheaper than having the
+    // engine build them with an expression per field.
+    QString columns = QStringLiteral("Cartela,PONTOS,PONTOS_C2,PONTOS_C3,Pontos_Total_Maior,"
+                                     "Pontos_Total_Menor,Validado='Sim',Valid_tipo,Tipo_ganha_maior,Tipo_ganha_menor");
+    if (lines)
         for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
             columns += QLatin1Char(',') + QString::fromLatin1(ScoringEngine::lineFieldName(f));
-        columns += QLatin1Char(',') + orderedExpression(*m);
-    }
-    QSqlQuery q = run(db, QStringLiteral("SELECT %1 FROM %2 WHERE Codigo_cab=1 ORDER BY Cartela").arg(columns, t));
+    const int gridsAt = 10 + (lines ? int(ScoringEngine::LineFieldCount) : 0);
+    for (int chance = 1; chance <= 3; ++chance)
+        for (int s = 1; s <= m->n; ++s)
+            columns += QLatin1Char(',') + quoteName(cards::numberField(s, chance));
+    DirectStatement q(db, QStringLiteral("SELECT %1 FROM %2 WHERE Codigo_cab=1 ORDER BY Cartela").arg(columns, t));
     QList<int> irregular;
     int done = 0;
     ScoringEngine::Card c;
+    // Labels are few distinct texts: the last one read is kept with its code.
+    auto labelOf = [&](int column, QByteArray& lastText, std::uint8_t& lastCode) {
+        if (q.isNull(column))
+            return std::uint8_t(ScoringEngine::NoLabel);
+        const QString text = q.text(column);
+        const QByteArray utf8 = text.toUtf8();
+        if (utf8 != lastText) {
+            lastText = utf8;
+            lastCode = engine.labelCode(text);
+        }
+        return lastCode;
+    };
+    QByteArray maiorText, menorText;
+    std::uint8_t maiorCode = ScoringEngine::NoLabel, menorCode = ScoringEngine::NoLabel;
     while (q.next()) {
-        c.cartela = q.value(0).toInt();
+        c.cartela = int(q.integer(0));
         for (int k = 0; k < 3; ++k)
-            c.grid[k] = combine(q.value(1 + 2 * k), q.value(2 + 2 * k));
+            c.grid[k] = gridMask(q, gridsAt + k * m->n, *m);
         for (int k = 0; k < 3; ++k)
-            c.pontos[k] = q.value(7 + k).toInt();
-        c.totalMaior = q.value(10).toInt();
-        c.totalMenor = q.value(11).toInt();
-        c.validado = q.value(12).toInt() == 1;
-        c.validTipo = validTipoOf(q.value(13));
-        c.tipoMaior = engine.labelCode(q.value(14).toString());
-        c.tipoMenor = engine.labelCode(q.value(15).toString());
+            c.pontos[k] = int(q.integer(1 + k));
+        c.totalMaior = int(q.integer(4));
+        c.totalMenor = int(q.integer(5));
+        c.validado = q.integer(6) == 1;
+        c.validTipo = q.isNull(7) ? ValidTipo::Empty : validTipoOf(q.text(7));
+        c.tipoMaior = labelOf(8, maiorText, maiorCode);
+        c.tipoMenor = labelOf(9, menorText, menorCode);
         if (lines) {
             for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
-                c.lines[size_t(f)] = lineValue(q.value(16 + f));
-            if (q.value(16 + ScoringEngine::LineFieldCount).toInt() != 1 && c.grid[0] != 0)
+                c.lines[size_t(f)] = q.isNull(10 + f) ? ScoringEngine::Null
+                                                      : std::int8_t(std::clamp(qRound(q.real(10 + f)), -127, 127));
+            if (!ordered(q, gridsAt, *m) && c.grid[0] != 0)
                 irregular << engine.size();
         }
         engine.addCard(c);
@@ -186,28 +201,39 @@ int writeChangedCards(Database& db, const QString& tableFile, const ScoringEngin
         for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
             sets += QStringLiteral(",%1=?").arg(QString::fromLatin1(ScoringEngine::lineFieldName(f)));
     // One statement, prepared once and bound per card.
-    QSqlQuery q(db.sql());
-    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE Cartela=?").arg(quotedTable(tableFile), sets)))
-        throw engineError(q.lastError(), db.filePath());
+    DirectStatement q(db, QStringLiteral("UPDATE %1 SET %2 WHERE Cartela=?").arg(quotedTable(tableFile), sets));
     int written = 0;
-    const auto label = [&](std::uint8_t code) {
-        const QString text = engine.labelText(code);
-        return text.isEmpty() ? QVariant() : QVariant(text);
+    std::vector<std::optional<QByteArray>> labels;
+    const auto bindLabel = [&](int at, std::uint8_t code) {
+        if (code >= labels.size())
+            labels.resize(size_t(code) + 1);
+        std::optional<QByteArray>& known = labels[code];
+        if (!known)
+            known = engine.labelText(code).toUtf8();
+        const QByteArray& utf8 = *known;
+        if (utf8.isEmpty())
+            q.bindNull(at);
+        else
+            q.bindText(at, utf8.constData(), int(utf8.size()));
     };
     engine.forEachChanged([&](int i) {
         int at = 0;
         for (int c = 1; c <= 3; ++c)
-            q.bindValue(at++, engine.pontos(i, c));
-        q.bindValue(at++, engine.totalMaior(i));
-        q.bindValue(at++, engine.totalMenor(i));
-        q.bindValue(at++, label(engine.tipoMaior(i)));
-        q.bindValue(at++, label(engine.tipoMenor(i)));
+            q.bind(at++, engine.pontos(i, c));
+        q.bind(at++, engine.totalMaior(i));
+        q.bind(at++, engine.totalMenor(i));
+        bindLabel(at++, engine.tipoMaior(i));
+        bindLabel(at++, engine.tipoMenor(i));
         if (engine.hasLines())
-            for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
-                q.bindValue(at++, lineVariant(engine.line(i, f)));
-        q.bindValue(at, engine.cartela(i));
-        if (!q.exec())
-            throw engineError(q.lastError(), db.filePath());
+            for (int f = 0; f < ScoringEngine::LineFieldCount; ++f) {
+                const std::int8_t v = engine.line(i, f);
+                if (v == ScoringEngine::Null)
+                    q.bindNull(at++);
+                else
+                    q.bind(at++, v);
+            }
+        q.bind(at, engine.cartela(i));
+        q.run();
         ++written;
     });
     return written;

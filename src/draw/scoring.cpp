@@ -253,67 +253,6 @@ void ScoringEngine::undoLast()
     m_quina = quina;
 }
 
-void ScoringEngine::recompute(int i)
-{
-    const size_t k = size_t(i);
-    const int p1 = m_state.pontos[0][k];
-    const int p2 = m_state.pontos[1][k];
-    const int p3 = m_state.pontos[2][k];
-    // The statements of the best chance, in their order; a later match wins.
-    int best = p1;
-    switch (m_chances) {
-    case ChanceType::Single:
-        break;
-    case ChanceType::Double:
-        if (p1 > p2)
-            best = p1;
-        if (p2 >= p1)
-            best = p2;
-        break;
-    case ChanceType::Triple:
-        if (p1 > p2 && p1 > p3)
-            best = p1;
-        if (p2 >= p1 && p2 > p3)
-            best = p2;
-        if (p3 >= p1 && p3 >= p2)
-            best = p3;
-        break;
-    }
-    m_state.totalMaior[k] = std::int16_t(best);
-    if (!m_menosPontos)
-        return;
-    // The worst chance with a point; where no statement matches the last value stays.
-    int worst = m_state.totalMenor[k];
-    switch (m_chances) {
-    case ChanceType::Single:
-        if (p1 >= 1)
-            worst = p1;
-        break;
-    case ChanceType::Double:
-        if (p1 < p2 && p1 >= 1)
-            worst = p1;
-        if (p2 <= p1 && p2 >= 1)
-            worst = p2;
-        break;
-    case ChanceType::Triple:
-        if (m_somenteValidadas) {
-            if (p1 >= 1)
-                worst = p1;
-            if (p2 <= p1 && p2 >= 1)
-                worst = p2;
-        } else {
-            if (p1 < p2 && p1 < p3 && p1 >= 1)
-                worst = p1;
-            if (p2 <= p1 && p2 < p3 && p2 >= 1)
-                worst = p2;
-        }
-        if (p3 <= p1 && p3 <= p2 && p3 >= 1)
-            worst = p3;
-        break;
-    }
-    m_state.totalMenor[k] = std::int16_t(worst);
-}
-
 int ScoringEngine::chance1Cell(int i, int number) const
 {
     const int column = (number - 1) / 15;
@@ -373,75 +312,133 @@ void ScoringEngine::updateLines(int i, int number, int delta)
     }
 }
 
-void ScoringEngine::scorePass(int number, int delta)
+namespace {
+
+// A card's totals from its points, as the table's statements give them: each statement a select
+// rather than a branch, so a card costs the same whatever its points.
+// The best chance: the statements in their order; a later match wins.
+template <ChanceType Chances>
+inline int bestOf(int p1, int p2, int p3)
 {
-    const GridMask wide = cards::numberBit(number);
+    int best = p1;
+    if constexpr (Chances == ChanceType::Double) {
+        best = p1 > p2 ? p1 : best;
+        best = p2 >= p1 ? p2 : best;
+    } else if constexpr (Chances == ChanceType::Triple) {
+        best = (p1 > p2 && p1 > p3) ? p1 : best;
+        best = (p2 >= p1 && p2 > p3) ? p2 : best;
+        best = (p3 >= p1 && p3 >= p2) ? p3 : best;
+    }
+    return best;
+}
+
+// The worst chance with a point; where no statement matches the last value stays.
+template <ChanceType Chances>
+inline int worstOf(int p1, int p2, int p3, int worst, bool somenteValidadas)
+{
+    if constexpr (Chances == ChanceType::Single) {
+        worst = p1 >= 1 ? p1 : worst;
+    } else if constexpr (Chances == ChanceType::Double) {
+        worst = (p1 < p2 && p1 >= 1) ? p1 : worst;
+        worst = (p2 <= p1 && p2 >= 1) ? p2 : worst;
+    } else {
+        const bool first = somenteValidadas ? p1 >= 1 : (p1 < p2 && p1 < p3 && p1 >= 1);
+        worst = first ? p1 : worst;
+        const bool second = somenteValidadas ? (p2 <= p1 && p2 >= 1) : (p2 <= p1 && p2 < p3 && p2 >= 1);
+        worst = second ? p2 : worst;
+        worst = (p3 <= p1 && p3 <= p2 && p3 >= 1) ? p3 : worst;
+    }
+    return worst;
+}
+
+} // namespace
+
+template <ChanceType Chances, bool Menos>
+void ScoringEngine::scoreCards(int number, int delta)
+{
+    // The grids' bits as two words: a number's pass reads only the word that holds it.
     const bool high = number > 64;
-    const std::uint64_t bit = high ? std::uint64_t(wide >> 64) : std::uint64_t(wide);
+    const int shift = high ? number - 65 : number - 1;
     const bool full = m_rank.fullPass;
-    const bool menos = m_menosPontos;
     const bool lines = m_quina && hasLines();
+    const bool somente = m_somenteValidadas;
     const size_t n = m_cartela.size();
-    auto& P0 = m_state.pontos[0];
-    auto& P1 = m_state.pontos[1];
-    auto& P2 = m_state.pontos[2];
+    std::int16_t* P0 = m_state.pontos[0].data();
+    std::int16_t* P1 = m_state.pontos[1].data();
+    std::int16_t* P2 = m_state.pontos[2].data();
     const std::uint64_t* G0 = (high ? m_gridHi[0] : m_gridLo[0]).data();
     const std::uint64_t* G1 = (high ? m_gridHi[1] : m_gridLo[1]).data();
     const std::uint64_t* G2 = (high ? m_gridHi[2] : m_gridLo[2]).data();
-    const auto& maior = m_state.totalMaior;
-    const auto& menor = m_state.totalMenor;
+    const std::uint8_t* E = m_eligible.data();
+    std::int16_t* maior = m_state.totalMaior.data();
+    std::int16_t* menor = m_state.totalMenor.data();
 
-    std::vector<int>& leaders = m_rank.leaders;
-    leaders.clear();
+    // First the points and totals of every card, with the highest and the lowest total;
+    // then the cards that hold them, in card order.
     int runMax = 0;
-    std::vector<int>& menores = m_scratch;
-    menores.clear();
     int runMin = INT_MAX;
     for (size_t i = 0; i < n; ++i) {
-        const std::uint8_t e = m_eligible[i];
-        bool touched = false;
-        if ((e & 1) && (G0[i] & bit)) {
-            P0[i] = std::int16_t(P0[i] + delta);
-            touched = true;
-            if (lines)
-                updateLines(int(i), number, delta);
-        }
-        if ((e & 2) && (G1[i] & bit)) {
-            P1[i] = std::int16_t(P1[i] + delta);
-            touched = true;
-        }
-        if ((e & 4) && (G2[i] & bit)) {
-            P2[i] = std::int16_t(P2[i] + delta);
-            touched = true;
-        }
-        if (touched || full)
-            recompute(int(i));
-        const int v = maior[i];
-        if (v >= 1 && v >= runMax) {
-            if (v > runMax) {
-                runMax = v;
-                leaders.clear();
-            }
-            leaders.push_back(int(i));
-        }
-        if (menos) {
-            const int w = menor[i];
-            if (w >= 1 && w <= runMin) {
-                if (w < runMin) {
-                    runMin = w;
-                    menores.clear();
-                }
-                menores.push_back(int(i));
-            }
+        const unsigned e = E[i];
+        const unsigned h0 = unsigned(G0[i] >> shift) & e & 1u;
+        const unsigned h1 = unsigned(G1[i] >> shift) & (e >> 1) & 1u;
+        const unsigned h2 = unsigned(G2[i] >> shift) & (e >> 2) & 1u;
+        const int p1 = P0[i] + delta * int(h0);
+        const int p2 = P1[i] + delta * int(h1);
+        const int p3 = P2[i] + delta * int(h2);
+        P0[i] = std::int16_t(p1);
+        P1[i] = std::int16_t(p2);
+        P2[i] = std::int16_t(p3);
+        if (lines && h0)
+            updateLines(int(i), number, delta);
+        const bool redo = full || (h0 | h1 | h2);
+        const int v = redo ? bestOf<Chances>(p1, p2, p3) : maior[i];
+        maior[i] = std::int16_t(v);
+        runMax = v > runMax ? v : runMax;
+        if constexpr (Menos) {
+            const int old = menor[i];
+            const int w = redo ? worstOf<Chances>(p1, p2, p3, old, somente) : old;
+            menor[i] = std::int16_t(w);
+            runMin = (w >= 1 && w < runMin) ? w : runMin;
         }
     }
+
+    int* buffer = m_scratch.data();
+    int count = 0;
+    if (runMax >= 1)
+        for (size_t i = 0; i < n; ++i) {
+            buffer[count] = int(i);
+            count += maior[i] == runMax;
+        }
+    m_rank.leaders.assign(buffer, buffer + count);
     m_rank.fullPass = false;
     m_rank.totals.maior = runMax;
-    m_rank.totals.qtdMaior = int(leaders.size());
-    if (menos) {
+    m_rank.totals.qtdMaior = count;
+    if constexpr (Menos) {
+        count = 0;
+        if (runMin != INT_MAX)
+            for (size_t i = 0; i < n; ++i) {
+                buffer[count] = int(i);
+                count += menor[i] == runMin;
+            }
+        m_rank.menores.assign(buffer, buffer + count);
         m_rank.totals.menor = runMin == INT_MAX ? 0 : runMin;
-        m_rank.totals.qtdMenor = int(menores.size());
-        m_rank.menores.swap(menores);
+        m_rank.totals.qtdMenor = count;
+    }
+}
+
+void ScoringEngine::scorePass(int number, int delta)
+{
+    m_scratch.resize(m_cartela.size());
+    switch (m_chances) {
+    case ChanceType::Single:
+        m_menosPontos ? scoreCards<ChanceType::Single, true>(number, delta) : scoreCards<ChanceType::Single, false>(number, delta);
+        break;
+    case ChanceType::Double:
+        m_menosPontos ? scoreCards<ChanceType::Double, true>(number, delta) : scoreCards<ChanceType::Double, false>(number, delta);
+        break;
+    case ChanceType::Triple:
+        m_menosPontos ? scoreCards<ChanceType::Triple, true>(number, delta) : scoreCards<ChanceType::Triple, false>(number, delta);
+        break;
     }
     rankLabels();
 }

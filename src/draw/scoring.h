@@ -166,7 +166,7 @@ private:
     void step(StepKind kind, int number);
     void apply(const Step& s);
     void scorePass(int number, int delta);
-    void recompute(int i);
+    template <ChanceType Chances, bool Menos> void scoreCards(int number, int delta);
     void updateLines(int i, int number, int delta);
     void rankLabels();
     int chance1Cell(int i, int number) const;
@@ -183,7 +183,7 @@ private:
     // The grids' bits as two words, so a number's pass reads only the word that holds it.
     std::vector<std::uint64_t> m_gridLo[3];
     std::vector<std::uint64_t> m_gridHi[3];
-    std::vector<int> m_scratch;   // the fewest-points list being built
+    std::vector<int> m_scratch;   // the ranking lists being built, one slot per card
     std::vector<std::uint8_t> m_validado;
     std::vector<std::uint8_t> m_validTipo;
     std::vector<std::uint8_t> m_eligible;  // bit c-1: chance c is scored on this card

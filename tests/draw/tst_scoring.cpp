@@ -491,6 +491,49 @@ private slots:
 
     // Condition "VALIDADAS", double chance: a card validated "Unc" scores chance 1 only, a card
     // not validated nothing; a take-back leaves the "Unc" card's chance 2 at 0.
+    // The grids are read as plain fields and turned into masks by the program: a number counts
+    // only in its own column's range, as the table's searches count it.
+    void loadedGridMasks_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QList<int>>("numbers");  // the chance-1 grid as loaded, slot 1 changed
+        const QList<int> rest = {2, 3, 4, 5, 16, 17, 18, 19, 20, 31, 32, 33, 34, 35, 46, 47, 48, 49, 50, 61, 62, 63, 64, 75};
+        QTest::newRow("in its column") << 1 << QVariant(1) << (QList<int>{1} + rest);
+        QTest::newRow("outside its column") << 1 << QVariant(30) << rest;
+        QTest::newRow("empty field") << 1 << QVariant() << rest;
+        QTest::newRow("text") << 1 << QVariant(QStringLiteral("x")) << rest;
+        QTest::newRow("a number of the high word") << 23 << QVariant(65) << (QList<int>{1} + rest.mid(0, 21) + QList<int>{65, 64, 75});
+    }
+
+    void loadedGridMasks()
+    {
+        QFETCH(int, slot);
+        QFETCH(QVariant, value);
+        QFETCH(QList<int>, numbers);
+        const cards::CardModel& m = *cards::CardModel::forModel(25);
+        const QString t = m.cardTable().quoted();
+        m_db->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        const QList<int> grid = {1, 2, 3, 4, 5, 16, 17, 18, 19, 20, 31, 32, 33, 34, 35, 46, 47, 48, 49, 50, 61, 62, 63, 64, 75};
+        QStringList fields{QStringLiteral("Cartela"), QStringLiteral("Codigo_cab")};
+        QVariantList values{1, 1};
+        for (int s = 1; s <= 25; ++s) {
+            fields << cards::numberField(s, 1);
+            values << (s == slot ? value : QVariant(grid.at(s - 1)));
+        }
+        m_db->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)").arg(t, fields.join(QLatin1Char(',')),
+                                                                          QStringLiteral(",?").repeated(fields.size() - 1)), values);
+        ScoringEngine e(25);
+        loadPreparedCards(*m_db, m.cardTable().file(), e);
+        QCOMPARE(e.size(), 1);
+        GridMask expected = 0;
+        for (int n : numbers)
+            expected |= cards::numberBit(n);
+        QVERIFY(e.grid(0, 1) == expected);
+        QVERIFY(e.grid(0, 2) == 0);
+        m_db->exec(QStringLiteral("DELETE FROM %1").arg(t));
+    }
+
     void validatedOnly()
     {
         ScoringEngine e(20);

@@ -1,5 +1,6 @@
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
+#include "platform/storage/directstatement.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -208,6 +209,70 @@ private slots:
         QCOMPARE(insert.exec({2000, QStringLiteral("depois")}).rowsAffected(), 1);
         QCOMPARE(db->scalar("SELECT \"Nome\" FROM pessoas WHERE \"Codigo\"=2000").toString(), QStringLiteral("depois"));
         QVERIFY_THROWS_EXCEPTION(DbError, Statement(*db, QStringLiteral("SELECT * FROM naoexiste")));
+    }
+
+    void directStatementWritesAndReadsWhatStatementDoes_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("integer") << QVariant(qint64(-1234567890123));
+        QTest::newRow("zero") << QVariant(0);
+        QTest::newRow("accented text") << QVariant(QStringLiteral("Única ção"));
+        QTest::newRow("empty text") << QVariant(QStringLiteral(""));
+        QTest::newRow("null") << QVariant();
+    }
+
+    void directStatementWritesAndReadsWhatStatementDoes()
+    {
+        // A row written each way reads back the same through both.
+        QFETCH(QVariant, value);
+        db->exec(QStringLiteral("CREATE TEMP TABLE valores (\"Id\" INTEGER PRIMARY KEY, \"V\")"));
+        Statement viaQt(*db, QStringLiteral("INSERT INTO valores VALUES (?, ?)"));
+        viaQt.exec({1, value});
+        DirectStatement direct(*db, QStringLiteral("INSERT INTO valores VALUES (?, ?)"));
+        direct.bind(0, 2);
+        if (value.isNull())
+            direct.bindNull(1);
+        else if (value.typeId() == QMetaType::QString)
+            direct.bindText(1, value.toString());
+        else
+            direct.bind(1, value.toLongLong());
+        direct.run();
+        QCOMPARE(direct.rowsAffected(), 1);
+
+        DirectStatement read(*db, QStringLiteral("SELECT \"V\", typeof(\"V\") FROM valores ORDER BY 1"));
+        QStringList kinds;
+        for (int row = 0; row < 2; ++row) {
+            QVERIFY(read.next());
+            QCOMPARE(read.isNull(0), value.isNull());
+            if (value.typeId() == QMetaType::QString)
+                QCOMPARE(read.text(0), value.toString());
+            else if (!value.isNull())
+                QCOMPARE(read.integer(0), value.toLongLong());
+            kinds << read.text(1);
+        }
+        QVERIFY(!read.next());
+        QCOMPARE(kinds.at(0), kinds.at(1));
+        QVERIFY(read.next());  // ready to run again
+        read.reset();
+        db->exec(QStringLiteral("DROP TABLE temp.valores"));
+    }
+
+    void directStatementFailsAsStatementDoes()
+    {
+        QVERIFY_THROWS_EXCEPTION(DbError, DirectStatement(*db, QStringLiteral("SELECT * FROM naoexiste")));
+        DirectStatement insert(*db, QStringLiteral("INSERT INTO pessoas (\"Codigo\", \"Nome\") VALUES (?, ?)"));
+        insert.bind(0, 10).bindText(1, QStringLiteral("repetido"));
+        try {
+            insert.run();
+            QFAIL("a repeated key was accepted");
+        } catch (const DbError& e) {
+            // The lead a refused change gets, with the engine's words kept.
+            QVERIFY(e.message().contains(QStringLiteral("recusou a alteração")));
+            QVERIFY(e.detail().contains(QStringLiteral("UNIQUE")));
+        }
+        // A refused row fails its run only.
+        insert.bind(0, 3000).run();
+        QCOMPARE(db->scalar("SELECT \"Nome\" FROM pessoas WHERE \"Codigo\"=3000").toString(), QStringLiteral("repetido"));
     }
 
     void resetLetsGoOfAnUnfinishedRead()

@@ -1,5 +1,6 @@
 #include "cards/cardgenerator.h"
 #include "platform/storage/database.h"
+#include "platform/storage/directstatement.h"
 
 #include <optional>
 #include <vector>
@@ -21,6 +22,23 @@ QString fieldList(const QStringList& fields)
     for (const QString& f : fields)
         quoted << quoteName(f);
     return quoted.join(QLatin1Char(','));
+}
+
+// cardBarcode() without a string per card: the number with six digits at least.
+int barcodeDigits(int card, char* out)
+{
+    char reversed[12];
+    int n = 0;
+    unsigned v = unsigned(std::max(card, 0));
+    do {
+        reversed[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n < 6)
+        reversed[n++] = '0';
+    for (int i = 0; i < n; ++i)
+        out[i] = reversed[n - 1 - i];
+    return n;
 }
 
 GridMask maskOf(const int* values, int from, int to)
@@ -250,7 +268,7 @@ GenerationResult CardGenerator::run(const CardModel& m, quint8 chance, int start
     };
 
     try {
-        Statement write(m_db, statement);
+        DirectStatement write(m_db, statement);
         while (done < count) {
             const int card = chance == 1 ? start + done + 1 : targets[size_t(done)];
 
@@ -298,12 +316,13 @@ GenerationResult CardGenerator::run(const CardModel& m, quint8 chance, int start
             int b = 0;
             if (chance == 1)
                 write.bind(b++, card);
-            write.bind(b++, cardBarcode(card));
+            char barcode[12];
+            write.bindText(b++, barcode, barcodeDigits(card, barcode));
             for (int i = 0; i < m.n; ++i)
                 write.bind(b++, m_grid[size_t(i)]);
             if (chance != 1)
                 write.bind(b++, card);
-            write.exec();
+            write.run();
             m_firstHalves.insert(first);
             m_secondHalves.insert(second);
             ++done;

@@ -1,5 +1,6 @@
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
+#include "platform/storage/directstatement.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,8 +51,13 @@ void applyPragmas(QSqlDatabase& db)
 // engine's own words kept as a technical detail for whoever must fix it.
 DbError engineError(const QSqlError& error, const QString& file, const QString& statement)
 {
+    return engineError(error.nativeErrorCode().toInt(), error.text(), file, statement);
+}
+
+DbError engineError(int nativeCode, const QString& engineText, const QString& file, const QString& statement)
+{
     QString lead;
-    switch (error.nativeErrorCode().toInt() & 0xff) {
+    switch (nativeCode & 0xff) {
     case 26: // not a database
         lead = QStringLiteral("O arquivo %1 não é um banco de dados válido.");
         break;
@@ -77,7 +83,7 @@ DbError engineError(const QSqlError& error, const QString& file, const QString& 
     default:
         lead = QStringLiteral("Erro ao acessar o banco de dados %1.");
     }
-    QString detail = error.text();
+    QString detail = engineText;
     if (!statement.isEmpty())
         detail += QStringLiteral(" [") + statement + QLatin1Char(']');
     return DbError(lead.arg(QDir::toNativeSeparators(file)), detail);
