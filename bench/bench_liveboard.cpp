@@ -45,6 +45,15 @@ qint64 monotonicNs()
     return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
+// CPU time of the calling thread: what the verification itself spends, without the waits a
+// busy machine adds.
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
 long rssKb()
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -215,15 +224,19 @@ int benchMain(int cards, int clients, int processes)
     board.attach(c.get());
     std::printf("bank: %d prepared cards of 75x20; %d clients in %d processes\n", cards, clients, processes);
 
-    // A game with the board off.
-    std::vector<double> offMs;
-    c->startOrZero(yes);
-    for (int n : order(1)) {
-        const qint64 t0 = monotonicNs();
-        c->callNumber(QString::number(n));
-        offMs.push_back((monotonicNs() - t0) / 1e6);
-    }
-    c->startOrZero(yes);
+    // A game with the board off (and another at the end, to see the machine's drift).
+    std::vector<double> offMs, offCpu;
+    auto gameOff = [&] {
+        c->startOrZero(yes);
+        for (int n : order(1)) {
+            const qint64 t0 = monotonicNs(), c0 = threadCpuNs();
+            c->callNumber(QString::number(n));
+            offCpu.push_back((threadCpuNs() - c0) / 1e6);
+            offMs.push_back((monotonicNs() - t0) / 1e6);
+        }
+        c->startOrZero(yes);
+    };
+    gameOff();
     const long offKb = rssKb();
 
     if (!board.start(0))
@@ -263,11 +276,12 @@ int benchMain(int cards, int clients, int processes)
     const long onKb = rssKb();
 
     // The same game with every client connected.
-    std::vector<double> onMs, deliveryMs;
+    std::vector<double> onMs, onCpu, deliveryMs;
     c->startOrZero(yes);
     for (int n : order(1)) {
-        const qint64 t0 = monotonicNs();
+        const qint64 t0 = monotonicNs(), c0 = threadCpuNs();
         c->callNumber(QString::number(n));
+        onCpu.push_back((threadCpuNs() - c0) / 1e6);
         onMs.push_back((monotonicNs() - t0) / 1e6);
         const qint64 v = board.current()->state.version;
         QElapsedTimer w;
@@ -281,13 +295,22 @@ int benchMain(int cards, int clients, int processes)
         }
         deliveryMs.push_back((*std::max_element(at.begin(), at.end()) - t0) / 1e6);
     }
+    c->startOrZero(yes);
+    // The board off again: the clients stay connected to nothing new while a second game runs
+    // without the feed.
+    board.detach(c.get());
+    gameOff();
+    board.attach(c.get());
     const double offMed = median(offMs), onMed = median(onMs);
     std::printf("called to every client holding it (75 numbers, %zu measured): median %.1f ms, worst %.1f ms\n",
                 deliveryMs.size(), median(deliveryMs), *std::max_element(deliveryMs.begin(), deliveryMs.end()));
-    std::printf("verification per number: board off median %.2f ms (mean %.2f), with %d clients median %.2f ms (mean %.2f): "
+    std::printf("verification wall time per number: board off (two games) median %.2f ms (mean %.2f), with %d clients median %.2f ms (mean %.2f): "
                 "%+.1f%%\n",
                 offMed, std::accumulate(offMs.begin(), offMs.end(), 0.0) / offMs.size(), clients, onMed,
                 std::accumulate(onMs.begin(), onMs.end(), 0.0) / onMs.size(), (onMed / offMed - 1) * 100);
+    std::printf("verification CPU per number (its own thread): board off median %.2f ms, with %d clients median %.2f ms: "
+                "%+.1f%%\n",
+                median(offCpu), clients, median(onCpu), (median(onCpu) / median(offCpu) - 1) * 100);
     std::printf("server memory (resident, whole process): board off %.1f MB, with %d clients %.1f MB: +%.1f MB\n",
                 offKb / 1024.0, clients, onKb / 1024.0, (onKb - offKb) / 1024.0);
 

@@ -182,12 +182,13 @@ void BoardServer::publish(SnapshotPtr snapshot)
     if (!snapshot || (m_current && snapshot->state.version <= m_current->state.version))
         return;
     m_current = std::move(snapshot);
+    const QString text = QString::fromUtf8(m_current->message);
     const QList<Client*> clients = m_clients;
     for (Client* c : clients)
-        send(c->socket.get(), m_current->message);
+        send(c->socket.get(), text);
 }
 
-void BoardServer::send(QWebSocket* ws, const QByteArray& message)
+void BoardServer::send(QWebSocket* ws, const QString& message)
 {
     for (Client* c : std::as_const(m_clients)) {
         if (c->socket.get() != ws)
@@ -199,7 +200,7 @@ void BoardServer::send(QWebSocket* ws, const QByteArray& message)
         }
         break;
     }
-    ws->sendTextMessage(QString::fromUtf8(message));
+    ws->sendTextMessage(message);
 }
 
 void BoardServer::webSocketArrived()
@@ -235,7 +236,7 @@ void BoardServer::webSocketArrived()
         m_clients << c;
         ++m_socketCount;
         if (m_current)
-            send(socket, m_current->message);
+            send(socket, QString::fromUtf8(m_current->message));
     }
 }
 

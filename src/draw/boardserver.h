@@ -62,7 +62,7 @@ private:
     friend class LimitedTcpServer;
     void accepted(QTcpSocket* socket);
     void webSocketArrived();
-    void send(QWebSocket* ws, const QByteArray& message);
+    void send(QWebSocket* ws, const QString& message);
     bool takeLookup(const QHostAddress& peer);
 
     BoardLimits m_limits;
