@@ -67,6 +67,9 @@ Verification::~Verification()
         // The journal keeps every step; the next opening of the event replays them.
     }
     m_db.setPendingWriter(Table(), {});
+    const QList<VerificationListener*> listeners = std::exchange(m_listeners, {});
+    for (auto* l : listeners)
+        l->verificationClosing();
     if (g_running == this)
         g_running = nullptr;
 }

@@ -46,6 +46,7 @@ public:
     virtual void beep() {}
     virtual void focusNumber() {}                   // `Txt_pedra` gets the focus
     virtual void closeRequested() {}                // linked: back to the draw window
+    virtual void verificationClosing() {}           // the verification goes: forget it
 };
 
 // What the verification window shows.

@@ -1,6 +1,7 @@
 #include "draw/windows/publicdisplaywindow.h"
 #include "app/windows/art.h"
 #include "draw/windows/boardpaint.h"
+#include "draw/liveboard.h"
 #include "app/programfolder.h"
 #include "app/tdm.h"
 #include "draw/windows/resultswindow.h"
@@ -188,6 +189,19 @@ void TForm_telacheia::buildUi()
     Progresso_pontos2->hide();
     Label_F7 = makeLabel(Panel_tela, QStringLiteral("F7 [ Mostra Tela Resultados ]"), {}, nullptr, "Label_F7");
     place(Label_F7, {x, 346, 260, 22}, boldArial(13), QStringLiteral("color: #c8d8f0; font: bold %1px 'Arial';"));
+    // Under the controls, right of the last row of numbers and below the enlarged number: the
+    // live board's address for the players' phones.
+    m_boardQrCode = new QLabel(Panel_tela);
+    m_boardQrCode->setObjectName(QStringLiteral("boardQrCode"));
+    m_boardQrCode->setScaledContents(true);
+    m_boardQrCode->setAccessibleName(QStringLiteral("Código QR do placar na rede"));
+    place(m_boardQrCode, {x + 40, 392, 180, 180});
+    m_boardAddress = makeLabel(Panel_tela, QString(), {}, nullptr, "boardAddress");
+    m_boardAddress->setAlignment(Qt::AlignCenter);
+    place(m_boardAddress, {x, 576, 260, 44}, boldArial(13), QStringLiteral("color: white; font: bold %1px 'Arial';"));
+    m_boardAddress->setWordWrap(true);
+    connect(&liveBoard(), &LiveBoard::runningChanged, this, &TForm_telacheia::showBoardAddress);
+    showBoardAddress();
 
     // The enlarged number, over the middle of the board; the panel's own rectangle follows
     // the state (its height grows with a picture under the number).
@@ -490,6 +504,19 @@ void TForm_telacheia::showWinnerAlert()
     TForm_cs alert(m_conf, this);
     alert.exec();
     m_alertOpen = false;
+}
+
+void TForm_telacheia::showBoardAddress()
+{
+    const QString address = liveBoard().mainAddress();
+    const QImage code = address.isEmpty() ? QImage() : qrCode(address);
+    m_boardQrCode->setVisible(!code.isNull());
+    m_boardAddress->setVisible(!code.isNull());
+    if (code.isNull())
+        return;
+    // Modules stay square and sharp at any size the layout gives the label.
+    m_boardQrCode->setPixmap(QPixmap::fromImage(code.scaled(code.size() * 12, Qt::KeepAspectRatio, Qt::FastTransformation)));
+    m_boardAddress->setText(QStringLiteral("Placar no celular:\n%1").arg(address));
 }
 
 void TForm_telacheia::Image75Click() { close(); }

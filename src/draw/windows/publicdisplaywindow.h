@@ -71,6 +71,9 @@ public:
     QLabel* IMG_PUBLIC1;
     QLabel* IMG_PUBLIC1_1;
     QTimer* Timer1;
+    // The live board's main address and its QR code, in the corner under the controls.
+    QLabel* m_boardQrCode;
+    QLabel* m_boardAddress;
 
     // Handlers of the display, by name.
     void FormShow();
@@ -109,6 +112,8 @@ private:
     void paintState();
     void placePanels();
     void showWinnerAlert();
+    // Shows or hides the live board's address as the board runs.
+    void showBoardAddress();
     bool windowKey(int key);
     // Every control of the board and of the sponsor panels with its design rectangle and
     // font, so a layout always starts from the design and never from the last layout.

@@ -5,6 +5,7 @@
 #include "app/tdm.h"
 #include "app/windows/windowregistry.h"
 #include "cards/cardmodel.h"
+#include "draw/liveboard.h"
 #include "draw/resultpage.h"
 #include "draw/windows/cardcheckwindow.h"
 #include "draw/windows/publicdisplaywindow.h"
@@ -225,17 +226,26 @@ TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
     Qry_Conf_maior = new RankingModel(m_conf.get(), false, this);
     Qry_Conf_menor = new RankingModel(m_conf.get(), true, this);
     buildUi();
-    if (m_conf)
+    if (m_conf) {
         m_conf->addListener(this);
+        try {
+            liveBoard().attach(m_conf.get());
+        } catch (const DbError& e) {
+            showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        }
+    }
     sync();
+    showBoard();
 }
 
 TForm_conferencia::~TForm_conferencia()
 {
     Qry_Conf_maior->detach();
     Qry_Conf_menor->detach();
-    if (m_conf)
+    if (m_conf) {
         m_conf->removeListener(this);
+        liveBoard().detach(m_conf.get());
+    }
 }
 
 void TForm_conferencia::buildUi()
@@ -347,6 +357,15 @@ void TForm_conferencia::buildUi()
     CMB_TELAJOGADORES->setGeometry(724, 416, 257, 26);
     Label_telajogadores->setBuddy(CMB_TELAJOGADORES);
     widgets::speakCaption(CMB_TELAJOGADORES, Label_telajogadores->text());
+    // The live board for the hall's televisions and the players' phones.
+    m_boardCheck = new QCheckBox(QStringLiteral("Placar na rede"), this);
+    m_boardCheck->setObjectName(QStringLiteral("boardCheck"));
+    m_boardCheck->setGeometry(724, 448, 257, 20);
+    m_boardCheck->setStyleSheet(QString::fromLatin1(text));
+    m_boardAddresses = makeLabel(this, QString(), {724, 470, 257, 74}, "color: #7CFC00; font: bold 9pt 'Arial';", "boardAddresses");
+    m_boardAddresses->setWordWrap(true);
+    m_boardAddresses->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_boardAddresses->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Label19 = makeLabel(this, QStringLiteral("F10 - Mostrar dados das Rodadas"), {724, 548, 257, 18}, "color: #ffd24a; font: bold 9pt 'Arial';", "Label19");
 
     // ---- numbers and counters ----
@@ -493,6 +512,9 @@ void TForm_conferencia::buildUi()
     setTabOrder(Label17, PageControl2);
     setTabOrder(Image21, CMB_TELAJOGADORES);
     connect(CMB_TELAJOGADORES, &QComboBox::currentIndexChanged, this, &TForm_conferencia::CMB_TELAJOGADORESChange);
+    setTabOrder(CMB_TELAJOGADORES, m_boardCheck);
+    connect(m_boardCheck, &QCheckBox::clicked, this, &TForm_conferencia::switchBoard);
+    connect(&liveBoard(), &LiveBoard::runningChanged, this, &TForm_conferencia::showBoard);
     m_screensChanged = followScreenChanges(this, [this](const QList<QScreen*>& attached) { listScreens(attached); });
     listScreens(QGuiApplication::screens());
 
@@ -831,7 +853,36 @@ void TForm_conferencia::FormShow()
         return;
     m_conf->prepareShow(app::isWindowRegistered(QStringLiteral("TForm_mostrarquina")));
     PageControl2->setCurrentIndex(0);
+    // Chosen at an earlier start: on again without asking, unless its port is taken now.
+    if (LiveBoard::chosen() && !liveBoard().running())
+        switchBoard(true);
     Txt_pedra->setFocus();
+}
+
+void TForm_conferencia::switchBoard(bool on)
+{
+    if (on) {
+        const Outcome o = liveBoard().turnOn(askThroughDialogs());
+        tell(o);
+    } else {
+        liveBoard().turnOff();
+    }
+    showBoard();
+}
+
+void TForm_conferencia::showBoard()
+{
+    const bool running = liveBoard().running();
+    m_boardCheck->setChecked(running);
+    const QStringList addresses = liveBoard().addresses();
+    if (!running)
+        m_boardAddresses->setText(QStringLiteral("Desligado. Marque para mostrar o placar nas TVs e celulares da rede."));
+    else if (addresses.isEmpty())
+        m_boardAddresses->setText(QStringLiteral("Ligado na porta %1, mas este computador não está em nenhuma rede.")
+                                      .arg(liveBoard().port()));
+    else
+        m_boardAddresses->setText(QStringLiteral("Abra no navegador:\n") + addresses.join(QLatin1Char('\n')));
+    m_boardAddresses->setAccessibleName(m_boardAddresses->text());
 }
 
 void TForm_conferencia::showEvent(QShowEvent* e)

@@ -122,6 +122,8 @@ public:
     QLabel* LBL_TOTAL_VAL;
     QLabel* Label13;
     QLabel* Label19;
+    QCheckBox* m_boardCheck;       // "Placar na rede"
+    QLabel* m_boardAddresses;      // the addresses to open while it runs
     QListWidget* ListBox2;
     QTimer* Timer2;
     QTextEdit* Memo_html;
@@ -148,6 +150,10 @@ public:
     void FormShow();
     void F10();
     void CMB_TELAJOGADORESChange(int index);
+    // "Placar na rede" ticked or unticked.
+    void switchBoard(bool on);
+    // The choice and the addresses as the board runs.
+    void showBoard();
     // Lists `attached` in the players' screen box, the rule's pick chosen; the box shows only
     // with more than one screen. Screens attached or removed call it with the screens then
     // attached.

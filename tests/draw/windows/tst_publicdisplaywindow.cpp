@@ -5,6 +5,7 @@
 #include "app/programfolder.h"
 #include "app/windows/windowregistry.h"
 #include "cardtestutil.h"
+#include "draw/liveboard.h"
 #include "draw/resultpage.h"
 #include "draw/windows/drawwindows.h"
 #include "draw/windows/publicdisplaywindow.h"
@@ -138,6 +139,60 @@ private slots:
         QVERIFY(checked);
         QCOMPARE(s.conf->verification()->figures().displayOpen, 0);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // "Placar na rede" ticked: the verification window lists the addresses, the choice is
+    // remembered, and the display shows the main address and its QR code where it covers no
+    // number and no control; unticked, both go.
+    void liveBoardAddress()
+    {
+        App app;
+        const quint16 port = nextFreePort(18080);
+        QVERIFY(port != 0);
+        app.services.settings.values.insert(QString::fromLatin1(BoardPortKey), port);
+        Session s(app);
+        auto* check = find<QCheckBox>(s.conf.get(), "boardCheck");
+        auto* addresses = find<QLabel>(s.conf.get(), "boardAddresses");
+        QVERIFY(!check->isChecked());
+        QVERIFY(!liveBoard().running());
+        check->click();
+        QVERIFY(liveBoard().running());
+        QVERIFY(check->isChecked());
+        QCOMPARE(liveBoard().port(), port);
+        QCOMPARE(app.services.settings.value(QString::fromLatin1(BoardChoiceKey)).toInt(), 1);
+        const QStringList all = boardAddresses(port);
+        if (all.isEmpty())
+            QVERIFY(addresses->text().contains(QStringLiteral("não está em nenhuma rede")));
+        for (const QString& a : all)
+            QVERIFY2(addresses->text().contains(a), qPrintable(addresses->text()));
+        auto* tela = s.open();
+        s.tela->layOutFor(QRect(0, 0, 1280, 800));
+        auto* qr = find<QLabel>(tela, "boardQrCode");
+        auto* caption = find<QLabel>(tela, "boardAddress");
+        if (all.isEmpty()) {
+            liveBoard().turnOff();
+            QSKIP("this machine has no network address to show");
+        }
+        QVERIFY(qr->isVisible() && caption->isVisible());
+        QVERIFY(caption->text().contains(all.first()));
+        QVERIFY(!qr->pixmap().isNull());
+        // Nothing the players or the operator need lies under the code or its caption.
+        for (QLabel* corner : {qr, caption}) {
+            const QRect at = onDisplay(corner, tela);
+            for (int n = 1; n <= 75; ++n)
+                QVERIFY2(!at.intersects(onDisplay(tela->Img[size_t(n)], tela)), qPrintable(QString::number(n)));
+            for (QWidget* w : std::initializer_list<QWidget*>{tela->Txt_pedra, tela->btn_incluir, tela->btn_excluir,
+                                                              tela->btn_iniciar, tela->CheckBox1, tela->Label8,
+                                                              tela->Label_F7, tela->Image75, tela->Label1})
+                QVERIFY2(!at.intersects(onDisplay(w, tela)), qPrintable(w->objectName()));
+        }
+        QVERIFY(!qr->geometry().intersects(caption->geometry()));
+        if (!qEnvironmentVariableIsEmpty("ORB_SHOT_BOARD"))
+            tela->grab().save(qEnvironmentVariable("ORB_SHOT_BOARD"));
+        check->click();
+        QVERIFY(!liveBoard().running());
+        QVERIFY(!qr->isVisible() && !caption->isVisible());
+        QCOMPARE(app.services.settings.value(QString::fromLatin1(BoardChoiceKey)).toInt(), 0);
     }
 
     // While the electronic draw drives the verification, the display only shows.

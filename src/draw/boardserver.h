@@ -1,0 +1,90 @@
+#pragma once
+// The live board's server: the page (compiled into the program), the state over WebSockets and
+// the card lookups, read-only and bounded so a hall full of phones, or a hostile one, never
+// reaches the game. It lives on a thread of its own (see liveboard.h); everything it serves
+// comes as immutable snapshots from the verification's side.
+
+#include "draw/boardstate.h"
+#include <QAbstractHttpServer>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QPointer>
+#include <QTcpServer>
+#include <atomic>
+#include <memory>
+
+class QTimer;
+class QWebSocket;
+
+namespace orb::draw {
+
+struct BoardLimits {
+    int maxConnections = 2500;       // open connections, page loads and WebSockets together
+    int lookupBurst = 20;            // card lookups one address may make at once...
+    double lookupsPerSecond = 2.0;   // ...and then this many a second
+    qint64 maxRequestBytes = 8192;   // a request's line and headers; the page sends no body
+    int idleMs = 15000;              // a plain connection with no request for this long is closed
+    int pingMs = 20000;              // WebSockets are pinged this often...
+    int deadMs = 65000;              // ...and closed after this long without an answer
+    qint64 maxUnsentBytes = 1 << 20; // a client that does not read past this is dropped
+};
+
+// Security headers on every answer: only the page's own files, no sniffing, no caching.
+QList<std::pair<QByteArray, QByteArray>> boardHeaders();
+
+class ConnectionGuard;
+
+class BoardServer : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    explicit BoardServer(BoardLimits limits = {}, QObject* parent = nullptr);
+    ~BoardServer() override;
+
+    // Listens on every address at `port`; false when the port is taken.
+    bool start(quint16 port);
+    quint16 port() const { return m_port; }
+
+    void publish(SnapshotPtr snapshot);
+    void setCards(CardIndexPtr cards) { m_cards = std::move(cards); }
+
+    // Readable from any thread.
+    int connections() const { return m_connections.load(); }
+    int webSockets() const { return m_socketCount.load(); }
+    qint64 refused() const { return m_refused.load(); }
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    friend class ConnectionGuard;
+    friend class LimitedTcpServer;
+    void accepted(QTcpSocket* socket);
+    void webSocketArrived();
+    void send(QWebSocket* ws, const QString& message);
+    bool takeLookup(const QHostAddress& peer);
+
+    BoardLimits m_limits;
+    quint16 m_port = 0;
+    SnapshotPtr m_current;
+    CardIndexPtr m_cards;
+    QHash<QString, ConnectionGuard*> m_guards;   // by peer address and port
+    struct Client {
+        std::unique_ptr<QWebSocket> socket;
+        QPointer<ConnectionGuard> guard;
+        qint64 lastHeard = 0;
+    };
+    QList<Client*> m_clients;
+    struct Bucket {
+        double tokens = 0;
+        qint64 lastMs = 0;
+    };
+    QHash<QString, Bucket> m_buckets;
+    QTimer* m_pingTimer = nullptr;
+    std::atomic<int> m_connections{0};
+    std::atomic<int> m_socketCount{0};
+    std::atomic<qint64> m_refused{0};
+};
+
+} // namespace orb::draw

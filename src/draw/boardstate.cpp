@@ -1,0 +1,212 @@
+#include "draw/boardstate.h"
+#include "cards/cardmodel.h"
+#include "platform/storage/database.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+
+using namespace orb::platform;
+
+namespace orb::draw {
+
+QByteArray stateMessage(const BoardState& s)
+{
+    QJsonArray called;
+    for (int n : s.called)
+        called.append(n);
+    QJsonObject o{{QStringLiteral("tipo"), QStringLiteral("estado")},
+                  {QStringLiteral("versao"), double(s.version)},
+                  {QStringLiteral("evento"), s.event},
+                  {QStringLiteral("iniciado"), s.started},
+                  {QStringLiteral("pedras"), called},
+                  {QStringLiteral("chances"), s.chances},
+                  {QStringLiteral("modelo"), s.modelo},
+                  {QStringLiteral("ganhador"), s.winnerText}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+CardIndexPtr readCardIndex(Database& db, const QString& tableFile, int modelo)
+{
+    auto index = std::make_shared<CardIndex>();
+    const cards::CardModel* m = cards::CardModel::forModel(modelo);
+    if (!m)
+        m = cards::CardModel::forModel(20);
+    index->modelo = m->modelo;
+    index->perGrid = m->n;
+    index->perColumn = m->perColumn;
+    if (!db.tableExists(Table(tableFile)))
+        return index;
+    QStringList fields{QStringLiteral("Cartela")};
+    for (int c = 1; c <= 3; ++c)
+        fields << cards::numberFields(m->n, c);
+    QSqlQuery q(db.sql());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 WHERE Codigo_cab=1").arg(fields.join(QLatin1Char(',')), Table(tableFile).quoted())))
+        throw DbError(q.lastError().text());
+    while (q.next()) {
+        CardIndex::Card card;
+        for (int c = 0; c < 3; ++c)
+            for (int s = 0; s < m->n; ++s)
+                card.numbers[size_t(c)][size_t(s)] = std::uint8_t(std::clamp(q.value(1 + c * m->n + s).toInt(), 0, 75));
+        index->cards.insert(q.value(0).toInt(), card);
+    }
+    return index;
+}
+
+QString missingText(int missing)
+{
+    if (missing <= 0)
+        return QStringLiteral("Cartela Ganhadora");
+    if (missing == 1)
+        return QStringLiteral("Falta 1");
+    return QStringLiteral("Faltam %1").arg(missing);
+}
+
+CardAnswer answerCard(const CardIndex* cards, const BoardState& state, const QString& typed)
+{
+    CardAnswer a;
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) {
+        a.message = QString::fromUtf8(boardtext::EmptyInput);
+        return a;
+    }
+    const bool digitsOnly = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!digitsOnly) {
+        a.message = QString::fromUtf8(boardtext::NotDigits);
+        return a;
+    }
+    if (text.size() > 6) {
+        a.message = QString::fromUtf8(boardtext::TooLong);
+        return a;
+    }
+    a.cartela = text.toInt();
+    const auto it = cards ? cards->cards.constFind(a.cartela) : QHash<int, CardIndex::Card>::const_iterator();
+    if (!cards || it == cards->cards.constEnd()) {
+        a.message = QString::fromUtf8(boardtext::NotFound);
+        return a;
+    }
+    std::array<bool, 76> called{};
+    for (int n : state.called)
+        if (n >= 1 && n <= 75)
+            called[size_t(n)] = true;
+    for (int c = 1; c <= std::clamp(state.chances, 1, 3); ++c) {
+        const auto& numbers = it->numbers[size_t(c - 1)];
+        if (std::all_of(numbers.begin(), numbers.begin() + cards->perGrid, [](std::uint8_t v) { return v == 0; }))
+            continue;   // the card was not sold with this chance
+        CardAnswer::Grid g;
+        g.chance = c;
+        for (int s = 0; s < cards->perGrid; ++s) {
+            const int v = numbers[size_t(s)];
+            const bool marked = v >= 1 && called[size_t(v)];
+            g.numbers << v;
+            g.marked << marked;
+            if (!marked)
+                ++g.missing;
+        }
+        g.missingText = missingText(g.missing);
+        a.grids << g;
+    }
+    a.ok = true;
+    return a;
+}
+
+QByteArray cardMessage(const CardAnswer& a)
+{
+    QJsonObject o{{QStringLiteral("tipo"), QStringLiteral("cartela")}, {QStringLiteral("ok"), a.ok}};
+    if (!a.ok) {
+        o.insert(QStringLiteral("mensagem"), a.message);
+        return QJsonDocument(o).toJson(QJsonDocument::Compact);
+    }
+    o.insert(QStringLiteral("cartela"), cards::cardBarcode(a.cartela));
+    QJsonArray grids;
+    for (const CardAnswer::Grid& g : a.grids) {
+        QJsonArray numbers;
+        for (int v : g.numbers)
+            numbers.append(v);
+        grids.append(QJsonObject{{QStringLiteral("chance"), g.chance}, {QStringLiteral("numeros"), numbers}});
+    }
+    o.insert(QStringLiteral("grades"), grids);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+// ---- the feed ----
+
+BoardFeed::BoardFeed(Publish publish, Cards cards, std::function<qint64()> now)
+    : m_publish(std::move(publish)), m_cardsOut(std::move(cards)), m_now(std::move(now))
+{
+    this->publish(BoardState{});
+}
+
+BoardFeed::~BoardFeed()
+{
+    if (m_conf)
+        m_conf->removeListener(this);
+}
+
+void BoardFeed::attach(Verification* conf, CardIndexPtr cards, const QString& eventKey)
+{
+    if (m_conf && m_conf != conf)
+        m_conf->removeListener(this);
+    m_conf = conf;
+    m_cards = std::move(cards);
+    if (m_cardsOut)
+        m_cardsOut(m_cards);
+    if (eventKey != m_eventKey) {
+        m_eventKey = eventKey;
+        ++m_event;
+    }
+    if (m_conf)
+        m_conf->addListener(this);
+    publish(fromView());
+}
+
+void BoardFeed::detach(Verification* conf)
+{
+    if (!conf || conf != m_conf)
+        return;
+    m_conf->removeListener(this);
+    m_conf = nullptr;
+}
+
+void BoardFeed::verificationChanged()
+{
+    if (m_conf)
+        publish(fromView());
+}
+
+BoardState BoardFeed::fromView() const
+{
+    BoardState s;
+    s.event = m_event;
+    if (!m_conf)
+        return s;
+    const VerificationView& v = m_conf->view();
+    s.started = v.startCaption == QLatin1String("ZERAR");
+    for (const QString& n : v.calledNumbers)
+        s.called << n.toInt();
+    s.chances = v.chance >= 1 && v.chance <= 3 ? v.chance : 1;
+    s.modelo = m_conf->engine().modelo();
+    if (v.bannerBlinking)
+        s.winnerText = v.scoreHeading;
+    return s;
+}
+
+void BoardFeed::publish(BoardState next)
+{
+    if (m_current && m_current->state.sameAs(next))
+        return;
+    const qint64 previous = m_current ? m_current->state.version : 0;
+    next.version = std::max(previous + 1, m_now ? m_now() : previous + 1);
+    auto snap = std::make_shared<BoardSnapshot>();
+    snap->state = std::move(next);
+    snap->message = stateMessage(snap->state);
+    m_current = snap;
+    if (m_publish)
+        m_publish(m_current);
+}
+
+} // namespace orb::draw

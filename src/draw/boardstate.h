@@ -1,0 +1,139 @@
+#pragma once
+// What the live board on the hall's network shows, without a widget or a socket: the state of
+// the round as one versioned message, the prepared cards a player may look up, and the answer
+// to a lookup. The board server (boardserver.h) only carries these to the browsers.
+//
+// The state comes from the verification's own view, heard through its listener, never from a
+// second reading of the tables, and holds no buyer's name or other personal data.
+
+#include "draw/verification.h"
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace orb::platform {
+class Database;
+}
+
+namespace orb::draw {
+
+// The round as the board page shows it.
+struct BoardState {
+    qint64 version = 0;        // grows with every change, also across restarts of the program
+    int event = 0;             // which event the state belongs to; a new event clears the board
+    bool started = false;      // a round is under way ("ZERAR" on the verification)
+    QList<int> called;         // in the order called
+    int chances = 1;           // chances in play: 1, 2 or 3
+    int modelo = 20;
+    QString winnerText;        // the verification's heading while a winner shows, else empty
+
+    // Equal as the page shows them: the version is not compared.
+    bool sameAs(const BoardState& o) const
+    {
+        return event == o.event && started == o.started && called == o.called && chances == o.chances && modelo == o.modelo
+            && winnerText == o.winnerText;
+    }
+};
+
+// The state as the page receives it (JSON, UTF-8).
+QByteArray stateMessage(const BoardState& state);
+
+// The state and its message, made once on the verification's side and shared read-only with
+// every connection.
+struct BoardSnapshot {
+    BoardState state;
+    QByteArray message;
+};
+using SnapshotPtr = std::shared_ptr<const BoardSnapshot>;
+
+// The prepared cards of the event's card table, read once when the verification opens: a
+// card's grids never change during a game.
+class CardIndex {
+public:
+    struct Card {
+        std::array<std::array<std::uint8_t, 25>, 3> numbers{};   // by chance, slot order (down the columns)
+    };
+    int modelo = 20;
+    int perGrid = 20;     // numbers in a grid
+    int perColumn = 4;
+    QHash<int, Card> cards;
+};
+using CardIndexPtr = std::shared_ptr<const CardIndex>;
+
+// Reads the prepared cards (`Codigo_cab` 1) of `tableFile`. Straight on the connection, as the
+// single-card check does: the grid columns never wait for the verification's pending scores.
+CardIndexPtr readCardIndex(platform::Database& db, const QString& tableFile, int modelo);
+
+// A player's lookup: the card number as typed, checked before any lookup.
+struct CardAnswer {
+    bool ok = false;
+    QString message;           // why there is no grid to show
+    int cartela = 0;
+    struct Grid {
+        int chance = 1;
+        QList<int> numbers;    // slot order
+        QList<bool> marked;    // called
+        int missing = 0;
+        QString missingText;   // "Faltam N", "Falta 1" or the verification's winning-card words
+    };
+    QList<Grid> grids;         // the chances in play that the card holds
+};
+
+// Every refusal a player can see, as the page shows it.
+namespace boardtext {
+inline const char* const EmptyInput = "Digite o número da cartela.";
+inline const char* const NotDigits = "Digite somente algarismos (0 a 9), sem letras, espaços ou sinais.";
+inline const char* const TooLong = "O número da cartela tem no máximo 6 algarismos.";
+inline const char* const NotFound = "Cartela não encontrada neste bingo.";
+inline const char* const TooManyLookups = "Muitas consultas seguidas. Aguarde alguns segundos e tente de novo.";
+inline const char* const TooManyConnections = "Muitas conexões";
+inline const char* const Waiting = "Aguardando o início";
+} // namespace boardtext
+
+// The words under a grid: what the single-card check says for a winning card, or what is missing.
+QString missingText(int missing);
+CardAnswer answerCard(const CardIndex* cards, const BoardState& state, const QString& typed);
+QByteArray cardMessage(const CardAnswer& answer);
+
+// Hears the verification and turns each change the page would show into a new snapshot with a
+// higher version. Lives on the verification's (the windows') thread.
+class BoardFeed : public VerificationListener {
+public:
+    using Publish = std::function<void(SnapshotPtr)>;
+    using Cards = std::function<void(CardIndexPtr)>;
+    // `now` gives milliseconds since the epoch: versions start above any earlier run's.
+    BoardFeed(Publish publish, Cards cards, std::function<qint64()> now);
+    ~BoardFeed() override;
+
+    // The verification of an event opens; `cards` are its prepared cards. Reattaching the same
+    // event keeps the board as it was.
+    void attach(Verification* conf, CardIndexPtr cards, const QString& eventKey);
+    // The verification closes: the page keeps the round's last committed state.
+    void detach(Verification* conf);
+    Verification* attached() const { return m_conf; }
+
+    SnapshotPtr current() const { return m_current; }
+    CardIndexPtr cards() const { return m_cards; }
+
+    void verificationChanged() override;
+    void verificationClosing() override { m_conf = nullptr; }
+
+private:
+    void publish(BoardState next);
+    BoardState fromView() const;
+
+    Publish m_publish;
+    Cards m_cardsOut;
+    std::function<qint64()> m_now;
+    Verification* m_conf = nullptr;
+    SnapshotPtr m_current;
+    CardIndexPtr m_cards;
+    QString m_eventKey;
+    int m_event = 0;
+};
+
+} // namespace orb::draw

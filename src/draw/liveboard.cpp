@@ -1,0 +1,251 @@
+#include "draw/liveboard.h"
+#include "platform/services/openfiles.h"
+#include "platform/services/services.h"
+#include "platform/storage/database.h"
+
+#include <QCoreApplication>
+#include <QNetworkInterface>
+#include <QSqlDatabase>
+#include <QTcpServer>
+#include <QThread>
+#include <qrencode.h>
+
+using namespace orb::platform;
+
+namespace orb::draw {
+
+QStringList boardAddresses(quint16 port)
+{
+    QStringList main, linkLocal;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+        if (a.protocol() != QAbstractSocket::IPv4Protocol || a.isLoopback())
+            continue;
+        const QString url = QStringLiteral("http://%1:%2/").arg(a.toString()).arg(port);
+        (a.isLinkLocal() ? linkLocal : main) << url;
+    }
+    return main + linkLocal;
+}
+
+quint16 nextFreePort(quint16 from)
+{
+    for (int p = from; p < int(from) + 100 && p <= 65535; ++p) {
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::Any, quint16(p)))
+            return quint16(p);
+    }
+    return 0;
+}
+
+QImage qrCode(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QRcode* code = QRcode_encodeString(utf8.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
+    if (!code)
+        return {};
+    const int quiet = 4;
+    const int side = code->width + 2 * quiet;
+    QImage image(side, side, QImage::Format_Grayscale8);
+    image.fill(255);
+    for (int y = 0; y < code->width; ++y)
+        for (int x = 0; x < code->width; ++x)
+            if (code->data[y * code->width + x] & 1)
+                image.setPixel(x + quiet, y + quiet, qRgb(0, 0, 0));
+    QRcode_free(code);
+    return image;
+}
+
+LiveBoard::LiveBoard(BoardLimits limits, QObject* parent)
+    : QObject(parent), m_limits(limits),
+      m_feed([this](SnapshotPtr s) { toServer([s](BoardServer* server) { server->publish(s); }); },
+             [this](CardIndexPtr c) { toServer([c](BoardServer* server) { server->setCards(c); }); },
+             [] { return services().clock->now().toMSecsSinceEpoch(); })
+{
+}
+
+LiveBoard::~LiveBoard()
+{
+    stop();
+}
+
+bool LiveBoard::chosen()
+{
+    return services().settings->value(QString::fromLatin1(BoardChoiceKey), 0).toInt() == 1;
+}
+
+quint16 LiveBoard::chosenPort()
+{
+    const int port = services().settings->value(QString::fromLatin1(BoardPortKey), DefaultBoardPort).toInt();
+    return port >= 1 && port <= 65535 ? quint16(port) : DefaultBoardPort;
+}
+
+Outcome LiveBoard::turnOn(const Ask& ask)
+{
+    Outcome out;
+    Settings* settings = services().settings;
+    if (!settings->contains(QString::fromLatin1(BoardPortKey)))
+        settings->setValue(QString::fromLatin1(BoardPortKey), DefaultBoardPort);
+    const quint16 port = chosenPort();
+    if (running() || start(port)) {
+        settings->setValue(QString::fromLatin1(BoardChoiceKey), 1);
+        out.done = true;
+        return out;
+    }
+    const quint16 free = nextFreePort(port + 1);
+    if (free == 0) {
+        out.notices << boxNotice(QStringLiteral("Placar na rede"),
+                                 QStringLiteral("A porta %1 já está em uso neste computador e não há outra porta livre perto dela. "
+                                                "O placar na rede ficou desligado.")
+                                     .arg(port),
+                                 MsgIcon::Warning);
+        return out;
+    }
+    const Notice offer = question(QStringLiteral("Placar na rede"),
+                                  QStringLiteral("A porta %1 já está em uso neste computador. Deseja usar a porta %2 para o placar "
+                                                 "na rede?")
+                                      .arg(port)
+                                      .arg(free),
+                                  MsgIcon::Question, Yes);
+    if (!ask || ask(offer) != Yes) {
+        out.notices << plainNotice(QStringLiteral("O placar na rede ficou desligado."));
+        return out;
+    }
+    if (!start(free)) {
+        out.notices << boxNotice(QStringLiteral("Placar na rede"),
+                                 QStringLiteral("A porta %1 também ficou ocupada. O placar na rede ficou desligado.").arg(free),
+                                 MsgIcon::Warning);
+        return out;
+    }
+    settings->setValue(QString::fromLatin1(BoardPortKey), free);
+    settings->setValue(QString::fromLatin1(BoardChoiceKey), 1);
+    out.done = true;
+    return out;
+}
+
+void LiveBoard::turnOff()
+{
+    stop();
+    services().settings->setValue(QString::fromLatin1(BoardChoiceKey), 0);
+}
+
+bool LiveBoard::start(quint16 port)
+{
+    if (running())
+        return port == m_port;
+    // Every phone in the hall holds a connection: the default limit of open files is far below.
+    raiseOpenFileLimit(m_limits.maxConnections + 1024);
+    readCards();
+    auto* thread = new QThread;
+    thread->setObjectName(QStringLiteral("placar"));
+    // The server is made on its thread: the HTTP server keeps parts that moving would leave behind.
+    auto* context = new QObject;
+    context->moveToThread(thread);
+    thread->start();
+    BoardServer* server = nullptr;
+    const SnapshotPtr current = m_feed.current();
+    const CardIndexPtr cards = m_feed.cards();
+    const BoardLimits limits = m_limits;
+    QMetaObject::invokeMethod(
+        context,
+        [&] {
+            server = new BoardServer(limits);
+            if (!server->start(port)) {
+                delete server;
+                server = nullptr;
+                return;
+            }
+            server->setCards(cards);
+            server->publish(current);
+        },
+        Qt::BlockingQueuedConnection);
+    if (!server) {
+        QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::BlockingQueuedConnection);
+        thread->quit();
+        thread->wait();
+        delete thread;
+        return false;
+    }
+    m_context = context;
+    m_thread = thread;
+    m_server = server;
+    m_port = server->port();
+    emit runningChanged(true);
+    return true;
+}
+
+void LiveBoard::stop()
+{
+    if (!m_server)
+        return;
+    BoardServer* server = std::exchange(m_server, nullptr);
+    QObject* context = std::exchange(m_context, nullptr);
+    QMetaObject::invokeMethod(
+        context,
+        [server, context] {
+            delete server;
+            delete context;
+        },
+        Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete std::exchange(m_thread, nullptr);
+    m_port = 0;
+    emit runningChanged(false);
+}
+
+QString LiveBoard::mainAddress() const
+{
+    const QStringList all = addresses();
+    return all.isEmpty() ? QString() : all.first();
+}
+
+void LiveBoard::toServer(std::function<void(BoardServer*)> f)
+{
+    if (BoardServer* server = m_server)
+        QMetaObject::invokeMethod(server, [server, f = std::move(f)] { f(server); }, Qt::QueuedConnection);
+}
+
+void LiveBoard::attach(Verification* conf)
+{
+    if (!conf)
+        return;
+    m_cardsRead = false;
+    const QString key = conf->database().sql().databaseName() + QLatin1Char('|') + conf->tableFile();
+    CardIndexPtr cards;
+    if (running()) {
+        cards = readCardIndex(conf->database(), conf->tableFile(), conf->engine().modelo());
+        m_cardsRead = true;
+    }
+    m_feed.attach(conf, cards, key);
+}
+
+void LiveBoard::detach(Verification* conf)
+{
+    m_feed.detach(conf);
+}
+
+void LiveBoard::readCards()
+{
+    Verification* conf = m_feed.attached();
+    if (!conf || m_cardsRead)
+        return;
+    try {
+        m_feed.attach(conf, readCardIndex(conf->database(), conf->tableFile(), conf->engine().modelo()),
+                      conf->database().sql().databaseName() + QLatin1Char('|') + conf->tableFile());
+        m_cardsRead = true;
+    } catch (const DbError&) {
+        // Without the cards the board still shows the numbers; a lookup then finds no card.
+    }
+}
+
+LiveBoard& liveBoard()
+{
+    static LiveBoard* board = [] {
+        auto* b = new LiveBoard;
+        // Stopped with the program: the thread must end before the application object goes.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, b, [b] { b->stop(); });
+        return b;
+    }();
+    return *board;
+}
+
+} // namespace orb::draw
