@@ -85,6 +85,8 @@ foreach(size ${ORB_ICON_SIZES})
   install(FILES ${ORB_PACKAGING_DIR}/icons/${size}x${size}/${ORB_DESKTOP_ID}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+# The package is not uploaded to Debian, so no bug of Debian's asks for it.
+install(FILES ${ORB_PACKAGING_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME orbalume)
 install(FILES ${ORB_PACKAGING_DIR}/copyright ${ORB_DOC_DIR}/changelog.gz ${ORB_DOC_DIR}/changelog.Debian.gz
               ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orbalume)

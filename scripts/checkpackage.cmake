@@ -43,14 +43,35 @@ foreach(pair "orbalume;Orbalume" "prelora;Prelora")
   list(GET pair 0 program)
   list(GET pair 1 name)
   set(path "${root}/usr/bin/${program}")
-  execute_process(COMMAND hardening-check "${path}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  message(STATUS "hardening-check:\n${out}${err}")
+  # Fortification replaces a copy whose size the compiler can tell with a checked one; when
+  # every copy's size is known only at run time (as in these programs: memcpy, memmove and
+  # memset from Qt's and the standard library's containers) hardening-check finds none and
+  # says "no" though the programs were built fortified. That the build fortifies is read
+  # from its compile commands below instead.
+  execute_process(COMMAND hardening-check --verbose --nofortify "${path}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message(STATUS "hardening-check --nofortify:\n${out}${err}")
   if(NOT rc EQUAL 0)
     problem("hardening-check ${program} (${rc}):\n${out}${err}")
   endif()
   execute_process(COMMAND "${path}" --version RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
   if(NOT rc EQUAL 0 OR NOT out STREQUAL "${name} ${VERSION}\n")
     problem("the packaged ${program} --version answered (${rc}) '${out}${err}', not '${name} ${VERSION}'")
+  endif()
+endforeach()
+
+# Every file of the programs compiled fortified, optimised (fortification needs it) and with
+# the stack protector.
+file(READ "${BUILD_DIR}/compile_commands.json" commands)
+string(REGEX MATCHALL "\"command\": \"[^\n]*" commands "${commands}")
+list(LENGTH commands count)
+if(count EQUAL 0)
+  problem("${BUILD_DIR}/compile_commands.json names no compile command")
+endif()
+foreach(command ${commands})
+  if(NOT command MATCHES " -D_FORTIFY_SOURCE=[23] " OR NOT command MATCHES " -O[23] "
+     OR NOT command MATCHES " -fstack-protector-strong ")
+    problem("compiled without fortification, optimisation or the stack protector: ${command}")
+    break()
   endif()
 endforeach()
 
