@@ -54,7 +54,8 @@ foreach(entry "orbalume|gerenciador de bingos e rifas" "prelora|módulo compacto
   set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
   add_custom_command(OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen SOURCE_DATE_EPOCH=${ORB_SOURCE_DATE}
+    # PERL_UNICODE=A: help2man reads the name given here as UTF-8 text, not as bytes.
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen SOURCE_DATE_EPOCH=${ORB_SOURCE_DATE} PERL_UNICODE=A
             ${HELP2MAN} --no-info --no-discard-stderr --section=1 --locale=C.UTF-8 "--name=${name}"
             --output=${page} $<TARGET_FILE:${program}>
     COMMAND ${GZIP} -9nf ${page}

@@ -6,6 +6,7 @@
 # Usage:
 #   cmake -DSOURCE_DIR=src -DBUILD_DIR=dir -DVERSION=5.0.0 -DPACKAGE_VERSION=5.0.0-1
 #         -DDESKTOP_ID=id "-DRUNTIME_FILES=a;b" -P checkpackage.cmake
+cmake_policy(SET CMP0057 NEW)
 set(problems "")
 macro(problem text)
   string(APPEND problems "${text}\n")
@@ -47,9 +48,12 @@ foreach(pair "orbalume;Orbalume" "prelora;Prelora")
   # every copy's size is known only at run time (as in these programs: memcpy, memmove and
   # memset from Qt's and the standard library's containers) hardening-check finds none and
   # says "no" though the programs were built fortified. That the build fortifies is read
-  # from its compile commands below instead.
-  execute_process(COMMAND hardening-check --verbose --nofortify "${path}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  message(STATUS "hardening-check --nofortify:\n${out}${err}")
+  # from its compile commands below instead. The control-flow mark needs every linked object
+  # to carry it, and Debian 12's C start files do not: the code is built with -fcf-protection
+  # (its endbr64 instructions are there) but the mark cannot be.
+  execute_process(COMMAND hardening-check --verbose --nofortify --nocfprotection "${path}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message(STATUS "hardening-check --nofortify --nocfprotection:\n${out}${err}")
   if(NOT rc EQUAL 0)
     problem("hardening-check ${program} (${rc}):\n${out}${err}")
   endif()
@@ -69,7 +73,7 @@ if(count EQUAL 0)
 endif()
 foreach(command ${commands})
   if(NOT command MATCHES " -D_FORTIFY_SOURCE=[23] " OR NOT command MATCHES " -O[23] "
-     OR NOT command MATCHES " -fstack-protector-strong ")
+     OR NOT command MATCHES " -fstack-protector-strong " OR NOT command MATCHES " -fcf-protection ")
     problem("compiled without fortification, optimisation or the stack protector: ${command}")
     break()
   endif()
