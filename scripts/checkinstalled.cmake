@@ -1,8 +1,10 @@
 # Checks an installed tree as a desktop and a packager meet it: both programs, which start
-# from any folder; one menu entry, the manager's, valid; the metainfo valid and naming that
-# entry; the icon the entry names in the hicolor theme, drawn and in every size; the licence.
+# from any folder and tell the project's version, with their manual pages; one menu entry, the
+# manager's, valid, whose window class is the program it runs; the metainfo valid, naming that
+# entry and releasing the project's version; the icon the entry names in the hicolor theme,
+# drawn and in every size; the licence.
 # Usage:
-#   cmake -DPREFIX=path -DDESKTOP_ID=id -DICON_SIZES="16;32;..." -P checkinstalled.cmake
+#   cmake -DPREFIX=path -DDESKTOP_ID=id -DICON_SIZES="16;32;..." -DVERSION=5.0.0 -P checkinstalled.cmake
 set(problems "")
 macro(problem text)
   string(APPEND problems "${text}\n")
@@ -26,8 +28,12 @@ foreach(pair "orbalume;Orbalume" "prelora;Prelora")
   endif()
   execute_process(COMMAND "${path}" --version WORKING_DIRECTORY "${elsewhere}"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-  if(NOT rc EQUAL 0 OR NOT out MATCHES "^${name} [0-9]+\\.[0-9]+\n$")
-    problem("${path} --version answered (${rc}) '${out}${err}'")
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL "${name} ${VERSION}\n")
+    problem("${path} --version answered (${rc}) '${out}${err}', not '${name} ${VERSION}'")
+  endif()
+  set(page "${share}/man/man1/${program}.1.gz")
+  if(NOT EXISTS "${page}")
+    problem("${page} is not installed")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${elsewhere}")
@@ -45,6 +51,8 @@ if(NOT DESKTOP_FILE_VALIDATE OR NOT APPSTREAMCLI)
 endif()
 
 set(icon)
+set(exec "")
+set(wmclass "")
 if(EXISTS "${desktop}")
   # Any hint counts: the entry must be clean, not just free of errors.
   execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} "${desktop}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -56,11 +64,19 @@ if(EXISTS "${desktop}")
     if(line MATCHES "^Icon=(.*)$")
       set(icon "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^Exec=([^ ]*)")
-      if(NOT EXISTS "${PREFIX}/bin/${CMAKE_MATCH_1}")
-        problem("the entry runs '${CMAKE_MATCH_1}', which is not in ${PREFIX}/bin")
+      set(exec "${CMAKE_MATCH_1}")
+      if(NOT EXISTS "${PREFIX}/bin/${exec}")
+        problem("the entry runs '${exec}', which is not in ${PREFIX}/bin")
       endif()
+    elseif(line MATCHES "^StartupWMClass=(.*)$")
+      set(wmclass "${CMAKE_MATCH_1}")
     endif()
   endforeach()
+  # A dock matches the running windows to the entry by their class, whose instance part is the
+  # name the program was started by.
+  if(exec STREQUAL "" OR NOT wmclass STREQUAL exec)
+    problem("the entry's StartupWMClass is '${wmclass}' while it runs '${exec}'")
+  endif()
   if(NOT icon STREQUAL DESKTOP_ID)
     problem("the entry names the icon '${icon}', not ${DESKTOP_ID}")
   endif()
@@ -77,6 +93,10 @@ if(EXISTS "${metainfo}")
   file(READ "${metainfo}" xml)
   if(NOT xml MATCHES "<id>${DESKTOP_ID}</id>" OR NOT xml MATCHES "<launchable type=\"desktop-id\">${DESKTOP_ID}\\.desktop</launchable>")
     problem("the metainfo's id or launchable is not ${DESKTOP_ID}")
+  endif()
+  string(REGEX MATCH "<release [^>]*version=\"[^\"]*\"" newest "${xml}")
+  if(NOT newest MATCHES "version=\"${VERSION}\"")
+    problem("the metainfo's newest release is '${newest}', not ${VERSION}")
   endif()
 else()
   problem("${metainfo} is not installed")

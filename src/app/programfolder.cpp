@@ -25,7 +25,10 @@ QString programFolder()
     const QString home = qEnvironmentVariable("ORBALUME_HOME");
     if (!home.isEmpty())
         return QDir::cleanPath(home);
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    // The folder's name is fixed: operators' data already lives there, so a later version
+    // (or another name of the application) must find the same folder.
+    return QDir::cleanPath(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                               .filePath(QStringLiteral("Orbalume 5.0")));
 }
 
 QString eventFolder(const QString& pastaEvento)

@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -165,6 +166,15 @@ int endWithCommandLine(const CommandLine& line)
     std::fwrite(err.constData(), 1, size_t(err.size()), stderr);
     std::fflush(stdout);
     return line.exitCode;
+}
+
+void nameApplication(const ProgramName& program)
+{
+    QCoreApplication::setApplicationName(program.name);
+    QCoreApplication::setApplicationVersion(versionText());
+    // The task bar finds the menu's entry and icon by this id.
+    QGuiApplication::setDesktopFileName(desktopId());
+    QGuiApplication::setWindowIcon(programIcon());
 }
 
 } // namespace orb::app

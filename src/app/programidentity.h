@@ -16,7 +16,7 @@ inline QString desktopId() { return QStringLiteral("io.github.orbalume.Orbalume"
 // the SVG image plugin need not be installed where the program runs.
 QIcon programIcon();
 
-// "5.0": the version the build was made as.
+// "5.0.0": the version the build was made as, the project's version in full.
 QString versionText();
 
 struct ProgramName {
@@ -44,5 +44,11 @@ QStringList argumentsOf(int argc, char** argv);
 
 // Prints what the command line asked for; returns the status the program ends with.
 int endWithCommandLine(const CommandLine& line);
+
+// Names the running program to the desktop, before its first window: the application's name
+// (`program.name`, which is the class of its windows and holds no version, so a dock or a
+// desktop entry keeps matching it across releases), its version, the desktop entry its windows
+// belong to and its icon.
+void nameApplication(const ProgramName& program);
 
 } // namespace orb::app

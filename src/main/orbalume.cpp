@@ -11,16 +11,14 @@ int main(int argc, char** argv)
 {
     // Read before the application exists: "--version" needs no display, and no folder or
     // setting is touched by a command line that only asks.
-    const orb::app::CommandLine line = orb::app::readCommandLine(
-        {QStringLiteral("orbalume"), QStringLiteral("Orbalume"), QStringLiteral("gerenciador de bingos e rifas.")},
-        orb::app::argumentsOf(argc, argv));
+    const orb::app::ProgramName program{QStringLiteral("orbalume"), QStringLiteral("Orbalume"),
+                                        QStringLiteral("gerenciador de bingos e rifas.")};
+    const orb::app::CommandLine line = orb::app::readCommandLine(program, orb::app::argumentsOf(argc, argv));
     if (!line.start)
         return orb::app::endWithCommandLine(line);
 
     QApplication app(argc, argv);
-    // The task bar finds the menu's entry and icon by this id.
-    QGuiApplication::setDesktopFileName(orb::app::desktopId());
-    QApplication::setWindowIcon(orb::app::programIcon());
+    orb::app::nameApplication(program);
     orb::widgets::installPortugueseTexts(app);
     orb::widgets::installRealServices();
     orb::widgets::installWaveSounds();

@@ -9,15 +9,16 @@
 // asks for the help or the version.
 int main(int argc, char** argv)
 {
-    const orb::app::CommandLine line = orb::app::readCommandLine(
-        {QStringLiteral("prelora"), QStringLiteral("Prelora"),
-         QStringLiteral("módulo compacto de impressão do Orbalume; execute-o dentro da pasta Orbalume_Print.")},
-        orb::app::argumentsOf(argc, argv));
+    const orb::app::ProgramName program{
+        QStringLiteral("prelora"), QStringLiteral("Prelora"),
+        QStringLiteral("módulo compacto de impressão do Orbalume; execute-o dentro da pasta Orbalume_Print.")};
+    const orb::app::CommandLine line = orb::app::readCommandLine(program, orb::app::argumentsOf(argc, argv));
     if (!line.start)
         return orb::app::endWithCommandLine(line);
 
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(orb::app::programIcon());
+    // Its windows belong to the manager's entry and icon: it is the manager's print module.
+    orb::app::nameApplication(program);
     orb::widgets::installPortugueseTexts(app);
     orb::widgets::installRealServices();
     const QString folder = QCoreApplication::applicationDirPath();

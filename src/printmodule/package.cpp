@@ -99,9 +99,13 @@ private:
 
 Notice problem(const QString& folder, const QString& what)
 {
+    // In the words the manager shows on the way: the F5 hint of the generate-and-print window,
+    // the package window's title and its button.
     return plainNotice(QStringLiteral("A pasta %1 não é um pacote do Módulo Compacto de Impressão: %2 "
-                                      "Grave o pacote de novo no Orbalume 5.0 (Transferir Impressão p/ Outro Computador) "
-                                      "e inicie o módulo dentro da pasta \"Orbalume_Print\".")
+                                      "Grave o pacote no Orbalume 5.0: em Gerar/Imprimir, tecle F5 (Pacote para o Módulo "
+                                      "de Impressão); na janela \"Transferir Dados Para Módulo Compacto de Impressão\", "
+                                      "escolha a pasta da gravação e clique em \"Prepara Módulo Compacto de Impressão\". "
+                                      "Depois inicie o módulo dentro da pasta \"Orbalume_Print\".")
                            .arg(QDir::toNativeSeparators(folder), what));
 }
 } // namespace

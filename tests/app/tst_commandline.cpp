@@ -18,19 +18,24 @@ namespace {
 const QString Orbalume = QStringLiteral(ORB_ORBALUME);
 const QString Prelora = QStringLiteral(ORB_PRELORA);
 
+// The version the project is built as, in full.
+const QString Version = QStringLiteral(ORB_PROJECT_VERSION);
+
 const QString OrbalumeHelp = QStringLiteral("Uso: orbalume [opções]\n"
-                                            "Orbalume 5.0 - gerenciador de bingos e rifas.\n"
+                                            "Orbalume %1 - gerenciador de bingos e rifas.\n"
                                             "\n"
                                             "Opções:\n"
                                             "  -h, --help     Mostra esta ajuda.\n"
-                                            "  -v, --version  Mostra a versão.\n");
+                                            "  -v, --version  Mostra a versão.\n")
+                                 .arg(Version);
 const QString PreloraHelp = QStringLiteral("Uso: prelora [opções]\n"
-                                           "Prelora 5.0 - módulo compacto de impressão do Orbalume; execute-o dentro da "
+                                           "Prelora %1 - módulo compacto de impressão do Orbalume; execute-o dentro da "
                                            "pasta Orbalume_Print.\n"
                                            "\n"
                                            "Opções:\n"
                                            "  -h, --help     Mostra esta ajuda.\n"
-                                           "  -v, --version  Mostra a versão.\n");
+                                           "  -v, --version  Mostra a versão.\n")
+                                .arg(Version);
 
 QString refusal(const QString& program, const QString& why)
 {
@@ -113,8 +118,8 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
 
-        const QString v1 = QStringLiteral("Orbalume 5.0\n");
-        const QString v2 = QStringLiteral("Prelora 5.0\n");
+        const QString v1 = QStringLiteral("Orbalume %1\n").arg(Version);
+        const QString v2 = QStringLiteral("Prelora %1\n").arg(Version);
         QTest::newRow("orbalume --version") << Orbalume << QStringList{"--version"} << 0 << v1 << QString();
         QTest::newRow("orbalume -v") << Orbalume << QStringList{"-v"} << 0 << v1 << QString();
         QTest::newRow("orbalume --help") << Orbalume << QStringList{"--help"} << 0 << OrbalumeHelp << QString();
@@ -201,7 +206,98 @@ private slots:
             QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
                      drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         }
-        QCOMPARE(orb::app::desktopId(), QStringLiteral("io.github.orbalume.Orbalume"));
+    }
+
+    // The id the programs give the desktop is the one the packaged files carry: the menu entry's
+    // file, the icons' names and the metainfo.
+    void desktopIdNamesThePackagedFiles()
+    {
+        const QDir packaging(QStringLiteral(ORB_PACKAGING_DIR));
+        const QString id = orb::app::desktopId();
+        QVERIFY2(packaging.exists(id + QStringLiteral(".desktop")), qPrintable(id));
+        QVERIFY(packaging.exists(QStringLiteral("icons/%1.svg").arg(id)));
+        QVERIFY(packaging.exists(QStringLiteral("icons/256x256/%1.png").arg(id)));
+        QFile entry(packaging.filePath(id + QStringLiteral(".desktop")));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n')).contains(QStringLiteral("Icon=") + id));
+        QFile metainfo(packaging.filePath(id + QStringLiteral(".metainfo.xml.in")));
+        QVERIFY(metainfo.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(metainfo.readAll());
+        QVERIFY(xml.contains(QStringLiteral("<id>%1</id>").arg(id)));
+        QVERIFY(xml.contains(QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(id)));
+    }
+
+    // What each program's own main() tells Qt before its first window, read from inside the
+    // running program: the desktop entry its windows belong to, and a name without a version,
+    // which is the class of its windows. The print module, started outside a package, shows its
+    // message box and so also runs its event loop.
+    void mainNamesTheProgramToTheDesktop_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("orbalume") << Orbalume << QStringLiteral("Orbalume");
+        QTest::newRow("prelora") << Prelora << QStringLiteral("Prelora");
+    }
+
+    void mainNamesTheProgramToTheDesktop()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, name);
+
+        EmptyUser user;
+        const Probed told = probe(user, program);
+        QVERIFY2(QFileInfo::exists(QStringLiteral(ORB_PACKAGING_DIR "/%1.desktop").arg(told.value("desktopFileName"))),
+                 qPrintable(told.value("desktopFileName")));
+        QCOMPARE(told.value("applicationName"), name);
+        QCOMPARE(told.value("applicationVersion"), Version);
+    }
+
+    // The print module started where there is no package (as from /usr/bin) tells the way to
+    // write one, ends, and leaves nothing behind: neither the manager's settings nor a folder.
+    void moduleOutsideAPackageTellsTheWayAndWritesNothing()
+    {
+        EmptyUser user;
+        const Probed told = probe(user, Prelora);
+        QCOMPARE(told.exitCode, 1);
+        const QString message = told.value("message");
+        QVERIFY2(message.contains(QStringLiteral("\"Prepara Módulo Compacto de Impressão\"")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("tecle F5")), qPrintable(message));
+        QCOMPARE(user.leftBehind(), QStringList());
+    }
+
+private:
+    struct Probed : QMap<QString, QString> {
+        int exitCode = -1;
+    };
+
+    // Runs the program with the probe plugin, which reads what its main() told Qt and closes
+    // its message box, if any.
+    static Probed probe(EmptyUser& user, const QString& program)
+    {
+        Probed told;
+        const QString report = QDir(user.root.path()).filePath(QStringLiteral("probe.txt"));
+        QProcess p;
+        user.prepare(p);
+        QProcessEnvironment env = p.processEnvironment();
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ORB_PROBE_PLUGINS));
+        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("orbprobe"));
+        env.insert(QStringLiteral("ORB_PROBE_OUT"), report);
+        p.setProcessEnvironment(env);
+        p.start(user.program(program), {});
+        if (!p.waitForStarted())
+            return told;
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            return told;
+        }
+        told.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        QFile f(report);
+        if (!f.open(QIODevice::ReadOnly))
+            return told;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            told.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+        return told;
     }
 };
 

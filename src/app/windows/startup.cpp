@@ -61,7 +61,7 @@ void registerSharedWindows()
 StartedManager startManager(QApplication& app, bool showSplash)
 {
     StartedManager started;
-    app.setApplicationName(QStringLiteral("Orbalume 5.0"));
+    Dialogs::setApplicationTitle(QStringLiteral("Orbalume 5.0"));
     const QString folder = programFolder();
     // Before anything opens the data: a second copy ends here, untouched.
     if (!lockProgramFolder(folder)) {

@@ -1,6 +1,6 @@
 #include "platform/report/output.h"
+#include "platform/services/services.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
@@ -51,7 +51,7 @@ bool writePdfPages(const ReportRenderer& renderer, int first, int last, const QS
         QPdfWriter writer(&out);
         writer.setPageLayout(pageLayout(report));
         writer.setTitle(report.caption);
-        writer.setCreator(QCoreApplication::applicationName());
+        writer.setCreator(platform::Dialogs::applicationTitle());
         writer.setResolution(600);
         QPainter p;
         if (!p.begin(&writer)) {

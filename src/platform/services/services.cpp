@@ -20,10 +20,20 @@ Services& services()
 
 // ---- Dialogs ----
 
+static QString& titleOfMessages()
+{
+    static QString title = QStringLiteral("Orbalume 5.0");
+    return title;
+}
+
 QString Dialogs::applicationTitle()
 {
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Orbalume 5.0") : name;
+    return titleOfMessages();
+}
+
+void Dialogs::setApplicationTitle(const QString& title)
+{
+    titleOfMessages() = title;
 }
 
 void Dialogs::showMessage(const QString& text)

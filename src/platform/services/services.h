@@ -32,7 +32,11 @@ public:
     void showMessage(const QString& text);
     // Yes/No question; true for Yes.
     bool confirm(const QString& title, const QString& text, MsgIcon icon, int defaultButton = No);
+    // The title of plain messages. It is the program's title as the operator knows it, which
+    // carries the version ("Orbalume 5.0"), so it is kept apart from the application's name:
+    // that one names the windows' class to the desktop and must stay the same across versions.
     static QString applicationTitle();
+    static void setApplicationTitle(const QString& title);
 };
 
 class Settings {

@@ -52,7 +52,7 @@ app::MainWindowOptions mainWindowOptions(const QString& folder)
 
 app::StartedManager startModule(QApplication& app, const QString& folder, bool showSplash)
 {
-    app.setApplicationName(moduleTitle());
+    Dialogs::setApplicationTitle(moduleTitle());
     if (const auto problem = packageProblem(folder)) {
         showNotice(*problem);
         app::StartedManager refused;

@@ -6,6 +6,8 @@
 #include "app/bingostate.h"
 #include "app/windows/windowregistry.h"
 #include "cards/readyprint.h"
+#include "cards/windows/generateprintwindow.h"
+#include "printmodule/package.h"
 #include "designer/windows/designerwindow.h"
 #include "raffle/windows/rafflewindow.h"
 #include "windowsupport.h"
@@ -212,6 +214,37 @@ private slots:
         QTest::keyClick(w.get(), Qt::Key_F5);
         registerEventWindows();
         QCOMPARE(openings, 1);
+    }
+
+    // The print module started outside a package tells the way to write one in the words the
+    // operator meets in the manager: the F5 hint of the generate-and-print window, the package
+    // window's title and its button.
+    void moduleOutsideAPackageSaysTheWayInTheManagersWords()
+    {
+        test::ManagerApp app;
+        QTemporaryDir empty;
+        const auto notice = printmodule::packageProblem(empty.path());
+        QVERIFY(notice);
+        const QString text = notice->text;
+
+        cards::TForm_gerar_imp gerar(&app.form);
+        QString hint;
+        for (QLabel* l : gerar.findChildren<QLabel*>())
+            if (l->text().startsWith(QStringLiteral("F5")))
+                hint = l->text();
+        QCOMPARE(hint.section(QStringLiteral(": "), 0, 0), QStringLiteral("F5"));
+        hint = hint.section(QStringLiteral(": "), 1);
+        if (hint.endsWith(QLatin1Char('.')))
+            hint.chop(1);
+        QVERIFY2(text.contains(QStringLiteral("tecle F5 (%1)").arg(hint)), qPrintable(text));
+
+        TForm_ModuloImpressao form(&app.form);
+        const QString title = form.windowTitle().section(QStringLiteral(" - "), 1);
+        QVERIFY(!title.isEmpty());
+        QVERIFY2(text.contains(QStringLiteral("\"%1\"").arg(title)), qPrintable(text));
+        const QString button = form.findChild<QPushButton*>("BitBtn1")->text();
+        QVERIFY2(text.contains(QStringLiteral("\"%1\"").arg(button)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\"Orbalume_Print\"")), qPrintable(text));
     }
 };
 

@@ -63,7 +63,7 @@ private slots:
         std::unique_ptr<Tdm> tdm(started.tdm);
         form->FormShow();
 
-        QCOMPARE(qApp->applicationName(), QStringLiteral("Orbalume 5.0 - Módulo Compacto de Impressão"));
+        QCOMPARE(Dialogs::applicationTitle(), QStringLiteral("Orbalume 5.0 - Módulo Compacto de Impressão"));
         QCOMPARE(int(form->ModeloCartela), modelo);
         QCOMPARE(form->TabelaCartelas, table);
         QCOMPARE(form->tabcart->recordCount(), 12);
