@@ -15,7 +15,9 @@ constexpr int HandledFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter |
 
 bool handled(const QPainter& p, int flags, const QString& text)
 {
-    if ((flags & ~HandledFlags) != 0 || p.layoutDirection() != Qt::LeftToRight)
+    const Qt::LayoutDirection direction = p.layoutDirection();
+    if ((flags & ~HandledFlags) != 0 || direction == Qt::RightToLeft
+        || (direction == Qt::LayoutDirectionAuto && text.isRightToLeft()))
         return false;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -45,7 +47,7 @@ int TextLayouts::kept() const
 
 size_t qHash(const TextLayouts::Key& key, size_t seed)
 {
-    return qHashMulti(seed, key.text, key.font, key.dpi, key.flags, key.width, key.height);
+    return qHashMulti(seed, key.text, key.font, key.dpi, key.flags, key.width, key.height, int(key.direction));
 }
 
 void TextLayouts::draw(QPainter& p, const QRectF& r, int flags, const QString& text)
@@ -63,14 +65,14 @@ void TextLayouts::draw(QPainter& p, const QRectF& r, int flags, const QString& t
     // Lines, widths and heights exactly as QPainter's own layout of a text in a box makes them:
     // each line on a whole unit, a text that does not wrap laid out on one unbounded line, and
     // lines stop once the box is full unless the text may spill.
-    Key key{text, p.font(), p.device() ? p.device()->logicalDpiY() : 0, flags, r.width(), r.height()};
+    Key key{text, p.font(), p.device() ? p.device()->logicalDpiY() : 0, flags, r.width(), r.height(), p.layoutDirection()};
     std::lock_guard lock(m_mutex);
     std::shared_ptr<const Laid> laid = m_laid.value(key);
     if (!laid) {
         auto made = std::make_shared<Laid>();
         made->layout = std::make_unique<QTextLayout>(text, key.font);
         QTextOption option;
-        option.setTextDirection(Qt::LeftToRight);
+        option.setTextDirection(key.direction);
         option.setAlignment(Qt::AlignLeft);
         made->layout->setTextOption(option);
         made->layout->setCacheEnabled(true);

@@ -24,7 +24,7 @@ public:
 
     // What QPainter::drawText(rect, flags, text) prints, to the byte in a PDF. Flags other than
     // the alignments, Qt::TextSingleLine, Qt::TextWordWrap and Qt::TextDontClip, text with tabs,
-    // line breaks or length variants, and right-to-left painters go to QPainter::drawText itself.
+    // line breaks or length variants, and right-to-left text go to QPainter::drawText itself.
     void draw(QPainter& painter, const QRectF& rect, int flags, const QString& text);
 
     // Layouts kept; past this many the store starts again (a long run of numbers that never
@@ -39,9 +39,10 @@ public:
         int flags = 0;
         qreal width = 0;
         qreal height = 0;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
         bool operator==(const Key& o) const
         {
-            return flags == o.flags && dpi == o.dpi && width == o.width && height == o.height && text == o.text
+            return direction == o.direction && flags == o.flags && dpi == o.dpi && width == o.width && height == o.height && text == o.text
                 && font == o.font;
         }
     };
