@@ -1,8 +1,8 @@
 // Ready-model printing figures: 1,000 prepared cards of the 75x20 model, 5 prizes, single
 // chance, A4, with the shipped header, cover and border art. Prints the installation time of a
 // fresh program folder (which copies the art), the time from "Visualizar/Imprimir" to the report,
-// the time to write its PDF, the peak memory, and the time the preview takes to show its first
-// page. Run with QT_QPA_PLATFORM=offscreen.
+// the time to write its PDF and the processor time that took, the peak memory, and the time the
+// preview takes to show its first page. Run with QT_QPA_PLATFORM=offscreen.
 //
 //   bench_print                 the figures
 //   bench_print --keep FILE     also keeps the PDF
@@ -30,6 +30,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sys/resource.h>
 
 #include "peakmemory.h"
 #include "benchsupport.h"
@@ -43,6 +44,15 @@ using namespace orb::cards;
 using namespace orb;
 
 namespace {
+
+// Processor time of this process so far, user and system, in milliseconds: on a loaded machine
+// it moves far less than the wall time.
+qint64 cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000LL + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+}
 
 // Cards 1..count of a model with all three chances, the first `prepared` of them prepared.
 void fillCards(Database& db, int modelo, int count, int prepared)
@@ -206,11 +216,13 @@ int main(int argc, char** argv)
 
     const QString pdf = keep.isEmpty() ? QDir(folder).filePath(QStringLiteral("cards.pdf")) : keep;
     t.restart();
+    const qint64 cpuBefore = cpuMs();
     if (!report::writePdf(captured, pdf, &error)) {
         std::printf("%s\n", qPrintable(error));
         return 1;
     }
     const qint64 pdfMs = t.elapsed();
+    const qint64 pdfCpuMs = cpuMs() - cpuBefore;
     const qint64 pdfBytes = QFileInfo(pdf).size();
 
     t.restart();
@@ -230,6 +242,7 @@ int main(int argc, char** argv)
     std::printf("checks, card query and report: %lld ms\n", buildMs);
     std::printf("PDF written: %lld ms, %.1f MB, %d pages\n", pdfMs, pdfBytes / 1048576.0,
                 report::ReportRenderer(captured).pageCount());
+    std::printf("of which processor time (user+system): %lld ms\n", pdfCpuMs);
     std::printf("preview first page: %lld ms\n", previewMs);
     std::printf("peak memory (VmHWM): %.1f MB\n", peakKb() / 1024.0);
     return 0;

@@ -270,41 +270,80 @@ Item recordField(qreal x, qreal y, qreal w, qreal h, const QString& name, const 
     return i;
 }
 
+// How a text is fitted to its box: its size, what of it shows and how far it drops to keep the
+// baseline of its full size.
+struct Fit {
+    int pixelSize = 1;
+    QString shown;
+    qreal drop = 0;
+};
+
+Fit fitText(const QString& value, const QRectF& r, const QFont& f, Qt::Alignment a, bool wrap, int flags)
+{
+    const qreal px = f.pointSizeF() * 254.0 / 72.0 * 10.0;
+    Fit fit;
+    QFont s(f);
+    s.setPixelSize(qMax(1, qRound(px)));
+    const qreal fullAscent = QFontMetricsF(s).ascent();
+    fit.shown = value;
+    for (qreal k = 1.0; k >= 0.699; k -= 0.05) {
+        s.setPixelSize(qMax(1, qRound(px * k)));
+        const QRectF need = QFontMetricsF(s).boundingRect(r, flags, value);
+        if (need.width() <= r.width() + 1 && (!wrap || need.height() <= r.height() + 1))
+            break;
+    }
+    fit.pixelSize = s.pixelSize();
+    if (!wrap) {
+        const QFontMetricsF m(s);
+        fit.shown = m.elidedText(value, Qt::ElideRight, r.width());
+        // A shrunk line keeps the baseline of its full size, level with the caption beside it.
+        if (a & Qt::AlignTop)
+            fit.drop = fullAscent - m.ascent();
+    }
+    return fit;
+}
+
+// The last fit of an item: its value is the same record field on every page.
+struct LastFit {
+    std::mutex mutex;
+    bool known = false;
+    QString value;
+    QSizeF size;
+    Fit fit;
+};
+
 // A text made from the record that keeps to its box however long the operator typed it: it
 // shrinks down to 70 % of its size, and what still does not fit is cut at the box's edge.
 Item fittedText(qreal x, qreal y, qreal w, qreal h, std::function<QString(const ItemContext&)> textOf, const QFont& f,
                 Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop, bool wrap = false)
 {
-    Item i = custom(mmRect(x, y, w, h), [textOf, f, a, wrap](QPainter& p, const QRectF& box, const ItemContext& ctx) {
+    auto last = std::make_shared<LastFit>();
+    Item i = custom(mmRect(x, y, w, h), [textOf, f, a, wrap, last](QPainter& p, const QRectF& box, const ItemContext& ctx) {
         const QString value = textOf(ctx);
         if (value.isEmpty())
             return;
         p.setClipRect(box, Qt::IntersectClip);
         p.scale(0.1, 0.1); // hundredths of a millimetre, as the report lays out text
         const QRectF r(box.topLeft() * 10, box.size() * 10);
-        const qreal px = f.pointSizeF() * 254.0 / 72.0 * 10.0;
         const int flags = int(a) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+        Fit fit;
+        {
+            std::lock_guard lock(last->mutex);
+            if (!last->known || last->value != value || last->size != r.size()) {
+                last->fit = fitText(value, r, f, a, wrap, flags);
+                last->known = true;
+                last->value = value;
+                last->size = r.size();
+            }
+            fit = last->fit;
+        }
         QFont s(f);
-        s.setPixelSize(qMax(1, qRound(px)));
-        const qreal fullAscent = QFontMetricsF(s).ascent();
-        QString shown = value;
-        for (qreal k = 1.0; k >= 0.699; k -= 0.05) {
-            s.setPixelSize(qMax(1, qRound(px * k)));
-            const QRectF need = QFontMetricsF(s).boundingRect(r, flags, value);
-            if (need.width() <= r.width() + 1 && (!wrap || need.height() <= r.height() + 1))
-                break;
-        }
-        QRectF at = r;
-        if (!wrap) {
-            const QFontMetricsF m(s);
-            shown = m.elidedText(value, Qt::ElideRight, r.width());
-            // A shrunk line keeps the baseline of its full size, level with the caption beside it.
-            if (a & Qt::AlignTop)
-                at.translate(0, fullAscent - m.ascent());
-        }
+        s.setPixelSize(fit.pixelSize);
         p.setFont(s);
         p.setPen(Qt::black);
-        p.drawText(at, flags, shown);
+        QRectF at = r;
+        at.translate(0, fit.drop);
+        ctx.drawText(p, at, flags, fit.shown);
     });
     i.font = f;
     i.alignment = a;

@@ -1,10 +1,14 @@
 #include "platform/report/format.h"
 #include "platform/report/output.h"
 #include "platform/report/renderer.h"
+#include "platform/report/textlayouts.h"
 #include "reportdata.h"
 #include "platform/text/money.h"
 #include "testsupport.h"
 
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +33,9 @@ private slots:
     void renderingIsStable();
     void stoppedPdfLeavesNoFile_data();
     void stoppedPdfLeavesNoFile();
+    void keptTextLayoutsPrintAsQPainter_data();
+    void keptTextLayoutsPrintAsQPainter();
+    void keptTextLayoutsAreBounded();
 };
 
 void TestReport::pagination_data()
@@ -314,6 +321,131 @@ void TestReport::stoppedPdfLeavesNoFile()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), older);
     }
+}
+
+namespace {
+
+// The text drawn three times, at two places, the way the renderer sets up a PDF page: either by
+// QPainter itself or through kept layouts. `image`: on a picture instead, as the preview draws.
+using DrawText = std::function<void(QPainter&, const QRectF&, int, const QString&)>;
+
+void paintTexts(QPainter& p, qreal scale, const QFont& font, const QRectF& box, int flags, const QString& text,
+                const DrawText& draw)
+{
+    p.scale(scale, scale);
+    p.scale(0.1, 0.1); // hundredths of a millimetre, as items lay out text
+    p.setFont(font);
+    p.setPen(Qt::black);
+    draw(p, box, flags, text);
+    draw(p, box.translated(1234.5, 3210.25), flags, text);
+    draw(p, box, flags, text);
+}
+
+// Every stream of a PDF made in memory, uncompressed, in order: the pages' content and the fonts.
+QList<QByteArray> pdfStreams(const QFont& font, const QRectF& box, int flags, const QString& text, const DrawText& draw)
+{
+    QByteArray pdf;
+    {
+        QBuffer out(&pdf);
+        out.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&out);
+        writer.setResolution(600);
+        QPainter p(&writer);
+        paintTexts(p, 2.36, font, box, flags, text, draw);
+    }
+    QList<QByteArray> streams;
+    const QByteArray start("/Filter /FlateDecode\n>>\nstream\n");
+    for (qsizetype at = pdf.indexOf(start); at >= 0; at = pdf.indexOf(start, at)) {
+        at += start.size();
+        const qsizetype end = pdf.indexOf("\nendstream", at);
+        streams << qUncompress(QByteArray("\x00\x10\x00\x00", 4) + pdf.mid(at, end - at));
+    }
+    return streams;
+}
+
+QImage pictureOf(const QFont& font, const QRectF& box, int flags, const QString& text, const DrawText& draw)
+{
+    QImage img(1240, 1754, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    paintTexts(p, 0.59, font, box, flags, text, draw);
+    return img;
+}
+
+QFont pixelFont(const QString& family, int pixels, bool bold = false)
+{
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+void TestReport::keptTextLayoutsPrintAsQPainter_data()
+{
+    installFontSubstitutions();
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("text");
+    const QString longText = QStringLiteral("Bingo beneficente da paróquia com prêmios em dinheiro e brindes para toda a família");
+    const QFont arial = pixelFont("Arial", 423), bold = pixelFont("Arial", 635, true);
+    QTest::newRow("number centred in its cell") << arial << QRectF(1000.3, 2000.7, 1100, 700) << int(Qt::AlignCenter) << "07";
+    QTest::newRow("caption at the top left") << bold << QRectF(512.25, 300.5, 4000, 800) << int(Qt::AlignLeft | Qt::AlignTop)
+                                             << "Cartela Nº";
+    QTest::newRow("right and bottom, trailing blanks") << arial << QRectF(300, 400, 5000, 900)
+                                                       << int(Qt::AlignRight | Qt::AlignBottom) << "PRÊMIO  ";
+    QTest::newRow("no alignment given") << pixelFont("Times New Roman", 388) << QRectF(3.1, 7.9, 5000, 2000) << 0
+                                        << "R$ 1.253,95";
+    QTest::newRow("wrapped over lines, centred") << pixelFont("Times New Roman", 388) << QRectF(200, 200, 9000, 3000)
+                                                 << int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap) << longText;
+    QTest::newRow("wrapped past the box, cut") << arial << QRectF(200, 200, 6000, 1000)
+                                               << int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap) << longText;
+    QTest::newRow("one line wider than the box, cut") << bold << QRectF(100, 100, 3000, 800)
+                                                      << int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine) << longText;
+    QTest::newRow("one line that may spill") << arial << QRectF(100, 100, 3000, 300)
+                                             << int(Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip) << longText;
+    QTest::newRow("synthetic bold") << pixelFont("Bookman Old Style", 494, true) << QRectF(786.2, 205.5, 3298, 144)
+                                    << int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine) << "BINGO DA PARÓQUIA";
+    QTest::newRow("line break, left to QPainter") << arial << QRectF(100, 100, 6000, 3000) << int(Qt::AlignLeft)
+                                                  << "COMPRADOR:\nENDEREÇO:";
+}
+
+void TestReport::keptTextLayoutsPrintAsQPainter()
+{
+    QFETCH(QFont, font);
+    QFETCH(QRectF, box);
+    QFETCH(int, flags);
+    QFETCH(QString, text);
+    const DrawText byQPainter = [](QPainter& p, const QRectF& r, int f, const QString& t) { p.drawText(r, f, t); };
+    TextLayouts kept;
+    const DrawText byKept = [&kept](QPainter& p, const QRectF& r, int f, const QString& t) { kept.draw(p, r, f, t); };
+
+    const QList<QByteArray> expected = pdfStreams(font, box, flags, text, byQPainter);
+    QVERIFY(expected.size() >= 2); // the page and a font
+    QCOMPARE(pdfStreams(font, box, flags, text, byKept), expected);
+    QCOMPARE(pictureOf(font, box, flags, text, byKept), pictureOf(font, box, flags, text, byQPainter));
+}
+
+void TestReport::keptTextLayoutsAreBounded()
+{
+    QImage img(200, 200, QImage::Format_RGB32);
+    QPainter p(&img);
+    TextLayouts kept;
+    const QRectF box(0, 0, 50, 20);
+    for (int twice = 0; twice < 2; ++twice)
+        for (const char* t : {"07", "75", "Cartela Nº"})
+            kept.draw(p, box, Qt::AlignCenter, QString::fromUtf8(t));
+    QCOMPARE(kept.kept(), 3);
+    kept.draw(p, box.adjusted(0, 0, 1, 0), Qt::AlignCenter, QStringLiteral("07")); // another box is another layout
+    kept.draw(p, box, Qt::AlignLeft, QStringLiteral("07"));
+    QCOMPARE(kept.kept(), 5);
+    for (int n = 0; n < TextLayouts::MaxKept; ++n)
+        kept.draw(p, box, Qt::AlignCenter, QString::number(1000 + n));
+    QVERIFY(kept.kept() > 0);
+    QVERIFY(kept.kept() <= TextLayouts::MaxKept);
 }
 
 QTEST_MAIN(TestReport)

@@ -6,8 +6,44 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace orb::report {
+
+namespace {
+
+// Qt's PDF writer compresses every page through two fresh 10 MB buffers and a new zlib state.
+// With glibc's default heap policy each page's buffers are taken from the kernel and handed back
+// when the page is done, and the pages are faulted in again on the next one: that churn was most
+// of the time of a thousand-page output. While pages are written the heap keeps what is freed
+// (up to 64 MB) and serves those buffers from it; afterwards the free memory goes back.
+class PageBufferReuse {
+public:
+    PageBufferReuse()
+    {
+#if defined(__GLIBC__)
+        static std::once_flag once;
+        std::call_once(once, [] {
+            mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+            mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        });
+#endif
+    }
+    ~PageBufferReuse()
+    {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
+    PageBufferReuse(const PageBufferReuse&) = delete;
+    PageBufferReuse& operator=(const PageBufferReuse&) = delete;
+};
+
+} // namespace
 
 QPageLayout pageLayout(const Report& report)
 {
@@ -46,6 +82,7 @@ bool writePdfPages(const ReportRenderer& renderer, int first, int last, const QS
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return failed();
+    const PageBufferReuse reuse;
     bool stopped = false;
     {
         QPdfWriter writer(&out);

@@ -170,6 +170,14 @@ QVariant ItemContext::value(const QString& field, const QString& source) const
     return renderer ? renderer->fieldValue(field, source, row) : QVariant();
 }
 
+void ItemContext::drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text) const
+{
+    if (renderer)
+        renderer->drawText(painter, rect, flags, text);
+    else
+        painter.drawText(rect, flags, text);
+}
+
 ReportRenderer::ReportRenderer(Report report) : m_report(std::move(report))
 {
     installFontSubstitutions();
@@ -408,6 +416,11 @@ QImage ReportRenderer::imageOf(const Item& item) const
 
 // ---- painting ----
 
+void ReportRenderer::drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text) const
+{
+    m_texts.draw(painter, rect, flags, text);
+}
+
 void ReportRenderer::paintPage(int index, QPainter& p, const QRectF& target) const
 {
     if (index < 0 || index >= m_pages.size())
@@ -485,7 +498,7 @@ void ReportRenderer::paintItem(QPainter& p, const Item& item, const QRectF& box,
         p.setPen(item.color);
         p.scale(1 / TextScale, 1 / TextScale);
         const QRectF r(box.topLeft() * TextScale, box.size() * TextScale);
-        p.drawText(r, int(item.alignment) | (item.wordWrap ? Qt::TextWordWrap : 0), text);
+        drawText(p, r, int(item.alignment) | (item.wordWrap ? Qt::TextWordWrap : 0), text);
         p.restore();
         return;
     }

@@ -3,6 +3,7 @@
 // QPainter: the preview, a printer and PDF files all go through paintPage().
 
 #include "platform/report/report.h"
+#include "platform/report/textlayouts.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -45,6 +46,10 @@ public:
     // The page on white at `dpi` dots per inch.
     QImage renderPage(int index, qreal dpi) const;
 
+    // Text as QPainter::drawText(rect, flags, text) prints it, laid out once for all the pages
+    // that repeat it (see TextLayouts).
+    void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text) const;
+
     // Values as items see them.
     QVariant fieldValue(const QString& field, const QString& source, int row) const;
     QVariant evaluate(const QString& expression, const BandPlacement& placement, int page) const;
@@ -63,6 +68,7 @@ private:
     mutable std::mutex m_cacheMutex;
     mutable QHash<QString, QList<double>> m_prefixSums;   // lower-case field -> running sums
     mutable QHash<QString, QImage> m_files;
+    mutable TextLayouts m_texts;
 };
 
 // Makes the families the layouts name ("Arial", "Times New Roman", "Courier New",

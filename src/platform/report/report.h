@@ -94,6 +94,8 @@ struct ItemContext {
     const ReportRenderer* renderer = nullptr;
     // The value of a field of the report's data (or of a named source) for this band.
     QVariant value(const QString& field, const QString& source = {}) const;
+    // Text as QPainter::drawText prints it, through the renderer's kept layouts.
+    void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text) const;
 };
 
 struct Item {
