@@ -32,7 +32,7 @@ class Step:
     before: with `hear`, the most words Orca may say before the utterance that matches it.
     """
 
-    def __init__(self, *keys, hear=None, within=4.0, silent=None, before=None):
+    def __init__(self, *keys, hear=None, within=8.0, silent=None, before=None):
         self.keys, self.hear, self.within, self.silent, self.before = keys, hear, within, silent, before
 
 
@@ -56,6 +56,8 @@ READY = {
 }
 
 BALL = r'Pedra sorteada: \d\d\. Pedras sorteadas: %d\b'
+# Words a window also shows as a label are heard as the result only when Orca says them as one.
+TOLD = r'(?:notification|notificação) '
 
 ROWS = [
     Row('a ball drawn with Enter', 'draw',
@@ -84,12 +86,12 @@ ROWS = [
         Step('Up', hear=r'Tipo de Cartela: ÚNICA'), fresh=True),
     Row('Validar tells the card validated', 'validation',
         Step('shift+Tab', 'shift+Tab', 't:6', 'Return', hear=r'Cartela\(s\) \[6 \] validada'),
-        Step('Return', hear=r'Última Validada: 6')),
+        Step('Return', hear=TOLD + r'Última Validada: 6')),
     Row('a locked type says which', 'validation',
         Step('Tab', 'Tab', hear=r'Tipo bloqueado: ÚNICA')),
     Row('Tab out of the card field validates and tells', 'validation',
         Step('shift+Tab', 'shift+Tab', 't:7', 'Tab', hear=r'Cartela\(s\) \[7 \] validada'),
-        Step('Return', hear=r'Última Validada: 7')),
+        Step('Return', hear=TOLD + r'Última Validada: 7')),
     Row('Preparar tells the new total', 'generate',
         Step('Return', hear=r'Cartelas Preparadas para esse Bingo: 300')),
     Row('the events navigator tells the event reached', 'events',

@@ -52,30 +52,53 @@ public:
 
     void tellWhenActive()
     {
-        QWidget* active = QApplication::activeWindow();
-        QWidget* window = m_window;
-        if (auto* n = dynamic_cast<Notification*>(active))
-            active = n->m_window;
-        if (window->isVisible() && (!active || active == window)) {
+        if (windowReady()) {
             tell();
             return;
         }
-        window->installEventFilter(this);
+        // Told when the window is active again; a box closed a moment ago may have handed the
+        // activation back before this waits for it, so the state is also looked at meanwhile.
+        m_window->installEventFilter(this);
+        auto* poll = new QTimer(this);
+        poll->setInterval(100);
+        QObject::connect(poll, &QTimer::timeout, this, [this] {
+            if (windowReady())
+                tellSoon();
+        });
+        poll->start();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched == m_window && e->type() == QEvent::WindowActivate) {
-            watched->removeEventFilter(this);
-            // After the window's own activation and focus have gone out, so that the
-            // screen reader says where the operator is before the result.
-            QTimer::singleShot(0, this, [this] { tell(); });
-        }
+        if (watched == m_window && e->type() == QEvent::WindowActivate)
+            tellSoon();
         return false;
     }
 
 private:
+    bool windowReady() const
+    {
+        QWidget* active = QApplication::activeWindow();
+        if (auto* n = dynamic_cast<Notification*>(active))
+            active = n->m_window;
+        return m_window && m_window->isVisible() && (!active || active == m_window);
+    }
+
+    // After the window's own activation and focus have gone out, so that the screen reader
+    // says where the operator is before the result.
+    void tellSoon()
+    {
+        if (m_waiting)
+            return;
+        m_waiting = true;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        for (QTimer* t : findChildren<QTimer*>())
+            t->stop();
+        QTimer::singleShot(0, this, [this] { tell(); });
+    }
+
     void tell()
     {
         if (!m_control || !m_window) {
@@ -93,6 +116,7 @@ private:
 
     QPointer<QWidget> m_control;
     QPointer<QWidget> m_window;
+    bool m_waiting = false;
 };
 
 QAccessibleInterface* notificationFactory(const QString&, QObject* object)
