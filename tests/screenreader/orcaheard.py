@@ -347,6 +347,7 @@ def main():
             desk.start()
         except SystemExit as e:
             log('FAIL  %s' % e)
+            failures.append(('the desktop', str(e)))
             return 2
         log('Orca on after %.1f s' % (time.time() - started))
         i = 0
