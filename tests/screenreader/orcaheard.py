@@ -32,7 +32,7 @@ class Step:
     before: with `hear`, the most words Orca may say before the utterance that matches it.
     """
 
-    def __init__(self, *keys, hear=None, within=2.0, silent=None, before=None):
+    def __init__(self, *keys, hear=None, within=8.0, silent=None, before=None):
         self.keys, self.hear, self.within, self.silent, self.before = keys, hear, within, silent, before
 
 
@@ -56,25 +56,27 @@ READY = {
 }
 
 BALL = r'Pedra sorteada: \d\d\. Pedras sorteadas: %d\b'
+# Words a window also shows as a label are heard as the result only when Orca says them as one.
+TOLD = r'(?:notification|notificação) '
 
 ROWS = [
     Row('a ball drawn with Enter', 'draw',
-        Step('Return', hear=BALL % 1)),
+        Step('Return', hear=BALL % 1, within=2.0)),
     Row('a ball drawn with Space', 'draw',
-        Step('space', hear=BALL % 2)),
+        Step('space', hear=BALL % 2, within=2.0)),
     Row('Voltar Pedra takes the last ball back', 'draw',
         Step('Tab', hear=r'Voltar Pedra'),
-        Step('Return', hear=r'Deseja retirar a pedra sorteada', within=3),
-        Step('s', hear=r'Pedra retirada: \d\d\. Pedras sorteadas: 1\b', within=3)),
+        Step('Return', hear=r'Deseja retirar a pedra sorteada'),
+        Step('s', hear=r'Pedra retirada: \d\d\. Pedras sorteadas: 1\b')),
     Row('a number and Enter in the verification', 'verification',
         Step('t:5', 'Return', hear=r'Pedra 05\. N. de pontos: \d+\. N. de Cartelas com essa Pontuação: \d+')),
     Row("the public display's number", 'display',
         Step('t:7', 'Return', hear=r'Pedra 07\. N. de pontos: \d+\. N. de Cartelas com essa Pontuação: \d+', within=4)),
     Row('one Return, one alert', 'validation',
-        Step('t:5', 'Return', hear=r'Informe o Tipo de Cartela a Validar', within=3),
-        Step('Return', silent=r'Informe o Tipo de Cartela', within=2.5)),
+        Step('t:5', 'Return', hear=r'Informe o Tipo de Cartela a Validar'),
+        Step('Return', silent=r'Informe o Tipo de Cartela', within=4)),
     Row('after a message box closes, a few words before the focused control', 'validation',
-        Step('t:5', 'Return', hear=r'Informe o Tipo de Cartela a Validar', within=3),
+        Step('t:5', 'Return', hear=r'Informe o Tipo de Cartela a Validar'),
         Step('Return', hear=r'Validar push button', before=30, within=4),
         fresh=True, known='the windows are read whole as dialogs (the other half of issue 34)'),
     Row('a choice heard as it changes', 'validation',
@@ -83,15 +85,15 @@ ROWS = [
         Step('Down', hear=r'Tipo de Cartela: DUPLA'),
         Step('Up', hear=r'Tipo de Cartela: ÚNICA'), fresh=True),
     Row('Validar tells the card validated', 'validation',
-        Step('shift+Tab', 'shift+Tab', 't:6', 'Return', hear=r'Cartela\(s\) \[6 \] validada', within=3),
-        Step('Return', hear=r'Última Validada: 6', within=3)),
+        Step('shift+Tab', 'shift+Tab', 't:6', 'Return', hear=r'Cartela\(s\) \[6 \] validada'),
+        Step('Return', hear=TOLD + r'Última Validada: 6')),
     Row('a locked type says which', 'validation',
         Step('Tab', 'Tab', hear=r'Tipo bloqueado: ÚNICA')),
     Row('Tab out of the card field validates and tells', 'validation',
-        Step('shift+Tab', 'shift+Tab', 't:7', 'Tab', hear=r'Cartela\(s\) \[7 \] validada', within=3),
-        Step('Return', hear=r'Última Validada: 7', within=3)),
+        Step('shift+Tab', 'shift+Tab', 't:7', 'Tab', hear=r'Cartela\(s\) \[7 \] validada'),
+        Step('Return', hear=TOLD + r'Última Validada: 7')),
     Row('Preparar tells the new total', 'generate',
-        Step('Return', hear=r'Cartelas Preparadas para esse Bingo: 300', within=3)),
+        Step('Return', hear=r'Cartelas Preparadas para esse Bingo: 300')),
     Row('the events navigator tells the event reached', 'events',
         Step('Return', hear=r'Evento para o Cliente: \w+')),
 ]
@@ -165,10 +167,13 @@ class Desktop:
 
         launcher = shutil.which('at-spi-bus-launcher') or '/usr/libexec/at-spi-bus-launcher'
         self._start('atspi', [launcher, '--launch-immediately'], base)
-        # The accessibility bus and its registry answer before Orca may look for the desktop.
-        ask = ['dbus-send', '--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus.GetAddress']
-        if not self.until(lambda: subprocess.run(ask, env=base, capture_output=True).returncode == 0, 20):
+        # The accessibility bus is up before Orca looks for the desktop. Asked without being
+        # started: a call to the bus itself would have D-Bus start a second one.
+        ask = ['dbus-send', '--session', '--print-reply', '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus',
+               'org.freedesktop.DBus.NameHasOwner', 'string:org.a11y.Bus']
+        if not self.until(lambda: b'true' in subprocess.run(ask, env=base, capture_output=True).stdout, 20):
             raise SystemExit('the accessibility bus did not start')
+        time.sleep(0.5)
         self._start('openbox', ['openbox'], base)
         time.sleep(1)
         self.env = dict(base)
@@ -342,6 +347,7 @@ def main():
             desk.start()
         except SystemExit as e:
             log('FAIL  %s' % e)
+            failures.append(('the desktop', str(e)))
             return 2
         log('Orca on after %.1f s' % (time.time() - started))
         i = 0

@@ -35,6 +35,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -705,10 +706,15 @@ void TForm_gerar_imp::RadioButton1Click()
     Panel_aviso_tipo->show();
     Panel_aviso_tipo->raise();
     // The panel covers the controls beneath, the chance just chosen among them: the operator
-    // goes on in the panel, on its choice, and hears what the panel asks.
-    QRadioButton* choice = RDB_TIPO2->isChecked() ? RDB_TIPO2 : RDB_TIPO1;
-    choice->setFocus(Qt::OtherFocusReason);
-    announce(choice, Label29->text());
+    // goes on in the panel, on its choice, and hears what the panel asks. After the choice's
+    // own key is done: an arrow that chose the chance puts the focus on it afterwards.
+    QTimer::singleShot(0, this, [this] {
+        if (!Panel_aviso_tipo->isVisible())
+            return;
+        QRadioButton* choice = RDB_TIPO2->isChecked() ? RDB_TIPO2 : RDB_TIPO1;
+        choice->setFocus(Qt::OtherFocusReason);
+        announce(choice, Label29->text());
+    });
 }
 
 void TForm_gerar_imp::RadioButton2Click()

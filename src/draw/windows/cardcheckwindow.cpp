@@ -278,14 +278,17 @@ void TForm_conf::exibir_conf(const QString& cartela)
     Label5->setVisible(!c.missingText.isEmpty());
     if (c.notice)
         showNotice(*c.notice);
-    // Told where the operator is; before the window shows, on the numbers, where it starts.
     QString words = spokenValue(LBL_CARTELACONF);
     if (c.countVisible)
         words += QStringLiteral(". ") + spokenValue(LBL_TL_FALTAM);
     else if (!c.notice && !c.missingText.isEmpty())
         words += QStringLiteral(". ") + c.missingText;
-    QWidget* here = isVisible() && focusWidget() ? focusWidget() : m_grids[size_t(at)];
-    announce(here, words);
+    // The numbers say which card they are whenever they get the focus, the window opening on
+    // them included; a card checked while the window is open is told where the operator is.
+    for (QTableView* g : m_grids)
+        g->setAccessibleDescription(g == m_grids[size_t(at)] ? words : QString());
+    if (isVisible() && focusWidget())
+        announce(focusWidget(), words);
 }
 
 void TForm_conf::FormKeyDown()

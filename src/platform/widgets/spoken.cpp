@@ -27,17 +27,20 @@ QAccessibleInterface* notificationFactory(const QString&, QObject* object);
 
 // One result told: an empty window of its own, off the screen, that a screen reader sees as a
 // notification named with the words. It is no child of the control's window: Orca would speak
-// a dialog around it, every label of the dialog included, before the words. The window
-// manager never sees it and it takes no focus.
+// a dialog around it, every label of the dialog included, before the words. Of the tooltip
+// kind, the window manager never sees it and no platform gives it the focus.
 class Notification : public QWidget {
 public:
     Notification(QWidget* control, const QString& words)
-        : QWidget(control->window(),
-                  Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-          m_control(control)
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+          m_control(control), m_window(control->window())
     {
+        // Not the window's child, so nothing that walks the window's controls meets it; it
+        // goes with the window.
+        QObject::connect(m_window, &QObject::destroyed, this, &QObject::deleteLater);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_QuitOnClose, false);
         setFocusPolicy(Qt::NoFocus);
         setGeometry(-100, -100, 1, 1);
         hide();
@@ -49,42 +52,71 @@ public:
 
     void tellWhenActive()
     {
-        QWidget* active = QApplication::activeWindow();
-        QWidget* window = parentWidget();
-        if (auto* n = dynamic_cast<Notification*>(active))
-            active = n->parentWidget();
-        if (window->isVisible() && (!active || active == window)) {
+        if (windowReady()) {
             tell();
             return;
         }
-        window->installEventFilter(this);
+        // Told when the window is active again; a box closed a moment ago may have handed the
+        // activation back before this waits for it, so the state is also looked at meanwhile.
+        m_window->installEventFilter(this);
+        auto* poll = new QTimer(this);
+        poll->setInterval(100);
+        QObject::connect(poll, &QTimer::timeout, this, [this] {
+            if (windowReady())
+                tellSoon();
+        });
+        poll->start();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched == parentWidget() && e->type() == QEvent::WindowActivate) {
-            watched->removeEventFilter(this);
-            // After the window's own activation and focus have gone out, so that the
-            // screen reader says where the operator is before the result.
-            QTimer::singleShot(0, this, [this] { tell(); });
-        }
+        if (watched == m_window && e->type() == QEvent::WindowActivate)
+            tellSoon();
         return false;
     }
 
 private:
+    bool windowReady() const
+    {
+        QWidget* active = QApplication::activeWindow();
+        if (auto* n = dynamic_cast<Notification*>(active))
+            active = n->m_window;
+        return m_window && m_window->isVisible() && (!active || active == m_window);
+    }
+
+    // After the window's own activation and focus have gone out, so that the screen reader
+    // says where the operator is before the result.
+    void tellSoon()
+    {
+        if (m_waiting)
+            return;
+        m_waiting = true;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        for (QTimer* t : findChildren<QTimer*>())
+            t->stop();
+        QTimer::singleShot(0, this, [this] { tell(); });
+    }
+
     void tell()
     {
-        if (!m_control) {
+        if (!m_control || !m_window) {
             deleteLater();
             return;
         }
         show();
+        // Qt tells nobody that a window of the tooltip kind shows (one reader would read a
+        // tooltip twice); the kind is what keeps every platform from activating it.
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
         QTimer::singleShot(ShownMs, this, [this] { hide(); });
         QTimer::singleShot(KeptMs, this, [this] { deleteLater(); });
     }
 
     QPointer<QWidget> m_control;
+    QPointer<QWidget> m_window;
+    bool m_waiting = false;
 };
 
 QAccessibleInterface* notificationFactory(const QString&, QObject* object)

@@ -224,7 +224,7 @@ private slots:
             QTest::keyClick(dupla, Qt::Key_Up);
             // The panel covers the chances: the operator is taken into it and told what it asks.
             auto* first = find<QRadioButton>(&w, "RDB_TIPO1");
-            QCOMPARE(QApplication::focusWidget(), first);
+            QTRY_COMPARE(QApplication::focusWidget(), first);
             QCOMPARE(heard.descriptionsOf(first), QStringList{QStringLiteral("DEFINIÇÃO DE TRABALHO DO USO DOS TIPOS")});
         }
         QVERIFY(traditional->isChecked());

@@ -13,6 +13,7 @@
 #include "draw/windows/verificationwindow.h"
 #include "platform/widgets/imagebutton.h"
 #include "displaysession.h"
+#include "heardevents.h"
 #include "windowsupport.h"
 
 #include <QApplication>
@@ -233,7 +234,15 @@ private slots:
         QCOMPARE(colourOf(s.conf.get(), 7), Yellow);
         QCOMPARE(find<QListWidget>(s.conf.get(), "ListBox2")->item(0)->text(), QStringLiteral("07"));
         QVERIFY(edit->text().isEmpty());
-        s.type(QStringLiteral("12"));
+        {
+            // The score is told where the operator types, as the verification's field tells it.
+            test::HeardEvents heard;
+            s.type(QStringLiteral("12"));
+            const QStringList told = heard.descriptionsOf(edit);
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told.first().startsWith(QStringLiteral("Pedra 12. Nº de pontos: ")), qPrintable(told.first()));
+            QVERIFY(told.first().contains(QStringLiteral("Nº de Cartelas com essa Pontuação: ")));
+        }
         QCOMPARE(colourOf(tela, 7), Lime);
         QCOMPARE(colourOf(tela, 12), Yellow);
 
