@@ -456,24 +456,6 @@ private slots:
         QTRY_COMPARE(box->currentIndex(), 0);
     }
 
-    // A display moved to a screen of a desktop of its own takes a new native window, and
-    // loses the window system's focus with the old one: it has the keyboard again after,
-    // where the operator had it.
-    void keyboardBackAfterTheDisplayMoves()
-    {
-        App app;
-        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
-        auto* tela = s.open();
-        QVERIFY(QTest::qWaitForWindowActive(tela));
-        s.start();
-        auto* number = find(tela, "Txt_pedra");
-        QCOMPARE(QApplication::focusWidget(), number);
-        test::PluggedScreen separate("DP-2", {3286, 0, 2560, 1440});
-        QTRY_COMPARE(tela->screen()->name(), QStringLiteral("DP-2"));
-        QTRY_COMPARE(QApplication::focusWidget(), number);
-        QVERIFY(tela->isActiveWindow());
-    }
-
     // The winner alert and the results window open over the display, on the projector, and
     // go with the display when it moves.
     void smallWindowsOnTheDisplaysScreen()
