@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 
 namespace orb::widgets {
 
@@ -47,6 +48,10 @@ void pressOnEnter(QAbstractButton* button)
         return;
     button->setProperty("orbEnterPresses", true);
     button->installEventFilter(filter);
+    // A dialog would otherwise make its first button the default one, pressed by Enter in any
+    // field of the window; Enter presses the button in focus only.
+    if (auto* push = qobject_cast<QPushButton*>(button))
+        push->setAutoDefault(false);
 }
 
 } // namespace orb::widgets

@@ -214,6 +214,32 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 widgets speak wrongly (listed above)").arg(wrong.size())));
     }
 
+    // Enter presses the button in focus and nothing else: no button becomes a window's default
+    // when it takes the focus or the window opens, to be pressed by Enter from a field. Only
+    // the two windows whose one action is Enter's by design have a default.
+    void noButtonIsDefault_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const QString& name : registeredWindows() + startupWindowNames() + onDemandReadyWindows())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void noButtonIsDefault()
+    {
+        QFETCH(QString, window);
+        App app;
+        std::unique_ptr<QWidget> owner;
+        std::unique_ptr<QWidget> w = open(app, window, owner);
+        QVERIFY(w);
+        const QStringList byDesign{QStringLiteral("TForm_ModuloImpressao/Prepara Módulo Compacto de Impressão"),
+                                   QStringLiteral("TForm_anota/Localizar Próxima")};
+        QStringList defaults;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->autoDefault() || (b->isDefault() && !byDesign.contains(window + QLatin1Char('/') + b->text())))
+                defaults << QStringLiteral("%1 «%2»").arg(b->objectName(), b->text());
+        QVERIFY2(defaults.isEmpty(), qPrintable(defaults.join(QStringLiteral(", "))));
+    }
+
     // Every feature window closes from the keyboard: Escape, or, where Escape means something
     // else, a close control that Tab reaches and Space presses. The quina list is left out on
     // purpose: it closes only once "Prosseguir Sorteio" clears a running round's marks

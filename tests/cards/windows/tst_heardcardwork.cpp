@@ -24,9 +24,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 
 using namespace orb;
 using namespace orb::platform;
@@ -36,12 +38,12 @@ using namespace orb::test;
 
 namespace {
 
-// A bank of 400 cards, 50 of them with chance-2 grids, the first 100 prepared for an active
-// bingo with prizes, and a second event in the list.
+// A bank of 400 cards, 50 of them with chance-2 grids (and `chance3` with chance-3 grids), the
+// first 100 prepared for an active bingo with prizes, and a second event in the list.
 struct App : ManagerApp {
-    App()
+    explicit App(int chance3 = 0)
     {
-        makeBank(*tdm.Database1, 20, 400, 100, 50);
+        makeBank(*tdm.Database1, 20, 400, 100, 50, chance3);
         tdm.Database1->exec(QStringLiteral("UPDATE identifica SET Total_premio=?, Situacao='Bingo Ativo'"), {storedCount(5)});
         form.tabIdent->close();
         form.tabIdent->open();
@@ -51,11 +53,13 @@ struct App : ManagerApp {
     }
 };
 
-// A window made ready for one press: the control pressed, and the one the operator is on after.
+// A window made ready for one press: the control pressed, and the one the operator is on after;
+// `press` when Space on it is not how the keyboard does it (a menu's item).
 struct Press {
     std::unique_ptr<QWidget> window;
     QWidget* start = nullptr;
     QWidget* end = nullptr;
+    std::function<void()> press;
 };
 
 Press prepareCards(App& app)
@@ -110,6 +114,36 @@ Press deleteChance2(App& app)
     return p;
 }
 
+Press deleteChance3(App& app)
+{
+    auto* w = new TForm_gerar_imp(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "Button8"), find(w, "RadioButton3")};
+    w->show();
+    find<QAction>(w, "ApagarTodasasCartelasChancesDupla2")->trigger();
+    app.services.dialogs.answers = {Yes};
+    return p;
+}
+
+// "Recriar Nova Numeração das Cartelas" opens its panel, which says how many it may recreate.
+Press openRecreation(App& app)
+{
+    auto* w = new TForm_gerar_imp(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "BTN_RECRIAR"), find(w, "BTN_RECRIAR")};
+    w->show();
+    return p;
+}
+
+// The recreation itself, from its panel.
+Press recreateCards(App& app)
+{
+    auto* w = new TForm_gerar_imp(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "BitBtn1"), find(w, "BitBtn1")};
+    w->show();
+    find<QPushButton>(w, "BTN_RECRIAR")->click();
+    app.services.dialogs.answers = {Yes, Yes, Yes, Yes};
+    return p;
+}
+
 Press validateBatch(App& app)
 {
     auto* w = static_cast<draw::TForm_validar*>(createWindow(QStringLiteral("TForm_validar"), &app.form));
@@ -145,6 +179,20 @@ Press bookCashEntry(App& app)
     w->ed_valor->setText(QStringLiteral("12,50"));
     w->cmb_tipo->setCurrentIndex(w->cmb_tipo->findText(QStringLiteral("D")));
     w->CMB_CATEGORIA->setCurrentIndex(w->CMB_CATEGORIA->findText(QStringLiteral("Diversos")));
+    return p;
+}
+
+// The entry chosen in the list and deleted with its menu's EXCLUIR, as the menu key opens it.
+Press deleteCashEntry(App& app)
+{
+    Press p = bookCashEntry(app);
+    auto* w = static_cast<sales::TForm_caixa*>(p.window.get());
+    p.window->show();
+    w->BitBtn1Click();
+    p.start = p.end = w->DBGrid4;
+    w->DBGrid4->setCurrentIndex(w->DBGrid4->model()->index(0, 0));
+    app.services.dialogs.answers = {Yes};
+    p.press = [w] { find<QAction>(w, "Excluir1")->trigger(); };
     return p;
 }
 
@@ -195,6 +243,13 @@ private slots:
                                        << "Saldo Atual: 0";
         QTest::newRow("CONFIRMAR deleting chance 2") << "delete chance 2"
                                                      << "Tipo Chance Dupla: 000";
+        QTest::newRow("CONFIRMAR deleting chance 3") << "delete chance 3"
+                                                     << "Tipo Chance Tripla: 000";
+        QTest::newRow("Recriar Nova Numeração: the limit") << "open recreation"
+                                                           << "O Limite é até seu Saldo Atual: 400";
+        QTest::newRow("Recriar: the counts after") << "recreate"
+                                                   << "Tipo Tradicional ( Chance única ): 400. Tipo Chance Dupla: 400. "
+                                                      "Tipo Chance Tripla: 400";
         QTest::newRow("Validar a batch") << "validate"
                                          << "Última Validada: 10-12";
         QTest::newRow("events: next") << "next event"
@@ -206,6 +261,9 @@ private slots:
         QTest::newRow("cash book INCLUIR") << "book"
                                            << "Total de Crédito: R$ 0,00. Total de Débito: R$ 12,50. "
                                               "Saldo caixa total: R$ -12,50";
+        QTest::newRow("cash book EXCLUIR") << "delete cash entry"
+                                           << "Total de Crédito: R$ 0,00. Total de Débito: R$ 0,00. "
+                                              "Saldo caixa total: R$ 0,00";
         QTest::newRow("raffle base RECRIAR") << "raffle base"
                                              << "Contador: 1000";
     }
@@ -214,7 +272,7 @@ private slots:
     {
         QFETCH(QString, action);
         QFETCH(QString, words);
-        App app;
+        App app(action == QLatin1String("delete chance 3") || action == QLatin1String("recreate") ? 20 : 0);
         Press p;
         if (action == QLatin1String("prepare"))
             p = prepareCards(app);
@@ -226,6 +284,14 @@ private slots:
             p = deleteAllCards(app);
         else if (action == QLatin1String("delete chance 2"))
             p = deleteChance2(app);
+        else if (action == QLatin1String("delete chance 3"))
+            p = deleteChance3(app);
+        else if (action == QLatin1String("open recreation"))
+            p = openRecreation(app);
+        else if (action == QLatin1String("recreate"))
+            p = recreateCards(app);
+        else if (action == QLatin1String("delete cash entry"))
+            p = deleteCashEntry(app);
         else if (action == QLatin1String("validate"))
             p = validateBatch(app);
         else if (action == QLatin1String("next event"))
@@ -243,7 +309,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), p.start);
 
         HeardEvents heard;
-        QTest::keyClick(p.start, Qt::Key_Space);
+        if (p.press)
+            p.press();
+        else
+            QTest::keyClick(p.start, Qt::Key_Space);
 
         const QStringList told = heard.descriptionsOf(p.end);
         QVERIFY2(!told.isEmpty(), qPrintable(app.services.dialogs.texts().join(QLatin1Char('|'))));
@@ -263,6 +332,9 @@ private slots:
         QTest::newRow("work mode CONFIRMAR: the quantity to generate") << "Panel_aviso_tipo"
                                                                        << "Button7"
                                                                        << "Edit2";
+        QTest::newRow("work mode closed without a choice: the chance it came from") << "Panel_aviso_tipo"
+                                                                                     << "Image4"
+                                                                                     << "RadioButton1";
         QTest::newRow("deletion CANCELAR: the chance it came from") << "Panel_zerar"
                                                                     << "Button9"
                                                                     << "RadioButton2";
@@ -316,6 +388,23 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.BTN_NOVO);
         const QStringList others = heard.focusClaimedBesides(w.BTN_NOVO);
         QVERIFY2(others.isEmpty(), qPrintable(others.join(QStringLiteral(", "))));
+    }
+
+    // Work that holds the focus lets it go when it ends: after two runs Tab still moves on.
+    void tabMovesOnAfterTwoRuns()
+    {
+        App app;
+        Press p = rebuildRaffleBase(app);
+        activate(p.window.get());
+        p.start->setFocus(Qt::TabFocusReason);
+        for (int run = 0; run < 2; ++run) {
+            QTest::keyClick(p.start, Qt::Key_Space);
+            QCOMPARE(QApplication::focusWidget(), p.start);
+        }
+        QTest::keyClick(p.start, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != p.start);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), p.start);
     }
 
     // PARAR pressed during a generation is disabled when the run ends: the focus goes back to

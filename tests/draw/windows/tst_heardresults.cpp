@@ -140,12 +140,18 @@ private slots:
         QTest::addColumn<QStringList>("heard");
         QTest::newRow("knob draws a ball") << "draw" << QStringList{"Pedra sorteada: 05. Pedras sorteadas: 2"};
         QTest::newRow("Voltar Pedra takes one back") << "takeBack" << QStringList{"Pedra retirada: 05. Pedras sorteadas: 1"};
+        QTest::newRow("Voltar Pedra names the ball chosen, not the newest")
+            << "takeBackOlder" << QStringList{"Pedra retirada: 01. Pedras sorteadas: 1"};
         QTest::newRow("the same ball twice is told twice")
             << "sameTwice" << QStringList{"Pedra sorteada: 05. Pedras sorteadas: 1", "Pedra sorteada: 05. Pedras sorteadas: 1"};
         QTest::newRow("a number typed in the verification")
             << "verification" << QStringList{"Pedra 05. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1"};
         QTest::newRow("the verification's winner")
             << "winner" << QStringList{"Pedra %2. Nº de pontos: 20. Nº de Cartelas com essa Pontuação: 1. JÁ EXISTE GANHADOR..."};
+        QTest::newRow("Excluir Pedra says the typed number in two digits")
+            << "takeBackTyped" << QStringList{"Pedra retirada: 06. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1"};
+        QTest::newRow("Esc takes back where the operator is, in Pedra")
+            << "takeBackEsc" << QStringList{"Pedra retirada: 06. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1"};
         QTest::newRow("the single-card check opens") << "check" << QStringList{"Cartela Nº: 000001. Pedras que faltam: 17"};
     }
 
@@ -159,7 +165,8 @@ private slots:
         std::unique_ptr<TForm_sorteio> draw;
         std::unique_ptr<TForm_conferencia> conf;
 
-        if (action == QLatin1String("draw") || action == QLatin1String("takeBack") || action == QLatin1String("sameTwice")) {
+        const bool inTheDraw = QStringList{"draw", "takeBack", "takeBackOlder", "sameTwice"}.contains(action);
+        if (inTheDraw) {
             app.services.random.script = action == QLatin1String("sameTwice") ? QList<int>{4, 4} : QList<int>{0, 3};
             draw = openDraw(app);
             if (action == QLatin1String("sameTwice")) {
@@ -176,9 +183,10 @@ private slots:
             drawBall(draw.get());
             QCOMPARE(draw->Lbl_pedra->text(), QStringLiteral("05"));
             focused = draw->Lbl_liga;
-            if (action == QLatin1String("takeBack")) {
+            if (action.startsWith(QLatin1String("takeBack"))) {
                 events->clear();
-                takeBack(app, draw.get(), 1);
+                // The older ball chosen, the newest still on the knob's display.
+                takeBack(app, draw.get(), action == QLatin1String("takeBackOlder") ? 0 : 1);
                 QCOMPARE(draw->ListBox1->count(), 1);
                 focused = draw->B_sorteio;
             }
@@ -189,6 +197,31 @@ private slots:
                 typeNumber(conf.get(), 5);
                 heard[0] = heard[0].arg(conf->verification()->figures().highestCount);
                 QVERIFY(conf->verification()->figures().highestCount > 0);
+            } else if (action == QLatin1String("takeBackTyped") || action == QLatin1String("takeBackEsc")) {
+                typeNumber(conf.get(), 5);
+                typeNumber(conf.get(), 6);
+                events.emplace();
+                app.services.dialogs.answers = {Yes};
+                if (action == QLatin1String("takeBackTyped")) {
+                    conf->Txt_pedra->setText(QStringLiteral("6"));
+                    conf->BitBtn9->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(conf->BitBtn9, Qt::Key_Space);
+                } else {
+                    conf->Txt_pedra->setFocus(Qt::TabFocusReason);
+                    conf->Txt_pedra->clear();
+                    QTest::keyClicks(conf->Txt_pedra, QStringLiteral("6"));
+                    QTest::keyClick(conf->Txt_pedra, Qt::Key_Escape);
+                }
+                QCOMPARE(conf->verification()->view().calledCount, QStringLiteral("1"));
+                heard[0] = heard[0].arg(conf->verification()->figures().highestCount);
+                if (action == QLatin1String("takeBackTyped")) {
+                    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(conf->BitBtn9));
+                    QCOMPARE(events->descriptionsOf(conf->BitBtn9), heard);
+                    QCOMPARE(events->focusClaimedBesides(conf->BitBtn9), QStringList());
+                    app.services.dialogs.answers = {Ok, Yes};
+                    conf->close();
+                    return;
+                }
             } else if (action == QLatin1String("winner")) {
                 const QList<int> card = cardNumbers(conf.get(), 1);
                 for (int i = 0; i < card.size() - 1; ++i)
@@ -361,23 +394,83 @@ private slots:
         v->close();
     }
 
-    // A row of a ranking grid says its card and the points it holds.
+    // A row of a ranking grid says its card and the points its list holds: one "ponto", more
+    // "pontos"; the fewest-points list its own score, not the leaders'.
+    void rankingRowSaysCardAndPoints_data()
+    {
+        QTest::addColumn<bool>("fewest");
+        QTest::addColumn<int>("numbers");   // of card 1 typed; -N: numbers from 1 up until the fewest is N
+        QTest::addColumn<QString>("points");
+        QTest::newRow("MAIS PONTOS, one point") << false << 1 << "1 ponto";
+        QTest::newRow("MAIS PONTOS, three points") << false << 3 << "3 pontos";
+        QTest::newRow("MENOS PONTOS, one point, its own") << true << 3 << "1 ponto";
+        QTest::newRow("MENOS PONTOS, two points, its own") << true << -2 << "2 pontos";
+    }
+
     void rankingRowSaysCardAndPoints()
     {
+        QFETCH(bool, fewest);
+        QFETCH(int, numbers);
+        QFETCH(QString, points);
         App app;
         auto v = openVerification(app);
-        const QList<int> card = cardNumbers(v.get(), 1);
-        for (int i = 0; i < 3; ++i)
-            typeNumber(v.get(), card[i]);
-        QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
-        QAccessibleInterface* g = QAccessible::queryAccessibleInterface(v->DBGrid5);
+        Verification* conf = v->verification();
+        if (numbers > 0) {
+            const QList<int> card = cardNumbers(v.get(), 1);
+            for (int i = 0; i < numbers; ++i)
+                typeNumber(v.get(), card[i]);
+            QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
+        } else {
+            // One number more scores at most one more on each card: the first time the fewest
+            // reaches N, it is N.
+            for (int n = 1; n <= 75 && conf->figures().lowestScore < -numbers; ++n)
+                typeNumber(v.get(), n);
+            QCOMPARE(conf->figures().lowestScore, -numbers);
+        }
+        // The two lists' scores differ, or a list saying the other's would go unnoticed.
+        if (fewest)
+            QVERIFY(conf->figures().highestScore != conf->figures().lowestScore);
+        QTableView* grid = fewest ? v->DBGrid1 : v->DBGrid5;
+        QAccessibleInterface* g = QAccessible::queryAccessibleInterface(grid);
         QVERIFY(g && g->tableInterface());
+        QVERIFY(grid->model()->rowCount() > 0);
         QAccessibleInterface* first = g->tableInterface()->cellAt(0, 0);
         QVERIFY(first);
-        QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Cartela 000001, 3 pontos"));
+        const QString shown = grid->model()->index(0, 0).data().toString();
+        QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Cartela %1, %2").arg(shown, points));
         // The other cells say what they show.
         QAccessibleInterface* paid = g->tableInterface()->cellAt(0, 2);
-        QCOMPARE(paid->text(QAccessible::Name), v->Qry_Conf_maior->index(0, 2).data().toString());
+        QCOMPARE(paid->text(QAccessible::Name), grid->model()->index(0, 2).data().toString());
+        app.services.dialogs.answers = {Ok, Yes};
+        v->close();
+    }
+
+    // Another chance chosen in the single-card check is told on the chance box, where the
+    // operator is, with what the card still misses on it.
+    void cardCheckChanceToldOnTheBox()
+    {
+        App app(20, 20, 10);
+        auto v = openVerification(app);
+        const QList<int> card = cardNumbers(v.get(), 1);
+        for (int n : {card[0], card[5]})
+            typeNumber(v.get(), n);
+        QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
+        bool ran = false;
+        onModal<TForm_conf>(ran, [&](TForm_conf* c) {
+            activateModal(c);
+            QCOMPARE(c->CMB_TIPO->currentIndex(), 0);
+            c->CMB_TIPO->setFocus(Qt::TabFocusReason);
+            test::HeardEvents events;
+            QTest::keyClick(c->CMB_TIPO, Qt::Key_Down);
+            QCOMPARE(c->CMB_TIPO->currentIndex(), 1);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->CMB_TIPO));
+            QVERIFY(c->LBL_TL_FALTAM->isVisible());
+            QCOMPARE(events.descriptionsOf(c->CMB_TIPO),
+                     QStringList{QStringLiteral("Cartela Nº: 000001. Pedras que faltam: ") + c->LBL_TL_FALTAM->text()});
+            QCOMPARE(events.descriptionsOf(c->numbersGrid()), QStringList());
+        });
+        v->Image20->clicked();
+        QVERIFY(ran);
         app.services.dialogs.answers = {Ok, Yes};
         v->close();
     }

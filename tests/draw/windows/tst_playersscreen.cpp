@@ -8,6 +8,7 @@
 
 #include "cardtestutil.h"
 #include "draw/playersscreen.h"
+#include "draw/windows/screenchoice.h"
 #include "draw/windows/drawwindows.h"
 #include "draw/windows/publicdisplaywindow.h"
 #include "draw/windows/resultswindow.h"
@@ -15,6 +16,7 @@
 #include "app/windows/windowregistry.h"
 #include "platform/widgets/choicebox.h"
 #include "displaysession.h"
+#include "platformscreens.h"
 #include "windowsupport.h"
 
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 using namespace orb;
@@ -180,6 +183,12 @@ private slots:
         QTest::newRow("two screens of one name: the remembered position")
             << QList<ScreenInfo>{s("eDP-1", laptop, true), s("HDMI-1", projector), s("HDMI-1", small)}
             << RememberedScreen{"HDMI-1", 3} << 2;
+        QTest::newRow("two screens of one name: the first, remembered there")
+            << QList<ScreenInfo>{s("eDP-1", laptop, true), s("HDMI-1", projector), s("HDMI-1", small)}
+            << RememberedScreen{"HDMI-1", 2} << 1;
+        QTest::newRow("two screens of one name, position elsewhere: the first of them")
+            << QList<ScreenInfo>{s("eDP-1", laptop, true), s("HDMI-1", small), s("HDMI-1", projector)}
+            << RememberedScreen{"HDMI-1", 1} << 1;
         QTest::newRow("remembered not attached: ignored")
             << QList<ScreenInfo>{s("eDP-1", laptop, true), s("HDMI-1", projector)} << RememberedScreen{"DP-3", 3} << 1;
         QTest::newRow("name gone, position taken as the fallback")
@@ -349,6 +358,102 @@ private slots:
         s.typeOnKeyboard(QString());
         QVERIFY(isCalled(tela, 4));
         QCOMPARE(s.conf->verification()->view().calledCount, QStringLiteral("2"));
+    }
+
+    // Screens the window system plugs in and pulls out: the display goes to the largest other
+    // screen, and back to the projector when that one is pulled out, not to the primary screen
+    // where Qt leaves what was on a screen gone; the choice box lists what is attached.
+    void followsTheWindowSystem()
+    {
+        App app;
+        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
+        auto* tela = s.open();
+        auto* box = find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES");
+        verifyOn(tela, screenNamed("HDMI-1"));
+        {
+            test::PluggedScreen large("DP-2", {3286, 0, 2560, 1440});
+            QTRY_COMPARE(tela->screen()->name(), QStringLiteral("DP-2"));
+            verifyOn(tela, large.screen());
+            QTRY_COMPARE(box->count(), 3);
+            large.unplug();
+            QTRY_COMPARE(box->count(), 2);
+            QTRY_COMPARE(tela->screen()->name(), QStringLiteral("HDMI-1"));
+        }
+        verifyOn(tela, screenNamed("HDMI-1"));
+        QCOMPARE(itemsOf(box), (QStringList{QStringLiteral("1: DSI-1, 1366×768"), QStringLiteral("2: HDMI-1, 1920×1080")}));
+        QCOMPARE(box->currentIndex(), 1);
+    }
+
+    // Another primary screen chosen in the desktop's settings: Qt lists it first, so the
+    // choice box numbers the screens again, its choice kept.
+    void primaryChangedByTheWindowSystem()
+    {
+        App app;
+        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
+        auto* tela = s.open();
+        auto* box = find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES");
+        test::makePrimary(screenNamed("HDMI-1"));
+        const QStringList swapped{QStringLiteral("1: HDMI-1, 1920×1080"), QStringLiteral("2: DSI-1, 1366×768")};
+        QTRY_COMPARE(itemsOf(box), swapped);
+        QCOMPARE(box->currentIndex(), 0);
+        verifyOn(tela, screenNamed("HDMI-1"));
+        test::makePrimary(screenNamed("DSI-1"));
+        QTRY_COMPARE(itemsOf(box).value(0), QStringLiteral("1: DSI-1, 1366×768"));
+        QCOMPARE(box->currentIndex(), 1);
+    }
+
+    // One change of screens comes as a burst of signals, a screen pulled out still listed
+    // while its removal is told: the screens are listed, and the display moved, once, when
+    // the burst is over.
+    void burstOfScreenChangesTakenOnce()
+    {
+        App app;
+        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
+        auto* tela = s.open();
+        auto* box = find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES");
+        QCoreApplication::processEvents();
+        int listings = 0;
+        QStringList movedTo;
+        connect(box->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [&] { ++listings; });
+        connect(tela->windowHandle(), &QWindow::screenChanged, this, [&](QScreen* to) { movedTo << to->name(); });
+        test::PluggedScreen first("DP-2", {3286, 0, 2560, 1440});
+        test::PluggedScreen second("DP-3", {5846, 0, 1920, 1200});
+        first.unplug();
+        QCOMPARE(listings, 0);
+        QCOMPARE(movedTo, QStringList());
+        QTRY_COMPARE(tela->screen()->name(), QStringLiteral("DP-3"));
+        QTest::qWait(50);
+        QCOMPARE(listings, 1);
+        QCOMPARE(movedTo, QStringList{QStringLiteral("DP-3")});
+        QCOMPARE(box->count(), 3);
+        second.unplug();
+        QTRY_COMPARE(tela->screen()->name(), QStringLiteral("HDMI-1"));
+    }
+
+    // "Tela dos jogadores" is reached with Tab like every other control of the window.
+    void choiceReachedWithTab()
+    {
+        App app;
+        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
+        s.conf->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.conf.get()));
+        auto* box = find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES");
+        QVERIFY(box->isVisible());
+        QVERIFY(test::tabTo(find(s.conf.get(), "Txt_pedra"), box));
+    }
+
+    // The verification window taken to the projector: the laptop is now the other screen,
+    // and the choice box says so.
+    void verificationMovedPicksAgain()
+    {
+        App app;
+        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
+        auto* box = find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES");
+        QCOMPARE(box->currentIndex(), 1);
+        QScreen* projector = screenNamed("HDMI-1");
+        s.conf->setScreen(projector);
+        s.conf->move(projector->geometry().topLeft() + QPoint(40, 40));
+        QTRY_COMPARE(box->currentIndex(), 0);
     }
 
     // The winner alert and the results window open over the display, on the projector, and

@@ -21,15 +21,20 @@ private slots:
         QTest::addColumn<int>("row");          // the current record after the key, from record 10
         QTest::addColumn<int>("column");       // and the field the cursor is on, from the middle one
         QTest::addColumn<QString>("focus");    // where the keyboard is then
-        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << 10 << 1 << "Fechar";
-        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 10 << 1 << "Procurar";
-        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier) << 11 << 1 << "grade";
-        QTest::newRow("Up") << int(Qt::Key_Up) << int(Qt::NoModifier) << 9 << 1 << "grade";
-        QTest::newRow("Home keeps the column") << int(Qt::Key_Home) << int(Qt::NoModifier) << 0 << 1 << "grade";
-        QTest::newRow("End keeps the column") << int(Qt::Key_End) << int(Qt::NoModifier) << 199 << 1 << "grade";
-        QTest::newRow("Ctrl+End keeps the column") << int(Qt::Key_End) << int(Qt::ControlModifier) << 199 << 1 << "grade";
-        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << int(Qt::NoModifier) << -1 << 1 << "grade";
-        QTest::newRow("Right stays on the record") << int(Qt::Key_Right) << int(Qt::NoModifier) << 10 << 2 << "grade";
+        QTest::addColumn<bool>("middleHidden"); // the cursor's field is not shown
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << 10 << 1 << "Fechar" << false;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 10 << 1 << "Procurar" << false;
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier) << 11 << 1 << "grade" << false;
+        QTest::newRow("Up") << int(Qt::Key_Up) << int(Qt::NoModifier) << 9 << 1 << "grade" << false;
+        QTest::newRow("Home keeps the column") << int(Qt::Key_Home) << int(Qt::NoModifier) << 0 << 1 << "grade" << false;
+        QTest::newRow("End keeps the column") << int(Qt::Key_End) << int(Qt::NoModifier) << 199 << 1 << "grade" << false;
+        QTest::newRow("Ctrl+End keeps the column") << int(Qt::Key_End) << int(Qt::ControlModifier) << 199 << 1 << "grade" << false;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << int(Qt::NoModifier) << -1 << 1 << "grade" << false;
+        QTest::newRow("Right stays on the record") << int(Qt::Key_Right) << int(Qt::NoModifier) << 10 << 2 << "grade" << false;
+        // A field hidden (a code the list needs but does not show) is never kept: the cursor
+        // lands on a field that is shown, as Qt's own Home and End put it.
+        QTest::newRow("Home from a hidden field") << int(Qt::Key_Home) << int(Qt::NoModifier) << 0 << 0 << "grade" << true;
+        QTest::newRow("End from a hidden field") << int(Qt::Key_End) << int(Qt::NoModifier) << 199 << 2 << "grade" << true;
     }
 
     void keys()
@@ -39,6 +44,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(QString, focus);
+        QFETCH(bool, middleHidden);
         QWidget window;
         auto* search = new QLineEdit(&window);
         search->setObjectName(QStringLiteral("Procurar"));
@@ -56,6 +62,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         grid->setFocus();
         grid->setCurrentIndex(model.index(10, 1));
+        if (middleHidden)
+            grid->hideColumn(1);
         QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         if (row >= 0)
