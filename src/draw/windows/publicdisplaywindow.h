@@ -28,6 +28,8 @@ class ImageButton;
 
 namespace orb::draw {
 
+class BoardGrid;
+
 class TForm_telacheia : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
@@ -46,6 +48,7 @@ public:
     void followScreens(const QList<QScreen*>& attached);
 
     QFrame* Panel_tela;
+    BoardGrid* Board;
     std::array<QLabel*, 76> Img{};
     std::array<QLabel*, 76> N{};        // N_1 .. N_75
     QLabel* Label1;                     // "Pedra Chamada:"
