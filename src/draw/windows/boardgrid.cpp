@@ -23,19 +23,16 @@ BoardGrid* gridOf(const QWidget* number)
     return number->parentWidget() ? qobject_cast<BoardGrid*>(number->parentWidget()->parentWidget()) : nullptr;
 }
 
-class BoardCellAccessible : public QAccessibleWidget, public QAccessibleTableCellInterface {
+// The board and its cells offer no table interface on purpose: given one, a screen reader reads
+// a whole row of the board (fifteen numbers) at each move up or down, as it reads a record of a
+// list; a cell alone already says where it is ("Pedra 17").
+class BoardCellAccessible : public QAccessibleWidget {
 public:
     explicit BoardCellAccessible(QLabel* number) : QAccessibleWidget(number, QAccessible::Cell) {}
 
     int n() const { return widget()->property(CellProperty).toInt(); }
     BoardGrid* grid() const { return gridOf(widget()); }
 
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TableCellInterface)
-            return static_cast<QAccessibleTableCellInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
     QAccessibleInterface* parent() const override
     {
         return grid() ? QAccessible::queryAccessibleInterface(grid()) : QAccessibleWidget::parent();
@@ -62,30 +59,14 @@ public:
         const QWidget* ball = widget()->parentWidget();
         return QRect(ball->mapToGlobal(QPoint(0, 0)), ball->size());
     }
-
-    // QAccessibleTableCellInterface
-    bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return grid() ? (n() - 1) % grid()->columns() : 0; }
-    int rowIndex() const override { return grid() ? (n() - 1) / grid()->columns() : 0; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override { return parent(); }
 };
 
-class BoardGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+class BoardGridAccessible : public QAccessibleWidget {
 public:
     explicit BoardGridAccessible(BoardGrid* g) : QAccessibleWidget(g, QAccessible::Table) {}
 
     BoardGrid* grid() const { return static_cast<BoardGrid*>(widget()); }
 
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TableInterface)
-            return static_cast<QAccessibleTableInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
     int childCount() const override { return 75; }
     QAccessibleInterface* child(int index) const override
     {
@@ -104,32 +85,6 @@ public:
                 return c;
         return nullptr;
     }
-
-    // QAccessibleTableInterface: a board of cells, none of them selected.
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
-    QAccessibleInterface* cellAt(int row, int column) const override
-    {
-        const int n = row * grid()->columns() + column + 1;
-        return row >= 0 && column >= 0 && column < grid()->columns() && n <= 75 ? child(n - 1) : nullptr;
-    }
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
-    QString columnDescription(int) const override { return {}; }
-    QString rowDescription(int) const override { return {}; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
-    int columnCount() const override { return grid()->columns(); }
-    int rowCount() const override { return grid()->rows(); }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 };
 
 QAccessibleInterface* boardAccessible(const QString&, QObject* o)

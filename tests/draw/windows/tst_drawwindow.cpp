@@ -163,7 +163,7 @@ private slots:
         test::HeardEvents recorder;
         QTest::keyClick(w->ListBox1, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w->Board);
-        QCOMPARE(QAccessible::queryAccessibleInterface(w->Board)->tableInterface()->columnCount(), 25);
+        QCOMPARE(w->Board->columns(), 25);
         // From 1, down the rows and along to the third ball.
         for (int i = 0; i < (third - 1) / 25; ++i)
             QTest::keyClick(w->Board, Qt::Key_Down);

@@ -256,8 +256,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->Txt_pedra);
     }
 
-    // A screen reader sees a table of 5 rows of 15 cells, each cell in the board's words and
-    // only the one under the cursor focused.
+    // A screen reader sees a table of 75 cells, each in the board's words and only the one
+    // under the cursor focused. It offers no table interface: with one, a screen reader reads
+    // the fifteen numbers of a row at each move up or down.
     void boardAsATable()
     {
         App app;
@@ -271,22 +272,20 @@ private slots:
         w->Board->setCurrent(12);
         QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w->Board);
         QCOMPARE(board->role(), QAccessible::Table);
+        QCOMPARE(board->text(QAccessible::Name), QStringLiteral("Quadro de pedras"));
         QCOMPARE(board->childCount(), 75);
-        QAccessibleTableInterface* table = board->tableInterface();
-        QVERIFY(table);
-        QCOMPARE(table->rowCount(), 5);
-        QCOMPARE(table->columnCount(), 15);
-        QAccessibleInterface* seven = table->cellAt(0, 6);
+        QVERIFY(!board->tableInterface());
+        QAccessibleInterface* seven = board->child(6);
         QCOMPARE(seven->text(QAccessible::Name), QStringLiteral("Pedra 07, sorteada"));
         QCOMPARE(seven->role(), QAccessible::Cell);
         QCOMPARE(seven->parent()->object(), w->Board);
         QCOMPARE(board->indexOfChild(seven), 6);
         QVERIFY(!seven->state().focused);
+        QVERIFY(!seven->tableCellInterface());
         QAccessibleInterface* twelve = board->child(11);
         QCOMPARE(twelve->text(QAccessible::Name), QStringLiteral("Pedra 12, sorteada por último"));
         QVERIFY(twelve->state().focused);
-        QCOMPARE(twelve->tableCellInterface()->columnIndex(), 11);
-        QCOMPARE(table->cellAt(4, 14)->text(QAccessible::Name), QStringLiteral("Pedra 75"));
+        QCOMPARE(board->child(74)->text(QAccessible::Name), QStringLiteral("Pedra 75"));
         QCOMPARE(board->childAt(twelve->rect().center().x(), twelve->rect().center().y()), twelve);
     }
 
