@@ -1,6 +1,5 @@
 #include "draw/windows/publicdisplaywindow.h"
 #include "app/windows/art.h"
-#include "draw/windows/boardgrid.h"
 #include "draw/windows/boardpaint.h"
 #include "app/programfolder.h"
 #include "app/tdm.h"
@@ -128,13 +127,15 @@ void TForm_telacheia::buildUi()
     Panel_tela->setObjectName(QStringLiteral("Panel_tela"));
     Panel_tela->setFixedSize(BoardDesignSize);
 
-    // The board of the verification, ten to a row; it spans the panel from its corner, so each
-    // ball keeps the panel's coordinates.
-    Board = new BoardGrid(Panel_tela, 10, QStringLiteral("Quadro de pedras"));
     for (int n = 1; n <= 75; ++n) {
-        Img[size_t(n)] = Board->ball(n);
-        Img[size_t(n)]->setObjectName(QStringLiteral("Image%1").arg(n));
-        N[size_t(n)] = Board->number(n);
+        auto* img = new QLabel(Panel_tela);
+        img->setObjectName(QStringLiteral("Image%1").arg(n));
+        auto* lbl = new QLabel(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), img);
+        lbl->setObjectName(QStringLiteral("N_%1").arg(n));
+        lbl->setAlignment(Qt::AlignCenter);
+        showBoardCell(lbl, n, BoardColour::Grey);
+        Img[size_t(n)] = img;
+        N[size_t(n)] = lbl;
     }
 
     // Captions carry their size in their style sheets; "%1" is the size in pixels at the
@@ -298,9 +299,11 @@ void TForm_telacheia::applyLayout(const DisplayLayout& l, bool sponsors)
         const QFont number = boldArial(l.boardFont(34));
         for (int n = 1; n <= 75; ++n) {
             const QRect at = l.onBoard({10 + (n - 1) % 10 * Step, 10 + (n - 1) / 10 * Step, Ball, Ball});
-            Board->placeBall(n, {at.x(), at.y(), ball, ball});
+            Img[size_t(n)]->setGeometry(at.x(), at.y(), ball, ball);
+            Img[size_t(n)]->setPixmap(pm);
+            N[size_t(n)]->setGeometry(0, 0, ball, ball);
+            N[size_t(n)]->setFont(number);
         }
-        Board->setPictures(pm, number);
         const int ampliaBall = l.onBoard({105, 8, EnlargedBall, EnlargedBall}).width();
         Image_bola_amplia->setPixmap(
             boardBallPixmap(ampliaBall, QColor(255, 255, 255), QColor(170, 150, 40), QColor(255, 255, 255).darker(150)));
@@ -399,7 +402,8 @@ void TForm_telacheia::syncBoard()
         return;
     const VerificationView& v = m_conf->view();
     m_display.verificationChanged(*m_conf);
-    Board->showBoard(v.board);
+    for (int n = 1; n <= 75; ++n)
+        showBoardCell(N[size_t(n)], n, v.board[size_t(n)]);
     const bool running = v.startCaption == QLatin1String("ZERAR");
     btn_iniciar->setText(running ? QStringLiteral("&Zerar") : QStringLiteral("&Iniciar"));
     btn_iniciar->setAccessibleName(running ? QStringLiteral("Zerar") : QStringLiteral("Iniciar"));

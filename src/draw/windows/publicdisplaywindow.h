@@ -28,8 +28,6 @@ class ImageButton;
 
 namespace orb::draw {
 
-class BoardGrid;
-
 class TForm_telacheia : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
@@ -48,7 +46,6 @@ public:
     void followScreens(const QList<QScreen*>& attached);
 
     QFrame* Panel_tela;
-    BoardGrid* Board;
     std::array<QLabel*, 76> Img{};
     std::array<QLabel*, 76> N{};        // N_1 .. N_75
     QLabel* Label1;                     // "Pedra Chamada:"

@@ -18,10 +18,6 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        // A tool tip is what the mouse shows ("Clique para sortear uma pedra"); Qt would also
-        // give it as the description, heard after the name from the keyboard.
-        if (t == QAccessible::Description)
-            return widget()->accessibleDescription();
         QString s = QAccessibleWidget::text(t);
         if (t != QAccessible::Name)
             return s;

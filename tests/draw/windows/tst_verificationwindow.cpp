@@ -243,9 +243,13 @@ private slots:
         typeNumber(w.get(), QStringLiteral("7"));
         typeNumber(w.get(), QStringLiteral("12"));
 
+        // A result's notification may have taken the activation meanwhile.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->Txt_pedra->setFocus();
         test::HeardEvents recorder;
         QTest::keyClick(w->Txt_pedra, Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), w->Board);
+        QCOMPARE(w->focusWidget(), w->Board);
         for (int combined : keys) {
             const QKeyCombination k = QKeyCombination::fromCombined(combined);
             QTest::keyClick(w->Board, k.key(), k.keyboardModifiers());
@@ -253,7 +257,7 @@ private slots:
         QTRY_COMPARE(lastFocusHeard(recorder), heard);
         // Tab leaves the board at once.
         QTest::keyClick(w->Board, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w->Txt_pedra);
+        QCOMPARE(w->focusWidget(), w->Txt_pedra);
     }
 
     // A screen reader sees a table of 75 cells, each in the board's words and only the one
@@ -306,6 +310,8 @@ private slots:
         auto said = [m](int row) { return m->index(row, 0).data(Qt::AccessibleTextRole).toString(); };
         QVERIFY2(said(0).contains(QRegularExpression(QStringLiteral("^Cartela \\d{6}, \\d+ pontos?$"))), qPrintable(said(0)));
 
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
         test::HeardEvents recorder;
         w->DBGrid5->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(lastFocusHeard(recorder), said(0));
