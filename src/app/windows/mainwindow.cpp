@@ -9,6 +9,7 @@
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/menubutton.h"
 #include "platform/widgets/spoken.h"
+#include "platform/widgets/windowrole.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -72,6 +73,8 @@ TForm1::TForm1(Tdm* tdm, QWidget* parent, MainWindowOptions options)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
     answerWith<MainWindowAccessible>(this, mainWindowAccessible);
+    // Every window opened from here is heard by its title and focus, not read whole.
+    widgets::hearWorkWindowsAsWindows();
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(1015, 688);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -242,6 +245,9 @@ void TForm1::buildUi()
 
     RxPopupMenu3 = new QMenu(this);
     RxPopupMenu3->setObjectName(QStringLiteral("RxPopupMenu3"));
+    // A screen reader names the menu it enters by the label of the bar that opened it.
+    RxPopupMenu1->setAccessibleName(LBL_MANUT->text());
+    RxPopupMenu3->setAccessibleName(LBL_AJUDA->text());
     connect(addItem(RxPopupMenu3, "Comousar1", QStringLiteral("Manual de Ajuda")), &QAction::triggered, this, &TForm1::Comousar1Click);
     connect(addItem(RxPopupMenu3, "BaixarVideoAulas1", QStringLiteral("Ajuda com Video Aulas")), &QAction::triggered, this, &TForm1::BaixarVideoAulas1Click);
     connect(addItem(RxPopupMenu3, "Sobre1", QStringLiteral("Sobre")), &QAction::triggered, this, &TForm1::Sobre1Click);
@@ -648,10 +654,20 @@ void TForm1::tab_entregaAfterDelete()
     // A delete is applied and committed by remove() itself: no change waits in a cache.
 }
 
+bool TForm1::isBackground(const QWidget* hit) const
+{
+    for (const QWidget* w = hit; w && w != this; w = w->parentWidget())
+        if (qobject_cast<const ImageButton*>(w) || w->focusPolicy() != Qt::NoFocus)
+            return false;
+    return true;
+}
+
 void TForm1::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) {
-        // The borderless window is dragged by its own background.
+    if (e->button() == Qt::LeftButton && isBackground(childAt(e->position().toPoint()))) {
+        // The borderless window is dragged by its own background. A system move holds the
+        // mouse and the keyboard until it ends, so a press on a launcher (even a disabled one,
+        // whose press comes here) must stay a press.
         if (windowHandle() && windowHandle()->startSystemMove())
             return;
         m_dragging = true;

@@ -117,6 +117,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    // Whether a press on `hit` (nullptr: the window itself) is a press on the window's bare
+    // background, the one place that drags it.
+    bool isBackground(const QWidget* hit) const;
     void buildUi();
     void buildModuleVariant();
     void connectModuleFolder();

@@ -3,6 +3,8 @@
 #include "app/programfolder.h"
 #include "app/tdm.h"
 #include "app/windows/art.h"
+#include "draw/windows/boardgrid.h"
+#include "draw/windows/boardpaint.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/builders.h"
@@ -210,13 +212,25 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 
+// The board of the draw: a listed ball was called; the last listed, the one that landed last,
+// was called last. A ball still falling is not on the list yet, so not on the board either.
+std::array<BoardColour, 76> boardOf(const QStringList& drawnBalls)
+{
+    std::array<BoardColour, 76> board{};
+    for (const QString& item : drawnBalls)
+        if (const int n = item.trimmed().toInt(); n >= 1 && n <= 75)
+            board[size_t(n)] = &item == &drawnBalls.last() ? BoardColour::Yellow : BoardColour::Lime;
+    return board;
+}
+
 } // namespace
 
 TForm_sorteio::TForm_sorteio(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_sorteio"));
     setWindowTitle(QStringLiteral("Orbalume [ SORTEIO ]"));
-    setFixedSize(820, 590);
+    // The board of the numbers runs along the bottom, under the design of the draw.
+    setFixedSize(820, 694);
     app::BingoState* bingo = app::bingo();
     m_draw = std::make_unique<BallDraw>(*bingo, app::programFolder());
     m_spin = std::make_unique<LuckySpin>(*bingo, *app::dm()->Database1);
@@ -368,6 +382,17 @@ void TForm_sorteio::buildUi()
     Image3->setFocusPolicy(Qt::TabFocus);
     Panel_ampliar_sort->hide();
 
+    // Which numbers came out, asked from the keyboard as in the verification; read-only here.
+    Board = new BoardGrid(this, 25, QStringLiteral("Quadro de pedras"));
+    Board->move(10, 594);
+    {
+        QFont number(QStringLiteral("Arial"));
+        number.setBold(true);
+        number.setPixelSize(14);
+        Board->arrange(30, 32, boardBallPixmap(30, QColor(90, 90, 110), QColor(10, 10, 25), QColor(60, 60, 80)), number);
+    }
+    Panel_ampliar_sort->raise();
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer3 = new QTimer(this);
@@ -386,6 +411,7 @@ void TForm_sorteio::buildUi()
     setTabOrder(BitBtn23, Image2);
     setTabOrder(Image2, Check_pagas);
     setTabOrder(Check_pagas, ListBox1);
+    setTabOrder(ListBox1, Board);
 
     connect(Lbl_liga, &ImageButton::clicked, this, &TForm_sorteio::Lbl_ligaClick);
     connect(Lbl_liga, &ImageButton::mouseMoved, this, &TForm_sorteio::Lbl_ligaMouseMove);
@@ -427,6 +453,7 @@ void TForm_sorteio::sync()
         if (v.selected >= 0)
             ListBox1->scrollToItem(ListBox1->item(v.selected));
     }
+    Board->showBoard(boardOf(v.drawnBalls));
     Label106->setText(v.drawnCount);
     Lbl_pedra->setText(v.ball);
     Lbl_pedra->setVisible(v.ballVisible);

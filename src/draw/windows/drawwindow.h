@@ -22,6 +22,7 @@ class ImageButton;
 
 namespace orb::draw {
 
+class BoardGrid;
 class TForm_conferencia;
 
 class TForm_sorteio : public QDialog, public VerificationListener {
@@ -76,6 +77,7 @@ public:
     widgets::ImageButton* Image3;
     QTimer* Timer3;
     QLabel* LBL_MODELOBINGO;
+    BoardGrid* Board;
 
     // What the window's controls, timers and keys call, each named for its control and event.
     void Lbl_ligaClick();

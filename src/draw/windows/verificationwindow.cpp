@@ -1,4 +1,5 @@
 #include "draw/windows/verificationwindow.h"
+#include "draw/windows/boardgrid.h"
 #include "draw/windows/boardpaint.h"
 #include "app/bingostate.h"
 #include "app/programfolder.h"
@@ -256,26 +257,18 @@ void TForm_conferencia::buildUi()
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
 
-    const QPixmap ball = boardBallPixmap(46, QColor(90, 90, 110), QColor(10, 10, 25), QColor(60, 60, 80));
-    QFont number(QStringLiteral("Arial"));
-    number.setPointSize(24);
-    number.setBold(true);
-    for (int n = 1; n <= 75; ++n) {
-        const int row = (n - 1) / 15;
-        const int col = (n - 1) % 15;
-        auto* img = new QLabel(this);
-        img->setObjectName(n == 1 ? QStringLiteral("Img1") : QStringLiteral("img%1").arg(n));
-        img->setPixmap(ball);
-        img->setGeometry(8 + col * 47, 8 + row * 47, 46, 46);
-        auto* lbl = new QLabel(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), img);
-        lbl->setObjectName(QStringLiteral("N_%1").arg(n));
-        lbl->setAlignment(Qt::AlignCenter);
-        lbl->setGeometry(0, 0, 46, 46);
+    Board = new BoardGrid(this, 15, QStringLiteral("Quadro de pedras"));
+    Board->move(8, 8);
+    {
+        QFont number(QStringLiteral("Arial"));
+        number.setBold(true);
         number.setPixelSize(24);
-        lbl->setFont(number);
-        showBoardCell(lbl, n, BoardColour::Grey);
-        Img[size_t(n)] = img;
-        Lbl_pedras[size_t(n)] = lbl;
+        Board->arrange(46, 47, boardBallPixmap(46, QColor(90, 90, 110), QColor(10, 10, 25), QColor(60, 60, 80)), number);
+    }
+    for (int n = 1; n <= 75; ++n) {
+        Img[size_t(n)] = Board->ball(n);
+        Img[size_t(n)]->setObjectName(n == 1 ? QStringLiteral("Img1") : QStringLiteral("img%1").arg(n));
+        Lbl_pedras[size_t(n)] = Board->number(n);
     }
 
     // ---- options ----
@@ -465,6 +458,8 @@ void TForm_conferencia::buildUi()
 
     for (QWidget* w : std::initializer_list<QWidget*>{BitBtn14, BitBtn9, bitbtn15})
         w->setAccessibleName(static_cast<QPushButton*>(w)->text());
+    // The board comes just before the number box: Shift+Tab from "Pedra" asks it.
+    setTabOrder(Board, Txt_pedra);
     setTabOrder(Txt_pedra, BitBtn14);
     setTabOrder(BitBtn14, BitBtn9);
     setTabOrder(BitBtn9, bitbtn15);
@@ -604,8 +599,7 @@ void TForm_conferencia::sync()
     } else {
         Panel_apoio_menospontos->hide();
     }
-    for (int n = 1; n <= 75; ++n)
-        showBoardCell(Lbl_pedras[size_t(n)], n, v.board[size_t(n)]);
+    Board->showBoard(v.board);
     if (ListBox2->count() != v.calledNumbers.size() || (ListBox2->count() && ListBox2->item(ListBox2->count() - 1)->text() != v.calledNumbers.last())) {
         ListBox2->clear();
         ListBox2->addItems(v.calledNumbers);

@@ -33,6 +33,8 @@ class ImageButton;
 
 namespace orb::draw {
 
+class BoardGrid;
+
 // A ranking list of the verification (most or fewest points) as a grid. The scores come from
 // the verification; the buyer's data of a row is read when the row is shown.
 class RankingModel : public QAbstractTableModel {
@@ -64,6 +66,7 @@ public:
     Verification* verification() const { return m_conf.get(); }
 
     // The board: Img1, img2 .. img75 with their labels N_1 .. N_75, indexed by number.
+    BoardGrid* Board;
     std::array<QLabel*, 76> Img{};
     std::array<QLabel*, 76> Lbl_pedras{};
     QLineEdit* Txt_pedra;

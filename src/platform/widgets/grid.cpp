@@ -1,6 +1,9 @@
 #include "platform/widgets/grid.h"
 
+#include <QAccessible>
+#include <QFocusEvent>
 #include <QTableView>
+#include <QTimer>
 
 namespace orb::widgets {
 
@@ -12,6 +15,29 @@ namespace {
 class RecordGrid : public QTableView {
 public:
     using QTableView::QTableView;
+
+    void setModel(QAbstractItemModel* model) override
+    {
+        disconnect(m_beforeReset);
+        disconnect(m_afterReset);
+        QTableView::setModel(model);
+        if (!model)
+            return;
+        // A list read again (a new ball scored) keeps the operator's place in it: the record
+        // on the same row, not no record at all, which a screen reader would hear as the bare
+        // table.
+        m_beforeReset = connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            m_keptRow = currentIndex().row();
+            m_keptColumn = currentIndex().column();
+        });
+        m_afterReset = connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            if (m_keptRow < 0 || !this->model()->rowCount())
+                return;
+            const QModelIndex at = this->model()->index(std::min(m_keptRow, this->model()->rowCount() - 1),
+                                                        std::max(0, m_keptColumn), rootIndex());
+            selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        });
+    }
 
     // Qt tells a screen reader that the new current record has the focus even when the grid
     // has not (a record the program chose while the operator is on a button): only the grid
@@ -25,6 +51,20 @@ public:
     }
 
 protected:
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QTableView::focusInEvent(e);
+        // Reached with the keyboard, the grid is on a record at once: the first one when none
+        // was chosen yet.
+        if (!currentIndex().isValid() && model() && model()->rowCount() && e->reason() != Qt::MouseFocusReason)
+            selectionModel()->setCurrentIndex(model()->index(0, 0, rootIndex()),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // Qt tells a screen reader that the grid has the focus after this handler, and the
+        // grid alone is heard as "table with 1 row 7 columns". The record it is on is told
+        // after that, so the operator hears which card the grid is on.
+        QTimer::singleShot(0, this, [this] { tellCurrent(); });
+    }
+
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
         if (action != MoveHome && action != MoveEnd)
@@ -36,6 +76,26 @@ protected:
             return record;
         return model()->index(record.row(), here.column(), rootIndex());
     }
+
+private:
+    void tellCurrent()
+    {
+        if (!hasFocus() || !currentIndex().isValid() || !QAccessible::isActive())
+            return;
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+        QAccessibleInterface* cell = table && table->tableInterface()
+                                         ? table->tableInterface()->cellAt(currentIndex().row(), currentIndex().column())
+                                         : nullptr;
+        if (!cell)
+            return;
+        QAccessibleEvent e(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&e);
+    }
+
+    QMetaObject::Connection m_beforeReset;
+    QMetaObject::Connection m_afterReset;
+    int m_keptRow = -1;
+    int m_keptColumn = 0;
 };
 
 } // namespace

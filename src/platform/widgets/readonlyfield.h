@@ -1,9 +1,9 @@
 #pragma once
 // A one-line field the operator reads but never types into (a folder chosen with a button, a
 // count): it looks read-only and tells assistive tools so. Qt's own line edit, even read-only,
-// reports itself editable. Its value is heard after its caption, "Saldo Atual: 100", as value
-// labels are, and follows every new value: a screen reader on Linux reads no text of a field
-// that is not a text box, only its name.
+// reports itself editable. It is named by its caption and offers its value as the text a
+// screen reader reads after the name, so the caption is heard once and the value is always
+// the one on screen.
 #include <QLineEdit>
 
 namespace orb::widgets {
@@ -17,7 +17,7 @@ public:
     void setCaption(const QString& caption);
     QString caption() const { return m_caption; }
     // "<caption>: <value>", the caption alone while it shows nothing, and the value alone
-    // when no caption was given.
+    // when no caption was given: the words a result about the field tells.
     QString spokenValue() const;
 
 private:

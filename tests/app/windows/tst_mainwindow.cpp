@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QtTest>
@@ -62,6 +63,73 @@ private slots:
         QVERIFY(listed);
         QCOMPARE(listed->role(), QAccessible::Window);
         QCOMPARE(listed->text(QAccessible::Name), app.form.windowTitle());
+    }
+
+    // The program's windows are heard as windows, named by their titles: a screen reader
+    // announces a window by its title and focus when it becomes active again, while a dialog
+    // is read whole. Qt's own dialogs (message boxes) stay dialogs.
+    void workWindowsHeardAsWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("bingo record") << QStringLiteral("TForm_cadastro");
+        QTest::newRow("about") << QStringLiteral("Tform_sobre");
+    }
+    void workWindowsHeardAsWindows()
+    {
+        QFETCH(QString, window);
+        App app;
+        std::unique_ptr<QWidget> w(createWindow(window, &app.form));
+        QVERIFY(w);
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w.get());
+        QCOMPARE(i->role(), QAccessible::Window);
+        QCOMPARE(i->text(QAccessible::Name), w->windowTitle());
+        QDialog qts(&app.form);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&qts)->role(), QAccessible::Dialog);
+    }
+
+    // The borderless window is dragged by its bare background only. A press on a launcher,
+    // enabled or not, or on the close picture is theirs: with a window manager a drag started
+    // there would hold the mouse and the keyboard.
+    void draggedOnlyByItsBackground_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<bool>("drags");
+        QTest::newRow("background") << QString() << true;
+        QTest::newRow("launcher") << QStringLiteral("img_gerar") << false;
+        QTest::newRow("disabled launcher") << QStringLiteral("img_confe") << false;
+        QTest::newRow("menu label") << QStringLiteral("LBL_AJUDA") << false;
+        QTest::newRow("close picture") << QStringLiteral("IMG_FECHAR") << false;
+    }
+    void draggedOnlyByItsBackground()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(bool, drags);
+        App app;
+        app.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app.form));
+        app.form.img_confe->setEnabled(false);
+        QWidget* target = pressed.isEmpty() ? &app.form : app.form.findChild<QWidget*>(pressed);
+        QVERIFY(target);
+        // A point of the target that nothing else covers; for the bare background, a corner.
+        const QPoint at = pressed.isEmpty() ? QPoint(4, app.form.height() - 4) : target->rect().center();
+        const QPoint before = app.form.pos();
+        const QPoint global = target->mapToGlobal(at);
+        // Delivered as the window system delivers it: to the widget under the pointer, passed
+        // up to the window when that widget leaves it.
+        QWidget* under = app.form.childAt(app.form.mapFromGlobal(global));
+        QCOMPARE(under, pressed.isEmpty() ? nullptr : target);
+        if (!under)
+            under = &app.form;
+        QMouseEvent press(QEvent::MouseButtonPress, under->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(under, &press);
+        QMouseEvent move(QEvent::MouseMove, app.form.mapFromGlobal(QPointF(global + QPoint(40, 30))),
+                         QPointF(global + QPoint(40, 30)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&app.form, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, app.form.mapFromGlobal(QPointF(global + QPoint(40, 30))),
+                            QPointF(global + QPoint(40, 30)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&app.form, &release);
+        QCOMPARE(app.form.pos() != before, drags);
     }
 
     void activatesModel_data()

@@ -423,8 +423,8 @@ private slots:
         QTest::newRow("button named with its caption") << "caption and more" << "";
         QTest::newRow("caption with accents, mark and colon") << "caption accents" << "";
         QTest::newRow("check box named without its caption") << "check caption left out" << "does not speak its caption";
-        QTest::newRow("read-only field named without its value") << "field named" << "its value is not heard";
-        QTest::newRow("read-only field speaking caption and value") << "field captioned" << "";
+        QTest::newRow("read-only field named, its value read as its text") << "field named" << "";
+        QTest::newRow("read-only field captioned, its value read as its text") << "field captioned" << "";
         QTest::newRow("read-only field showing nothing") << "field empty" << "";
         QTest::newRow("Qt's read-only line edit, its text read") << "field qt" << "";
         QTest::newRow("progress bar with no name") << "bar unnamed" << "does not say what it counts";
@@ -559,8 +559,10 @@ private slots:
         QCOMPARE(test::spokenName(l), caption);
     }
 
-    // A read-only field is heard as "<caption>: <value>" and follows every new value, with a
-    // change of name a screen reader is told of; its Value is the value.
+    // A read-only field is named by its caption and offers its value as the text a screen
+    // reader reads after the name: the caption is heard once and the value always as shown. A
+    // new value is told as a change of that text, and the moves of its cursor come from an
+    // object that has text (Qt's bridge refuses them otherwise); its Value is the value.
     void readOnlyFieldsFollowTheirValue_data()
     {
         QTest::addColumn<QString>("window");
@@ -580,14 +582,27 @@ private slots:
         std::unique_ptr<QWidget> owner, w;
         auto* f = shownControl<QLineEdit>(app, window, field, owner, w);
         QVERIFY(f);
-        QCOMPARE(test::spokenName(f), f->text().isEmpty() ? caption : caption + QStringLiteral(": ") + f->text());
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(f);
+        QAccessibleTextInterface* text = i->textInterface();
+        QVERIFY(text);
+        QCOMPARE(test::spokenName(f), caption);
+        QCOMPARE(text->text(0, text->characterCount()), f->text());
         test::HeardEvents heard;
         f->setText(QStringLiteral("100"));
-        QCOMPARE(test::spokenName(f), caption + QStringLiteral(": 100"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(f)->text(QAccessible::Value), QStringLiteral("100"));
+        QCOMPARE(test::spokenName(f), caption);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("100"));
+        // The line a screen reader reads, asked at the cursor (after the last digit), is the value.
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(f->cursorPosition(), QAccessible::LineBoundary, &start, &end), QStringLiteral("100"));
+        QCOMPARE(i->text(QAccessible::Value), QStringLiteral("100"));
         bool told = false;
-        for (const test::HeardEvents::Heard& h : heard.all())
-            told = told || (h.object == f && h.type == QAccessible::NameChanged && h.name == caption + QStringLiteral(": 100"));
+        for (const test::HeardEvents::Heard& h : heard.all()) {
+            if (h.object != f)
+                continue;
+            told = told || h.type == QAccessible::TextUpdated || h.type == QAccessible::TextInserted;
+            if (h.type == QAccessible::TextCaretMoved)
+                QVERIFY(QAccessible::queryAccessibleInterface(f)->textInterface());
+        }
         QVERIFY(told);
         f->clear();
         QCOMPARE(test::spokenName(f), caption);

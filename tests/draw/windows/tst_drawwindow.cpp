@@ -4,12 +4,15 @@
 
 #include "drawapp.h"
 #include "app/windows/windowregistry.h"
+#include "draw/windows/boardgrid.h"
 #include "draw/windows/drawwindow.h"
 #include "draw/windows/drawwindows.h"
 #include "draw/windows/verificationwindow.h"
+#include "heardevents.h"
 #include "platform/widgets/imagebutton.h"
 #include "windowsupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -119,6 +122,61 @@ private slots:
         QVERIFY(w->CheckBox1->isEnabled());
         w->close();
         QVERIFY(!w->isVisible());
+    }
+
+    // The draw has the verification's board, read-only: one Tab stop after the list of drawn
+    // balls, each landed ball called, the last landed the last called; a ball still falling
+    // is not on it yet. The arrows walk it and each move is told.
+    void boardOfTheDraw()
+    {
+        App app;
+        auto w = openDraw(app);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto ball = [&](int row) { return w->ListBox1->item(row)->text().trimmed().toInt(); };
+        auto said = [&](int n) { return w->Board->number(n)->accessibleName(); };
+        auto words = [](int n, const char* state) {
+            return QStringLiteral("Pedra %1%2").arg(n, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(state));
+        };
+        drawBall(w.get());
+        drawBall(w.get());
+        const int first = ball(0), second = ball(1);
+        QCOMPARE(said(first), words(first, ", sorteada"));
+        QCOMPARE(said(second), words(second, ", sorteada por último"));
+        QCOMPARE(w->Board->number(second)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        // Picked, still falling: not told before it lands.
+        QTest::keyClick(w->Lbl_liga, Qt::Key_Return);
+        w->Timer1Timer();
+        w->Timer1Timer();
+        QCOMPARE(said(second), words(second, ", sorteada por último"));
+        int called = 0;
+        for (int n = 1; n <= 75; ++n)
+            called += said(n).contains(QStringLiteral("sorteada"));
+        QCOMPARE(called, 2);
+        for (int i = 0; i < 4 && w->Timer1->isActive(); ++i)
+            w->Timer1Timer();
+        const int third = ball(2);
+        QCOMPARE(said(third), words(third, ", sorteada por último"));
+        QCOMPARE(said(second), words(second, ", sorteada"));
+
+        w->ListBox1->setFocus();
+        test::HeardEvents recorder;
+        QTest::keyClick(w->ListBox1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->Board);
+        QCOMPARE(w->Board->columns(), 25);
+        // From 1, down the rows and along to the third ball.
+        for (int i = 0; i < (third - 1) / 25; ++i)
+            QTest::keyClick(w->Board, Qt::Key_Down);
+        for (int i = 0; i < (third - 1) % 25; ++i)
+            QTest::keyClick(w->Board, Qt::Key_Right);
+        QTRY_COMPARE(w->Board->current(), third);
+        QTRY_VERIFY(!recorder.all().isEmpty() && recorder.all().last().type == QAccessible::Focus);
+        QCOMPARE(recorder.all().last().name, words(third, ", sorteada por último"));
+        QTest::keyClick(w->Board, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), w->ListBox1);
+        app.services.dialogs.answers = {Yes};
+        w->B_exc_sorteio->click();
+        QCOMPARE(said(third), words(third, ""));
     }
 
     void enlargement()

@@ -5,17 +5,21 @@
 #include "app/windows/windowregistry.h"
 #include "draw/verification.h"
 #include "draw/windows/drawwindows.h"
+#include "draw/windows/boardgrid.h"
 #include "draw/windows/recordedroundswindow.h"
 #include "draw/windows/verificationwindow.h"
+#include "heardevents.h"
 #include "platform/storage/database.h"
 #include "windowsupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -44,6 +48,15 @@ void typeNumber(QWidget* w, const QString& digits, int key = Qt::Key_Return)
     edit->setFocus();
     QTest::keyClicks(edit, digits);
     QTest::keyClick(edit, Qt::Key(key));
+}
+
+// The words of the last object told focused, as a screen reader would say them.
+QString lastFocusHeard(const test::HeardEvents& heard)
+{
+    for (auto it = heard.all().crbegin(); it != heard.all().crend(); ++it)
+        if (it->type == QAccessible::Focus)
+            return it->name;
+    return {};
 }
 
 struct App : test::ManagerApp {
@@ -198,6 +211,120 @@ private slots:
         w.reset();
         QVERIFY(app.tdm.Database1->scalar(QStringLiteral("SELECT max(PONTOS) FROM cartelas")).toInt() >= 0);
         QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")).toString(), QStringLiteral("07"));
+    }
+
+    // The board is one stop of Tab, just before the number box; inside it the arrows, Home,
+    // End and Ctrl+Home/End move, and each move is told as the board words it.
+    void boardByKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("reached") << QList<int>{} << QStringLiteral("Pedra 01");
+        QTest::newRow("right to a called one") << QList<int>(6, Qt::Key_Right) << QStringLiteral("Pedra 07, sorteada");
+        QTest::newRow("the last called") << QList<int>{Qt::Key_End, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}
+                                         << QStringLiteral("Pedra 12, sorteada por último");
+        QTest::newRow("down a row") << QList<int>{Qt::Key_Down, Qt::Key_Down} << QStringLiteral("Pedra 31");
+        QTest::newRow("up at the top stays") << QList<int>{Qt::Key_Up} << QStringLiteral("Pedra 01");
+        QTest::newRow("home of the row") << QList<int>{Qt::Key_Down, Qt::Key_End, Qt::Key_Home}
+                                         << QStringLiteral("Pedra 16");
+        QTest::newRow("ctrl+end") << QList<int>{(Qt::ControlModifier | Qt::Key_End).toCombined()} << QStringLiteral("Pedra 75");
+        QTest::newRow("ctrl+home") << QList<int>{Qt::Key_PageDown, (Qt::ControlModifier | Qt::Key_Home).toCombined()}
+                                   << QStringLiteral("Pedra 01");
+    }
+    void boardByKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, heard);
+        App app;
+        auto w = openWindow(app);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        start(app, w.get());
+        typeNumber(w.get(), QStringLiteral("7"));
+        typeNumber(w.get(), QStringLiteral("12"));
+
+        // A result's notification may have taken the activation meanwhile.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->Txt_pedra->setFocus();
+        test::HeardEvents recorder;
+        QTest::keyClick(w->Txt_pedra, Qt::Key_Backtab);
+        QCOMPARE(w->focusWidget(), w->Board);
+        for (int combined : keys) {
+            const QKeyCombination k = QKeyCombination::fromCombined(combined);
+            QTest::keyClick(w->Board, k.key(), k.keyboardModifiers());
+        }
+        QTRY_COMPARE(lastFocusHeard(recorder), heard);
+        // Tab leaves the board at once.
+        QTest::keyClick(w->Board, Qt::Key_Tab);
+        QCOMPARE(w->focusWidget(), w->Txt_pedra);
+    }
+
+    // A screen reader sees a table of 75 cells, each in the board's words and only the one
+    // under the cursor focused. It offers no table interface: with one, a screen reader reads
+    // the fifteen numbers of a row at each move up or down.
+    void boardAsATable()
+    {
+        App app;
+        auto w = openWindow(app);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        start(app, w.get());
+        typeNumber(w.get(), QStringLiteral("7"));
+        typeNumber(w.get(), QStringLiteral("12"));
+        w->Board->setFocus();
+        w->Board->setCurrent(12);
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w->Board);
+        QCOMPARE(board->role(), QAccessible::Table);
+        QCOMPARE(board->text(QAccessible::Name), QStringLiteral("Quadro de pedras"));
+        QCOMPARE(board->childCount(), 75);
+        QVERIFY(!board->tableInterface());
+        QAccessibleInterface* seven = board->child(6);
+        QCOMPARE(seven->text(QAccessible::Name), QStringLiteral("Pedra 07, sorteada"));
+        QCOMPARE(seven->role(), QAccessible::Cell);
+        QCOMPARE(seven->parent()->object(), w->Board);
+        QCOMPARE(board->indexOfChild(seven), 6);
+        QVERIFY(!seven->state().focused);
+        QVERIFY(!seven->tableCellInterface());
+        QAccessibleInterface* twelve = board->child(11);
+        QCOMPARE(twelve->text(QAccessible::Name), QStringLiteral("Pedra 12, sorteada por último"));
+        QVERIFY(twelve->state().focused);
+        QCOMPARE(board->child(74)->text(QAccessible::Name), QStringLiteral("Pedra 75"));
+        QCOMPARE(board->childAt(twelve->rect().center().x(), twelve->rect().center().y()), twelve);
+    }
+
+    // The ranking grid, reached, says the card it is on, not the bare table; Up, Down, Home
+    // and End move along the cards and say each; a list scored again keeps the place.
+    void rankingSaysItsRow()
+    {
+        App app;
+        auto w = openWindow(app);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        start(app, w.get());
+        for (const char* n : {"5", "20", "33", "48", "61"})
+            typeNumber(w.get(), QString::fromLatin1(n));
+        RankingModel* m = w->Qry_Conf_maior;
+        const int rows = m->rowCount();
+        QVERIFY(rows >= 3);
+        auto said = [m](int row) { return m->index(row, 0).data(Qt::AccessibleTextRole).toString(); };
+        QVERIFY2(said(0).contains(QRegularExpression(QStringLiteral("^Cartela \\d{6}, \\d+ pontos?$"))), qPrintable(said(0)));
+
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        test::HeardEvents recorder;
+        w->DBGrid5->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(lastFocusHeard(recorder), said(0));
+        const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Down, 1}, {Qt::Key_End, rows - 1}, {Qt::Key_Home, 0},
+                                                 {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}};
+        for (const auto& [key, row] : moves) {
+            QTest::keyClick(w->DBGrid5, key);
+            QCOMPARE(w->DBGrid5->currentIndex().row(), row);
+            QCOMPARE(lastFocusHeard(recorder), said(row));
+        }
+        w->verificationChanged();
+        QCOMPARE(w->DBGrid5->currentIndex().row(), 1);
+        QCOMPARE(w->DBGrid5->currentIndex().column(), 0);
     }
 
     void fewestPointsCovered()
