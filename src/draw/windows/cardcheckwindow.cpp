@@ -148,6 +148,7 @@ TForm_conf::TForm_conf(QWidget* parent) : QDialog(parent)
     CMB_TIPO->setCurrentIndex(-1);
     CMB_TIPO->setGeometry(160, 312, 170, 28);
     widgets::speakCaption(CMB_TIPO, t("Conferir em"));
+    widgets::tellChoiceWithResult(CMB_TIPO);
 
     Shape3 = new QFrame(this);
     Shape3->setObjectName(QStringLiteral("Shape3"));
@@ -288,7 +289,8 @@ void TForm_conf::exibir_conf(const QString& cartela)
     for (QTableView* g : m_grids)
         g->setAccessibleDescription(g == m_grids[size_t(at)] ? words : QString());
     if (isVisible() && focusWidget())
-        announce(focusWidget(), words);
+        announce(focusWidget(), focusWidget() == CMB_TIPO ? widgets::spokenChoice(CMB_TIPO) + QStringLiteral(". ") + words
+                                                          : words);
 }
 
 void TForm_conf::FormKeyDown()

@@ -12,6 +12,7 @@ namespace orb::widgets {
 namespace {
 
 constexpr const char* CaptionProperty = "orbChoiceCaption";
+constexpr const char* ResultTellsChoiceProperty = "orbResultTellsChoice";
 
 QString choiceOf(const QComboBox* box)
 {
@@ -109,9 +110,15 @@ void speakCaption(QComboBox* box, const QString& caption)
     // A choice moved with the arrows on the closed box is told; Qt's change of the box's value
     // reaches Orca as nothing it speaks. In the open list the screen reader reads the rows.
     QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
-        if (box->hasFocus() && !(box->view() && box->view()->isVisible()))
+        if (box->hasFocus() && !(box->view() && box->view()->isVisible())
+            && !box->property(ResultTellsChoiceProperty).toBool())
             announce(box, spokenChoice(box));
     });
+}
+
+void tellChoiceWithResult(QComboBox* box)
+{
+    box->setProperty(ResultTellsChoiceProperty, true);
 }
 
 QString spokenChoice(const QComboBox* box)

@@ -15,5 +15,9 @@ namespace orb::widgets {
 void speakCaption(QComboBox* box, const QString& caption);
 // What `box` is spoken as: "<caption>: <choice>", the caption alone while nothing is chosen.
 QString spokenChoice(const QComboBox* box);
+// For a box whose change the window answers with a result of its own: the box no longer tells
+// its new choice by itself, and the window puts spokenChoice() before its result, so one key
+// gives one announcement.
+void tellChoiceWithResult(QComboBox* box);
 
 } // namespace orb::widgets

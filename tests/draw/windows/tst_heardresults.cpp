@@ -446,7 +446,7 @@ private slots:
     }
 
     // Another chance chosen in the single-card check is told on the chance box, where the
-    // operator is, with what the card still misses on it.
+    // operator is, with what the card still misses on it: one key, one announcement.
     void cardCheckChanceToldOnTheBox()
     {
         App app(20, 20, 10);
@@ -466,7 +466,8 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->CMB_TIPO));
             QVERIFY(c->LBL_TL_FALTAM->isVisible());
             QCOMPARE(events.descriptionsOf(c->CMB_TIPO),
-                     QStringList{QStringLiteral("Cartela Nº: 000001. Pedras que faltam: ") + c->LBL_TL_FALTAM->text()});
+                     QStringList{QStringLiteral("Conferir em: CHANCE 2. Cartela Nº: 000001. Pedras que faltam: ")
+                                 + c->LBL_TL_FALTAM->text()});
             QCOMPARE(events.descriptionsOf(c->numbersGrid()), QStringList());
         });
         v->Image20->clicked();
