@@ -58,12 +58,12 @@ PositionedPrintWindow::~PositionedPrintWindow()
     holders().removeAll(this);
 }
 
-void PositionedPrintWindow::Exibir_quadros(bool enable, int count, bool usar2P)
+void PositionedPrintWindow::enableSlots(bool enable, int count, bool usar2P)
 {
     m_print.Exibir_quadros(enable, count, usar2P);
 }
 
-void PositionedPrintWindow::Imprimir_cart(const PrintRequest& request)
+void PositionedPrintWindow::printCards(const PrintRequest& request)
 {
     // The build shows the hourglass; the preview opens with the arrow.
     const PrintOutcome out = m_print.build(*app::dm()->Database1, request);

@@ -22,8 +22,8 @@ public:
     int modelo() const { return m_print.modelo(); }
     const PositionedPrint& print() const { return m_print; }
 
-    void Exibir_quadros(bool enable, int count, bool usar2P) override;
-    void Imprimir_cart(const PrintRequest& request) override;
+    void enableSlots(bool enable, int count, bool usar2P) override;
+    void printCards(const PrintRequest& request) override;
 
     // Tests take the report here instead of the preview window.
     static void setPreviewHandler(std::function<void(const report::Report&)> handler);

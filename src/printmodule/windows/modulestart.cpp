@@ -40,7 +40,7 @@ void registerModuleWindows(const QString& folder)
     layouts.caption = QStringLiteral("PROGRAMA ORBALUME 5.0 - Personalizador [ Módulo Compacto de Impressão ] - Contato ")
                     + contactPhone();
     layouts.packageFile = packageFile;
-    app::registerWindow(QStringLiteral("TForm_pos"), [layouts](QWidget* p) { return new designer::TForm_pos(p, layouts); });
+    app::registerWindow(QStringLiteral("CardLayoutDesigner"), [layouts](QWidget* p) { return new designer::CardLayoutDesigner(p, layouts); });
     posprint::registerPositionedPrintWindows();
     cards::registerReadyModelWindows();
 }

@@ -182,7 +182,7 @@ private slots:
     {
         QTest::addColumn<QString>("opener");
         QTest::newRow("raffle window") << QStringLiteral("TForm_rifa");
-        QTest::newRow("layout designer") << QStringLiteral("TForm_pos");
+        QTest::newRow("layout designer") << QStringLiteral("CardLayoutDesigner");
     }
 
     void f5OfTheSharedWindowsOpensIt()
@@ -204,7 +204,7 @@ private slots:
             c.formato = cards::paperFormatOf(QStringLiteral("A4"));
             c.totalCart = 50;
             c.totalPremio = 3;
-            auto* pos = new designer::TForm_pos();
+            auto* pos = new designer::CardLayoutDesigner();
             pos->setChoices(c);
             w.reset(pos);
         }

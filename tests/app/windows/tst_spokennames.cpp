@@ -511,7 +511,7 @@ private slots:
         QTest::newRow("ticket price") << "TForm_rifa" << "LBL_VALOR_RIFA" << "Valor";
         QTest::newRow("card checked") << "TForm_conf" << "LBL_CARTELACONF" << "Cartela Nº";
         QTest::newRow("results' balls") << "TForm_resultados" << "LBL_PEDRAS1" << "Pedras Chamadas";
-        QTest::newRow("designer's prizes") << "TForm_pos" << "LBL_PREMIO" << "Prêmios";
+        QTest::newRow("designer's prizes") << "CardLayoutDesigner" << "prizeCount" << "Prêmios";
         QTest::newRow("cash balance") << "TForm_caixa" << "LBL_SALDO_TOTAL" << "Saldo caixa total";
         QTest::newRow("cards prepared") << "TForm_gerar_imp" << "Lbl_totalCart" << "Cartelas Preparadas para esse Bingo";
         QTest::newRow("verification's balls") << "TForm_conferencia" << "LBL_TOTALPEDRAS_CHAM" << "Nº de Pedras Já Chamadas";
@@ -574,9 +574,9 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("designer's number colour") << "TForm_pos" << "ColorBox1" << "Cor dos números";
-        QTest::newRow("designer's check-line font") << "TForm_pos" << "cmb_fontepos" << "Tamanho da fonte";
-        QTest::newRow("designer's column") << "TForm_pos" << "CMB_COL" << "Coluna";
+        QTest::newRow("designer's number colour") << "CardLayoutDesigner" << "numberColour" << "Cor dos números";
+        QTest::newRow("designer's check-line font") << "CardLayoutDesigner" << "checkLineFontSize" << "Tamanho da fonte";
+        QTest::newRow("designer's column") << "CardLayoutDesigner" << "columnBox" << "Coluna";
         QTest::newRow("raffle's ticket block") << "TForm_rifa" << "ComboBox1" << "BLOCO DE BILHETES";
         QTest::newRow("cash book's entry type") << "TForm_caixa" << "cmb_tipo" << "Tipo";
         QTest::newRow("notes' colour") << "TForm_anota" << "ColorBox1" << "Cor do texto";
