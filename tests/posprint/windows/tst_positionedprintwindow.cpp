@@ -84,9 +84,9 @@ private slots:
         registerPositionedPrintWindows();
         const app::StartedManager started = app::startManager(*qApp, false);
         QCOMPARE(started.gaugeSteps.mid(started.gaugeSteps.indexOf(40), 3), (QList<int>{40, 50, 60}));
-        const QList<std::pair<int, QString>> holders{{20, QStringLiteral("Form_impr_pos")},
-                                                     {15, QStringLiteral("Form_impr_pos15")},
-                                                     {25, QStringLiteral("Form_impr_pos25")}};
+        const QList<std::pair<int, QString>> holders{{20, QStringLiteral("positionedPrint")},
+                                                     {15, QStringLiteral("positionedPrint15")},
+                                                     {25, QStringLiteral("positionedPrint25")}};
         for (const auto& [modelo, name] : holders) {
             PositionedPrintWindow* h = positionedPrintWindow(modelo);
             QVERIFY(h);
