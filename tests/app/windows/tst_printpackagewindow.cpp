@@ -181,7 +181,7 @@ private slots:
     void f5OfTheSharedWindowsOpensIt_data()
     {
         QTest::addColumn<QString>("opener");
-        QTest::newRow("raffle window") << QStringLiteral("TForm_rifa");
+        QTest::newRow("raffle window") << QStringLiteral("RaffleWindow");
         QTest::newRow("layout designer") << QStringLiteral("CardLayoutDesigner");
     }
 
@@ -193,8 +193,8 @@ private slots:
         registerWindow(QStringLiteral("TForm_ModuloImpressao"),
                        [&openings](QWidget* p) { return new test::ClosingDialog(&openings, p); });
         std::unique_ptr<QWidget> w;
-        if (opener == "TForm_rifa") {
-            w = std::make_unique<raffle::TForm_rifa>(&app.form);
+        if (opener == "RaffleWindow") {
+            w = std::make_unique<raffle::RaffleWindow>(&app.form);
         } else {
             bingo()->ModeloCartela = 20;
             bingo()->FormatoAtual = QStringLiteral("A4");
