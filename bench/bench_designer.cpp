@@ -69,9 +69,9 @@ int main(int argc, char** argv)
     c.totalPremio = 5;
     std::printf("designer bench: 75x25, triple chance, 5 prizes (15 grids, 375 labels), A4\n");
 
-    std::unique_ptr<designer::TForm_pos> w;
+    std::unique_ptr<designer::CardLayoutDesigner> w;
     const double open = medianMs(5, [&] {
-        w = std::make_unique<designer::TForm_pos>();
+        w = std::make_unique<designer::CardLayoutDesigner>();
         w->setChoices(c);
         w->show();
         QApplication::processEvents();
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
                 w->designer()->QtdeQuadros);
 
     // A right press on the grid frame switches both choosers to "TD"; each move is one step.
-    QWidget* frame = w->findChild<QWidget*>(QStringLiteral("shp_quadroC"));
+    QWidget* frame = w->findChild<QWidget*>(QStringLiteral("gridFrame"));
     send(frame, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
     int x = 5;
     const double step = medianMs(201, [&] {
@@ -90,10 +90,10 @@ int main(int argc, char** argv)
     send(frame, QEvent::MouseButtonRelease, {x, 5}, Qt::RightButton, Qt::NoButton);
     std::printf("one drag step of a whole grid: %.3f ms (target < 5 ms)\n", step);
 
-    auto* salvar = w->findChild<QPushButton*>(QStringLiteral("BTn_SALVAR"));
+    auto* salvar = w->findChild<QPushButton*>(QStringLiteral("saveButton"));
     const double save = medianMs(51, [&] {
         salvar->setEnabled(true);
-        w->BTn_SALVARClick();
+        w->save();
     });
     std::printf("a save (card-level and grid records): %.2f ms (target < 20 ms)\n", save);
     w->hide();

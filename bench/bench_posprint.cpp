@@ -124,8 +124,8 @@ int runCase(int which, const QString& keep)
     posprint::PositionedPrint holder(r.modelo);
     QElapsedTimer t;
     t.start();
-    holder.Exibir_quadros(false, 15, r.usar2P);
-    holder.Exibir_quadros(true, r.quadros, r.usar2P);
+    holder.enableSlots(false, 15, r.usar2P);
+    holder.enableSlots(true, r.quadros, r.usar2P);
     const posprint::PrintOutcome out = holder.build(db, r);
     const qint64 buildMs = t.elapsed();
     if (!out.printed || out.cards != Cards) {

@@ -124,7 +124,7 @@ struct TipoChoice {
 
 struct DesignerOpening {
     QList<platform::Notice> notices;
-    bool open = false;             // create `TForm_pos` and show it modally
+    bool open = false;             // create `CardLayoutDesigner` and show it modally
     bool focusFormato = false;
     bool focusEdit7 = false;
     QString LBL_DISP, LBL_FORMATO, LBL_TIPOCHANCE;

@@ -75,7 +75,7 @@ struct PrizeLoad {
 struct TwoPerSheet {
     QList<platform::Notice> notices;
     bool ticked = false;       // the box's tick after the press
-    bool warnLabel = false;    // `Label_2P` turns colour 2306607
+    bool warnLabel = false;    // the "por Folha" caption turns colour 2306607
 };
 
 struct PictureChoice {
@@ -100,7 +100,7 @@ public:
     const QStringList& entries() const { return m_entries; }
 
     // ---- state of the window ----
-    int currentIndex = -1;             // CMB_PREMIO's item index
+    int currentIndex = -1;             // the grid chosen, by its place in the grid list
     int QtdeQuadros = 0;
     QString ConjuntoPremio;
     QString ArquivoImagemFundo, ModoImagemFundo;
@@ -109,7 +109,7 @@ public:
     std::array<int, 6> PosLinha{};     // 1..5
     int GradeDestacada = 0;
     int CorGradeDestacada = -1;
-    Chooser col, lin;                  // CMB_COL (items "B-1".."O-5","TD"), CMB_LIN ("1".., "TD")
+    Chooser col, lin;                  // the column ("B-1".."O-5", "TD") and row ("1".., "TD") chosen
     bool colTD() const { return col.item == 5; }
     bool linTD() const { return lin.item == rows(); }
 
@@ -121,7 +121,7 @@ public:
     // keeps its stored path and mode and is named in a notice.
     PictureChoice openBackground();
 
-    // Prize selection (CMB_PREMIOCloseUp): the chance set, and the records of the entry.
+    // A grid chosen: the chance set, and the records of the entry.
     PrizeLoad selectPrize(int index, bool firstUse);
     // The settings' two per sheet for this event: single chance on A5 with the same prize count.
     int usar2PFromSettings() const;
@@ -132,18 +132,17 @@ public:
     // F10: the grid back to the top left of the page; the choosers to "TD".
     void resetToTopLeft();
 
-    // Column and row edits (ED_COLChange, ED_LINChange) with the value typed; returns the
-    // up-down's position (held within 0..1200).
+    // A column or row position typed; returns where its arrows stand (held within 0..1200).
     int applyColumnEdit(int value);
     int applyRowEdit(int value);
-    // Choosing in CMB_COL/CMB_LIN; returns the value for the edit.
+    // A column or row chosen; returns the position its field then shows.
     int chooseColumn(int item);
     int chooseRow(int item);
 
     // The two-per-sheet box pressed while it shows `ticked`.
     TwoPerSheet pressTwoPerSheet(bool ticked);
 
-    // BitBtn10's checks: the range typed against the prepared cards.
+    // The print button's checks: the range typed against the prepared cards.
     QList<platform::Notice> checkPrintRange(const QString& de, const QString& ate) const;
 
     // A picture chosen through the file chooser: read before it is stored.

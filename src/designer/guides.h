@@ -71,19 +71,19 @@ public:
     // control under the cursor.
     void moveMarkers(QPoint at, int localY);
 
-    // SH_QUADRO_PONTE, the page cover.
+    // The page's cover, beside the left ruler.
     void pagePress(QPoint at);
     void pageMove(QPoint at);
     void pageRelease(QPoint at);
-    // SH_VERTICAL.
+    // The vertical guide line.
     void verticalPress(QPoint at);
     void verticalMove(QPoint at);
     void verticalRelease(QPoint at);
-    // SH_COBERTURA_MOVER_LINHAGUIA, the top ruler's cover.
+    // The top ruler's cover.
     void rulerPress(QPoint at);
     void rulerMove(QPoint at);
     void rulerRelease(QPoint at);
-    // SH_HORIZONTAL2.
+    // The horizontal guide line.
     void horizontalPress(QPoint at);
     void horizontalMove(QPoint at);
     void horizontalRelease(QPoint at);

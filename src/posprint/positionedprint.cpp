@@ -232,7 +232,7 @@ PositionedPrint::PositionedPrint(int modelo) : m_modelo(modelo)
     m_perColumn = m ? m->perColumn : 4;
 }
 
-void PositionedPrint::Exibir_quadros(bool enable, int count, bool usar2P)
+void PositionedPrint::enableSlots(bool enable, int count, bool usar2P)
 {
     const Page page = usar2P ? Page::TwoPerSheet : Page::OneCard;
     auto& enabled = m_enabled[size_t(page)];

@@ -95,7 +95,7 @@ struct PrintOutcome {
     report::Report report;
 };
 
-// One holder's state: which slots of each page print (`Exibir_quadros`), and the print.
+// One holder's state: which slots of each page print (`enableSlots`), and the print.
 class PositionedPrint {
 public:
     explicit PositionedPrint(int modelo);
@@ -105,7 +105,7 @@ public:
 
     // Slots 1..count of the page `usar2P` selects print or not; slots past the page's last
     // are skipped and the other page stays as it is.
-    void Exibir_quadros(bool enable, int count, bool usar2P);
+    void enableSlots(bool enable, int count, bool usar2P);
     bool slotEnabled(Page page, int slot) const;
 
     // The report of a print: the layout records, the prepared cards of the range in card

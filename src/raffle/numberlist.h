@@ -69,11 +69,12 @@ public:
     // Reads a .Rif file (CRLF or LF) into the list; the boxes warn of a format that does not fit.
     ListFileResult load(const QString& file, TicketType type);
 
-    // `checar_lista_blocosRep`: the first entry's format against the ticket type.
+    // The first entry's format against the ticket type.
     std::optional<platform::Notice> formatMismatch(TicketType type, platform::MsgIcon icon) const;
 
-    // `prepara_repetidos`: checks every entry against the block, then, in one transaction, empties
-    // Rifa_rep and (when `fillRows`, the list option) writes the entries as Cod_num 1, 2, ...
+    // The list made ready to print: checks every entry against the block, then, in one
+    // transaction, empties Rifa_rep and (when `fillRows`, the list option) writes the entries as
+    // Cod_num 1, 2, ...
     PreparationResult prepare(platform::Database& db, int blockIndex, bool fillRows,
                               const ListProgressFn& progress = {}) const;
 

@@ -14,7 +14,7 @@ inline const QString TitleOrbalume50 = QStringLiteral("Orbalume 5.0");
 inline const QString TitleOrbalume5Caps = QStringLiteral("ORBALUME 5");
 inline const QString TitleOrbalume = QStringLiteral("Orbalume");
 
-// `Tipo` of a raffle: the index of `DBC_TIPO` (None when nothing is chosen).
+// `Tipo` of a raffle: its place in the "Tipo" list (None when nothing is chosen).
 enum class TicketType { None = -1, One = 0, Two = 1 };
 QStringList ticketTypeItems();                 // "1 Número", "2 Números"
 TicketType ticketTypeOf(const QString& tipo);  // a stored `Tipo`
@@ -23,7 +23,7 @@ TicketType ticketTypeAt(int index);            // an index of the type list
 inline bool twoNumbers(TicketType t) { return t != TicketType::One; }
 
 struct Block {
-    int index;               // item of `ComboBox1` / `ComboBox3`
+    int index;               // its place in the "BLOCO DE BILHETES" and "TOTAL A CRIAR" lists
     int numbers;             // N: 1,000, 10,000 or 100,000
     int half;                // H = N / 2: tickets of two numbers
     const char* partnerColumn;
@@ -42,7 +42,7 @@ QStringList blockItems();
 // Display format of a partner column ("Num999" -> "#000").
 QString maskOfColumn(const QString& column);
 
-// `Total_bilhetes`: the ticket count of a block for a type; nothing without a block.
+// The ticket count of a block for a type; nothing without a block.
 std::optional<int> ticketCount(int blockIndex, TicketType type);
 
 // A number typed as digits only (nine at most, so it fits the engine's integers); nothing else.

@@ -40,7 +40,7 @@ public:
 
     int rowCount();
 
-    // "RECRIAR" for the size chosen in `ComboBox3` (-1: none). Either the whole rebuild is
+    // "RECRIAR" for the size chosen in "TOTAL A CRIAR" (-1: none). Either the whole rebuild is
     // stored or the base stays as it was.
     RebuildResult rebuild(int blockIndex, platform::RandomSource& random, const RebuildProgressFn& progress = {});
 

@@ -19,13 +19,13 @@ class NumberList;
 // What the printing side shows when "Imprimir" is pressed.
 struct PrintForm {
     bool editing = false;           // "Gravar Dados" enabled
-    int block = -1;                 // `ComboBox1`
-    int mode = -1;                  // `ComboBox2`
-    bool listPanelVisible = false;  // `Panel_repetir`
-    bool blockOption = false;       // `RDB_1`
-    bool listOption = false;        // `RDB_2`
-    QString start;                  // `ED_INI`
-    QString end;                    // `ED_FIM`
+    int block = -1;                 // "BLOCO DE BILHETES" chosen
+    int mode = -1;                  // "MODO DE IMPRESSÃO" chosen
+    bool listPanelVisible = false;  // the list of numbers to repeat shows
+    bool blockOption = false;       // "Imprimir Bloco de Bilhetes" chosen
+    bool listOption = false;        // "Imprimir só a Lista de Repetidos" chosen
+    QString start;                  // "Do Bilhete"
+    QString end;                    // "ATÉ"
     TicketType type = TicketType::None;
 };
 

@@ -67,8 +67,8 @@ PrintRequest request(int modelo, int tipo, int premios, int quadros, bool usar2P
 // As the designer's print button drives a holder.
 PrintOutcome print(PositionedPrint& holder, Database& db, const PrintRequest& r)
 {
-    holder.Exibir_quadros(false, 15, r.usar2P);
-    holder.Exibir_quadros(true, r.quadros, r.usar2P);
+    holder.enableSlots(false, 15, r.usar2P);
+    holder.enableSlots(true, r.quadros, r.usar2P);
     return holder.build(db, r);
 }
 
@@ -371,7 +371,7 @@ private slots:
         QFETCH(QList<int>, twoPerSheet);
         PositionedPrint holder(25);
         for (int i = 0; i + 2 < calls.size(); i += 3)
-            holder.Exibir_quadros(calls[i] != 0, calls[i + 1], calls[i + 2] != 0);
+            holder.enableSlots(calls[i] != 0, calls[i + 1], calls[i + 2] != 0);
         QList<int> one, two;
         for (int s = 0; s <= 16; ++s) {
             if (holder.slotEnabled(Page::OneCard, s))

@@ -305,7 +305,7 @@ void TForm1::refreshLaunchers()
         {img_cadastro, "TForm_cadastro"}, {img_gerar, "TForm_gerar_imp"}, {img_confe, "TForm_conferencia"},
         {img_validar, "TForm_validar"}, {img_baixa, "TForm_baixa"}, {img_caixa, "TForm_caixa"},
         {img_vendedores, "TForm_vendedor"}, {img_sorteio, "TForm_sorteio"}, {img_anota, "TForm_anota"},
-        {img_rifa, "TForm_rifa"}};
+        {img_rifa, "RaffleWindow"}};
     for (const auto& [button, name] : map) {
         const bool available = isWindowRegistered(QString::fromLatin1(name));
         button->setEnabled(available);
@@ -465,7 +465,7 @@ void TForm1::img_anotaClick() { launch(QStringLiteral("TForm_anota")); }
 void TForm1::img_rifaClick()
 {
     services().cursor->setBusy(true);
-    if (!launch(QStringLiteral("TForm_rifa")))
+    if (!launch(QStringLiteral("RaffleWindow")))
         services().cursor->setBusy(false);
 }
 

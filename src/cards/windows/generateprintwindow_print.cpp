@@ -445,7 +445,7 @@ void TForm_gerar_imp::FormCreate()
     LBL_NUM_ARTCAB->setText(QString::number(m_print->state.IndiceCabecalho));
     LBL_NUM_ARTCAPA->setText(QString::number(m_print->state.IndiceCapa));
     // The designer comes with its own part; until this program carries it the button stays off.
-    const bool designer = isWindowRegistered(QStringLiteral("TForm_pos"));
+    const bool designer = isWindowRegistered(QStringLiteral("CardLayoutDesigner"));
     BTN_PERSON->setEnabled(designer);
     if (!designer)
         BTN_PERSON->setToolTip(QStringLiteral("O Personalizador não está disponível nesta versão."));
@@ -558,9 +558,9 @@ void TForm_gerar_imp::BTN_PERSONClick()
     // The module's designer gives the default cursor back once it shows.
     if (m_options.print.isModule() && services().cursor)
         services().cursor->setBusy(true);
-    openModal(this, QStringLiteral("TForm_pos"), [d, c](QWidget* w) {
+    openModal(this, QStringLiteral("CardLayoutDesigner"), [d, c](QWidget* w) {
         // The designer takes the print choices as values instead of reading this window's controls.
-        if (auto* pos = qobject_cast<designer::TForm_pos*>(w))
+        if (auto* pos = qobject_cast<designer::CardLayoutDesigner*>(w))
             pos->setChoices(c);
         const std::pair<const char*, QString> captions[] = {
             {"LBL_DISP", d.LBL_DISP}, {"LBL_FORMATO", d.LBL_FORMATO}, {"LBL_TIPOCHANCE", d.LBL_TIPOCHANCE}};

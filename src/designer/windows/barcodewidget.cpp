@@ -4,30 +4,30 @@
 
 namespace orb::designer {
 
-TCJVBarCode::TCJVBarCode(QWidget* parent) : QWidget(parent)
+BarcodeView::BarcodeView(QWidget* parent) : QWidget(parent)
 {
     resize(260, 75);
 }
 
-void TCJVBarCode::setTexto(const QString& t)
+void BarcodeView::setTexto(const QString& t)
 {
     props.Texto = t;
     update();
 }
 
-void TCJVBarCode::setTipo(TBarCodeTipo t)
+void BarcodeView::setTipo(TBarCodeTipo t)
 {
     props.setTipo(t);
     update();
 }
 
-void TCJVBarCode::setAltura(int a)
+void BarcodeView::setAltura(int a)
 {
     props.Altura = a;
     update();
 }
 
-void TCJVBarCode::paintEvent(QPaintEvent*)
+void BarcodeView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const int w = int(drawBarcode(p, props, height()));
@@ -36,13 +36,13 @@ void TCJVBarCode::paintEvent(QPaintEvent*)
         resize(w, height());
 }
 
-void TCJVBarCode::mouseReleaseEvent(QMouseEvent*)
+void BarcodeView::mouseReleaseEvent(QMouseEvent*)
 {
     emit clicked();
     update();
 }
 
-void TCJVBarCode::mouseDoubleClickEvent(QMouseEvent*)
+void BarcodeView::mouseDoubleClickEvent(QMouseEvent*)
 {
     emit doubleClicked();
     update();

@@ -6,10 +6,10 @@
 
 namespace orb::designer {
 
-class TCJVBarCode : public QWidget {
+class BarcodeView : public QWidget {
     Q_OBJECT
 public:
-    explicit TCJVBarCode(QWidget* parent = nullptr);
+    explicit BarcodeView(QWidget* parent = nullptr);
     BarcodeProperties props;
     // Writers store the value and repaint.
     void setTexto(const QString& t);

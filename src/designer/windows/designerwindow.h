@@ -1,5 +1,5 @@
 #pragma once
-// The layout designer window `TForm_pos`: the page at print scale with one grid of sample
+// The layout designer window `CardLayoutDesigner`: the page at print scale with one grid of sample
 // numbers for every prize grid of the sheet, the card numbers, barcodes, check line and
 // background picture, and the panels that print, save barcodes and the check line.
 // The state and the algorithms live in Designer; this window binds the widgets to them.
@@ -40,7 +40,7 @@ class Shape;
 class DragLabel;
 class ColorBox;
 class PressCheckBox;
-class TCJVBarCode;
+class BarcodeView;
 class Ruler;
 
 // The positioned-print window of a model, as the print button uses it.
@@ -48,9 +48,9 @@ class PositionedPrinter {
 public:
     virtual ~PositionedPrinter() = default;
     // Slots 1..count of the page `usar2P` selects print (enable) or not.
-    virtual void Exibir_quadros(bool enable, int count, bool usar2P) = 0;
+    virtual void enableSlots(bool enable, int count, bool usar2P) = 0;
     // Places everything from the request and previews it; returns when the preview closes.
-    virtual void Imprimir_cart(const posprint::PrintRequest& request) = 0;
+    virtual void printCards(const posprint::PrintRequest& request) = 0;
 };
 // How the print button finds the positioned-print window of a model (nullptr: none here).
 using PositionedPrintFinder = std::function<PositionedPrinter*(int modelo)>;
@@ -67,77 +67,77 @@ struct DesignerOptions {
     bool isModule() const { return bool(packageFile); }
 };
 
-class TForm_pos : public QDialog {
+class CardLayoutDesigner : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_pos(QWidget* parent = nullptr, DesignerOptions options = {});
-    ~TForm_pos() override;
+    explicit CardLayoutDesigner(QWidget* parent = nullptr, DesignerOptions options = {});
+    ~CardLayoutDesigner() override;
 
     // What the generate-and-print window hands over before the showing; creates the
-    // designer's state (FormCreate). Without it the showing takes the active bingo's defaults.
+    // designer's state and fills the window from it. Without it the showing takes the active bingo's defaults.
     void setChoices(const cards::PrintChoices& choices);
     Designer* designer() const { return m_d.get(); }
 
-    // ---- handlers with their given names ----
-    void FormCreate();
-    void FormShow();
-    void FormKeyDown(int key);
-    void CMB_PREMIOCloseUp();
-    void CMB_PREMIOSelect();
-    void CMB_PREMIOEnter();
-    void BTn_SALVARClick();
-    void ColorBox1Select();
-    void ColorBox2Select();
-    void CMB_FONTESelect();
-    void cmb_fontecabSelect();
-    void cmb_fonterodSelect();
-    void CMB_COLSelect();
-    void CMB_LINSelect();
-    void ED_COLChange();
-    void ED_LINChange();
-    void UpDown1Click();
-    void UpDown2Click();
-    void Ativa_np1();
-    void MoverQuadro2(int g);
-    void Ativar_cor_col(int g);
-    void Ativar_cor_lin(int g);
-    void Cor_padrao(int colour);
-    void PosicaoNomeTipo();
-    void Ativa_cab_rod();
-    void Mostrar_grade(bool show);
-    void OcultarGrades1Click();
-    void Image58Click();
-    void Image55Click();
-    void BitBtn10Click();
-    void check_2PMouseDown();
-    void ObterImagem1Click();
-    void EmModoNormal1Click();
-    void EmModoExtendido1Click();
-    void RemoverImagem1Click();
-    void UsarCdigodeBarras1Click();
-    void BTN_SALVAR_BARRAClick();
-    void Image56Click();
-    void UsarLinhadeConferncia1Click();
-    void Ativa_conf(int spacing, int top, int left, bool visible, int size);
-    void btn_salvarconfClick();
-    void Image57Click();
+    // ---- what the operator does, and the steps that follow it ----
+    void fillFromSetup();
+    void prepareSheet();
+    void functionKey(int key);
+    void loadGrid();
+    void leaveGrid();
+    void saveBeforeChoosingGrid();
+    void save();
+    void applyNumberColour();
+    void applyCardNumberColour();
+    void applyNumberFont();
+    void applyHeaderFont();
+    void applyFooterFont();
+    void chooseColumn();
+    void chooseRow();
+    void moveColumns();
+    void moveRows();
+    void stepColumns();
+    void stepRows();
+    void placeGrid();
+    void placeSelectionFrame(int g);
+    void highlightColumn(int g);
+    void highlightRow(int g);
+    void restoreHighlightedGrid(int colour);
+    void placeGridCaption();
+    void placeCardNumbers();
+    void showDesignGrid(bool show);
+    void toggleDesignGrid();
+    void openPrintPanel();
+    void closePrintPanel();
+    void printRange();
+    void toggleTwoPages();
+    void chooseBackground();
+    void showBackgroundNormal();
+    void stretchBackground();
+    void removeBackground();
+    void openBarcodePanel();
+    void saveBarcodes();
+    void closeBarcodePanel();
+    void openCheckLinePanel();
+    void drawCheckLine(int spacing, int top, int left, bool visible, int size);
+    void saveCheckLine();
+    void closeCheckLinePanel();
     void showHelp(const QString& file);
     // Guide lines and markers; points in window coordinates.
-    void SH_QUADRO_PONTEMouseDown(QPoint at);
-    void SH_QUADRO_PONTEMouseMove(QPoint at);
-    void SH_QUADRO_PONTEMouseUp(QPoint at);
-    void SH_VERTICALMouseDown(QPoint at);
-    void SH_VERTICALMouseMove(QPoint at);
-    void SH_VERTICALMouseUp(QPoint at);
-    void SH_COBERTURA_MOVER_LINHAGUIAMouseDown(QPoint at);
-    void SH_COBERTURA_MOVER_LINHAGUIAMouseMove(QPoint at);
-    void SH_COBERTURA_MOVER_LINHAGUIAMouseUp(QPoint at);
-    void SH_HORIZONTAL2MouseDown(QPoint at);
-    void SH_HORIZONTAL2MouseMove(QPoint at);
-    void SH_HORIZONTAL2MouseUp(QPoint at);
-    const Guides& guias() const { return m_guias; }
+    void pageCoverPressed(QPoint at);
+    void pageCoverMoved(QPoint at);
+    void pageCoverReleased(QPoint at);
+    void verticalGuidePressed(QPoint at);
+    void verticalGuideMoved(QPoint at);
+    void verticalGuideReleased(QPoint at);
+    void topRulerPressed(QPoint at);
+    void topRulerMoved(QPoint at);
+    void topRulerReleased(QPoint at);
+    void horizontalGuidePressed(QPoint at);
+    void horizontalGuideMoved(QPoint at);
+    void horizontalGuideReleased(QPoint at);
+    const Guides& guides() const { return m_guides; }
 
-    bool salvarPendente() const;
+    bool savePending() const;
     // What the print button hands the positioned print for the range typed.
     posprint::PrintRequest printRequest() const;
     // The label of column k, row r of grid g (1-based), for tests.
@@ -157,20 +157,20 @@ private:
     void buildSurface();
     void buildGuides();
     void buildPanels();
-    void Ativa_guias();
+    void placeGuides();
     void guideEvent(void (Guides::*handler)(QPoint), QPoint at);
     void guideMove(QWidget* control, void (Guides::*handler)(QPoint), QPoint at);
     bool guideKey(QObject* watched, QKeyEvent* e);
     void buildMenu();
-    void AtivaPos_Disposicao();
+    void placePageEdges();
     void applySetup();
     void placeBackground(const QString& file);
     void setBackgroundStretched(bool stretched);
     void primeColumnTD();
     void primeRowTD();
     void recordHighlight();
-    void MoverPremio(QPoint at);
-    void MoverPremio2(QPoint at);
+    void dragGrid(QPoint at);
+    void dragSelection(QPoint at);
     void enableSave();
     std::optional<CardLevel> cardValues();
     void setEditText(QLineEdit* e, int value);
@@ -181,72 +181,72 @@ private:
     std::unique_ptr<Designer> m_d;
     bool m_shown = false;
     bool m_closing = false;
-    int m_arrastandoQuadro = 0;
-    int m_arrastandoCab = 0, m_arrastandoRod = 0;
-    QPoint m_mouseAnterior;
-    bool m_barraSilenciosa = false;   // Image56's Tag
-    Guides m_guias;
+    int m_draggingGrid = 0;
+    int m_draggingHeader = 0, m_draggingFooter = 0;
+    QPoint m_lastMouse;
+    bool m_closingBarcodesQuietly = false;   // the barcode panel closes without a word
+    Guides m_guides;
 
 public:
-    // Controls by their design names.
-    QFrame* Panel1;
-    QLabel *LBL_PREMIO, *LBL_DISP, *LBL_FORMATO, *LBL_TIPOCHANCE, *LBL_NOMETIPO;
-    QComboBox *CMB_PREMIO, *CMB_COL, *CMB_LIN, *cmb_fonte, *cmb_fontecab, *cmb_fonterod;
-    ColorBox *ColorBox1, *ColorBox2;
-    QLineEdit *ED_COL, *ED_LIN, *ED_POS_CAB_LIN, *ED_POS_CAB_COL, *ED_POS_ROD_LIN, *ED_POS_ROD_COL;
-    UpDown *UpDown1, *UpDown2, *up_cab, *up_cab2, *up_rod, *UP_ROD2;
-    QPushButton *BTn_SALVAR, *btn_opcao;
-    QToolButton *Image58, *Image54;
+    // The controls (tests reach the menu's actions here).
+    QFrame* m_toolbar;
+    QLabel *m_prizeCount, *m_gridCaption;
+    QComboBox *m_gridBox, *m_columnBox, *m_rowBox, *m_numberFontSize, *m_headerFontSize, *m_footerFontSize;
+    ColorBox *m_numberColour, *m_cardNumberColour;
+    QLineEdit *m_columnPosition, *m_rowPosition, *m_headerTop, *m_headerLeft, *m_footerTop, *m_footerLeft;
+    UpDown *m_columnStepper, *m_rowStepper, *m_headerLeftStepper, *m_headerTopStepper, *m_footerLeftStepper, *m_footerTopStepper;
+    QPushButton *m_saveButton, *m_optionsButton;
+    QToolButton *m_printButton, *m_exitButton;
     // Built after the toolbar, whose boxes the event filter already watches.
-    QScrollArea* ScrollBox1 = nullptr;
-    QWidget* Panel3;
-    Shape *shp_quadroC, *shp_quadroC2;
-    DragLabel *Cartela_cab, *Cartela_rod;
-    QLabel *IMG_FUNDOA4, *img_fundoA5, *IMG_CODBARRA1, *IMG_CODBARRA2, *gradeNota;
-    Shape *Shape_linha1, *shape_linha2, *ShapeFundo_dir, *ShapeFundo_inf, *Shape_limite_regua_a4Hor;
-    QList<QWidget*> gradeLinhas;
+    QScrollArea* m_sheetScroll = nullptr;
+    QWidget* m_sheet;
+    Shape *m_gridFrame, *m_selectionFrame;
+    DragLabel *m_headerCardNumber, *m_footerCardNumber;
+    QLabel *m_backgroundA4, *m_backgroundA5, *m_barcode1Picture, *m_barcode2Picture, *m_gridNote;
+    Shape *m_pageRightEdge, *m_pageBottomEdge, *m_outsideRight, *m_outsideBelow, *m_rulerPastPage;
+    QList<QWidget*> m_gridLines;
     // Rulers, markers, mouse covers and guides.
-    Ruler *Regua_hor, *Regua_ver;
-    Shape *sh_ponte, *sv_ponte, *SH_COBERTURA_MOVER_LINHAGUIA, *SH_QUADRO_PONTE, *SH_VERTICAL, *SH_HORIZONTAL2;
-    std::array<QLabel*, 26> L_A{};   // 1..25
-    QMenu* Pop;
-    QAction *OcultarGrades1, *ObterImagem1, *EmModoNormal1, *EmModoExtendido1, *RemoverImagem1;
+    Ruler *m_topRuler, *m_leftRuler;
+    Shape *m_topMarker, *m_leftMarker, *m_topRulerCover, *m_pageCover, *m_verticalGuide, *m_horizontalGuide;
+    std::array<QLabel*, 26> m_checkLineNumbers{};   // 1..25
+    QMenu* m_optionsMenu;
+    QAction *m_toggleGridAction, *m_choosePictureAction, *m_pictureNormalAction, *m_pictureStretchedAction, *m_removePictureAction;
     // Print panel.
-    QFrame* Panel_impre_pos;
-    QLineEdit *Edit_DE, *Edit_ATE;
-    QPushButton* BitBtn10;
-    PressCheckBox* check_2P;
-    QLabel* Label_2P;
-    QToolButton* Image55;
+    QFrame* m_printPanel;
+    QLineEdit *m_printFrom, *m_printTo;
+    QPushButton* m_previewButton;
+    PressCheckBox* m_twoPagesCheck;
+    QLabel* m_twoPagesLabel;
+    QToolButton* m_closePrintPanelButton;
     // Help panel.
-    QFrame* Panel_ajuda;
-    QTextBrowser* RichEdit1;
-    QToolButton* Image50;
+    QFrame* m_helpPanel;
+    QTextBrowser* m_helpText;
+    QToolButton* m_closeHelpButton;
     // Barcode panel.
-    QFrame* PANEL_CODBARRA;
-    QGroupBox *GroupBox1, *GroupBox2;
-    QCheckBox *CheckBox1, *CheckBox2;
-    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4;
-    QLineEdit *ed_barra1_1, *ed_barra1_2, *ed_barra2_1, *ed_barra2_2;
-    UpDown *Up_barra1_1, *Up_barra1_2, *Up_barra2_1, *Up_barra2_2;
-    std::array<TCJVBarCode*, 5> CJVBarCode{};   // 1..4
-    QPushButton* BTN_SALVAR_BARRA;
-    QToolButton* Image56;
+    QFrame* m_barcodePanel;
+    QGroupBox *m_barcode1Group, *m_barcode2Group;
+    QCheckBox *m_useBarcode1, *m_useBarcode2;
+    QRadioButton *m_barcode1Height33, *m_barcode1Height25, *m_barcode2Height33, *m_barcode2Height25;
+    QLineEdit *m_barcode1Top, *m_barcode1Left, *m_barcode2Top, *m_barcode2Left;
+    UpDown *m_barcode1TopStepper, *m_barcode1LeftStepper, *m_barcode2TopStepper, *m_barcode2LeftStepper;
+    std::array<BarcodeView*, 5> m_barcodeSamples{};   // 1..4
+    QPushButton* m_saveBarcodesButton;
+    QToolButton* m_closeBarcodePanelButton;
     // Check-line panel.
-    QFrame* Panel_conferencia;
-    QRadioButton *RadioButton5, *RadioButton7;
-    QLineEdit *Ed_Linha_top, *Ed_Linha_left, *Ed_esp_linha;
-    UpDown *UpDown3, *UpDown4, *UpDown6;
-    QComboBox* cmb_fontepos;
-    QPushButton* btn_salvarconf;
-    QToolButton* Image57;
-    bool Panel_conferenciaTag = false;
+    QFrame* m_checkLinePanel;
+    QRadioButton *m_useCheckLine, *m_noCheckLine;
+    QLineEdit *m_checkLineTop, *m_checkLineLeft, *m_checkLineSpacing;
+    UpDown *m_checkLineTopStepper, *m_checkLineLeftStepper, *m_checkLineSpacingStepper;
+    QComboBox* m_checkLineFontSize;
+    QPushButton* m_saveCheckLineButton;
+    QToolButton* m_closeCheckLinePanelButton;
+    bool m_loadingCheckLineQuietly = false;
 
 private:
     std::array<std::array<std::array<QLabel*, 6>, 6>, 16> m_labels{};
 };
 
-// Registers "TForm_pos" with the launcher.
+// Registers "CardLayoutDesigner" with the launcher.
 void registerDesignerWindows();
 
 } // namespace orb::designer

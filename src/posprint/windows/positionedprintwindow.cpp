@@ -37,17 +37,17 @@ QString caption(int modelo)
 
 } // namespace
 
-QString holderClass(int modelo)
+QString holderName(int modelo)
 {
-    return modelo == 15 ? QStringLiteral("TForm_impr_pos15")
-         : modelo == 25 ? QStringLiteral("TForm_impr_pos25")
-                        : QStringLiteral("TForm_impr_pos");
+    return modelo == 15 ? QStringLiteral("positionedPrint15")
+         : modelo == 25 ? QStringLiteral("positionedPrint25")
+                        : QStringLiteral("positionedPrint");
 }
 
 PositionedPrintWindow::PositionedPrintWindow(int modelo, QWidget* parent)
     : QWidget(parent, Qt::Window), m_print(modelo)
 {
-    setObjectName(holderClass(modelo).mid(1));
+    setObjectName(holderName(modelo));
     setWindowTitle(caption(modelo));
     hide();
     holders().append(this);
@@ -58,12 +58,12 @@ PositionedPrintWindow::~PositionedPrintWindow()
     holders().removeAll(this);
 }
 
-void PositionedPrintWindow::Exibir_quadros(bool enable, int count, bool usar2P)
+void PositionedPrintWindow::enableSlots(bool enable, int count, bool usar2P)
 {
-    m_print.Exibir_quadros(enable, count, usar2P);
+    m_print.enableSlots(enable, count, usar2P);
 }
 
-void PositionedPrintWindow::Imprimir_cart(const PrintRequest& request)
+void PositionedPrintWindow::printCards(const PrintRequest& request)
 {
     // The build shows the hourglass; the preview opens with the arrow.
     const PrintOutcome out = m_print.build(*app::dm()->Database1, request);
@@ -88,7 +88,7 @@ void registerPositionedPrintWindows()
     const std::pair<int, int> startup[] = {{40, 20}, {50, 15}, {60, 25}};
     for (const auto& [gauge, modelo] : startup) {
         const int m = modelo;
-        app::registerStartupWindow(gauge, holderClass(m).mid(1),
+        app::registerStartupWindow(gauge, holderName(m),
                                    [m](QWidget* p) { return new PositionedPrintWindow(m, p); });
     }
     designer::setPositionedPrintFinder([](int modelo) -> designer::PositionedPrinter* {

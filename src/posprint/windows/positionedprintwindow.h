@@ -1,8 +1,8 @@
 #pragma once
-// The three positioned-print holders `TForm_impr_pos` (75x20), `TForm_impr_pos15` and
-// `TForm_impr_pos25`: one class made once per model at start-up and hidden for the run. The
-// designer's print button enables the slots of the page in use and asks for the print, which
-// PositionedPrint builds afresh from the request; the holder shows its notices or its preview.
+// The three positioned-print holders, one for each model (75x20, 75x15, 75x25): one class made
+// once per model at start-up and hidden for the run. The designer's print button enables the
+// slots of the page in use and asks for the print, which PositionedPrint builds afresh from the
+// request; the holder shows its notices or its preview.
 
 #include "designer/windows/designerwindow.h"
 #include "posprint/positionedprint.h"
@@ -15,15 +15,15 @@ namespace orb::posprint {
 class PositionedPrintWindow : public QWidget, public designer::PositionedPrinter {
     Q_OBJECT
 public:
-    // Named "Form_impr_pos", "Form_impr_pos15", "Form_impr_pos25", with the given captions.
+    // Named for its model by holderName(), with the given captions.
     explicit PositionedPrintWindow(int modelo, QWidget* parent = nullptr);
     ~PositionedPrintWindow() override;
 
     int modelo() const { return m_print.modelo(); }
     const PositionedPrint& print() const { return m_print; }
 
-    void Exibir_quadros(bool enable, int count, bool usar2P) override;
-    void Imprimir_cart(const PrintRequest& request) override;
+    void enableSlots(bool enable, int count, bool usar2P) override;
+    void printCards(const PrintRequest& request) override;
 
     // Tests take the report here instead of the preview window.
     static void setPreviewHandler(std::function<void(const report::Report&)> handler);
@@ -32,8 +32,9 @@ private:
     PositionedPrint m_print;
 };
 
-// "TForm_impr_pos", "TForm_impr_pos15", "TForm_impr_pos25".
-QString holderClass(int modelo);
+// "positionedPrint" (75x20), "positionedPrint15", "positionedPrint25": the holder's object and
+// start-up name.
+QString holderName(int modelo);
 // Registers the three holders with the start-up at gauges 40, 50 and 60, and lets the
 // designer's print button find them.
 void registerPositionedPrintWindows();

@@ -35,12 +35,12 @@ void registerModuleWindows(const QString& folder)
     print.print.packageFile = packageFile;
     app::registerWindow(QStringLiteral("TForm_gerar_imp"), [print](QWidget* p) { return new cards::TForm_gerar_imp(p, print); });
     raffle::RaffleWindowOptions raffles{f, true};
-    app::registerWindow(QStringLiteral("TForm_rifa"), [raffles](QWidget* p) { return new raffle::TForm_rifa(p, raffles); });
+    app::registerWindow(QStringLiteral("RaffleWindow"), [raffles](QWidget* p) { return new raffle::RaffleWindow(p, raffles); });
     designer::DesignerOptions layouts;
     layouts.caption = QStringLiteral("PROGRAMA ORBALUME 5.0 - Personalizador [ Módulo Compacto de Impressão ] - Contato ")
                     + contactPhone();
     layouts.packageFile = packageFile;
-    app::registerWindow(QStringLiteral("TForm_pos"), [layouts](QWidget* p) { return new designer::TForm_pos(p, layouts); });
+    app::registerWindow(QStringLiteral("CardLayoutDesigner"), [layouts](QWidget* p) { return new designer::CardLayoutDesigner(p, layouts); });
     posprint::registerPositionedPrintWindows();
     cards::registerReadyModelWindows();
 }

@@ -47,154 +47,146 @@ struct RaffleWindowOptions {
     bool isModule() const { return !packageFolder.isEmpty(); }
 };
 
-class TForm_rifa : public QDialog {
+class RaffleWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_rifa(QWidget* parent = nullptr, RaffleWindowOptions options = {});
-    ~TForm_rifa() override;
+    explicit RaffleWindow(QWidget* parent = nullptr, RaffleWindowOptions options = {});
+    ~RaffleWindow() override;
 
-    platform::Dataset* Tab_cadrifa;
+    platform::Dataset* m_raffles;
 
     // ---- the raffle record ----
-    QLineEdit* DBEdit1;
-    QTextEdit* DBRichEdit1;
-    QFrame* Shape6;                 // frame of the text tools
-    QComboBox* cmb_fonte;
-    QComboBox* cmb_tam;
-    QComboBox* ColorBox1;
-    widgets::ImageButton* Img_negrito;
-    widgets::ImageButton* img_negrito_acende;
-    widgets::ImageButton* img_sublinhado;
-    widgets::ImageButton* img_sublinhado_amarelo;
-    QLineEdit* DBEdit3;
-    QComboBox* DBC_TIPO;
-    QLineEdit* DBEdit2;
-    QLineEdit* DBEdit4;             // `Data_rifa`, hidden
-    QToolButton* Image2;
-    QComboBox* CMB_IMAGEM;
-    QPushButton* Button6;
-    QWidget* DBNavigator1;
-    QPushButton* btn_novo;
-    QPushButton* btn_gravar;
-    QPushButton* btn_loc;
-    QPushButton* btn_exc;
+    QLineEdit* m_raffleName;
+    QTextEdit* m_description;
+    QFrame* m_textTools;
+    QComboBox* m_fontBox;
+    QComboBox* m_fontSizeBox;
+    QComboBox* m_colourBox;
+    widgets::ImageButton* m_boldButton;
+    widgets::ImageButton* m_boldLitButton;
+    widgets::ImageButton* m_underlineButton;
+    widgets::ImageButton* m_underlineLitButton;
+    QLineEdit* m_price;
+    QComboBox* m_ticketType;
+    QLineEdit* m_picturePath;
+    QLineEdit* m_raffleDate;             // `Data_rifa`, hidden
+    QToolButton* m_choosePictureButton;
+    QComboBox* m_pictureModeBox;
+    QPushButton* m_tipsButton;
+    QWidget* m_navigator;
+    QPushButton* m_newButton;
+    QPushButton* m_saveButton;
+    QPushButton* m_findButton;
+    QPushButton* m_deleteButton;
 
     // ---- the ticket preview ----
-    QFrame* Panel_rifa;
-    QLabel* LBL_NUMCANH1;
-    QLabel* LBL_NUMCANH2;
-    QLabel* LBL_NOME_CANH;
-    QLabel* LBL_FONE_CANH;
-    QFrame* Shp_linha1;
-    QFrame* Shp_linha2;
-    QFrame* Shp_linha3;
-    QFrame* Shp_linha4;
-    QFrame* Shp_linha5;
-    QTextEdit* DBRichEdit2;
-    widgets::ImageButton* img_fundobasica;
-    QLabel* LBL_NUMCAB1;
-    QLabel* LBL_NUMCAB2;
-    QFrame* Panel_data_valor;
-    QLabel* LBL_VALOR_RIFA;
-    QLabel* LBL_DATA;
-    QLabel* img_fundoSemCanhoto;
-    QLabel* img_fundoTotal;
-    QMenu* Pop_ModoImagem;
+    QFrame* m_ticketPreview;
+    QLabel* m_stubNumber1;
+    QLabel* m_stubNumber2;
+    QLabel* m_stubNameCaption;
+    QLabel* m_stubPhoneCaption;
+    QFrame* m_stubNameLine;
+    QFrame* m_stubNameLine2;
+    QFrame* m_stubPhoneLine;
+    QFrame* m_stubPhoneLine2;
+    QFrame* m_stubCutLine;
+    QTextEdit* m_ticketText;
+    widgets::ImageButton* m_basicPicture;
+    QLabel* m_ticketNumber1;
+    QLabel* m_ticketNumber2;
+    QFrame* m_pricePanel;
+    QLabel* m_ticketPrice;
+    QLabel* m_ticketDate;
+    QLabel* m_backgroundWithoutStub;
+    QLabel* m_backgroundWithStub;
+    QMenu* m_pictureModeMenu;
 
     // ---- printing ----
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QLabel* Label17;
-    QLabel* LBL_TOTAL_BIL;
-    QFrame* Panel_impressao;
-    QLabel* Label19;
-    QRadioButton* RDB_1;
-    QLabel* Label32;
-    QRadioButton* RDB_2;
-    QLabel* Label30;
-    QPushButton* BTN_PREPARAR;
-    QProgressBar* Gauge1;
-    QLabel* LBL_PROGRESSO_LISTA;
-    QLabel* Label23;
-    QLineEdit* ED_INI;
-    QLabel* Label24;
-    QLineEdit* ED_FIM;
-    QPushButton* BitBtn1;
-    QLabel* Label33;
+    QComboBox* m_blockBox;
+    QComboBox* m_printModeBox;
+    QLabel* m_blockTotal;
+    QFrame* m_printPanel;
+    QRadioButton* m_printBlockOption;
+    QLabel* m_printBlockLabel;
+    QRadioButton* m_printListOption;
+    QLabel* m_printListLabel;
+    QPushButton* m_prepareButton;
+    QProgressBar* m_listProgress;
+    QLabel* m_listProgressLabel;
+    QLineEdit* m_printFrom;
+    QLineEdit* m_printTo;
+    QPushButton* m_printButton;
+    QLabel* m_packageHint;
 
     // ---- the list of numbers to print again ----
-    QFrame* Panel_repetir;
-    QLabel* Label27;
-    QLineEdit* Ed_pedra_inc;
-    QLineEdit* Ed_pedra_inc2;
-    QPushButton* BTN_INCLURPEDRA;
-    QListWidget* ListBox1;
-    QMenu* PopupMenu1;
-    QLabel* Label11;
-    QPushButton* Button3;
-    QPushButton* Button4;
-    QPushButton* Button1;
-    QLabel* LBL_TOTAL_REP;
+    QFrame* m_listPanel;
+    QLineEdit* m_numberToAdd;
+    QLineEdit* m_secondNumberToAdd;
+    QPushButton* m_addNumberButton;
+    QListWidget* m_repeatedNumbers;
+    QMenu* m_repeatedNumbersMenu;
+    QPushButton* m_loadListButton;
+    QPushButton* m_saveListButton;
+    QPushButton* m_clearListButton;
+    QLabel* m_repeatedTotal;
 
     // ---- the base of ticket numbers ----
-    QFrame* Panel_criarbanco;
-    QLabel* Label18;
-    QToolButton* Image3;
-    QComboBox* ComboBox3;
-    QProgressBar* Gauge2;
-    widgets::ReadOnlyField* ED_QT;
-    QPushButton* Button5;
-    QLabel* Label26;
-    QPushButton* BitBtn2;
+    QFrame* m_basePanel;
+    QToolButton* m_closeBasePanelButton;
+    QComboBox* m_baseSizeBox;
+    QProgressBar* m_baseProgress;
+    widgets::ReadOnlyField* m_baseCounter;
+    QPushButton* m_rebuildBaseButton;
+    QPushButton* m_showMissingButton;
 
-    // Handlers and routines, by their names.
-    void FormShow();
-    void FormActivate();
-    bool FormKeyDown(int key);
-    void btn_novoClick();
-    void btn_gravarClick();
-    void btn_excClick();
-    void btn_locClick();
-    void Image2Click();
-    void OpenPicCanClose(const QString& file);
-    void CMB_IMAGEMSelect();
-    void DBC_TIPOChange();
-    void cmb_fonteSelect();
-    void cmb_tamSelect();
-    void ColorBox1Select();
-    void img_negrito_acendeClick();
-    void img_sublinhado_amareloClick();
-    void UsarImagememModoNormal1Click();
-    void UsarImagememModoExtendido1Click();
-    void Button6Click();
-    void Tab_cadrifaAfterScroll();
-    void AtivaBotao(const QString& estado);
-    void Ativa_image(int mode);
-    void Ativa_tipo(int typeIndex);
-    void MostrarCamposNoForm(bool canhoto, bool texto);
+    // What the operator does, and the steps that follow it.
+    void openRaffles();
+    void releaseBusyCursor();
+    bool functionKey(int key);
+    void newRaffle();
+    void saveRaffle();
+    void deleteRaffle();
+    void locateRaffle();
+    void choosePicture();
+    void takePicture(const QString& file);
+    void choosePictureMode();
+    void chooseTicketType();
+    void applyFont();
+    void applyFontSize();
+    void applyColour();
+    void toggleBold();
+    void toggleUnderline();
+    void showPictureNormal();
+    void stretchPicture();
+    void showTips();
+    void showRaffle();
+    void enableRecordButtons(bool editing);
+    void showPicture(int mode);
+    void showTicketType(int typeIndex);
+    void showTicketParts(bool canhoto, bool texto);
 
-    void Total_bilhetes();
-    void Button5Click();
-    void BitBtn2Click();
-    void Image3Click();
+    void showBlockTotal();
+    void rebuildBase();
+    void showMissingNumbers();
+    void closeBasePanel();
 
-    void MostrarCamposNum();
-    void BTN_INCLURPEDRAClick();
-    void ExcluirNmero1Click();
-    void Button1Click();
-    void Button3Click();
-    void Button4Click();
-    bool prepara_repetidos(bool setRangeEnd);
-    void BTN_PREPARARClick();
+    void placeNumberFields();
+    void addNumber();
+    void removeNumber();
+    void clearList();
+    void loadList();
+    void saveList();
+    bool prepareRepeated(bool setRangeEnd);
+    void prepareList();
 
-    void ComboBox1Select();
-    void ComboBox2Select();
-    void RDB_1Click();
-    void RDB_2Click();
-    void BitBtn1Click();
+    void chooseBlock();
+    void choosePrintMode();
+    void printBlockChosen();
+    void printListChosen();
+    void printTickets();
 
     // The list as the window holds it.
-    const NumberList& lista() const { return m_list; }
+    const NumberList& numberList() const { return m_list; }
     // What a ticket of the current raffle prints, as the preview shows it.
     TicketLook ticketLook() const;
 
@@ -213,13 +205,13 @@ private:
     void buildListPanel();
     void buildBasePanel();
     void connectAll();
-    void entrarEdicao();
-    void mostrarPreco();
-    void checkRdb1();
+    void startEditing();
+    void showPrice();
+    void choosePrintBlock();
     void setOption(QRadioButton* option, bool on);
-    void listaAlterada();
-    void refillListBox();
-    TicketType tipoAtual() const;
+    void listChanged();
+    void refillRepeatedNumbers();
+    TicketType currentTicketType() const;
     void setPreviewStretch(bool stretched);
     platform::Database& db() const;
     void lockRecords();
@@ -230,7 +222,7 @@ private:
 
     QList<widgets::DataLink*> m_links;
     NumberList m_list;
-    QImage m_picture;          // the picture Ativa_image loaded (null: none)
+    QImage m_picture;          // the picture showPicture loaded (null: none)
     int m_pictureMode = -1;    // the mode it was loaded for
     bool m_stretched = true;   // the background previews fill their frames
     bool m_shown = false;

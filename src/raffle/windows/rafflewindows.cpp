@@ -6,7 +6,7 @@ namespace orb::raffle {
 
 void registerRaffleWindows()
 {
-    app::registerWindow(QStringLiteral("TForm_rifa"), [](QWidget* p) { return new TForm_rifa(p); });
+    app::registerWindow(QStringLiteral("RaffleWindow"), [](QWidget* p) { return new RaffleWindow(p); });
 }
 
 } // namespace orb::raffle

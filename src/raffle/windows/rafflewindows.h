@@ -2,7 +2,7 @@
 // The raffle windows.
 namespace orb::raffle {
 
-// Registers "TForm_rifa" with the window registry.
+// Registers "RaffleWindow" with the window registry.
 void registerRaffleWindows();
 
 } // namespace orb::raffle

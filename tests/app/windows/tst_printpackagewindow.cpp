@@ -183,8 +183,8 @@ private slots:
     void f5OfTheSharedWindowsOpensIt_data()
     {
         QTest::addColumn<QString>("opener");
-        QTest::newRow("raffle window") << QStringLiteral("TForm_rifa");
-        QTest::newRow("layout designer") << QStringLiteral("TForm_pos");
+        QTest::newRow("raffle window") << QStringLiteral("RaffleWindow");
+        QTest::newRow("layout designer") << QStringLiteral("CardLayoutDesigner");
     }
 
     void f5OfTheSharedWindowsOpensIt()
@@ -195,8 +195,8 @@ private slots:
         registerWindow(QStringLiteral("TForm_ModuloImpressao"),
                        [&openings](QWidget* p) { return new test::ClosingDialog(&openings, p); });
         std::unique_ptr<QWidget> w;
-        if (opener == "TForm_rifa") {
-            w = std::make_unique<raffle::TForm_rifa>(&app.form);
+        if (opener == "RaffleWindow") {
+            w = std::make_unique<raffle::RaffleWindow>(&app.form);
         } else {
             bingo()->ModeloCartela = 20;
             bingo()->FormatoAtual = QStringLiteral("A4");
@@ -206,7 +206,7 @@ private slots:
             c.formato = cards::paperFormatOf(QStringLiteral("A4"));
             c.totalCart = 50;
             c.totalPremio = 3;
-            auto* pos = new designer::TForm_pos();
+            auto* pos = new designer::CardLayoutDesigner();
             pos->setChoices(c);
             w.reset(pos);
         }

@@ -532,12 +532,12 @@ private slots:
         QTest::newRow("falling ball") << "TForm_sorteio" << "Lbl_pedra" << "Pedra sorteada";
         QTest::newRow("lucky card") << "TForm_sorteio" << "Label65" << "Cartela sorteada no giro";
         QTest::newRow("display's enlarged number") << "TForm_telacheia" << "LBL_NUM_AMPLIA" << "Número ampliado";
-        QTest::newRow("tickets of the block") << "TForm_rifa" << "LBL_TOTAL_BIL" << "Total de bilhetes disponíveis do bloco";
-        QTest::newRow("tickets repeated") << "TForm_rifa" << "LBL_TOTAL_REP" << "Total de bilhetes repetidos";
-        QTest::newRow("ticket price") << "TForm_rifa" << "LBL_VALOR_RIFA" << "Valor";
+        QTest::newRow("tickets of the block") << "RaffleWindow" << "blockTotal" << "Total de bilhetes disponíveis do bloco";
+        QTest::newRow("tickets repeated") << "RaffleWindow" << "repeatedTotal" << "Total de bilhetes repetidos";
+        QTest::newRow("ticket price") << "RaffleWindow" << "ticketPrice" << "Valor";
         QTest::newRow("card checked") << "TForm_conf" << "LBL_CARTELACONF" << "Cartela Nº";
         QTest::newRow("results' balls") << "TForm_resultados" << "LBL_PEDRAS1" << "Pedras Chamadas";
-        QTest::newRow("designer's prizes") << "TForm_pos" << "LBL_PREMIO" << "Prêmios";
+        QTest::newRow("designer's prizes") << "CardLayoutDesigner" << "prizeCount" << "Prêmios";
         QTest::newRow("cash balance") << "TForm_caixa" << "LBL_SALDO_TOTAL" << "Saldo caixa total";
         QTest::newRow("cards prepared") << "TForm_gerar_imp" << "Lbl_totalCart" << "Cartelas Preparadas para esse Bingo";
         QTest::newRow("verification's balls") << "TForm_conferencia" << "LBL_TOTALPEDRAS_CHAM" << "Nº de Pedras Já Chamadas";
@@ -569,7 +569,7 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("caption");
         QTest::newRow("cards in the bank") << "TForm_gerar_imp" << "ED_SALDOATUAL" << "Saldo Atual";
-        QTest::newRow("raffle numbers made") << "TForm_rifa" << "ED_QT" << "Contador";
+        QTest::newRow("raffle numbers made") << "RaffleWindow" << "baseCounter" << "Contador";
         QTest::newRow("backup's folder") << "TForm_backRest" << "diretorio" << "Local para Gravar o Backup";
     }
 
@@ -615,10 +615,10 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("designer's number colour") << "TForm_pos" << "ColorBox1" << "Cor dos números";
-        QTest::newRow("designer's check-line font") << "TForm_pos" << "cmb_fontepos" << "Tamanho da fonte";
-        QTest::newRow("designer's column") << "TForm_pos" << "CMB_COL" << "Coluna";
-        QTest::newRow("raffle's ticket block") << "TForm_rifa" << "ComboBox1" << "BLOCO DE BILHETES";
+        QTest::newRow("designer's number colour") << "CardLayoutDesigner" << "numberColour" << "Cor dos números";
+        QTest::newRow("designer's check-line font") << "CardLayoutDesigner" << "checkLineFontSize" << "Tamanho da fonte";
+        QTest::newRow("designer's column") << "CardLayoutDesigner" << "columnBox" << "Coluna";
+        QTest::newRow("raffle's ticket block") << "RaffleWindow" << "blockBox" << "BLOCO DE BILHETES";
         QTest::newRow("cash book's entry type") << "TForm_caixa" << "cmb_tipo" << "Tipo";
         QTest::newRow("notes' colour") << "TForm_anota" << "ColorBox1" << "Cor do texto";
         QTest::newRow("settlement's search") << "TForm_baixa" << "ComboBox1" << "BAIXAR POR";

@@ -201,12 +201,12 @@ Press rebuildRaffleBase(App& app)
 {
     raffle::raffleState() = raffle::RaffleState();
     app.tdm.Database1->exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
-    auto* w = new raffle::TForm_rifa(&app.form);
-    Press p{std::unique_ptr<QWidget>(w), w->Button5, w->Button5};
+    auto* w = new raffle::RaffleWindow(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), w->m_rebuildBaseButton, w->m_rebuildBaseButton};
     w->show();
-    QTest::keyClick(w->DBEdit1, Qt::Key_F10);
-    w->ComboBox3->setCurrentIndex(0);
-    emit w->ComboBox3->activated(0);
+    QTest::keyClick(w->m_raffleName, Qt::Key_F10);
+    w->m_baseSizeBox->setCurrentIndex(0);
+    emit w->m_baseSizeBox->activated(0);
     return p;
 }
 

@@ -36,7 +36,7 @@ using namespace orb::platform;
 namespace {
 
 struct Open : test::ManagerApp {
-    std::unique_ptr<TForm_pos> w;
+    std::unique_ptr<CardLayoutDesigner> w;
     explicit Open(int tipo = 1, int premios = 3, const QString& formato = QStringLiteral("A4"), int modelo = 20)
     {
         app::bingo()->ModeloCartela = quint8(modelo);
@@ -48,7 +48,7 @@ struct Open : test::ManagerApp {
         c.formato = cards::paperFormatOf(formato);
         c.totalCart = 50;
         c.totalPremio = premios;
-        w = std::make_unique<TForm_pos>();
+        w = std::make_unique<CardLayoutDesigner>();
         w->setChoices(c);
     }
     template <typename T = QWidget>
@@ -61,7 +61,7 @@ struct Open : test::ManagerApp {
     }
     void pick(int index)
     {
-        auto* cmb = find<QComboBox>("CMB_PREMIO");
+        auto* cmb = find<QComboBox>("gridBox");
         cmb->setCurrentIndex(index);
         emit cmb->activated(index);
     }
@@ -97,7 +97,7 @@ private slots:
     {
         test::ManagerApp app;
         orb::registerManagerWindows();
-        QVERIFY(app::isWindowRegistered(QStringLiteral("TForm_pos")));
+        QVERIFY(app::isWindowRegistered(QStringLiteral("CardLayoutDesigner")));
     }
 
     void openingThreePrizesDouble()
@@ -106,7 +106,7 @@ private slots:
         const QStringList before = d.table("pos");
         d.w->show();
         QCOMPARE(d.w->windowTitle(), QStringLiteral("PERSONALIZADOR ORBALUME 5.0"));
-        auto* cmb = d.find<QComboBox>("CMB_PREMIO");
+        auto* cmb = d.find<QComboBox>("gridBox");
         QStringList entries;
         for (int i = 0; i < cmb->count(); ++i)
             entries << cmb->itemText(i);
@@ -115,16 +115,16 @@ private slots:
             QVERIFY2(d.w->gridLabel(g, 1, 1)->isVisibleTo(d.w.get()), qPrintable(QString::number(g)));
         QVERIFY(!d.w->gridLabel(7, 1, 1)->isVisibleTo(d.w.get()));
         QVERIFY(!d.w->gridLabel(1, 1, 5)->isVisibleTo(d.w.get()));   // 75x20: four rows
-        QVERIFY(!d.find<QPushButton>("BTn_SALVAR")->isEnabled());
+        QVERIFY(!d.find<QPushButton>("saveButton")->isEnabled());
         QCOMPARE(d.w->designer()->QtdeQuadros, 6);
         QCOMPARE(d.table("pos"), before);
         QVERIFY(d.services.dialogs.shown.isEmpty());
 
         d.pick(4);
         QCOMPARE(d.w->designer()->ConjuntoPremio, QStringLiteral("CONJ_2"));
-        QCOMPARE(d.find<QLabel>("LBL_NOMETIPO")->text(), QStringLiteral("2º Prêmio-Chance 2"));
+        QCOMPARE(d.find<QLabel>("gridCaption")->text(), QStringLiteral("2º Prêmio-Chance 2"));
         // The label sits 13 pixels above the grid frame.
-        QCOMPARE(d.find<QLabel>("LBL_NOMETIPO")->y(), d.find("shp_quadroC")->y() - 13);
+        QCOMPARE(d.find<QLabel>("gridCaption")->y(), d.find("gridFrame")->y() - 13);
     }
 
     // A grid moved and then left for another prize by keyboard keeps its move.
@@ -132,11 +132,11 @@ private slots:
     {
         Open d(0, 2);
         d.w->show();
-        auto* edCol = d.find<QLineEdit>("ED_COL");
+        auto* edCol = d.find<QLineEdit>("columnPosition");
         const int before = d.w->gridLabel(1, 1, 1)->x();
         edCol->setText(QString::number(before + 25));
         QCOMPARE(d.w->gridLabel(1, 1, 1)->x(), before + 25);
-        QVERIFY(d.find<QPushButton>("BTn_SALVAR")->isEnabled());
+        QVERIFY(d.find<QPushButton>("saveButton")->isEnabled());
         d.pick(1);
         const int stored = d.tdm.Database1->scalar(
             QStringLiteral("SELECT COL1 FROM pos WHERE TOTAL_PREMIO=2 AND PREMIO=1 AND FORMATO='A4' AND TIPO='UNICA'")).toInt();
@@ -147,9 +147,9 @@ private slots:
     {
         Open d(0, 1);
         d.w->show();
-        auto* col = d.find<QComboBox>("CMB_COL");
-        const QColor number = fromBgr(d.find<ColorBox>("ColorBox1")->colour());
-        const QColor highlight = fromBgr(highlightColour(d.find<ColorBox>("ColorBox1")->colour()));
+        auto* col = d.find<QComboBox>("columnBox");
+        const QColor number = fromBgr(d.find<ColorBox>("numberColour")->colour());
+        const QColor highlight = fromBgr(highlightColour(d.find<ColorBox>("numberColour")->colour()));
         col->setCurrentIndex(0);
         emit col->activated(0);
         QCOMPARE(d.colour(1, 1, 2), highlight);
@@ -158,8 +158,8 @@ private slots:
         QCOMPARE(d.colour(1, 1, 2), number);
         QCOMPARE(d.colour(1, 2, 3), highlight);
         // The selection frame is 30 wide around the column.
-        QCOMPARE(d.find("shp_quadroC2")->width(), 30);
-        QCOMPARE(d.find("shp_quadroC2")->x(), d.w->gridLabel(1, 2, 1)->x());
+        QCOMPARE(d.find("selectionFrame")->width(), 30);
+        QCOMPARE(d.find("selectionFrame")->x(), d.w->gridLabel(1, 2, 1)->x());
     }
 
     // A right press on the grid frame, then a drag: the whole grid follows pixel for pixel.
@@ -167,10 +167,10 @@ private slots:
     {
         Open d(0, 1);
         d.w->show();
-        auto* lin = d.find<QComboBox>("CMB_LIN");
+        auto* lin = d.find<QComboBox>("rowBox");
         lin->setCurrentIndex(2);
         emit lin->activated(2);
-        QWidget* frame = d.find("shp_quadroC");
+        QWidget* frame = d.find("gridFrame");
         const QPoint start = d.w->gridLabel(1, 3, 2)->pos();
         // The cursor's places in the window; the frame moves under it, so its local point changes.
         const QPoint origin = frame->mapTo(d.w.get(), QPoint(0, 0));
@@ -180,13 +180,13 @@ private slots:
             QApplication::sendEvent(frame, &e);
         };
         send(QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
-        QCOMPARE(d.find<QComboBox>("CMB_COL")->currentText(), QStringLiteral("TD"));
+        QCOMPARE(d.find<QComboBox>("columnBox")->currentText(), QStringLiteral("TD"));
         QCOMPARE(lin->currentText(), QStringLiteral("TD"));
         send(QEvent::MouseMove, {9, 7}, Qt::NoButton, Qt::RightButton);
         send(QEvent::MouseMove, {15, 10}, Qt::NoButton, Qt::RightButton);
         send(QEvent::MouseButtonRelease, {15, 10}, Qt::RightButton, Qt::NoButton);
         QCOMPARE(d.w->gridLabel(1, 3, 2)->pos(), start + QPoint(10, 5));
-        QVERIFY(d.find<QPushButton>("BTn_SALVAR")->isEnabled());
+        QVERIFY(d.find<QPushButton>("saveButton")->isEnabled());
     }
 
     void f10ResetsWithoutSaving()
@@ -204,7 +204,7 @@ private slots:
             cols << d.w->gridLabel(1, k, 1)->x();
         QCOMPARE(rows, (QList<int>{18, 54, 90, 126, 162}));
         QCOMPARE(cols, (QList<int>{18, 64, 100, 136, 172}));
-        QCOMPARE(d.find<QComboBox>("CMB_COL")->currentText(), QStringLiteral("TD"));
+        QCOMPARE(d.find<QComboBox>("columnBox")->currentText(), QStringLiteral("TD"));
         QCOMPARE(d.table("pos25"), before);
     }
 
@@ -212,9 +212,9 @@ private slots:
     {
         Open d(1, 2, QStringLiteral("A5"));
         d.w->show();
-        d.find<QAbstractButton>("Image58")->click();
-        QVERIFY(d.find("Panel_impre_pos")->isVisible());
-        auto* box = d.find<QCheckBox>("check_2P");
+        d.find<QAbstractButton>("printButton")->click();
+        QVERIFY(d.find("printPanel")->isVisible());
+        auto* box = d.find<QCheckBox>("twoPagesCheck");
         box->click();
         QVERIFY(!box->isChecked());
         QVERIFY(d.services.dialogs.lastText().startsWith(QStringLiteral("Você está usando impressão em Dupla")));
@@ -225,37 +225,37 @@ private slots:
     {
         Open d(0, 1);
         d.w->show();
-        d.find<QAbstractButton>("Image58")->click();
-        d.find<QLineEdit>("Edit_DE")->setText("5");
-        d.find<QLineEdit>("Edit_ATE")->setText("4");
-        d.find<QPushButton>("BitBtn10")->click();
+        d.find<QAbstractButton>("printButton")->click();
+        d.find<QLineEdit>("printFrom")->setText("5");
+        d.find<QLineEdit>("printTo")->setText("4");
+        d.find<QPushButton>("previewButton")->click();
         QCOMPARE(d.services.dialogs.lastText(),
                  QStringLiteral("O Campo ATÉ: obrigatoriamente tem que ser igual ou superior ao campo DE:"));
-        QVERIFY(d.find("Panel_impre_pos")->isVisible());
+        QVERIFY(d.find("printPanel")->isVisible());
     }
 
     void barcodePanelSaves()
     {
         Open d(0, 3);
         d.w->show();
-        d.w->UsarCdigodeBarras1Click();
-        QVERIFY(d.find("PANEL_CODBARRA")->isVisible());
-        auto* check = d.find<QCheckBox>("CheckBox1");
+        d.w->openBarcodePanel();
+        QVERIFY(d.find("barcodePanel")->isVisible());
+        auto* check = d.find<QCheckBox>("useBarcode1");
         if (!check->isChecked())
             check->click();
-        d.find<QRadioButton>("RadioButton2")->click();
+        d.find<QRadioButton>("barcode1Height25")->click();
         // An assistive tool chooses the height by toggling, without a click.
-        toggleAccessibly(d.find<QRadioButton>("RadioButton1"));
-        QCOMPARE(d.find("IMG_CODBARRA1")->height(), 33);
-        toggleAccessibly(d.find<QRadioButton>("RadioButton2"));
-        d.find<QLineEdit>("ed_barra1_1")->setText("100");
-        d.find<QLineEdit>("ed_barra1_2")->setText("40");
-        QCOMPARE(d.find("IMG_CODBARRA1")->geometry(), QRect(40, 100, 66, 25));
-        if (d.find<QCheckBox>("CheckBox2")->isChecked())
-            d.find<QCheckBox>("CheckBox2")->click();
-        d.find<QPushButton>("BTN_SALVAR_BARRA")->click();
+        toggleAccessibly(d.find<QRadioButton>("barcode1Height33"));
+        QCOMPARE(d.find("barcode1Picture")->height(), 33);
+        toggleAccessibly(d.find<QRadioButton>("barcode1Height25"));
+        d.find<QLineEdit>("barcode1Top")->setText("100");
+        d.find<QLineEdit>("barcode1Left")->setText("40");
+        QCOMPARE(d.find("barcode1Picture")->geometry(), QRect(40, 100, 66, 25));
+        if (d.find<QCheckBox>("useBarcode2")->isChecked())
+            d.find<QCheckBox>("useBarcode2")->click();
+        d.find<QPushButton>("saveBarcodesButton")->click();
         QCOMPARE(d.services.dialogs.lastText(), MsgDadosGravados);
-        QVERIFY(!d.find("PANEL_CODBARRA")->isVisible());
+        QVERIFY(!d.find("barcodePanel")->isVisible());
         QSqlQuery q = d.tdm.Database1->exec(QStringLiteral(
             "SELECT Nbarra1, Codbarra1_Lin, Codbarra1_Col, Nbarra2 FROM pos WHERE TOTAL_PREMIO=3 AND PREMIO=1 AND "
             "FORMATO='A4' AND TIPO='UNICA' AND CONJ_PR='C0'"));
@@ -268,13 +268,13 @@ private slots:
     {
         Open d(0, 3);
         d.w->show();
-        d.w->UsarLinhadeConferncia1Click();
-        QVERIFY(d.find("Panel_conferencia")->isVisible());
-        toggleAccessibly(d.find<QRadioButton>("RadioButton5"));
-        QVERIFY(d.find("L_A1")->isVisible());
-        QVERIFY(d.find("btn_salvarconf")->isEnabled());
-        toggleAccessibly(d.find<QRadioButton>("RadioButton7"));
-        QVERIFY(!d.find("L_A1")->isVisible());
+        d.w->openCheckLinePanel();
+        QVERIFY(d.find("checkLinePanel")->isVisible());
+        toggleAccessibly(d.find<QRadioButton>("useCheckLine"));
+        QVERIFY(d.find("checkLineNumber1")->isVisible());
+        QVERIFY(d.find("saveCheckLineButton")->isEnabled());
+        toggleAccessibly(d.find<QRadioButton>("noCheckLine"));
+        QVERIFY(!d.find("checkLineNumber1")->isVisible());
     }
 
     void missingHelpNamesTheFile()
@@ -285,16 +285,16 @@ private slots:
         d.w->showHelp(QStringLiteral("Ajuda_per2.html"));
         QCOMPARE(d.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
         QVERIFY(d.services.dialogs.lastText().endsWith(QStringLiteral("Ajuda_per2.html")));
-        QVERIFY(d.find("Panel_ajuda")->isVisible());
+        QVERIFY(d.find("helpPanel")->isVisible());
     }
 
     void hidingTheGridIsRemembered()
     {
         Open d(0, 1);
         d.w->show();
-        QVERIFY(d.find("SH1")->isVisible());
-        d.w->OcultarGrades1Click();
-        QVERIFY(!d.find("SH1")->isVisible());
+        QVERIFY(d.find("gridColumnLine1")->isVisible());
+        d.w->toggleDesignGrid();
+        QVERIFY(!d.find("gridColumnLine1")->isVisible());
         QCOMPARE(d.services.settings.value("Grade").toBool(), false);
     }
 
@@ -321,7 +321,7 @@ private slots:
         QFETCH(int, item);
         QFETCH(QString, name);
         QFETCH(int, stored);
-        ColorBox designerBox(nullptr, "ColorBox1");
+        ColorBox designerBox(nullptr, "numberColour");
         QCOMPARE(designerBox.itemText(item), name);
         QCOMPARE(designerBox.itemData(item).toInt(), stored);
         designerBox.setCurrentIndex(item);
@@ -347,8 +347,8 @@ private slots:
         d.w->show();
         d.w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(d.w.get()));
-        auto* button = d.find<QPushButton>("btn_opcao");
-        auto* menu = d.find<QMenu>("Pop");
+        auto* button = d.find<QPushButton>("optionsButton");
+        auto* menu = d.find<QMenu>("optionsMenu");
         QVERIFY(button->isEnabled());
         button->setFocus();
         QTest::keyClick(button, Qt::Key_Space);
@@ -400,7 +400,7 @@ private slots:
     {
         Open d(0, 1);
         d.w->show();
-        d.find<QLineEdit>("ED_LIN")->setText("300");
+        d.find<QLineEdit>("rowPosition")->setText("300");
         d.services.dialogs.answers << No;
         d.w->close();
         const auto& q = d.services.dialogs.shown.last();
@@ -416,10 +416,10 @@ private slots:
         d.w->show();
         d.w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(d.w.get()));
-        QWidget* ruler = d.find("SH_COBERTURA_MOVER_LINHAGUIA");
-        QWidget* page = d.find("SH_QUADRO_PONTE");
-        QWidget* horizontal = d.find("SH_HORIZONTAL2");
-        QWidget* vertical = d.find("SH_VERTICAL");
+        QWidget* ruler = d.find("topRulerCover");
+        QWidget* page = d.find("pageCover");
+        QWidget* horizontal = d.find("horizontalGuide");
+        QWidget* vertical = d.find("verticalGuide");
         QVERIFY(!horizontal->isVisible() && !vertical->isVisible());
         // The cursor's places in the window; each event goes to the control holding the mouse.
         auto send = [&d](QWidget* to, QEvent::Type type, QPoint cursor, Qt::MouseButtons held) {
@@ -432,7 +432,7 @@ private slots:
         QVERIFY(horizontal->isVisible());
         send(ruler, QEvent::MouseMove, {320, 240}, Qt::LeftButton);
         QCOMPARE(horizontal->y(), 240);
-        QCOMPARE(d.find("sh_ponte")->x(), 320);
+        QCOMPARE(d.find("topMarker")->x(), 320);
         send(ruler, QEvent::MouseButtonRelease, {320, 240}, Qt::NoButton);
         QVERIFY(horizontal->isVisible());
         // Pushed back onto the ruler it goes away.
@@ -444,8 +444,8 @@ private slots:
         // Hovering the page: the left marker takes the height on the surface.
         const QPoint onPage = page->mapTo(d.w.get(), QPoint(200, 150));
         send(page, QEvent::MouseMove, onPage, Qt::NoButton);
-        QCOMPARE(d.find("sv_ponte")->y(), 150);
-        QCOMPARE(d.find("sh_ponte")->x(), onPage.x());
+        QCOMPARE(d.find("leftMarker")->y(), 150);
+        QCOMPARE(d.find("topMarker")->x(), onPage.x());
 
         page->setFocus();
         QTest::keyClick(page, Qt::Key_Return);

@@ -27,7 +27,7 @@ namespace {
 // The manager with its three holders and a designer open on a combination.
 struct Printing : test::ManagerApp {
     PositionedPrintWindow h20{20, &form}, h15{15, &form}, h25{25, &form};
-    std::unique_ptr<designer::TForm_pos> w;
+    std::unique_ptr<designer::CardLayoutDesigner> w;
     QList<report::Report> previews;
 
     Printing(int modelo, int tipo, int premios, const QString& formato = QStringLiteral("A4"))
@@ -44,7 +44,7 @@ struct Printing : test::ManagerApp {
         c.formato = cards::paperFormatOf(formato);
         c.totalCart = 8;
         c.totalPremio = premios;
-        w = std::make_unique<designer::TForm_pos>();
+        w = std::make_unique<designer::CardLayoutDesigner>();
         w->setChoices(c);
         w->show();
     }
@@ -59,10 +59,10 @@ struct Printing : test::ManagerApp {
     }
     void printRange(const QString& de, const QString& ate)
     {
-        find<QAbstractButton>("Image58")->click();
-        find<QLineEdit>("Edit_DE")->setText(de);
-        find<QLineEdit>("Edit_ATE")->setText(ate);
-        find<QPushButton>("BitBtn10")->click();
+        find<QAbstractButton>("printButton")->click();
+        find<QLineEdit>("printFrom")->setText(de);
+        find<QLineEdit>("printTo")->setText(ate);
+        find<QPushButton>("previewButton")->click();
     }
     bool prints(const QString& item) const
     {
@@ -84,9 +84,9 @@ private slots:
         registerPositionedPrintWindows();
         const app::StartedManager started = app::startManager(*qApp, false);
         QCOMPARE(started.gaugeSteps.mid(started.gaugeSteps.indexOf(40), 3), (QList<int>{40, 50, 60}));
-        const QList<std::pair<int, QString>> holders{{20, QStringLiteral("Form_impr_pos")},
-                                                     {15, QStringLiteral("Form_impr_pos15")},
-                                                     {25, QStringLiteral("Form_impr_pos25")}};
+        const QList<std::pair<int, QString>> holders{{20, QStringLiteral("positionedPrint")},
+                                                     {15, QStringLiteral("positionedPrint15")},
+                                                     {25, QStringLiteral("positionedPrint25")}};
         for (const auto& [modelo, name] : holders) {
             PositionedPrintWindow* h = positionedPrintWindow(modelo);
             QVERIFY(h);
@@ -133,14 +133,14 @@ private slots:
         for (int row = 0; row < r.data->rowCount(); ++row)
             cards << r.data->value(row, QStringLiteral("Cartela")).toInt();
         QCOMPARE(cards, (QList<int>{2, 4, 5}));
-        QVERIFY(!p.find("Panel_impre_pos")->isVisible());
+        QVERIFY(!p.find("printPanel")->isVisible());
     }
 
     void designerPrintsTwoPerSheet()
     {
         Printing p(25, 0, 2, QStringLiteral("A5"));
-        p.find<QAbstractButton>("Image58")->click();
-        auto* box = p.find<QCheckBox>("check_2P");
+        p.find<QAbstractButton>("printButton")->click();
+        auto* box = p.find<QCheckBox>("twoPagesCheck");
         if (!box->isChecked())
             box->click();
         QVERIFY(box->isChecked());
@@ -175,7 +175,7 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("fundo.png"));
         QVERIFY(img.save(file));
         p.services.dialogs.openFiles << file;
-        p.w->ObterImagem1Click();
+        p.w->chooseBackground();
         p.printRange(QStringLiteral("1"), QStringLiteral("1"));
         QCOMPARE(p.previews.size(), 1);
         QVERIFY(p.prints(QStringLiteral("QR_IMG_FUNDOA4")));

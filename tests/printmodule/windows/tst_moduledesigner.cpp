@@ -38,7 +38,7 @@ struct ModuleDesigner {
         c.formato = cards::PaperFormat::A4;
         c.totalCart = 30;
         c.totalPremio = 2;
-        w = qobject_cast<TForm_pos*>(createWindow(QStringLiteral("TForm_pos"), &app.form));
+        w = qobject_cast<CardLayoutDesigner*>(createWindow(QStringLiteral("CardLayoutDesigner"), &app.form));
         w->setChoices(c);
     }
     ~ModuleDesigner() { delete w; }
@@ -50,7 +50,7 @@ struct ModuleDesigner {
                                                         "FORMATO='A4' AND TIPO='UNICA'").arg(QString::fromLatin1(field))).toString();
     }
     ModuleApp& app;
-    TForm_pos* w;
+    CardLayoutDesigner* w;
 };
 
 int imagesIn(const report::Report& r)
@@ -95,13 +95,13 @@ private slots:
 
         ModuleDesigner d(app);
         d.w->show();
-        QCOMPARE(d.find<QLabel>("IMG_FUNDOA4")->isVisible(), shown);
-        QCOMPARE(!d.find<QLabel>("IMG_FUNDOA4")->pixmap().isNull(), shown);
+        QCOMPARE(d.find<QLabel>("backgroundA4")->isVisible(), shown);
+        QCOMPARE(!d.find<QLabel>("backgroundA4")->pixmap().isNull(), shown);
         QVERIFY2(app.services.dialogs.shown.isEmpty(), qPrintable(app.services.dialogs.texts().join('|')));
 
         // Saving a new picture mode writes the mode and leaves the stored name as it was.
-        d.w->EmModoExtendido1->trigger();
-        d.find<QPushButton>("BTn_SALVAR")->click();
+        d.w->m_pictureStretchedAction->trigger();
+        d.find<QPushButton>("saveButton")->click();
         QCOMPARE(d.stored("Modo_imagem"), QStringLiteral("E"));
         QCOMPARE(d.stored("Imagem_fundo"), stored);
     }
@@ -117,11 +117,11 @@ private slots:
         QCOMPARE(app.services.cursor.busyDepth, 0);
         QCOMPARE(d.w->windowTitle(), QStringLiteral("PROGRAMA ORBALUME 5.0 - Personalizador [ Módulo Compacto de Impressão ] - Contato ")
                                          + printmodule::contactPhone());
-        QVERIFY(!d.w->ObterImagem1->isEnabled());
-        QVERIFY(!d.w->RemoverImagem1->isEnabled());
-        QVERIFY(d.w->EmModoNormal1->isEnabled() && d.w->EmModoExtendido1->isEnabled());
+        QVERIFY(!d.w->m_choosePictureAction->isEnabled());
+        QVERIFY(!d.w->m_removePictureAction->isEnabled());
+        QVERIFY(d.w->m_pictureNormalAction->isEnabled() && d.w->m_pictureStretchedAction->isEnabled());
         QStringList enabled, disabled;
-        for (QAction* a : d.find<QMenu>("Pop")->actions())
+        for (QAction* a : d.find<QMenu>("optionsMenu")->actions())
             (a->isEnabled() ? enabled : disabled) << a->text();
         QVERIFY(!enabled.contains(QStringLiteral("Transferir Impressão p/ Outro Computador")));
         QVERIFY(!disabled.contains(QStringLiteral("Transferir Impressão p/ Outro Computador")));
@@ -131,14 +131,14 @@ private slots:
         QVERIFY(enabled.contains(QStringLiteral("Sair")));
 
         // F5 and F10 change nothing.
-        const QString col = d.find<QLineEdit>("ED_COL")->text();
-        const QString lin = d.find<QLineEdit>("ED_LIN")->text();
+        const QString col = d.find<QLineEdit>("columnPosition")->text();
+        const QString lin = d.find<QLineEdit>("rowPosition")->text();
         QTest::keyClick(d.w, Qt::Key_F5);
         QTest::keyClick(d.w, Qt::Key_F10);
         QCOMPARE(packageWindows, 0);
-        QCOMPARE(d.find<QLineEdit>("ED_COL")->text(), col);
-        QCOMPARE(d.find<QLineEdit>("ED_LIN")->text(), lin);
-        QVERIFY(!d.find<QPushButton>("BTn_SALVAR")->isEnabled());
+        QCOMPARE(d.find<QLineEdit>("columnPosition")->text(), col);
+        QCOMPARE(d.find<QLineEdit>("rowPosition")->text(), lin);
+        QVERIFY(!d.find<QPushButton>("saveButton")->isEnabled());
     }
 
     // The print button's checks: both fields, whole numbers, the order, and no more than the
@@ -162,14 +162,14 @@ private slots:
         ModuleApp app;
         ModuleDesigner d(app);
         d.w->show();
-        d.find<QAbstractButton>("Image58")->click();
-        d.find<QLineEdit>("Edit_DE")->setText(de);
-        d.find<QLineEdit>("Edit_ATE")->setText(ate);
+        d.find<QAbstractButton>("printButton")->click();
+        d.find<QLineEdit>("printFrom")->setText(de);
+        d.find<QLineEdit>("printTo")->setText(ate);
         app.services.dialogs.shown.clear();
-        d.find<QPushButton>("BitBtn10")->click();
+        d.find<QPushButton>("previewButton")->click();
         QCOMPARE(app.services.dialogs.texts(), QStringList{told});
-        QVERIFY(d.find("Panel_impre_pos")->isVisible());
-        QCOMPARE(d.find<QLineEdit>("Edit_ATE")->text(), ate);
+        QVERIFY(d.find("printPanel")->isVisible());
+        QCOMPARE(d.find<QLineEdit>("printTo")->text(), ate);
     }
 
     // Up to the last prepared card prints through the module's positioned-print window, with
@@ -198,12 +198,12 @@ private slots:
 
         ModuleDesigner d(app);
         d.w->show();
-        d.find<QAbstractButton>("Image58")->click();
-        d.find<QLineEdit>("Edit_DE")->setText(QStringLiteral("29"));
-        d.find<QLineEdit>("Edit_ATE")->setText(QStringLiteral("30"));
-        d.find<QPushButton>("BitBtn10")->click();
+        d.find<QAbstractButton>("printButton")->click();
+        d.find<QLineEdit>("printFrom")->setText(QStringLiteral("29"));
+        d.find<QLineEdit>("printTo")->setText(QStringLiteral("30"));
+        d.find<QPushButton>("previewButton")->click();
         QCOMPARE(previews.size(), 1);
-        QVERIFY(!d.find("Panel_impre_pos")->isVisible());
+        QVERIFY(!d.find("printPanel")->isVisible());
         const int images = imagesIn(previews.first());
         QVERIFY2(background ? images > 0 : images == 0, qPrintable(QString::number(images)));
         delete holder;

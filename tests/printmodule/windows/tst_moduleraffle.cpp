@@ -54,15 +54,15 @@ struct RaffleApp : ModuleApp {
 
 struct Window {
     explicit Window(ModuleApp& app)
-        : w(qobject_cast<TForm_rifa*>(createWindow(QStringLiteral("TForm_rifa"), &app.form)))
+        : w(qobject_cast<RaffleWindow*>(createWindow(QStringLiteral("RaffleWindow"), &app.form)))
     {
         w->show();
     }
     ~Window() { delete w; }
-    TForm_rifa* w;
+    RaffleWindow* w;
     template <typename T = QWidget>
     T* get(const char* name) const { return w->findChild<T*>(QString::fromLatin1(name)); }
-    bool pictureShown() const { return !get<QLabel>("img_fundobasica")->pixmap().isNull(); }
+    bool pictureShown() const { return !get<QLabel>("basicPicture")->pixmap().isNull(); }
     void next() const { get<QToolButton>("nbNext")->click(); }
     void prior() const { get<QToolButton>("nbPrior")->click(); }
 };
@@ -80,19 +80,19 @@ private slots:
         registerWindow(QStringLiteral("TForm_ModuloImpressao"), [&packageWindows](QWidget* p) { return new ClosingDialog(&packageWindows, p); });
         Window win(app);
         QCOMPARE(win.w->windowTitle(), QStringLiteral("Orbalume [ Rifas ] - Módulo Compacto de Impressão"));
-        QVERIFY(win.get<QLabel>("LBL_AVISO_MODULO")->text().startsWith(QStringLiteral("Usando esse MÓDULO DE IMPRESÃO")));
-        for (const char* locked : {"DBEdit1", "DBRichEdit1", "cmb_fonte", "cmb_tam", "DBC_TIPO", "Panel_rifa"})
+        QVERIFY(win.get<QLabel>("moduleNotice")->text().startsWith(QStringLiteral("Usando esse MÓDULO DE IMPRESÃO")));
+        for (const char* locked : {"raffleName", "description", "fontBox", "fontSizeBox", "ticketType", "ticketPreview"})
             QVERIFY2(!win.get(locked)->isEnabled(), locked);
-        for (const char* open : {"DBEdit2", "CMB_IMAGEM", "DBEdit3", "ColorBox1", "Image2"})
+        for (const char* open : {"picturePath", "pictureModeBox", "price", "colourBox", "choosePictureButton"})
             QVERIFY2(win.get(open)->isEnabled(), open);
-        QVERIFY(!win.get<QLabel>("Label33")->isVisible());
+        QVERIFY(!win.get<QLabel>("packageHint")->isVisible());
 
         ScriptedDialogs& d = app.services.dialogs;
         d.shown.clear();
-        win.get<QPushButton>("btn_novo")->click();
+        win.get<QPushButton>("newButton")->click();
         QCOMPARE(d.texts(), QStringList{QStringLiteral("Você está usando um Módulo Compacto de Impressão. Não é permitido Criar Novas Rifas")});
-        QCOMPARE(win.get<QPushButton>("btn_novo")->text(), QStringLiteral("Novo"));
-        win.get<QPushButton>("btn_exc")->click();
+        QCOMPARE(win.get<QPushButton>("newButton")->text(), QStringLiteral("Novo"));
+        win.get<QPushButton>("deleteButton")->click();
         QCOMPARE(d.lastText(), QStringLiteral("Não permitido usando o Módulo de Impressão!"));
         QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT count(*) FROM Rifa_cad")).toInt(), 2);
 
@@ -102,8 +102,8 @@ private slots:
         QCOMPARE(packageWindows, 0);
         QVERIFY(d.shown.isEmpty());
         QTest::keyClick(win.w, Qt::Key_F10);
-        QVERIFY(win.get("Panel_criarbanco")->isVisible());
-        win.get<QPushButton>("BitBtn2")->click();
+        QVERIFY(win.get("basePanel")->isVisible());
+        win.get<QPushButton>("showMissingButton")->click();
         QCOMPARE(d.texts().size(), 1);
         QVERIFY2(d.lastText().contains(QStringLiteral("Rifa_edy")), qPrintable(d.lastText()));
     }
@@ -126,16 +126,16 @@ private slots:
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(d.lastText(), told);
         QVERIFY(!win.pictureShown());
-        QCOMPARE(win.get<QLabel>("LBL_VALOR_RIFA")->text(), QStringLiteral("5,00"));
+        QCOMPARE(win.get<QLabel>("ticketPrice")->text(), QStringLiteral("5,00"));
         d.shown.clear();
         win.next();
         QVERIFY(d.shown.isEmpty());
         QVERIFY(win.pictureShown()); // found in the package by its bare name, whatever the working folder
-        QCOMPARE(win.get<QLabel>("LBL_VALOR_RIFA")->text(), QStringLiteral("2,00"));
+        QCOMPARE(win.get<QLabel>("ticketPrice")->text(), QStringLiteral("2,00"));
         win.prior();
         QCOMPARE(d.lastText(), told);
         QVERIFY(!win.pictureShown());
-        QCOMPARE(win.get<QLabel>("LBL_VALOR_RIFA")->text(), QStringLiteral("5,00"));
+        QCOMPARE(win.get<QLabel>("ticketPrice")->text(), QStringLiteral("5,00"));
     }
 
     // Re-pointing the raffle at the package's copy stores the bare name; saving without a mode
@@ -146,8 +146,8 @@ private slots:
         Window win(app);
         ScriptedDialogs& d = app.services.dialogs;
         d.openFiles = {app.package.file(QStringLiteral("ImagemDaRifa1.jpg"))};
-        win.get<QToolButton>("Image2")->click();
-        win.get<QPushButton>("btn_gravar")->click();
+        win.get<QToolButton>("choosePictureButton")->click();
+        win.get<QPushButton>("saveButton")->click();
         QCOMPARE(d.lastText(), QStringLiteral("Dados da Rifa gravados com Sucesso!"));
         QCOMPARE(app.stored(QStringLiteral("Imagem_rifa"), QStringLiteral("Rifa da Moto")).toString(), QStringLiteral("ImagemDaRifa1.jpg"));
         QCOMPARE(app.stored(QStringLiteral("Imagem_tipo"), QStringLiteral("Rifa da Moto")).toInt(), 0);
@@ -158,14 +158,14 @@ private slots:
         QVERIFY(win.pictureShown());
 
         // No mode chosen: saved as -1, no picture mode applied later.
-        win.get<QLineEdit>("DBEdit3")->setText(QStringLiteral("6,00"));
-        emit win.get<QLineEdit>("DBEdit3")->textEdited(QStringLiteral("6,00"));
-        win.get<QComboBox>("CMB_IMAGEM")->setCurrentIndex(-1);
-        win.get<QPushButton>("btn_gravar")->click();
+        win.get<QLineEdit>("price")->setText(QStringLiteral("6,00"));
+        emit win.get<QLineEdit>("price")->textEdited(QStringLiteral("6,00"));
+        win.get<QComboBox>("pictureModeBox")->setCurrentIndex(-1);
+        win.get<QPushButton>("saveButton")->click();
         QCOMPARE(app.stored(QStringLiteral("Imagem_tipo"), QStringLiteral("Rifa da Moto")).toInt(), -1);
         win.next();
         win.prior();
-        QCOMPARE(win.get<QComboBox>("CMB_IMAGEM")->currentIndex(), -1);
+        QCOMPARE(win.get<QComboBox>("pictureModeBox")->currentIndex(), -1);
         QVERIFY(!win.pictureShown());
     }
 };

@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(form->TabelaCartelas, table);
         QCOMPARE(form->tabcart->recordCount(), 12);
         QCOMPARE(started.gaugeSteps, (QList<int>{10, 30, 40, 50, 60, 80, 90, 100}));
-        for (const char* hidden : {"Form_impr_pos", "Form_impr_pos15", "Form_impr_pos25", "FORM_IMP_MOD_A4C1",
+        for (const char* hidden : {"positionedPrint", "positionedPrint15", "positionedPrint25", "FORM_IMP_MOD_A4C1",
                                    "FORM25_IMP_MOD_A4C1", "FORM15_IMP_MOD_A4C1"})
             QVERIFY2(form->findChild<QWidget*>(QString::fromLatin1(hidden)), hidden);
         // Only the package is connected; the program folder is neither opened nor laid out.

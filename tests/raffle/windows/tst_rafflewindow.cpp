@@ -101,7 +101,7 @@ private slots:
     {
         QFETCH(int, key);
         App a;
-        TForm_rifa w(&a.form);
+        RaffleWindow w(&a.form);
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(close->accessibleName(), QStringLiteral("Fechar"));
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(w.isVisible());
-        QVERIFY(test::tabTo(w.findChild<QWidget*>("DBEdit1"), close, 60));
+        QVERIFY(test::tabTo(w.findChild<QWidget*>("raffleName"), close, 60));
         QTest::keyClick(close, Qt::Key(key));
         QVERIFY(!w.isVisible());
     }
@@ -125,7 +125,7 @@ private slots:
         QString caption;
         QTimer::singleShot(0, [&caption] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* r = qobject_cast<TForm_rifa*>(w)) {
+                if (auto* r = qobject_cast<RaffleWindow*>(w)) {
                     caption = r->windowTitle();
                     QCOMPARE(r->size(), QSize(984, 606));
                     r->reject();
@@ -155,11 +155,11 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, label);
         App a;
-        TForm_rifa w(&a.form);
+        RaffleWindow w(&a.form);
         w.show();
-        w.DBC_TIPO->setCurrentIndex(type);
-        select(w.ComboBox1, block);
-        QCOMPARE(w.LBL_TOTAL_BIL->text(), label);
+        w.m_ticketType->setCurrentIndex(type);
+        select(w.m_blockBox, block);
+        QCOMPARE(w.m_blockTotal->text(), label);
         QCOMPARE(raffleState().LimiteBloco, label.toInt());
     }
 
@@ -168,15 +168,15 @@ private slots:
         App a;
         a.addRaffle(QStringLiteral("rifa do carro"), QStringLiteral("1 Número"));
         a.addRaffle(QStringLiteral("Rifa de Natal"), QStringLiteral("1 Número"));
-        TForm_rifa w(&a.form);
+        RaffleWindow w(&a.form);
         w.show();
-        QCOMPARE(w.DBEdit1->text(), QStringLiteral("rifa do carro"));
+        QCOMPARE(w.m_raffleName->text(), QStringLiteral("rifa do carro"));
         a.services.dialogs.inputs = {QStringLiteral("Rifa"), QStringLiteral("xyz")};
-        w.btn_loc->click();
-        QCOMPARE(w.DBEdit1->text(), QStringLiteral("Rifa de Natal"));
+        w.m_findButton->click();
+        QCOMPARE(w.m_raffleName->text(), QStringLiteral("Rifa de Natal"));
         QCOMPARE(a.services.dialogs.shown.last().title, QStringLiteral("Informe Parte do Nome da Rifa a Localizar"));
-        w.btn_loc->click();
-        QCOMPARE(w.DBEdit1->text(), QStringLiteral("Rifa de Natal"));
+        w.m_findButton->click();
+        QCOMPARE(w.m_raffleName->text(), QStringLiteral("Rifa de Natal"));
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Rifa não localizada!"));
     }
 
@@ -184,20 +184,20 @@ private slots:
     void newRaffleIsSaved()
     {
         App a;
-        TForm_rifa w(&a.form);
+        RaffleWindow w(&a.form);
         w.show();
-        w.btn_novo->click();
-        QCOMPARE(w.btn_novo->text(), QStringLiteral("Cancelar"));
-        QVERIFY(w.btn_gravar->isEnabled());
-        QVERIFY(!w.btn_exc->isEnabled());
-        QTest::keyClicks(w.DBEdit1, QStringLiteral("Rifa da escola"));
-        QTest::keyClicks(w.DBRichEdit1, QStringLiteral("Uma TV"));
-        QTest::keyClicks(w.DBEdit3, QStringLiteral("   "));
-        w.btn_gravar->click();
+        w.m_newButton->click();
+        QCOMPARE(w.m_newButton->text(), QStringLiteral("Cancelar"));
+        QVERIFY(w.m_saveButton->isEnabled());
+        QVERIFY(!w.m_deleteButton->isEnabled());
+        QTest::keyClicks(w.m_raffleName, QStringLiteral("Rifa da escola"));
+        QTest::keyClicks(w.m_description, QStringLiteral("Uma TV"));
+        QTest::keyClicks(w.m_price, QStringLiteral("   "));
+        w.m_saveButton->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Dados da Rifa gravados com Sucesso!"));
-        QCOMPARE(w.btn_novo->text(), QStringLiteral("Novo"));
-        QVERIFY(!w.btn_gravar->isEnabled());
-        QVERIFY(!w.Panel_data_valor->isVisibleTo(w.Panel_rifa));
+        QCOMPARE(w.m_newButton->text(), QStringLiteral("Novo"));
+        QVERIFY(!w.m_saveButton->isEnabled());
+        QVERIFY(!w.m_pricePanel->isVisibleTo(w.m_ticketPreview));
         QSqlQuery q = a.db().exec(QStringLiteral("SELECT Nome_rifa, Tipo, Imagem_tipo, Texto_rifa FROM Rifa_cad"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("Rifa da escola"));
@@ -206,10 +206,10 @@ private slots:
         QVERIFY(q.value(3).toString().contains(QStringLiteral("Uma TV")));
 
         // "Cancelar" on a new raffle removes the unsaved row and shows the saved one again.
-        w.btn_novo->click();
-        QTest::keyClicks(w.DBEdit1, QStringLiteral("rascunho"));
-        w.btn_novo->click();
-        QCOMPARE(w.DBEdit1->text(), QStringLiteral("Rifa da escola"));
+        w.m_newButton->click();
+        QTest::keyClicks(w.m_raffleName, QStringLiteral("rascunho"));
+        w.m_newButton->click();
+        QCOMPARE(w.m_raffleName->text(), QStringLiteral("Rifa da escola"));
         QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM Rifa_cad")).toInt(), 1);
     }
 
@@ -217,14 +217,14 @@ private slots:
     {
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
-        TForm_rifa w(&a.form);
+        RaffleWindow w(&a.form);
         w.show();
         a.services.dialogs.answers = {No, Ok, Yes};
-        w.btn_exc->click();
+        w.m_deleteButton->click();
         QCOMPARE(a.services.dialogs.texts().mid(0, 2),
                  (QStringList{"Deseja Excluir esse Cadastro de Rifa?", "Processo Cancelado!"}));
         QCOMPARE(a.services.dialogs.shown.first().title, QStringLiteral("Exclusão de Rifa"));
-        w.btn_exc->click();
+        w.m_deleteButton->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Rifa Excluída com Sucesso!"));
         QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM Rifa_cad")).toInt(), 0);
     }
@@ -248,27 +248,27 @@ private slots:
         const QString gone = a.folder.file(QStringLiteral("sumiu.jpg"));
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"), red, 0, QStringLiteral("R$ 5,00"));
         a.addRaffle(QStringLiteral("B"), QStringLiteral("1 Número"), gone, 0);
-        TForm_rifa w(&a.form);
+        RaffleWindow w(&a.form);
         w.show();
-        QVERIFY(w.Panel_data_valor->isVisibleTo(w.Panel_rifa));
-        QVERIFY(isRed(w.img_fundobasica->pixmap().toImage()));
+        QVERIFY(w.m_pricePanel->isVisibleTo(w.m_ticketPreview));
+        QVERIFY(isRed(w.m_basicPicture->pixmap().toImage()));
 
         Previews previews;
-        select(w.ComboBox1, 0);
-        select(w.ComboBox2, 0);
-        w.ED_INI->setText(QStringLiteral("0"));
-        w.ED_FIM->setText(QStringLiteral("1"));
-        w.BitBtn1->click();
+        select(w.m_blockBox, 0);
+        select(w.m_printModeBox, 0);
+        w.m_printFrom->setText(QStringLiteral("0"));
+        w.m_printTo->setText(QStringLiteral("1"));
+        w.m_printButton->click();
         QCOMPARE(previews.reports.size(), 1);
         QVERIFY(isRed(previews.reports.last().detail.item(QStringLiteral("QRI_BASICA"))->image));
         QVERIFY(previews.reports.last().detail.item(QStringLiteral("QRL_VALOR"))->visible);
 
         a.services.dialogs.shown.clear();
-        w.Tab_cadrifa->next();
+        w.m_raffles->next();
         QCOMPARE(a.services.dialogs.texts(),
                  QStringList{QStringLiteral("Não foi possível mais encontrar a Imagem da Rifa na pasta onde ela foi gravada (")
                              + gone + QStringLiteral(" )")});
-        w.BitBtn1->click();
+        w.m_printButton->click();
         QCOMPARE(previews.reports.size(), 2);
         const report::Report& b = previews.reports.last();
         const QImage basic = b.detail.item(QStringLiteral("QRI_BASICA"))->image;
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(basic.isNull() || !isRed(basic));
         QVERIFY(!b.detail.item(QStringLiteral("QRL_VALOR"))->visible);
         QVERIFY(b.detail.item(QStringLiteral("QRDB_TEXTO"))->text.contains(QStringLiteral("<p>B</p>")));
-        QVERIFY(!w.Panel_data_valor->isVisibleTo(w.Panel_rifa));
+        QVERIFY(!w.m_pricePanel->isVisibleTo(w.m_ticketPreview));
     }
 
     // The stretch state of the background previews is the one the tickets print with.
@@ -284,18 +284,18 @@ private slots:
     {
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"), redPicture(a.folder.file(QStringLiteral("v.jpg"))), 1);
-        TForm_rifa w(&a.form);
+        RaffleWindow w(&a.form);
         w.show();
-        QVERIFY(w.img_fundoSemCanhoto->isVisible());
-        QVERIFY(!w.img_fundobasica->isVisible());
-        QVERIFY(!w.DBRichEdit2->isVisible());
+        QVERIFY(w.m_backgroundWithoutStub->isVisible());
+        QVERIFY(!w.m_basicPicture->isVisible());
+        QVERIFY(!w.m_ticketText->isVisible());
         Previews previews;
-        select(w.ComboBox1, 0);
-        select(w.ComboBox2, 0);
-        w.findChild<QAction*>(QStringLiteral("UsarImagememModoNormal1"))->trigger();
-        w.BitBtn1->click();
-        w.findChild<QAction*>(QStringLiteral("UsarImagememModoExtendido1"))->trigger();
-        w.BitBtn1->click();
+        select(w.m_blockBox, 0);
+        select(w.m_printModeBox, 0);
+        w.findChild<QAction*>(QStringLiteral("pictureNormalAction"))->trigger();
+        w.m_printButton->click();
+        w.findChild<QAction*>(QStringLiteral("pictureStretchedAction"))->trigger();
+        w.m_printButton->click();
         QCOMPARE(previews.reports.size(), 2);
         for (int i = 0; i < 2; ++i) {
             const report::Item* body = previews.reports.at(i).detail.item(QStringLiteral("QRI_TOTAL_SEM_CANHOTO"));
@@ -310,57 +310,57 @@ private slots:
     {
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("2 Números"));
-        TForm_rifa w(&a.form);
+        RaffleWindow w(&a.form);
         w.show();
-        select(w.ComboBox1, 0);
-        select(w.ComboBox2, 1);
-        QVERIFY(w.Panel_repetir->isVisible());
-        QCOMPARE(w.Panel_impressao->pos(), QPoint(570, 413));
-        QVERIFY(w.RDB_2->isEnabled());
+        select(w.m_blockBox, 0);
+        select(w.m_printModeBox, 1);
+        QVERIFY(w.m_listPanel->isVisible());
+        QCOMPARE(w.m_printPanel->pos(), QPoint(570, 413));
+        QVERIFY(w.m_printListOption->isEnabled());
         const QList<std::pair<const char*, const char*>> typed = {{"12", "640"}, {"7", "512"}, {"3", "600"}};
         for (const auto& [first, second] : typed) {
-            QTest::keyClicks(w.Ed_pedra_inc, QString::fromLatin1(first));
-            QTest::keyClicks(w.Ed_pedra_inc2, QString::fromLatin1(second));
-            w.BTN_INCLURPEDRA->click();
+            QTest::keyClicks(w.m_numberToAdd, QString::fromLatin1(first));
+            QTest::keyClicks(w.m_secondNumberToAdd, QString::fromLatin1(second));
+            w.m_addNumberButton->click();
         }
-        QTest::keyClicks(w.Ed_pedra_inc, QStringLiteral("5,"));
-        QCOMPARE(w.Ed_pedra_inc->text(), QStringLiteral("5")); // digits only
-        w.Ed_pedra_inc->clear();
-        QCOMPARE(w.lista().entries, (QStringList{"12-640", "7-512", "3-600"}));
-        QCOMPARE(w.LBL_TOTAL_REP->text(), QStringLiteral("3"));
+        QTest::keyClicks(w.m_numberToAdd, QStringLiteral("5,"));
+        QCOMPARE(w.m_numberToAdd->text(), QStringLiteral("5")); // digits only
+        w.m_numberToAdd->clear();
+        QCOMPARE(w.numberList().entries, (QStringList{"12-640", "7-512", "3-600"}));
+        QCOMPARE(w.m_repeatedTotal->text(), QStringLiteral("3"));
 
-        w.RDB_2->click();
-        QVERIFY(w.BTN_PREPARAR->isVisible());
-        w.BTN_PREPARAR->click();
+        w.m_printListOption->click();
+        QVERIFY(w.m_prepareButton->isVisible());
+        w.m_prepareButton->click();
         QCOMPARE(a.services.dialogs.lastText(),
                  QStringLiteral("OK, lista de Bilhetes Extras(Repetidos) prontos pra Imprimir. Pode informar agora o Intervalo a "
                                 "Imprimir e click no botão IMPRIMIR"));
-        QCOMPARE(w.ED_FIM->text(), QStringLiteral("3"));
+        QCOMPARE(w.m_printTo->text(), QStringLiteral("3"));
         QVERIFY(raffleState().ListaPreparada);
-        QVERIFY(!w.BTN_PREPARAR->isVisible());
+        QVERIFY(!w.m_prepareButton->isVisible());
 
         // Deleting an entry makes the prepared table stale.
-        w.ListBox1->setCurrentRow(0);
-        QTest::keyClick(w.ListBox1, Qt::Key_Delete);
-        QCOMPARE(w.lista().entries, (QStringList{"7-512", "3-600"}));
-        QCOMPARE(w.LBL_TOTAL_REP->text(), QStringLiteral("2"));
+        w.m_repeatedNumbers->setCurrentRow(0);
+        QTest::keyClick(w.m_repeatedNumbers, Qt::Key_Delete);
+        QCOMPARE(w.numberList().entries, (QStringList{"7-512", "3-600"}));
+        QCOMPARE(w.m_repeatedTotal->text(), QStringLiteral("2"));
         QVERIFY(!raffleState().ListaPreparada);
 
         Previews previews;
-        w.ED_INI->setText(QStringLiteral("1"));
-        w.ED_FIM->setText(QStringLiteral("1"));
-        w.BitBtn1->click();
+        w.m_printFrom->setText(QStringLiteral("1"));
+        w.m_printTo->setText(QStringLiteral("1"));
+        w.m_printButton->click();
         QCOMPARE(previews.reports.size(), 1);
-        QCOMPARE(w.ED_FIM->text(), QStringLiteral("1"));
+        QCOMPARE(w.m_printTo->text(), QStringLiteral("1"));
         QCOMPARE(printedNumbers(previews.reports.first(), QStringLiteral("Numero1")), QStringList{"7"});
         QCOMPARE(printedNumbers(previews.reports.first(), QStringLiteral("Numero2")), QStringList{"512"});
         QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM Rifa_rep")).toInt(), 2);
 
         // "Limpar Lista" asks, clears and unprepares.
         a.services.dialogs.answers = {Yes};
-        w.Button1->click();
+        w.m_clearListButton->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Deseja Limpa esta Lista?"));
-        QCOMPARE(w.LBL_TOTAL_REP->text(), QStringLiteral("0"));
+        QCOMPARE(w.m_repeatedTotal->text(), QStringLiteral("0"));
         QVERIFY(!raffleState().ListaPreparada);
     }
 
@@ -378,9 +378,9 @@ private slots:
         QFETCH(QString, how);
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
-        TForm_rifa w(&a.form);
+        RaffleWindow w(&a.form);
         w.show();
-        select(w.ComboBox2, 1);
+        select(w.m_printModeBox, 1);
         auto choose = [&](QRadioButton* option) {
             if (how == QLatin1String("click")) {
                 option->click();
@@ -393,74 +393,74 @@ private slots:
                 face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
             }
         };
-        w.ED_FIM->setText(QStringLiteral("9"));
-        choose(w.RDB_2);
-        QVERIFY(w.RDB_2->isChecked());
-        QVERIFY(!w.RDB_1->isChecked());
-        QVERIFY(w.BTN_PREPARAR->isVisible());
-        choose(w.RDB_2);
-        QVERIFY(w.RDB_2->isChecked());
-        choose(w.RDB_1);
-        QVERIFY(w.RDB_1->isChecked());
-        QVERIFY(!w.RDB_2->isChecked());
-        QVERIFY(!w.BTN_PREPARAR->isVisible());
-        QCOMPARE(w.ED_FIM->text(), QStringLiteral("50"));
+        w.m_printTo->setText(QStringLiteral("9"));
+        choose(w.m_printListOption);
+        QVERIFY(w.m_printListOption->isChecked());
+        QVERIFY(!w.m_printBlockOption->isChecked());
+        QVERIFY(w.m_prepareButton->isVisible());
+        choose(w.m_printListOption);
+        QVERIFY(w.m_printListOption->isChecked());
+        choose(w.m_printBlockOption);
+        QVERIFY(w.m_printBlockOption->isChecked());
+        QVERIFY(!w.m_printListOption->isChecked());
+        QVERIFY(!w.m_prepareButton->isVisible());
+        QCOMPARE(w.m_printTo->text(), QStringLiteral("50"));
     }
 
     void listFilesThroughTheDialogs()
     {
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
-        TForm_rifa w(&a.form);
+        RaffleWindow w(&a.form);
         w.show();
-        select(w.ComboBox2, 1);
-        w.Button4->click();
+        select(w.m_printModeBox, 1);
+        w.m_saveListButton->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Lista de Números a Repetir está Vazia!"));
         QCOMPARE(a.services.dialogs.shown.last().title, QStringLiteral("Orbalume"));
 
         const QString file = a.folder.file(QStringLiteral("Rifa/sorteados"));
         for (const char* n : {"15", "0042"}) {
-            QTest::keyClicks(w.Ed_pedra_inc, QString::fromLatin1(n));
-            w.BTN_INCLURPEDRA->click();
+            QTest::keyClicks(w.m_numberToAdd, QString::fromLatin1(n));
+            w.m_addNumberButton->click();
         }
         a.services.dialogs.saveFiles = {file};
-        w.Button4->click();
+        w.m_saveListButton->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Dados Gravados com sucesso!"));
 
-        w.DBC_TIPO->setCurrentIndex(1);
+        w.m_ticketType->setCurrentIndex(1);
         a.services.dialogs.openFiles = {file + QStringLiteral(".Rif")};
-        w.Button3->click();
-        QCOMPARE(w.lista().entries, (QStringList{"15", "0042"}));
+        w.m_loadListButton->click();
+        QCOMPARE(w.numberList().entries, (QStringList{"15", "0042"}));
         QVERIFY(a.services.dialogs.lastText().startsWith(QStringLiteral("ATENÇÃO...Seu Bilhete é composto por 2 números")));
         QCOMPARE(raffleState().UltimaLista, file + QStringLiteral(".Rif"));
-        QVERIFY(!w.RDB_1->isChecked());
-        QVERIFY(!w.RDB_2->isChecked());
+        QVERIFY(!w.m_printBlockOption->isChecked());
+        QVERIFY(!w.m_printListOption->isChecked());
     }
 
     void baseRebuiltFromItsPanel()
     {
         App a;
         a.db().exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
-        TForm_rifa w(&a.form);
+        RaffleWindow w(&a.form);
         w.show();
-        QVERIFY(!w.Panel_criarbanco->isVisible());
-        QTest::keyClick(w.DBEdit1, Qt::Key_F10);
-        QVERIFY(w.Panel_criarbanco->isVisible());
-        QCOMPARE(w.Panel_criarbanco->pos(), QPoint(93, 247));
-        select(w.ComboBox3, 0);
-        w.Button5->click();
+        QVERIFY(!w.m_basePanel->isVisible());
+        QTest::keyClick(w.m_raffleName, Qt::Key_F10);
+        QVERIFY(w.m_basePanel->isVisible());
+        QCOMPARE(w.m_basePanel->pos(), QPoint(93, 247));
+        select(w.m_baseSizeBox, 0);
+        w.m_rebuildBaseButton->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("1000"));
-        QCOMPARE(w.ED_QT->text(), QStringLiteral("1000"));
+        QCOMPARE(w.m_baseCounter->text(), QStringLiteral("1000"));
         QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM RifaBase")).toInt(), 1000);
 
         // The printing side now refuses the 9,999 block and names F10.
-        select(w.ComboBox1, 1);
-        select(w.ComboBox2, 0);
-        w.BitBtn1->click();
+        select(w.m_blockBox, 1);
+        select(w.m_printModeBox, 0);
+        w.m_printButton->click();
         QVERIFY(a.services.dialogs.lastText().contains(QStringLiteral("Pressione F10")));
 
-        w.Image3->click();
-        QVERIFY(!w.Panel_criarbanco->isVisible());
+        w.m_closeBasePanelButton->click();
+        QVERIFY(!w.m_basePanel->isVisible());
     }
 };
 
