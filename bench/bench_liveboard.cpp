@@ -14,6 +14,7 @@
 #include "benchsupport.h"
 #include "draw/liveboard.h"
 #include "draw/verification.h"
+#include "peakmemory.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,17 +53,6 @@ qint64 threadCpuNs()
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
-
-long rssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
 }
 
 void makeBank(Database& db, int cards)
