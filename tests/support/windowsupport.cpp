@@ -1,6 +1,7 @@
 #include "windowsupport.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -11,6 +12,25 @@ void ClosingDialog::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     ++*m_openings;
     QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void showFocusTakingBox(QWidget* owner)
+{
+    QWidget* window = owner->window();
+    auto* box = new QDialog(window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    auto* ok = new QPushButton(QStringLiteral("OK"), box);
+    box->show();
+    box->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(box));
+    QApplication::setActiveWindow(box);
+    ok->setFocus();
+    QVERIFY(QApplication::focusWidget() == ok);
+    QTimer::singleShot(0, box, [box, window] {
+        box->close();
+        QApplication::setActiveWindow(window);
+    });
 }
 
 bool tabTo(QWidget* start, QWidget* target, int presses)

@@ -34,6 +34,12 @@ private:
     int* m_openings;
 };
 
+// A real box: a modal window that becomes the active one and takes the keyboard focus from
+// `owner`'s window, and closes at the next turn of the event loop, as the operator's key would.
+// Its window is then made active again, as the desktop does: the window hands the focus to the
+// control that had it, and to none when that control is disabled at that moment.
+void showFocusTakingBox(QWidget* owner);
+
 // The manager as it stands after start-up: recording services, a fresh program folder,
 // the data module and the main window shown once.
 struct ManagerApp {

@@ -586,6 +586,9 @@ private slots:
     }
 
     // A new resolution or another screen lays the display out again, the same way each time.
+    // The focus given back after the move is not checked: the offscreen platform never takes
+    // the activation from a window it moves, so the display is active after the move with or
+    // without its own activateWindow and setFocus.
     void followsItsScreen()
     {
         App app;

@@ -24,6 +24,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QApplication>
 #include <QtTest>
 
 using namespace orb;
@@ -461,6 +462,27 @@ private slots:
 
         w.m_closeBasePanelButton->click();
         QVERIFY(!w.m_basePanel->isVisible());
+    }
+
+    void rebuildGivesTheFocusBackToRecriar()
+    {
+        App a;
+        a.db().exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
+        RaffleWindow w(&a.form);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(w.m_raffleName, Qt::Key_F10);
+        select(w.m_baseSizeBox, 0);
+        w.m_rebuildBaseButton->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m_rebuildBaseButton));
+        // A box that opens and closes during the run hands the window back while RECRIAR is
+        // disabled: the window is active again with no focus.
+        QTimer::singleShot(0, &w, [&w] { showFocusTakingBox(&w); });
+        w.m_rebuildBaseButton->click();
+        QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM RifaBase")).toInt(), 1000);
+        QTRY_VERIFY(QApplication::activeWindow() == &w);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m_rebuildBaseButton));
     }
 };
 
