@@ -1,7 +1,8 @@
 // The manager as the operator starts it (real dialogs, sounds and settings, the real window
 // system), on a fresh program folder given a card bank, with one window opened the way its
 // launcher opens it. The screen-reader test runs it on its private desktop:
-//   heardapp SCENE        SCENE: draw, verification, display, validation, generate, events
+//   heardapp SCENE        SCENE: draw, verification, display, validation, generate, events, main
+// (main: the main window alone, its first launcher focused)
 #include "../app/eventtestutil.h"
 #include "../draw/drawfixture.h"
 #include "app/programidentity.h"
@@ -75,6 +76,10 @@ int main(int argc, char** argv)
 
     QString window;
     std::function<void(QWidget*)> before;
+    if (scene == QLatin1String("main")) {
+        form.activateWindow();
+        return app.exec();
+    }
     if (scene == QLatin1String("draw")) {
         window = QStringLiteral("TForm_sorteio");
     } else if (scene == QLatin1String("verification") || scene == QLatin1String("display")) {

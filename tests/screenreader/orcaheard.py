@@ -53,6 +53,7 @@ READY = {
     'validation': r'N. da Cartela ou código barra text',
     'generate': r'Preparar push button',
     'events': r'Primeiro push button',
+    'main': r'push button',
 }
 
 BALL = r'Pedra sorteada: \d\d\. Pedras sorteadas: %d\b'
@@ -106,6 +107,12 @@ ROWS = [
         Step('Return', hear=r'Cartelas Preparadas para esse Bingo: 300')),
     Row('the events navigator tells the event reached', 'events',
         Step('Return', hear=r'Evento para o Cliente: \w+')),
+    Row('F10 opens the menu, Orca says the menu item and not the frame', 'main',
+        Step('F10', hear=r'Efetur Backup', within=4, silent=r'frame|quadro')),
+    Row('Alt+A opens the Ajuda menu', 'main',
+        Step('Escape', 'alt+a', hear=r'Manual de Ajuda', within=4, silent=r'frame|quadro')),
+    Row('Alt+M opens the Manutenção menu', 'main',
+        Step('Escape', 'alt+m', hear=r'Efetur Backup', within=4, silent=r'frame|quadro')),
 ]
 
 

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
+#include <QMenuBar>
 #include <QShortcut>
 #include <QWindow>
 
@@ -251,6 +252,18 @@ void TForm1::buildUi()
     connect(addItem(RxPopupMenu3, "Comousar1", QStringLiteral("Manual de Ajuda")), &QAction::triggered, this, &TForm1::Comousar1Click);
     connect(addItem(RxPopupMenu3, "BaixarVideoAulas1", QStringLiteral("Ajuda com Video Aulas")), &QAction::triggered, this, &TForm1::BaixarVideoAulas1Click);
     connect(addItem(RxPopupMenu3, "Sobre1", QStringLiteral("Sobre")), &QAction::triggered, this, &TForm1::Sobre1Click);
+    // The painted labels are the bar the eye sees; this bar, out of sight, is the one a screen
+    // reader finds: a popup belongs to no window of its own, and only a menu hung on a menu bar
+    // is reported inside the main window. Without it, the main window's reactivation as the
+    // popup opens is heard as leaving the menu.
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("BarraMenus"));
+    RxPopupMenu1->setTitle(LBL_MANUT->text());
+    RxPopupMenu3->setTitle(LBL_AJUDA->text());
+    bar->addMenu(RxPopupMenu1);
+    bar->addMenu(RxPopupMenu3);
+    bar->setGeometry(0, 0, 0, 0);
+    bar->lower();
 
     connect(img_cadastro, &ImageButton::clicked, this, &TForm1::img_cadastroClick);
     connect(img_gerar, &ImageButton::clicked, this, &TForm1::img_gerarClick);

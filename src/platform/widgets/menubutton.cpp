@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -42,12 +43,42 @@ PressWatch* watchOf(QAbstractButton* button)
     return button->findChild<PressWatch*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// The Alt of an Alt+letter that opened the menu can reach the menu after it has opened (a
+// screen reader that listens to the keys passes them on late), and a menu closes on Alt: such
+// an Alt, in the moment after the menu shows, is not the operator leaving it.
+class OpeningAlt : public QObject {
+public:
+    static constexpr const char* Name = "orb_openingAlt";
+    explicit OpeningAlt(QMenu* menu) : QObject(menu)
+    {
+        setObjectName(QLatin1String(Name));
+        menu->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            m_shown.start();
+        else if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+                 && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Alt && m_shown.isValid() && m_shown.elapsed() < 500)
+            return true;
+        return false;
+    }
+
+private:
+    QElapsedTimer m_shown;
+};
+
 bool usable(const QAction* a) { return a->isVisible() && a->isEnabled() && !a->isSeparator(); }
 
 } // namespace
 
 void popupReady(QMenu* menu, const QPoint& at)
 {
+    // Found by name: without a meta-object of its own, a cast would take any child for it.
+    if (!menu->findChild<QObject*>(QLatin1String(OpeningAlt::Name), Qt::FindDirectChildrenOnly))
+        new OpeningAlt(menu);
     menu->popup(at);
     QAction* first = nullptr;
     for (QAction* a : menu->actions())
