@@ -16,7 +16,12 @@ namespace {
 // pointer that merely rests on the button says nothing about how it was pressed.
 class PressWatch : public QObject {
 public:
-    explicit PressWatch(QAbstractButton* button) : QObject(button) { button->installEventFilter(this); }
+    static constexpr const char* Name = "orb_pressWatch";
+    explicit PressWatch(QAbstractButton* button) : QObject(button)
+    {
+        setObjectName(QLatin1String(Name));
+        button->installEventFilter(this);
+    }
     bool takeMouse()
     {
         const bool was = m_mouse;
@@ -38,9 +43,11 @@ private:
     bool m_mouse = false;
 };
 
+// Found by its name: without a meta-object of its own, findChild<PressWatch*> would take any
+// child of the button for one.
 PressWatch* watchOf(QAbstractButton* button)
 {
-    return button->findChild<PressWatch*>(QString(), Qt::FindDirectChildrenOnly);
+    return static_cast<PressWatch*>(button->findChild<QObject*>(QLatin1String(PressWatch::Name), Qt::FindDirectChildrenOnly));
 }
 
 // The Alt of an Alt+letter that opened the menu can reach the menu after it has opened (a
