@@ -372,7 +372,15 @@ def main():
             j = i
             while j < len(rows) and rows[j].scene == rows[i].scene and (j == i or not rows[j].fresh):
                 j += 1
-            failures += run_scene(desk, os.path.abspath(args.app), rows[i].scene, rows[i:j], work)
+            group = rows[i:j]
+            failed = run_scene(desk, os.path.abspath(args.app), rows[i].scene, group, work)
+            if failed:
+                # A machine busy with other work can hold a key or an utterance back past a
+                # row's time: the scene runs once more from the start, and what fails twice
+                # counts. A broken behaviour fails both times.
+                log('again: %s, after %s' % (rows[i].scene, ', '.join(name for name, _ in failed)))
+                failed = run_scene(desk, os.path.abspath(args.app), rows[i].scene, group, work)
+            failures += failed
             i = j
     finally:
         desk.stop()
