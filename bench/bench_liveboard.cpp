@@ -157,18 +157,7 @@ int lookupsMain(quint16 port, int seconds)
 
 // ---- the run ----
 
-struct Session {
-    app::Tdm tdm;
-    app::BingoState bingo{&tdm};
-    explicit Session(const QString& folder)
-    {
-        app::Tdm::connectTo(tdm.Database1, folder);
-        bingo.tabIdent->open();
-        bingo.AtivarModeloBingo();
-        bingo.TotalCartelas = QStringLiteral("999999");
-        bingo.SorteioIniciado = true;
-    }
-};
+using Session = bench::DrawSession;
 
 double median(std::vector<double> v)
 {

@@ -75,18 +75,7 @@ void makeBank(Database& db, int cards, int pool)
     db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
-struct Session {
-    app::Tdm tdm;
-    app::BingoState bingo{&tdm};
-    explicit Session(const QString& folder)
-    {
-        app::Tdm::connectTo(tdm.Database1, folder);
-        bingo.tabIdent->open();
-        bingo.AtivarModeloBingo();
-        bingo.TotalCartelas = QStringLiteral("999999");
-        bingo.SorteioIniciado = true; // nothing asks
-    }
-};
+using Session = bench::DrawSession;
 
 std::unique_ptr<Verification> started(Session& s)
 {

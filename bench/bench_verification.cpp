@@ -89,18 +89,7 @@ void makeBank(Database& db, int modelo, int cards)
     db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
-struct Session {
-    app::Tdm tdm;
-    app::BingoState bingo{&tdm};
-    explicit Session(const QString& folder)
-    {
-        app::Tdm::connectTo(tdm.Database1, folder);
-        bingo.tabIdent->open();
-        bingo.AtivarModeloBingo();
-        bingo.TotalCartelas = QStringLiteral("999999");
-        bingo.SorteioIniciado = true; // a draw runs: nothing asks
-    }
-};
+using Session = bench::DrawSession;
 
 // The game: 75 numbers in a random order, with a take-back (and a new registration later)
 // of a random called number after every seventh one.

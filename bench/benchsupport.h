@@ -2,6 +2,8 @@
 // What the benches share: the services they run under, and a pool of random card grids to
 // build large banks from in one statement.
 
+#include "app/bingostate.h"
+#include "app/tdm.h"
 #include "cards/cardmodel.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
@@ -28,6 +30,21 @@ struct BenchServices {
     BenchServices()
     {
         platform::services() = platform::Services{&dialogs, &settings, &documents, &sounds, &random, &clock, &cursor};
+    }
+};
+
+// The event in `folder` opened as the verification finds it: the bingo record and its card
+// model, every card number allowed, and a draw running so that nothing asks.
+struct DrawSession {
+    app::Tdm tdm;
+    app::BingoState bingo{&tdm};
+    explicit DrawSession(const QString& folder)
+    {
+        app::Tdm::connectTo(tdm.Database1, folder);
+        bingo.tabIdent->open();
+        bingo.AtivarModeloBingo();
+        bingo.TotalCartelas = QStringLiteral("999999");
+        bingo.SorteioIniciado = true;
     }
 };
 
