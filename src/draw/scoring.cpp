@@ -466,6 +466,192 @@ void ScoringEngine::rankLabels()
             m_state.tipoMenor[size_t(i)] = label(i, m_rank.totals.menor, m_state.tipoMenor[size_t(i)]);
 }
 
+// ---- replay ----
+
+// What a replay knows of each step before it visits the cards, and what its first pass finds.
+struct ScoringEngine::ReplayPlan {
+    std::vector<std::uint8_t> full;  // the step recomputes every card's totals
+    std::vector<int> runMax;         // the step's highest total
+    std::vector<int> runMin;         // its lowest total of at least one point (INT_MAX: none)
+    int lastScored = -1;             // the last step that scores
+    int lastMenos = -1;              // the last step that ranks the fewest points too
+    bool fullPassAfter = false;
+};
+
+void ScoringEngine::replay(const std::vector<Step>& steps)
+{
+    if (steps.empty())
+        return;
+    ReplayPlan plan;
+    const size_t count = steps.size();
+    plan.full.assign(count, 0);
+    plan.runMax.assign(count, 0);
+    plan.runMin.assign(count, INT_MAX);
+    // The settings as apply() would leave them step by step.
+    bool full = m_rank.fullPass;
+    bool menos = m_menosPontos;
+    for (size_t s = 0; s < count; ++s) {
+        if (steps[s].menosPontos && !menos)
+            full = true;
+        menos = steps[s].menosPontos;
+        if (steps[s].kind == StepKind::ResetQuina)
+            continue;
+        plan.full[s] = full ? 1 : 0;
+        full = false;
+        plan.lastScored = int(s);
+        if (menos)
+            plan.lastMenos = int(s);
+    }
+    plan.fullPassAfter = full;
+    switch (m_chances) {
+    case ChanceType::Single: replayCards<ChanceType::Single>(steps, plan); break;
+    case ChanceType::Double: replayCards<ChanceType::Double>(steps, plan); break;
+    case ChanceType::Triple: replayCards<ChanceType::Triple>(steps, plan); break;
+    }
+    rankAfterReplay(plan);
+    m_menosPontos = steps.back().menosPontos;
+    m_quina = steps.back().quina;
+    m_steps.insert(m_steps.end(), steps.begin(), steps.end());
+}
+
+// Each card goes through all the steps at once. A label depends on the step's highest and lowest
+// totals over every card, so the first pass finds those and the second, from the same start,
+// writes the points, totals, line counters and labels.
+template <ChanceType Chances>
+void ScoringEngine::replayCards(const std::vector<Step>& steps, ReplayPlan& plan)
+{
+    enum : std::uint8_t { Scores = 1, Full = 2, Menos = 4, Lines = 8, Reset = 16 };
+    struct Visit {
+        std::uint8_t high;   // the grid word that holds the number
+        std::uint8_t shift;
+        std::int8_t delta;
+        std::uint8_t flags;
+        std::uint8_t number;
+    };
+    const size_t count = steps.size();
+    std::vector<Visit> visits(count);
+    for (size_t s = 0; s < count; ++s) {
+        const Step& st = steps[s];
+        Visit& v = visits[s];
+        v = Visit{0, 0, 0, 0, st.number};
+        if (st.kind == StepKind::ResetQuina) {
+            v.flags = Reset;
+            continue;
+        }
+        v.high = st.number > 64 ? 1 : 0;
+        v.shift = std::uint8_t(st.number > 64 ? st.number - 65 : st.number - 1);
+        v.delta = st.kind == StepKind::Include ? 1 : -1;
+        v.flags = Scores | (plan.full[s] ? Full : 0) | (st.menosPontos ? Menos : 0) | (st.quina && hasLines() ? Lines : 0);
+    }
+    const size_t n = m_cartela.size();
+    const bool somente = m_somenteValidadas;
+    const int threshold = labelThreshold(m_modelo);
+    const bool single = m_chances == ChanceType::Single;
+    int* runMax = plan.runMax.data();
+    int* runMin = plan.runMin.data();
+    auto& P = m_state.pontos;
+    auto& maior = m_state.totalMaior;
+    auto& menor = m_state.totalMenor;
+
+    for (int pass = 1; pass <= 2; ++pass) {
+        const bool writing = pass == 2;
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned e = m_eligible[i];
+            const std::uint64_t g[2][3] = {{m_gridLo[0][i], m_gridLo[1][i], m_gridLo[2][i]},
+                                           {m_gridHi[0][i], m_gridHi[1][i], m_gridHi[2][i]}};
+            int p1 = P[0][i], p2 = P[1][i], p3 = P[2][i];
+            int mx = maior[i];
+            int mn = menor[i];
+            std::uint8_t tipoMaior = m_state.tipoMaior[i];
+            std::uint8_t tipoMenor = m_state.tipoMenor[i];
+            // The label of a card holding `points`, as the ranking writes it.
+            const auto label = [&](int points, std::uint8_t current) {
+                std::uint8_t l = current;
+                if (p1 == points)
+                    l = (ValidTipo(m_validTipo[i]) == ValidTipo::Empty && single) ? LabelUnica : LabelChance1;
+                if (p2 == points)
+                    l = LabelChance2;
+                if (p3 == points)
+                    l = LabelChance3;
+                return l;
+            };
+            for (size_t s = 0; s < count; ++s) {
+                const Visit v = visits[s];
+                if (v.flags & Reset) {
+                    if (writing && hasLines() && val(m_state.lines[TQ][i]) == 5)
+                        m_state.lines[TQ][i] = 0;
+                    continue;
+                }
+                const std::uint64_t* w = g[v.high];
+                const unsigned h0 = unsigned(w[0] >> v.shift) & e & 1u;
+                const unsigned h1 = unsigned(w[1] >> v.shift) & (e >> 1) & 1u;
+                const unsigned h2 = unsigned(w[2] >> v.shift) & (e >> 2) & 1u;
+                // Stored as 16 bits between steps, as the step-by-step scoring keeps them.
+                p1 = std::int16_t(p1 + v.delta * int(h0));
+                p2 = std::int16_t(p2 + v.delta * int(h1));
+                p3 = std::int16_t(p3 + v.delta * int(h2));
+                const bool redo = (v.flags & Full) || (h0 | h1 | h2);
+                if (redo)
+                    mx = bestOf<Chances>(p1, p2, p3);
+                const bool menos = v.flags & Menos;
+                if (menos && redo)
+                    mn = worstOf<Chances>(p1, p2, p3, mn, somente);
+                if (!writing) {
+                    runMax[s] = mx > runMax[s] ? mx : runMax[s];
+                    if (menos && mn >= 1 && mn < runMin[s])
+                        runMin[s] = mn;
+                    continue;
+                }
+                if ((v.flags & Lines) && h0)
+                    updateLines(int(i), v.number, v.delta);
+                if (runMax[s] >= threshold) {
+                    if (mx == runMax[s])
+                        tipoMaior = label(runMax[s], tipoMaior);
+                    if (menos && runMin[s] != INT_MAX && mn == runMin[s])
+                        tipoMenor = label(runMin[s], tipoMenor);
+                }
+            }
+            if (writing) {
+                P[0][i] = std::int16_t(p1);
+                P[1][i] = std::int16_t(p2);
+                P[2][i] = std::int16_t(p3);
+                maior[i] = std::int16_t(mx);
+                menor[i] = std::int16_t(mn);
+                m_state.tipoMaior[i] = tipoMaior;
+                m_state.tipoMenor[i] = tipoMenor;
+            }
+        }
+    }
+}
+
+// The ranking the last step leaves: its leaders, and the fewest points of the last step that
+// ranked them (no later step changes the totals they were taken from).
+void ScoringEngine::rankAfterReplay(const ReplayPlan& plan)
+{
+    const size_t n = m_cartela.size();
+    if (plan.lastScored >= 0) {
+        const int top = plan.runMax[size_t(plan.lastScored)];
+        m_rank.leaders.clear();
+        if (top >= 1)
+            for (size_t i = 0; i < n; ++i)
+                if (m_state.totalMaior[i] == top)
+                    m_rank.leaders.push_back(int(i));
+        m_rank.totals.maior = top;
+        m_rank.totals.qtdMaior = int(m_rank.leaders.size());
+    }
+    if (plan.lastMenos >= 0) {
+        const int low = plan.runMin[size_t(plan.lastMenos)];
+        m_rank.menores.clear();
+        if (low != INT_MAX)
+            for (size_t i = 0; i < n; ++i)
+                if (m_state.totalMenor[i] == low)
+                    m_rank.menores.push_back(int(i));
+        m_rank.totals.menor = low == INT_MAX ? 0 : low;
+        m_rank.totals.qtdMenor = int(m_rank.menores.size());
+    }
+    m_rank.fullPass = plan.fullPassAfter;
+}
+
 void ScoringEngine::rankStored()
 {
     const auto& maior = m_state.totalMaior;
