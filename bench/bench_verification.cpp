@@ -31,6 +31,7 @@
 #include <csignal>
 #include <ctime>
 #include <cstdio>
+#include <numeric>
 #include <random>
 #include <sys/resource.h>
 
@@ -60,11 +61,12 @@ long pageFaults()
     return u.ru_minflt + u.ru_majflt;
 }
 
-// The CPU this thread used, in ms: on a shared machine it tells the work from the waiting.
+// The CPU the process used, in ms (every thread of it): on a shared machine it tells the work
+// from the waiting.
 double cpuMs()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -229,6 +231,23 @@ int benchMain(int cards, int modelo, int chances, bool quina)
         }
         std::sort(engineTimes.begin(), engineTimes.end());
     }
+    // The same game replayed in one go, as a recovery replays it.
+    double replayMs = 0;
+    {
+        ScoringEngine e(modelo);
+        loadPreparedCards(*s.tdm.Database1, cards::CardModel::forModel(modelo)->cardTable().file(), e);
+        e.setOptions(ChanceType(chances), false);
+        e.setMenosPontos(true);
+        e.zero();
+        std::vector<ScoringEngine::Step> game;
+        for (const Step& step : gameSteps(7))
+            game.push_back({step.include ? ScoringEngine::StepKind::Include : ScoringEngine::StepKind::TakeBack,
+                            std::uint8_t(step.number), quina, true});
+        t.restart();
+        bench::PerfPhase phase("replay");
+        e.replay(game);
+        replayMs = ms(t.nsecsElapsed());
+    }
 
     // Recovery: the cards as the last write left them, a journal of the whole game ahead.
     Database& db = *s.tdm.Database1;
@@ -255,6 +274,8 @@ int benchMain(int cards, int modelo, int chances, bool quina)
                 sorted[sorted.size() / 2], sorted.back(), cpuTimes[cpuTimes.size() / 2], cpuTimes.back());
     std::printf("  of which scoring/ranking median %6.2f ms   worst %6.2f ms\n", engineTimes[engineTimes.size() / 2],
                 engineTimes.back());
+    std::printf("  replay of the game       %9.1f ms  (engine alone, in one go; one by one %.1f ms)\n", replayMs,
+                std::accumulate(engineTimes.begin(), engineTimes.end(), 0.0));
     std::printf("  write after the game     %9.1f ms  (%d cards)\n", flushMs, changed);
     std::printf("  recovery of the game     %9.1f ms  (%d steps, CPU %.1f ms, %ld page faults)\n", recoverMs, replayed, recoverCpuMs,
                 recoverFaults);

@@ -304,6 +304,51 @@ ScoringEngine::Card card(int cartela, GridMask g1, GridMask g2 = 0, bool validad
     return c;
 }
 
+using Kind = ScoringEngine::StepKind;
+
+// A game up to every number called: mostly numbers, some taken back, quina resets on 75x25, and
+// both settings switched now and then.
+std::vector<ScoringEngine::Step> randomGame(std::mt19937& rng, int modelo)
+{
+    std::vector<ScoringEngine::Step> game;
+    std::uniform_int_distribution<int> pct(0, 99);
+    QList<int> called;
+    bool quina = false, menos = false;
+    while (called.size() < 75) {
+        if (pct(rng) < 8)
+            menos = !menos;
+        if (modelo == 25 && pct(rng) < 6)
+            quina = !quina;
+        const int roll = pct(rng);
+        if (modelo == 25 && roll < 6) {
+            game.push_back({Kind::ResetQuina, 0, quina, menos});
+        } else if (roll < 25 && !called.isEmpty()) {
+            const int n = called.takeAt(std::uniform_int_distribution<int>(0, int(called.size()) - 1)(rng));
+            game.push_back({Kind::TakeBack, std::uint8_t(n), quina, menos});
+        } else {
+            int n;
+            do
+                n = std::uniform_int_distribution<int>(1, 75)(rng);
+            while (called.contains(n));
+            called << n;
+            game.push_back({Kind::Include, std::uint8_t(n), quina, menos});
+        }
+    }
+    return game;
+}
+
+void takeStep(ScoringEngine& e, const ScoringEngine::Step& s)
+{
+    e.setMenosPontos(s.menosPontos);
+    e.setQuina(s.quina);
+    if (s.kind == Kind::Include)
+        e.include(s.number);
+    else if (s.kind == Kind::TakeBack)
+        e.takeBack(s.number);
+    else
+        e.resetQuina();
+}
+
 } // namespace
 
 class TestScoring : public QObject {
@@ -389,6 +434,27 @@ class TestScoring : public QObject {
             ++i;
         }
         QCOMPARE(i, e.size());
+    }
+
+    // `one` takes the game step by step, `all` its first `before` steps so and the rest in one
+    // replay; then both take a step more and undo two.
+    void replayAgainstSteps(ScoringEngine& one, ScoringEngine& all, const std::vector<ScoringEngine::Step>& game, size_t before)
+    {
+        for (size_t k = 0; k < game.size(); ++k) {
+            takeStep(one, game[k]);
+            if (k < before)
+                takeStep(all, game[k]);
+        }
+        all.replay(std::vector<ScoringEngine::Step>(game.begin() + long(before), game.end()));
+        compareEngines(one, all, QStringLiteral("after the game"));
+        for (ScoringEngine* e : {&one, &all})
+            e->takeBack(1);   // every number is called at the end of the game
+        compareEngines(one, all, QStringLiteral("a step later"));
+        for (ScoringEngine* e : {&one, &all}) {
+            e->undoLast();
+            e->undoLast();
+        }
+        compareEngines(one, all, QStringLiteral("two steps undone"));
     }
 
     // Two engines over the same cards hold the same state and ranking.
@@ -768,61 +834,34 @@ private slots:
                 e->zero();
         }
 
-        // The game: mostly numbers, some taken back, and the settings switched now and then.
-        using Kind = ScoringEngine::StepKind;
-        std::vector<ScoringEngine::Step> game;
-        std::uniform_int_distribution<int> pct(0, 99);
-        QList<int> called;
-        bool quina = false, menos = false;
-        while (called.size() < 75) {
-            if (pct(rng) < 8)
-                menos = !menos;
-            if (modelo == 25 && pct(rng) < 6)
-                quina = !quina;
-            const int roll = pct(rng);
-            if (modelo == 25 && roll < 6) {
-                game.push_back({Kind::ResetQuina, 0, quina, menos});
-            } else if (roll < 25 && !called.isEmpty()) {
-                const int n = called.takeAt(std::uniform_int_distribution<int>(0, int(called.size()) - 1)(rng));
-                game.push_back({Kind::TakeBack, std::uint8_t(n), quina, menos});
-            } else {
-                int n;
-                do
-                    n = std::uniform_int_distribution<int>(1, 75)(rng);
-                while (called.contains(n));
-                called << n;
-                game.push_back({Kind::Include, std::uint8_t(n), quina, menos});
-            }
-        }
-        const auto oneByOne = [](ScoringEngine& e, const ScoringEngine::Step& s) {
-            e.setMenosPontos(s.menosPontos);
-            e.setQuina(s.quina);
-            if (s.kind == Kind::Include)
-                e.include(s.number);
-            else if (s.kind == Kind::TakeBack)
-                e.takeBack(s.number);
-            else
-                e.resetQuina();
-        };
+        const std::vector<ScoringEngine::Step> game = randomGame(rng, modelo);
         // A few steps one by one on both first: the replay starts from a ranking in progress.
-        const size_t before = size_t(std::uniform_int_distribution<int>(0, 10)(rng));
-        for (size_t k = 0; k < game.size(); ++k) {
-            oneByOne(one, game[k]);
-            if (k < before)
-                oneByOne(all, game[k]);
-        }
-        all.replay(std::vector<ScoringEngine::Step>(game.begin() + long(before), game.end()));
-        compareEngines(one, all, QStringLiteral("after the game"));
+        replayAgainstSteps(one, all, game, size_t(std::uniform_int_distribution<int>(0, 10)(rng)));
+    }
 
-        // The next step and an undo continue from the same settings and the same steps.
-        for (ScoringEngine* e : {&one, &all})
-            e->takeBack(called.first());
-        compareEngines(one, all, QStringLiteral("a step later"));
-        one.undoLast();
-        all.undoLast();
-        one.undoLast();
-        all.undoLast();
-        compareEngines(one, all, QStringLiteral("two steps undone"));
+    // A bank large enough to be replayed in ranges of cards side by side. Only the last cards are
+    // validated, so the highest and lowest totals of each step come from the last range alone.
+    void replayInRanges()
+    {
+        std::mt19937 rng(2026);
+        ScoringEngine one(25), all(25);
+        for (int cartela = 1; cartela <= 24000; ++cartela) {
+            ScoringEngine::Card c = card(cartela, 0);
+            for (int k = 0; k < 3; ++k)
+                for (int n : randomGrid(rng, 5, false))
+                    c.grid[k] |= cards::numberBit(n);
+            c.validado = cartela > 20000;
+            c.validTipo = c.validado ? ValidTipo::Ch3 : ValidTipo::Empty;
+            one.addCard(c);
+            all.addCard(c);
+        }
+        for (ScoringEngine* e : {&one, &all}) {
+            e->finishLoad();
+            e->setOptions(ChanceType::Triple, true);
+            e->zero();
+        }
+        replayAgainstSteps(one, all, randomGame(rng, 25), 0);
+        QVERIFY(!one.leaders().empty() && one.leaders().front() >= 20000);
     }
 };
 
