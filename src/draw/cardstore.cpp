@@ -215,7 +215,32 @@ int writeChangedCards(Database& db, const QString& tableFile, const ScoringEngin
     DirectStatement q(db, QStringLiteral("UPDATE %1 SET %2 WHERE Cartela=?").arg(quotedTable(tableFile), sets));
     int written = 0;
     std::vector<std::optional<QByteArray>> labels;
+    // A value stays bound from one card to the next: only what differs from the card before is
+    // bound again (after a game most line counters and labels are alike from card to card).
+    struct Bound {
+        bool set = false;
+        bool null = false;
+        qint64 value = 0;
+    };
+    std::vector<Bound> bound(size_t(8 + (engine.hasLines() ? ScoringEngine::LineFieldCount : 0)));
+    const auto bindNumber = [&](int at, qint64 value) {
+        Bound& b = bound[size_t(at)];
+        if (b.set && !b.null && b.value == value)
+            return;
+        q.bind(at, value);
+        b = {true, false, value};
+    };
+    const auto bindNull = [&](int at) {
+        Bound& b = bound[size_t(at)];
+        if (b.set && b.null)
+            return;
+        q.bindNull(at);
+        b = {true, true, 0};
+    };
     const auto bindLabel = [&](int at, std::uint8_t code) {
+        Bound& b = bound[size_t(at)];
+        if (b.set && b.value == code)
+            return;
         if (code >= labels.size())
             labels.resize(size_t(code) + 1);
         std::optional<QByteArray>& known = labels[code];
@@ -226,22 +251,23 @@ int writeChangedCards(Database& db, const QString& tableFile, const ScoringEngin
             q.bindNull(at);
         else
             q.bindText(at, utf8.constData(), int(utf8.size()));
+        b = {true, false, code};
     };
     engine.forEachChanged([&](int i) {
         int at = 0;
         for (int c = 1; c <= 3; ++c)
-            q.bind(at++, engine.pontos(i, c));
-        q.bind(at++, engine.totalMaior(i));
-        q.bind(at++, engine.totalMenor(i));
+            bindNumber(at++, engine.pontos(i, c));
+        bindNumber(at++, engine.totalMaior(i));
+        bindNumber(at++, engine.totalMenor(i));
         bindLabel(at++, engine.tipoMaior(i));
         bindLabel(at++, engine.tipoMenor(i));
         if (engine.hasLines())
             for (int f = 0; f < ScoringEngine::LineFieldCount; ++f) {
                 const std::int8_t v = engine.line(i, f);
                 if (v == ScoringEngine::Null)
-                    q.bindNull(at++);
+                    bindNull(at++);
                 else
-                    q.bind(at++, v);
+                    bindNumber(at++, v);
             }
         q.bind(at, engine.cartela(i));
         q.run();
