@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "peakmemory.h"
+#include "perfphase.h"
 
 using namespace orb::platform;
 using namespace orb::app;
@@ -104,7 +105,11 @@ int main(int argc, char** argv)
                     marks.push_back(t.nsecsElapsed() / 1e9);
             };
         t.start();
-        const GenerationResult r = bank.generate(1, 999999, 1, control, &random);
+        GenerationResult r;
+        {
+            bench::PerfPhase phase("generate");
+            r = bank.generate(1, 999999, 1, control, &random);
+        }
         report("75x25 chance 1: 999,999 cards", t.nsecsElapsed() / 1e9,
                QStringLiteral("made %1, redraws %2, peak memory (VmHWM) %3").arg(r.made).arg(r.redraws).arg(peakMemory()));
         for (size_t k = 0; k < marks.size(); ++k)

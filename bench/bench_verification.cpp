@@ -31,10 +31,13 @@
 #include <csignal>
 #include <ctime>
 #include <cstdio>
+#include <numeric>
 #include <random>
+#include <sys/resource.h>
 
-#include "peakmemory.h"
 #include "benchsupport.h"
+#include "peakmemory.h"
+#include "perfphase.h"
 
 using namespace orb;
 using namespace orb::draw;
@@ -49,11 +52,21 @@ struct BenchServices : bench::BenchServices {
 
 double ms(qint64 ns) { return double(ns) / 1e6; }
 
-// The CPU this thread used, in ms: on a shared machine it tells the work from the waiting.
+// Pages the process has been given so far: on a virtual machine each first touch of a page can
+// cost more than the work done on it.
+long pageFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
+// The CPU the process used, in ms (every thread of it): on a shared machine it tells the work
+// from the waiting.
 double cpuMs()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -148,11 +161,17 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     QElapsedTimer t;
     t.start();
     double cpu = cpuMs();
-    auto c = std::make_unique<Verification>(s.bingo, *s.tdm.Database1);
-    c->readCardCounts();
-    c->prepareShow(true);
+    long faults = pageFaults();
+    std::unique_ptr<Verification> c;
+    {
+        bench::PerfPhase phase("load");
+        c = std::make_unique<Verification>(s.bingo, *s.tdm.Database1);
+        c->readCardCounts();
+        c->prepareShow(true);
+    }
     const double loadMs = ms(t.nsecsElapsed());
     const double loadCpuMs = cpuMs() - cpu;
+    const long loadFaults = pageFaults() - faults;
     c->chooseChance(chances);
     c->chooseCondition(2);
     if (quina)
@@ -163,19 +182,28 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     const double startMs = ms(t.nsecsElapsed());
 
     std::vector<double> times, cpuTimes;
-    for (const Step& step : gameSteps(7)) {
-        const QString n = QString::number(step.number);
-        t.restart();
-        const double before = cpuMs();
-        const Outcome o = step.include ? c->callNumber(n) : c->takeBackNumber(n, {});
-        times.push_back(ms(t.nsecsElapsed()));
-        cpuTimes.push_back(cpuMs() - before);
-        if (!o.done)
-            return 3;
+    std::vector<long> stepFaults;
+    {
+        bench::PerfPhase phase("numbers");
+        for (const Step& step : gameSteps(7)) {
+            const QString n = QString::number(step.number);
+            t.restart();
+            const double before = cpuMs();
+            const long faultsBefore = pageFaults();
+            const Outcome o = step.include ? c->callNumber(n) : c->takeBackNumber(n, {});
+            times.push_back(ms(t.nsecsElapsed()));
+            cpuTimes.push_back(cpuMs() - before);
+            stepFaults.push_back(pageFaults() - faultsBefore);
+            if (!o.done)
+                return 3;
+        }
     }
-    if (qEnvironmentVariableIsSet("ORB_BENCH_STEPS"))
+    if (qEnvironmentVariableIsSet("ORB_BENCH_STEPS")) {
+        const std::vector<Step> steps = gameSteps(7);
         for (size_t k = 0; k < times.size(); ++k)
-            std::printf("    step %zu: %.2f ms\n", k + 1, times[k]);
+            std::printf("    step %zu (%s %d): %.2f ms, CPU %.2f ms, %ld page faults\n", k + 1,
+                        steps[k].include ? "call" : "take back", steps[k].number, times[k], cpuTimes[k], stepFaults[k]);
+    }
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     const int changed = c->engine().changedCount();
@@ -203,6 +231,23 @@ int benchMain(int cards, int modelo, int chances, bool quina)
         }
         std::sort(engineTimes.begin(), engineTimes.end());
     }
+    // The same game replayed in one go, as a recovery replays it.
+    double replayMs = 0;
+    {
+        ScoringEngine e(modelo);
+        loadPreparedCards(*s.tdm.Database1, cards::CardModel::forModel(modelo)->cardTable().file(), e);
+        e.setOptions(ChanceType(chances), false);
+        e.setMenosPontos(true);
+        e.zero();
+        std::vector<ScoringEngine::Step> game;
+        for (const Step& step : gameSteps(7))
+            game.push_back({step.include ? ScoringEngine::StepKind::Include : ScoringEngine::StepKind::TakeBack,
+                            std::uint8_t(step.number), quina, true});
+        t.restart();
+        bench::PerfPhase phase("replay");
+        e.replay(game);
+        replayMs = ms(t.nsecsElapsed());
+    }
 
     // Recovery: the cards as the last write left them, a journal of the whole game ahead.
     Database& db = *s.tdm.Database1;
@@ -210,21 +255,30 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     zeroPreparedCards(db, cards::CardModel::forModel(modelo)->cardTable().file(), modelo);
     t.restart();
     cpu = cpuMs();
-    const int replayed = recoverJournal(db);
+    faults = pageFaults();
+    int replayed = 0;
+    {
+        bench::PerfPhase phase("recovery");
+        replayed = recoverJournal(db);
+    }
     const double recoverMs = ms(t.nsecsElapsed());
     const double recoverCpuMs = cpuMs() - cpu;
+    const long recoverFaults = pageFaults() - faults;
 
     std::printf("75x%d, %s, all cards, fewest points on%s\n", modelo,
                 chances == 1 ? "single chance" : chances == 2 ? "double chance" : "triple chance", quina ? ", quina" : "");
-    std::printf("  load at window open      %9.1f ms  (CPU %.1f ms)\n", loadMs, loadCpuMs);
+    std::printf("  load at window open      %9.1f ms  (CPU %.1f ms, %ld page faults)\n", loadMs, loadCpuMs, loadFaults);
     std::printf("  start/zero               %9.1f ms\n", startMs);
     std::sort(cpuTimes.begin(), cpuTimes.end());
     std::printf("  per number (%zu steps)    median %6.2f ms   worst %6.2f ms   (CPU median %.2f ms, worst %.2f ms)\n", times.size(),
                 sorted[sorted.size() / 2], sorted.back(), cpuTimes[cpuTimes.size() / 2], cpuTimes.back());
     std::printf("  of which scoring/ranking median %6.2f ms   worst %6.2f ms\n", engineTimes[engineTimes.size() / 2],
                 engineTimes.back());
+    std::printf("  replay of the game       %9.1f ms  (engine alone, in one go; one by one %.1f ms)\n", replayMs,
+                std::accumulate(engineTimes.begin(), engineTimes.end(), 0.0));
     std::printf("  write after the game     %9.1f ms  (%d cards)\n", flushMs, changed);
-    std::printf("  recovery of the game     %9.1f ms  (%d steps, CPU %.1f ms)\n", recoverMs, replayed, recoverCpuMs);
+    std::printf("  recovery of the game     %9.1f ms  (%d steps, CPU %.1f ms, %ld page faults)\n", recoverMs, replayed, recoverCpuMs,
+                recoverFaults);
     std::printf("  peak memory              %9.1f MB  (before opening %.1f MB)\n", peakKb() / 1024.0, before / 1024.0);
     return 0;
 }

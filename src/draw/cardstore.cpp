@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <optional>
+#include <vector>
 
 using namespace orb::platform;
 
@@ -18,26 +19,28 @@ QString quotedTable(const QString& tableFile)
     return Table(tableFile).quoted();
 }
 
+using Value = DirectStatement::Value;
+
 // A number field as the range checks see it: integers and reals by value; text, blobs and
 // NULL are in no range.
-std::optional<double> numeric(const DirectStatement& q, int column)
+std::optional<double> numeric(const Value& v)
 {
-    switch (q.kind(column)) {
-    case DirectStatement::Kind::Integer: return double(q.integer(column));
-    case DirectStatement::Kind::Real: return q.real(column);
+    switch (v.kind) {
+    case DirectStatement::Kind::Integer:
+    case DirectStatement::Kind::Real: return v.real;
     default: return std::nullopt;
     }
 }
 
-// The bits of one chance grid read from its n fields from column `at`: numbers 1..63 in one
-// word, 64..75 in the other, each only when it lies in its field's column range (a number
-// outside it is never matched by that column's search, so it sets no bit).
-GridMask gridMask(const DirectStatement& q, int at, const cards::CardModel& m)
+// The bits of one chance grid from its n fields: numbers 1..63 in one word, 64..75 in the other,
+// each only when it lies in its field's column range (a number outside it is never matched by
+// that column's search, so it sets no bit).
+GridMask gridMask(const Value* fields, const cards::CardModel& m)
 {
     std::uint64_t low = 0;
     std::uint64_t high = 0;
     for (int s = 0; s < m.n; ++s) {
-        const std::optional<double> v = numeric(q, at + s);
+        const std::optional<double> v = numeric(fields[s]);
         if (!v)
             continue;
         const int column = s / m.perColumn;
@@ -53,15 +56,15 @@ GridMask gridMask(const DirectStatement& q, int at, const cards::CardModel& m)
 
 // True when every chance-1 number lies in its column's range and each column ascends, which
 // lets the engine find a number's cell from the grid's bits.
-bool ordered(const DirectStatement& q, int at, const cards::CardModel& m)
+bool ordered(const Value* fields, const cards::CardModel& m)
 {
     for (int s = 0; s < m.n; ++s) {
-        const std::optional<double> v = numeric(q, at + s);
+        const std::optional<double> v = numeric(fields[s]);
         const int column = s / m.perColumn;
         if (!v || *v < column * 15 + 1 || *v > column * 15 + 15)
             return false;
         if (s % m.perColumn != m.perColumn - 1) {
-            const std::optional<double> next = numeric(q, at + s + 1);
+            const std::optional<double> next = numeric(fields[s + 1]);
             if (!next || !(*v < *next))
                 return false;
         }
@@ -69,15 +72,15 @@ bool ordered(const DirectStatement& q, int at, const cards::CardModel& m)
     return true;
 }
 
-ValidTipo validTipoOf(const QString& t)
+ValidTipo validTipoOf(QByteArrayView t)
 {
     if (t.isEmpty())
         return ValidTipo::Empty;
-    if (t == QLatin1String("Unc"))
+    if (t == "Unc")
         return ValidTipo::Unc;
-    if (t == QLatin1String("Ch2"))
+    if (t == "Ch2")
         return ValidTipo::Ch2;
-    if (t == QLatin1String("Ch3"))
+    if (t == "Ch3")
         return ValidTipo::Ch3;
     return ValidTipo::Other;
 }
@@ -136,33 +139,41 @@ void loadPreparedCards(Database& db, const QString& tableFile, ScoringEngine& en
     auto labelOf = [&](int column, QByteArray& lastText, std::uint8_t& lastCode) {
         if (q.isNull(column))
             return std::uint8_t(ScoringEngine::NoLabel);
-        const QString text = q.text(column);
-        const QByteArray utf8 = text.toUtf8();
+        const QByteArrayView utf8 = q.utf8(column);
         if (utf8 != lastText) {
-            lastText = utf8;
-            lastCode = engine.labelCode(text);
+            lastText = utf8.toByteArray();
+            lastCode = engine.labelCode(QString::fromUtf8(utf8));
         }
         return lastCode;
     };
     QByteArray maiorText, menorText;
     std::uint8_t maiorCode = ScoringEngine::NoLabel, menorCode = ScoringEngine::NoLabel;
+    // Every number column of a row is read in one go.
+    const int width = gridsAt + 3 * m->n;
+    std::vector<Value> row(static_cast<size_t>(width));
     while (q.next()) {
-        c.cartela = int(q.integer(0));
+        q.values(0, width, row.data());
+        c.cartela = int(row[0].integer);
         for (int k = 0; k < 3; ++k)
-            c.grid[k] = gridMask(q, gridsAt + k * m->n, *m);
+            c.grid[k] = gridMask(row.data() + gridsAt + k * m->n, *m);
         for (int k = 0; k < 3; ++k)
-            c.pontos[k] = int(q.integer(1 + k));
-        c.totalMaior = int(q.integer(4));
-        c.totalMenor = int(q.integer(5));
-        c.validado = q.integer(6) == 1;
-        c.validTipo = q.isNull(7) ? ValidTipo::Empty : validTipoOf(q.text(7));
-        c.tipoMaior = labelOf(8, maiorText, maiorCode);
-        c.tipoMenor = labelOf(9, menorText, menorCode);
+            c.pontos[k] = int(row[size_t(1 + k)].integer);
+        c.totalMaior = int(row[4].integer);
+        c.totalMenor = int(row[5].integer);
+        c.validado = row[6].integer == 1;
+        c.validTipo = row[7].kind == DirectStatement::Kind::Null ? ValidTipo::Empty : validTipoOf(q.utf8(7));
+        c.tipoMaior = row[8].kind == DirectStatement::Kind::Null ? std::uint8_t(ScoringEngine::NoLabel)
+                                                                  : labelOf(8, maiorText, maiorCode);
+        c.tipoMenor = row[9].kind == DirectStatement::Kind::Null ? std::uint8_t(ScoringEngine::NoLabel)
+                                                                  : labelOf(9, menorText, menorCode);
         if (lines) {
-            for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
-                c.lines[size_t(f)] = q.isNull(10 + f) ? ScoringEngine::Null
-                                                      : std::int8_t(std::clamp(qRound(q.real(10 + f)), -127, 127));
-            if (!ordered(q, gridsAt, *m) && c.grid[0] != 0)
+            for (int f = 0; f < ScoringEngine::LineFieldCount; ++f) {
+                const Value& v = row[size_t(10 + f)];
+                c.lines[size_t(f)] = v.kind == DirectStatement::Kind::Null
+                    ? ScoringEngine::Null
+                    : std::int8_t(std::clamp(qRound(v.real), -127, 127));
+            }
+            if (!ordered(row.data() + gridsAt, *m) && c.grid[0] != 0)
                 irregular << engine.size();
         }
         engine.addCard(c);
@@ -204,7 +215,32 @@ int writeChangedCards(Database& db, const QString& tableFile, const ScoringEngin
     DirectStatement q(db, QStringLiteral("UPDATE %1 SET %2 WHERE Cartela=?").arg(quotedTable(tableFile), sets));
     int written = 0;
     std::vector<std::optional<QByteArray>> labels;
+    // A value stays bound from one card to the next: only what differs from the card before is
+    // bound again (after a game most line counters and labels are alike from card to card).
+    struct Bound {
+        bool set = false;
+        bool null = false;
+        qint64 value = 0;
+    };
+    std::vector<Bound> bound(size_t(8 + (engine.hasLines() ? ScoringEngine::LineFieldCount : 0)));
+    const auto bindNumber = [&](int at, qint64 value) {
+        Bound& b = bound[size_t(at)];
+        if (b.set && !b.null && b.value == value)
+            return;
+        q.bind(at, value);
+        b = {true, false, value};
+    };
+    const auto bindNull = [&](int at) {
+        Bound& b = bound[size_t(at)];
+        if (b.set && b.null)
+            return;
+        q.bindNull(at);
+        b = {true, true, 0};
+    };
     const auto bindLabel = [&](int at, std::uint8_t code) {
+        Bound& b = bound[size_t(at)];
+        if (b.set && b.value == code)
+            return;
         if (code >= labels.size())
             labels.resize(size_t(code) + 1);
         std::optional<QByteArray>& known = labels[code];
@@ -215,22 +251,23 @@ int writeChangedCards(Database& db, const QString& tableFile, const ScoringEngin
             q.bindNull(at);
         else
             q.bindText(at, utf8.constData(), int(utf8.size()));
+        b = {true, false, code};
     };
     engine.forEachChanged([&](int i) {
         int at = 0;
         for (int c = 1; c <= 3; ++c)
-            q.bind(at++, engine.pontos(i, c));
-        q.bind(at++, engine.totalMaior(i));
-        q.bind(at++, engine.totalMenor(i));
+            bindNumber(at++, engine.pontos(i, c));
+        bindNumber(at++, engine.totalMaior(i));
+        bindNumber(at++, engine.totalMenor(i));
         bindLabel(at++, engine.tipoMaior(i));
         bindLabel(at++, engine.tipoMenor(i));
         if (engine.hasLines())
             for (int f = 0; f < ScoringEngine::LineFieldCount; ++f) {
                 const std::int8_t v = engine.line(i, f);
                 if (v == ScoringEngine::Null)
-                    q.bindNull(at++);
+                    bindNull(at++);
                 else
-                    q.bind(at++, v);
+                    bindNumber(at++, v);
             }
         q.bind(at, engine.cartela(i));
         q.run();

@@ -80,6 +80,19 @@ void applyStep(ScoringEngine& engine, const JournalStep& step)
     }
 }
 
+void applySteps(ScoringEngine& engine, const QList<JournalStep>& steps)
+{
+    std::vector<ScoringEngine::Step> run;
+    run.reserve(size_t(steps.size()));
+    for (const JournalStep& s : steps) {
+        const auto kind = s.kind == JournalStep::Include    ? ScoringEngine::StepKind::Include
+                          : s.kind == JournalStep::TakeBack ? ScoringEngine::StepKind::TakeBack
+                                                            : ScoringEngine::StepKind::ResetQuina;
+        run.push_back({kind, std::uint8_t(s.kind == JournalStep::ResetQuina ? 0 : s.number), s.quina, s.menosPontos});
+    }
+    engine.replay(run);
+}
+
 // ---- texts ----
 
 QStringList RoundRecord::numbers() const
@@ -260,8 +273,7 @@ int recoverJournal(Database& db)
     ScoringEngine engine(model->modelo);
     loadPreparedCards(db, marker->table, engine);
     engine.setOptions(chanceTypeOf(round->tipoChance), round->condConf == QLatin1String("VALIDADAS"));
-    for (qsizetype k = marker->step; k < steps.size(); ++k)
-        applyStep(engine, steps.at(k));
+    applySteps(engine, steps.mid(marker->step));
     Transaction tx(db);
     writeChangedCards(db, marker->table, engine);
     store.setMarker(marker->table, marker->codGrav, int(steps.size()));

@@ -37,6 +37,8 @@ QList<JournalStep> parseJournal(const QString& passos);
 
 // Replays a step on an engine with its own settings.
 void applyStep(ScoringEngine& engine, const JournalStep& step);
+// Replays a run of steps: the state applyStep one after another leaves, in fewer passes.
+void applySteps(ScoringEngine& engine, const QList<JournalStep>& steps);
 
 struct RoundRecord {
     int codGrav = 0;

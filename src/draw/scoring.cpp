@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <thread>
 
 namespace orb::draw {
 
@@ -137,9 +138,14 @@ void ScoringEngine::finishLoad()
     eligibility();
     m_rank = Rank();
     m_rank.fullPass = true;
-    m_rank.leaders.reserve(m_cartela.size());
-    m_rank.menores.reserve(m_cartela.size());
-    m_scratch.reserve(m_cartela.size());
+    // The ranking lists can hold every card. Their pages are touched here, once: a number that
+    // first lengthens a list would otherwise wait for fresh pages in the middle of its step.
+    const size_t n = m_cartela.size();
+    m_rank.leaders.resize(n);
+    m_rank.leaders.clear();
+    m_rank.menores.resize(n);
+    m_rank.menores.clear();
+    m_scratch.resize(n);
     markClean();
 }
 
@@ -203,7 +209,10 @@ void ScoringEngine::zero()
     if (hasLines())
         for (auto& l : m_state.lines)
             l.assign(n, Null);
-    m_rank = Rank();
+    // The lists keep their room (see finishLoad).
+    m_rank.totals = ScoringTotals();
+    m_rank.leaders.clear();
+    m_rank.menores.clear();
     m_rank.fullPass = false;
     markClean();
 }
@@ -317,6 +326,8 @@ namespace {
 // A card's totals from its points, as the table's statements give them: each statement a select
 // rather than a branch, so a card costs the same whatever its points.
 // The best chance: the statements in their order; a later match wins.
+// The conditions are joined with `&`, not `&&`: both sides are plain comparisons, and joined
+// without a jump the compiler makes the whole statement a select.
 template <ChanceType Chances>
 inline int bestOf(int p1, int p2, int p3)
 {
@@ -325,9 +336,9 @@ inline int bestOf(int p1, int p2, int p3)
         best = p1 > p2 ? p1 : best;
         best = p2 >= p1 ? p2 : best;
     } else if constexpr (Chances == ChanceType::Triple) {
-        best = (p1 > p2 && p1 > p3) ? p1 : best;
-        best = (p2 >= p1 && p2 > p3) ? p2 : best;
-        best = (p3 >= p1 && p3 >= p2) ? p3 : best;
+        best = ((p1 > p2) & (p1 > p3)) ? p1 : best;
+        best = ((p2 >= p1) & (p2 > p3)) ? p2 : best;
+        best = ((p3 >= p1) & (p3 >= p2)) ? p3 : best;
     }
     return best;
 }
@@ -339,14 +350,15 @@ inline int worstOf(int p1, int p2, int p3, int worst, bool somenteValidadas)
     if constexpr (Chances == ChanceType::Single) {
         worst = p1 >= 1 ? p1 : worst;
     } else if constexpr (Chances == ChanceType::Double) {
-        worst = (p1 < p2 && p1 >= 1) ? p1 : worst;
-        worst = (p2 <= p1 && p2 >= 1) ? p2 : worst;
+        worst = ((p1 < p2) & (p1 >= 1)) ? p1 : worst;
+        worst = ((p2 <= p1) & (p2 >= 1)) ? p2 : worst;
     } else {
-        const bool first = somenteValidadas ? p1 >= 1 : (p1 < p2 && p1 < p3 && p1 >= 1);
+        const bool all = somenteValidadas;
+        const bool first = (p1 >= 1) & (all | ((p1 < p2) & (p1 < p3)));
         worst = first ? p1 : worst;
-        const bool second = somenteValidadas ? (p2 <= p1 && p2 >= 1) : (p2 <= p1 && p2 < p3 && p2 >= 1);
+        const bool second = (p2 <= p1) & (p2 >= 1) & (all | (p2 < p3));
         worst = second ? p2 : worst;
-        worst = (p3 <= p1 && p3 <= p2 && p3 >= 1) ? p3 : worst;
+        worst = ((p3 <= p1) & (p3 <= p2) & (p3 >= 1)) ? p3 : worst;
     }
     return worst;
 }
@@ -464,6 +476,263 @@ void ScoringEngine::rankLabels()
     if (m_menosPontos)
         for (int i : m_rank.menores)
             m_state.tipoMenor[size_t(i)] = label(i, m_rank.totals.menor, m_state.tipoMenor[size_t(i)]);
+}
+
+// ---- replay ----
+
+namespace {
+
+// A replay visits each card on its own, so a large bank is split into ranges of cards replayed
+// side by side; a small one is not worth a thread.
+size_t rangeCount(size_t cards)
+{
+    if (cards < 20000)
+        return 1;
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+}
+
+template <typename F> void forEachRange(size_t cards, size_t parts, const F& work)
+{
+    std::vector<std::thread> threads;
+    for (size_t part = 1; part < parts; ++part)
+        threads.emplace_back([&work, cards, parts, part] { work(cards * part / parts, cards * (part + 1) / parts, part); });
+    work(0, cards / parts, 0);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+} // namespace
+
+// What a replay knows of each step before it visits the cards, and what its first pass finds.
+struct ScoringEngine::ReplayPlan {
+    std::vector<std::uint8_t> full;  // the step recomputes every card's totals
+    std::vector<int> runMax;         // the step's highest total
+    std::vector<int> runMin;         // its lowest total of at least one point (INT_MAX: none)
+    int lastScored = -1;             // the last step that scores
+    int lastMenos = -1;              // the last step that ranks the fewest points too
+    bool fullPassAfter = false;
+};
+
+void ScoringEngine::replay(const std::vector<Step>& steps)
+{
+    if (steps.empty())
+        return;
+    ReplayPlan plan;
+    const size_t count = steps.size();
+    plan.full.assign(count, 0);
+    plan.runMax.assign(count, 0);
+    plan.runMin.assign(count, INT_MAX);
+    // The settings as apply() would leave them step by step.
+    bool full = m_rank.fullPass;
+    bool menos = m_menosPontos;
+    for (size_t s = 0; s < count; ++s) {
+        if (steps[s].menosPontos && !menos)
+            full = true;
+        menos = steps[s].menosPontos;
+        if (steps[s].kind == StepKind::ResetQuina)
+            continue;
+        plan.full[s] = full ? 1 : 0;
+        full = false;
+        plan.lastScored = int(s);
+        if (menos)
+            plan.lastMenos = int(s);
+    }
+    plan.fullPassAfter = full;
+    switch (m_chances) {
+    case ChanceType::Single: replayCards<ChanceType::Single>(steps, plan); break;
+    case ChanceType::Double: replayCards<ChanceType::Double>(steps, plan); break;
+    case ChanceType::Triple: replayCards<ChanceType::Triple>(steps, plan); break;
+    }
+    rankAfterReplay(plan);
+    m_menosPontos = steps.back().menosPontos;
+    m_quina = steps.back().quina;
+    m_steps.insert(m_steps.end(), steps.begin(), steps.end());
+}
+
+// Each card goes through all the steps at once. A label depends on the step's highest and lowest
+// totals over every card, so the first pass finds those and the second, from the same start,
+// writes the points, totals, line counters and labels. The passes select rather than branch:
+// whether a card holds a number is as good as random.
+template <ChanceType Chances>
+void ScoringEngine::replayCards(const std::vector<Step>& steps, ReplayPlan& plan)
+{
+    struct Visit {
+        std::uint64_t bit;   // the number's bit in its grid word
+        int delta;
+        std::uint8_t high;   // numbers above 64 are in the high word
+        bool full;
+        bool menos;
+        bool lines;
+        bool reset;
+        std::uint8_t number;
+        int step;            // the step's place in the run
+    };
+    std::vector<Visit> visits;    // every step
+    std::vector<Visit> scoring;   // the steps that score
+    for (size_t s = 0; s < steps.size(); ++s) {
+        const Step& st = steps[s];
+        Visit v{};
+        v.step = int(s);
+        v.number = st.number;
+        v.reset = st.kind == StepKind::ResetQuina;
+        if (!v.reset) {
+            v.high = st.number > 64 ? 1 : 0;
+            v.bit = std::uint64_t(1) << (st.number > 64 ? st.number - 65 : st.number - 1);
+            v.delta = st.kind == StepKind::Include ? 1 : -1;
+            v.full = plan.full[s] != 0;
+            v.menos = st.menosPontos;
+            v.lines = st.quina && hasLines();
+            scoring.push_back(v);
+        }
+        visits.push_back(v);
+    }
+    const size_t n = m_cartela.size();
+    const bool somente = m_somenteValidadas;
+    const int threshold = labelThreshold(m_modelo);
+    const bool single = m_chances == ChanceType::Single;
+    auto& P = m_state.pontos;
+    auto& maior = m_state.totalMaior;
+    auto& menor = m_state.totalMenor;
+
+    struct Card {
+        std::uint64_t g[2][3];
+        unsigned e[3];
+        int p1, p2, p3, mx, mn;
+    };
+    const auto start = [&](size_t i) {
+        Card c;
+        for (int k = 0; k < 3; ++k) {
+            c.g[0][k] = m_gridLo[k][i];
+            c.g[1][k] = m_gridHi[k][i];
+            c.e[k] = (m_eligible[i] >> k) & 1u;
+        }
+        c.p1 = P[0][i];
+        c.p2 = P[1][i];
+        c.p3 = P[2][i];
+        c.mx = maior[i];
+        c.mn = menor[i];
+        return c;
+    };
+    // One step on one card; true when it recomputed the card's totals.
+    const auto score = [&](Card& c, const Visit& v, unsigned& h0) {
+        const std::uint64_t* w = c.g[v.high];
+        h0 = unsigned((w[0] & v.bit) != 0) & c.e[0];
+        const unsigned h1 = unsigned((w[1] & v.bit) != 0) & c.e[1];
+        const unsigned h2 = unsigned((w[2] & v.bit) != 0) & c.e[2];
+        // Kept as 16 bits between steps, as the step-by-step scoring stores them.
+        c.p1 = std::int16_t(c.p1 + v.delta * int(h0));
+        c.p2 = std::int16_t(c.p2 + v.delta * int(h1));
+        c.p3 = std::int16_t(c.p3 + v.delta * int(h2));
+        const bool redo = v.full | ((h0 | h1 | h2) != 0);
+        const int best = bestOf<Chances>(c.p1, c.p2, c.p3);
+        const int worst = worstOf<Chances>(c.p1, c.p2, c.p3, c.mn, somente);
+        c.mx = redo ? best : c.mx;
+        c.mn = (redo & v.menos) ? worst : c.mn;
+    };
+
+    // First pass: each scoring step's highest total and lowest total of at least one point,
+    // per range of cards, then over all of them.
+    const size_t parts = rangeCount(n);
+    std::vector<std::vector<int>> tops(parts, std::vector<int>(scoring.size(), 0));
+    std::vector<std::vector<int>> lows(parts, std::vector<int>(scoring.size(), INT_MAX));
+    forEachRange(n, parts, [&](size_t begin, size_t end, size_t part) {
+        int* top = tops[part].data();
+        int* low = lows[part].data();
+        for (size_t i = begin; i < end; ++i) {
+            Card c = start(i);
+            for (size_t k = 0; k < scoring.size(); ++k) {
+                const Visit& v = scoring[k];
+                unsigned h0;
+                score(c, v, h0);
+                top[k] = c.mx > top[k] ? c.mx : top[k];
+                low[k] = (v.menos & (c.mn >= 1) & (c.mn < low[k])) ? c.mn : low[k];
+            }
+        }
+    });
+    for (size_t k = 0; k < scoring.size(); ++k) {
+        int top = 0, low = INT_MAX;
+        for (size_t part = 0; part < parts; ++part) {
+            top = std::max(top, tops[part][k]);
+            low = std::min(low, lows[part][k]);
+        }
+        plan.runMax[size_t(scoring[k].step)] = top;
+        plan.runMin[size_t(scoring[k].step)] = low;
+    }
+
+    // Second pass: the same steps, written, with the line counters and the labels.
+    const int* runMax = plan.runMax.data();
+    const int* runMin = plan.runMin.data();
+    forEachRange(n, parts, [&](size_t begin, size_t end, size_t) {
+    for (size_t i = begin; i < end; ++i) {
+        Card c = start(i);
+        std::uint8_t tipoMaior = m_state.tipoMaior[i];
+        std::uint8_t tipoMenor = m_state.tipoMenor[i];
+        // The label of a card holding `points`, as the ranking writes it.
+        const auto label = [&](int points, std::uint8_t current) {
+            std::uint8_t l = current;
+            if (c.p1 == points)
+                l = (ValidTipo(m_validTipo[i]) == ValidTipo::Empty && single) ? LabelUnica : LabelChance1;
+            if (c.p2 == points)
+                l = LabelChance2;
+            if (c.p3 == points)
+                l = LabelChance3;
+            return l;
+        };
+        for (const Visit& v : visits) {
+            if (v.reset) {
+                if (hasLines() && val(m_state.lines[TQ][i]) == 5)
+                    m_state.lines[TQ][i] = 0;
+                continue;
+            }
+            unsigned h0;
+            score(c, v, h0);
+            if (v.lines && h0)
+                updateLines(int(i), v.number, v.delta);
+            const int best = runMax[v.step];
+            if (best >= threshold) {
+                if (c.mx == best)
+                    tipoMaior = label(best, tipoMaior);
+                if (v.menos && runMin[v.step] != INT_MAX && c.mn == runMin[v.step])
+                    tipoMenor = label(runMin[v.step], tipoMenor);
+            }
+        }
+        P[0][i] = std::int16_t(c.p1);
+        P[1][i] = std::int16_t(c.p2);
+        P[2][i] = std::int16_t(c.p3);
+        maior[i] = std::int16_t(c.mx);
+        menor[i] = std::int16_t(c.mn);
+        m_state.tipoMaior[i] = tipoMaior;
+        m_state.tipoMenor[i] = tipoMenor;
+    }
+    });
+}
+
+// The ranking the last step leaves: its leaders, and the fewest points of the last step that
+// ranked them (no later step changes the totals they were taken from).
+void ScoringEngine::rankAfterReplay(const ReplayPlan& plan)
+{
+    const size_t n = m_cartela.size();
+    if (plan.lastScored >= 0) {
+        const int top = plan.runMax[size_t(plan.lastScored)];
+        m_rank.leaders.clear();
+        if (top >= 1)
+            for (size_t i = 0; i < n; ++i)
+                if (m_state.totalMaior[i] == top)
+                    m_rank.leaders.push_back(int(i));
+        m_rank.totals.maior = top;
+        m_rank.totals.qtdMaior = int(m_rank.leaders.size());
+    }
+    if (plan.lastMenos >= 0) {
+        const int low = plan.runMin[size_t(plan.lastMenos)];
+        m_rank.menores.clear();
+        if (low != INT_MAX)
+            for (size_t i = 0; i < n; ++i)
+                if (m_state.totalMenor[i] == low)
+                    m_rank.menores.push_back(int(i));
+        m_rank.totals.menor = low == INT_MAX ? 0 : low;
+        m_rank.totals.qtdMenor = int(m_rank.menores.size());
+    }
+    m_rank.fullPass = plan.fullPassAfter;
 }
 
 void ScoringEngine::rankStored()

@@ -93,6 +93,17 @@ public:
     void takeBack(int number) { step(StepKind::TakeBack, number); }
     // The quina list's reset: TQ of every card at 5 becomes 0.
     void resetQuina() { step(StepKind::ResetQuina, 0); }
+    // A run of steps, each under its own quina and fewest-points settings: what taking them one
+    // by one with include/takeBack/resetQuina gives, in two passes over the cards rather than one
+    // per step (a recovery replays a whole game).
+    enum class StepKind : std::uint8_t { Include, TakeBack, ResetQuina };
+    struct Step {
+        StepKind kind;
+        std::uint8_t number;
+        bool quina;
+        bool menosPontos;
+    };
+    void replay(const std::vector<Step>& steps);
     // Undoes the last step since the base.
     void undoLast();
     int stepsSinceBase() const { return int(m_steps.size()); }
@@ -141,13 +152,6 @@ public:
     void markAllDirty() { m_allDirty = true; }
 
 private:
-    enum class StepKind : std::uint8_t { Include, TakeBack, ResetQuina };
-    struct Step {
-        StepKind kind;
-        std::uint8_t number;
-        bool quina;
-        bool menosPontos;
-    };
     struct State {
         std::vector<std::int16_t> pontos[3];
         std::vector<std::int16_t> totalMaior;
@@ -167,6 +171,9 @@ private:
     void apply(const Step& s);
     void scorePass(int number, int delta);
     template <ChanceType Chances, bool Menos> void scoreCards(int number, int delta);
+    struct ReplayPlan;
+    template <ChanceType Chances> void replayCards(const std::vector<Step>& steps, ReplayPlan& plan);
+    void rankAfterReplay(const ReplayPlan& plan);
     void updateLines(int i, int number, int delta);
     void rankLabels();
     int chance1Cell(int i, int number) const;

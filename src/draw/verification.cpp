@@ -513,10 +513,15 @@ void Verification::record(JournalStep step, const QStringList& list, int count)
         stepped = true;
         QStringList passos = m_passos;
         passos << step.token();
+        // The record keeps the winners that fit in its 200 characters, six digits and a dash each:
+        // late in a game of many cards the leaders are thousands.
         QList<int> winners;
         if (m_engine->hasWinner())
-            for (int i : m_engine->leaders())
+            for (int i : m_engine->leaders()) {
+                if (winners.size() > 200 / 7)
+                    break;
                 winners << m_engine->cartela(i);
+            }
         m_rounds.rewriteRound(m_codGrav, list.join(QLatin1Char('-')), count, now.toString(QStringLiteral("hh:mm")),
                               passos.join(QLatin1Char(' ')), winnersText(winners));
         tx.commit();

@@ -304,6 +304,51 @@ ScoringEngine::Card card(int cartela, GridMask g1, GridMask g2 = 0, bool validad
     return c;
 }
 
+using Kind = ScoringEngine::StepKind;
+
+// A game up to every number called: mostly numbers, some taken back, quina resets on 75x25, and
+// both settings switched now and then.
+std::vector<ScoringEngine::Step> randomGame(std::mt19937& rng, int modelo)
+{
+    std::vector<ScoringEngine::Step> game;
+    std::uniform_int_distribution<int> pct(0, 99);
+    QList<int> called;
+    bool quina = false, menos = false;
+    while (called.size() < 75) {
+        if (pct(rng) < 8)
+            menos = !menos;
+        if (modelo == 25 && pct(rng) < 6)
+            quina = !quina;
+        const int roll = pct(rng);
+        if (modelo == 25 && roll < 6) {
+            game.push_back({Kind::ResetQuina, 0, quina, menos});
+        } else if (roll < 25 && !called.isEmpty()) {
+            const int n = called.takeAt(std::uniform_int_distribution<int>(0, int(called.size()) - 1)(rng));
+            game.push_back({Kind::TakeBack, std::uint8_t(n), quina, menos});
+        } else {
+            int n;
+            do
+                n = std::uniform_int_distribution<int>(1, 75)(rng);
+            while (called.contains(n));
+            called << n;
+            game.push_back({Kind::Include, std::uint8_t(n), quina, menos});
+        }
+    }
+    return game;
+}
+
+void takeStep(ScoringEngine& e, const ScoringEngine::Step& s)
+{
+    e.setMenosPontos(s.menosPontos);
+    e.setQuina(s.quina);
+    if (s.kind == Kind::Include)
+        e.include(s.number);
+    else if (s.kind == Kind::TakeBack)
+        e.takeBack(s.number);
+    else
+        e.resetQuina();
+}
+
 } // namespace
 
 class TestScoring : public QObject {
@@ -389,6 +434,52 @@ class TestScoring : public QObject {
             ++i;
         }
         QCOMPARE(i, e.size());
+    }
+
+    // `one` takes the game step by step, `all` its first `before` steps so and the rest in one
+    // replay; then both take a step more and undo two.
+    void replayAgainstSteps(ScoringEngine& one, ScoringEngine& all, const std::vector<ScoringEngine::Step>& game, size_t before)
+    {
+        for (size_t k = 0; k < game.size(); ++k) {
+            takeStep(one, game[k]);
+            if (k < before)
+                takeStep(all, game[k]);
+        }
+        all.replay(std::vector<ScoringEngine::Step>(game.begin() + long(before), game.end()));
+        compareEngines(one, all, QStringLiteral("after the game"));
+        for (ScoringEngine* e : {&one, &all})
+            e->takeBack(1);   // every number is called at the end of the game
+        compareEngines(one, all, QStringLiteral("a step later"));
+        for (ScoringEngine* e : {&one, &all}) {
+            e->undoLast();
+            e->undoLast();
+        }
+        compareEngines(one, all, QStringLiteral("two steps undone"));
+    }
+
+    // Two engines over the same cards hold the same state and ranking.
+    void compareEngines(const ScoringEngine& a, const ScoringEngine& b, const QString& when)
+    {
+        QCOMPARE(a.size(), b.size());
+        for (int i = 0; i < a.size(); ++i) {
+            const QString where = when + QStringLiteral(", card %1").arg(a.cartela(i));
+            QVERIFY2(a.pontos(i, 1) == b.pontos(i, 1) && a.pontos(i, 2) == b.pontos(i, 2) && a.pontos(i, 3) == b.pontos(i, 3),
+                     qPrintable(where));
+            QVERIFY2(a.totalMaior(i) == b.totalMaior(i) && a.totalMenor(i) == b.totalMenor(i), qPrintable(where));
+            QVERIFY2(a.tipoMaior(i) == b.tipoMaior(i) && a.tipoMenor(i) == b.tipoMenor(i), qPrintable(where));
+            if (a.hasLines())
+                for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
+                    QVERIFY2(a.line(i, f) == b.line(i, f),
+                             qPrintable(where + QLatin1Char(' ') + QString::fromLatin1(ScoringEngine::lineFieldName(f))));
+        }
+        QVERIFY2(a.totals() == b.totals(), qPrintable(when));
+        QCOMPARE(a.leaders(), b.leaders());
+        QCOMPARE(a.menores(), b.menores());
+        QCOMPARE(a.quinaCards(), b.quinaCards());
+        QCOMPARE(a.menosPontos(), b.menosPontos());
+        QCOMPARE(a.quina(), b.quina());
+        QCOMPARE(a.stepsSinceBase(), b.stepsSinceBase());
+        QCOMPARE(a.changedCount(), b.changedCount());
     }
 
     void compareTables(const cards::CardModel& m, const QString& step)
@@ -704,6 +795,73 @@ private slots:
         e.markClean();
         compareTables(m, QStringLiteral("end"));
         QCOMPARE(e.changedCount(), 0);
+    }
+
+    // A game replayed in one go (a recovery) leaves what its steps taken one by one leave: every
+    // card's points, totals, labels and line counters, the ranking, and the state the next
+    // step and an undo start from. The game mixes take-backs, quina resets and both settings
+    // switched between steps, from zeroed cards or from the stale scores a table holds.
+    void replayMatchesSteps_data()
+    {
+        QTest::addColumn<int>("modelo");
+        QTest::addColumn<int>("chances");
+        QTest::addColumn<bool>("somente");
+        QTest::addColumn<bool>("zeroed");
+        for (int modelo : {20, 25, 15})
+            for (int chances : {1, 2, 3})
+                for (bool somente : {false, true})
+                    for (bool zeroed : {true, false})
+                        QTest::addRow("75x%d %s %s %s", modelo, chances == 1 ? "unica" : chances == 2 ? "dupla" : "tripla",
+                                      somente ? "validadas" : "todas", zeroed ? "zeroed" : "stale scores")
+                            << modelo << chances << somente << zeroed;
+    }
+
+    void replayMatchesSteps()
+    {
+        QFETCH(int, modelo);
+        QFETCH(int, chances);
+        QFETCH(bool, somente);
+        QFETCH(bool, zeroed);
+        const cards::CardModel& m = *cards::CardModel::forModel(modelo);
+        std::mt19937 rng(uint32_t(7 + modelo * 100 + chances * 10 + somente * 2 + zeroed));
+        makeBank(m, 60, rng);
+        ScoringEngine one(modelo), all(modelo);
+        for (ScoringEngine* e : {&one, &all}) {
+            loadPreparedCards(*m_db, m.cardTable().file(), *e);
+            e->setOptions(ChanceType(chances), somente);
+            e->setMenosPontos(false);
+            if (zeroed)
+                e->zero();
+        }
+
+        const std::vector<ScoringEngine::Step> game = randomGame(rng, modelo);
+        // A few steps one by one on both first: the replay starts from a ranking in progress.
+        replayAgainstSteps(one, all, game, size_t(std::uniform_int_distribution<int>(0, 10)(rng)));
+    }
+
+    // A bank large enough to be replayed in ranges of cards side by side. Only the last cards are
+    // validated, so the highest and lowest totals of each step come from the last range alone.
+    void replayInRanges()
+    {
+        std::mt19937 rng(2026);
+        ScoringEngine one(25), all(25);
+        for (int cartela = 1; cartela <= 24000; ++cartela) {
+            ScoringEngine::Card c = card(cartela, 0);
+            for (int k = 0; k < 3; ++k)
+                for (int n : randomGrid(rng, 5, false))
+                    c.grid[k] |= cards::numberBit(n);
+            c.validado = cartela > 20000;
+            c.validTipo = c.validado ? ValidTipo::Ch3 : ValidTipo::Empty;
+            one.addCard(c);
+            all.addCard(c);
+        }
+        for (ScoringEngine* e : {&one, &all}) {
+            e->finishLoad();
+            e->setOptions(ChanceType::Triple, true);
+            e->zero();
+        }
+        replayAgainstSteps(one, all, randomGame(rng, 25), 0);
+        QVERIFY(!one.leaders().empty() && one.leaders().front() >= 20000);
     }
 };
 

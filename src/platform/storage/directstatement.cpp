@@ -116,6 +116,43 @@ QString DirectStatement::text(int column) const
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column)) : QString();
 }
 
+QByteArrayView DirectStatement::utf8(int column) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+}
+
+void DirectStatement::values(int first, int count, Value* out) const
+{
+    for (int k = 0; k < count; ++k) {
+        // The value's own accessors do not take the connection's lock; the column's does, once.
+        sqlite3_value* v = sqlite3_column_value(m_stmt, first + k);
+        Value& o = out[k];
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            o.kind = Kind::Integer;
+            o.integer = sqlite3_value_int64(v);
+            o.real = double(o.integer);
+            break;
+        case SQLITE_FLOAT:
+            o.kind = Kind::Real;
+            o.real = sqlite3_value_double(v);
+            o.integer = sqlite3_value_int64(v);
+            break;
+        case SQLITE_NULL:
+            o.kind = Kind::Null;
+            o.integer = 0;
+            o.real = 0;
+            break;
+        default:
+            o.kind = sqlite3_value_type(v) == SQLITE_TEXT ? Kind::Text : Kind::Blob;
+            o.integer = sqlite3_value_int64(v);
+            o.real = sqlite3_value_double(v);
+            break;
+        }
+    }
+}
+
 int DirectStatement::rowsAffected() const
 {
     return sqlite3_changes(m_db);

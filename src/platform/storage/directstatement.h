@@ -2,6 +2,7 @@
 // Statements on SQLite's own interface, beside the Qt connection they share.
 
 #include "platform/storage/database.h"
+#include <QByteArrayView>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,6 +41,17 @@ public:
     bool isNull(int column) const;
     double real(int column) const;
     QString text(int column) const;
+    // A text column's bytes as stored (UTF-8), valid until the next step; empty for NULL.
+    QByteArrayView utf8(int column) const;
+    // The values of `count` columns from `first`, each read once: a wide row costs one call into
+    // the engine per column instead of one per question asked of it. `integer` and `real` are
+    // what integer() and real() give for that column.
+    struct Value {
+        Kind kind = Kind::Null;
+        qint64 integer = 0;
+        double real = 0;
+    };
+    void values(int first, int count, Value* out) const;
     // Rows the last run changed.
     int rowsAffected() const;
     // Ends an unfinished read, so it no longer holds the database at its snapshot. Bindings stay.
