@@ -128,25 +128,25 @@ int main(int argc, char** argv)
 
     // The same through the windows, painted: the list and its grid, a register and its grid.
     {
-        sales::TForm_baixa w;
+        sales::SettlementWindow w;
         w.show();
-        w.ComboBox1->setCurrentIndex(1);
-        w.ComboBox1Select(1);
-        w.CMB_NomeVend->setCurrentIndex(w.CMB_NomeVend->findText(sales::Todos));
+        w.m_searchByBox->setCurrentIndex(1);
+        w.chooseSearchBy(1);
+        w.m_sellerNameBox->setCurrentIndex(w.m_sellerNameBox->findText(sales::Todos));
         const double ms = medianMs(9, [&] {
-            w.Button3Click();
+            w.search();
             w.grab();
         });
         std::printf("settlement window \"Todos\" painted: %.1f ms\n", ms);
     }
     {
-        sales::TForm_caixa w;
+        sales::CashBookWindow w;
         w.show();
         int index = 0;
         const double ms = medianMs(9, [&] {
             index = (index + 1) % 40;
-            w.cmb_evento->setCurrentIndex(index);
-            w.cmb_eventoSelect(index);
+            w.m_registerBox->setCurrentIndex(index);
+            w.chooseRegister(index);
             w.grab();
         });
         std::printf("cash window register opened and painted: %.1f ms\n", ms);

@@ -58,7 +58,7 @@ RegisterCreation criarCaixa(platform::Database& db, const QString& nome);
 
 struct EntryInput {
     QString descricao;
-    QString valor;       // ed_valor as typed
+    QString valor;       // "Valor" as typed
     QString tipo;        // "C", "D" or empty
     QString categoria;   // empty: none chosen
 };

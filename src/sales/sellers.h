@@ -33,9 +33,9 @@ void novoVendedor(platform::Dataset& tabVend);
 QList<platform::Notice> localizarVendedor(platform::Dataset& tabVend, const QString& answer);
 
 struct HandOutInput {
-    QDate data;             // DATA
-    QString quantidade;     // QUANT as typed
-    QString comissao;       // COMISSÃO as typed
+    QDate data;             // "DATA"
+    QString quantidade;     // "QUANT" as typed
+    QString comissao;       // "COMISSÃO" as typed
 };
 
 struct HandOutResult {

@@ -29,7 +29,7 @@ struct BaixaSearch {
     QString nome;
 };
 
-// The search controls as they stand: ComboBox1's index, Edit6, CMB_NomeVend's text.
+// The search as the operator left it: "BAIXAR POR:", the code typed, the seller's name chosen.
 struct BaixaCriteria {
     int modo = 0;           // 0 "Código Vendedor", 1 "Nome Vendedor"
     QString codigo;
@@ -40,8 +40,8 @@ struct BaixaResult {
     bool ran = false;        // false: nothing to search, or refused; the screen stays as it was
     bool listed = false;     // the list holds the search's rows (maybe none)
     BaixaSearch search;      // what the list now shows
-    QString heading;         // Label35
-    qint64 owed = 0;         // Lbl_soma2, cents; meaningful when listed
+    QString heading;         // the line above the list
+    qint64 owed = 0;         // the commission still owed under the list, cents; meaningful when listed
     QList<platform::Notice> notices;
 };
 
@@ -71,9 +71,9 @@ Settlement lerAcerto(const platform::Dataset& baixa, const QDate& today);
 qint64 comissaoProposta(int vendidas, qint64 comissaoPorCartela);
 
 struct SettlementInput {
-    QString vendidas;       // Rx_qut as typed
+    QString vendidas;       // "QUANTAS VENDEU" as typed
     QDate dataDev;
-    QString comisPaga;      // C_comissao as typed
+    QString comisPaga;      // "COMISSÃO PAGA" as typed
     QDate dataPagto;
 };
 

@@ -316,8 +316,8 @@ void TForm1::refreshLaunchers()
 {
     const std::pair<ImageButton*, const char*> map[] = {
         {img_cadastro, "TForm_cadastro"}, {img_gerar, "TForm_gerar_imp"}, {img_confe, "TForm_conferencia"},
-        {img_validar, "TForm_validar"}, {img_baixa, "TForm_baixa"}, {img_caixa, "TForm_caixa"},
-        {img_vendedores, "TForm_vendedor"}, {img_sorteio, "TForm_sorteio"}, {img_anota, "TForm_anota"},
+        {img_validar, "TForm_validar"}, {img_baixa, "SettlementWindow"}, {img_caixa, "CashBookWindow"},
+        {img_vendedores, "SellersWindow"}, {img_sorteio, "TForm_sorteio"}, {img_anota, "TForm_anota"},
         {img_rifa, "RaffleWindow"}};
     for (const auto& [button, name] : map) {
         const bool available = isWindowRegistered(QString::fromLatin1(name));
@@ -460,11 +460,11 @@ void TForm1::img_validarClick() { launch(QStringLiteral("TForm_validar")); }
 void TForm1::img_baixaClick()
 {
     dmodule->QY_BAIXA->close();
-    launch(QStringLiteral("TForm_baixa"));
+    launch(QStringLiteral("SettlementWindow"));
 }
 
-void TForm1::img_caixaClick() { launch(QStringLiteral("TForm_caixa")); }
-void TForm1::img_vendedoresClick() { launch(QStringLiteral("TForm_vendedor")); }
+void TForm1::img_caixaClick() { launch(QStringLiteral("CashBookWindow")); }
+void TForm1::img_vendedoresClick() { launch(QStringLiteral("SellersWindow")); }
 
 void TForm1::img_sorteioClick()
 {

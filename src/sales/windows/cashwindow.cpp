@@ -38,161 +38,164 @@ namespace orb::sales {
 
 namespace {
 const char* CaptionStyle = "font: bold 8pt 'Arial'; color: #1e3c78;";
-const QString CaptionCriar = QStringLiteral("Criar Novo Caixa");
-const QString CaptionCancelar = QStringLiteral("CANCELAR");
-constexpr int NovoCaixaCodigo = -1;
+const QString CreateCaption = QStringLiteral("Criar Novo Caixa");
+const QString CancelCaption = QStringLiteral("CANCELAR");
+constexpr int NewRegisterCode = -1;
 } // namespace
 
-TForm_caixa::TForm_caixa(QWidget* parent) : QDialog(parent)
+CashBookWindow::CashBookWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm_caixa"));
+    setObjectName(QStringLiteral("CashBookWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Controle de Caixa ]"));
     setFixedSize(780, 530);
 
-    Tab_caixa = new Dataset(app::dm()->Database2, this);
-    Tab_caixa->setObjectName(QStringLiteral("Tab_caixa"));
-    Tab_caixa->setTable(app::tables::caixa());
+    m_entries = new Dataset(app::dm()->Database2, this);
+    m_entries->setObjectName(QStringLiteral("entries"));
+    m_entries->setTable(app::tables::caixa());
 
     auto* heading = makeLabel(this, QStringLiteral("CONTROLE DE CAIXA DO EVENTO"), {10, 8, 760, 28},
                               "font: bold 12pt 'Arial'; color: white; background: #1e6e3c;");
     heading->setAlignment(Qt::AlignCenter);
 
     makeLabel(this, QStringLiteral("ABRIR CAIXA DO BINGO:"), {16, 44, 300, 16}, CaptionStyle);
-    cmb_evento = new QComboBox(this);
-    cmb_evento->setObjectName(QStringLiteral("cmb_evento"));
-    widgets::speakCaption(cmb_evento, QStringLiteral("ABRIR CAIXA DO BINGO:"));
-    cmb_evento->setGeometry(16, 60, 420, 26);
-    BTN_NOVOCAIXA = makeButton(this, "BTN_NOVOCAIXA", CaptionCriar, {446, 58, 150, 30});
-    BTN_NOVOCAIXA->setAccessibleName(CaptionCriar);
-    BTN_NOVOCAIXA->setEnabled(false);
-    BTN_EXCLUIR = makeButton(this, "BTN_EXCLUIR", QStringLiteral("Excluir Caixa"), {604, 58, 160, 30});
-    BTN_EXCLUIR->setAccessibleName(QStringLiteral("Excluir Caixa"));
-    BTN_EXCLUIR->setEnabled(false);
+    m_registerBox = new QComboBox(this);
+    m_registerBox->setObjectName(QStringLiteral("registerBox"));
+    widgets::speakCaption(m_registerBox, QStringLiteral("ABRIR CAIXA DO BINGO:"));
+    m_registerBox->setGeometry(16, 60, 420, 26);
+    m_newRegisterButton = makeButton(this, "newRegisterButton", CreateCaption, {446, 58, 150, 30});
+    m_newRegisterButton->setAccessibleName(CreateCaption);
+    m_newRegisterButton->setEnabled(false);
+    m_deleteRegisterButton = makeButton(this, "deleteRegisterButton", QStringLiteral("Excluir Caixa"), {604, 58, 160, 30});
+    m_deleteRegisterButton->setAccessibleName(QStringLiteral("Excluir Caixa"));
+    m_deleteRegisterButton->setEnabled(false);
 
     // The creation panel lies over the entry line while a register is being named.
-    Panel_criar = new QFrame(this);
-    Panel_criar->setObjectName(QStringLiteral("Panel_criar"));
-    Panel_criar->setGeometry(5, 96, 770, 58);
-    Panel_criar->setFrameShape(QFrame::Panel);
-    Panel_criar->setFrameShadow(QFrame::Raised);
-    Panel_criar->setAutoFillBackground(true);
-    makeLabel(Panel_criar, QStringLiteral("Descreva o Nome do Evento do Bingo:"), {10, 6, 400, 16}, CaptionStyle);
-    Ed_nome_evento = new QLineEdit(Panel_criar);
-    Ed_nome_evento->setObjectName(QStringLiteral("Ed_nome_evento"));
-    Ed_nome_evento->setAccessibleName(QStringLiteral("Descreva o Nome do Evento do Bingo:"));
-    Ed_nome_evento->setGeometry(10, 24, 600, 28);
-    Ed_nome_evento->setMaxLength(100);
-    BTN_GRAVAR_EVENTO = makeButton(Panel_criar, "BTN_GRAVAR_EVENTO", QStringLiteral("GRAVAR"), {620, 22, 140, 28});
-    BTN_GRAVAR_EVENTO->setAccessibleName(QStringLiteral("GRAVAR"));
-    BTN_GRAVAR_EVENTO->setEnabled(false);
-    Panel_criar->setVisible(false);
+    m_newRegisterPanel = new QFrame(this);
+    m_newRegisterPanel->setObjectName(QStringLiteral("newRegisterPanel"));
+    m_newRegisterPanel->setGeometry(5, 96, 770, 58);
+    m_newRegisterPanel->setFrameShape(QFrame::Panel);
+    m_newRegisterPanel->setFrameShadow(QFrame::Raised);
+    m_newRegisterPanel->setAutoFillBackground(true);
+    makeLabel(m_newRegisterPanel, QStringLiteral("Descreva o Nome do Evento do Bingo:"), {10, 6, 400, 16}, CaptionStyle);
+    m_registerName = new QLineEdit(m_newRegisterPanel);
+    m_registerName->setObjectName(QStringLiteral("registerName"));
+    m_registerName->setAccessibleName(QStringLiteral("Descreva o Nome do Evento do Bingo:"));
+    m_registerName->setGeometry(10, 24, 600, 28);
+    m_registerName->setMaxLength(100);
+    m_saveRegisterButton =
+        makeButton(m_newRegisterPanel, "saveRegisterButton", QStringLiteral("GRAVAR"), {620, 22, 140, 28});
+    m_saveRegisterButton->setAccessibleName(QStringLiteral("GRAVAR"));
+    m_saveRegisterButton->setEnabled(false);
+    m_newRegisterPanel->setVisible(false);
 
     // ---- the entry line ----
     makeLabel(this, QStringLiteral("Descrição do Lançamento"), {16, 104, 300, 16}, CaptionStyle);
-    ed_descr = new QLineEdit(this);
-    ed_descr->setObjectName(QStringLiteral("ed_descr"));
-    ed_descr->setAccessibleName(QStringLiteral("Descrição do Lançamento"));
-    ed_descr->setToolTip(QStringLiteral("( Para incluir, basta digitar uma Descrição )"));
-    ed_descr->setGeometry(16, 120, 300, 26);
-    ed_descr->setMaxLength(DescricaoMax); // the field keeps no more
+    m_description = new QLineEdit(this);
+    m_description->setObjectName(QStringLiteral("description"));
+    m_description->setAccessibleName(QStringLiteral("Descrição do Lançamento"));
+    m_description->setToolTip(QStringLiteral("( Para incluir, basta digitar uma Descrição )"));
+    m_description->setGeometry(16, 120, 300, 26);
+    m_description->setMaxLength(DescricaoMax); // the field keeps no more
     makeLabel(this, QStringLiteral("Valor"), {326, 104, 110, 16}, CaptionStyle);
-    ed_valor = new QLineEdit(this);
-    ed_valor->setObjectName(QStringLiteral("ed_valor"));
-    ed_valor->setAccessibleName(QStringLiteral("Valor"));
-    ed_valor->setGeometry(326, 120, 110, 26);
-    ed_valor->setAlignment(Qt::AlignRight);
-    ed_valor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), ed_valor));
-    ed_valor->setText(formatMoneyPlain(0));
+    m_amount = new QLineEdit(this);
+    m_amount->setObjectName(QStringLiteral("amount"));
+    m_amount->setAccessibleName(QStringLiteral("Valor"));
+    m_amount->setGeometry(326, 120, 110, 26);
+    m_amount->setAlignment(Qt::AlignRight);
+    m_amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), m_amount));
+    m_amount->setText(formatMoneyPlain(0));
     makeLabel(this, QStringLiteral("Tipo"), {446, 104, 60, 16}, CaptionStyle);
-    cmb_tipo = new QComboBox(this);
-    cmb_tipo->setObjectName(QStringLiteral("cmb_tipo"));
-    widgets::speakCaption(cmb_tipo, QStringLiteral("Tipo"));
-    cmb_tipo->setToolTip(QStringLiteral("Tipo: D-débito  C-crédito"));
-    cmb_tipo->setGeometry(446, 120, 60, 26);
-    cmb_tipo->addItems({QStringLiteral("C"), QStringLiteral("D")});
-    cmb_tipo->setCurrentIndex(1);
+    m_typeBox = new QComboBox(this);
+    m_typeBox->setObjectName(QStringLiteral("typeBox"));
+    widgets::speakCaption(m_typeBox, QStringLiteral("Tipo"));
+    m_typeBox->setToolTip(QStringLiteral("Tipo: D-débito  C-crédito"));
+    m_typeBox->setGeometry(446, 120, 60, 26);
+    m_typeBox->addItems({QStringLiteral("C"), QStringLiteral("D")});
+    m_typeBox->setCurrentIndex(1);
     makeLabel(this, QStringLiteral("Categoria"), {516, 104, 170, 16}, CaptionStyle);
-    CMB_CATEGORIA = new QComboBox(this);
-    CMB_CATEGORIA->setObjectName(QStringLiteral("CMB_CATEGORIA"));
-    widgets::speakCaption(CMB_CATEGORIA, QStringLiteral("Categoria"));
-    CMB_CATEGORIA->setGeometry(516, 120, 170, 26);
-    CMB_CATEGORIA->addItems(categorias());
-    CMB_CATEGORIA->setCurrentIndex(-1);
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("INCLUIR"), {694, 118, 70, 30});
-    BitBtn1->setAccessibleName(QStringLiteral("INCLUIR"));
+    m_categoryBox = new QComboBox(this);
+    m_categoryBox->setObjectName(QStringLiteral("categoryBox"));
+    widgets::speakCaption(m_categoryBox, QStringLiteral("Categoria"));
+    m_categoryBox->setGeometry(516, 120, 170, 26);
+    m_categoryBox->addItems(categorias());
+    m_categoryBox->setCurrentIndex(-1);
+    m_addEntryButton = makeButton(this, "addEntryButton", QStringLiteral("INCLUIR"), {694, 118, 70, 30});
+    m_addEntryButton->setAccessibleName(QStringLiteral("INCLUIR"));
 
     // ---- the entries ----
-    m_grid = new SalesGridModel(Tab_caixa,
+    m_grid = new SalesGridModel(m_entries,
                                 {{QStringLiteral("Descricao"), QStringLiteral("DESCRIÇÃO")},
                                  {QStringLiteral("Despesas"), QStringLiteral("Despesas"), moneyConverter()},
                                  {QStringLiteral("Receita"), QStringLiteral("Receitas"), moneyConverter()},
                                  {QStringLiteral("Data"), QStringLiteral("Data"), shortDateConverter()},
                                  {QStringLiteral("Categoria"), QStringLiteral("CATEGORIA")}},
                                 {{1, QColor(Qt::red)}, {2, QColor(Qt::blue)}}, this);
-    DBGrid4 = widgets::makeGrid(this, "DBGrid4", QStringLiteral("Lançamentos do Caixa"), {16, 156, 748, 250}, m_grid);
-    DBGrid4->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid4->horizontalHeader()->resizeSection(0, 270);
-    DBGrid4->horizontalHeader()->resizeSection(1, 110);
-    DBGrid4->horizontalHeader()->resizeSection(2, 110);
-    DBGrid4->horizontalHeader()->resizeSection(3, 80);
-    DBGrid4->horizontalHeader()->setStretchLastSection(true);
-    DBGrid4->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_entryList = widgets::makeGrid(this, "entryList", QStringLiteral("Lançamentos do Caixa"), {16, 156, 748, 250}, m_grid);
+    m_entryList->verticalHeader()->setDefaultSectionSize(22);
+    m_entryList->horizontalHeader()->resizeSection(0, 270);
+    m_entryList->horizontalHeader()->resizeSection(1, 110);
+    m_entryList->horizontalHeader()->resizeSection(2, 110);
+    m_entryList->horizontalHeader()->resizeSection(3, 80);
+    m_entryList->horizontalHeader()->setStretchLastSection(true);
+    m_entryList->setContextMenuPolicy(Qt::CustomContextMenu);
     makeLabel(this, QStringLiteral("Botão Direito na Lista [Alterar/Excluir ]"), {16, 408, 400, 16},
               "font: 8pt 'Arial'; color: #1e3c78;");
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* opcoes = PopupMenu1->addAction(QStringLiteral(">>> OPÇÕES <<<"));
-    opcoes->setEnabled(false);
-    QAction* excluir = PopupMenu1->addAction(QStringLiteral("     EXCLUIR"));
-    excluir->setObjectName(QStringLiteral("Excluir1"));
-    QAction* alterar = PopupMenu1->addAction(QStringLiteral("     ALTERAR"));
-    alterar->setObjectName(QStringLiteral("Alterar1"));
-    connect(excluir, &QAction::triggered, this, &TForm_caixa::Excluir1Click);
-    connect(alterar, &QAction::triggered, this, &TForm_caixa::Alterar1Click);
-    connect(DBGrid4, &QTableView::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu1->popup(DBGrid4->viewport()->mapToGlobal(p)); });
-    connect(DBGrid4->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
-        if (i.isValid() && Tab_caixa->isActive() && Tab_caixa->recNo() != i.row() + 1)
-            Tab_caixa->setRecNo(i.row() + 1);
+    m_entryMenu = new QMenu(this);
+    m_entryMenu->setObjectName(QStringLiteral("entryMenu"));
+    QAction* menuTitle = m_entryMenu->addAction(QStringLiteral(">>> OPÇÕES <<<"));
+    menuTitle->setEnabled(false);
+    QAction* remove = m_entryMenu->addAction(QStringLiteral("     EXCLUIR"));
+    remove->setObjectName(QStringLiteral("deleteEntry"));
+    QAction* edit = m_entryMenu->addAction(QStringLiteral("     ALTERAR"));
+    edit->setObjectName(QStringLiteral("editEntry"));
+    connect(remove, &QAction::triggered, this, &CashBookWindow::deleteEntry);
+    connect(edit, &QAction::triggered, this, &CashBookWindow::editEntry);
+    connect(m_entryList, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_entryMenu->popup(m_entryList->viewport()->mapToGlobal(p)); });
+    connect(m_entryList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid() && m_entries->isActive() && m_entries->recNo() != i.row() + 1)
+            m_entries->setRecNo(i.row() + 1);
     });
 
     // ---- totals ----
     const char* total = "font: bold 10pt 'Arial';";
     makeLabel(this, QStringLiteral("Total de Crédito:"), {16, 434, 180, 20}, total);
-    LBL_CRE = makeLabel(this, QStringLiteral("0,00"), {200, 434, 180, 20}, "font: bold 10pt 'Arial'; color: blue;", "LBL_CRE");
-    widgets::speakValue(LBL_CRE, QStringLiteral("Total de Crédito"));
+    m_creditTotal =
+        makeLabel(this, QStringLiteral("0,00"), {200, 434, 180, 20}, "font: bold 10pt 'Arial'; color: blue;", "creditTotal");
+    widgets::speakValue(m_creditTotal, QStringLiteral("Total de Crédito"));
     makeLabel(this, QStringLiteral("Total de Débito.:"), {16, 458, 180, 20}, total);
-    LBL_DEB = makeLabel(this, QStringLiteral("0,00"), {200, 458, 180, 20}, "font: bold 10pt 'Arial'; color: red;", "LBL_DEB");
-    widgets::speakValue(LBL_DEB, QStringLiteral("Total de Débito"));
+    m_debitTotal =
+        makeLabel(this, QStringLiteral("0,00"), {200, 458, 180, 20}, "font: bold 10pt 'Arial'; color: red;", "debitTotal");
+    widgets::speakValue(m_debitTotal, QStringLiteral("Total de Débito"));
     makeLabel(this, QStringLiteral("SALDO CAIXA TOTAL.........:"), {16, 486, 180, 20}, total);
-    LBL_SALDO_TOTAL = makeLabel(this, QStringLiteral("0,00"), {200, 486, 180, 20}, total, "LBL_SALDO_TOTAL");
-    widgets::speakValue(LBL_SALDO_TOTAL, QStringLiteral("Saldo caixa total"));
-    BitBtn18 = makeButton(this, "BitBtn18", QStringLiteral("&Imprimir"), {644, 470, 120, 36});
-    BitBtn18->setAccessibleName(QStringLiteral("Imprimir"));
+    m_balance = makeLabel(this, QStringLiteral("0,00"), {200, 486, 180, 20}, total, "balance");
+    widgets::speakValue(m_balance, QStringLiteral("Saldo caixa total"));
+    m_printButton = makeButton(this, "printButton", QStringLiteral("&Imprimir"), {644, 470, 120, 36});
+    m_printButton->setAccessibleName(QStringLiteral("Imprimir"));
 
-    setTabOrder(cmb_evento, BTN_NOVOCAIXA);
-    setTabOrder(BTN_NOVOCAIXA, BTN_EXCLUIR);
-    setTabOrder(BTN_EXCLUIR, Ed_nome_evento);
-    setTabOrder(Ed_nome_evento, BTN_GRAVAR_EVENTO);
-    setTabOrder(BTN_GRAVAR_EVENTO, ed_descr);
-    setTabOrder(ed_descr, ed_valor);
-    setTabOrder(ed_valor, cmb_tipo);
-    setTabOrder(cmb_tipo, CMB_CATEGORIA);
-    setTabOrder(CMB_CATEGORIA, BitBtn1);
-    setTabOrder(BitBtn1, DBGrid4);
-    setTabOrder(DBGrid4, BitBtn18);
-    EnterMovesFocus::install(this, {ed_descr, ed_valor, cmb_tipo, CMB_CATEGORIA});
+    setTabOrder(m_registerBox, m_newRegisterButton);
+    setTabOrder(m_newRegisterButton, m_deleteRegisterButton);
+    setTabOrder(m_deleteRegisterButton, m_registerName);
+    setTabOrder(m_registerName, m_saveRegisterButton);
+    setTabOrder(m_saveRegisterButton, m_description);
+    setTabOrder(m_description, m_amount);
+    setTabOrder(m_amount, m_typeBox);
+    setTabOrder(m_typeBox, m_categoryBox);
+    setTabOrder(m_categoryBox, m_addEntryButton);
+    setTabOrder(m_addEntryButton, m_entryList);
+    setTabOrder(m_entryList, m_printButton);
+    EnterMovesFocus::install(this, {m_description, m_amount, m_typeBox, m_categoryBox});
 
-    connect(cmb_evento, &QComboBox::activated, this, &TForm_caixa::cmb_eventoSelect);
-    connect(BTN_NOVOCAIXA, &QPushButton::clicked, this, &TForm_caixa::BTN_NOVOCAIXAClick);
-    connect(BTN_GRAVAR_EVENTO, &QPushButton::clicked, this, &TForm_caixa::BTN_GRAVAR_EVENTOClick);
-    connect(Ed_nome_evento, &QLineEdit::returnPressed, this, &TForm_caixa::BTN_GRAVAR_EVENTOClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm_caixa::BitBtn1Click);
-    connect(BTN_EXCLUIR, &QPushButton::clicked, this, &TForm_caixa::BTN_EXCLUIRClick);
-    connect(BitBtn18, &QPushButton::clicked, this, &TForm_caixa::BitBtn18Click);
+    connect(m_registerBox, &QComboBox::activated, this, &CashBookWindow::chooseRegister);
+    connect(m_newRegisterButton, &QPushButton::clicked, this, &CashBookWindow::toggleNewRegister);
+    connect(m_saveRegisterButton, &QPushButton::clicked, this, &CashBookWindow::createRegister);
+    connect(m_registerName, &QLineEdit::returnPressed, this, &CashBookWindow::createRegister);
+    connect(m_addEntryButton, &QPushButton::clicked, this, &CashBookWindow::addEntry);
+    connect(m_deleteRegisterButton, &QPushButton::clicked, this, &CashBookWindow::deleteRegister);
+    connect(m_printButton, &QPushButton::clicked, this, &CashBookWindow::printRegister);
 }
 
-void TForm_caixa::showEvent(QShowEvent* e)
+void CashBookWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     runOnFirstShow(m_shown, [this] {
@@ -201,229 +204,230 @@ void TForm_caixa::showEvent(QShowEvent* e)
             const QRect s = screen->availableGeometry();
             move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
         }
-        FormShow();
+        openRegisters();
     });
 }
 
-void TForm_caixa::FormShow()
+void CashBookWindow::openRegisters()
 {
-    cmb_evento->clear();
+    m_registerBox->clear();
     for (const CashRegister& c : listarCaixas(*app::dm()->Database2))
-        cmb_evento->addItem(c.nome, c.codigo);
-    cmb_evento->addItem(NovoCaixa, NovoCaixaCodigo);
-    cmb_evento->setCurrentIndex(-1);
+        m_registerBox->addItem(c.nome, c.codigo);
+    m_registerBox->addItem(NovoCaixa, NewRegisterCode);
+    m_registerBox->setCurrentIndex(-1);
     iniciarLancamentos();
-    Tab_caixa->close();
+    m_entries->close();
     m_grid->reload();
-    LBL_CRE->setText(QStringLiteral("0,00"));
-    LBL_DEB->setText(QStringLiteral("0,00"));
-    LBL_SALDO_TOTAL->setText(QStringLiteral("0,00"));
-    cmb_evento->setFocus();
+    m_creditTotal->setText(QStringLiteral("0,00"));
+    m_debitTotal->setText(QStringLiteral("0,00"));
+    m_balance->setText(QStringLiteral("0,00"));
+    m_registerBox->setFocus();
 }
 
-bool TForm_caixa::novoPendente() const
+bool CashBookWindow::newRegisterPending() const
 {
-    return cmb_evento->currentIndex() >= 0 && cmb_evento->currentData().toInt() == NovoCaixaCodigo;
+    return m_registerBox->currentIndex() >= 0 && m_registerBox->currentData().toInt() == NewRegisterCode;
 }
 
-int TForm_caixa::lancamentoSelecionado() const
+int CashBookWindow::selectedEntry() const
 {
-    const QModelIndex i = DBGrid4->currentIndex();
-    if (!i.isValid() || !Tab_caixa->isActive())
+    const QModelIndex i = m_entryList->currentIndex();
+    if (!i.isValid() || !m_entries->isActive())
         return 0;
-    return Tab_caixa->valueAt(i.row() + 1, QStringLiteral("Cod_desp")).toInt();
+    return m_entries->valueAt(i.row() + 1, QStringLiteral("Cod_desp")).toInt();
 }
 
-void TForm_caixa::limparLancamento()
+void CashBookWindow::clearEntryLine()
 {
-    ed_descr->clear();
-    ed_valor->setText(formatMoneyPlain(0));
-    CMB_CATEGORIA->setCurrentIndex(-1);
+    m_description->clear();
+    m_amount->setText(formatMoneyPlain(0));
+    m_categoryBox->setCurrentIndex(-1);
 }
 
-void TForm_caixa::mostrarTotais(qint64 credito, qint64 debito)
+void CashBookWindow::showTotals(qint64 credito, qint64 debito)
 {
-    LBL_DEB->setText(formatMoney(debito));
-    LBL_CRE->setText(formatMoney(credito));
-    LBL_SALDO_TOTAL->setText(formatMoney(credito - debito));
+    m_debitTotal->setText(formatMoney(debito));
+    m_creditTotal->setText(formatMoney(credito));
+    m_balance->setText(formatMoney(credito - debito));
 }
 
-void TForm_caixa::cmb_eventoSelect(int index)
+void CashBookWindow::chooseRegister(int index)
 {
     if (index < 0)
         return;
-    const int codigo = cmb_evento->itemData(index).toInt();
-    limparLancamento();
-    if (codigo == NovoCaixaCodigo) {
-        BTN_NOVOCAIXA->setEnabled(true);
-        m_posicaoNovo = index;
-        Tab_caixa->close();
+    const int codigo = m_registerBox->itemData(index).toInt();
+    clearEntryLine();
+    if (codigo == NewRegisterCode) {
+        m_newRegisterButton->setEnabled(true);
+        m_newItemIndex = index;
+        m_entries->close();
         m_grid->reload();
-        mostrarTotais(0, 0);
+        showTotals(0, 0);
         showNotice(plainNotice(QStringLiteral("Para CRIAR, click no Botão Criar Novo Caixa!")));
         return;
     }
-    BTN_NOVOCAIXA->setEnabled(false);
-    BTN_EXCLUIR->setEnabled(true);
+    m_newRegisterButton->setEnabled(false);
+    m_deleteRegisterButton->setEnabled(true);
     // The item carries its register's code: two registers of one name stay apart.
-    Ativar_evento(codigo);
+    openRegister(codigo);
 }
 
-void TForm_caixa::Ativar_evento(int codigo)
+void CashBookWindow::openRegister(int codigo)
 {
     try {
-        const CashTotals t = ativarCaixa(*Tab_caixa, codigo);
+        const CashTotals t = ativarCaixa(*m_entries, codigo);
         m_grid->reload();
-        if (!Tab_caixa->isEmpty())
-            DBGrid4->setCurrentIndex(m_grid->index(Tab_caixa->recNo() - 1, 0));
-        mostrarTotais(t.credito, t.debito);
+        if (!m_entries->isEmpty())
+            m_entryList->setCurrentIndex(m_grid->index(m_entries->recNo() - 1, 0));
+        showTotals(t.credito, t.debito);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
     }
 }
 
-void TForm_caixa::BTN_NOVOCAIXAClick()
+void CashBookWindow::toggleNewRegister()
 {
-    if (BTN_NOVOCAIXA->text() == CaptionCriar) {
-        Panel_criar->setVisible(true);
-        Panel_criar->raise();
-        Ed_nome_evento->setFocus();
-        BTN_GRAVAR_EVENTO->setEnabled(true);
-        BTN_NOVOCAIXA->setText(CaptionCancelar);
-        BTN_NOVOCAIXA->setAccessibleName(CaptionCancelar);
+    if (m_newRegisterButton->text() == CreateCaption) {
+        m_newRegisterPanel->setVisible(true);
+        m_newRegisterPanel->raise();
+        m_registerName->setFocus();
+        m_saveRegisterButton->setEnabled(true);
+        m_newRegisterButton->setText(CancelCaption);
+        m_newRegisterButton->setAccessibleName(CancelCaption);
         Dataset* ident = app::bingo() ? app::bingo()->tabIdent : nullptr;
         if (ident && !ident->isActive()) {
             try {
                 ident->open();
-                Ed_nome_evento->setText(ident->text(QStringLiteral("TITULO")));
+                m_registerName->setText(ident->text(QStringLiteral("TITULO")));
             } catch (const DbError&) {
                 // No bingo record to propose a name from: the operator types one.
             }
         }
         return;
     }
-    BTN_NOVOCAIXA->setText(CaptionCriar);
-    BTN_NOVOCAIXA->setAccessibleName(CaptionCriar);
-    Panel_criar->setVisible(false);
-    Ed_nome_evento->clear();
-    cmb_evento->setCurrentIndex(m_posicaoNovo);
+    m_newRegisterButton->setText(CreateCaption);
+    m_newRegisterButton->setAccessibleName(CreateCaption);
+    m_newRegisterPanel->setVisible(false);
+    m_registerName->clear();
+    m_registerBox->setCurrentIndex(m_newItemIndex);
 }
 
-void TForm_caixa::BTN_GRAVAR_EVENTOClick()
+void CashBookWindow::createRegister()
 {
-    if (!BTN_GRAVAR_EVENTO->isEnabled() || !Panel_criar->isVisible())
+    if (!m_saveRegisterButton->isEnabled() || !m_newRegisterPanel->isVisible())
         return;
     RegisterCreation r;
     try {
-        r = criarCaixa(*app::dm()->Database2, Ed_nome_evento->text());
+        r = criarCaixa(*app::dm()->Database2, m_registerName->text());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
     }
     showNotices(r.notices);
     if (!r.done) {
-        Ed_nome_evento->setFocus();
+        m_registerName->setFocus();
         return;
     }
-    cmb_evento->addItem(r.caixa.nome, r.caixa.codigo);
-    cmb_evento->setCurrentIndex(cmb_evento->count() - 1);
-    BTN_NOVOCAIXA->setText(CaptionCriar);
-    BTN_NOVOCAIXA->setAccessibleName(CaptionCriar);
-    Ativar_evento(r.caixa.codigo);
-    Ed_nome_evento->clear();
-    Panel_criar->setVisible(false);
-    ed_descr->setFocus();
+    m_registerBox->addItem(r.caixa.nome, r.caixa.codigo);
+    m_registerBox->setCurrentIndex(m_registerBox->count() - 1);
+    m_newRegisterButton->setText(CreateCaption);
+    m_newRegisterButton->setAccessibleName(CreateCaption);
+    openRegister(r.caixa.codigo);
+    m_registerName->clear();
+    m_newRegisterPanel->setVisible(false);
+    m_description->setFocus();
 }
 
-void TForm_caixa::BitBtn1Click()
+void CashBookWindow::addEntry()
 {
-    const EntryInput input{ed_descr->text(), ed_valor->text(), cmb_tipo->currentText(), CMB_CATEGORIA->currentText()};
+    const EntryInput input{m_description->text(), m_amount->text(), m_typeBox->currentText(),
+                           m_categoryBox->currentText()};
     BookingResult r;
     try {
-        r = lancar(*app::dm()->Database2, Tab_caixa->isActive(), novoPendente(), input, services().clock->today());
+        r = lancar(*app::dm()->Database2, m_entries->isActive(), newRegisterPending(), input, services().clock->today());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
     }
     if (r.done) {
-        Ativar_evento(salesState().CodigoEvento);
-        ed_descr->clear();
-        ed_valor->setText(formatMoneyPlain(0));
-        cmb_tipo->setCurrentIndex(-1);
-        CMB_CATEGORIA->setCurrentIndex(-1);
-        ed_descr->setFocus();
+        openRegister(salesState().CodigoEvento);
+        m_description->clear();
+        m_amount->setText(formatMoneyPlain(0));
+        m_typeBox->setCurrentIndex(-1);
+        m_categoryBox->setCurrentIndex(-1);
+        m_description->setFocus();
     }
     showNotices(r.notices);
     // The next entry starts in the description, which tells the totals the entry changed.
     if (r.done)
-        announce(ed_descr, totais());
+        announce(m_description, spokenTotals());
 }
 
-QString TForm_caixa::totais() const
+QString CashBookWindow::spokenTotals() const
 {
     return QStringLiteral("Total de Crédito: %1. Total de Débito: %2. Saldo caixa total: %3")
-        .arg(LBL_CRE->text(), LBL_DEB->text(), LBL_SALDO_TOTAL->text());
+        .arg(m_creditTotal->text(), m_debitTotal->text(), m_balance->text());
 }
 
-void TForm_caixa::Alterar1Click()
+void CashBookWindow::editEntry()
 {
-    const int codDesp = lancamentoSelecionado();
+    const int codDesp = selectedEntry();
     if (codDesp == 0)
         return;
     if (const auto e = alterarLancamento(*app::dm()->Database2, codDesp)) {
-        ed_descr->setText(e->descricao);
-        ed_valor->setText(formatMoneyPlain(e->valor));
-        cmb_tipo->setCurrentIndex(cmb_tipo->findText(e->tipo));
-        CMB_CATEGORIA->setCurrentIndex(CMB_CATEGORIA->findText(e->categoria));
-        ed_descr->setFocus();
+        m_description->setText(e->descricao);
+        m_amount->setText(formatMoneyPlain(e->valor));
+        m_typeBox->setCurrentIndex(m_typeBox->findText(e->tipo));
+        m_categoryBox->setCurrentIndex(m_categoryBox->findText(e->categoria));
+        m_description->setFocus();
     }
 }
 
-void TForm_caixa::Excluir1Click()
+void CashBookWindow::deleteEntry()
 {
-    const int codDesp = lancamentoSelecionado();
+    const int codDesp = selectedEntry();
     if (codDesp == 0)
         return;
     const BookingResult r = excluirLancamento(*app::dm()->Database2, codDesp, askThroughDialogs());
     if (r.done)
-        Ativar_evento(salesState().CodigoEvento);
+        openRegister(salesState().CodigoEvento);
     showNotices(r.notices);
     if (r.done)
-        announce(DBGrid4, totais());
+        announce(m_entryList, spokenTotals());
 }
 
-void TForm_caixa::BTN_EXCLUIRClick()
+void CashBookWindow::deleteRegister()
 {
-    const int index = cmb_evento->currentIndex();
-    const bool pendente = novoPendente();
-    const int codigo = index >= 0 && !pendente ? cmb_evento->itemData(index).toInt() : 0;
+    const int index = m_registerBox->currentIndex();
+    const bool pendente = newRegisterPending();
+    const int codigo = index >= 0 && !pendente ? m_registerBox->itemData(index).toInt() : 0;
     if (!pendente && codigo <= 0)
         return;
     const RegisterDeletion r = excluirCaixa(*app::dm()->Database2, codigo, pendente, askThroughDialogs());
     if (r.done) {
-        mostrarTotais(0, 0);
-        cmb_evento->removeItem(index);
-        if (m_posicaoNovo > index)
-            --m_posicaoNovo;
+        showTotals(0, 0);
+        m_registerBox->removeItem(index);
+        if (m_newItemIndex > index)
+            --m_newItemIndex;
         // Nothing is chosen now: nothing is left to delete or to book into.
-        cmb_evento->setCurrentIndex(-1);
-        BTN_EXCLUIR->setEnabled(false);
-        Tab_caixa->close();
+        m_registerBox->setCurrentIndex(-1);
+        m_deleteRegisterButton->setEnabled(false);
+        m_entries->close();
         m_grid->reload();
     }
     showNotices(r.notices);
 }
 
-void TForm_caixa::BitBtn18Click()
+void CashBookWindow::printRegister()
 {
-    if (!Tab_caixa->isActive()) {
+    if (!m_entries->isActive()) {
         showNotice(plainNotice(MsgAbraCaixa));
         return;
     }
     report::Report r;
     try {
         WaitCursor wait;
-        r = relatorioCaixa(*app::dm()->Database2, salesState().CodigoEvento, cmb_evento->currentText());
+        r = relatorioCaixa(*app::dm()->Database2, salesState().CodigoEvento, m_registerBox->currentText());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;

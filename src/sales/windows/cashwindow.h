@@ -1,5 +1,5 @@
 #pragma once
-// The cash window: registers shared by every event, their entries and totals.
+// The cash book window: registers shared by every event, their entries and totals.
 #include <QDialog>
 
 class QComboBox;
@@ -18,54 +18,54 @@ namespace orb::sales {
 
 class SalesGridModel;
 
-class TForm_caixa : public QDialog {
+class CashBookWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_caixa(QWidget* parent = nullptr);
+    explicit CashBookWindow(QWidget* parent = nullptr);
 
-    platform::Dataset* Tab_caixa;   // Caixa, filtered on the open register
+    platform::Dataset* m_entries;   // Caixa, filtered on the open register
 
-    QComboBox* cmb_evento;          // each register item carries its code
-    QPushButton* BTN_NOVOCAIXA;
-    QPushButton* BTN_EXCLUIR;
-    QFrame* Panel_criar;
-    QLineEdit* Ed_nome_evento;
-    QPushButton* BTN_GRAVAR_EVENTO;
-    QLineEdit* ed_descr;
-    QLineEdit* ed_valor;
-    QComboBox* cmb_tipo;
-    QComboBox* CMB_CATEGORIA;
-    QPushButton* BitBtn1;
-    QTableView* DBGrid4;
-    QMenu* PopupMenu1;
-    QLabel* LBL_CRE;
-    QLabel* LBL_DEB;
-    QLabel* LBL_SALDO_TOTAL;
-    QPushButton* BitBtn18;
+    QComboBox* m_registerBox;       // each register item carries its code
+    QPushButton* m_newRegisterButton;
+    QPushButton* m_deleteRegisterButton;
+    QFrame* m_newRegisterPanel;
+    QLineEdit* m_registerName;
+    QPushButton* m_saveRegisterButton;
+    QLineEdit* m_description;
+    QLineEdit* m_amount;
+    QComboBox* m_typeBox;
+    QComboBox* m_categoryBox;
+    QPushButton* m_addEntryButton;
+    QTableView* m_entryList;
+    QMenu* m_entryMenu;
+    QLabel* m_creditTotal;
+    QLabel* m_debitTotal;
+    QLabel* m_balance;
+    QPushButton* m_printButton;
 
-    void FormShow();
-    void cmb_eventoSelect(int index);
-    void BTN_NOVOCAIXAClick();
-    void BTN_GRAVAR_EVENTOClick();
-    void Ativar_evento(int codigo);
-    void BitBtn1Click();
-    void Alterar1Click();
-    void Excluir1Click();
-    void BTN_EXCLUIRClick();
-    void BitBtn18Click();
+    void openRegisters();
+    void chooseRegister(int index);
+    void toggleNewRegister();
+    void createRegister();
+    void openRegister(int codigo);
+    void addEntry();
+    void editEntry();
+    void deleteEntry();
+    void deleteRegister();
+    void printRegister();
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void limparLancamento();
-    void mostrarTotais(qint64 credito, qint64 debito);
+    void clearEntryLine();
+    void showTotals(qint64 credito, qint64 debito);
     // The three totals as the screen shows them, for a screen reader.
-    QString totais() const;
-    bool novoPendente() const;
-    int lancamentoSelecionado() const;
+    QString spokenTotals() const;
+    bool newRegisterPending() const;
+    int selectedEntry() const;
     SalesGridModel* m_grid = nullptr;
-    int m_posicaoNovo = -1;  // where "NOVO CAIXA..." was chosen
+    int m_newItemIndex = -1;  // where "NOVO CAIXA..." was chosen
     bool m_shown = false;
 };
 

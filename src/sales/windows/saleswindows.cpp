@@ -19,9 +19,9 @@ std::function<void(const report::Report&)>& handler()
 
 void registerSalesWindows()
 {
-    app::registerWindow(QStringLiteral("TForm_vendedor"), [](QWidget* p) { return new TForm_vendedor(p); });
-    app::registerWindow(QStringLiteral("TForm_baixa"), [](QWidget* p) { return new TForm_baixa(p); });
-    app::registerWindow(QStringLiteral("TForm_caixa"), [](QWidget* p) { return new TForm_caixa(p); });
+    app::registerWindow(QStringLiteral("SellersWindow"), [](QWidget* p) { return new SellersWindow(p); });
+    app::registerWindow(QStringLiteral("SettlementWindow"), [](QWidget* p) { return new SettlementWindow(p); });
+    app::registerWindow(QStringLiteral("CashBookWindow"), [](QWidget* p) { return new CashBookWindow(p); });
 }
 
 void previewReport(const report::Report& report, QWidget* parent)

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace orb::sales {
 
-// Registers "TForm_vendedor", "TForm_baixa" and "TForm_caixa" with the window registry.
+// Registers "SellersWindow", "SettlementWindow" and "CashBookWindow" with the window registry.
 void registerSalesWindows();
 
 // The modal preview of a sales or cash report; tests take the report instead.

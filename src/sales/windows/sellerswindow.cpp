@@ -58,320 +58,322 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& accessible
 }
 } // namespace
 
-TForm_vendedor::TForm_vendedor(QWidget* parent) : QDialog(parent)
+SellersWindow::SellersWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm_vendedor"));
+    setObjectName(QStringLiteral("SellersWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Cadastro de Vendedores ]"));
     setFixedSize(640, 610);
 
     Database* db = app::dm()->Database1;
-    tab_vend = new Dataset(db, this);
-    tab_vend->setObjectName(QStringLiteral("tab_vend"));
-    tab_vend->setTable(app::tables::cadVendedor());
-    tab_entrega = new Dataset(db, this);
-    tab_entrega->setObjectName(QStringLiteral("tab_entrega"));
-    tab_entrega->setTable(app::tables::cartEntre());
-    tab_entrega->setFiltered(true);
+    m_sellers = new Dataset(db, this);
+    m_sellers->setObjectName(QStringLiteral("sellers"));
+    m_sellers->setTable(app::tables::cadVendedor());
+    m_handOuts = new Dataset(db, this);
+    m_handOuts->setObjectName(QStringLiteral("handOuts"));
+    m_handOuts->setTable(app::tables::cartEntre());
+    m_handOuts->setFiltered(true);
 
     // ---- the seller ----
     makeLabel(this, QStringLiteral("CADASTRO DE VENDEDORES"), {10, 8, 620, 24}, HeadingStyle);
     makeLabel(this, QStringLiteral("Código"), {16, 40, 80, 16}, CaptionStyle);
-    dbcod = lineEdit(this, "dbcod", QStringLiteral("Código"), {16, 56, 80, 24});
-    dbcod->setEnabled(false);
+    m_code = lineEdit(this, "code", QStringLiteral("Código"), {16, 56, 80, 24});
+    m_code->setEnabled(false);
     makeLabel(this, QStringLiteral("Nome"), {106, 40, 200, 16}, CaptionStyle);
-    dbnome = lineEdit(this, "dbnome", QStringLiteral("Nome"), {106, 56, 320, 24}, 50);
+    m_name = lineEdit(this, "name", QStringLiteral("Nome"), {106, 56, 320, 24}, 50);
     makeLabel(this, QStringLiteral("Documento"), {436, 40, 180, 16}, CaptionStyle);
-    dbdocumento = lineEdit(this, "dbdocumento", QStringLiteral("Documento"), {436, 56, 188, 24}, 40);
+    m_document = lineEdit(this, "document", QStringLiteral("Documento"), {436, 56, 188, 24}, 40);
     makeLabel(this, QStringLiteral("Fone"), {16, 86, 120, 16}, CaptionStyle);
-    dbfone = lineEdit(this, "dbfone", QStringLiteral("Fone"), {16, 102, 150, 24}, 20);
+    m_phone = lineEdit(this, "phone", QStringLiteral("Fone"), {16, 102, 150, 24}, 20);
     makeLabel(this, QStringLiteral("Endereço"), {176, 86, 200, 16}, CaptionStyle);
-    dbende = lineEdit(this, "dbende", QStringLiteral("Endereço"), {176, 102, 448, 24}, 40);
+    m_address = lineEdit(this, "address", QStringLiteral("Endereço"), {176, 102, 448, 24}, 40);
     makeLabel(this, QStringLiteral("Bairro"), {16, 132, 200, 16}, CaptionStyle);
-    dbbairro = lineEdit(this, "dbbairro", QStringLiteral("Bairro"), {16, 148, 300, 24}, 40);
+    m_district = lineEdit(this, "district", QStringLiteral("Bairro"), {16, 148, 300, 24}, 40);
     makeLabel(this, QStringLiteral("Cidade/UF"), {326, 132, 200, 16}, CaptionStyle);
-    dbcidade = lineEdit(this, "dbcidade", QStringLiteral("Cidade/UF"), {326, 148, 298, 24}, 40);
+    m_city = lineEdit(this, "city", QStringLiteral("Cidade/UF"), {326, 148, 298, 24}, 40);
 
-    DataLink::bind(dbcod, tab_vend, QStringLiteral("Codvend"), codeConverter());
-    DataLink::bind(dbnome, tab_vend, QStringLiteral("Nome"));
-    DataLink::bind(dbdocumento, tab_vend, QStringLiteral("Documento"));
-    DataLink::bind(dbfone, tab_vend, QStringLiteral("Fone"));
-    DataLink::bind(dbende, tab_vend, QStringLiteral("Endereço"));
-    DataLink::bind(dbbairro, tab_vend, QStringLiteral("Bairro"));
-    DataLink::bind(dbcidade, tab_vend, QStringLiteral("Cidade"));
+    DataLink::bind(m_code, m_sellers, QStringLiteral("Codvend"), codeConverter());
+    DataLink::bind(m_name, m_sellers, QStringLiteral("Nome"));
+    DataLink::bind(m_document, m_sellers, QStringLiteral("Documento"));
+    DataLink::bind(m_phone, m_sellers, QStringLiteral("Fone"));
+    DataLink::bind(m_address, m_sellers, QStringLiteral("Endereço"));
+    DataLink::bind(m_district, m_sellers, QStringLiteral("Bairro"));
+    DataLink::bind(m_city, m_sellers, QStringLiteral("Cidade"));
 
-    DBNavigator2 = makeNavigator(this, "DBNavigator2", QStringLiteral("Navegar entre os Vendedores"), {16, 184, 160, 30}, navButtons,
+    m_navigator = makeNavigator(this, "navigator", QStringLiteral("Navegar entre os Vendedores"), {16, 184, 160, 30}, m_navButtons,
                                  [this](int i) {
-                                     if (!tab_vend->isActive())
+                                     if (!m_sellers->isActive())
                                          return;
                                      switch (i) {
-                                     case 0: tab_vend->first(); break;
-                                     case 1: tab_vend->prior(); break;
-                                     case 2: tab_vend->next(); break;
-                                     default: tab_vend->last(); break;
+                                     case 0: m_sellers->first(); break;
+                                     case 1: m_sellers->prior(); break;
+                                     case 2: m_sellers->next(); break;
+                                     default: m_sellers->last(); break;
                                      }
                                  });
 
-    Btn_novo = makeButton(this, "Btn_novo", QStringLiteral("Novo"), {186, 184, 70, 30});
-    btn_gravar = makeButton(this, "btn_gravar", QStringLiteral("Gravar"), {260, 184, 70, 30});
-    btn_cancelar = makeButton(this, "btn_cancelar", QStringLiteral("Cancelar"), {334, 184, 70, 30});
-    btn_localizar = makeButton(this, "btn_localizar", QStringLiteral("Localizar"), {408, 184, 70, 30});
-    btn_excluir = makeButton(this, "btn_excluir", QStringLiteral("Excluir"), {482, 184, 70, 30});
-    BitBtn19 = makeButton(this, "BitBtn19", QStringLiteral("Imprimir"), {556, 184, 70, 30});
-    for (QPushButton* b : {Btn_novo, btn_gravar, btn_cancelar, btn_localizar, btn_excluir, BitBtn19})
+    m_newButton = makeButton(this, "newButton", QStringLiteral("Novo"), {186, 184, 70, 30});
+    m_saveButton = makeButton(this, "saveButton", QStringLiteral("Gravar"), {260, 184, 70, 30});
+    m_cancelButton = makeButton(this, "cancelButton", QStringLiteral("Cancelar"), {334, 184, 70, 30});
+    m_findButton = makeButton(this, "findButton", QStringLiteral("Localizar"), {408, 184, 70, 30});
+    m_deleteButton = makeButton(this, "deleteButton", QStringLiteral("Excluir"), {482, 184, 70, 30});
+    m_printButton = makeButton(this, "printButton", QStringLiteral("Imprimir"), {556, 184, 70, 30});
+    for (QPushButton* b : {m_newButton, m_saveButton, m_cancelButton, m_findButton, m_deleteButton, m_printButton})
         b->setAccessibleName(b->text());
-    btn_gravar->setEnabled(false);
-    btn_cancelar->setEnabled(false);
+    m_saveButton->setEnabled(false);
+    m_cancelButton->setEnabled(false);
 
-    Pop_impressao = new QMenu(this);
-    Pop_impressao->setObjectName(QStringLiteral("Pop_impressao"));
-    QAction* atual = Pop_impressao->addAction(QStringLiteral("Imprimir dados do Vendedor Atual"));
-    atual->setObjectName(QStringLiteral("ImprimirCadastroAtual1"));
-    QAction* todos = Pop_impressao->addAction(QStringLiteral("Imprimir Dados deTodos os Vendedore"));
-    todos->setObjectName(QStringLiteral("ImprimirDadosdeTodososVendedore1"));
-    connect(atual, &QAction::triggered, this, &TForm_vendedor::ImprimirCadastroAtual1Click);
-    connect(todos, &QAction::triggered, this, &TForm_vendedor::ImprimirDadosdeTodososVendedore1Click);
+    m_printMenu = new QMenu(this);
+    m_printMenu->setObjectName(QStringLiteral("printMenu"));
+    QAction* current = m_printMenu->addAction(QStringLiteral("Imprimir dados do Vendedor Atual"));
+    current->setObjectName(QStringLiteral("printCurrentSeller"));
+    QAction* all = m_printMenu->addAction(QStringLiteral("Imprimir Dados deTodos os Vendedore"));
+    all->setObjectName(QStringLiteral("printAllSellers"));
+    connect(current, &QAction::triggered, this, &SellersWindow::printCurrentSeller);
+    connect(all, &QAction::triggered, this, &SellersWindow::printAllSellers);
 
     // ---- the hand-outs ----
     makeLabel(this, QStringLiteral("ENTREGA DE CARTELAS"), {10, 228, 620, 24}, HeadingStyle);
-    m_grid = new SalesGridModel(tab_entrega,
+    m_grid = new SalesGridModel(m_handOuts,
                                 {{QStringLiteral("DataEntrega"), QStringLiteral("Data da Entrega"), shortDateConverter()},
                                  {QStringLiteral("Total_cart"), QStringLiteral("Total de Cartelas")},
                                  {QStringLiteral("Comissao"), QStringLiteral("Comissao p/ Cartela"), moneyConverter()}},
                                 {}, this);
-    DBGrid2 = widgets::makeGrid(this, "DBGrid2", QStringLiteral("Cartelas entregues ao Vendedor"), {16, 260, 608, 250}, m_grid);
-    DBGrid2->horizontalHeader()->setStretchLastSection(true);
-    DBGrid2->horizontalHeader()->resizeSection(0, 180);
-    DBGrid2->horizontalHeader()->resizeSection(1, 180);
-    DBGrid2->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* heading = PopupMenu1->addAction(QStringLiteral(">> OPÇÕES <<"));
+    m_handOutList =
+        widgets::makeGrid(this, "handOutList", QStringLiteral("Cartelas entregues ao Vendedor"), {16, 260, 608, 250}, m_grid);
+    m_handOutList->horizontalHeader()->setStretchLastSection(true);
+    m_handOutList->horizontalHeader()->resizeSection(0, 180);
+    m_handOutList->horizontalHeader()->resizeSection(1, 180);
+    m_handOutList->verticalHeader()->setDefaultSectionSize(22);
+    m_handOutList->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_handOutMenu = new QMenu(this);
+    m_handOutMenu->setObjectName(QStringLiteral("handOutMenu"));
+    QAction* heading = m_handOutMenu->addAction(QStringLiteral(">> OPÇÕES <<"));
     heading->setEnabled(false);
-    QAction* excluir = PopupMenu1->addAction(QStringLiteral("EXCLUIR"));
-    excluir->setObjectName(QStringLiteral("EXCLUIR1"));
-    QAction* alterar = PopupMenu1->addAction(QStringLiteral("ALTERAR"));
-    alterar->setObjectName(QStringLiteral("ALTERAR1"));
-    connect(excluir, &QAction::triggered, this, &TForm_vendedor::EXCLUIR1Click);
-    connect(alterar, &QAction::triggered, this, &TForm_vendedor::ALTERAR1Click);
-    connect(DBGrid2, &QTableView::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu1->popup(DBGrid2->viewport()->mapToGlobal(p)); });
-    connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
-        if (i.isValid() && tab_entrega->isActive() && tab_entrega->recNo() != i.row() + 1)
-            tab_entrega->setRecNo(i.row() + 1);
+    QAction* remove = m_handOutMenu->addAction(QStringLiteral("EXCLUIR"));
+    remove->setObjectName(QStringLiteral("deleteHandOut"));
+    QAction* edit = m_handOutMenu->addAction(QStringLiteral("ALTERAR"));
+    edit->setObjectName(QStringLiteral("editHandOut"));
+    connect(remove, &QAction::triggered, this, &SellersWindow::deleteHandOut);
+    connect(edit, &QAction::triggered, this, &SellersWindow::editHandOut);
+    connect(m_handOutList, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_handOutMenu->popup(m_handOutList->viewport()->mapToGlobal(p)); });
+    connect(m_handOutList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid() && m_handOuts->isActive() && m_handOuts->recNo() != i.row() + 1)
+            m_handOuts->setRecNo(i.row() + 1);
     });
 
     makeLabel(this, QStringLiteral("DATA"), {16, 520, 100, 16}, CaptionStyle);
-    DateEdit1 = lineEdit(this, "DateEdit1", QStringLiteral("DATA"), {16, 536, 100, 26});
-    DateEdit1->setInputMask(QStringLiteral("99/99/99;_"));
+    m_handOutDate = lineEdit(this, "handOutDate", QStringLiteral("DATA"), {16, 536, 100, 26});
+    m_handOutDate->setInputMask(QStringLiteral("99/99/99;_"));
     makeLabel(this, QStringLiteral("QUANT"), {126, 520, 100, 16}, CaptionStyle);
-    QUANT = lineEdit(this, "QUANT", QStringLiteral("Quantidade"), {126, 536, 100, 26}, 9);
-    QUANT->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), QUANT));
-    QUANT->setText(QStringLiteral("0"));
+    m_quantity = lineEdit(this, "quantity", QStringLiteral("Quantidade"), {126, 536, 100, 26}, 9);
+    m_quantity->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_quantity));
+    m_quantity->setText(QStringLiteral("0"));
     makeLabel(this, QStringLiteral("COMISSÃO"), {236, 520, 120, 16}, CaptionStyle);
-    Curr_comissao = lineEdit(this, "Curr_comissao", QStringLiteral("COMISSÃO"), {236, 536, 120, 26}, 14);
-    Curr_comissao->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), Curr_comissao));
-    Curr_comissao->setAlignment(Qt::AlignRight);
-    Curr_comissao->setText(formatMoneyPlain(0));
-    BTN_INCLUIRCART = makeButton(this, "BTN_INCLUIRCART", QStringLiteral("Incluir"), {366, 534, 100, 30});
-    BTN_INCLUIRCART->setAccessibleName(QStringLiteral("Incluir"));
+    m_commission = lineEdit(this, "commission", QStringLiteral("COMISSÃO"), {236, 536, 120, 26}, 14);
+    m_commission->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_commission));
+    m_commission->setAlignment(Qt::AlignRight);
+    m_commission->setText(formatMoneyPlain(0));
+    m_addHandOutButton = makeButton(this, "addHandOutButton", QStringLiteral("Incluir"), {366, 534, 100, 30});
+    m_addHandOutButton->setAccessibleName(QStringLiteral("Incluir"));
 
-    setTabOrder(dbnome, dbdocumento);
-    setTabOrder(dbdocumento, dbfone);
-    setTabOrder(dbfone, dbende);
-    setTabOrder(dbende, dbbairro);
-    setTabOrder(dbbairro, dbcidade);
-    setTabOrder(dbcidade, DBGrid2);
-    setTabOrder(DBGrid2, DateEdit1);
-    setTabOrder(DateEdit1, QUANT);
-    setTabOrder(QUANT, Curr_comissao);
-    setTabOrder(Curr_comissao, BTN_INCLUIRCART);
-    EnterMovesFocus::install(this, {dbnome, dbdocumento, dbfone, dbende, dbbairro, dbcidade, DateEdit1, QUANT, Curr_comissao});
+    setTabOrder(m_name, m_document);
+    setTabOrder(m_document, m_phone);
+    setTabOrder(m_phone, m_address);
+    setTabOrder(m_address, m_district);
+    setTabOrder(m_district, m_city);
+    setTabOrder(m_city, m_handOutList);
+    setTabOrder(m_handOutList, m_handOutDate);
+    setTabOrder(m_handOutDate, m_quantity);
+    setTabOrder(m_quantity, m_commission);
+    setTabOrder(m_commission, m_addHandOutButton);
+    EnterMovesFocus::install(
+        this, {m_name, m_document, m_phone, m_address, m_district, m_city, m_handOutDate, m_quantity, m_commission});
 
-    connect(Btn_novo, &QPushButton::clicked, this, &TForm_vendedor::Btn_novoClick);
-    connect(btn_gravar, &QPushButton::clicked, this, &TForm_vendedor::btn_gravarClick);
-    connect(btn_cancelar, &QPushButton::clicked, this, &TForm_vendedor::btn_cancelarClick);
-    connect(btn_localizar, &QPushButton::clicked, this, &TForm_vendedor::btn_localizarClick);
-    connect(btn_excluir, &QPushButton::clicked, this, &TForm_vendedor::btn_excluirClick);
-    widgets::watchMenuButton(BitBtn19);
-    connect(BitBtn19, &QPushButton::clicked, this, &TForm_vendedor::BitBtn19Click);
-    connect(BTN_INCLUIRCART, &QPushButton::clicked, this, &TForm_vendedor::BTN_INCLUIRCARTClick);
+    connect(m_newButton, &QPushButton::clicked, this, &SellersWindow::newSeller);
+    connect(m_saveButton, &QPushButton::clicked, this, &SellersWindow::saveSeller);
+    connect(m_cancelButton, &QPushButton::clicked, this, &SellersWindow::cancelSeller);
+    connect(m_findButton, &QPushButton::clicked, this, &SellersWindow::findSeller);
+    connect(m_deleteButton, &QPushButton::clicked, this, &SellersWindow::deleteSeller);
+    widgets::watchMenuButton(m_printButton);
+    connect(m_printButton, &QPushButton::clicked, this, &SellersWindow::showPrintMenu);
+    connect(m_addHandOutButton, &QPushButton::clicked, this, &SellersWindow::addHandOut);
 
     // Typing in a seller field puts the seller in editing: the buttons follow.
-    connect(tab_vend, &Dataset::afterEdit, this, [this] { LigarB2(true, false); });
+    connect(m_sellers, &Dataset::afterEdit, this, [this] { enableRecordButtons(true, false); });
     // Typing into an empty table starts a new seller, as "Novo" does.
-    connect(tab_vend, &Dataset::afterInsert, this, [this] {
-        LigarB2(true, false);
-        BTN_INCLUIRCART->setEnabled(false);
+    connect(m_sellers, &Dataset::afterInsert, this, [this] {
+        enableRecordButtons(true, false);
+        m_addHandOutButton->setEnabled(false);
     });
-    connect(tab_vend, &Dataset::recordChanged, this, &TForm_vendedor::sincronizarEntregas);
+    connect(m_sellers, &Dataset::recordChanged, this, &SellersWindow::followSeller);
 }
 
-TForm_vendedor::~TForm_vendedor()
+SellersWindow::~SellersWindow()
 {
     // Closing abandons an unsaved seller.
-    if (tab_vend->isEditing())
-        tab_vend->cancel();
+    if (m_sellers->isEditing())
+        m_sellers->cancel();
 }
 
-void TForm_vendedor::showEvent(QShowEvent* e)
+void SellersWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    runOnFirstShow(m_shown, [this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { openSellers(); });
 }
 
-void TForm_vendedor::FormShow()
+void SellersWindow::openSellers()
 {
     iniciarEntregas();
-    tab_vend->open();
-    sincronizarEntregas();
-    tab_entrega->open();
+    m_sellers->open();
+    followSeller();
+    m_handOuts->open();
     m_grid->reload();
-    DateEdit1->setText(formatShortDate(services().clock->today()));
-    dbnome->setFocus();
+    m_handOutDate->setText(formatShortDate(services().clock->today()));
+    m_name->setFocus();
 }
 
-int TForm_vendedor::vendedorAtual() const
+int SellersWindow::currentSeller() const
 {
-    if (!tab_vend->isActive() || (tab_vend->isEmpty() && tab_vend->state() != Dataset::Insert))
+    if (!m_sellers->isActive() || (m_sellers->isEmpty() && m_sellers->state() != Dataset::Insert))
         return 0;
-    return tab_vend->value(QStringLiteral("Codvend")).toInt();
+    return m_sellers->value(QStringLiteral("Codvend")).toInt();
 }
 
-int TForm_vendedor::entregaSelecionada() const
+int SellersWindow::selectedHandOut() const
 {
-    const QModelIndex i = DBGrid2->currentIndex();
-    if (!i.isValid() || !tab_entrega->isActive())
+    const QModelIndex i = m_handOutList->currentIndex();
+    if (!i.isValid() || !m_handOuts->isActive())
         return 0;
-    return tab_entrega->valueAt(i.row() + 1, QStringLiteral("Itens")).toInt();
+    return m_handOuts->valueAt(i.row() + 1, QStringLiteral("Itens")).toInt();
 }
 
-void TForm_vendedor::sincronizarEntregas()
+void SellersWindow::followSeller()
 {
     // The hand-outs follow the current seller through a bound filter.
-    tab_entrega->setFilter(QStringLiteral("\"Codvend\"=?"), {vendedorAtual()});
-    if (tab_entrega->isActive())
+    m_handOuts->setFilter(QStringLiteral("\"Codvend\"=?"), {currentSeller()});
+    if (m_handOuts->isActive())
         m_grid->reload();
 }
 
-void TForm_vendedor::LigarB2(bool editando, bool navegando)
+void SellersWindow::enableRecordButtons(bool editing, bool browsing)
 {
-    btn_gravar->setEnabled(editando);
-    btn_cancelar->setEnabled(editando);
-    Btn_novo->setEnabled(navegando);
-    btn_excluir->setEnabled(navegando);
-    btn_localizar->setEnabled(navegando);
+    m_saveButton->setEnabled(editing);
+    m_cancelButton->setEnabled(editing);
+    m_newButton->setEnabled(browsing);
+    m_deleteButton->setEnabled(browsing);
+    m_findButton->setEnabled(browsing);
 }
 
-void TForm_vendedor::Btn_novoClick()
+void SellersWindow::newSeller()
 {
-    LigarB2(true, false);
+    enableRecordButtons(true, false);
     try {
-        novoVendedor(*tab_vend);
+        novoVendedor(*m_sellers);
     } catch (const DbError& e) {
-        LigarB2(false, true);
+        enableRecordButtons(false, true);
         showNotice(plainNotice(e.message()));
         return;
     }
     // No hand-out for a seller who is not saved yet.
-    BTN_INCLUIRCART->setEnabled(false);
-    dbnome->setFocus();
+    m_addHandOutButton->setEnabled(false);
+    m_name->setFocus();
 }
 
-void TForm_vendedor::btn_gravarClick()
+void SellersWindow::saveSeller()
 {
     try {
-        tab_vend->post();
+        m_sellers->post();
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
     }
-    LigarB2(false, true);
-    BTN_INCLUIRCART->setEnabled(true);
+    enableRecordButtons(false, true);
+    m_addHandOutButton->setEnabled(true);
     showNotice(plainNotice(QStringLiteral("Dados de Vendas e Entregas Gravados.")));
 }
 
-void TForm_vendedor::btn_cancelarClick()
+void SellersWindow::cancelSeller()
 {
-    LigarB2(false, true);
-    BTN_INCLUIRCART->setEnabled(true);
-    tab_vend->cancel();
+    enableRecordButtons(false, true);
+    m_addHandOutButton->setEnabled(true);
+    m_sellers->cancel();
 }
 
-void TForm_vendedor::btn_excluirClick()
+void SellersWindow::deleteSeller()
 {
-    if (tab_vend->isEditing() || vendedorAtual() == 0)
+    if (m_sellers->isEditing() || currentSeller() == 0)
         return;
-    const SellerDeletion r = excluirVendedor(*tab_vend->database(), vendedorAtual(), askThroughDialogs());
+    const SellerDeletion r = excluirVendedor(*m_sellers->database(), currentSeller(), askThroughDialogs());
     if (r.done)
-        tab_vend->refresh();
-    sincronizarEntregas();
+        m_sellers->refresh();
+    followSeller();
     showNotices(r.notices);
 }
 
-void TForm_vendedor::btn_localizarClick()
+void SellersWindow::findSeller()
 {
     bool ok = false;
     const QString answer =
         services().dialogs->input(QStringLiteral("Pesquisa Vendedor"), QStringLiteral("Digite o código ou o início do nome"),
                                   QString(), &ok);
     // Cancel does not stop the search: it runs with an empty answer.
-    showNotices(localizarVendedor(*tab_vend, ok ? answer : QString()));
+    showNotices(localizarVendedor(*m_sellers, ok ? answer : QString()));
 }
 
-void TForm_vendedor::BTN_INCLUIRCARTClick()
+void SellersWindow::addHandOut()
 {
-    HandOutInput input{parseShortDate(DateEdit1->text()), QUANT->text(), Curr_comissao->text()};
-    const int vendedor = tab_vend->state() == Dataset::Insert ? 0 : vendedorAtual();
+    HandOutInput input{parseShortDate(m_handOutDate->text()), m_quantity->text(), m_commission->text()};
+    const int vendedor = m_sellers->state() == Dataset::Insert ? 0 : currentSeller();
     HandOutResult r;
     try {
-        r = incluirEntrega(*tab_entrega->database(), vendedor > 0 ? std::optional<int>(vendedor) : std::nullopt, input);
+        r = incluirEntrega(*m_handOuts->database(), vendedor > 0 ? std::optional<int>(vendedor) : std::nullopt, input);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
     }
     if (r.done) {
-        tab_entrega->refresh();
+        m_handOuts->refresh();
         m_grid->reload();
-        QUANT->setText(QStringLiteral("0"));
-        Curr_comissao->setText(formatMoneyPlain(0));
+        m_quantity->setText(QStringLiteral("0"));
+        m_commission->setText(formatMoneyPlain(0));
     }
     showNotices(r.notices);
 }
 
-void TForm_vendedor::ALTERAR1Click()
+void SellersWindow::editHandOut()
 {
-    const int itens = entregaSelecionada();
+    const int itens = selectedHandOut();
     if (itens == 0)
         return;
-    if (const auto o = alterarEntrega(*tab_entrega->database(), itens)) {
-        QUANT->setText(QString::number(o->totalCart));
-        Curr_comissao->setText(formatMoneyPlain(o->comissao));
+    if (const auto o = alterarEntrega(*m_handOuts->database(), itens)) {
+        m_quantity->setText(QString::number(o->totalCart));
+        m_commission->setText(formatMoneyPlain(o->comissao));
     }
 }
 
-void TForm_vendedor::EXCLUIR1Click()
+void SellersWindow::deleteHandOut()
 {
-    const int itens = entregaSelecionada();
+    const int itens = selectedHandOut();
     if (itens == 0)
         return;
-    excluirEntrega(*tab_entrega->database(), itens);
-    tab_entrega->refresh();
+    excluirEntrega(*m_handOuts->database(), itens);
+    m_handOuts->refresh();
     m_grid->reload();
 }
 
-void TForm_vendedor::BitBtn19Click()
+void SellersWindow::showPrintMenu()
 {
-    widgets::popupFromButton(BitBtn19, Pop_impressao);
+    widgets::popupFromButton(m_printButton, m_printMenu);
 }
 
-void TForm_vendedor::imprimirEntregas(std::optional<int> codvend)
+void SellersWindow::printHandOuts(std::optional<int> codvend)
 {
     report::Report r;
     try {
         WaitCursor wait;
-        r = relatorioEntregas(*tab_vend->database(), codvend);
+        r = relatorioEntregas(*m_sellers->database(), codvend);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
@@ -379,14 +381,14 @@ void TForm_vendedor::imprimirEntregas(std::optional<int> codvend)
     previewReport(r, this);
 }
 
-void TForm_vendedor::ImprimirCadastroAtual1Click()
+void SellersWindow::printCurrentSeller()
 {
-    imprimirEntregas(vendedorAtual());
+    printHandOuts(currentSeller());
 }
 
-void TForm_vendedor::ImprimirDadosdeTodososVendedore1Click()
+void SellersWindow::printAllSellers()
 {
-    imprimirEntregas(std::nullopt);
+    printHandOuts(std::nullopt);
 }
 
 } // namespace orb::sales

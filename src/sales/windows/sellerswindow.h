@@ -19,61 +19,61 @@ namespace orb::sales {
 
 class SalesGridModel;
 
-class TForm_vendedor : public QDialog {
+class SellersWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_vendedor(QWidget* parent = nullptr);
-    ~TForm_vendedor() override;
+    explicit SellersWindow(QWidget* parent = nullptr);
+    ~SellersWindow() override;
 
-    platform::Dataset* tab_vend;     // cadVendedor, key order
-    platform::Dataset* tab_entrega;  // cart_entre, the current seller's hand-outs
+    platform::Dataset* m_sellers;   // cadVendedor, key order
+    platform::Dataset* m_handOuts;  // cart_entre, the current seller's hand-outs
 
-    QLineEdit* dbcod;
-    QLineEdit* dbnome;
-    QLineEdit* dbdocumento;
-    QLineEdit* dbfone;
-    QLineEdit* dbende;
-    QLineEdit* dbbairro;
-    QLineEdit* dbcidade;
-    QWidget* DBNavigator2;
-    QToolButton* navButtons[4];     // first, prior, next, last
-    QPushButton* Btn_novo;
-    QPushButton* btn_gravar;
-    QPushButton* btn_cancelar;
-    QPushButton* btn_localizar;
-    QPushButton* btn_excluir;
-    QPushButton* BitBtn19;
-    QMenu* Pop_impressao;
-    QTableView* DBGrid2;
-    QMenu* PopupMenu1;
-    QLineEdit* DateEdit1;
-    QLineEdit* QUANT;
-    QLineEdit* Curr_comissao;
-    QPushButton* BTN_INCLUIRCART;
+    QLineEdit* m_code;
+    QLineEdit* m_name;
+    QLineEdit* m_document;
+    QLineEdit* m_phone;
+    QLineEdit* m_address;
+    QLineEdit* m_district;
+    QLineEdit* m_city;
+    QWidget* m_navigator;
+    QToolButton* m_navButtons[4];   // first, prior, next, last
+    QPushButton* m_newButton;
+    QPushButton* m_saveButton;
+    QPushButton* m_cancelButton;
+    QPushButton* m_findButton;
+    QPushButton* m_deleteButton;
+    QPushButton* m_printButton;
+    QMenu* m_printMenu;
+    QTableView* m_handOutList;
+    QMenu* m_handOutMenu;
+    QLineEdit* m_handOutDate;
+    QLineEdit* m_quantity;
+    QLineEdit* m_commission;
+    QPushButton* m_addHandOutButton;
 
-    void FormShow();
-    void Btn_novoClick();
-    void btn_gravarClick();
-    void btn_cancelarClick();
-    void btn_excluirClick();
-    void btn_localizarClick();
-    void BTN_INCLUIRCARTClick();
-    void ALTERAR1Click();
-    void EXCLUIR1Click();
-    void BitBtn19Click();
-    void ImprimirCadastroAtual1Click();
-    void ImprimirDadosdeTodososVendedore1Click();
-    // Gravar and Cancelar take `editando`; Novo, Excluir and Localizar take `navegando`.
-    void LigarB2(bool editando, bool navegando);
+    void openSellers();
+    void newSeller();
+    void saveSeller();
+    void cancelSeller();
+    void deleteSeller();
+    void findSeller();
+    void addHandOut();
+    void editHandOut();
+    void deleteHandOut();
+    void showPrintMenu();
+    void printCurrentSeller();
+    void printAllSellers();
+    // "Gravar" and "Cancelar" follow `editing`; "Novo", "Excluir" and "Localizar" follow `browsing`.
+    void enableRecordButtons(bool editing, bool browsing);
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void sincronizarEntregas();
-    void imprimirEntregas(std::optional<int> codvend);
-    int vendedorAtual() const;       // 0 when none
-    int entregaSelecionada() const;  // Itens of the selected hand-out, 0 when none
+    void followSeller();
+    void printHandOuts(std::optional<int> codvend);
+    int currentSeller() const;    // 0 when none
+    int selectedHandOut() const;  // Itens of the selected hand-out, 0 when none
     SalesGridModel* m_grid = nullptr;
     bool m_shown = false;
 };

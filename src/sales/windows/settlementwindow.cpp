@@ -48,9 +48,9 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& accessible
 
 // ---------------------------------------------------------------------------
 
-TForm_baixa::TForm_baixa(QWidget* parent) : QDialog(parent)
+SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm_baixa"));
+    setObjectName(QStringLiteral("SettlementWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Baixa das Cartelas Entregue aos Vendedores]"));
     setFixedSize(900, 560);
 
@@ -58,27 +58,28 @@ TForm_baixa::TForm_baixa(QWidget* parent) : QDialog(parent)
     heading->setAlignment(Qt::AlignCenter);
 
     makeLabel(this, QStringLiteral("BAIXAR POR:"), {16, 48, 160, 16}, CaptionStyle);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    widgets::speakCaption(ComboBox1, QStringLiteral("BAIXAR POR:"));
-    ComboBox1->setGeometry(16, 64, 160, 26);
-    ComboBox1->addItems({QStringLiteral("Código Vendedor"), QStringLiteral("Nome Vendedor")});
-    ComboBox1->setCurrentIndex(0);
+    m_searchByBox = new QComboBox(this);
+    m_searchByBox->setObjectName(QStringLiteral("searchByBox"));
+    widgets::speakCaption(m_searchByBox, QStringLiteral("BAIXAR POR:"));
+    m_searchByBox->setGeometry(16, 64, 160, 26);
+    m_searchByBox->addItems({QStringLiteral("Código Vendedor"), QStringLiteral("Nome Vendedor")});
+    m_searchByBox->setCurrentIndex(0);
 
-    Label3 = makeLabel(this, QStringLiteral("Informe o Codigo:"), {190, 48, 200, 16}, CaptionStyle, "Label3");
-    Edit6 = lineEdit(this, "Edit6", QStringLiteral("Informe o Codigo:"), {190, 64, 120, 26});
-    Label4 = makeLabel(this, QStringLiteral("Escolha o Nome do Vendedor:"), {190, 48, 300, 16}, CaptionStyle, "Label4");
-    CMB_NomeVend = new QComboBox(this);
-    CMB_NomeVend->setObjectName(QStringLiteral("CMB_NomeVend"));
-    widgets::speakCaption(CMB_NomeVend, QStringLiteral("Escolha o Nome do Vendedor:"));
-    CMB_NomeVend->setGeometry(190, 64, 300, 26);
-    Label4->setVisible(false);
-    CMB_NomeVend->setVisible(false);
+    m_codeCaption = makeLabel(this, QStringLiteral("Informe o Codigo:"), {190, 48, 200, 16}, CaptionStyle, "codeCaption");
+    m_sellerCode = lineEdit(this, "sellerCode", QStringLiteral("Informe o Codigo:"), {190, 64, 120, 26});
+    m_nameCaption =
+        makeLabel(this, QStringLiteral("Escolha o Nome do Vendedor:"), {190, 48, 300, 16}, CaptionStyle, "nameCaption");
+    m_sellerNameBox = new QComboBox(this);
+    m_sellerNameBox->setObjectName(QStringLiteral("sellerNameBox"));
+    widgets::speakCaption(m_sellerNameBox, QStringLiteral("Escolha o Nome do Vendedor:"));
+    m_sellerNameBox->setGeometry(190, 64, 300, 26);
+    m_nameCaption->setVisible(false);
+    m_sellerNameBox->setVisible(false);
 
-    Button3 = makeButton(this, "Button3", QStringLiteral("&Consultar"), {500, 62, 110, 30});
-    Button3->setAccessibleName(QStringLiteral("Consultar"));
+    m_searchButton = makeButton(this, "searchButton", QStringLiteral("&Consultar"), {500, 62, 110, 30});
+    m_searchButton->setAccessibleName(QStringLiteral("Consultar"));
 
-    Label35 = makeLabel(this, NoHeading, {16, 104, 870, 22}, "font: bold 11pt 'Arial'; color: #a00000;", "Label35");
+    m_listHeading = makeLabel(this, NoHeading, {16, 104, 870, 22}, "font: bold 11pt 'Arial'; color: #a00000;", "listHeading");
 
     const FieldConverter money = moneyConverter();
     const FieldConverter date = shortDateConverter();
@@ -94,62 +95,63 @@ TForm_baixa::TForm_baixa(QWidget* parent) : QDialog(parent)
                                  {QStringLiteral("saldo_dev"), QStringLiteral("S. Devedor"), money},
                                  {QStringLiteral("Data_pag_comis"), QStringLiteral("Data Pagto"), date}},
                                 {{8, QColor(Qt::red)}}, this);
-    DBGrid1 = widgets::makeGrid(this, "DBGrid1", QStringLiteral("Entregas do Vendedor"), {16, 130, 868, 320}, m_grid);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
+    m_handOutList =
+        widgets::makeGrid(this, "handOutList", QStringLiteral("Entregas do Vendedor"), {16, 130, 868, 320}, m_grid);
+    m_handOutList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_handOutList->verticalHeader()->setDefaultSectionSize(22);
     const int widths[] = {70, 86, 94, 70, 80, 72, 106, 94, 86, 80};
     for (int c = 0; c < 10; ++c)
-        DBGrid1->horizontalHeader()->resizeSection(c, widths[c]);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [](const QModelIndex& i) {
+        m_handOutList->horizontalHeader()->resizeSection(c, widths[c]);
+    m_handOutList->horizontalHeader()->setStretchLastSection(true);
+    connect(m_handOutList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [](const QModelIndex& i) {
         Dataset* list = app::dm()->QY_BAIXA;
         if (i.isValid() && list->isActive() && list->recNo() != i.row() + 1)
             list->setRecNo(i.row() + 1);
     });
     // A double-click on a row, or Enter on it, activates it (once).
-    connect(DBGrid1, &QTableView::activated, this, [this] { DBGrid1DblClick(); });
+    connect(m_handOutList, &QTableView::activated, this, [this] { settleHandOut(); });
 
-    Label5 = makeLabel(this, QStringLiteral("Dê um Duplo Click na Entrega da Lista para dá Baixa nas Vendidas."),
-                       {16, 456, 600, 18}, "font: 8pt 'Arial'; color: #1e3c78;", "Label5");
+    makeLabel(this, QStringLiteral("Dê um Duplo Click na Entrega da Lista para dá Baixa nas Vendidas."), {16, 456, 600, 18},
+              "font: 8pt 'Arial'; color: #1e3c78;");
     makeLabel(this, QStringLiteral("Saldo devedor de comissão ao Cliente...........:"), {16, 486, 360, 22},
               "font: bold 10pt 'Arial';");
-    Lbl_soma2 = makeLabel(this, QStringLiteral("R$ 0,00"), {376, 486, 160, 22}, "font: bold 10pt 'Arial'; color: #a00000;",
-                          "Lbl_soma2");
-    BitBtn17 = makeButton(this, "BitBtn17", QStringLiteral("&Imprimir"), {764, 480, 120, 34});
-    BitBtn17->setAccessibleName(QStringLiteral("Imprimir"));
+    m_owedTotal = makeLabel(this, QStringLiteral("R$ 0,00"), {376, 486, 160, 22}, "font: bold 10pt 'Arial'; color: #a00000;",
+                            "owedTotal");
+    m_printButton = makeButton(this, "printButton", QStringLiteral("&Imprimir"), {764, 480, 120, 34});
+    m_printButton->setAccessibleName(QStringLiteral("Imprimir"));
 
-    setTabOrder(ComboBox1, Edit6);
-    setTabOrder(Edit6, CMB_NomeVend);
-    setTabOrder(CMB_NomeVend, Button3);
-    setTabOrder(Button3, DBGrid1);
-    setTabOrder(DBGrid1, BitBtn17);
+    setTabOrder(m_searchByBox, m_sellerCode);
+    setTabOrder(m_sellerCode, m_sellerNameBox);
+    setTabOrder(m_sellerNameBox, m_searchButton);
+    setTabOrder(m_searchButton, m_handOutList);
+    setTabOrder(m_handOutList, m_printButton);
 
-    connect(ComboBox1, &QComboBox::activated, this, &TForm_baixa::ComboBox1Select);
-    connect(CMB_NomeVend, &QComboBox::activated, this, [this] { CMB_NomeVendSelect(); });
-    connect(Button3, &QPushButton::clicked, this, &TForm_baixa::Button3Click);
-    connect(Edit6, &QLineEdit::returnPressed, this, &TForm_baixa::Button3Click);
-    connect(BitBtn17, &QPushButton::clicked, this, &TForm_baixa::BitBtn17Click);
+    connect(m_searchByBox, &QComboBox::activated, this, &SettlementWindow::chooseSearchBy);
+    connect(m_sellerNameBox, &QComboBox::activated, this, [this] { search(); });
+    connect(m_searchButton, &QPushButton::clicked, this, &SettlementWindow::search);
+    connect(m_sellerCode, &QLineEdit::returnPressed, this, &SettlementWindow::search);
+    connect(m_printButton, &QPushButton::clicked, this, &SettlementWindow::printSales);
 }
 
-void TForm_baixa::showEvent(QShowEvent* e)
+void SettlementWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    runOnFirstShow(m_shown, [this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { openList(); });
 }
 
-void TForm_baixa::FormShow()
+void SettlementWindow::openList()
 {
     m_grid->reload();
-    Edit6->setFocus();
+    m_sellerCode->setFocus();
 }
 
-void TForm_baixa::ComboBox1Select(int index)
+void SettlementWindow::chooseSearchBy(int index)
 {
     if (index == 1) {
-        Edit6->setVisible(false);
-        Label3->setVisible(false);
-        CMB_NomeVend->setVisible(true);
-        Label4->setVisible(true);
+        m_sellerCode->setVisible(false);
+        m_codeCaption->setVisible(false);
+        m_sellerNameBox->setVisible(true);
+        m_nameCaption->setVisible(true);
         QStringList nomes;
         Dataset* vend = app::bingo()->tab_vend;
         try {
@@ -163,62 +165,62 @@ void TForm_baixa::ComboBox1Select(int index)
         nomes << Todos;
         std::sort(nomes.begin(), nomes.end(),
                   [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
-        CMB_NomeVend->clear();
-        CMB_NomeVend->addItems(nomes);
-        CMB_NomeVend->setCurrentIndex(-1);
-        CMB_NomeVend->setFocus();
+        m_sellerNameBox->clear();
+        m_sellerNameBox->addItems(nomes);
+        m_sellerNameBox->setCurrentIndex(-1);
+        m_sellerNameBox->setFocus();
     } else {
-        Edit6->setVisible(true);
-        Label3->setVisible(true);
-        Edit6->setFocus();
-        CMB_NomeVend->setVisible(false);
-        Label4->setVisible(false);
+        m_sellerCode->setVisible(true);
+        m_codeCaption->setVisible(true);
+        m_sellerCode->setFocus();
+        m_sellerNameBox->setVisible(false);
+        m_nameCaption->setVisible(false);
     }
 }
 
-void TForm_baixa::Button3Click()
+void SettlementWindow::search()
 {
-    const BaixaCriteria criteria{ComboBox1->currentIndex(), Edit6->text(), CMB_NomeVend->currentText()};
-    MostrarBusca(pesquisarBaixa(*app::dm(), criteria));
+    const BaixaCriteria criteria{m_searchByBox->currentIndex(), m_sellerCode->text(), m_sellerNameBox->currentText()};
+    showSearch(pesquisarBaixa(*app::dm(), criteria));
 }
 
-void TForm_baixa::MostrarBusca(const BaixaResult& r)
+void SettlementWindow::showSearch(const BaixaResult& r)
 {
     if (r.ran) {
-        m_busca = r.search;
+        m_search = r.search;
         m_grid->reload();
         if (r.listed) {
-            Label35->setText(r.heading);
-            Lbl_soma2->setText(formatOwed(r.owed));
+            m_listHeading->setText(r.heading);
+            m_owedTotal->setText(formatOwed(r.owed));
             Dataset* list = app::dm()->QY_BAIXA;
             if (!list->isEmpty())
-                DBGrid1->setCurrentIndex(m_grid->index(list->recNo() - 1, 0));
+                m_handOutList->setCurrentIndex(m_grid->index(list->recNo() - 1, 0));
         }
     }
     showNotices(r.notices);
 }
 
-void TForm_baixa::DBGrid1DblClick()
+void SettlementWindow::settleHandOut()
 {
     Dataset* list = app::dm()->QY_BAIXA;
     // A closed or empty list has no hand-out to settle.
     if (!list->isActive() || list->isEmpty())
         return;
     const int row = list->recNo();
-    TForm_BaixaTelaApoio dialog(this, lerAcerto(*list, services().clock->today()));
+    SettlementDialog dialog(this, lerAcerto(*list, services().clock->today()));
     dialog.exec();
     if (list->isActive() && list->recordCount() > 0) {
         list->setRecNo(row);
-        DBGrid1->setCurrentIndex(m_grid->index(list->recNo() - 1, 0));
+        m_handOutList->setCurrentIndex(m_grid->index(list->recNo() - 1, 0));
     }
 }
 
-void TForm_baixa::BitBtn17Click()
+void SettlementWindow::printSales()
 {
     report::Report r;
     try {
         WaitCursor wait;
-        r = relatorioVendas(*app::dm()->Database1, m_busca);
+        r = relatorioVendas(*app::dm()->Database1, m_search);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
@@ -228,10 +230,10 @@ void TForm_baixa::BitBtn17Click()
 
 // ---------------------------------------------------------------------------
 
-TForm_BaixaTelaApoio::TForm_BaixaTelaApoio(TForm_baixa* baixa, const Settlement& entrega)
-    : QDialog(baixa), m_baixa(baixa), m_entrega(entrega)
+SettlementDialog::SettlementDialog(SettlementWindow* owner, const Settlement& handOut)
+    : QDialog(owner), m_settlementWindow(owner), m_handOut(handOut)
 {
-    setObjectName(QStringLiteral("TForm_BaixaTelaApoio"));
+    setObjectName(QStringLiteral("SettlementDialog"));
     setWindowTitle(QStringLiteral("Orbalume [ Baixa da Cartela ]"));
     setFixedSize(560, 330);
 
@@ -243,9 +245,12 @@ TForm_BaixaTelaApoio::TForm_BaixaTelaApoio(TForm_baixa* baixa, const Settlement&
         const char* name;
         const char* caption;
     };
-    const Row rows[] = {{&Rx_TOTAL_ENT, "Rx_TOTAL_ENT", "TOTAL ENTREGUE.:"}, {&Data_entrega, "Data_entrega", "DATA ENTREGA.....:"},
-                        {&Rx_qut, "Rx_qut", "QUANTAS VENDEU:"},            {&Data_devolucao, "Data_devolucao", "DATA DEVOLUÇÃO:"},
-                        {&C_comissao, "C_comissao", "COMISSÃO PAGA.:"},      {&Data_pagto, "Data_pagto", "DATA PAGTO........:"}};
+    const Row rows[] = {{&m_handedOut, "handedOut", "TOTAL ENTREGUE.:"},
+                        {&m_handOutDate, "handOutDate", "DATA ENTREGA.....:"},
+                        {&m_sold, "sold", "QUANTAS VENDEU:"},
+                        {&m_returnDate, "returnDate", "DATA DEVOLUÇÃO:"},
+                        {&m_commissionPaid, "commissionPaid", "COMISSÃO PAGA.:"},
+                        {&m_paymentDate, "paymentDate", "DATA PAGTO........:"}};
     int y = 46;
     for (const Row& r : rows) {
         const QString caption = QString::fromUtf8(r.caption);
@@ -253,63 +258,64 @@ TForm_BaixaTelaApoio::TForm_BaixaTelaApoio(TForm_baixa* baixa, const Settlement&
         *r.edit = lineEdit(this, r.name, caption, {260, y, 160, 28});
         y += 38;
     }
-    for (QLineEdit* d : {Data_entrega, Data_devolucao, Data_pagto})
+    for (QLineEdit* d : {m_handOutDate, m_returnDate, m_paymentDate})
         d->setInputMask(QStringLiteral("99/99/99;_"));
-    Rx_qut->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), Rx_qut));
-    C_comissao->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), C_comissao));
-    for (QLineEdit* e : {Rx_TOTAL_ENT, Rx_qut, C_comissao})
+    m_sold->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), m_sold));
+    m_commissionPaid->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), m_commissionPaid));
+    for (QLineEdit* e : {m_handedOut, m_sold, m_commissionPaid})
         e->setAlignment(Qt::AlignRight);
 
-    Rx_TOTAL_ENT->setText(QString::number(entrega.totalCart));
-    Data_entrega->setText(formatShortDate(entrega.dataEntrega));
-    Rx_qut->setText(QString::number(entrega.totalVend));
-    Data_devolucao->setText(formatShortDate(entrega.dataDev));
-    C_comissao->setText(formatMoneyPlain(entrega.comisPaga));
-    Data_pagto->setText(formatShortDate(entrega.dataPagto));
-    Rx_TOTAL_ENT->setEnabled(false);
-    Data_entrega->setEnabled(false);
+    m_handedOut->setText(QString::number(handOut.totalCart));
+    m_handOutDate->setText(formatShortDate(handOut.dataEntrega));
+    m_sold->setText(QString::number(handOut.totalVend));
+    m_returnDate->setText(formatShortDate(handOut.dataDev));
+    m_commissionPaid->setText(formatMoneyPlain(handOut.comisPaga));
+    m_paymentDate->setText(formatShortDate(handOut.dataPagto));
+    m_handedOut->setEnabled(false);
+    m_handOutDate->setEnabled(false);
 
-    Btn_confirma = makeButton(this, "Btn_confirma", QStringLiteral("Con&firma"), {260, y + 4, 160, 34});
-    Btn_confirma->setAccessibleName(QStringLiteral("Confirma"));
-    setTabOrder(Rx_qut, Data_devolucao);
-    setTabOrder(Data_devolucao, C_comissao);
-    setTabOrder(C_comissao, Data_pagto);
-    setTabOrder(Data_pagto, Btn_confirma);
-    EnterMovesFocus::install(this, {Rx_qut, Data_devolucao, C_comissao, Data_pagto});
-    Rx_qut->installEventFilter(this);
-    connect(Btn_confirma, &QPushButton::clicked, this, &TForm_BaixaTelaApoio::Btn_confirmaClick);
-    Rx_qut->setFocus();
+    m_confirmButton = makeButton(this, "confirmButton", QStringLiteral("Con&firma"), {260, y + 4, 160, 34});
+    m_confirmButton->setAccessibleName(QStringLiteral("Confirma"));
+    setTabOrder(m_sold, m_returnDate);
+    setTabOrder(m_returnDate, m_commissionPaid);
+    setTabOrder(m_commissionPaid, m_paymentDate);
+    setTabOrder(m_paymentDate, m_confirmButton);
+    EnterMovesFocus::install(this, {m_sold, m_returnDate, m_commissionPaid, m_paymentDate});
+    m_sold->installEventFilter(this);
+    connect(m_confirmButton, &QPushButton::clicked, this, &SettlementDialog::confirm);
+    m_sold->setFocus();
 }
 
-bool TForm_BaixaTelaApoio::eventFilter(QObject* o, QEvent* e)
+bool SettlementDialog::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == Rx_qut && e->type() == QEvent::FocusOut) {
+    if (o == m_sold && e->type() == QEvent::FocusOut) {
         // A box or menu taking the focus for a moment is no leaving of the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Rx_qutExit();
+            proposeCommission();
     }
     return QDialog::eventFilter(o, e);
 }
 
-void TForm_BaixaTelaApoio::Rx_qutExit()
+void SettlementDialog::proposeCommission()
 {
-    const auto vendidas = parseWholeNumber(Rx_qut->text().isEmpty() ? QStringLiteral("0") : Rx_qut->text());
+    const auto vendidas = parseWholeNumber(m_sold->text().isEmpty() ? QStringLiteral("0") : m_sold->text());
     if (vendidas)
-        C_comissao->setText(formatMoneyPlain(comissaoProposta(*vendidas, m_entrega.comissao)));
+        m_commissionPaid->setText(formatMoneyPlain(comissaoProposta(*vendidas, m_handOut.comissao)));
 }
 
-void TForm_BaixaTelaApoio::Btn_confirmaClick()
+void SettlementDialog::confirm()
 {
-    const SettlementInput input{Rx_qut->text(), parseShortDate(Data_devolucao->text()), C_comissao->text(),
-                                parseShortDate(Data_pagto->text())};
-    const SettlementResult r = gravarBaixa(*app::dm()->Database1, m_entrega, input);
+    const SettlementInput input{m_sold->text(), parseShortDate(m_returnDate->text()), m_commissionPaid->text(),
+                                parseShortDate(m_paymentDate->text())};
+    const SettlementResult r = gravarBaixa(*app::dm()->Database1, m_handOut, input);
     if (!r.done) {
         showNotices(r.notices);
         return;
     }
     // The list and its total again, with the criteria on screen.
-    m_baixa->Button3Click();
+    m_settlementWindow->search();
     showNotices(r.notices);
     accept();
 }

@@ -14,65 +14,63 @@ namespace orb::sales {
 
 class SalesGridModel;
 
-class TForm_baixa : public QDialog {
+class SettlementWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_baixa(QWidget* parent = nullptr);
+    explicit SettlementWindow(QWidget* parent = nullptr);
 
-    QComboBox* ComboBox1;
-    QLabel* Label3;
-    QLineEdit* Edit6;
-    QLabel* Label4;
-    QComboBox* CMB_NomeVend;
-    QPushButton* Button3;
-    QLabel* Label35;
-    QTableView* DBGrid1;
-    QLabel* Label5;
-    QLabel* Lbl_soma2;
-    QPushButton* BitBtn17;
+    QComboBox* m_searchByBox;
+    QLabel* m_codeCaption;
+    QLineEdit* m_sellerCode;
+    QLabel* m_nameCaption;
+    QComboBox* m_sellerNameBox;
+    QPushButton* m_searchButton;
+    QLabel* m_listHeading;
+    QTableView* m_handOutList;
+    QLabel* m_owedTotal;
+    QPushButton* m_printButton;
 
-    void FormShow();
-    void ComboBox1Select(int index);
-    void Button3Click();
-    void CMB_NomeVendSelect() { Button3Click(); }
-    void MostrarBusca(const BaixaResult& result);
-    void DBGrid1DblClick();
-    void BitBtn17Click();
+    void openList();
+    void chooseSearchBy(int index);
+    void search();
+    void showSearch(const BaixaResult& result);
+    void settleHandOut();
+    void printSales();
 
     // What the list on screen shows; the heading and "&Imprimir" follow it.
-    const BaixaSearch& buscaAtual() const { return m_busca; }
+    const BaixaSearch& currentSearch() const { return m_search; }
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     SalesGridModel* m_grid = nullptr;
-    BaixaSearch m_busca;
+    BaixaSearch m_search;
     bool m_shown = false;
 };
 
-class TForm_BaixaTelaApoio : public QDialog {
+class SettlementDialog : public QDialog {
     Q_OBJECT
 public:
-    TForm_BaixaTelaApoio(TForm_baixa* baixa, const Settlement& entrega);
+    SettlementDialog(SettlementWindow* owner, const Settlement& handOut);
 
-    QLineEdit* Rx_TOTAL_ENT;
-    QLineEdit* Data_entrega;
-    QLineEdit* Rx_qut;
-    QLineEdit* Data_devolucao;
-    QLineEdit* C_comissao;
-    QLineEdit* Data_pagto;
-    QPushButton* Btn_confirma;
+    QLineEdit* m_handedOut;
+    QLineEdit* m_handOutDate;
+    QLineEdit* m_sold;
+    QLineEdit* m_returnDate;
+    QLineEdit* m_commissionPaid;
+    QLineEdit* m_paymentDate;
+    QPushButton* m_confirmButton;
 
-    void Rx_qutExit();
-    void Btn_confirmaClick();
+    void proposeCommission();
+    void confirm();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    TForm_baixa* m_baixa;
-    Settlement m_entrega;
+    SettlementWindow* m_settlementWindow;
+    Settlement m_handOut;
 };
 
 } // namespace orb::sales

@@ -88,14 +88,14 @@ std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<Q
         check->exibir_conf(QStringLiteral("7"));
         return check;
     }
-    if (window == QLatin1String("TForm_BaixaTelaApoio")) {
-        owner.reset(createWindow(QStringLiteral("TForm_baixa"), &app.form));
+    if (window == QLatin1String("SettlementDialog")) {
+        owner.reset(createWindow(QStringLiteral("SettlementWindow"), &app.form));
         sales::Settlement handOut;
         handOut.itens = 1;
         handOut.totalCart = 50;
         handOut.dataEntrega = QDate(2026, 1, 10);
         handOut.comissao = 50;
-        return std::make_unique<sales::TForm_BaixaTelaApoio>(static_cast<sales::TForm_baixa*>(owner.get()), handOut);
+        return std::make_unique<sales::SettlementDialog>(static_cast<sales::SettlementWindow*>(owner.get()), handOut);
     }
     if (onDemandReadyWindows().contains(window)) {
         owner = std::make_unique<QWidget>();
@@ -134,11 +134,11 @@ std::unique_ptr<QWidget> openWithRows(App& app, const QString& window)
 {
     platform::Database& db = *app.tdm.Database1;
     platform::Database& manager = *app.tdm.Database2;
-    if (window == QLatin1String("TForm_vendedor") || window == QLatin1String("TForm_baixa")) {
+    if (window == QLatin1String("SellersWindow") || window == QLatin1String("SettlementWindow")) {
         db.exec("INSERT INTO cadVendedor (Codvend, Nome) VALUES (1, 'Joana'), (2, 'Bruno')");
         for (int i = 1; i <= 6; ++i)
             db.exec("INSERT INTO cart_entre (Codvend, DataEntrega, Total_cart, Comissao) VALUES (1, '2026-01-10', ?, 50)", {10 * i});
-    } else if (window == QLatin1String("TForm_caixa")) {
+    } else if (window == QLatin1String("CashBookWindow")) {
         const int reg = manager.exec("INSERT INTO Cad_cx (Nome_evento) VALUES ('Bingo da Festa')").lastInsertId().toInt();
         for (int i = 1; i <= 6; ++i)
             manager.exec("INSERT INTO Caixa (Cod_evento, Categoria, Descricao, Data, Receita) VALUES (?, 'Diversos', ?, '2026-01-12', ?)",
@@ -159,11 +159,11 @@ std::unique_ptr<QWidget> openWithRows(App& app, const QString& window)
     if (auto* events = qobject_cast<TForm_Gerencia*>(w.get()))
         events->Panel_GER->setVisible(true);
     w->show();
-    if (window == QLatin1String("TForm_baixa")) {
-        choose(w.get(), "ComboBox1", QStringLiteral("Nome Vendedor"));
-        choose(w.get(), "CMB_NomeVend", QStringLiteral("Todos"));
-    } else if (window == QLatin1String("TForm_caixa")) {
-        choose(w.get(), "cmb_evento", QStringLiteral("Bingo da Festa"));
+    if (window == QLatin1String("SettlementWindow")) {
+        choose(w.get(), "searchByBox", QStringLiteral("Nome Vendedor"));
+        choose(w.get(), "sellerNameBox", QStringLiteral("Todos"));
+    } else if (window == QLatin1String("CashBookWindow")) {
+        choose(w.get(), "registerBox", QStringLiteral("Bingo da Festa"));
     } else if (window == QLatin1String("TForm_conferencia")) {
         test::find<QRadioButton>(w.get(), "RDB_C1")->click();
         test::find<QRadioButton>(w.get(), "RDB_COND2")->click();
@@ -192,7 +192,7 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::newRow("TForm1") << QString();
         for (const char* extra : {"TForm_splash", "TForm_resultados", "TForm_CONF_GRAVADA", "TForm_conf (cartela 7)",
-                                  "TForm_BaixaTelaApoio"})
+                                  "SettlementDialog"})
             QTest::newRow(extra) << QString::fromLatin1(extra);
         for (const QString& name : registeredWindows() + startupWindowNames() + onDemandReadyWindows())
             QTest::newRow(qPrintable(name)) << name;
@@ -296,9 +296,9 @@ private slots:
         QTest::addColumn<QString>("exit");
         QTest::addColumn<int>("key");
         QTest::newRow("verification in a game") << "TForm_conferencia" << "DBGrid5" << 100 << "btn_fechar" << int(Qt::Key_Space);
-        QTest::newRow("sellers' hand-outs") << "TForm_vendedor" << "DBGrid2" << 6 << QString() << int(Qt::Key_Escape);
-        QTest::newRow("cash book entries") << "TForm_caixa" << "DBGrid4" << 6 << QString() << int(Qt::Key_Escape);
-        QTest::newRow("settlement") << "TForm_baixa" << "DBGrid1" << 6 << QString() << int(Qt::Key_Escape);
+        QTest::newRow("sellers' hand-outs") << "SellersWindow" << "handOutList" << 6 << QString() << int(Qt::Key_Escape);
+        QTest::newRow("cash book entries") << "CashBookWindow" << "entryList" << 6 << QString() << int(Qt::Key_Escape);
+        QTest::newRow("settlement") << "SettlementWindow" << "handOutList" << 6 << QString() << int(Qt::Key_Escape);
         QTest::newRow("events chooser") << "TForm_Gerencia" << "DBGrid1" << 3 << "Button1" << int(Qt::Key_Return);
     }
 
@@ -538,7 +538,7 @@ private slots:
         QTest::newRow("card checked") << "TForm_conf" << "LBL_CARTELACONF" << "Cartela Nº";
         QTest::newRow("results' balls") << "TForm_resultados" << "LBL_PEDRAS1" << "Pedras Chamadas";
         QTest::newRow("designer's prizes") << "CardLayoutDesigner" << "prizeCount" << "Prêmios";
-        QTest::newRow("cash balance") << "TForm_caixa" << "LBL_SALDO_TOTAL" << "Saldo caixa total";
+        QTest::newRow("cash balance") << "CashBookWindow" << "balance" << "Saldo caixa total";
         QTest::newRow("cards prepared") << "TForm_gerar_imp" << "Lbl_totalCart" << "Cartelas Preparadas para esse Bingo";
         QTest::newRow("verification's balls") << "TForm_conferencia" << "LBL_TOTALPEDRAS_CHAM" << "Nº de Pedras Já Chamadas";
     }
@@ -619,9 +619,9 @@ private slots:
         QTest::newRow("designer's check-line font") << "CardLayoutDesigner" << "checkLineFontSize" << "Tamanho da fonte";
         QTest::newRow("designer's column") << "CardLayoutDesigner" << "columnBox" << "Coluna";
         QTest::newRow("raffle's ticket block") << "RaffleWindow" << "blockBox" << "BLOCO DE BILHETES";
-        QTest::newRow("cash book's entry type") << "TForm_caixa" << "cmb_tipo" << "Tipo";
+        QTest::newRow("cash book's entry type") << "CashBookWindow" << "typeBox" << "Tipo";
         QTest::newRow("notes' colour") << "TForm_anota" << "ColorBox1" << "Cor do texto";
-        QTest::newRow("settlement's search") << "TForm_baixa" << "ComboBox1" << "BAIXAR POR";
+        QTest::newRow("settlement's search") << "SettlementWindow" << "searchByBox" << "BAIXAR POR";
         QTest::newRow("bingo's model") << "TForm_cadastro" << "DBComboBox1" << "Modelo do Bingo";
     }
 

@@ -170,15 +170,15 @@ Press moveEvents(App&, TForm_Gerencia::NavButton button, int from)
 Press bookCashEntry(App& app)
 {
     app.tdm.Database2->exec(QStringLiteral("INSERT INTO Cad_cx (Nome_evento) VALUES ('Quermesse')"));
-    auto* w = new sales::TForm_caixa;
-    Press p{std::unique_ptr<QWidget>(w), w->BitBtn1, w->ed_descr};
+    auto* w = new sales::CashBookWindow;
+    Press p{std::unique_ptr<QWidget>(w), w->m_addEntryButton, w->m_description};
     w->show();
-    w->cmb_evento->setCurrentIndex(0);
-    emit w->cmb_evento->activated(0);
-    w->ed_descr->setText(QStringLiteral("lanche"));
-    w->ed_valor->setText(QStringLiteral("12,50"));
-    w->cmb_tipo->setCurrentIndex(w->cmb_tipo->findText(QStringLiteral("D")));
-    w->CMB_CATEGORIA->setCurrentIndex(w->CMB_CATEGORIA->findText(QStringLiteral("Diversos")));
+    w->m_registerBox->setCurrentIndex(0);
+    emit w->m_registerBox->activated(0);
+    w->m_description->setText(QStringLiteral("lanche"));
+    w->m_amount->setText(QStringLiteral("12,50"));
+    w->m_typeBox->setCurrentIndex(w->m_typeBox->findText(QStringLiteral("D")));
+    w->m_categoryBox->setCurrentIndex(w->m_categoryBox->findText(QStringLiteral("Diversos")));
     return p;
 }
 
@@ -186,13 +186,13 @@ Press bookCashEntry(App& app)
 Press deleteCashEntry(App& app)
 {
     Press p = bookCashEntry(app);
-    auto* w = static_cast<sales::TForm_caixa*>(p.window.get());
+    auto* w = static_cast<sales::CashBookWindow*>(p.window.get());
     p.window->show();
-    w->BitBtn1Click();
-    p.start = p.end = w->DBGrid4;
-    w->DBGrid4->setCurrentIndex(w->DBGrid4->model()->index(0, 0));
+    w->addEntry();
+    p.start = p.end = w->m_entryList;
+    w->m_entryList->setCurrentIndex(w->m_entryList->model()->index(0, 0));
     app.services.dialogs.answers = {Yes};
-    p.press = [w] { find<QAction>(w, "Excluir1")->trigger(); };
+    p.press = [w] { find<QAction>(w, "deleteEntry")->trigger(); };
     return p;
 }
 
