@@ -1,10 +1,12 @@
-// Live board figures, on loopback: 1,000 WebSocket clients (in child processes, as the phones
-// are other machines) and, over a game of 75 numbers, the time from a number called in the
-// verification to every client holding the new state; the verification's own time per number
-// with the board off and with those clients; card lookups answered per second; the server's
-// memory with the clients connected against the board off.
+// Live board figures, on loopback: 1,000 WebSocket clients (in child processes of a session of
+// their own, as the phones are other machines) and, over games of 75 numbers, the time from a
+// number called in the verification to every client holding the new state; the verification's
+// own time per number with the board off and with those clients, in games that alternate in one
+// run, as wall time, as the CPU time of its thread and as the time it waited for a processor;
+// the server thread's CPU time a number; card lookups answered per second; the server's memory
+// with the clients connected against the board off.
 //
-//   bench_liveboard [cards=100000] [clients=1000] [processes=4]
+//   bench_liveboard [cards=100000] [clients=1000] [processes=4] [pairs=3]
 //   bench_liveboard --clients PORT COUNT     (child: COUNT WebSockets, reports each version)
 //   bench_liveboard --lookups PORT SECONDS   (child: card lookups over 32 kept-alive connections)
 
@@ -18,6 +20,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,6 +34,8 @@
 #include <ctime>
 #include <numeric>
 #include <random>
+#include <functional>
+#include <unistd.h>
 
 using namespace orb;
 using namespace orb::draw;
@@ -77,6 +82,33 @@ void makeBank(Database& db, int cards)
     db.exec(QStringLiteral("DROP TABLE bench_grids"));
     db.exec(QStringLiteral("UPDATE identifica SET ModeloB='75x20', TITULO='BENCH'"));
     tx.commit();
+}
+
+// Time the calling thread waited for a processor while it could run (the kernel's scheduler
+// statistics): what other work on the same cores costs it.
+qint64 threadQueuedNs()
+{
+    QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(1).toLongLong();
+}
+
+// CPU time of the board's server thread so far (0 while it does not run).
+qint64 serverCpuNs()
+{
+    static QString path;
+    if (path.isEmpty()) {
+        for (const QString& t : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile f(QStringLiteral("/proc/self/task/%1/comm").arg(t));
+            if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "placar")
+                path = QStringLiteral("/proc/self/task/%1/schedstat").arg(t);
+        }
+    }
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(0).toLongLong();
 }
 
 // ---- children ----
@@ -173,7 +205,21 @@ std::vector<int> order(unsigned seed)
     return o;
 }
 
-int benchMain(int cards, int clients, int processes)
+double mean(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+}
+
+struct Spread {
+    double median = 0, worst = 0;
+};
+
+Spread spread(const std::vector<double>& v)
+{
+    return {median(v), v.empty() ? 0 : *std::max_element(v.begin(), v.end())};
+}
+
+int benchMain(int cards, int clients, int processes, int pairs)
 {
     bench::BenchServices svc;
     svc.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
@@ -200,29 +246,69 @@ int benchMain(int cards, int clients, int processes)
     limits.lookupBurst = 1000000;
     limits.lookupsPerSecond = 1e9;
     LiveBoard board(limits);
-    board.attach(c.get());
-    std::printf("bank: %d prepared cards of 75x20; %d clients in %d processes\n", cards, clients, processes);
+    std::printf("bank: %d prepared cards of 75x20; %d clients in %d processes; %d pairs of games\n", cards, clients, processes,
+                pairs);
 
-    // A game with the board off (and another at the end, to see the machine's drift).
-    std::vector<double> offMs, offCpu;
-    auto gameOff = [&] {
+    QHash<qint64, QList<qint64>> reports;   // version -> each child's time its last client had it
+    // Every number gets the same time before the next one, board on or off: a game called back
+    // to back would find its data still in the caches and the processor still fast, and a game
+    // that waits for the clients would not.
+    const qint64 gapNs = 80 * 1000000LL;
+    struct Game {
+        std::vector<double> wallMs, cpuMs, queuedMs, deliveryMs;
+        double serverMs = 0;   // the server thread's CPU a number
+    };
+    // Sleeps in the event loop (never spins: a spinning wait is work on the same processors).
+    auto waitUntil = [](const std::function<bool()>& done, qint64 deadlineNs) {
+        QTimer wake;
+        wake.setTimerType(Qt::PreciseTimer);
+        wake.setSingleShot(true);
+        wake.start(int(std::max<qint64>(0, (deadlineNs - monotonicNs()) / 1000000)) + 1);
+        while (!done() && monotonicNs() < deadlineNs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    };
+    auto settle = [&](int ms) { waitUntil([] { return false; }, monotonicNs() + ms * 1000000LL); };
+    auto play = [&](bool on, unsigned seed) {
+        Game g;
+        if (on)
+            board.attach(c.get());
+        else
+            board.detach(c.get());
         c->startOrZero(yes);
-        for (int n : order(1)) {
+        settle(500);
+        const qint64 server0 = serverCpuNs();
+        for (int n : order(seed)) {
+            const qint64 q0 = threadQueuedNs();
             const qint64 t0 = monotonicNs(), c0 = threadCpuNs();
             c->callNumber(QString::number(n));
-            offCpu.push_back((threadCpuNs() - c0) / 1e6);
-            offMs.push_back((monotonicNs() - t0) / 1e6);
+            g.cpuMs.push_back((threadCpuNs() - c0) / 1e6);
+            g.wallMs.push_back((monotonicNs() - t0) / 1e6);
+            g.queuedMs.push_back((threadQueuedNs() - q0) / 1e6);
+            if (on) {
+                const qint64 v = board.current()->state.version;
+                waitUntil([&] { return reports.value(v).size() >= processes; }, t0 + 10000 * 1000000LL);
+                const QList<qint64> at = reports.value(v);
+                if (at.size() < processes)
+                    std::printf("number %d: not every client got version %lld\n", n, static_cast<long long>(v));
+                else
+                    g.deliveryMs.push_back((*std::max_element(at.begin(), at.end()) - t0) / 1e6);
+            }
+            waitUntil([] { return false; }, t0 + gapNs);
         }
+        g.serverMs = (serverCpuNs() - server0) / 1e6 / 75;
         c->startOrZero(yes);
+        return g;
     };
-    gameOff();
+
+    // The board never started: the reference for the memory and a first game.
+    const Game alone = play(false, 1);
     const long offKb = rssKb();
 
+    board.attach(c.get());
     if (!board.start(0))
         return 2;
     const quint16 port = board.port();
     std::vector<std::unique_ptr<QProcess>> children;
-    QHash<qint64, QList<qint64>> reports;   // version -> each child's time its last client had it
     int ready = 0;
     for (int p = 0; p < processes; ++p) {
         auto child = std::make_unique<QProcess>();
@@ -237,59 +323,59 @@ int benchMain(int cards, int clients, int processes)
                     reports[w.value(1).toLongLong()] << w.value(2).toLongLong();
             }
         });
+        // A session of their own: the kernel shares the processors between sessions first, and
+        // the phones' work is not the program's.
+        child->setChildProcessModifier([] { ::setsid(); });
         const int share = clients / processes + (p < clients % processes ? 1 : 0);
         child->start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--clients"), QString::number(port), QString::number(share)});
         children.push_back(std::move(child));
     }
-    QElapsedTimer wait;
-    wait.start();
-    while (ready < processes && wait.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitUntil([&] { return ready >= processes; }, monotonicNs() + 60000 * 1000000LL);
+    settle(1000);
     std::printf("connected: %d WebSockets on the server (%d of %d processes ready)\n", board.server()->webSockets(), ready,
                 processes);
     const long onKb = rssKb();
 
-    // The same game with every client connected.
-    std::vector<double> onMs, onCpu, deliveryMs;
-    c->startOrZero(yes);
-    for (int n : order(1)) {
-        const qint64 t0 = monotonicNs(), c0 = threadCpuNs();
-        c->callNumber(QString::number(n));
-        onCpu.push_back((threadCpuNs() - c0) / 1e6);
-        onMs.push_back((monotonicNs() - t0) / 1e6);
-        const qint64 v = board.current()->state.version;
-        QElapsedTimer w;
-        w.start();
-        while (reports.value(v).size() < processes && w.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        const QList<qint64> at = reports.value(v);
-        if (at.size() < processes) {
-            std::printf("number %d: not every client got version %lld\n", n, static_cast<long long>(v));
-            continue;
-        }
-        deliveryMs.push_back((*std::max_element(at.begin(), at.end()) - t0) / 1e6);
+    // Games in pairs, the board off (the verification without the board's listener; the
+    // clients stay connected and idle) and on, the order turned every pair so the machine's
+    // drift falls on both sides. The same numbers in the same order in every game.
+    std::vector<double> offWall, onWall, offCpu, onCpu, offQueued, onQueued, delivery, pairWall, pairCpu;
+    for (int p = 0; p < pairs; ++p) {
+        const bool onFirst = p % 2 == 1;
+        Game first = play(onFirst, 1);
+        Game second = play(!onFirst, 1);
+        const Game& on = onFirst ? first : second;
+        const Game& off = onFirst ? second : first;
+        offWall.insert(offWall.end(), off.wallMs.begin(), off.wallMs.end());
+        onWall.insert(onWall.end(), on.wallMs.begin(), on.wallMs.end());
+        offCpu.insert(offCpu.end(), off.cpuMs.begin(), off.cpuMs.end());
+        onCpu.insert(onCpu.end(), on.cpuMs.begin(), on.cpuMs.end());
+        offQueued.insert(offQueued.end(), off.queuedMs.begin(), off.queuedMs.end());
+        onQueued.insert(onQueued.end(), on.queuedMs.begin(), on.queuedMs.end());
+        delivery.insert(delivery.end(), on.deliveryMs.begin(), on.deliveryMs.end());
+        pairWall.push_back((median(on.wallMs) / median(off.wallMs) - 1) * 100);
+        pairCpu.push_back((median(on.cpuMs) / median(off.cpuMs) - 1) * 100);
+        std::printf("pair %d (%s first): wall median off %.3f ms, on %.3f ms (%+.1f%%); CPU median off %.3f ms, on %.3f ms "
+                    "(%+.1f%%); waiting for a processor mean off %.3f ms, on %.3f ms; server thread CPU a number %.2f ms; delivery median %.1f ms, worst %.1f ms\n",
+                    p + 1, onFirst ? "on" : "off", median(off.wallMs), median(on.wallMs), pairWall.back(), median(off.cpuMs),
+                    median(on.cpuMs), pairCpu.back(), mean(off.queuedMs), mean(on.queuedMs), on.serverMs, spread(on.deliveryMs).median, spread(on.deliveryMs).worst);
     }
-    c->startOrZero(yes);
-    // The board off again: the clients stay connected to nothing new while a second game runs
-    // without the feed.
-    board.detach(c.get());
-    gameOff();
     board.attach(c.get());
-    const double offMed = median(offMs), onMed = median(onMs);
-    std::printf("called to every client holding it (75 numbers, %zu measured): median %.1f ms, worst %.1f ms\n",
-                deliveryMs.size(), median(deliveryMs), *std::max_element(deliveryMs.begin(), deliveryMs.end()));
-    std::printf("verification wall time per number: board off (two games) median %.2f ms (mean %.2f), with %d clients median %.2f ms (mean %.2f): "
-                "%+.1f%%\n",
-                offMed, std::accumulate(offMs.begin(), offMs.end(), 0.0) / offMs.size(), clients, onMed,
-                std::accumulate(onMs.begin(), onMs.end(), 0.0) / onMs.size(), (onMed / offMed - 1) * 100);
-    std::printf("verification CPU per number (its own thread): board off median %.2f ms, with %d clients median %.2f ms: "
-                "%+.1f%%\n",
-                median(offCpu), clients, median(onCpu), (median(onCpu) / median(offCpu) - 1) * 100);
+    const auto [minWall, maxWall] = std::minmax_element(pairWall.begin(), pairWall.end());
+    const auto [minCpu, maxCpu] = std::minmax_element(pairCpu.begin(), pairCpu.end());
+    std::printf("called to every client holding it (%d games of 75 numbers, %zu measured): median %.1f ms, worst %.1f ms\n", pairs,
+                delivery.size(), spread(delivery).median, spread(delivery).worst);
+    std::printf("verification wall time per number: board never started %.3f ms; board off %.3f ms, with %d clients %.3f ms: "
+                "%+.1f%% (pairs from %+.1f%% to %+.1f%%)\n",
+                median(alone.wallMs), median(offWall), clients, median(onWall), (median(onWall) / median(offWall) - 1) * 100,
+                *minWall, *maxWall);
+    std::printf("verification CPU per number (its own thread): board never started %.3f ms; board off %.3f ms, with %d clients "
+                "%.3f ms: %+.1f%% (pairs from %+.1f%% to %+.1f%%)\n",
+                median(alone.cpuMs), median(offCpu), clients, median(onCpu), (median(onCpu) / median(offCpu) - 1) * 100, *minCpu,
+                *maxCpu);
+    std::printf("verification waiting for a processor per number (mean): board off %.3f ms, with %d clients %.3f ms\n",
+                mean(offQueued), clients, mean(onQueued));
     std::printf("server memory (resident, whole process): board off %.1f MB, with %d clients %.1f MB: +%.1f MB\n",
                 offKb / 1024.0, clients, onKb / 1024.0, (onKb - offKb) / 1024.0);
 
@@ -325,5 +411,5 @@ int main(int argc, char** argv)
     if (args.size() >= 4 && args.at(1) == QLatin1String("--lookups"))
         return lookupsMain(quint16(args.at(2).toUInt()), args.at(3).toInt());
     return benchMain(args.size() > 1 ? args.at(1).toInt() : 100000, args.size() > 2 ? args.at(2).toInt() : 1000,
-                     args.size() > 3 ? args.at(3).toInt() : 4);
+                     args.size() > 3 ? args.at(3).toInt() : 4, args.size() > 4 ? std::max(1, args.at(4).toInt()) : 3);
 }

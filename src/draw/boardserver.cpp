@@ -185,22 +185,52 @@ void BoardServer::publish(SnapshotPtr snapshot)
     const QString text = QString::fromUtf8(m_current->message);
     const QList<Client*> clients = m_clients;
     for (Client* c : clients)
-        send(c->socket.get(), text);
+        send(c, text);
 }
 
-void BoardServer::send(QWebSocket* ws, const QString& message)
+void BoardServer::offer(SnapshotPtr snapshot)
 {
-    for (Client* c : std::as_const(m_clients)) {
-        if (c->socket.get() != ws)
-            continue;
-        // A client that stopped reading would hold its unsent states in memory without end.
-        if (c->guard && c->guard->socket()->bytesToWrite() > m_limits.maxUnsentBytes) {
-            ws->abort();
+    if (!snapshot)
+        return;
+    bool wake = false;
+    {
+        const std::lock_guard lock(m_offerLock);
+        if (m_offered && m_offered->state.version >= snapshot->state.version)
             return;
-        }
-        break;
+        m_offered = std::move(snapshot);
+        wake = !std::exchange(m_drainPosted, true);
     }
-    ws->sendTextMessage(message);
+    if (wake)
+        QMetaObject::invokeMethod(this, &BoardServer::drainOffers, Qt::QueuedConnection);
+}
+
+void BoardServer::drainOffers()
+{
+    // Whatever is offered while a state goes out is taken by the next turn of the loop, without
+    // another wake-up.
+    for (;;) {
+        SnapshotPtr next;
+        {
+            const std::lock_guard lock(m_offerLock);
+            next = std::move(m_offered);
+            m_offered.reset();
+            if (!next) {
+                m_drainPosted = false;
+                return;
+            }
+        }
+        publish(std::move(next));
+    }
+}
+
+void BoardServer::send(Client* c, const QString& message)
+{
+    // A client that stopped reading would hold its unsent states in memory without end.
+    if (c->guard && c->guard->socket()->bytesToWrite() > m_limits.maxUnsentBytes) {
+        c->socket->abort();
+        return;
+    }
+    c->socket->sendTextMessage(message);
 }
 
 void BoardServer::webSocketArrived()
@@ -236,7 +266,7 @@ void BoardServer::webSocketArrived()
         m_clients << c;
         ++m_socketCount;
         if (m_current)
-            send(socket, QString::fromUtf8(m_current->message));
+            send(c, QString::fromUtf8(m_current->message));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class QTimer;
 class QWebSocket;
@@ -45,7 +46,12 @@ public:
     bool start(quint16 port);
     quint16 port() const { return m_port; }
 
+    // On the server's thread: sends `snapshot` to every page unless a newer one went out.
     void publish(SnapshotPtr snapshot);
+    // From any thread, cheap: keeps `snapshot` for the server's thread, which wakes at most
+    // once for a run of them and sends only the newest it finds. A state the pages already
+    // passed is never sent, so a burst of changes costs one send and versions only grow.
+    void offer(SnapshotPtr snapshot);
     void setCards(CardIndexPtr cards) { m_cards = std::move(cards); }
 
     // Readable from any thread.
@@ -62,13 +68,18 @@ private:
     friend class LimitedTcpServer;
     void accepted(QTcpSocket* socket);
     void webSocketArrived();
-    void send(QWebSocket* ws, const QString& message);
+    struct Client;
+    void send(Client* client, const QString& message);
+    void drainOffers();
     bool takeLookup(const QHostAddress& peer);
 
     BoardLimits m_limits;
     quint16 m_port = 0;
     SnapshotPtr m_current;
     CardIndexPtr m_cards;
+    std::mutex m_offerLock;
+    SnapshotPtr m_offered;        // the newest state offered and not yet taken, under the lock
+    bool m_drainPosted = false;   // the server's thread will look at the offer; under the lock
     QHash<QString, ConnectionGuard*> m_guards;   // by peer address and port
     struct Client {
         std::unique_ptr<QWebSocket> socket;

@@ -8,25 +8,70 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <charconv>
 
 using namespace orb::platform;
 
 namespace orb::draw {
 
+namespace {
+
+// A JSON string: quotes, backslashes and control characters escaped, the rest as UTF-8.
+void appendJsonString(QByteArray& out, const QString& text)
+{
+    out += '"';
+    for (const char ch : text.toUtf8()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    out += '"';
+}
+
+void appendNumber(QByteArray& out, qint64 n)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end - digits);
+}
+
+} // namespace
+
+// Written by hand rather than through a JSON document: it is made inside the verification's
+// step for every number called, and this is a few hundred bytes appended to one buffer.
 QByteArray stateMessage(const BoardState& s)
 {
-    QJsonArray called;
-    for (int n : s.called)
-        called.append(n);
-    QJsonObject o{{QStringLiteral("tipo"), QStringLiteral("estado")},
-                  {QStringLiteral("versao"), double(s.version)},
-                  {QStringLiteral("evento"), s.event},
-                  {QStringLiteral("iniciado"), s.started},
-                  {QStringLiteral("pedras"), called},
-                  {QStringLiteral("chances"), s.chances},
-                  {QStringLiteral("modelo"), s.modelo},
-                  {QStringLiteral("ganhador"), s.winnerText}};
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+    QByteArray out;
+    out.reserve(160 + 3 * int(s.called.size()) + 4 * int(s.winnerText.size()));
+    out += "{\"tipo\":\"estado\",\"versao\":";
+    appendNumber(out, s.version);
+    out += ",\"evento\":";
+    appendNumber(out, s.event);
+    out += ",\"iniciado\":";
+    out += s.started ? "true" : "false";
+    out += ",\"pedras\":[";
+    for (qsizetype i = 0; i < s.called.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendNumber(out, s.called[i]);
+    }
+    out += "],\"chances\":";
+    appendNumber(out, s.chances);
+    out += ",\"modelo\":";
+    appendNumber(out, s.modelo);
+    out += ",\"ganhador\":";
+    appendJsonString(out, s.winnerText);
+    out += '}';
+    return out;
 }
 
 CardIndexPtr readCardIndex(Database& db, const QString& tableFile, int modelo)

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <qrencode.h>
 
+#include <QtCore/private/qeventdispatcher_unix_p.h>
+
 using namespace orb::platform;
 
 namespace orb::draw {
@@ -56,10 +58,26 @@ QImage qrCode(const QString& text)
 
 LiveBoard::LiveBoard(BoardLimits limits, QObject* parent)
     : QObject(parent), m_limits(limits),
-      m_feed([this](SnapshotPtr s) { toServer([s](BoardServer* server) { server->publish(s); }); },
+      // Heard inside the verification's step: the snapshot goes to the server as it is, and the
+      // server's thread does the sending.
+      m_feed([this](SnapshotPtr s) {
+                 if (m_server)
+                     m_server->offer(std::move(s));
+             },
              [this](CardIndexPtr c) { toServer([c](BoardServer* server) { server->setCards(c); }); },
-             [] { return services().clock->now().toMSecsSinceEpoch(); })
+             [this] { return versionClock(); })
 {
+}
+
+qint64 LiveBoard::versionClock()
+{
+    // The date is read once: a reading of it looks up the time zone each time, and a version
+    // needs only to start above an earlier run's and then to grow.
+    if (!m_since.isValid()) {
+        m_clockBase = services().clock->now().toMSecsSinceEpoch();
+        m_since.start();
+    }
+    return m_clockBase + m_since.elapsed();
 }
 
 LiveBoard::~LiveBoard()
@@ -136,6 +154,10 @@ bool LiveBoard::start(quint16 port)
     readCards();
     auto* thread = new QThread;
     thread->setObjectName(QStringLiteral("placar"));
+    // Qt's usual event loop looks through every socket each time one socket's wish to write
+    // changes: with a hall's phones connected, one state sent to all of them cost the server a
+    // time that grew with the square of their number. This one keeps them by descriptor.
+    thread->setEventDispatcher(new QEventDispatcherUNIX);
     // The server is made on its thread: the HTTP server keeps parts that moving would leave behind.
     auto* context = new QObject;
     context->moveToThread(thread);

@@ -6,6 +6,7 @@
 #include "draw/boardserver.h"
 #include "draw/boardstate.h"
 #include "draw/verification.h"
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QStringList>
@@ -67,13 +68,16 @@ signals:
 private:
     void toServer(std::function<void(BoardServer*)> f);
     void readCards();
+    qint64 versionClock();
 
     BoardLimits m_limits;
     QThread* m_thread = nullptr;
     QObject* m_context = nullptr;   // lives on the server's thread
     BoardServer* m_server = nullptr;
     quint16 m_port = 0;
-    BoardFeed m_feed;   // after the server's pointer: it publishes while it is made
+    qint64 m_clockBase = 0;
+    QElapsedTimer m_since;
+    BoardFeed m_feed;   // after the server's pointer and the clock: it publishes while it is made
     bool m_cardsRead = false;
 };
 

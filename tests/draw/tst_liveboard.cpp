@@ -222,6 +222,44 @@ private slots:
         QCOMPARE(feed.current()->state.called, called);
     }
 
+    // The message reads back as the state, whatever the heading's characters.
+    void messageReadsBack_data()
+    {
+        QTest::addColumn<QString>("winner");
+        QTest::addColumn<QList<int>>("called");
+        QTest::newRow("empty") << QString() << QList<int>{};
+        QTest::newRow("accents") << QStringLiteral("JÁ EXISTE GANHADOR...") << QList<int>{75};
+        QTest::newRow("quotes and backslash") << QStringLiteral("\"A\" \\ B") << QList<int>{1, 2, 3};
+        QTest::newRow("control characters") << QStringLiteral("linha\nlinha\t\u0001") << QList<int>{9};
+    }
+    void messageReadsBack()
+    {
+        QFETCH(QString, winner);
+        QFETCH(QList<int>, called);
+        BoardState s;
+        s.version = 1765700000123;
+        s.event = 3;
+        s.started = true;
+        s.called = called;
+        s.chances = 2;
+        s.modelo = 24;
+        s.winnerText = winner;
+        QJsonParseError error;
+        const QJsonObject o = QJsonDocument::fromJson(stateMessage(s), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(o.value(QStringLiteral("tipo")).toString(), QStringLiteral("estado"));
+        QCOMPARE(qint64(o.value(QStringLiteral("versao")).toDouble()), s.version);
+        QCOMPARE(o.value(QStringLiteral("evento")).toInt(), 3);
+        QCOMPARE(o.value(QStringLiteral("iniciado")).toBool(), true);
+        QList<int> back;
+        for (const QJsonValue& v : o.value(QStringLiteral("pedras")).toArray())
+            back << v.toInt();
+        QCOMPARE(back, called);
+        QCOMPARE(o.value(QStringLiteral("chances")).toInt(), 2);
+        QCOMPARE(o.value(QStringLiteral("modelo")).toInt(), 24);
+        QCOMPARE(o.value(QStringLiteral("ganhador")).toString(), winner);
+    }
+
     // A version never goes back, also when the clock starts below an earlier run's versions.
     void versionsOnlyGrow()
     {
@@ -465,6 +503,63 @@ private slots:
         QTRY_COMPARE(page.called(), QList<int>{12});
         QCOMPARE(request(board.port(), get("/")).status, 200);
         QTRY_COMPARE(board.server()->connections(), 1);
+    }
+
+    // States offered faster than the server sends them: a page gets the newest in one send,
+    // and a state older than one already sent or offered is never sent.
+    void offersCoalesce()
+    {
+        BoardServer server;
+        QVERIFY(server.start(0));
+        auto snapshot = [](qint64 version, QList<int> called) {
+            BoardState s;
+            s.version = version;
+            s.started = true;
+            s.called = std::move(called);
+            return std::make_shared<const BoardSnapshot>(BoardSnapshot{s, stateMessage(s)});
+        };
+        server.publish(snapshot(10, {}));
+        PageSocket page(server.port());
+        QList<qint64> versions;
+        QObject::connect(&page.ws, &QWebSocket::textMessageReceived, [&](const QString& m) {
+            versions << qint64(QJsonDocument::fromJson(m.toUtf8()).object().value(QStringLiteral("versao")).toDouble());
+        });
+        QTRY_COMPARE(versions, QList<qint64>{10});
+        server.offer(snapshot(11, {5}));
+        server.offer(snapshot(12, {5, 6}));
+        server.offer(snapshot(13, {5, 6, 7}));
+        server.offer(snapshot(12, {5, 6}));
+        QTRY_COMPARE(versions, (QList<qint64>{10, 13}));
+        QCOMPARE(page.called(), (QList<int>{5, 6, 7}));
+        server.offer(snapshot(12, {5, 6}));
+        QTest::qWait(200);
+        QCOMPARE(versions, (QList<qint64>{10, 13}));
+    }
+
+    // Numbers called back to back while the server's thread sends: the page's versions only
+    // grow and it ends with every number.
+    void burstOfCalls()
+    {
+        DrawFixture f;
+        LiveBoard board;
+        auto c = started(f);
+        board.attach(c.get());
+        QVERIFY(board.start(0));
+        PageSocket page(board.port());
+        QList<qint64> versions;
+        QObject::connect(&page.ws, &QWebSocket::textMessageReceived, [&](const QString& m) {
+            versions << qint64(QJsonDocument::fromJson(m.toUtf8()).object().value(QStringLiteral("versao")).toDouble());
+        });
+        QTRY_COMPARE(page.messages, 1);
+        QList<int> called;
+        for (int n = 1; n <= 30; ++n) {
+            QVERIFY(c->callNumber(QString::number(n)).done);
+            called << n;
+        }
+        QTRY_COMPARE(page.version(), board.current()->state.version);
+        QCOMPARE(page.called(), called);
+        for (int i = 1; i < versions.size(); ++i)
+            QVERIFY(versions[i] > versions[i - 1]);
     }
 
     // Stopped, the pages lose the connection; started again on the same port, a page gets the
