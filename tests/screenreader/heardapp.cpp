@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         return app.exec();
     }
     if (scene == QLatin1String("draw")) {
-        window = QStringLiteral("TForm_sorteio");
+        window = QStringLiteral("DrawWindow");
     } else if (scene == QLatin1String("verification") || scene == QLatin1String("display")) {
         window = QStringLiteral("TForm_conferencia");
         const bool display = scene == QLatin1String("display");

@@ -14,7 +14,7 @@ void registerDrawWindows()
 {
     app::registerWindow(QStringLiteral("TForm_conferencia"), [](QWidget* p) { return new TForm_conferencia(p); });
     app::registerWindow(QStringLiteral("TForm_telacheia"), [](QWidget* p) { return new TForm_telacheia(p); });
-    app::registerWindow(QStringLiteral("TForm_sorteio"), [](QWidget* p) { return new TForm_sorteio(p); });
+    app::registerWindow(QStringLiteral("DrawWindow"), [](QWidget* p) { return new DrawWindow(p); });
     app::registerWindow(QStringLiteral("TForm_validar"), [](QWidget* p) { return new TForm_validar(p); });
     app::registerWindow(QStringLiteral("TForm_conf"), [](QWidget* p) { return new TForm_conf(p); });
     app::registerWindow(QStringLiteral("TForm_mostrarquina"), [](QWidget* p) { return new TForm_mostrarquina(p); });

@@ -528,9 +528,9 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("balls drawn") << "TForm_sorteio" << "Label106" << "Pedras sorteadas";
-        QTest::newRow("falling ball") << "TForm_sorteio" << "Lbl_pedra" << "Pedra sorteada";
-        QTest::newRow("lucky card") << "TForm_sorteio" << "Label65" << "Cartela sorteada no giro";
+        QTest::newRow("balls drawn") << "DrawWindow" << "drawnCount" << "Pedras sorteadas";
+        QTest::newRow("falling ball") << "DrawWindow" << "lastBall" << "Pedra sorteada";
+        QTest::newRow("lucky card") << "DrawWindow" << "luckyCard" << "Cartela sorteada no giro";
         QTest::newRow("display's enlarged number") << "TForm_telacheia" << "LBL_NUM_AMPLIA" << "Número ampliado";
         QTest::newRow("tickets of the block") << "RaffleWindow" << "blockTotal" << "Total de bilhetes disponíveis do bloco";
         QTest::newRow("tickets repeated") << "RaffleWindow" << "repeatedTotal" << "Total de bilhetes repetidos";
@@ -658,17 +658,17 @@ private slots:
     void theDrawIsHeardAsItGoes()
     {
         App app;
-        std::unique_ptr<draw::TForm_sorteio> w(static_cast<draw::TForm_sorteio*>(createWindow(QStringLiteral("TForm_sorteio"), &app.form)));
+        std::unique_ptr<draw::DrawWindow> w(static_cast<draw::DrawWindow*>(createWindow(QStringLiteral("DrawWindow"), &app.form)));
         w->show();
-        QCOMPARE(test::spokenName(w->Label106), QStringLiteral("Pedras sorteadas: 00"));
+        QCOMPARE(test::spokenName(w->m_drawnCount), QStringLiteral("Pedras sorteadas: 00"));
         for (int ball = 1; ball <= 2; ++ball) {
-            w->Lbl_liga->setFocus();
-            QTest::keyClick(w->Lbl_liga, Qt::Key_Space);
-            for (int i = 0; i < 6 && w->Timer1->isActive(); ++i)
-                w->Timer1Timer();
-            QCOMPARE(test::spokenName(w->Label106), QStringLiteral("Pedras sorteadas: %1").arg(ball));
-            QVERIFY(!w->Lbl_pedra->text().isEmpty());
-            QCOMPARE(test::spokenName(w->Lbl_pedra), QStringLiteral("Pedra sorteada: ") + w->Lbl_pedra->text());
+            w->m_drawButton->setFocus();
+            QTest::keyClick(w->m_drawButton, Qt::Key_Space);
+            for (int i = 0; i < 6 && w->m_fallTimer->isActive(); ++i)
+                w->stepFall();
+            QCOMPARE(test::spokenName(w->m_drawnCount), QStringLiteral("Pedras sorteadas: %1").arg(ball));
+            QVERIFY(!w->m_lastBall->text().isEmpty());
+            QCOMPARE(test::spokenName(w->m_lastBall), QStringLiteral("Pedra sorteada: ") + w->m_lastBall->text());
         }
     }
 };

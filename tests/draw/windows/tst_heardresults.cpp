@@ -64,28 +64,28 @@ void activateModal(QWidget* w)
     QTRY_COMPARE(QApplication::activeWindow(), w);
 }
 
-std::unique_ptr<TForm_sorteio> openDraw(App& app)
+std::unique_ptr<DrawWindow> openDraw(App& app)
 {
-    std::unique_ptr<TForm_sorteio> w(static_cast<TForm_sorteio*>(createWindow(QStringLiteral("TForm_sorteio"), &app.form)));
+    std::unique_ptr<DrawWindow> w(static_cast<DrawWindow*>(createWindow(QStringLiteral("DrawWindow"), &app.form)));
     activate(w.get());
     return w;
 }
 
 // One ball by the keyboard on the knob; the animation's steps by hand.
-void drawBall(TForm_sorteio* w)
+void drawBall(DrawWindow* w)
 {
-    w->Lbl_liga->setFocus();
-    QTest::keyClick(w->Lbl_liga, Qt::Key_Space);
-    for (int i = 0; i < 6 && w->Timer1->isActive(); ++i)
-        w->Timer1Timer();
+    w->m_drawButton->setFocus();
+    QTest::keyClick(w->m_drawButton, Qt::Key_Space);
+    for (int i = 0; i < 6 && w->m_fallTimer->isActive(); ++i)
+        w->stepFall();
 }
 
-void takeBack(App& app, TForm_sorteio* w, int row)
+void takeBack(App& app, DrawWindow* w, int row)
 {
-    w->B_sorteio->setFocus();
-    w->ListBox1->setCurrentRow(row);
+    w->m_takeBackButton->setFocus();
+    w->m_drawnBalls->setCurrentRow(row);
     app.services.dialogs.answers = {Yes};
-    QTest::keyClick(w->B_sorteio, Qt::Key_Space);
+    QTest::keyClick(w->m_takeBackButton, Qt::Key_Space);
 }
 
 // The verification running on chance 1, all cards competing.
@@ -162,7 +162,7 @@ private slots:
         App app;
         std::optional<test::HeardEvents> events;
         QWidget* focused = nullptr;
-        std::unique_ptr<TForm_sorteio> draw;
+        std::unique_ptr<DrawWindow> draw;
         std::unique_ptr<TForm_conferencia> conf;
 
         const bool inTheDraw = QStringList{"draw", "takeBack", "takeBackOlder", "sameTwice"}.contains(action);
@@ -174,21 +174,21 @@ private slots:
                 drawBall(draw.get());
                 // Taken back with the mouse: the keyboard stays on the knob.
                 app.services.dialogs.answers = {Yes};
-                draw->B_sorteio->click();
-                QCOMPARE(draw->ListBox1->count(), 0);
+                draw->m_takeBackButton->click();
+                QCOMPARE(draw->m_drawnBalls->count(), 0);
             } else {
                 drawBall(draw.get());
                 events.emplace();
             }
             drawBall(draw.get());
-            QCOMPARE(draw->Lbl_pedra->text(), QStringLiteral("05"));
-            focused = draw->Lbl_liga;
+            QCOMPARE(draw->m_lastBall->text(), QStringLiteral("05"));
+            focused = draw->m_drawButton;
             if (action.startsWith(QLatin1String("takeBack"))) {
                 events->clear();
                 // The older ball chosen, the newest still on the knob's display.
                 takeBack(app, draw.get(), action == QLatin1String("takeBackOlder") ? 0 : 1);
-                QCOMPARE(draw->ListBox1->count(), 1);
-                focused = draw->B_sorteio;
+                QCOMPARE(draw->m_drawnBalls->count(), 1);
+                focused = draw->m_takeBackButton;
             }
         } else {
             conf = openVerification(app);
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(events->focusClaimedBesides(focused), QStringList());
         if (draw) {
             app.services.dialogs.answers = {Yes};
-            draw->B_exc_sorteio->click();
+            draw->m_zeroButton->click();
         }
     }
 
@@ -276,21 +276,21 @@ private slots:
         test::HeardEvents events;
         QStringList toldWhileOpen{"(box never opened)"};
         boxes.onBox = [&] {
-            for (int i = 0; i < 6 && w->Timer1->isActive(); ++i)
-                w->Timer1Timer();
-            toldWhileOpen = events.descriptionsOf(w->Lbl_liga);
+            for (int i = 0; i < 6 && w->m_fallTimer->isActive(); ++i)
+                w->stepFall();
+            toldWhileOpen = events.descriptionsOf(w->m_drawButton);
         };
-        w->Lbl_liga->setFocus();
-        QTest::keyClick(w->Lbl_liga, Qt::Key_Space);
+        w->m_drawButton->setFocus();
+        QTest::keyClick(w->m_drawButton, Qt::Key_Space);
         // A second press while the ball falls: "Calma!!!" opens, and the ball lands under it.
-        QTest::keyClick(w->Lbl_liga, Qt::Key_Space);
+        QTest::keyClick(w->m_drawButton, Qt::Key_Space);
         services().dialogs = previous;
         QCOMPARE(boxes.lastText(), QStringLiteral("Calma!!! Aguarde a pedra aparecer."));
-        QCOMPARE(w->Lbl_pedra->text(), QStringLiteral("05"));
+        QCOMPARE(w->m_lastBall->text(), QStringLiteral("05"));
         QCOMPARE(toldWhileOpen, QStringList());
-        QCOMPARE(events.descriptionsOf(w->Lbl_liga), QStringList{"Pedra sorteada: 05. Pedras sorteadas: 1"});
+        QCOMPARE(events.descriptionsOf(w->m_drawButton), QStringList{"Pedra sorteada: 05. Pedras sorteadas: 1"});
         app.services.dialogs.answers = {Yes};
-        w->B_exc_sorteio->click();
+        w->m_zeroButton->click();
     }
 
     // The single-card check: its numbers are reached from the keyboard, arrows inside and Tab
