@@ -316,7 +316,7 @@ void TForm1::refreshLaunchers()
 {
     const std::pair<ImageButton*, const char*> map[] = {
         {img_cadastro, "TForm_cadastro"}, {img_gerar, "TForm_gerar_imp"}, {img_confe, "TForm_conferencia"},
-        {img_validar, "TForm_validar"}, {img_baixa, "TForm_baixa"}, {img_caixa, "TForm_caixa"},
+        {img_validar, "ValidationWindow"}, {img_baixa, "TForm_baixa"}, {img_caixa, "TForm_caixa"},
         {img_vendedores, "TForm_vendedor"}, {img_sorteio, "DrawWindow"}, {img_anota, "TForm_anota"},
         {img_rifa, "RaffleWindow"}};
     for (const auto& [button, name] : map) {
@@ -455,7 +455,7 @@ void TForm1::img_gerarClick()
 }
 
 void TForm1::img_confeClick() { launch(QStringLiteral("TForm_conferencia")); }
-void TForm1::img_validarClick() { launch(QStringLiteral("TForm_validar")); }
+void TForm1::img_validarClick() { launch(QStringLiteral("ValidationWindow")); }
 
 void TForm1::img_baixaClick()
 {

@@ -15,7 +15,7 @@ void registerDrawWindows()
     app::registerWindow(QStringLiteral("TForm_conferencia"), [](QWidget* p) { return new TForm_conferencia(p); });
     app::registerWindow(QStringLiteral("TForm_telacheia"), [](QWidget* p) { return new TForm_telacheia(p); });
     app::registerWindow(QStringLiteral("DrawWindow"), [](QWidget* p) { return new DrawWindow(p); });
-    app::registerWindow(QStringLiteral("TForm_validar"), [](QWidget* p) { return new TForm_validar(p); });
+    app::registerWindow(QStringLiteral("ValidationWindow"), [](QWidget* p) { return new ValidationWindow(p); });
     app::registerWindow(QStringLiteral("TForm_conf"), [](QWidget* p) { return new TForm_conf(p); });
     app::registerWindow(QStringLiteral("TForm_mostrarquina"), [](QWidget* p) { return new TForm_mostrarquina(p); });
     // At start-up and after an event is connected, the event's database opens: a verification

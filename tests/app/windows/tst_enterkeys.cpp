@@ -114,7 +114,7 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("told");
-        QTest::newRow("validation's card field") << "TForm_validar" << "ED_CARTELA" << "5"
+        QTest::newRow("validation's card field") << "ValidationWindow" << "cardField" << "5"
                                                  << "Informe o Tipo de Cartela a Validar";
         QTest::newRow("verification's Pedra") << "TForm_conferencia" << "Txt_pedra" << "7"
                                               << "Favor, click no botão Iniciar para Começar a Conferência.";
