@@ -77,15 +77,15 @@ std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<Q
     if (window == QLatin1String("TForm_splash"))
         return std::make_unique<TForm_splash>();
     if (window == QLatin1String("TForm_resultados") || window == QLatin1String("TForm_CONF_GRAVADA")
-        || window == QLatin1String("TForm_conf (cartela 7)")) {
+        || window == QLatin1String("CardCheckWindow (cartela 7)")) {
         owner.reset(createWindow(QStringLiteral("TForm_conferencia"), &app.form));
         auto* conf = static_cast<draw::TForm_conferencia*>(owner.get());
         if (window == QLatin1String("TForm_resultados"))
             return std::make_unique<draw::TForm_resultados>(conf->verification(), false, conf);
         if (window == QLatin1String("TForm_CONF_GRAVADA"))
             return std::make_unique<draw::TForm_CONF_GRAVADA>(conf->verification(), conf);
-        auto check = std::make_unique<draw::TForm_conf>(conf);
-        check->exibir_conf(QStringLiteral("7"));
+        auto check = std::make_unique<draw::CardCheckWindow>(conf);
+        check->showCard(QStringLiteral("7"));
         return check;
     }
     if (window == QLatin1String("TForm_BaixaTelaApoio")) {
@@ -191,7 +191,7 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::newRow("TForm1") << QString();
-        for (const char* extra : {"TForm_splash", "TForm_resultados", "TForm_CONF_GRAVADA", "TForm_conf (cartela 7)",
+        for (const char* extra : {"TForm_splash", "TForm_resultados", "TForm_CONF_GRAVADA", "CardCheckWindow (cartela 7)",
                                   "TForm_BaixaTelaApoio"})
             QTest::newRow(extra) << QString::fromLatin1(extra);
         for (const QString& name : registeredWindows() + startupWindowNames() + onDemandReadyWindows())
@@ -248,7 +248,7 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         for (const QString& name : registeredWindows())
-            if (name != QLatin1String("TForm_mostrarquina"))
+            if (name != QLatin1String("QuinaListWindow"))
                 QTest::newRow(qPrintable(name)) << name;
         QTest::newRow("TForm_resultados") << QStringLiteral("TForm_resultados");
     }
@@ -535,7 +535,7 @@ private slots:
         QTest::newRow("tickets of the block") << "RaffleWindow" << "blockTotal" << "Total de bilhetes disponíveis do bloco";
         QTest::newRow("tickets repeated") << "RaffleWindow" << "repeatedTotal" << "Total de bilhetes repetidos";
         QTest::newRow("ticket price") << "RaffleWindow" << "ticketPrice" << "Valor";
-        QTest::newRow("card checked") << "TForm_conf" << "LBL_CARTELACONF" << "Cartela Nº";
+        QTest::newRow("card checked") << "CardCheckWindow" << "cardNumber" << "Cartela Nº";
         QTest::newRow("results' balls") << "TForm_resultados" << "LBL_PEDRAS1" << "Pedras Chamadas";
         QTest::newRow("designer's prizes") << "CardLayoutDesigner" << "prizeCount" << "Prêmios";
         QTest::newRow("cash balance") << "TForm_caixa" << "LBL_SALDO_TOTAL" << "Saldo caixa total";

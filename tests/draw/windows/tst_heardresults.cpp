@@ -240,7 +240,7 @@ private slots:
                 events.emplace();
                 bool ran = false;
                 QStringList told, others;
-                onModal<TForm_conf>(ran, [&](TForm_conf* c) {
+                onModal<CardCheckWindow>(ran, [&](CardCheckWindow* c) {
                     activateModal(c);
                     QCOMPARE(QApplication::focusWidget(), c->numbersGrid());
                     // The window opens on the numbers: they say the card as they get the focus.
@@ -305,7 +305,7 @@ private slots:
             typeNumber(v.get(), n);
         QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
         bool ran = false;
-        onModal<TForm_conf>(ran, [&](TForm_conf* c) {
+        onModal<CardCheckWindow>(ran, [&](CardCheckWindow* c) {
             activateModal(c);
             QTableView* grid = c->numbersGrid();
             QVERIFY(grid);
@@ -320,7 +320,7 @@ private slots:
             for (int i = 0; i < 20; ++i) {
                 QAccessibleInterface* cell = g->tableInterface()->cellAt(i % 4, i / 4);
                 spoken << (cell ? cell->text(QAccessible::Name) : QStringLiteral("(none)"));
-                const int n = c->CF_[size_t(i)]->text().toInt();
+                const int n = c->m_numbers20[size_t(i)]->text().toInt();
                 QCOMPARE(n, card[i]);
                 expected << (i == 0 || i == 5 ? two(n) + QStringLiteral(", sorteada") : two(n));
             }
@@ -341,14 +341,14 @@ private slots:
             // focused on the way, the box's own list least of all.
             events.clear();
             QTest::keyClick(grid, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->CMB_TIPO));
-            QTest::keyClick(c->CMB_TIPO, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->m_chanceBox));
+            QTest::keyClick(c->m_chanceBox, Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), grid);
             QTest::keyClick(grid, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->CMB_TIPO));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->m_chanceBox));
             QStringList strangers;
             for (const auto& h : events.all())
-                if (h.type == QAccessible::Focus && h.object != grid && h.object != c->CMB_TIPO)
+                if (h.type == QAccessible::Focus && h.object != grid && h.object != c->m_chanceBox)
                     strangers << QString::fromLatin1(h.object ? h.object->metaObject()->className() : "?") + QLatin1Char(' ') + h.name;
             QCOMPARE(strangers, QStringList());
         });
@@ -456,18 +456,18 @@ private slots:
             typeNumber(v.get(), n);
         QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
         bool ran = false;
-        onModal<TForm_conf>(ran, [&](TForm_conf* c) {
+        onModal<CardCheckWindow>(ran, [&](CardCheckWindow* c) {
             activateModal(c);
-            QCOMPARE(c->CMB_TIPO->currentIndex(), 0);
-            c->CMB_TIPO->setFocus(Qt::TabFocusReason);
+            QCOMPARE(c->m_chanceBox->currentIndex(), 0);
+            c->m_chanceBox->setFocus(Qt::TabFocusReason);
             test::HeardEvents events;
-            QTest::keyClick(c->CMB_TIPO, Qt::Key_Down);
-            QCOMPARE(c->CMB_TIPO->currentIndex(), 1);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->CMB_TIPO));
-            QVERIFY(c->LBL_TL_FALTAM->isVisible());
-            QCOMPARE(events.descriptionsOf(c->CMB_TIPO),
+            QTest::keyClick(c->m_chanceBox, Qt::Key_Down);
+            QCOMPARE(c->m_chanceBox->currentIndex(), 1);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->m_chanceBox));
+            QVERIFY(c->m_missingCount->isVisible());
+            QCOMPARE(events.descriptionsOf(c->m_chanceBox),
                      QStringList{QStringLiteral("Conferir em: CHANCE 2. Cartela Nº: 000001. Pedras que faltam: ")
-                                 + c->LBL_TL_FALTAM->text()});
+                                 + c->m_missingCount->text()});
             QCOMPARE(events.descriptionsOf(c->numbersGrid()), QStringList());
         });
         v->Image20->clicked();
