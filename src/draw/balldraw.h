@@ -26,32 +26,32 @@ class ScoringEngine;
 
 // What the draw window shows.
 struct DrawView {
-    QStringList drawnBalls;             // `ListBox1`: "     07", in drawing order
+    QStringList drawnBalls;             // the list of balls drawn: "     07", in drawing order
     int selected = -1;                  // the selected item of drawnBalls
-    QString drawnCount = QStringLiteral("00");   // `Label106`
-    QString ball;                       // `Lbl_pedra`: the ball drawn last
+    QString drawnCount = QStringLiteral("00");   // how many balls are drawn
+    QString ball;                       // the number on the ball drawn last
     bool ballVisible = false;
-    QString fallingBall;                // `Lbl_pedra0`: the ball on its way down
+    QString fallingBall;                // the number on the ball on its way down
     bool fallingBallVisible = false;
-    bool fall1 = false, fall2 = false, fall3 = false;   // the falling pictures `cai1`..`cai3`
-    bool ballLanded = false;            // `cai_pedra`
-    bool knobTurned = false;            // `image15`
-    bool knobHighlighted = false;       // `Image11`
-    bool enlargedShown = false;         // `Img_amplia`, `Lbl_pedra_MAIOR` and `btn_ok`
-    QString enlargedBall;               // `Lbl_pedra_MAIOR`
-    bool enlargeOn = false;             // `Check_amplia`
-    int fallInterval = 0;               // `Timer1`: 300 while a ball falls
+    bool fall1 = false, fall2 = false, fall3 = false;   // the ball at each of its three places down the tube
+    bool ballLanded = false;            // the ball at the foot of the tube
+    bool knobTurned = false;            // the knob shows turned
+    bool knobHighlighted = false;       // the knob shows lit, the mouse over it
+    bool enlargedShown = false;         // the big ball over the list, with its "OK!"
+    QString enlargedBall;               // the number on the big ball
+    bool enlargeOn = false;             // "Ampliar Nº Sorteado" ticked
+    int fallInterval = 0;               // the fall's step in ms: 300 while a ball falls
     // The link to the verification.
-    bool linked = false;                // `CheckBox1` ticked
-    bool linkEnabled = true;            // `CheckBox1` enabled
+    bool linked = false;                // "Fazer Conferência" ticked
+    bool linkEnabled = true;            // "Fazer Conferência" may be ticked
     int optionsChosenOnLink = 0;        // 1 once the options were chosen right after a link
-    QString controlType = QStringLiteral("---");  // `LBL_TIPO_CONF`
+    QString controlType = QStringLiteral("---");  // the verification's control type, under the link
     bool controlTypeVisible = false;
-    bool verificationButtonVisible = false;       // `btn_confer`
-    bool progressVisible = false;       // `Progresso_pontosSorteio`
-    int linkPanelHeight = 35;           // `Shape2`
-    bool winnerBannerVisible = false;   // `Lbl_Avisa_ganha`
-    QString modelText;                  // `LBL_MODELOBINGO`
+    bool verificationButtonVisible = false;       // "Ver Conferência"
+    bool progressVisible = false;       // the progress of the verification
+    int linkPanelHeight = 35;           // the frame around the link
+    bool winnerBannerVisible = false;   // "Já Há Ganhador..."
+    QString modelText;                  // the card model, after "Modelo:"
 };
 
 struct DrawOutcome {
@@ -60,7 +60,7 @@ struct DrawOutcome {
     bool showVerification = false;      // show the linked verification modally for its options
 };
 
-// The texts of the verification's control types, as `LBL_CONF1`..`LBL_CONF3` read.
+// The texts of the verification's control types, as the verification shows them beside its chances.
 QString controlTypeCaption(int chance);
 
 // The ball draw owns the balls drawn and left, the fall of each ball, the enlarged ball and the
@@ -82,13 +82,13 @@ public:
     // One step of the fall.
     DrawOutcome fallStep();
     void select(int row) { m_view.selected = row; }
-    // Takes the selected ball back after asking (`B_sorteio`).
+    // Takes the selected ball back after asking ("Voltar Pedra").
     DrawOutcome takeBackSelected(const platform::Ask& ask);
-    // Zeroes the draw after asking, the linked verification with it (`B_exc_sorteio`).
+    // Zeroes the draw after asking, the linked verification with it ("Zerar Sorteio").
     DrawOutcome zeroDraw(const platform::Ask& ask);
-    // Each ball shows enlarged once it lands, or no more (`Check_amplia`).
+    // Each ball shows enlarged once it lands, or no more ("Ampliar Nº Sorteado").
     DrawOutcome setEnlarge(bool on);
-    void closeEnlarged() { m_view.enlargedShown = false; }   // `btn_ok`
+    void closeEnlarged() { m_view.enlargedShown = false; }   // "OK!" on the big ball
 
     // ---- the link ----
     // The window has just created the verification it links to.
@@ -118,12 +118,12 @@ private:
 // ---- the lucky-card spin ----
 
 struct SpinView {
-    bool panelVisible = false;          // `Panel17`
-    QString toggleCaption = QStringLiteral("GIRO DA SORTE");   // `BitBtn22`
-    QString cardNumber = QStringLiteral("0");                  // `Label65`: the card the spin shows
-    QString paidText;                   // `Label67`: "Sim" or "Não" for the card picked
-    int spinInterval = 0;               // `Timer3`: 50 while spinning
-    bool fullPanel = false;             // `Panel_ampliar_sort` shows, the window has no border
+    bool panelVisible = false;          // the lucky-card panel
+    QString toggleCaption = QStringLiteral("GIRO DA SORTE");   // the button that shows and hides the panel
+    QString cardNumber = QStringLiteral("0");                  // the card the spin shows
+    QString paidText;                   // "Pago:" "Sim" or "Não" for the card picked
+    int spinInterval = 0;               // the spin's tick in ms: 50 while spinning
+    bool fullPanel = false;             // the panel fills the window, which has no border
 };
 
 // The lucky-card spin owns its panel, the spin's steps and the judging of the card it stops on.
@@ -139,10 +139,10 @@ public:
     int limit() const { return m_limit; }             // the tick that judges the card shown
     int preparedCount() const { return m_prepared; }  // the cards the spin picks among
 
-    DrawOutcome togglePanel();                  // shows or hides the panel (`BitBtn22`)
-    DrawOutcome startSpin(bool paidOnly);       // `BitBtn23`; `paidOnly`: stops on a paid card only
+    DrawOutcome togglePanel();                  // shows or hides the panel ("GIRO DA SORTE")
+    DrawOutcome startSpin(bool paidOnly);       // "S O R T E A R"; `paidOnly`: stops on a paid card only
     DrawOutcome spinTick(bool paidOnly);        // one tick, judging included
-    void enlargePanel() { m_view.fullPanel = true; }   // `Image2`
+    void enlargePanel() { m_view.fullPanel = true; }   // "Ampliar" on the panel
     // The close picture of the full panel: true when the close only folds the panel back.
     bool foldPanel();
 

@@ -17,15 +17,15 @@ namespace orb::draw {
 enum class CheckColour : std::uint8_t { Silver, Blue };   // not called; called (128, 128, 255)
 
 struct CardCheck {
-    QString cardText;                        // `LBL_CARTELACONF`: six digits
+    QString cardText;                        // "CARTELA Nº": six digits
     int n = 0;                               // numbers in the grid (15, 20 or 25)
     std::array<int, 25> numbers{};           // label i+1 shows numbers[i]; 0 when none
     std::array<CheckColour, 25> colours{};
     int missing = 0;
-    QString missingCaption;                  // `Label4`: "FALTAM", "FALTA" or empty
-    QString missingCount;                    // `LBL_TL_FALTAM`
-    bool countVisible = false;               // `Shape3` and `LBL_TL_FALTAM`
-    QString missingText;                     // `Label5`: "PEDRAS PARA BATER", or the winner's text
+    QString missingCaption;                  // "FALTAM", "FALTA" or empty
+    QString missingCount;                    // how many numbers the card still misses
+    bool countVisible = false;               // that count shows
+    QString missingText;                     // "PEDRAS PARA BATER", or the winner's text
     std::optional<platform::Notice> notice;  // no such card, or no such chance
 };
 

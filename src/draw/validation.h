@@ -31,7 +31,7 @@ struct CardRange {
 // "123", "000123" (a barcode) or "10-40"; nothing for any other text.
 std::optional<CardRange> parseCardText(const QString& text);
 
-// The chance types of `CMB_TIPO`: 0 none chosen, 1 "ÚNICA", 2 "DUPLA", 3 "TRIPLA".
+// The chance types of the card type box: 0 none chosen, 1 "ÚNICA", 2 "DUPLA", 3 "TRIPLA".
 QString validTipoCode(int tipo);   // "Unc", "Ch2", "Ch3"
 
 // The widths of the buyer's columns: the edits take no more.
@@ -79,14 +79,14 @@ class Validation {
 public:
     Validation(app::BingoState& bingo, platform::Database& db);
 
-    // The window shows: the active bingo's title, or "Sem Bingo ativo no momento" (`Label58`).
+    // The window shows: the active bingo's title, or "Sem Bingo ativo no momento".
     QString activeTitle();
     bool activeBingo() const { return m_active; }
 
-    // `ED_CARTELAExit`: the check. Passing it makes the cards ready (`LotePronto`).
+    // Leaving the card field: the check. Passing it makes the cards ready (`LotePronto`).
     ValidationOutcome check(const QString& text);
     bool ready() const { return m_ready; }
-    // `Button7Click`: writes the ready cards with the chosen type (and, with the extra fields on,
+    // "Validar": writes the ready cards with the chosen type (and, with the extra fields on,
     // the buyer), all or nothing.
     ValidationOutcome write(int tipo, bool extraFields, const BuyerFields& buyer);
     // F7 with the operator's answer: removes the validation of the validated cards among them.
@@ -95,7 +95,7 @@ public:
 
     // The type box locks after the first card written, validation or removal.
     bool typeLocked() const { return m_typeLocked; }
-    QString lastValidated() const { return m_ultima; }   // `LBL_ULTIMA_VALID`
+    QString lastValidated() const { return m_ultima; }   // "Última Validada:"
 
     // The list and its filters (count and sum in `ValidatedList`).
     ValidatedList list(ListFilter filter = ListFilter::None, const QString& city = {}, const QDate& from = {},

@@ -40,7 +40,7 @@ public:
     virtual void verificationChanged() {}            // anything the windows show
     virtual void progressChanged(int /*value*/, int /*maximum*/) {}
     virtual void numberEditCleared() {}             // `Txt_pedra` (and the display's edit) emptied
-    virtual void winnerBanner(bool /*blinking*/) {} // `Timer2` and the draw window's `Lbl_Avisa_ganha`
+    virtual void winnerBanner(bool /*blinking*/) {} // `Timer2` and the draw window's "Já Há Ganhador..."
     virtual void quinaAlert(const QList<int>& /*cartelas*/) {}
     virtual void winnerNotice() {}                  // the display's winner notice
     virtual void beep() {}
@@ -117,8 +117,8 @@ public:
     void addListener(VerificationListener* l);
     void removeListener(VerificationListener* l);
 
-    // The draw window while it is open: it answers with the control type it shows
-    // (`LBL_TIPO_CONF`).
+    // The draw window while it is open: it answers with the control type it shows under
+    // "Fazer Conferência".
     void setDrawLink(std::function<QString()> controlType) { m_drawTipoConf = std::move(controlType); }
     bool linked() const { return bool(m_drawTipoConf); }
     // While linked, numbers, starts and zeroings come from the draw only: the operator's own

@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         return app.exec();
     }
     if (scene == QLatin1String("draw")) {
-        window = QStringLiteral("TForm_sorteio");
+        window = QStringLiteral("DrawWindow");
     } else if (scene == QLatin1String("verification") || scene == QLatin1String("display")) {
         window = QStringLiteral("TForm_conferencia");
         const bool display = scene == QLatin1String("display");
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
                 QTimer::singleShot(500, w, [w] { emit child<widgets::ImageButton>(w, "Image21")->clicked(); });
         };
     } else if (scene == QLatin1String("validation")) {
-        window = QStringLiteral("TForm_validar");
+        window = QStringLiteral("ValidationWindow");
     } else if (scene == QLatin1String("generate")) {
         window = QStringLiteral("TForm_gerar_imp");
         before = [](QWidget* w) {

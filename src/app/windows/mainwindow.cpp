@@ -316,8 +316,8 @@ void TForm1::refreshLaunchers()
 {
     const std::pair<ImageButton*, const char*> map[] = {
         {img_cadastro, "TForm_cadastro"}, {img_gerar, "TForm_gerar_imp"}, {img_confe, "TForm_conferencia"},
-        {img_validar, "TForm_validar"}, {img_baixa, "SettlementWindow"}, {img_caixa, "CashBookWindow"},
-        {img_vendedores, "SellersWindow"}, {img_sorteio, "TForm_sorteio"}, {img_anota, "TForm_anota"},
+        {img_validar, "ValidationWindow"}, {img_baixa, "SettlementWindow"}, {img_caixa, "CashBookWindow"},
+        {img_vendedores, "SellersWindow"}, {img_sorteio, "DrawWindow"}, {img_anota, "TForm_anota"},
         {img_rifa, "RaffleWindow"}};
     for (const auto& [button, name] : map) {
         const bool available = isWindowRegistered(QString::fromLatin1(name));
@@ -455,7 +455,7 @@ void TForm1::img_gerarClick()
 }
 
 void TForm1::img_confeClick() { launch(QStringLiteral("TForm_conferencia")); }
-void TForm1::img_validarClick() { launch(QStringLiteral("TForm_validar")); }
+void TForm1::img_validarClick() { launch(QStringLiteral("ValidationWindow")); }
 
 void TForm1::img_baixaClick()
 {
@@ -470,7 +470,7 @@ void TForm1::img_sorteioClick()
 {
     img_sorteio->Tag = 1;
     struct Reset { ImageButton* b; ~Reset() { b->Tag = 0; } } reset{img_sorteio};
-    launch(QStringLiteral("TForm_sorteio"));
+    launch(QStringLiteral("DrawWindow"));
 }
 
 void TForm1::img_anotaClick() { launch(QStringLiteral("TForm_anota")); }

@@ -126,61 +126,63 @@ private:
 
 // ---- the check window ----
 
-TForm_conf::TForm_conf(QWidget* parent) : QDialog(parent)
+CardCheckWindow::CardCheckWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm_conf"));
+    setObjectName(QStringLiteral("CardCheckWindow"));
     setWindowTitle(QStringLiteral("Checagem de cartela"));
     setFixedSize(450, 520);
     const char* bold = "color: #102040; font: bold 10pt 'Arial';";
-    makeLabel(this, t("CARTELA Nº"), {59, 6, 100, 22}, bold, "Label1");
-    LBL_CARTELACONF = makeLabel(this, QStringLiteral("000000"), {160, 2, 200, 28}, "color: #a01010; font: bold 16pt 'Arial';",
-                                "LBL_CARTELACONF");
-    widgets::speakValue(LBL_CARTELACONF, t("Cartela Nº"));
+    makeLabel(this, t("CARTELA Nº"), {59, 6, 100, 22}, bold);
+    m_cardNumber = makeLabel(this, QStringLiteral("000000"), {160, 2, 200, 28}, "color: #a01010; font: bold 16pt 'Arial';",
+                             "cardNumber");
+    widgets::speakValue(m_cardNumber, t("Cartela Nº"));
 
-    Panel20 = panel(20, "Panel20", 34, 4, CF_.data(), "CF_");
-    Panel25 = panel(25, "Panel25", 32, 5, CF25_.data(), "CF25_");
-    Panel15 = panel(15, "Panel15", 32, 3, CF15_.data(), "CF15_");
+    m_card20 = panel(20, "card20", 34, 4, m_numbers20.data(), "number20_");
+    m_card25 = panel(25, "card25", 32, 5, m_numbers25.data(), "number25_");
+    m_card15 = panel(15, "card15", 32, 3, m_numbers15.data(), "number15_");
 
-    makeLabel(this, t("CONFERIR EM:"), {59, 316, 100, 22}, bold, "Label2");
-    CMB_TIPO = new QComboBox(this);
-    CMB_TIPO->setObjectName(QStringLiteral("CMB_TIPO"));
-    CMB_TIPO->addItems({t("CHANCE 1/ÚNICA"), QStringLiteral("CHANCE 2"), QStringLiteral("CHANCE 3")});
-    CMB_TIPO->setCurrentIndex(-1);
-    CMB_TIPO->setGeometry(160, 312, 170, 28);
-    widgets::speakCaption(CMB_TIPO, t("Conferir em"));
-    widgets::tellChoiceWithResult(CMB_TIPO);
+    makeLabel(this, t("CONFERIR EM:"), {59, 316, 100, 22}, bold);
+    m_chanceBox = new QComboBox(this);
+    m_chanceBox->setObjectName(QStringLiteral("chanceBox"));
+    m_chanceBox->addItems({t("CHANCE 1/ÚNICA"), QStringLiteral("CHANCE 2"), QStringLiteral("CHANCE 3")});
+    m_chanceBox->setCurrentIndex(-1);
+    m_chanceBox->setGeometry(160, 312, 170, 28);
+    widgets::speakCaption(m_chanceBox, t("Conferir em"));
+    widgets::tellChoiceWithResult(m_chanceBox);
 
-    Shape3 = new QFrame(this);
-    Shape3->setObjectName(QStringLiteral("Shape3"));
-    Shape3->setGeometry(170, 352, 110, 60);
-    Shape3->setStyleSheet(QStringLiteral("QFrame#Shape3 { background: black; }"));
-    Label4 = makeLabel(this, QStringLiteral("FALTAM"), {59, 368, 108, 28}, "color: #a01010; font: bold 14pt 'Arial';", "Label4");
-    LBL_TL_FALTAM = makeLabel(Shape3, QString(), {0, 0, 110, 60}, "color: yellow; font: bold 30pt 'Arial';", "LBL_TL_FALTAM");
-    LBL_TL_FALTAM->setAlignment(Qt::AlignCenter);
-    widgets::speakValue(LBL_TL_FALTAM, QStringLiteral("Pedras que faltam"));
-    Label5 = makeLabel(this, QStringLiteral("PEDRAS PARA BATER"), {286, 356, 160, 52}, "color: #a01010; font: bold 12pt 'Arial';", "Label5");
-    Label5->setWordWrap(true);
+    m_missingFrame = new QFrame(this);
+    m_missingFrame->setObjectName(QStringLiteral("missingFrame"));
+    m_missingFrame->setGeometry(170, 352, 110, 60);
+    m_missingFrame->setStyleSheet(QStringLiteral("QFrame#missingFrame { background: black; }"));
+    m_missingCaption =
+        makeLabel(this, QStringLiteral("FALTAM"), {59, 368, 108, 28}, "color: #a01010; font: bold 14pt 'Arial';", "missingCaption");
+    m_missingCount =
+        makeLabel(m_missingFrame, QString(), {0, 0, 110, 60}, "color: yellow; font: bold 30pt 'Arial';", "missingCount");
+    m_missingCount->setAlignment(Qt::AlignCenter);
+    widgets::speakValue(m_missingCount, QStringLiteral("Pedras que faltam"));
+    m_missingText = makeLabel(this, QStringLiteral("PEDRAS PARA BATER"), {286, 356, 160, 52}, "color: #a01010; font: bold 12pt 'Arial';",
+                              "missingText");
+    m_missingText->setWordWrap(true);
     makeLabel(this, t(" Em azul são números que foram chamados e contém na cartela."), {20, 430, 420, 20},
-              "color: #2030a0; font: 9pt 'Arial';", "Label6");
-    makeLabel(this, QStringLiteral("Tecla F7 - Consulta qualquer cartela"), {20, 454, 420, 20}, bold, "Label7");
-    for (QWidget* w : std::initializer_list<QWidget*>{Shape3, LBL_TL_FALTAM, Label5})
+              "color: #2030a0; font: 9pt 'Arial';");
+    makeLabel(this, QStringLiteral("Tecla F7 - Consulta qualquer cartela"), {20, 454, 420, 20}, bold);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_missingFrame, m_missingCount, m_missingText})
         w->hide();
-    Label4->clear();
+    m_missingCaption->clear();
     // The numbers first, then the chance; Tab goes round the two.
     for (QTableView* g : m_grids)
-        setTabOrder(g, CMB_TIPO);
+        setTabOrder(g, m_chanceBox);
 
-    connect(CMB_TIPO, &QComboBox::activated, this, &TForm_conf::CMB_TIPOCloseUp);
+    connect(m_chanceBox, &QComboBox::activated, this, &CardCheckWindow::chooseChance);
 }
 
-QFrame* TForm_conf::panel(int modelo, const char* name, int top, int perColumn, QLabel** labels, const char* prefix)
+QFrame* CardCheckWindow::panel(int modelo, const char* name, int top, int perColumn, QLabel** labels, const char* prefix)
 {
     auto* p = new QFrame(this);
     p->setObjectName(QString::fromLatin1(name));
     const int height = 48 + perColumn * 44;
     p->setGeometry(59, top, 330, height);
     auto* card = new QLabel(p);
-    card->setObjectName(QStringLiteral("Image_%1").arg(modelo));
     card->setPixmap(blankCard({330, height}, perColumn));
     card->setGeometry(0, 0, 330, height);
     const int n = perColumn * 5;
@@ -195,7 +197,7 @@ QFrame* TForm_conf::panel(int modelo, const char* name, int top, int perColumn, 
     }
     auto* model = new CardNumbersModel(perColumn, p);
     auto* grid = new QTableView(p);
-    grid->setObjectName(QStringLiteral("Grid_%1").arg(modelo));
+    grid->setObjectName(QStringLiteral("numbersGrid%1").arg(modelo));
     grid->setAccessibleName(QStringLiteral("Números da cartela"));
     grid->setModel(model);
     grid->setGeometry(8, 40, 5 * 62, perColumn * 44);
@@ -223,7 +225,7 @@ QFrame* TForm_conf::panel(int modelo, const char* name, int top, int perColumn, 
     return p;
 }
 
-QTableView* TForm_conf::numbersGrid() const
+QTableView* CardCheckWindow::numbersGrid() const
 {
     for (QTableView* g : m_grids)
         if (g->parentWidget()->isVisibleTo(this))
@@ -231,7 +233,7 @@ QTableView* TForm_conf::numbersGrid() const
     return nullptr;
 }
 
-void TForm_conf::showEvent(QShowEvent* e)
+void CardCheckWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     // The card is what the check is for: the focus starts on its numbers, which say the card
@@ -243,45 +245,45 @@ void TForm_conf::showEvent(QShowEvent* e)
     }
 }
 
-void TForm_conf::exibir_conf(const QString& cartela)
+void CardCheckWindow::showCard(const QString& cartela)
 {
     app::BingoState* bingo = app::bingo();
     Verification* conf = runningVerification();
     const int modelo = conf ? conf->engine().modelo() : bingo && bingo->ModeloCartela ? bingo->ModeloCartela : 20;
     const QString table = conf ? conf->tableFile() : bingo ? bingo->TabelaCartelas : QStringLiteral("cartelas.DB");
-    Panel20->setVisible(modelo == 20);
-    Panel25->setVisible(modelo == 25);
-    Panel15->setVisible(modelo == 15);
-    if (CMB_TIPO->currentIndex() < 0)
-        CMB_TIPO->setCurrentIndex(0);
+    m_card20->setVisible(modelo == 20);
+    m_card25->setVisible(modelo == 25);
+    m_card15->setVisible(modelo == 15);
+    if (m_chanceBox->currentIndex() < 0)
+        m_chanceBox->setCurrentIndex(0);
     CardCheck c;
     try {
-        c = checkCard(conf ? conf->database() : *app::dm()->Database1, table, modelo, cartela.toInt(), CMB_TIPO->currentIndex() + 1,
+        c = checkCard(conf ? conf->database() : *app::dm()->Database1, table, modelo, cartela.toInt(), m_chanceBox->currentIndex() + 1,
                       currentBoard());
     } catch (const DbError& e) {
         showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         return;
     }
-    LBL_CARTELACONF->setText(c.cardText);
+    m_cardNumber->setText(c.cardText);
     const int at = modelo == 25 ? 1 : modelo == 15 ? 2 : 0;
     m_models[size_t(at)]->show(c);
-    QLabel* const* labels = modelo == 25 ? CF25_.data() : modelo == 15 ? CF15_.data() : CF_.data();
+    QLabel* const* labels = modelo == 25 ? m_numbers25.data() : modelo == 15 ? m_numbers15.data() : m_numbers20.data();
     for (int i = 0; i < c.n; ++i) {
         const int v = c.numbers[size_t(i)];
         labels[i]->setText(v > 0 ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString());
         paintLabel(labels[i], c.colours[size_t(i)] == CheckColour::Blue ? Blue : Silver);
     }
-    Label4->setText(c.missingCaption);
-    LBL_TL_FALTAM->setText(c.missingCount);
-    Shape3->setVisible(c.countVisible);
-    LBL_TL_FALTAM->setVisible(c.countVisible);
-    Label5->setText(c.missingText);
-    Label5->setVisible(!c.missingText.isEmpty());
+    m_missingCaption->setText(c.missingCaption);
+    m_missingCount->setText(c.missingCount);
+    m_missingFrame->setVisible(c.countVisible);
+    m_missingCount->setVisible(c.countVisible);
+    m_missingText->setText(c.missingText);
+    m_missingText->setVisible(!c.missingText.isEmpty());
     if (c.notice)
         showNotice(*c.notice);
-    QString words = spokenValue(LBL_CARTELACONF);
+    QString words = spokenValue(m_cardNumber);
     if (c.countVisible)
-        words += QStringLiteral(". ") + spokenValue(LBL_TL_FALTAM);
+        words += QStringLiteral(". ") + spokenValue(m_missingCount);
     else if (!c.notice && !c.missingText.isEmpty())
         words += QStringLiteral(". ") + c.missingText;
     // The numbers say which card they are whenever they get the focus, the window opening on
@@ -289,11 +291,11 @@ void TForm_conf::exibir_conf(const QString& cartela)
     for (QTableView* g : m_grids)
         g->setAccessibleDescription(g == m_grids[size_t(at)] ? words : QString());
     if (isVisible() && focusWidget())
-        announce(focusWidget(), focusWidget() == CMB_TIPO ? widgets::spokenChoice(CMB_TIPO) + QStringLiteral(". ") + words
+        announce(focusWidget(), focusWidget() == m_chanceBox ? widgets::spokenChoice(m_chanceBox) + QStringLiteral(". ") + words
                                                           : words);
 }
 
-void TForm_conf::FormKeyDown()
+void CardCheckWindow::askCard()
 {
     bool ok = false;
     QString answer = services().dialogs->input(t("Conferir Número da Cartela"), QStringLiteral("Informe a Cartela:"),
@@ -308,15 +310,15 @@ void TForm_conf::FormKeyDown()
         showNotice(boxNotice(QString(), t("'%1' não é um valor inteiro válido").arg(answer), MsgIcon::Error));
         return;
     }
-    exibir_conf(answer.trimmed());
+    showCard(answer.trimmed());
 }
 
-void TForm_conf::CMB_TIPOCloseUp() { exibir_conf(LBL_CARTELACONF->text()); }
+void CardCheckWindow::chooseChance() { showCard(m_cardNumber->text()); }
 
-void TForm_conf::keyPressEvent(QKeyEvent* e)
+void CardCheckWindow::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F7) {
-        FormKeyDown();
+        askCard();
         return;
     }
     QDialog::keyPressEvent(e);
@@ -324,7 +326,7 @@ void TForm_conf::keyPressEvent(QKeyEvent* e)
 
 void openCardCheck(TForm_conferencia* v)
 {
-    TForm_conf check(v);
+    CardCheckWindow check(v);
     Verification* conf = v->verification();
     const bool first = v->PageControl2->currentIndex() == 0;
     RankingModel* list = first ? v->Qry_Conf_maior : v->Qry_Conf_menor;
@@ -334,8 +336,8 @@ void openCardCheck(TForm_conferencia* v)
         const int cartela = list->cartela(row);
         const ScoringEngine& e = conf->engine();
         const int score = first ? conf->figures().highestScore : conf->figures().lowestScore;
-        check.CMB_TIPO->setCurrentIndex(presetChance(e, e.indexOf(cartela), score));
-        check.exibir_conf(QString::number(cartela));
+        check.m_chanceBox->setCurrentIndex(presetChance(e, e.indexOf(cartela), score));
+        check.showCard(QString::number(cartela));
     } else {
         showNotice(plainNotice(t("Você não escolheu nenhuma cartela da lista. Click em uma delas antes, ou pressione F7 pra "
                                  "consultar qualquer uma...\n\n Obs.: Você pode dar um duplo click em alguma da lista")));
@@ -399,47 +401,45 @@ private:
     std::vector<std::pair<int, Buyer>> m_rows;
 };
 
-TForm_mostrarquina::TForm_mostrarquina(QWidget* parent) : QDialog(parent)
+QuinaListWindow::QuinaListWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm_mostrarquina"));
+    setObjectName(QStringLiteral("QuinaListWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
     setFixedSize(640, 420);
-    QRY_QUINA = new QuinaModel(this);
-    makeLabel(this, QStringLiteral("CARTELAS COM QUINA"), {10, 6, 620, 30}, "color: #a01010; font: bold 16pt 'Arial';", "Label_titulo")
+    m_quinas = new QuinaModel(this);
+    makeLabel(this, QStringLiteral("CARTELAS COM QUINA"), {10, 6, 620, 30}, "color: #a01010; font: bold 16pt 'Arial';")
         ->setAlignment(Qt::AlignCenter);
-    dbgrid_quina = widgets::makeGrid(this, "dbgrid_quina", QStringLiteral("Cartelas com quina"), {10, 42, 620, 220}, QRY_QUINA);
-    dbgrid_quina->verticalHeader()->hide();
-    if (QRY_QUINA->rowCount() > 0)
-        dbgrid_quina->setCurrentIndex(QRY_QUINA->index(0, 0));
-    makeLabel(this, QStringLiteral("Total de Cartelas com QUINA:"), {10, 270, 220, 22}, "color: #102040; font: bold 10pt 'Arial';",
-              "Label120");
-    Label121 = makeLabel(this, QString::number(QRY_QUINA->rowCount()), {230, 268, 80, 26},
-                         "color: #a01010; font: bold 13pt 'Arial';", "Label121");
-    widgets::speakValue(Label121, QStringLiteral("Total de Cartelas com QUINA"));
+    m_quinaGrid = widgets::makeGrid(this, "quinaGrid", QStringLiteral("Cartelas com quina"), {10, 42, 620, 220}, m_quinas);
+    m_quinaGrid->verticalHeader()->hide();
+    if (m_quinas->rowCount() > 0)
+        m_quinaGrid->setCurrentIndex(m_quinas->index(0, 0));
+    makeLabel(this, QStringLiteral("Total de Cartelas com QUINA:"), {10, 270, 220, 22}, "color: #102040; font: bold 10pt 'Arial';");
+    m_quinaCount = makeLabel(this, QString::number(m_quinas->rowCount()), {230, 268, 80, 26},
+                             "color: #a01010; font: bold 13pt 'Arial';", "quinaCount");
+    widgets::speakValue(m_quinaCount, QStringLiteral("Total de Cartelas com QUINA"));
     auto* note = makeLabel(this,
                            t("Efetue o pagamento da cartela, caso a mesma esteja Concorrendo ao Prêmio e depois click em "
                              "Prosseguir...Caso Não Queira mais uso de Quina, nessa Rodada, Desmarque essa Função."),
-                           {10, 300, 620, 40}, "color: #102040; font: 9pt 'Arial';", "Label122");
+                           {10, 300, 620, 40}, "color: #102040; font: 9pt 'Arial';");
     note->setWordWrap(true);
-    makeLabel(this, t("Duplo click na cartela, você Confere a Quina!"), {10, 342, 400, 20}, "color: #2030a0; font: bold 9pt 'Arial';",
-              "Label123");
-    Button4 = makeButton(this, "Button4", QStringLiteral("Prosseguir Sorteio"), {450, 372, 180, 36});
-    Button4->setAccessibleName(Button4->text());
-    connect(Button4, &QPushButton::clicked, this, &TForm_mostrarquina::Button4Click);
-    connect(dbgrid_quina, &QTableView::doubleClicked, this, &TForm_mostrarquina::dbgrid_quinaDblClick);
+    makeLabel(this, t("Duplo click na cartela, você Confere a Quina!"), {10, 342, 400, 20}, "color: #2030a0; font: bold 9pt 'Arial';");
+    m_continueButton = makeButton(this, "continueButton", QStringLiteral("Prosseguir Sorteio"), {450, 372, 180, 36});
+    m_continueButton->setAccessibleName(m_continueButton->text());
+    connect(m_continueButton, &QPushButton::clicked, this, &QuinaListWindow::continueDraw);
+    connect(m_quinaGrid, &QTableView::doubleClicked, this, &QuinaListWindow::checkSelectedCard);
 }
 
-void TForm_mostrarquina::dbgrid_quinaDblClick()
+void QuinaListWindow::checkSelectedCard()
 {
-    const int row = dbgrid_quina->currentIndex().row();
+    const int row = m_quinaGrid->currentIndex().row();
     if (row < 0)
         return;
-    TForm_conf check(this);
-    check.exibir_conf(QString::number(QRY_QUINA->cartela(row)));
+    CardCheckWindow check(this);
+    check.showCard(QString::number(m_quinas->cartela(row)));
     check.exec();
 }
 
-void TForm_mostrarquina::Button4Click()
+void QuinaListWindow::continueDraw()
 {
     if (services().dialogs->ask(t("Deseja realmente Prosseguir o Sorteio?"),
                                 t("Favor, só prossiga caso já tenha decidido se pagará ou não alguma cartela com QUINA"),
@@ -460,13 +460,13 @@ void TForm_mostrarquina::Button4Click()
         showNotices(o.notices);
         return;
     }
-    Tag = 1;
+    m_continued = true;
     close();
 }
 
-void TForm_mostrarquina::done(int r)
+void QuinaListWindow::done(int r)
 {
-    if (Tag == 0) {
+    if (!m_continued) {
         showNotice(plainNotice(t("O painel de aviso de Quina está aguardando sua posição. Antes de chamar outra pedra, você terá "
                                  "que responder ao aviso.")));
         return;

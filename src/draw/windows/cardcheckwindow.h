@@ -18,28 +18,29 @@ class TForm_conferencia;
 class QuinaModel;
 class CardNumbersModel;
 
-class TForm_conf : public QDialog {
+class CardCheckWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_conf(QWidget* parent = nullptr);
+    explicit CardCheckWindow(QWidget* parent = nullptr);
 
-    QLabel* LBL_CARTELACONF;
-    QComboBox* CMB_TIPO;
-    QLabel* Label4;
-    QFrame* Shape3;
-    QLabel* LBL_TL_FALTAM;
-    QLabel* Label5;
-    QFrame* Panel20;
-    QFrame* Panel25;
-    QFrame* Panel15;
-    std::array<QLabel*, 20> CF_{};
-    std::array<QLabel*, 25> CF25_{};
-    std::array<QLabel*, 15> CF15_{};
+    QLabel* m_cardNumber;
+    QComboBox* m_chanceBox;
+    QLabel* m_missingCaption;                   // "FALTAM", "FALTA" or nothing
+    QFrame* m_missingFrame;
+    QLabel* m_missingCount;
+    QLabel* m_missingText;
+    // The card of each model, one shown at a time, and its numbers down the columns.
+    QFrame* m_card20;
+    QFrame* m_card25;
+    QFrame* m_card15;
+    std::array<QLabel*, 20> m_numbers20{};
+    std::array<QLabel*, 25> m_numbers25{};
+    std::array<QLabel*, 15> m_numbers15{};
 
-    // Shows a card for the chance chosen in `CMB_TIPO` (chance 1 when none is chosen).
-    void exibir_conf(const QString& cartela);
-    void FormKeyDown();        // F7
-    void CMB_TIPOCloseUp();
+    // Shows a card for the chance chosen in `m_chanceBox` (chance 1 when none is chosen).
+    void showCard(const QString& cartela);
+    void askCard();             // F7: any card, by its number
+    void chooseChance();
     // The numbers of the card on show, as the keyboard reaches them; nullptr before a card shows.
     QTableView* numbersGrid() const;
 
@@ -57,22 +58,22 @@ private:
 // its chance preset from the row's points.
 void openCardCheck(TForm_conferencia* verification);
 
-class TForm_mostrarquina : public QDialog {
+class QuinaListWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_mostrarquina(QWidget* parent = nullptr);
+    explicit QuinaListWindow(QWidget* parent = nullptr);
 
-    QTableView* dbgrid_quina;
-    QLabel* Label121;
-    QPushButton* Button4;
-    int Tag = 0;
+    QTableView* m_quinaGrid;
+    QLabel* m_quinaCount;
+    QPushButton* m_continueButton;
+    bool m_continued = false;   // "Prosseguir Sorteio" confirmed: only then the list closes
 
-    void dbgrid_quinaDblClick();
-    void Button4Click();
+    void checkSelectedCard();   // a double click on a row
+    void continueDraw();
     void done(int r) override;
 
 private:
-    QuinaModel* QRY_QUINA;
+    QuinaModel* m_quinas;
 };
 
 } // namespace orb::draw

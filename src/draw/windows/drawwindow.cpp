@@ -162,7 +162,8 @@ QPixmap magnifierPixmap(QSize size)
 QLabel* picture(QWidget* parent, const char* name, const QPixmap& pm, const QRect& r)
 {
     auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
     l->setPixmap(pm);
     l->setScaledContents(true);
     l->setGeometry(r);
@@ -225,9 +226,9 @@ std::array<BoardColour, 76> boardOf(const QStringList& drawnBalls)
 
 } // namespace
 
-TForm_sorteio::TForm_sorteio(QWidget* parent) : QDialog(parent)
+DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm_sorteio"));
+    setObjectName(QStringLiteral("DrawWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ SORTEIO ]"));
     // The board of the numbers runs along the bottom, under the design of the draw.
     setFixedSize(820, 694);
@@ -239,12 +240,12 @@ TForm_sorteio::TForm_sorteio(QWidget* parent) : QDialog(parent)
     syncSpin();
 }
 
-TForm_sorteio::~TForm_sorteio()
+DrawWindow::~DrawWindow()
 {
     unlink();
 }
 
-void TForm_sorteio::buildUi()
+void DrawWindow::buildUi()
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -253,268 +254,269 @@ void TForm_sorteio::buildUi()
     setPalette(pal);
     const char* white = "color: white; font: bold 10pt 'Arial';";
 
-    Label_titulo = makeLabel(this, t("SORTEIO ELETRÔNICO DE PEDRAS"), {10, 6, 800, 32},
-                             "color: #ffd24a; font: bold 18pt 'Arial';", "Label_titulo");
-    Label_titulo->setAlignment(Qt::AlignCenter);
+    makeLabel(this, t("SORTEIO ELETRÔNICO DE PEDRAS"), {10, 6, 800, 32}, "color: #ffd24a; font: bold 18pt 'Arial';")
+        ->setAlignment(Qt::AlignCenter);
 
-    Image_globo = picture(this, "Image_globo", globePixmap({320, 520}), {10, 45, 320, 520});
-    cai1 = picture(this, "cai1", ballPixmap(40, QColor(40, 90, 220)), {140, 335, 40, 40});
-    cai2 = picture(this, "cai2", ballPixmap(40, QColor(40, 90, 220)), {140, 380, 40, 40});
-    cai3 = picture(this, "cai3", ballPixmap(40, QColor(40, 90, 220)), {140, 425, 40, 40});
-    Lbl_pedra0 = numberOn(cai3, "Lbl_pedra0", 16);
-    cai_pedra = picture(this, "cai_pedra", ballPixmap(72, QColor(40, 90, 220)), {124, 478, 72, 72});
-    Lbl_pedra = numberOn(cai_pedra, "Lbl_pedra", 28);
-    widgets::speakValue(Lbl_pedra, t("Pedra sorteada"));
-    image15 = picture(this, "image15", knobPixmap(60, false, true), {230, 435, 60, 60});
-    Image11 = picture(this, "Image11", knobPixmap(60, true, false), {230, 435, 60, 60});
-    Lbl_liga = new ImageButton(this);
-    Lbl_liga->setObjectName(QStringLiteral("Lbl_liga"));
-    Lbl_liga->setPixmap(knobPixmap(60, false, false));
-    Lbl_liga->setGeometry(230, 435, 60, 60);
-    Lbl_liga->setMouseTracking(true);
-    Lbl_liga->setToolTip(t("Clique para sortear uma pedra"));
-    Lbl_liga->setAccessibleName(t("Sortear pedra"));
-    Lbl_liga->setFocusPolicy(Qt::StrongFocus);
+    picture(this, nullptr, globePixmap({320, 520}), {10, 45, 320, 520});
+    m_fallingBall1 = picture(this, "fallingBall1", ballPixmap(40, QColor(40, 90, 220)), {140, 335, 40, 40});
+    m_fallingBall2 = picture(this, "fallingBall2", ballPixmap(40, QColor(40, 90, 220)), {140, 380, 40, 40});
+    m_fallingBall3 = picture(this, "fallingBall3", ballPixmap(40, QColor(40, 90, 220)), {140, 425, 40, 40});
+    m_fallingNumber = numberOn(m_fallingBall3, "fallingNumber", 16);
+    m_landedBall = picture(this, "landedBall", ballPixmap(72, QColor(40, 90, 220)), {124, 478, 72, 72});
+    m_lastBall = numberOn(m_landedBall, "lastBall", 28);
+    widgets::speakValue(m_lastBall, t("Pedra sorteada"));
+    m_turnedKnob = picture(this, "turnedKnob", knobPixmap(60, false, true), {230, 435, 60, 60});
+    m_litKnob = picture(this, "litKnob", knobPixmap(60, true, false), {230, 435, 60, 60});
+    m_drawButton = new ImageButton(this);
+    m_drawButton->setObjectName(QStringLiteral("drawButton"));
+    m_drawButton->setPixmap(knobPixmap(60, false, false));
+    m_drawButton->setGeometry(230, 435, 60, 60);
+    m_drawButton->setMouseTracking(true);
+    m_drawButton->setToolTip(t("Clique para sortear uma pedra"));
+    m_drawButton->setAccessibleName(t("Sortear pedra"));
+    m_drawButton->setFocusPolicy(Qt::StrongFocus);
     // The highlighted and turned knobs sit over the plain one and let its clicks through.
-    Image11->raise();
-    image15->raise();
+    m_litKnob->raise();
+    m_turnedKnob->raise();
 
-    ListBox1 = new DrawnBallsList(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setAccessibleName(QStringLiteral("Pedras sorteadas"));
-    ListBox1->setGeometry(345, 45, 150, 530);
-    ListBox1->setStyleSheet(QStringLiteral("QListWidget { background: black; color: yellow; font: bold 34px 'Arial'; }"
-                                           "QListWidget::item { height: 56px; }"
-                                           "QListWidget::item:selected { background: #3050a0; color: yellow; }"));
+    m_drawnBalls = new DrawnBallsList(this);
+    m_drawnBalls->setObjectName(QStringLiteral("drawnBalls"));
+    m_drawnBalls->setAccessibleName(QStringLiteral("Pedras sorteadas"));
+    m_drawnBalls->setGeometry(345, 45, 150, 530);
+    m_drawnBalls->setStyleSheet(QStringLiteral("QListWidget { background: black; color: yellow; font: bold 34px 'Arial'; }"
+                                               "QListWidget::item { height: 56px; }"
+                                               "QListWidget::item:selected { background: #3050a0; color: yellow; }"));
 
-    makeLabel(this, QStringLiteral("PEDRAS SORTEADAS"), {510, 45, 150, 18}, white, "Label_qtd");
-    Label106 = makeLabel(this, QStringLiteral("00"), {510, 63, 130, 64}, "color: #7CFC00; font: bold 44pt 'Arial';", "Label106");
-    widgets::speakValue(Label106, QStringLiteral("Pedras sorteadas"));
-    makeLabel(this, QStringLiteral("Modelo:"), {660, 70, 60, 18}, white, "Label_modelo");
-    LBL_MODELOBINGO = makeLabel(this, QString(), {720, 70, 90, 18}, "color: #ffd24a; font: bold 10pt 'Arial';", "LBL_MODELOBINGO");
+    makeLabel(this, QStringLiteral("PEDRAS SORTEADAS"), {510, 45, 150, 18}, white);
+    m_drawnCount =
+        makeLabel(this, QStringLiteral("00"), {510, 63, 130, 64}, "color: #7CFC00; font: bold 44pt 'Arial';", "drawnCount");
+    widgets::speakValue(m_drawnCount, QStringLiteral("Pedras sorteadas"));
+    makeLabel(this, QStringLiteral("Modelo:"), {660, 70, 60, 18}, white);
+    m_cardModel = makeLabel(this, QString(), {720, 70, 90, 18}, "color: #ffd24a; font: bold 10pt 'Arial';", "cardModel");
 
-    B_sorteio = makeButton(this, "B_sorteio", QStringLiteral("&Voltar Pedra"), {510, 135, 140, 32});
-    B_sorteio->setAccessibleName(QStringLiteral("Voltar Pedra"));
-    B_exc_sorteio = makeButton(this, "B_exc_sorteio", QStringLiteral("Zerar Sorteio"), {660, 135, 140, 32});
-    B_exc_sorteio->setToolTip(t("Zera todas as pedras sorteadas para começar novo sorteio!"));
-    B_exc_sorteio->setAccessibleName(QStringLiteral("Zerar Sorteio"));
+    m_takeBackButton = makeButton(this, "takeBackButton", QStringLiteral("&Voltar Pedra"), {510, 135, 140, 32});
+    m_takeBackButton->setAccessibleName(QStringLiteral("Voltar Pedra"));
+    m_zeroButton = makeButton(this, "zeroButton", QStringLiteral("Zerar Sorteio"), {660, 135, 140, 32});
+    m_zeroButton->setToolTip(t("Zera todas as pedras sorteadas para começar novo sorteio!"));
+    m_zeroButton->setAccessibleName(QStringLiteral("Zerar Sorteio"));
 
-    Shape2 = new QFrame(this);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 2px solid #ffd24a; border-radius: 4px; }"));
-    Shape2->setGeometry(506, 178, 298, 35);
-    CheckBox1 = checkBox(this, "CheckBox1", QString(), {516, 186, 20, 20});
-    CheckBox1->setAccessibleName(t("Fazer Conferência"));
-    Label_confere = makeLabel(this, t("Fazer Conferência"), {538, 186, 130, 20}, white, "Label_confere");
-    btn_confer = makeButton(this, "btn_confer", t("Ver Conferência"), {668, 183, 130, 26});
-    btn_confer->setAccessibleName(t("Ver Conferência"));
-    LBL_TIPO_CONF = makeLabel(this, QStringLiteral("---"), {516, 214, 280, 20}, "color: #ff8080; font: bold 9pt 'Arial';",
-                              "LBL_TIPO_CONF");
-    Progresso_pontosSorteio = new QProgressBar(this);
-    Progresso_pontosSorteio->setObjectName(QStringLiteral("Progresso_pontosSorteio"));
-    Progresso_pontosSorteio->setAccessibleName(t("Progresso da Conferência"));
-    Progresso_pontosSorteio->setGeometry(516, 238, 280, 18);
-    Progresso_pontosSorteio->setValue(0);
-    Lbl_Avisa_ganha = makeLabel(this, t("Já Há Ganhador..."), {506, 276, 298, 26}, "color: #ff4040; font: bold 14pt 'Arial';",
-                                "Lbl_Avisa_ganha");
-    Lbl_Avisa_ganha->setAlignment(Qt::AlignCenter);
-    Check_amplia = checkBox(this, "Check_amplia", t("Ampliar Nº Sorteado"), {510, 306, 290, 22});
-    Check_amplia->setStyleSheet(QString::fromLatin1(white));
+    m_linkFrame = new QFrame(this);
+    m_linkFrame->setObjectName(QStringLiteral("linkFrame"));
+    m_linkFrame->setStyleSheet(QStringLiteral("QFrame#linkFrame { border: 2px solid #ffd24a; border-radius: 4px; }"));
+    m_linkFrame->setGeometry(506, 178, 298, 35);
+    m_linkBox = checkBox(this, "linkBox", QString(), {516, 186, 20, 20});
+    m_linkBox->setAccessibleName(t("Fazer Conferência"));
+    makeLabel(this, t("Fazer Conferência"), {538, 186, 130, 20}, white);
+    m_verificationButton = makeButton(this, "verificationButton", t("Ver Conferência"), {668, 183, 130, 26});
+    m_verificationButton->setAccessibleName(t("Ver Conferência"));
+    m_controlType = makeLabel(this, QStringLiteral("---"), {516, 214, 280, 20}, "color: #ff8080; font: bold 9pt 'Arial';",
+                              "controlType");
+    m_verificationProgress = new QProgressBar(this);
+    m_verificationProgress->setObjectName(QStringLiteral("verificationProgress"));
+    m_verificationProgress->setAccessibleName(t("Progresso da Conferência"));
+    m_verificationProgress->setGeometry(516, 238, 280, 18);
+    m_verificationProgress->setValue(0);
+    m_winnerBanner = makeLabel(this, t("Já Há Ganhador..."), {506, 276, 298, 26}, "color: #ff4040; font: bold 14pt 'Arial';",
+                               "winnerBanner");
+    m_winnerBanner->setAlignment(Qt::AlignCenter);
+    m_enlargeBox = checkBox(this, "enlargeBox", t("Ampliar Nº Sorteado"), {510, 306, 290, 22});
+    m_enlargeBox->setStyleSheet(QString::fromLatin1(white));
 
-    BitBtn22 = makeButton(this, "BitBtn22", QStringLiteral("GIRO DA SORTE"), {510, 334, 290, 32});
-    Panel17 = new QFrame(this);
-    Panel17->setObjectName(QStringLiteral("Panel17"));
-    Panel17->setGeometry(510, 372, 290, 200);
-    Panel17->setStyleSheet(QStringLiteral("QFrame#Panel17 { background: #0a1a38; border: 1px solid #5a7bb0; }"));
-    makeLabel(Panel17, QStringLiteral("Cartela Sorteada:"), {10, 6, 200, 18}, white, "Label64");
-    Label65 = makeLabel(Panel17, QStringLiteral("0"), {10, 24, 270, 54}, "color: yellow; font: bold 36pt 'Arial';", "Label65");
-    widgets::speakValue(Label65, t("Cartela sorteada no giro"));
-    makeLabel(Panel17, QStringLiteral("Pago:"), {10, 82, 50, 22}, white, "Label66");
-    Label67 = makeLabel(Panel17, QString(), {60, 82, 100, 22}, "color: #7CFC00; font: bold 12pt 'Arial';", "Label67");
-    widgets::speakValue(Label67, QStringLiteral("Pago"));
-    BitBtn23 = makeButton(Panel17, "BitBtn23", QStringLiteral("S O R T E A R"), {10, 112, 180, 34});
-    Image2 = new ImageButton(Panel17);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(magnifierPixmap({78, 40}));
-    Image2->setGeometry(200, 108, 78, 40);
-    Image2->setToolTip(QStringLiteral("Ampliar"));
-    Image2->setAccessibleName(QStringLiteral("Ampliar"));
-    Image2->setFocusPolicy(Qt::TabFocus);
-    Check_pagas = checkBox(Panel17, "Check_pagas", QStringLiteral("Só Cartelas Pagas"), {10, 156, 200, 22});
-    Check_pagas->setStyleSheet(QString::fromLatin1(white));
+    m_luckyPanelButton = makeButton(this, "luckyPanelButton", QStringLiteral("GIRO DA SORTE"), {510, 334, 290, 32});
+    m_luckyPanel = new QFrame(this);
+    m_luckyPanel->setObjectName(QStringLiteral("luckyPanel"));
+    m_luckyPanel->setGeometry(510, 372, 290, 200);
+    m_luckyPanel->setStyleSheet(QStringLiteral("QFrame#luckyPanel { background: #0a1a38; border: 1px solid #5a7bb0; }"));
+    makeLabel(m_luckyPanel, QStringLiteral("Cartela Sorteada:"), {10, 6, 200, 18}, white);
+    m_luckyCard =
+        makeLabel(m_luckyPanel, QStringLiteral("0"), {10, 24, 270, 54}, "color: yellow; font: bold 36pt 'Arial';", "luckyCard");
+    widgets::speakValue(m_luckyCard, t("Cartela sorteada no giro"));
+    makeLabel(m_luckyPanel, QStringLiteral("Pago:"), {10, 82, 50, 22}, white);
+    m_luckyCardPaid =
+        makeLabel(m_luckyPanel, QString(), {60, 82, 100, 22}, "color: #7CFC00; font: bold 12pt 'Arial';", "luckyCardPaid");
+    widgets::speakValue(m_luckyCardPaid, QStringLiteral("Pago"));
+    m_spinButton = makeButton(m_luckyPanel, "spinButton", QStringLiteral("S O R T E A R"), {10, 112, 180, 34});
+    m_enlargeLuckyButton = new ImageButton(m_luckyPanel);
+    m_enlargeLuckyButton->setObjectName(QStringLiteral("enlargeLuckyButton"));
+    m_enlargeLuckyButton->setPixmap(magnifierPixmap({78, 40}));
+    m_enlargeLuckyButton->setGeometry(200, 108, 78, 40);
+    m_enlargeLuckyButton->setToolTip(QStringLiteral("Ampliar"));
+    m_enlargeLuckyButton->setAccessibleName(QStringLiteral("Ampliar"));
+    m_enlargeLuckyButton->setFocusPolicy(Qt::TabFocus);
+    m_paidOnlyBox = checkBox(m_luckyPanel, "paidOnlyBox", QStringLiteral("Só Cartelas Pagas"), {10, 156, 200, 22});
+    m_paidOnlyBox->setStyleSheet(QString::fromLatin1(white));
 
-    Img_amplia = picture(this, "Img_amplia", ballPixmap(300, QColor(220, 40, 40)), {357, 67, 300, 300});
-    Lbl_pedra_MAIOR = new QLabel(this);
-    Lbl_pedra_MAIOR->setObjectName(QStringLiteral("Lbl_pedra_MAIOR"));
-    Lbl_pedra_MAIOR->setGeometry(407, 126, 200, 170);
-    Lbl_pedra_MAIOR->setAlignment(Qt::AlignCenter);
-    Lbl_pedra_MAIOR->setStyleSheet(QStringLiteral("color: black; font: bold 133px 'Arial';"));
-    widgets::speakValue(Lbl_pedra_MAIOR, t("Pedra sorteada ampliada"));
-    btn_ok = makeButton(this, "btn_ok", QStringLiteral("OK!"), {475, 295, 64, 28});
-    btn_ok->setAccessibleName(QStringLiteral("OK!"));
+    m_enlargedBallPicture = picture(this, "enlargedBallPicture", ballPixmap(300, QColor(220, 40, 40)), {357, 67, 300, 300});
+    m_enlargedBall = new QLabel(this);
+    m_enlargedBall->setObjectName(QStringLiteral("enlargedBall"));
+    m_enlargedBall->setGeometry(407, 126, 200, 170);
+    m_enlargedBall->setAlignment(Qt::AlignCenter);
+    m_enlargedBall->setStyleSheet(QStringLiteral("color: black; font: bold 133px 'Arial';"));
+    widgets::speakValue(m_enlargedBall, t("Pedra sorteada ampliada"));
+    m_enlargedOkButton = makeButton(this, "enlargedOkButton", QStringLiteral("OK!"), {475, 295, 64, 28});
+    m_enlargedOkButton->setAccessibleName(QStringLiteral("OK!"));
 
-    Panel_ampliar_sort = new QFrame(this);
-    Panel_ampliar_sort->setObjectName(QStringLiteral("Panel_ampliar_sort"));
-    Panel_ampliar_sort->setGeometry(rect());
-    Panel_ampliar_sort->setStyleSheet(QStringLiteral("QFrame#Panel_ampliar_sort { background: black; }"));
+    m_fullLuckyPanel = new QFrame(this);
+    m_fullLuckyPanel->setObjectName(QStringLiteral("fullLuckyPanel"));
+    m_fullLuckyPanel->setGeometry(rect());
+    m_fullLuckyPanel->setStyleSheet(QStringLiteral("QFrame#fullLuckyPanel { background: black; }"));
     const char* big = "color: white; font: bold 26pt 'Arial';";
-    makeLabel(Panel_ampliar_sort, QStringLiteral("ACOMPANHE O"), {0, 30, 820, 44}, big, "Label_acompanhe")->setAlignment(Qt::AlignCenter);
-    makeLabel(Panel_ampliar_sort, QStringLiteral("GIRO DA SORTE"), {0, 76, 820, 50}, "color: #ffd24a; font: bold 32pt 'Arial';",
-              "Label_giro")
+    makeLabel(m_fullLuckyPanel, QStringLiteral("ACOMPANHE O"), {0, 30, 820, 44}, big)->setAlignment(Qt::AlignCenter);
+    makeLabel(m_fullLuckyPanel, QStringLiteral("GIRO DA SORTE"), {0, 76, 820, 50}, "color: #ffd24a; font: bold 32pt 'Arial';")
         ->setAlignment(Qt::AlignCenter);
-    makeLabel(Panel_ampliar_sort, QStringLiteral("Cartela Sorteada"), {0, 150, 820, 36}, "color: white; font: bold 20pt 'Arial';",
-              "Label_sorteada")
+    makeLabel(m_fullLuckyPanel, QStringLiteral("Cartela Sorteada"), {0, 150, 820, 36}, "color: white; font: bold 20pt 'Arial';")
         ->setAlignment(Qt::AlignCenter);
-    LBL_NUM_SORT_AMPLIAR = makeLabel(Panel_ampliar_sort, QStringLiteral("0"), {0, 190, 820, 150},
-                                     "color: yellow; font: bold 120px 'Arial';", "LBL_NUM_SORT_AMPLIAR");
-    widgets::speakValue(LBL_NUM_SORT_AMPLIAR, QStringLiteral("Cartela Sorteada"));
-    LBL_NUM_SORT_AMPLIAR->setAlignment(Qt::AlignCenter);
-    makeLabel(Panel_ampliar_sort, QStringLiteral("Pago:"), {250, 360, 140, 50}, big, "Label_pago");
-    LBL_PAGO_AMPLI = makeLabel(Panel_ampliar_sort, QString(), {400, 360, 200, 50}, "color: #7CFC00; font: bold 26pt 'Arial';",
-                               "LBL_PAGO_AMPLI");
-    BitBtn1 = makeButton(Panel_ampliar_sort, "BitBtn1", QStringLiteral("S O R T E A R"), {310, 440, 200, 44});
-    Image3 = new ImageButton(Panel_ampliar_sort);
-    Image3->setObjectName(QStringLiteral("Image3"));
-    Image3->setPixmap(app::closePixmap());
-    Image3->setGeometry(770, 10, 40, 40);
-    Image3->setToolTip(QStringLiteral("Fechar"));
-    Image3->setAccessibleName(QStringLiteral("Fechar"));
-    Image3->setFocusPolicy(Qt::TabFocus);
-    Panel_ampliar_sort->hide();
+    m_fullLuckyCard = makeLabel(m_fullLuckyPanel, QStringLiteral("0"), {0, 190, 820, 150}, "color: yellow; font: bold 120px 'Arial';",
+                                "fullLuckyCard");
+    widgets::speakValue(m_fullLuckyCard, QStringLiteral("Cartela Sorteada"));
+    m_fullLuckyCard->setAlignment(Qt::AlignCenter);
+    makeLabel(m_fullLuckyPanel, QStringLiteral("Pago:"), {250, 360, 140, 50}, big);
+    m_fullLuckyCardPaid = makeLabel(m_fullLuckyPanel, QString(), {400, 360, 200, 50}, "color: #7CFC00; font: bold 26pt 'Arial';",
+                                    "fullLuckyCardPaid");
+    m_fullSpinButton = makeButton(m_fullLuckyPanel, "fullSpinButton", QStringLiteral("S O R T E A R"), {310, 440, 200, 44});
+    m_closeFullPanelButton = new ImageButton(m_fullLuckyPanel);
+    m_closeFullPanelButton->setObjectName(QStringLiteral("closeFullPanelButton"));
+    m_closeFullPanelButton->setPixmap(app::closePixmap());
+    m_closeFullPanelButton->setGeometry(770, 10, 40, 40);
+    m_closeFullPanelButton->setToolTip(QStringLiteral("Fechar"));
+    m_closeFullPanelButton->setAccessibleName(QStringLiteral("Fechar"));
+    m_closeFullPanelButton->setFocusPolicy(Qt::TabFocus);
+    m_fullLuckyPanel->hide();
 
     // Which numbers came out, asked from the keyboard as in the verification; read-only here.
-    Board = new BoardGrid(this, 25, QStringLiteral("Quadro de pedras"));
-    Board->move(10, 594);
+    m_board = new BoardGrid(this, 25, QStringLiteral("Quadro de pedras"));
+    m_board->move(10, 594);
     {
         QFont number(QStringLiteral("Arial"));
         number.setBold(true);
         number.setPixelSize(14);
-        Board->arrange(30, 32, boardBallPixmap(30, QColor(90, 90, 110), QColor(10, 10, 25), QColor(60, 60, 80)), number);
+        m_board->arrange(30, 32, boardBallPixmap(30, QColor(90, 90, 110), QColor(10, 10, 25), QColor(60, 60, 80)), number);
     }
-    Panel_ampliar_sort->raise();
+    m_fullLuckyPanel->raise();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer3 = new QTimer(this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    m_blink = new QTimer(this);
+    m_fallTimer = new QTimer(this);
+    m_fallTimer->setObjectName(QStringLiteral("fallTimer"));
+    m_spinTimer = new QTimer(this);
+    m_spinTimer->setObjectName(QStringLiteral("spinTimer"));
+    m_blinkTimer = new QTimer(this);
+    m_blinkTimer->setObjectName(QStringLiteral("blinkTimer"));
 
-    for (QPushButton* b : {BitBtn22, BitBtn23, BitBtn1})
+    for (QPushButton* b : {m_luckyPanelButton, m_spinButton, m_fullSpinButton})
         b->setAccessibleName(b->text());
-    setTabOrder(Lbl_liga, B_sorteio);
-    setTabOrder(B_sorteio, B_exc_sorteio);
-    setTabOrder(B_exc_sorteio, CheckBox1);
-    setTabOrder(CheckBox1, btn_confer);
-    setTabOrder(btn_confer, Check_amplia);
-    setTabOrder(Check_amplia, BitBtn22);
-    setTabOrder(BitBtn22, BitBtn23);
-    setTabOrder(BitBtn23, Image2);
-    setTabOrder(Image2, Check_pagas);
-    setTabOrder(Check_pagas, ListBox1);
-    setTabOrder(ListBox1, Board);
+    setTabOrder(m_drawButton, m_takeBackButton);
+    setTabOrder(m_takeBackButton, m_zeroButton);
+    setTabOrder(m_zeroButton, m_linkBox);
+    setTabOrder(m_linkBox, m_verificationButton);
+    setTabOrder(m_verificationButton, m_enlargeBox);
+    setTabOrder(m_enlargeBox, m_luckyPanelButton);
+    setTabOrder(m_luckyPanelButton, m_spinButton);
+    setTabOrder(m_spinButton, m_enlargeLuckyButton);
+    setTabOrder(m_enlargeLuckyButton, m_paidOnlyBox);
+    setTabOrder(m_paidOnlyBox, m_drawnBalls);
+    setTabOrder(m_drawnBalls, m_board);
 
-    connect(Lbl_liga, &ImageButton::clicked, this, &TForm_sorteio::Lbl_ligaClick);
-    connect(Lbl_liga, &ImageButton::mouseMoved, this, &TForm_sorteio::Lbl_ligaMouseMove);
-    connect(Timer1, &QTimer::timeout, this, &TForm_sorteio::Timer1Timer);
-    connect(Timer3, &QTimer::timeout, this, &TForm_sorteio::Timer3Timer);
-    connect(m_blink, &QTimer::timeout, this, [this] { Lbl_Avisa_ganha->setVisible(!Lbl_Avisa_ganha->isVisible()); });
-    connect(B_sorteio, &QPushButton::clicked, this, &TForm_sorteio::B_sorteioClick);
-    connect(B_exc_sorteio, &QPushButton::clicked, this, &TForm_sorteio::B_exc_sorteioClick);
-    connect(CheckBox1, &QCheckBox::clicked, this, &TForm_sorteio::CheckBox1MouseUp);
-    connect(btn_confer, &QPushButton::clicked, this, &TForm_sorteio::btn_conferClick);
-    connect(Check_amplia, &QCheckBox::clicked, this, &TForm_sorteio::Check_ampliaMouseUp);
-    connect(btn_ok, &QPushButton::clicked, this, &TForm_sorteio::btn_okClick);
-    connect(BitBtn22, &QPushButton::clicked, this, &TForm_sorteio::BitBtn22Click);
-    connect(BitBtn23, &QPushButton::clicked, this, &TForm_sorteio::BitBtn23Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm_sorteio::BitBtn23Click);
-    connect(Image2, &ImageButton::clicked, this, &TForm_sorteio::Image2Click);
-    connect(Image3, &ImageButton::clicked, this, &TForm_sorteio::Image3Click);
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) { m_draw->select(row); });
-    for (ImageButton* b : {Lbl_liga, Image2, Image3})
+    connect(m_drawButton, &ImageButton::clicked, this, &DrawWindow::drawBall);
+    connect(m_drawButton, &ImageButton::mouseMoved, this, &DrawWindow::highlightKnob);
+    connect(m_fallTimer, &QTimer::timeout, this, &DrawWindow::stepFall);
+    connect(m_spinTimer, &QTimer::timeout, this, &DrawWindow::stepSpin);
+    connect(m_blinkTimer, &QTimer::timeout, this, [this] { m_winnerBanner->setVisible(!m_winnerBanner->isVisible()); });
+    connect(m_takeBackButton, &QPushButton::clicked, this, &DrawWindow::takeBackBall);
+    connect(m_zeroButton, &QPushButton::clicked, this, &DrawWindow::zeroDraw);
+    connect(m_linkBox, &QCheckBox::clicked, this, &DrawWindow::toggleLink);
+    connect(m_verificationButton, &QPushButton::clicked, this, &DrawWindow::showVerification);
+    connect(m_enlargeBox, &QCheckBox::clicked, this, &DrawWindow::toggleEnlarged);
+    connect(m_enlargedOkButton, &QPushButton::clicked, this, &DrawWindow::closeEnlarged);
+    connect(m_luckyPanelButton, &QPushButton::clicked, this, &DrawWindow::toggleLuckyPanel);
+    connect(m_spinButton, &QPushButton::clicked, this, &DrawWindow::spinLuckyCard);
+    connect(m_fullSpinButton, &QPushButton::clicked, this, &DrawWindow::spinLuckyCard);
+    connect(m_enlargeLuckyButton, &ImageButton::clicked, this, &DrawWindow::enlargeLuckyPanel);
+    connect(m_closeFullPanelButton, &ImageButton::clicked, this, &DrawWindow::closeFullLuckyPanel);
+    connect(m_drawnBalls, &QListWidget::currentRowChanged, this, [this](int row) { m_draw->select(row); });
+    for (ImageButton* b : {m_drawButton, m_enlargeLuckyButton, m_closeFullPanelButton})
         b->installEventFilter(this);
 }
 
-void TForm_sorteio::sync()
+void DrawWindow::sync()
 {
     const DrawView& v = m_draw->view();
     QStringList shown;
-    for (int i = 0; i < ListBox1->count(); ++i)
-        shown << ListBox1->item(i)->text();
+    for (int i = 0; i < m_drawnBalls->count(); ++i)
+        shown << m_drawnBalls->item(i)->text();
     if (shown != v.drawnBalls) {
-        const QSignalBlocker block(ListBox1);
-        ListBox1->clear();
-        ListBox1->addItems(v.drawnBalls);
-        for (int i = 0; i < ListBox1->count(); ++i)
-            ListBox1->item(i)->setSizeHint(QSize(0, 56));
+        const QSignalBlocker block(m_drawnBalls);
+        m_drawnBalls->clear();
+        m_drawnBalls->addItems(v.drawnBalls);
+        for (int i = 0; i < m_drawnBalls->count(); ++i)
+            m_drawnBalls->item(i)->setSizeHint(QSize(0, 56));
     }
-    if (ListBox1->currentRow() != v.selected) {
-        const QSignalBlocker block(ListBox1);
-        ListBox1->setCurrentRow(v.selected);
+    if (m_drawnBalls->currentRow() != v.selected) {
+        const QSignalBlocker block(m_drawnBalls);
+        m_drawnBalls->setCurrentRow(v.selected);
         if (v.selected >= 0)
-            ListBox1->scrollToItem(ListBox1->item(v.selected));
+            m_drawnBalls->scrollToItem(m_drawnBalls->item(v.selected));
     }
-    Board->showBoard(boardOf(v.drawnBalls));
-    Label106->setText(v.drawnCount);
-    Lbl_pedra->setText(v.ball);
-    Lbl_pedra->setVisible(v.ballVisible);
-    Lbl_pedra0->setText(v.fallingBall);
-    Lbl_pedra0->setVisible(v.fallingBallVisible);
-    cai1->setVisible(v.fall1);
-    cai2->setVisible(v.fall2);
-    cai3->setVisible(v.fall3);
-    cai_pedra->setVisible(v.ballLanded);
-    image15->setVisible(v.knobTurned);
-    Image11->setVisible(v.knobHighlighted && !v.knobTurned);
-    Img_amplia->setVisible(v.enlargedShown);
-    Lbl_pedra_MAIOR->setVisible(v.enlargedShown);
-    btn_ok->setVisible(v.enlargedShown);
-    Lbl_pedra_MAIOR->setText(v.enlargedBall);
+    m_board->showBoard(boardOf(v.drawnBalls));
+    m_drawnCount->setText(v.drawnCount);
+    m_lastBall->setText(v.ball);
+    m_lastBall->setVisible(v.ballVisible);
+    m_fallingNumber->setText(v.fallingBall);
+    m_fallingNumber->setVisible(v.fallingBallVisible);
+    m_fallingBall1->setVisible(v.fall1);
+    m_fallingBall2->setVisible(v.fall2);
+    m_fallingBall3->setVisible(v.fall3);
+    m_landedBall->setVisible(v.ballLanded);
+    m_turnedKnob->setVisible(v.knobTurned);
+    m_litKnob->setVisible(v.knobHighlighted && !v.knobTurned);
+    m_enlargedBallPicture->setVisible(v.enlargedShown);
+    m_enlargedBall->setVisible(v.enlargedShown);
+    m_enlargedOkButton->setVisible(v.enlargedShown);
+    m_enlargedBall->setText(v.enlargedBall);
     if (v.enlargedShown) {
-        Img_amplia->raise();
-        Lbl_pedra_MAIOR->raise();
-        btn_ok->raise();
+        m_enlargedBallPicture->raise();
+        m_enlargedBall->raise();
+        m_enlargedOkButton->raise();
     }
-    Check_amplia->setChecked(v.enlargeOn);
-    if (v.fallInterval > 0 && !Timer1->isActive())
-        Timer1->start(v.fallInterval);
+    m_enlargeBox->setChecked(v.enlargeOn);
+    if (v.fallInterval > 0 && !m_fallTimer->isActive())
+        m_fallTimer->start(v.fallInterval);
     else if (v.fallInterval == 0)
-        Timer1->stop();
-    CheckBox1->setChecked(v.linked);
-    CheckBox1->setEnabled(v.linkEnabled);
-    LBL_TIPO_CONF->setText(v.controlType);
-    LBL_TIPO_CONF->setVisible(v.controlTypeVisible);
-    btn_confer->setVisible(v.verificationButtonVisible);
-    Progresso_pontosSorteio->setVisible(v.progressVisible);
-    Shape2->resize(Shape2->width(), v.linkPanelHeight);
-    if (!m_blink->isActive())
-        Lbl_Avisa_ganha->setVisible(v.winnerBannerVisible);
-    LBL_MODELOBINGO->setText(v.modelText);
+        m_fallTimer->stop();
+    m_linkBox->setChecked(v.linked);
+    m_linkBox->setEnabled(v.linkEnabled);
+    m_controlType->setText(v.controlType);
+    m_controlType->setVisible(v.controlTypeVisible);
+    m_verificationButton->setVisible(v.verificationButtonVisible);
+    m_verificationProgress->setVisible(v.progressVisible);
+    m_linkFrame->resize(m_linkFrame->width(), v.linkPanelHeight);
+    if (!m_blinkTimer->isActive())
+        m_winnerBanner->setVisible(v.winnerBannerVisible);
+    m_cardModel->setText(v.modelText);
 }
 
-void TForm_sorteio::syncSpin()
+void DrawWindow::syncSpin()
 {
     const SpinView& s = m_spin->view();
-    Panel17->setVisible(s.panelVisible);
-    BitBtn22->setText(s.toggleCaption);
-    BitBtn22->setAccessibleName(s.toggleCaption);
-    Label65->setText(s.cardNumber);
-    Label67->setText(s.paidText);
-    LBL_NUM_SORT_AMPLIAR->setText(s.cardNumber);
-    LBL_PAGO_AMPLI->setText(s.paidText);
-    if (s.spinInterval > 0 && !Timer3->isActive())
-        Timer3->start(s.spinInterval);
+    m_luckyPanel->setVisible(s.panelVisible);
+    m_luckyPanelButton->setText(s.toggleCaption);
+    m_luckyPanelButton->setAccessibleName(s.toggleCaption);
+    m_luckyCard->setText(s.cardNumber);
+    m_luckyCardPaid->setText(s.paidText);
+    m_fullLuckyCard->setText(s.cardNumber);
+    m_fullLuckyCardPaid->setText(s.paidText);
+    if (s.spinInterval > 0 && !m_spinTimer->isActive())
+        m_spinTimer->start(s.spinInterval);
     else if (s.spinInterval == 0)
-        Timer3->stop();
-    if (s.fullPanel != Panel_ampliar_sort->isVisible())
+        m_spinTimer->stop();
+    if (s.fullPanel != m_fullLuckyPanel->isVisible())
         setFullPanel(s.fullPanel);
 }
 
-void TForm_sorteio::setFullPanel(bool on)
+void DrawWindow::setFullPanel(bool on)
 {
-    Panel_ampliar_sort->setGeometry(rect());
-    Panel_ampliar_sort->setVisible(on);
+    m_fullLuckyPanel->setGeometry(rect());
+    m_fullLuckyPanel->setVisible(on);
     if (on)
-        Panel_ampliar_sort->raise();
+        m_fullLuckyPanel->raise();
     // Without its border the window is all panel; a flag change hides it, so show it again.
     const bool visible = isVisible();
     setWindowFlag(Qt::FramelessWindowHint, on);
@@ -522,14 +524,14 @@ void TForm_sorteio::setFullPanel(bool on)
         show();
 }
 
-void TForm_sorteio::tell(const DrawOutcome& o)
+void DrawWindow::tell(const DrawOutcome& o)
 {
     sync();
     showBoxes(o.notices);
     sync();
 }
 
-void TForm_sorteio::showBoxes(const QList<Notice>& notices)
+void DrawWindow::showBoxes(const QList<Notice>& notices)
 {
     ++m_boxesOpen;
     showNotices(notices);
@@ -537,12 +539,12 @@ void TForm_sorteio::showBoxes(const QList<Notice>& notices)
     sayPending();
 }
 
-void TForm_sorteio::say(QWidget* control, const QString& words)
+void DrawWindow::say(QWidget* control, const QString& words)
 {
     m_pending = {control, words};
 }
 
-void TForm_sorteio::sayPending()
+void DrawWindow::sayPending()
 {
     // A screen reader would speak over the box the operator is reading; the words wait for it
     // to close. The ball lands on a timer, so a box opened meanwhile may still be open.
@@ -555,52 +557,52 @@ void TForm_sorteio::sayPending()
 
 // ---- handlers ----
 
-void TForm_sorteio::Lbl_ligaClick()
+void DrawWindow::drawBall()
 {
     tell(m_draw->turnKnob(askThroughDialogs()));
 }
 
-void TForm_sorteio::Lbl_ligaMouseMove()
+void DrawWindow::highlightKnob()
 {
     m_draw->highlightKnob();
     sync();
 }
 
-void TForm_sorteio::Timer1Timer()
+void DrawWindow::stepFall()
 {
     const DrawOutcome o = m_draw->fallStep();
     if (o.done) {
         // The ball has landed: told on the knob that drew it, as the screen shows it.
         sync();
-        say(Lbl_liga, spokenValue(Lbl_pedra) + QStringLiteral(". ") + spokenValue(Label106));
+        say(m_drawButton, spokenValue(m_lastBall) + QStringLiteral(". ") + spokenValue(m_drawnCount));
     }
     tell(o);
 }
 
-void TForm_sorteio::B_sorteioClick()
+void DrawWindow::takeBackBall()
 {
     const DrawView& v = m_draw->view();
     const QString ball = v.selected >= 0 && v.selected < v.drawnBalls.size() ? v.drawnBalls.at(v.selected).trimmed() : QString();
     const DrawOutcome o = m_draw->takeBackSelected(askThroughDialogs());
     if (o.done) {
         sync();
-        say(B_sorteio, QStringLiteral("Pedra retirada: ") + ball + QStringLiteral(". ") + spokenValue(Label106));
+        say(m_takeBackButton, QStringLiteral("Pedra retirada: ") + ball + QStringLiteral(". ") + spokenValue(m_drawnCount));
     }
     tell(o);
 }
 
-void TForm_sorteio::B_exc_sorteioClick()
+void DrawWindow::zeroDraw()
 {
     tell(m_draw->zeroDraw(askThroughDialogs()));
     if (!m_draw->view().winnerBannerVisible) {
-        m_blink->stop();
-        Lbl_Avisa_ganha->hide();
+        m_blinkTimer->stop();
+        m_winnerBanner->hide();
     }
 }
 
-void TForm_sorteio::CheckBox1MouseUp()
+void DrawWindow::toggleLink()
 {
-    if (CheckBox1->isChecked() && !m_verification) {
+    if (m_linkBox->isChecked() && !m_verification) {
         m_verification = new TForm_conferencia(this);
         Verification* conf = m_verification->verification();
         if (!conf || draw::runningVerification() != conf) {
@@ -617,25 +619,25 @@ void TForm_sorteio::CheckBox1MouseUp()
             m_verification->exec();
             tell(m_draw->afterOptions(false));
         }
-    } else if (!CheckBox1->isChecked()) {
+    } else if (!m_linkBox->isChecked()) {
         unlink();
     }
     sync();
 }
 
-void TForm_sorteio::unlink()
+void DrawWindow::unlink()
 {
     if (!m_verification)
         return;
     m_draw->linkOff();
     if (Verification* conf = m_verification->verification())
         conf->removeListener(this);
-    m_blink->stop();
+    m_blinkTimer->stop();
     delete m_verification;
     m_verification = nullptr;
 }
 
-void TForm_sorteio::btn_conferClick()
+void DrawWindow::showVerification()
 {
     if (!m_verification)
         return;
@@ -643,90 +645,91 @@ void TForm_sorteio::btn_conferClick()
     tell(m_draw->afterOptions(true));
 }
 
-void TForm_sorteio::Check_ampliaMouseUp()
+void DrawWindow::toggleEnlarged()
 {
-    tell(m_draw->setEnlarge(Check_amplia->isChecked()));
+    tell(m_draw->setEnlarge(m_enlargeBox->isChecked()));
 }
 
-void TForm_sorteio::btn_okClick()
+void DrawWindow::closeEnlarged()
 {
     m_draw->closeEnlarged();
     sync();
 }
 
-void TForm_sorteio::BitBtn22Click()
+void DrawWindow::toggleLuckyPanel()
 {
     const DrawOutcome o = m_spin->togglePanel();
     showBoxes(o.notices);
     syncSpin();
 }
 
-void TForm_sorteio::BitBtn23Click()
+void DrawWindow::spinLuckyCard()
 {
-    const DrawOutcome o = m_spin->startSpin(Check_pagas->isChecked());
+    const DrawOutcome o = m_spin->startSpin(m_paidOnlyBox->isChecked());
     syncSpin();
     showBoxes(o.notices);
 }
 
-void TForm_sorteio::Timer3Timer()
+void DrawWindow::stepSpin()
 {
-    const DrawOutcome o = m_spin->spinTick(Check_pagas->isChecked());
+    const DrawOutcome o = m_spin->spinTick(m_paidOnlyBox->isChecked());
     syncSpin();
     showBoxes(o.notices);
 }
 
-void TForm_sorteio::Image2Click()
+void DrawWindow::enlargeLuckyPanel()
 {
     m_spin->enlargePanel();
     syncSpin();
 }
 
-void TForm_sorteio::Image3Click() { close(); }
+// Closing folds the whole-window panel back first (`done`).
+void DrawWindow::closeFullLuckyPanel() { close(); }
 
-void TForm_sorteio::FormShow()
+void DrawWindow::prepareOnShow()
 {
     if (app::bingo())
         app::bingo()->VerificarBaseCartelas();
     m_draw->prepareShow();
     sync();
-    Lbl_liga->setFocus();
+    m_drawButton->setFocus();
 }
 
 // ---- listener ----
 
-void TForm_sorteio::progressChanged(int value, int maximum)
+void DrawWindow::progressChanged(int value, int maximum)
 {
-    Progresso_pontosSorteio->setMaximum(std::max(maximum, 1));
-    Progresso_pontosSorteio->setValue(std::clamp(value, 0, std::max(maximum, 1)));
-    if (Progresso_pontosSorteio->isVisible())
-        Progresso_pontosSorteio->repaint();
+    m_verificationProgress->setMaximum(std::max(maximum, 1));
+    m_verificationProgress->setValue(std::clamp(value, 0, std::max(maximum, 1)));
+    if (m_verificationProgress->isVisible())
+        m_verificationProgress->repaint();
 }
 
-void TForm_sorteio::winnerBanner(bool blinking)
+void DrawWindow::winnerBanner(bool blinking)
 {
     m_draw->winnerShown(blinking);
     if (blinking) {
-        Lbl_Avisa_ganha->show();
-        if (!m_blink->isActive())
-            m_blink->start(300);
+        m_winnerBanner->show();
+        if (!m_blinkTimer->isActive())
+            m_blinkTimer->start(300);
     } else {
-        m_blink->stop();
-        Lbl_Avisa_ganha->hide();
+        m_blinkTimer->stop();
+        m_winnerBanner->hide();
     }
 }
 
 // ---- window ----
 
-void TForm_sorteio::showEvent(QShowEvent* e)
+void DrawWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        prepareOnShow();
     }
 }
 
-bool TForm_sorteio::eventFilter(QObject* o, QEvent* e)
+bool DrawWindow::eventFilter(QObject* o, QEvent* e)
 {
     if (auto* b = qobject_cast<ImageButton*>(o); b && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
@@ -738,7 +741,7 @@ bool TForm_sorteio::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void TForm_sorteio::done(int r)
+void DrawWindow::done(int r)
 {
     if (m_spin->foldPanel()) {
         syncSpin();
@@ -749,8 +752,8 @@ void TForm_sorteio::done(int r)
         showBoxes(notices);
         return;
     }
-    Timer1->stop();
-    Timer3->stop();
+    m_fallTimer->stop();
+    m_spinTimer->stop();
     unlink();
     QDialog::done(r);
 }

@@ -25,76 +25,81 @@ namespace orb::draw {
 class BoardGrid;
 class TForm_conferencia;
 
-class TForm_sorteio : public QDialog, public VerificationListener {
+class DrawWindow : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
-    explicit TForm_sorteio(QWidget* parent = nullptr);
-    ~TForm_sorteio() override;
+    explicit DrawWindow(QWidget* parent = nullptr);
+    ~DrawWindow() override;
 
     BallDraw& draw() { return *m_draw; }
     LuckySpin& spin() { return *m_spin; }
     // The linked verification window, nullptr while unlinked.
     TForm_conferencia* verification() const { return m_verification; }
 
-    QLabel* Label_titulo;
-    QLabel* Image_globo;
-    widgets::ImageButton* Lbl_liga;
-    QLabel* Image11;
-    QLabel* image15;
-    QLabel* cai1;
-    QLabel* cai2;
-    QLabel* cai3;
-    QLabel* cai_pedra;
-    QLabel* Lbl_pedra0;
-    QLabel* Lbl_pedra;
-    QTimer* Timer1;
-    QListWidget* ListBox1;
-    QLabel* Label106;
-    QPushButton* B_sorteio;
-    QPushButton* B_exc_sorteio;
-    QFrame* Shape2;
-    QCheckBox* CheckBox1;
-    QLabel* Label_confere;
-    QPushButton* btn_confer;
-    QLabel* LBL_TIPO_CONF;
-    QProgressBar* Progresso_pontosSorteio;
-    QLabel* Lbl_Avisa_ganha;
-    QCheckBox* Check_amplia;
-    QLabel* Img_amplia;
-    QLabel* Lbl_pedra_MAIOR;
-    QPushButton* btn_ok;
-    QPushButton* BitBtn22;
-    QFrame* Panel17;
-    QLabel* Label65;
-    QLabel* Label67;
-    QPushButton* BitBtn23;
-    widgets::ImageButton* Image2;
-    QCheckBox* Check_pagas;
-    QFrame* Panel_ampliar_sort;
-    QLabel* LBL_NUM_SORT_AMPLIAR;
-    QLabel* LBL_PAGO_AMPLI;
-    QPushButton* BitBtn1;
-    widgets::ImageButton* Image3;
-    QTimer* Timer3;
-    QLabel* LBL_MODELOBINGO;
-    BoardGrid* Board;
+    // ---- the globe: the knob, the ball on its way down and the ball that landed ----
+    widgets::ImageButton* m_drawButton;
+    QLabel* m_litKnob;
+    QLabel* m_turnedKnob;
+    QLabel* m_fallingBall1;
+    QLabel* m_fallingBall2;
+    QLabel* m_fallingBall3;
+    QLabel* m_fallingNumber;
+    QLabel* m_landedBall;
+    QLabel* m_lastBall;
+    QTimer* m_fallTimer;
 
-    // What the window's controls, timers and keys call, each named for its control and event.
-    void Lbl_ligaClick();
-    void Lbl_ligaMouseMove();
-    void Timer1Timer();
-    void B_sorteioClick();
-    void B_exc_sorteioClick();
-    void CheckBox1MouseUp();
-    void btn_conferClick();
-    void Check_ampliaMouseUp();
-    void btn_okClick();
-    void BitBtn22Click();
-    void BitBtn23Click();
-    void Timer3Timer();
-    void Image2Click();
-    void Image3Click();
-    void FormShow();
+    // ---- the balls drawn ----
+    QListWidget* m_drawnBalls;
+    QLabel* m_drawnCount;
+    QLabel* m_cardModel;
+    QPushButton* m_takeBackButton;
+    QPushButton* m_zeroButton;
+    BoardGrid* m_board;
+
+    // ---- the link to the verification ----
+    QFrame* m_linkFrame;
+    QCheckBox* m_linkBox;
+    QPushButton* m_verificationButton;
+    QLabel* m_controlType;
+    QProgressBar* m_verificationProgress;
+    QLabel* m_winnerBanner;
+
+    // ---- the enlarged ball ----
+    QCheckBox* m_enlargeBox;
+    QLabel* m_enlargedBallPicture;
+    QLabel* m_enlargedBall;
+    QPushButton* m_enlargedOkButton;
+
+    // ---- the lucky-card spin, on its panel and on the whole window ----
+    QPushButton* m_luckyPanelButton;
+    QFrame* m_luckyPanel;
+    QLabel* m_luckyCard;
+    QLabel* m_luckyCardPaid;
+    QPushButton* m_spinButton;
+    widgets::ImageButton* m_enlargeLuckyButton;
+    QCheckBox* m_paidOnlyBox;
+    QFrame* m_fullLuckyPanel;
+    QLabel* m_fullLuckyCard;
+    QLabel* m_fullLuckyCardPaid;
+    QPushButton* m_fullSpinButton;
+    widgets::ImageButton* m_closeFullPanelButton;
+    QTimer* m_spinTimer;
+
+    void drawBall();            // the knob
+    void highlightKnob();       // the mouse over the knob
+    void stepFall();            // one step of the ball's fall
+    void takeBackBall();        // the ball selected in the list
+    void zeroDraw();
+    void toggleLink();
+    void showVerification();    // the linked verification, for its options
+    void toggleEnlarged();
+    void closeEnlarged();
+    void toggleLuckyPanel();
+    void spinLuckyCard();       // on the panel or on the whole window
+    void stepSpin();            // one tick of the spin
+    void enlargeLuckyPanel();   // the panel over the whole window
+    void closeFullLuckyPanel(); // folds the whole-window panel back
+    void prepareOnShow();       // the first time the window shows
 
     // VerificationListener
     void progressChanged(int value, int maximum) override;
@@ -123,7 +128,7 @@ private:
     std::unique_ptr<BallDraw> m_draw;
     std::unique_ptr<LuckySpin> m_spin;
     TForm_conferencia* m_verification = nullptr;
-    QTimer* m_blink;
+    QTimer* m_blinkTimer;
     bool m_shown = false;
     int m_boxesOpen = 0;
     struct Words {

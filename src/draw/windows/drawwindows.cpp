@@ -14,10 +14,10 @@ void registerDrawWindows()
 {
     app::registerWindow(QStringLiteral("TForm_conferencia"), [](QWidget* p) { return new TForm_conferencia(p); });
     app::registerWindow(QStringLiteral("TForm_telacheia"), [](QWidget* p) { return new TForm_telacheia(p); });
-    app::registerWindow(QStringLiteral("TForm_sorteio"), [](QWidget* p) { return new TForm_sorteio(p); });
-    app::registerWindow(QStringLiteral("TForm_validar"), [](QWidget* p) { return new TForm_validar(p); });
-    app::registerWindow(QStringLiteral("TForm_conf"), [](QWidget* p) { return new TForm_conf(p); });
-    app::registerWindow(QStringLiteral("TForm_mostrarquina"), [](QWidget* p) { return new TForm_mostrarquina(p); });
+    app::registerWindow(QStringLiteral("DrawWindow"), [](QWidget* p) { return new DrawWindow(p); });
+    app::registerWindow(QStringLiteral("ValidationWindow"), [](QWidget* p) { return new ValidationWindow(p); });
+    app::registerWindow(QStringLiteral("CardCheckWindow"), [](QWidget* p) { return new CardCheckWindow(p); });
+    app::registerWindow(QStringLiteral("QuinaListWindow"), [](QWidget* p) { return new QuinaListWindow(p); });
     // At start-up and after an event is connected, the event's database opens: a verification
     // cut short is brought to its last registered number before anything reads the cards.
     platform::Database::setOpenedHandler([](platform::Database& db) {

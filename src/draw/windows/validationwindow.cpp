@@ -147,20 +147,20 @@ QVariant ValidatedModel::headerData(int section, Qt::Orientation o, int role) co
 
 // ---- the window ----
 
-TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
+ValidationWindow::ValidationWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm_validar"));
+    setObjectName(QStringLiteral("ValidationWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0 [ VALIDAR ]"));
     setFixedSize(660, 560);
     m_val = std::make_unique<Validation>(*app::bingo(), *app::dm()->Database1);
-    Qy_consulta_validada = new ValidatedModel(this);
+    m_validated = new ValidatedModel(this);
     buildUi();
-    Ativa_campos_extra(false);
+    setExtraFields(false);
 }
 
-TForm_validar::~TForm_validar() = default;
+ValidationWindow::~ValidationWindow() = default;
 
-void TForm_validar::buildUi()
+void ValidationWindow::buildUi()
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -169,249 +169,251 @@ void TForm_validar::buildUi()
     const char* label = "color: #102040; font: 9pt 'Arial';";
     const char* bold = "color: #102040; font: bold 9pt 'Arial';";
 
-    makeLabel(this, QStringLiteral("VALIDANDO CARTELAS"), {10, 6, 640, 28}, "color: #1a3a8a; font: bold 16pt 'Arial';", "Label_titulo")
+    makeLabel(this, QStringLiteral("VALIDANDO CARTELAS"), {10, 6, 640, 28}, "color: #1a3a8a; font: bold 16pt 'Arial';")
         ->setAlignment(Qt::AlignCenter);
-    Label58 = makeLabel(this, QString(), {10, 36, 640, 24}, "color: #a01010; font: bold 11pt 'Arial';", "Label58");
-    Label58->setAlignment(Qt::AlignCenter);
+    m_activeBingo = makeLabel(this, QString(), {10, 36, 640, 24}, "color: #a01010; font: bold 11pt 'Arial';", "activeBingo");
+    m_activeBingo->setAlignment(Qt::AlignCenter);
 
-    makeLabel(this, QStringLiteral("Nº da Cartela....:"), {20, 80, 120, 18}, bold, "Label_cartela");
-    makeLabel(this, QStringLiteral("ou código barra"), {20, 96, 120, 16}, label, "Label_barra");
-    ED_CARTELA = edit(this, "ED_CARTELA", {140, 80, 160, 28}, 0, QStringLiteral("Nº da Cartela ou código barra"));
-    ED_CARTELA->setToolTip(t("Informe o Nº da Cartela ou Utilize o sinal '-' para validar um lote de Cartela ( 10-40 )"));
-    ED_CARTELA->setStyleSheet(QStringLiteral("font: bold 13pt 'Arial';"));
-    makeLabel(this, QStringLiteral("Digite e Tecle Enter *"), {306, 86, 150, 18}, label, "Label_enter");
+    makeLabel(this, QStringLiteral("Nº da Cartela....:"), {20, 80, 120, 18}, bold);
+    makeLabel(this, QStringLiteral("ou código barra"), {20, 96, 120, 16}, label);
+    m_cardField = edit(this, "cardField", {140, 80, 160, 28}, 0, QStringLiteral("Nº da Cartela ou código barra"));
+    m_cardField->setToolTip(t("Informe o Nº da Cartela ou Utilize o sinal '-' para validar um lote de Cartela ( 10-40 )"));
+    m_cardField->setStyleSheet(QStringLiteral("font: bold 13pt 'Arial';"));
+    makeLabel(this, QStringLiteral("Digite e Tecle Enter *"), {306, 86, 150, 18}, label);
 
-    makeLabel(this, QStringLiteral("Tipo de Cartela:"), {20, 120, 120, 18}, bold, "Label_tipo");
-    CMB_TIPO = new QComboBox(this);
-    CMB_TIPO->setObjectName(QStringLiteral("CMB_TIPO"));
-    CMB_TIPO->addItems({t("ÚNICA"), QStringLiteral("DUPLA"), QStringLiteral("TRIPLA")});
-    CMB_TIPO->setCurrentIndex(-1);
-    CMB_TIPO->setGeometry(140, 116, 160, 26);
-    widgets::speakCaption(CMB_TIPO, QStringLiteral("Tipo de Cartela"));
-    Panel_apoio_tipo = new QFrame(this);
-    Panel_apoio_tipo->setObjectName(QStringLiteral("Panel_apoio_tipo"));
-    Panel_apoio_tipo->setGeometry(302, 114, 32, 30);
-    Image2 = new ImageButton(Panel_apoio_tipo);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(lockPixmap({30, 28}));
-    Image2->setGeometry(1, 1, 30, 28);
-    Image2->setToolTip(t("Tipo bloqueado"));
-    Image2->setAccessibleName(t("Tipo bloqueado"));
-    Image2->setFocusPolicy(Qt::TabFocus);
-    Panel_apoio_tipo->hide();
+    makeLabel(this, QStringLiteral("Tipo de Cartela:"), {20, 120, 120, 18}, bold);
+    m_typeBox = new QComboBox(this);
+    m_typeBox->setObjectName(QStringLiteral("typeBox"));
+    m_typeBox->addItems({t("ÚNICA"), QStringLiteral("DUPLA"), QStringLiteral("TRIPLA")});
+    m_typeBox->setCurrentIndex(-1);
+    m_typeBox->setGeometry(140, 116, 160, 26);
+    widgets::speakCaption(m_typeBox, QStringLiteral("Tipo de Cartela"));
+    m_typeLock = new QFrame(this);
+    m_typeLock->setObjectName(QStringLiteral("typeLock"));
+    m_typeLock->setGeometry(302, 114, 32, 30);
+    m_typeLockButton = new ImageButton(m_typeLock);
+    m_typeLockButton->setObjectName(QStringLiteral("typeLockButton"));
+    m_typeLockButton->setPixmap(lockPixmap({30, 28}));
+    m_typeLockButton->setGeometry(1, 1, 30, 28);
+    m_typeLockButton->setToolTip(t("Tipo bloqueado"));
+    m_typeLockButton->setAccessibleName(t("Tipo bloqueado"));
+    m_typeLockButton->setFocusPolicy(Qt::TabFocus);
+    m_typeLock->hide();
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Ativar Campos Extras:"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(460, 76, 180, 56);
-    RadioButton1 = new QRadioButton(QStringLiteral("Sim"), GroupBox1);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setGeometry(12, 24, 60, 22);
-    RadioButton1->setAccessibleName(QStringLiteral("Ativar Campos Extras: Sim"));
-    RadioButton2_1 = new QRadioButton(t("Não"), GroupBox1);
-    RadioButton2_1->setObjectName(QStringLiteral("RadioButton2_1"));
-    RadioButton2_1->setGeometry(90, 24, 60, 22);
-    RadioButton2_1->setAccessibleName(t("Ativar Campos Extras: Não"));
-    RadioButton2_1->setChecked(true);
+    m_extraFieldsGroup = new QGroupBox(QStringLiteral("Ativar Campos Extras:"), this);
+    m_extraFieldsGroup->setObjectName(QStringLiteral("extraFieldsGroup"));
+    m_extraFieldsGroup->setGeometry(460, 76, 180, 56);
+    m_extraFieldsOn = new QRadioButton(QStringLiteral("Sim"), m_extraFieldsGroup);
+    m_extraFieldsOn->setObjectName(QStringLiteral("extraFieldsOn"));
+    m_extraFieldsOn->setGeometry(12, 24, 60, 22);
+    m_extraFieldsOn->setAccessibleName(QStringLiteral("Ativar Campos Extras: Sim"));
+    m_extraFieldsOff = new QRadioButton(t("Não"), m_extraFieldsGroup);
+    m_extraFieldsOff->setObjectName(QStringLiteral("extraFieldsOff"));
+    m_extraFieldsOff->setGeometry(90, 24, 60, 22);
+    m_extraFieldsOff->setAccessibleName(t("Ativar Campos Extras: Não"));
+    m_extraFieldsOff->setChecked(true);
 
     struct Row {
         const char* caption;
         const char* labelName;
         int y;
     };
-    const Row rows[] = {{"Data Venda......:", "Label_data", 160}, {"Comprador........:", "Label_comprador", 192},
-                        {"Telefone...........:", "Label_telefone", 224}, {"Endereço..........:", "Label_endereco", 256},
-                        {"Cidade/UF........:", "Label_cidade", 288}};
+    const Row rows[] = {{"Data Venda......:", "saleDateCaption", 160}, {"Comprador........:", "buyerCaption", 192},
+                        {"Telefone...........:", "phoneCaption", 224}, {"Endereço..........:", "addressCaption", 256},
+                        {"Cidade/UF........:", "cityCaption", 288}};
     for (const Row& r : rows)
         makeLabel(this, t(r.caption), {20, r.y + 4, 120, 18}, bold, r.labelName);
-    DateEdit1 = edit(this, "DateEdit1", {140, 160, 110, 26}, 10, QStringLiteral("Data Venda"));
-    DateEdit1->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-    CheckBox2 = new QCheckBox(t("Usar a Data de Hoje Automática"), this);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox2->setGeometry(260, 162, 260, 22);
-    CheckBox2->setAccessibleName(CheckBox2->text());
-    ed_comprador = edit(this, "ed_comprador", {140, 192, 330, 26}, CompradorWidth, QStringLiteral("Comprador"));
-    ed_telefone = edit(this, "ed_telefone", {140, 224, 160, 26}, TelefoneWidth, QStringLiteral("Telefone"));
-    ed_endereco = edit(this, "ed_endereco", {140, 256, 420, 26}, EnderecoWidth, t("Endereço"));
-    ed_cidade = edit(this, "ed_cidade", {140, 288, 280, 26}, CidadeWidth, QStringLiteral("Cidade/UF"));
-    capitals(ed_cidade);
-    makeLabel(this, QStringLiteral("F9 - Obter Cidade/UF"), {428, 286, 200, 16}, label, "Label_f9");
-    makeLabel(this, t(" Padrão. F10 (alterar)"), {428, 302, 200, 16}, label, "Label_f10");
+    m_saleDate = edit(this, "saleDate", {140, 160, 110, 26}, 10, QStringLiteral("Data Venda"));
+    m_saleDate->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    m_todayBox = new QCheckBox(t("Usar a Data de Hoje Automática"), this);
+    m_todayBox->setObjectName(QStringLiteral("todayBox"));
+    m_todayBox->setGeometry(260, 162, 260, 22);
+    m_todayBox->setAccessibleName(m_todayBox->text());
+    m_buyer = edit(this, "buyer", {140, 192, 330, 26}, CompradorWidth, QStringLiteral("Comprador"));
+    m_phone = edit(this, "phone", {140, 224, 160, 26}, TelefoneWidth, QStringLiteral("Telefone"));
+    m_address = edit(this, "address", {140, 256, 420, 26}, EnderecoWidth, t("Endereço"));
+    m_city = edit(this, "city", {140, 288, 280, 26}, CidadeWidth, QStringLiteral("Cidade/UF"));
+    capitals(m_city);
+    makeLabel(this, QStringLiteral("F9 - Obter Cidade/UF"), {428, 286, 200, 16}, label);
+    makeLabel(this, t(" Padrão. F10 (alterar)"), {428, 302, 200, 16}, label);
 
-    Button7 = makeButton(this, "Button7", QStringLiteral("Validar"), {140, 330, 140, 34});
-    Btn_ver = makeButton(this, "Btn_ver", QStringLiteral("Ver validadas"), {290, 330, 140, 34});
-    makeLabel(this, t("Última Validada:"), {20, 380, 110, 20}, bold, "Label_ultima");
-    LBL_ULTIMA_VALID = makeLabel(this, QStringLiteral("00"), {130, 378, 300, 24}, "color: #0a7a0a; font: bold 12pt 'Arial';",
-                                 "LBL_ULTIMA_VALID");
-    widgets::speakValue(LBL_ULTIMA_VALID, QStringLiteral("Última Validada"));
+    m_validateButton = makeButton(this, "validateButton", QStringLiteral("Validar"), {140, 330, 140, 34});
+    m_showListButton = makeButton(this, "showListButton", QStringLiteral("Ver validadas"), {290, 330, 140, 34});
+    makeLabel(this, t("Última Validada:"), {20, 380, 110, 20}, bold);
+    m_lastValidated = makeLabel(this, QStringLiteral("00"), {130, 378, 300, 24}, "color: #0a7a0a; font: bold 12pt 'Arial';",
+                                "lastValidated");
+    widgets::speakValue(m_lastValidated, QStringLiteral("Última Validada"));
     makeLabel(this, t("( * ) Para Validar um lote em seqüência, use '-' entre os números. Ex.: [ 1-30 ]"), {20, 420, 620, 18},
-              label, "Label_lote");
-    makeLabel(this, QStringLiteral("Tecle F7 P/ Retirar a validação"), {20, 440, 620, 18}, bold, "Label_f7");
+              label);
+    makeLabel(this, QStringLiteral("Tecle F7 P/ Retirar a validação"), {20, 440, 620, 18}, bold);
 
     // ---- the list ----
-    Panel8 = new QFrame(this);
-    Panel8->setObjectName(QStringLiteral("Panel8"));
-    Panel8->setGeometry(4, 69, 652, 486);
-    Panel8->setAutoFillBackground(true);
-    Panel8->setFrameShape(QFrame::Box);
-    makeLabel(Panel8, QStringLiteral("LISTA DE CARTELAS VALIDADAS"), {8, 6, 560, 22}, "color: #1a3a8a; font: bold 12pt 'Arial';",
-              "Label_lista");
-    Image4 = closeButton(Panel8, "Image4", {616, 4, 30, 30});
-    DBGrid3 = widgets::makeGrid(Panel8, "DBGrid3", QStringLiteral("Lista de cartelas validadas"), {8, 36, 636, 376},
-                                Qy_consulta_validada);
-    DBGrid3->verticalHeader()->hide();
-    DBGrid3->verticalHeader()->setDefaultSectionSize(20);
+    m_listPanel = new QFrame(this);
+    m_listPanel->setObjectName(QStringLiteral("listPanel"));
+    m_listPanel->setGeometry(4, 69, 652, 486);
+    m_listPanel->setAutoFillBackground(true);
+    m_listPanel->setFrameShape(QFrame::Box);
+    makeLabel(m_listPanel, QStringLiteral("LISTA DE CARTELAS VALIDADAS"), {8, 6, 560, 22},
+              "color: #1a3a8a; font: bold 12pt 'Arial';");
+    m_closeListButton = closeButton(m_listPanel, "closeListButton", {616, 4, 30, 30});
+    m_validatedGrid = widgets::makeGrid(m_listPanel, "validatedGrid", QStringLiteral("Lista de cartelas validadas"),
+                                        {8, 36, 636, 376}, m_validated);
+    m_validatedGrid->verticalHeader()->hide();
+    m_validatedGrid->verticalHeader()->setDefaultSectionSize(20);
     const int widths[] = {62, 140, 100, 86, 60, 62, 70, 40};
     for (int c = 0; c < 8; ++c)
-        DBGrid3->setColumnWidth(c, widths[c]);
-    makeLabel(Panel8, QStringLiteral("Total de Cartelas Vendidas..:"), {8, 420, 200, 20}, bold, "Label_total");
-    Lbl_N_Total = makeLabel(Panel8, QStringLiteral("0"), {210, 420, 80, 20}, "color: #a01010; font: bold 10pt 'Arial';", "Lbl_N_Total");
-    widgets::speakValue(Lbl_N_Total, QStringLiteral("Total de Cartelas Vendidas"));
-    Lbl_TotalVend = makeLabel(Panel8, QStringLiteral("R$ 0,00"), {290, 420, 160, 20}, "color: #a01010; font: bold 10pt 'Arial';",
-                              "Lbl_TotalVend");
-    Button5 = makeButton(Panel8, "Button5", QStringLiteral("&Imprimir"), {8, 448, 120, 30});
-    Button5->setAccessibleName(QStringLiteral("Imprimir"));
-    Button2 = makeButton(Panel8, "Button2", QStringLiteral("Filtrar por..."), {136, 448, 120, 30});
-    Panel8->hide();
+        m_validatedGrid->setColumnWidth(c, widths[c]);
+    makeLabel(m_listPanel, QStringLiteral("Total de Cartelas Vendidas..:"), {8, 420, 200, 20}, bold);
+    m_soldCount =
+        makeLabel(m_listPanel, QStringLiteral("0"), {210, 420, 80, 20}, "color: #a01010; font: bold 10pt 'Arial';", "soldCount");
+    widgets::speakValue(m_soldCount, QStringLiteral("Total de Cartelas Vendidas"));
+    m_soldTotal = makeLabel(m_listPanel, QStringLiteral("R$ 0,00"), {290, 420, 160, 20}, "color: #a01010; font: bold 10pt 'Arial';",
+                            "soldTotal");
+    m_printButton = makeButton(m_listPanel, "printButton", QStringLiteral("&Imprimir"), {8, 448, 120, 30});
+    m_printButton->setAccessibleName(QStringLiteral("Imprimir"));
+    m_filterButton = makeButton(m_listPanel, "filterButton", QStringLiteral("Filtrar por..."), {136, 448, 120, 30});
+    m_listPanel->hide();
 
     // ---- the filter ----
-    Panel_FiltroValidar = new QFrame(this);
-    Panel_FiltroValidar->setObjectName(QStringLiteral("Panel_FiltroValidar"));
-    Panel_FiltroValidar->setGeometry(252, 243, 300, 150);
-    Panel_FiltroValidar->setAutoFillBackground(true);
-    Panel_FiltroValidar->setFrameShape(QFrame::Box);
-    makeLabel(Panel_FiltroValidar, QStringLiteral("Filtrar Por:"), {8, 6, 100, 20}, bold, "Label_filtrar");
-    Image3 = closeButton(Panel_FiltroValidar, "Image3", {266, 4, 28, 28});
-    cmb_PesqValidada = new QComboBox(Panel_FiltroValidar);
-    cmb_PesqValidada->setObjectName(QStringLiteral("cmb_PesqValidada"));
-    cmb_PesqValidada->addItems({QStringLiteral("Cidade"), t("Data Validação")});
-    cmb_PesqValidada->setCurrentIndex(-1);
-    cmb_PesqValidada->setGeometry(8, 32, 180, 26);
-    widgets::speakCaption(cmb_PesqValidada, QStringLiteral("Filtrar Por"));
-    makeLabel(Panel_FiltroValidar, QStringLiteral("DE"), {8, 68, 30, 20}, bold, "Label_de");
-    date_valid1 = new QDateEdit(Panel_FiltroValidar);
-    date_valid1->setObjectName(QStringLiteral("date_valid1"));
-    date_valid1->setGeometry(36, 66, 110, 26);
-    date_valid1->setCalendarPopup(true);
-    date_valid1->setDate(services().clock ? services().clock->today() : QDate::currentDate());
-    date_valid1->setAccessibleName(QStringLiteral("Data de"));
-    makeLabel(Panel_FiltroValidar, QStringLiteral("ATE"), {152, 68, 30, 20}, bold, "Label_ate");
-    date_valid2 = new QDateEdit(Panel_FiltroValidar);
-    date_valid2->setObjectName(QStringLiteral("date_valid2"));
-    date_valid2->setGeometry(184, 66, 110, 26);
-    date_valid2->setCalendarPopup(true);
-    date_valid2->setDate(date_valid1->date());
-    date_valid2->setAccessibleName(t("Data até"));
-    Ed_CidVal = edit(Panel_FiltroValidar, "Ed_CidVal", {8, 66, 286, 26}, CidadeWidth, QStringLiteral("Cidade"));
-    capitals(Ed_CidVal);
-    Ed_CidVal->hide();
-    BitBtn1 = makeButton(Panel_FiltroValidar, "BitBtn1", QStringLiteral("Filtrar"), {8, 108, 120, 30});
-    Panel_FiltroValidar->hide();
+    m_filterPanel = new QFrame(this);
+    m_filterPanel->setObjectName(QStringLiteral("filterPanel"));
+    m_filterPanel->setGeometry(252, 243, 300, 150);
+    m_filterPanel->setAutoFillBackground(true);
+    m_filterPanel->setFrameShape(QFrame::Box);
+    makeLabel(m_filterPanel, QStringLiteral("Filtrar Por:"), {8, 6, 100, 20}, bold);
+    m_closeFilterButton = closeButton(m_filterPanel, "closeFilterButton", {266, 4, 28, 28});
+    m_filterByBox = new QComboBox(m_filterPanel);
+    m_filterByBox->setObjectName(QStringLiteral("filterByBox"));
+    m_filterByBox->addItems({QStringLiteral("Cidade"), t("Data Validação")});
+    m_filterByBox->setCurrentIndex(-1);
+    m_filterByBox->setGeometry(8, 32, 180, 26);
+    widgets::speakCaption(m_filterByBox, QStringLiteral("Filtrar Por"));
+    makeLabel(m_filterPanel, QStringLiteral("DE"), {8, 68, 30, 20}, bold);
+    m_filterFrom = new QDateEdit(m_filterPanel);
+    m_filterFrom->setObjectName(QStringLiteral("filterFrom"));
+    m_filterFrom->setGeometry(36, 66, 110, 26);
+    m_filterFrom->setCalendarPopup(true);
+    m_filterFrom->setDate(services().clock ? services().clock->today() : QDate::currentDate());
+    m_filterFrom->setAccessibleName(QStringLiteral("Data de"));
+    makeLabel(m_filterPanel, QStringLiteral("ATE"), {152, 68, 30, 20}, bold);
+    m_filterTo = new QDateEdit(m_filterPanel);
+    m_filterTo->setObjectName(QStringLiteral("filterTo"));
+    m_filterTo->setGeometry(184, 66, 110, 26);
+    m_filterTo->setCalendarPopup(true);
+    m_filterTo->setDate(m_filterFrom->date());
+    m_filterTo->setAccessibleName(t("Data até"));
+    m_filterCity = edit(m_filterPanel, "filterCity", {8, 66, 286, 26}, CidadeWidth, QStringLiteral("Cidade"));
+    capitals(m_filterCity);
+    m_filterCity->hide();
+    m_applyFilterButton = makeButton(m_filterPanel, "applyFilterButton", QStringLiteral("Filtrar"), {8, 108, 120, 30});
+    m_filterPanel->hide();
 
     // ---- the default city ----
-    Panel_CidPadrao = new QFrame(this);
-    Panel_CidPadrao->setObjectName(QStringLiteral("Panel_CidPadrao"));
-    Panel_CidPadrao->setGeometry(140, 226, 340, 130);
-    Panel_CidPadrao->setAutoFillBackground(true);
-    Panel_CidPadrao->setFrameShape(QFrame::Box);
-    makeLabel(Panel_CidPadrao, t("CIDADE PADRÃO"), {8, 6, 200, 20}, bold, "Label_cidpadrao");
-    makeLabel(Panel_CidPadrao, t("Informer a Cidade ( em letras Maíusculas )"), {8, 28, 320, 18}, label, "Label_informe");
-    Img_x_baixo = closeButton(Panel_CidPadrao, "Img_x_baixo", {306, 4, 28, 28});
-    ed_cidpadrao = edit(Panel_CidPadrao, "ed_cidpadrao", {8, 52, 324, 26}, CidadeWidth, t("Cidade padrão"));
-    capitals(ed_cidpadrao);
-    Button3 = makeButton(Panel_CidPadrao, "Button3", QStringLiteral("Confirmar"), {8, 90, 120, 30});
-    Panel_CidPadrao->hide();
+    m_defaultCityPanel = new QFrame(this);
+    m_defaultCityPanel->setObjectName(QStringLiteral("defaultCityPanel"));
+    m_defaultCityPanel->setGeometry(140, 226, 340, 130);
+    m_defaultCityPanel->setAutoFillBackground(true);
+    m_defaultCityPanel->setFrameShape(QFrame::Box);
+    makeLabel(m_defaultCityPanel, t("CIDADE PADRÃO"), {8, 6, 200, 20}, bold);
+    makeLabel(m_defaultCityPanel, t("Informer a Cidade ( em letras Maíusculas )"), {8, 28, 320, 18}, label);
+    m_closeDefaultCityButton = closeButton(m_defaultCityPanel, "closeDefaultCityButton", {306, 4, 28, 28});
+    m_defaultCity = edit(m_defaultCityPanel, "defaultCity", {8, 52, 324, 26}, CidadeWidth, t("Cidade padrão"));
+    capitals(m_defaultCity);
+    m_saveDefaultCityButton =
+        makeButton(m_defaultCityPanel, "saveDefaultCityButton", QStringLiteral("Confirmar"), {8, 90, 120, 30});
+    m_defaultCityPanel->hide();
 
-    for (QPushButton* b : {Button7, Btn_ver, Button2, BitBtn1, Button3})
+    for (QPushButton* b : {m_validateButton, m_showListButton, m_filterButton, m_applyFilterButton, m_saveDefaultCityButton})
         b->setAccessibleName(b->text());
 
     // Tab follows the screen, row by row: the card field and the extra fields' switch beside
     // it, the card type (and its lock while it is locked), then the fields below. The switch's
     // two choices are one stop, its checked choice, as a group of choices is; the arrows move
     // between them.
-    for (auto [on, off] : {std::pair{RadioButton1, RadioButton2_1}, std::pair{RadioButton2_1, RadioButton1}})
+    for (auto [on, off] : {std::pair{m_extraFieldsOn, m_extraFieldsOff}, std::pair{m_extraFieldsOff, m_extraFieldsOn}})
         connect(on, &QRadioButton::toggled, this, [on, off](bool checked) {
             if (!checked)
                 return;
             on->setFocusPolicy(Qt::FocusPolicy(on->focusPolicy() | Qt::TabFocus));
             off->setFocusPolicy(Qt::FocusPolicy(off->focusPolicy() & ~Qt::TabFocus));
         });
-    RadioButton1->setFocusPolicy(Qt::FocusPolicy(RadioButton1->focusPolicy() & ~Qt::TabFocus));
-    setTabOrder(ED_CARTELA, RadioButton1);
-    setTabOrder(RadioButton1, RadioButton2_1);
-    setTabOrder(RadioButton2_1, CMB_TIPO);
-    setTabOrder(CMB_TIPO, Image2);
-    setTabOrder(Image2, DateEdit1);
-    setTabOrder(DateEdit1, CheckBox2);
-    setTabOrder(CheckBox2, ed_comprador);
-    setTabOrder(ed_comprador, ed_telefone);
-    setTabOrder(ed_telefone, ed_endereco);
-    setTabOrder(ed_endereco, ed_cidade);
-    setTabOrder(ed_cidade, Button7);
-    setTabOrder(Button7, Btn_ver);
+    m_extraFieldsOn->setFocusPolicy(Qt::FocusPolicy(m_extraFieldsOn->focusPolicy() & ~Qt::TabFocus));
+    setTabOrder(m_cardField, m_extraFieldsOn);
+    setTabOrder(m_extraFieldsOn, m_extraFieldsOff);
+    setTabOrder(m_extraFieldsOff, m_typeBox);
+    setTabOrder(m_typeBox, m_typeLockButton);
+    setTabOrder(m_typeLockButton, m_saleDate);
+    setTabOrder(m_saleDate, m_todayBox);
+    setTabOrder(m_todayBox, m_buyer);
+    setTabOrder(m_buyer, m_phone);
+    setTabOrder(m_phone, m_address);
+    setTabOrder(m_address, m_city);
+    setTabOrder(m_city, m_validateButton);
+    setTabOrder(m_validateButton, m_showListButton);
 
-    connect(ED_CARTELA, &QLineEdit::textChanged, this, &TForm_validar::ED_CARTELAChange);
-    connect(Button7, &QPushButton::clicked, this, &TForm_validar::Button7Click);
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { Ativa_campos_extra(true); });
-    connect(RadioButton2_1, &QRadioButton::clicked, this, [this] { Ativa_campos_extra(false); });
-    connect(CheckBox2, &QCheckBox::clicked, this, &TForm_validar::CheckBox2MouseUp);
-    connect(Image2, &ImageButton::clicked, this, &TForm_validar::Image2Click);
-    connect(Btn_ver, &QPushButton::clicked, this, &TForm_validar::Btn_verClick);
-    connect(Button2, &QPushButton::clicked, this, &TForm_validar::Button2Click);
-    connect(cmb_PesqValidada, &QComboBox::activated, this, &TForm_validar::cmb_PesqValidadaCloseUp);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm_validar::BitBtn1Click);
-    connect(Image3, &ImageButton::clicked, Panel_FiltroValidar, &QWidget::hide);
-    connect(Image4, &ImageButton::clicked, Panel8, &QWidget::hide);
-    connect(Button5, &QPushButton::clicked, this, &TForm_validar::Button5Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm_validar::Button3Click);
-    connect(Img_x_baixo, &ImageButton::clicked, this, &TForm_validar::Img_x_baixoClick);
-    for (QWidget* w : std::initializer_list<QWidget*>{ED_CARTELA, DateEdit1, ed_comprador, ed_telefone, ed_endereco, ed_cidade,
-                                                      Image2, Image3, Image4, Img_x_baixo})
+    connect(m_cardField, &QLineEdit::textChanged, this, &ValidationWindow::sendEnterAfterBarcode);
+    connect(m_validateButton, &QPushButton::clicked, this, &ValidationWindow::validateCards);
+    connect(m_extraFieldsOn, &QRadioButton::clicked, this, [this] { setExtraFields(true); });
+    connect(m_extraFieldsOff, &QRadioButton::clicked, this, [this] { setExtraFields(false); });
+    connect(m_todayBox, &QCheckBox::clicked, this, &ValidationWindow::fillTodayDate);
+    connect(m_typeLockButton, &ImageButton::clicked, this, &ValidationWindow::explainTypeLock);
+    connect(m_showListButton, &QPushButton::clicked, this, &ValidationWindow::showList);
+    connect(m_filterButton, &QPushButton::clicked, this, &ValidationWindow::showFilter);
+    connect(m_filterByBox, &QComboBox::activated, this, &ValidationWindow::chooseFilter);
+    connect(m_applyFilterButton, &QPushButton::clicked, this, &ValidationWindow::applyFilter);
+    connect(m_closeFilterButton, &ImageButton::clicked, m_filterPanel, &QWidget::hide);
+    connect(m_closeListButton, &ImageButton::clicked, m_listPanel, &QWidget::hide);
+    connect(m_printButton, &QPushButton::clicked, this, &ValidationWindow::printList);
+    connect(m_saveDefaultCityButton, &QPushButton::clicked, this, &ValidationWindow::saveDefaultCity);
+    connect(m_closeDefaultCityButton, &ImageButton::clicked, this, &ValidationWindow::closeDefaultCity);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_cardField, m_saleDate, m_buyer, m_phone, m_address, m_city, m_typeLockButton,
+                                                      m_closeFilterButton, m_closeListButton, m_closeDefaultCityButton})
         w->installEventFilter(this);
 }
 
-void TForm_validar::FormShow()
+void ValidationWindow::prepareOnShow()
 {
     if (services().settings && services().settings->contains(QStringLiteral("CidPadrao")))
-        ed_cidpadrao->setText(services().settings->value(QStringLiteral("CidPadrao")).toString());
+        m_defaultCity->setText(services().settings->value(QStringLiteral("CidPadrao")).toString());
     if (app::bingo())
         app::bingo()->VerificarBaseCartelas();
     try {
-        Label58->setText(m_val->activeTitle());
+        m_activeBingo->setText(m_val->activeTitle());
     } catch (const DbError& e) {
         showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
     }
-    ED_CARTELA->setFocus();
+    m_cardField->setFocus();
 }
 
-void TForm_validar::ED_CARTELAChange()
+void ValidationWindow::sendEnterAfterBarcode()
 {
     // A barcode reader types the six digits without an Enter of its own: send one, after this
     // change is handled, to this window only.
-    const QString text = ED_CARTELA->text();
+    const QString text = m_cardField->text();
     if (!text.trimmed().contains(QLatin1Char('-')) && text.size() > 5)
-        QCoreApplication::postEvent(ED_CARTELA, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        QCoreApplication::postEvent(m_cardField, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
 }
 
-void TForm_validar::ED_CARTELAExit()
+void ValidationWindow::checkCards()
 {
     m_exitRan = true;
-    if (ED_CARTELA->text().trimmed().isEmpty())
+    if (m_cardField->text().trimmed().isEmpty())
         return;
-    const ValidationOutcome o = m_val->check(ED_CARTELA->text());
+    const ValidationOutcome o = m_val->check(m_cardField->text());
     showNotices(o.notices);
     if (!o.done) {
-        ED_CARTELA->setFocus();
+        m_cardField->setFocus();
         return;
     }
-    if (!RadioButton1->isChecked())
-        Button7Click();
-    if (CheckBox2->isChecked())
-        DateEdit1->setText((services().clock ? services().clock->today() : QDate::currentDate()).toString(QStringLiteral("dd/MM/yyyy")));
+    if (!m_extraFieldsOn->isChecked())
+        validateCards();
+    if (m_todayBox->isChecked())
+        m_saleDate->setText((services().clock ? services().clock->today() : QDate::currentDate()).toString(QStringLiteral("dd/MM/yyyy")));
     else
-        DateEdit1->clear();
+        m_saleDate->clear();
 }
 
-QDate TForm_validar::dateOf(const QLineEdit* e) const
+QDate ValidationWindow::dateOf(const QLineEdit* e) const
 {
     const QString s = e->text().trimmed();
     QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
@@ -420,62 +422,62 @@ QDate TForm_validar::dateOf(const QLineEdit* e) const
     return d;
 }
 
-void TForm_validar::Button7Click()
+void ValidationWindow::validateCards()
 {
     if (!m_val->ready())
         return;
-    const bool extra = RadioButton1->isChecked();
+    const bool extra = m_extraFieldsOn->isChecked();
     BuyerFields buyer;
     if (extra)
-        buyer = {dateOf(DateEdit1), ed_comprador->text(), ed_telefone->text(), ed_endereco->text(), ed_cidade->text()};
-    const ValidationOutcome o = m_val->write(CMB_TIPO->currentIndex() + 1, extra, buyer);
+        buyer = {dateOf(m_saleDate), m_buyer->text(), m_phone->text(), m_address->text(), m_city->text()};
+    const ValidationOutcome o = m_val->write(m_typeBox->currentIndex() + 1, extra, buyer);
     lockType();
-    LBL_ULTIMA_VALID->setText(m_val->lastValidated());
+    m_lastValidated->setText(m_val->lastValidated());
     showNotices(o.notices);
     if (!o.done)
         return;
-    ED_CARTELA->clear();
+    m_cardField->clear();
     if (extra)
-        for (QLineEdit* e : {ed_comprador, ed_telefone, ed_endereco, ed_cidade})
+        for (QLineEdit* e : {m_buyer, m_phone, m_address, m_city})
             e->clear();
-    ED_CARTELA->setFocus();
+    m_cardField->setFocus();
     // The operator goes on from the card field, which tells what was just validated.
-    announce(ED_CARTELA, t("Última Validada: ") + LBL_ULTIMA_VALID->text());
+    announce(m_cardField, t("Última Validada: ") + m_lastValidated->text());
 }
 
-void TForm_validar::lockType()
+void ValidationWindow::lockType()
 {
     if (!m_val->typeLocked())
         return;
-    CMB_TIPO->setEnabled(false);
+    m_typeBox->setEnabled(false);
     // The lock stands where the box was: it says which type is kept.
-    const QString kept = CMB_TIPO->currentText();
-    Image2->setAccessibleName(kept.isEmpty() ? t("Tipo bloqueado") : t("Tipo bloqueado: ") + kept);
-    Panel_apoio_tipo->show();
-    Panel_apoio_tipo->raise();
+    const QString kept = m_typeBox->currentText();
+    m_typeLockButton->setAccessibleName(kept.isEmpty() ? t("Tipo bloqueado") : t("Tipo bloqueado: ") + kept);
+    m_typeLock->show();
+    m_typeLock->raise();
 }
 
-void TForm_validar::Ativa_campos_extra(bool on)
+void ValidationWindow::setExtraFields(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{DateEdit1, CheckBox2, ed_comprador, ed_telefone, ed_endereco, ed_cidade})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_saleDate, m_todayBox, m_buyer, m_phone, m_address, m_city})
         w->setEnabled(on);
-    for (const char* name : {"Label_data", "Label_comprador", "Label_telefone", "Label_endereco", "Label_cidade"})
+    for (const char* name : {"saleDateCaption", "buyerCaption", "phoneCaption", "addressCaption", "cityCaption"})
         if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
             l->setEnabled(on);
-    for (QLineEdit* e : {DateEdit1, ed_comprador, ed_telefone, ed_endereco, ed_cidade})
+    for (QLineEdit* e : {m_saleDate, m_buyer, m_phone, m_address, m_city})
         setBase(e, on ? QColor(Qt::white) : Off);
-    ED_CARTELA->setFocus();
+    m_cardField->setFocus();
 }
 
-void TForm_validar::CheckBox2MouseUp()
+void ValidationWindow::fillTodayDate()
 {
-    if (CheckBox2->isChecked())
-        DateEdit1->setText((services().clock ? services().clock->today() : QDate::currentDate()).toString(QStringLiteral("dd/MM/yyyy")));
+    if (m_todayBox->isChecked())
+        m_saleDate->setText((services().clock ? services().clock->today() : QDate::currentDate()).toString(QStringLiteral("dd/MM/yyyy")));
     else
-        DateEdit1->clear();
+        m_saleDate->clear();
 }
 
-void TForm_validar::Image2Click()
+void ValidationWindow::explainTypeLock()
 {
     showNotice(boxNotice(QStringLiteral("Orbalume 5"),
                          t("Por Segurança, só será possível mudar o TIPO, se você SAIR dessa Tela e Retornar. Sempre procure "
@@ -483,9 +485,9 @@ void TForm_validar::Image2Click()
                          MsgIcon::Warning));
 }
 
-ListFilter TForm_validar::currentFilter() const
+ListFilter ValidationWindow::currentFilter() const
 {
-    switch (cmb_PesqValidada->currentIndex()) {
+    switch (m_filterByBox->currentIndex()) {
     case 0:
         return ListFilter::City;
     case 1:
@@ -494,72 +496,72 @@ ListFilter TForm_validar::currentFilter() const
     return ListFilter::None;
 }
 
-void TForm_validar::showCount()
+void ValidationWindow::showCount()
 {
-    const ValidatedList& l = Qy_consulta_validada->list();
-    Lbl_N_Total->setText(QString::number(l.count()));
-    Lbl_TotalVend->setText(formatMoney(l.total));
+    const ValidatedList& l = m_validated->list();
+    m_soldCount->setText(QString::number(l.count()));
+    m_soldTotal->setText(formatMoney(l.total));
 }
 
-void TForm_validar::Btn_verClick()
+void ValidationWindow::showList()
 {
-    cmb_PesqValidada->setCurrentIndex(-1);
-    Ed_CidVal->hide();
+    m_filterByBox->setCurrentIndex(-1);
+    m_filterCity->hide();
     try {
         WaitCursor wait;
-        Qy_consulta_validada->setList(m_val->list());
+        m_validated->setList(m_val->list());
     } catch (const DbError& e) {
         showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         return;
     }
     showCount();
-    Panel8->move(4, 69);
-    Panel8->show();
-    Panel8->raise();
-    DBGrid3->setFocus();
+    m_listPanel->move(4, 69);
+    m_listPanel->show();
+    m_listPanel->raise();
+    m_validatedGrid->setFocus();
 }
 
-void TForm_validar::Button2Click()
+void ValidationWindow::showFilter()
 {
-    Panel_FiltroValidar->move(252, 243);
-    Panel_FiltroValidar->show();
-    Panel_FiltroValidar->raise();
-    cmb_PesqValidada->setFocus();
+    m_filterPanel->move(252, 243);
+    m_filterPanel->show();
+    m_filterPanel->raise();
+    m_filterByBox->setFocus();
 }
 
-void TForm_validar::cmb_PesqValidadaCloseUp()
+void ValidationWindow::chooseFilter()
 {
-    const bool city = cmb_PesqValidada->currentIndex() == 0;
-    Ed_CidVal->setVisible(city);
+    const bool city = m_filterByBox->currentIndex() == 0;
+    m_filterCity->setVisible(city);
     if (city) {
-        Ed_CidVal->raise();
-        Ed_CidVal->setFocus();
+        m_filterCity->raise();
+        m_filterCity->setFocus();
     }
 }
 
-void TForm_validar::BitBtn1Click()
+void ValidationWindow::applyFilter()
 {
     // Any choice but the city, none included, filters by the dates.
     const ListFilter f = currentFilter() == ListFilter::City ? ListFilter::City : ListFilter::Dates;
     try {
         WaitCursor wait;
-        Qy_consulta_validada->setList(m_val->list(f, Ed_CidVal->text(), date_valid1->date(), date_valid2->date()));
+        m_validated->setList(m_val->list(f, m_filterCity->text(), m_filterFrom->date(), m_filterTo->date()));
     } catch (const DbError& e) {
         showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         return;
     }
     showCount();
-    Panel_FiltroValidar->hide();
+    m_filterPanel->hide();
 }
 
-void TForm_validar::Button5Click()
+void ValidationWindow::printList()
 {
     try {
         const ListFilter f = currentFilter();
         ValidatedList list;
         {
             WaitCursor wait;
-            list = m_val->list(f, Ed_CidVal->text(), date_valid1->date(), date_valid2->date());
+            list = m_val->list(f, m_filterCity->text(), m_filterFrom->date(), m_filterTo->date());
         }
         ReportPreview preview(validatedReport(list), this);
         preview.exec();
@@ -568,69 +570,69 @@ void TForm_validar::Button5Click()
     }
 }
 
-void TForm_validar::Button3Click()
+void ValidationWindow::saveDefaultCity()
 {
     if (services().settings)
-        services().settings->setValue(QStringLiteral("CidPadrao"), ed_cidpadrao->text());
+        services().settings->setValue(QStringLiteral("CidPadrao"), m_defaultCity->text());
     showNotice(plainNotice(t("Cidade Padrão Criada com Sucesso. Pressione F9 toda vez que desejar usar essa cidade!")));
-    ed_cidade->setFocus();
-    Panel_CidPadrao->hide();
+    m_city->setFocus();
+    m_defaultCityPanel->hide();
 }
 
-void TForm_validar::Img_x_baixoClick()
+void ValidationWindow::closeDefaultCity()
 {
-    Panel_CidPadrao->hide();
-    ed_cidade->setFocus();
+    m_defaultCityPanel->hide();
+    m_city->setFocus();
 }
 
-void TForm_validar::F7()
+void ValidationWindow::removeValidation()
 {
     bool ok = false;
     const QString answer = services().dialogs->input(t("Retirar validação de cartela"), t("Qual o Nº da cartela a Invalidar (ou lote)?"),
                                                      QString(), &ok);
     {
         // The answer shows in the edit, without the barcode rule's Enter.
-        const QSignalBlocker quiet(ED_CARTELA);
-        ED_CARTELA->setText(ok ? answer : QString());
+        const QSignalBlocker quiet(m_cardField);
+        m_cardField->setText(ok ? answer : QString());
     }
     const ValidationOutcome o = m_val->remove(ok ? answer.trimmed() : QString());
     lockType();
     showNotices(o.notices);
-    ED_CARTELA->clear();
-    ED_CARTELA->setFocus();
+    m_cardField->clear();
+    m_cardField->setFocus();
 }
 
-void TForm_validar::F9()
+void ValidationWindow::useDefaultCity()
 {
-    if (!ed_cidpadrao->text().trimmed().isEmpty())
-        ed_cidade->setText(ed_cidpadrao->text());
+    if (!m_defaultCity->text().trimmed().isEmpty())
+        m_city->setText(m_defaultCity->text());
     else
         showNotice(boxNotice(QStringLiteral("Orbalume"),
                              t("Você não tem Cidade Padrão Definida. Pressione a tecla F10 para Alterar/Cadastrar uma Cidade!"),
                              MsgIcon::Warning));
 }
 
-void TForm_validar::F10()
+void ValidationWindow::editDefaultCity()
 {
-    Panel_CidPadrao->move(140, 226);
-    Panel_CidPadrao->show();
-    Panel_CidPadrao->raise();
-    ed_cidpadrao->setFocus();
+    m_defaultCityPanel->move(140, 226);
+    m_defaultCityPanel->show();
+    m_defaultCityPanel->raise();
+    m_defaultCity->setFocus();
 }
 
-void TForm_validar::showEvent(QShowEvent* e)
+void ValidationWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        prepareOnShow();
     }
 }
 
-void TForm_validar::keyPressEvent(QKeyEvent* e)
+void ValidationWindow::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F7) {
-        F7();
+        removeValidation();
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
@@ -638,7 +640,7 @@ void TForm_validar::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-bool TForm_validar::eventFilter(QObject* o, QEvent* e)
+bool ValidationWindow::eventFilter(QObject* o, QEvent* e)
 {
     if (auto* b = qobject_cast<ImageButton*>(o); b && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
@@ -647,11 +649,11 @@ bool TForm_validar::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    if (o == ED_CARTELA && e->type() == QEvent::FocusOut) {
+    if (o == m_cardField && e->type() == QEvent::FocusOut) {
         // A dialog opening over the window is not the operator leaving the edit.
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_closing)
-            ED_CARTELAExit();
+            checkCards();
         return false;
     }
     if (e->type() != QEvent::KeyPress)
@@ -660,15 +662,15 @@ bool TForm_validar::eventFilter(QObject* o, QEvent* e)
     // Enter moves on along the card and buyer fields and validates; Tab only moves, in tab
     // order (leaving the card field still runs its check).
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    if (o == ED_CARTELA) {
+    if (o == m_cardField) {
         if (enter) {
             // Leaving the edit runs the check; where the focus cannot move (the window is not
             // active) it runs here.
             m_exitRan = false;
-            (RadioButton1->isChecked() ? static_cast<QWidget*>(DateEdit1) : Button7)->setFocus(Qt::TabFocusReason);
+            (m_extraFieldsOn->isChecked() ? static_cast<QWidget*>(m_saleDate) : m_validateButton)->setFocus(Qt::TabFocusReason);
             // Leaving validates the card too: one Enter writes once and tells once.
             if (!m_exitRan)
-                ED_CARTELAExit();
+                checkCards();
             return true;
         }
         const QString typed = k->text();
@@ -676,36 +678,36 @@ bool TForm_validar::eventFilter(QObject* o, QEvent* e)
             return true;
         return false;
     }
-    const std::array<QLineEdit*, 5> chain{DateEdit1, ed_comprador, ed_telefone, ed_endereco, ed_cidade};
+    const std::array<QLineEdit*, 5> chain{m_saleDate, m_buyer, m_phone, m_address, m_city};
     for (size_t i = 0; i + 1 < chain.size(); ++i)
         if (o == chain[i] && enter) {
             chain[i + 1]->setFocus(Qt::TabFocusReason);
             return true;
         }
-    if (o == ed_cidade) {
+    if (o == m_city) {
         if (enter) {
-            if (Button7->isEnabled()) {
-                Button7->setFocus(Qt::TabFocusReason);
-                Button7Click();
+            if (m_validateButton->isEnabled()) {
+                m_validateButton->setFocus(Qt::TabFocusReason);
+                validateCards();
             }
             return true;
         }
         if (k->key() == Qt::Key_F9) {
-            F9();
+            useDefaultCity();
             return true;
         }
         if (k->key() == Qt::Key_F10) {
-            F10();
+            editDefaultCity();
             return true;
         }
     }
     return QDialog::eventFilter(o, e);
 }
 
-void TForm_validar::done(int r)
+void ValidationWindow::done(int r)
 {
-    if (Panel8->isVisible()) {
-        Panel8->hide();
+    if (m_listPanel->isVisible()) {
+        m_listPanel->hide();
         return;
     }
     // Closing is not leaving the card edit: nothing is checked or written on the way out.

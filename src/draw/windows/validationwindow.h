@@ -41,69 +41,75 @@ private:
     ValidatedList m_list;
 };
 
-class TForm_validar : public QDialog {
+class ValidationWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_validar(QWidget* parent = nullptr);
-    ~TForm_validar() override;
+    explicit ValidationWindow(QWidget* parent = nullptr);
+    ~ValidationWindow() override;
 
     Validation& validation() { return *m_val; }
 
-    QLabel* Label58;
-    QLineEdit* ED_CARTELA;
-    QComboBox* CMB_TIPO;
-    QFrame* Panel_apoio_tipo;
-    widgets::ImageButton* Image2;
-    QGroupBox* GroupBox1;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2_1;
-    QLineEdit* DateEdit1;
-    QCheckBox* CheckBox2;
-    QLineEdit* ed_comprador;
-    QLineEdit* ed_telefone;
-    QLineEdit* ed_endereco;
-    QLineEdit* ed_cidade;
-    QPushButton* Button7;
-    QPushButton* Btn_ver;
-    QLabel* LBL_ULTIMA_VALID;
-    QFrame* Panel8;
-    QTableView* DBGrid3;
-    QLabel* Lbl_N_Total;
-    QLabel* Lbl_TotalVend;
-    QPushButton* Button5;
-    QPushButton* Button2;
-    widgets::ImageButton* Image4;
-    QFrame* Panel_FiltroValidar;
-    QComboBox* cmb_PesqValidada;
-    QLineEdit* Ed_CidVal;
-    QDateEdit* date_valid1;
-    QDateEdit* date_valid2;
-    QPushButton* BitBtn1;
-    widgets::ImageButton* Image3;
-    QFrame* Panel_CidPadrao;
-    QLineEdit* ed_cidpadrao;
-    QPushButton* Button3;
-    widgets::ImageButton* Img_x_baixo;
-    ValidatedModel* Qy_consulta_validada;
+    // ---- the card and its buyer ----
+    QLabel* m_activeBingo;
+    QLineEdit* m_cardField;
+    QComboBox* m_typeBox;
+    QFrame* m_typeLock;                         // stands over the type once it is locked
+    widgets::ImageButton* m_typeLockButton;
+    QGroupBox* m_extraFieldsGroup;
+    QRadioButton* m_extraFieldsOn;
+    QRadioButton* m_extraFieldsOff;
+    QLineEdit* m_saleDate;
+    QCheckBox* m_todayBox;
+    QLineEdit* m_buyer;
+    QLineEdit* m_phone;
+    QLineEdit* m_address;
+    QLineEdit* m_city;
+    QPushButton* m_validateButton;
+    QPushButton* m_showListButton;
+    QLabel* m_lastValidated;
 
-    // What the window's controls, timers and keys call, each named for its control and event.
-    void FormShow();
-    void ED_CARTELAChange();
-    void ED_CARTELAExit();
-    void Button7Click();
-    void Ativa_campos_extra(bool on);
-    void CheckBox2MouseUp();
-    void Image2Click();
-    void Btn_verClick();
-    void Button2Click();
-    void cmb_PesqValidadaCloseUp();
-    void BitBtn1Click();
-    void Button5Click();
-    void Button3Click();
-    void Img_x_baixoClick();
-    void F7();
-    void F9();
-    void F10();
+    // ---- the list of validated cards ----
+    QFrame* m_listPanel;
+    QTableView* m_validatedGrid;
+    QLabel* m_soldCount;
+    QLabel* m_soldTotal;
+    QPushButton* m_printButton;
+    QPushButton* m_filterButton;
+    widgets::ImageButton* m_closeListButton;
+    ValidatedModel* m_validated;
+
+    // ---- the list's filter ----
+    QFrame* m_filterPanel;
+    QComboBox* m_filterByBox;
+    QLineEdit* m_filterCity;
+    QDateEdit* m_filterFrom;
+    QDateEdit* m_filterTo;
+    QPushButton* m_applyFilterButton;
+    widgets::ImageButton* m_closeFilterButton;
+
+    // ---- the default city ----
+    QFrame* m_defaultCityPanel;
+    QLineEdit* m_defaultCity;
+    QPushButton* m_saveDefaultCityButton;
+    widgets::ImageButton* m_closeDefaultCityButton;
+
+    void prepareOnShow();               // the first time the window shows
+    void sendEnterAfterBarcode();       // the card field changed
+    void checkCards();                  // leaving the card field
+    void validateCards();
+    void setExtraFields(bool on);
+    void fillTodayDate();
+    void explainTypeLock();
+    void showList();
+    void showFilter();
+    void chooseFilter();                // what the list is filtered by
+    void applyFilter();
+    void printList();
+    void saveDefaultCity();
+    void closeDefaultCity();
+    void removeValidation();            // F7
+    void useDefaultCity();              // F9 in the city field
+    void editDefaultCity();             // F10 in the city field
 
     void done(int r) override;
 

@@ -515,7 +515,7 @@ void TForm_conferencia::buildUi()
 
     // The single-card check and the public display are windows of their own; their launchers
     // stay off until those windows are part of the program.
-    Image20->setEnabled(app::isWindowRegistered(QStringLiteral("TForm_conf")));
+    Image20->setEnabled(app::isWindowRegistered(QStringLiteral("CardCheckWindow")));
     connect(IMG_REL_PEDRA, &ImageButton::clicked, this, &TForm_conferencia::IMG_REL_PEDRAClick);
     Image21->setEnabled(app::isWindowRegistered(QStringLiteral("TForm_telacheia")));
     Label14->setEnabled(Image21->isEnabled());
@@ -688,10 +688,10 @@ void TForm_conferencia::closeRequested() { close(); }
 void TForm_conferencia::quinaAlert(const QList<int>& cartelas)
 {
     // The quina list is a window of its own; shown here once it is part of the program.
-    if (!app::isWindowRegistered(QStringLiteral("TForm_mostrarquina")))
+    if (!app::isWindowRegistered(QStringLiteral("QuinaListWindow")))
         return;
     Q_UNUSED(cartelas);
-    if (QWidget* w = app::createWindow(QStringLiteral("TForm_mostrarquina"), this)) {
+    if (QWidget* w = app::createWindow(QStringLiteral("QuinaListWindow"), this)) {
         if (auto* d = qobject_cast<QDialog*>(w))
             d->exec();
         delete w;
@@ -845,7 +845,7 @@ void TForm_conferencia::FormShow()
         app::bingo()->VerificarBaseCartelas();
     if (!m_conf)
         return;
-    m_conf->prepareShow(app::isWindowRegistered(QStringLiteral("TForm_mostrarquina")));
+    m_conf->prepareShow(app::isWindowRegistered(QStringLiteral("QuinaListWindow")));
     PageControl2->setCurrentIndex(0);
     // Chosen at an earlier start: on again without asking, unless its port is taken now.
     if (LiveBoard::chosen() && !liveBoard().running())

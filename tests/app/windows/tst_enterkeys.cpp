@@ -32,13 +32,13 @@ std::unique_ptr<QWidget> openFor(App& app, const QString& window, const QString&
     if (!w)
         return w;
     w->show();
-    if (window == QLatin1String("TForm_sorteio")) {
-        auto* draw = static_cast<draw::TForm_sorteio*>(w.get());
-        draw->Lbl_liga->setFocus();
-        QTest::keyClick(draw->Lbl_liga, Qt::Key_Space);
-        for (int i = 0; i < 6 && draw->Timer1->isActive(); ++i)
-            draw->Timer1Timer();
-        draw->ListBox1->setCurrentRow(0);
+    if (window == QLatin1String("DrawWindow")) {
+        auto* draw = static_cast<draw::DrawWindow*>(w.get());
+        draw->m_drawButton->setFocus();
+        QTest::keyClick(draw->m_drawButton, Qt::Key_Space);
+        for (int i = 0; i < 6 && draw->m_fallTimer->isActive(); ++i)
+            draw->stepFall();
+        draw->m_drawnBalls->setCurrentRow(0);
     }
     if (control == QLatin1String("Button7"))
         find<QAbstractButton>(w.get(), "RadioButton1")->click();
@@ -75,8 +75,8 @@ private slots:
                                                     << "Escolha uma das Opções de Tipo a se Trabalhar!";
         QTest::newRow("Preparar") << "TForm_gerar_imp" << "Btn_preparar" << enter
                                   << "Favor, informe uma quantidade de cartelas a ser preparada.";
-        QTest::newRow("Voltar Pedra") << "TForm_sorteio" << "B_sorteio" << enter << "Deseja retirar a pedra sorteada?";
-        QTest::newRow("Voltar Pedra, keypad") << "TForm_sorteio" << "B_sorteio" << keypad << "Deseja retirar a pedra sorteada?";
+        QTest::newRow("Voltar Pedra") << "DrawWindow" << "takeBackButton" << enter << "Deseja retirar a pedra sorteada?";
+        QTest::newRow("Voltar Pedra, keypad") << "DrawWindow" << "takeBackButton" << keypad << "Deseja retirar a pedra sorteada?";
     }
 
     void enterPressesTheButtonInFocus()
@@ -102,8 +102,8 @@ private slots:
         QCoreApplication::sendEvent(button, &repeat);
         QTest::keyEvent(QTest::Release, button, Qt::Key(key), Qt::NoModifier);
         QCOMPARE(app.services.dialogs.texts(), QStringList{told});
-        if (window == QLatin1String("TForm_sorteio"))
-            QCOMPARE(static_cast<draw::TForm_sorteio*>(w.get())->ListBox1->count(), 1); // answered No: kept
+        if (window == QLatin1String("DrawWindow"))
+            QCOMPARE(static_cast<draw::DrawWindow*>(w.get())->m_drawnBalls->count(), 1); // answered No: kept
     }
 
     // Enter in a field does what it did before buttons took Enter: the card and number fields
@@ -114,7 +114,7 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("told");
-        QTest::newRow("validation's card field") << "TForm_validar" << "ED_CARTELA" << "5"
+        QTest::newRow("validation's card field") << "ValidationWindow" << "cardField" << "5"
                                                  << "Informe o Tipo de Cartela a Validar";
         QTest::newRow("verification's Pedra") << "TForm_conferencia" << "Txt_pedra" << "7"
                                               << "Favor, click no botão Iniciar para Começar a Conferência.";

@@ -77,15 +77,15 @@ std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<Q
     if (window == QLatin1String("TForm_splash"))
         return std::make_unique<TForm_splash>();
     if (window == QLatin1String("TForm_resultados") || window == QLatin1String("TForm_CONF_GRAVADA")
-        || window == QLatin1String("TForm_conf (cartela 7)")) {
+        || window == QLatin1String("CardCheckWindow (cartela 7)")) {
         owner.reset(createWindow(QStringLiteral("TForm_conferencia"), &app.form));
         auto* conf = static_cast<draw::TForm_conferencia*>(owner.get());
         if (window == QLatin1String("TForm_resultados"))
             return std::make_unique<draw::TForm_resultados>(conf->verification(), false, conf);
         if (window == QLatin1String("TForm_CONF_GRAVADA"))
             return std::make_unique<draw::TForm_CONF_GRAVADA>(conf->verification(), conf);
-        auto check = std::make_unique<draw::TForm_conf>(conf);
-        check->exibir_conf(QStringLiteral("7"));
+        auto check = std::make_unique<draw::CardCheckWindow>(conf);
+        check->showCard(QStringLiteral("7"));
         return check;
     }
     if (window == QLatin1String("SettlementDialog")) {
@@ -191,7 +191,7 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::newRow("TForm1") << QString();
-        for (const char* extra : {"TForm_splash", "TForm_resultados", "TForm_CONF_GRAVADA", "TForm_conf (cartela 7)",
+        for (const char* extra : {"TForm_splash", "TForm_resultados", "TForm_CONF_GRAVADA", "CardCheckWindow (cartela 7)",
                                   "SettlementDialog"})
             QTest::newRow(extra) << QString::fromLatin1(extra);
         for (const QString& name : registeredWindows() + startupWindowNames() + onDemandReadyWindows())
@@ -248,7 +248,7 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         for (const QString& name : registeredWindows())
-            if (name != QLatin1String("TForm_mostrarquina"))
+            if (name != QLatin1String("QuinaListWindow"))
                 QTest::newRow(qPrintable(name)) << name;
         QTest::newRow("TForm_resultados") << QStringLiteral("TForm_resultados");
     }
@@ -528,14 +528,14 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("balls drawn") << "TForm_sorteio" << "Label106" << "Pedras sorteadas";
-        QTest::newRow("falling ball") << "TForm_sorteio" << "Lbl_pedra" << "Pedra sorteada";
-        QTest::newRow("lucky card") << "TForm_sorteio" << "Label65" << "Cartela sorteada no giro";
+        QTest::newRow("balls drawn") << "DrawWindow" << "drawnCount" << "Pedras sorteadas";
+        QTest::newRow("falling ball") << "DrawWindow" << "lastBall" << "Pedra sorteada";
+        QTest::newRow("lucky card") << "DrawWindow" << "luckyCard" << "Cartela sorteada no giro";
         QTest::newRow("display's enlarged number") << "TForm_telacheia" << "LBL_NUM_AMPLIA" << "Número ampliado";
         QTest::newRow("tickets of the block") << "RaffleWindow" << "blockTotal" << "Total de bilhetes disponíveis do bloco";
         QTest::newRow("tickets repeated") << "RaffleWindow" << "repeatedTotal" << "Total de bilhetes repetidos";
         QTest::newRow("ticket price") << "RaffleWindow" << "ticketPrice" << "Valor";
-        QTest::newRow("card checked") << "TForm_conf" << "LBL_CARTELACONF" << "Cartela Nº";
+        QTest::newRow("card checked") << "CardCheckWindow" << "cardNumber" << "Cartela Nº";
         QTest::newRow("results' balls") << "TForm_resultados" << "LBL_PEDRAS1" << "Pedras Chamadas";
         QTest::newRow("designer's prizes") << "CardLayoutDesigner" << "prizeCount" << "Prêmios";
         QTest::newRow("cash balance") << "CashBookWindow" << "balance" << "Saldo caixa total";
@@ -658,17 +658,17 @@ private slots:
     void theDrawIsHeardAsItGoes()
     {
         App app;
-        std::unique_ptr<draw::TForm_sorteio> w(static_cast<draw::TForm_sorteio*>(createWindow(QStringLiteral("TForm_sorteio"), &app.form)));
+        std::unique_ptr<draw::DrawWindow> w(static_cast<draw::DrawWindow*>(createWindow(QStringLiteral("DrawWindow"), &app.form)));
         w->show();
-        QCOMPARE(test::spokenName(w->Label106), QStringLiteral("Pedras sorteadas: 00"));
+        QCOMPARE(test::spokenName(w->m_drawnCount), QStringLiteral("Pedras sorteadas: 00"));
         for (int ball = 1; ball <= 2; ++ball) {
-            w->Lbl_liga->setFocus();
-            QTest::keyClick(w->Lbl_liga, Qt::Key_Space);
-            for (int i = 0; i < 6 && w->Timer1->isActive(); ++i)
-                w->Timer1Timer();
-            QCOMPARE(test::spokenName(w->Label106), QStringLiteral("Pedras sorteadas: %1").arg(ball));
-            QVERIFY(!w->Lbl_pedra->text().isEmpty());
-            QCOMPARE(test::spokenName(w->Lbl_pedra), QStringLiteral("Pedra sorteada: ") + w->Lbl_pedra->text());
+            w->m_drawButton->setFocus();
+            QTest::keyClick(w->m_drawButton, Qt::Key_Space);
+            for (int i = 0; i < 6 && w->m_fallTimer->isActive(); ++i)
+                w->stepFall();
+            QCOMPARE(test::spokenName(w->m_drawnCount), QStringLiteral("Pedras sorteadas: %1").arg(ball));
+            QVERIFY(!w->m_lastBall->text().isEmpty());
+            QCOMPARE(test::spokenName(w->m_lastBall), QStringLiteral("Pedra sorteada: ") + w->m_lastBall->text());
         }
     }
 };

@@ -146,15 +146,15 @@ Press recreateCards(App& app)
 
 Press validateBatch(App& app)
 {
-    auto* w = static_cast<draw::TForm_validar*>(createWindow(QStringLiteral("TForm_validar"), &app.form));
-    Press p{std::unique_ptr<QWidget>(w), w->Button7, w->ED_CARTELA};
+    auto* w = static_cast<draw::ValidationWindow*>(createWindow(QStringLiteral("ValidationWindow"), &app.form));
+    Press p{std::unique_ptr<QWidget>(w), w->m_validateButton, w->m_cardField};
     w->show();
-    w->CMB_TIPO->setCurrentIndex(0);
+    w->m_typeBox->setCurrentIndex(0);
     // Leaving an empty card field checks nothing; the batch is then made ready as the check
     // makes it, for "Validar" to write.
-    w->Button7->setFocus();
-    w->ED_CARTELA->setText(QStringLiteral("10-12"));
-    w->validation().check(w->ED_CARTELA->text());
+    w->m_validateButton->setFocus();
+    w->m_cardField->setText(QStringLiteral("10-12"));
+    w->validation().check(w->m_cardField->text());
     return p;
 }
 

@@ -53,8 +53,8 @@ void typeNumber(TForm_conferencia* w, int n)
     w->BitBtn14Click();
 }
 
-QString cell(TForm_conf* c, int i) { return c->CF_[size_t(i - 1)]->text(); }
-bool blue(TForm_conf* c, int i) { return c->CF_[size_t(i - 1)]->styleSheet().contains(QStringLiteral("#8080ff")); }
+QString cell(CardCheckWindow* c, int i) { return c->m_numbers20[size_t(i - 1)]->text(); }
+bool blue(CardCheckWindow* c, int i) { return c->m_numbers20[size_t(i - 1)]->styleSheet().contains(QStringLiteral("#8080ff")); }
 
 } // namespace
 
@@ -78,19 +78,19 @@ private slots:
         QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
 
         bool ran = false;
-        onModal<TForm_conf>(ran, [](TForm_conf* c) {
+        onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) {
             QCOMPARE(c->windowTitle(), QStringLiteral("Checagem de cartela"));
-            QCOMPARE(c->CMB_TIPO->currentIndex(), 1);
-            QCOMPARE(c->LBL_CARTELACONF->text(), QStringLiteral("000001"));
-            QVERIFY(c->Panel20->isVisible() && !c->Panel25->isVisible());
-            QCOMPARE(c->Panel20->pos(), QPoint(59, 34));
+            QCOMPARE(c->m_chanceBox->currentIndex(), 1);
+            QCOMPARE(c->m_cardNumber->text(), QStringLiteral("000001"));
+            QVERIFY(c->m_card20->isVisible() && !c->m_card25->isVisible());
+            QCOMPARE(c->m_card20->pos(), QPoint(59, 34));
             // Chance 2 of card 1: B is 05 06 07 08, down the first column; 08 was the last called.
             QCOMPARE((QStringList{cell(c, 1), cell(c, 2), cell(c, 3), cell(c, 4), cell(c, 5)}),
                      (QStringList{"05", "06", "07", "08", "20"}));
             QVERIFY(blue(c, 1) && blue(c, 2) && blue(c, 3) && blue(c, 4) && !blue(c, 5));
-            QCOMPARE(c->Label4->text(), QStringLiteral("FALTAM"));
-            QCOMPARE(c->LBL_TL_FALTAM->text(), QStringLiteral("16"));
-            QCOMPARE(c->Label5->text(), QStringLiteral("PEDRAS PARA BATER"));
+            QCOMPARE(c->m_missingCaption->text(), QStringLiteral("FALTAM"));
+            QCOMPARE(c->m_missingCount->text(), QStringLiteral("16"));
+            QCOMPARE(c->m_missingText->text(), QStringLiteral("PEDRAS PARA BATER"));
             if (!qEnvironmentVariableIsEmpty("ORB_SHOT_CHECK"))
                 c->grab().save(qEnvironmentVariable("ORB_SHOT_CHECK"));
         });
@@ -100,14 +100,14 @@ private slots:
         v->PageControl2->setCurrentIndex(1);
         QCOMPARE(v->Qry_Conf_menor->cartela(0), 1);
         ran = false;
-        onModal<TForm_conf>(ran, [](TForm_conf* c) { QCOMPARE(c->CMB_TIPO->currentIndex(), 2); });
+        onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) { QCOMPARE(c->m_chanceBox->currentIndex(), 2); });
         v->Image20->clicked();
         QVERIFY(ran);
 
         // A double click on a row opens the same check.
         v->PageControl2->setCurrentIndex(0);
         ran = false;
-        onModal<TForm_conf>(ran, [](TForm_conf* c) { QCOMPARE(c->LBL_CARTELACONF->text(), QStringLiteral("000001")); });
+        onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) { QCOMPARE(c->m_cardNumber->text(), QStringLiteral("000001")); });
         v->DBGrid5->doubleClicked(v->Qry_Conf_maior->index(0, 0));
         QVERIFY(ran);
         app.services.dialogs.answers = {Ok, Yes};
@@ -123,29 +123,29 @@ private slots:
         v->show();
         ScriptedDialogs& d = app.services.dialogs;
         bool ran = false;
-        onModal<TForm_conf>(ran, [&d](TForm_conf* c) {
+        onModal<CardCheckWindow>(ran, [&d](CardCheckWindow* c) {
             QVERIFY(d.lastText().startsWith(QStringLiteral("Você não escolheu nenhuma cartela da lista.")));
             d.inputs = {QStringLiteral("0")};
             QTest::keyClick(c, Qt::Key_F7);
-            QCOMPARE(c->LBL_CARTELACONF->text(), QStringLiteral("000000"));
+            QCOMPARE(c->m_cardNumber->text(), QStringLiteral("000000"));
             d.inputs = {QStringLiteral("12")};
             QTest::keyClick(c, Qt::Key_F7);
-            QCOMPARE(c->LBL_CARTELACONF->text(), QStringLiteral("000012"));
-            QCOMPARE(c->CMB_TIPO->currentText(), QStringLiteral("CHANCE 1/ÚNICA"));
-            QCOMPARE(c->Label4->text(), QStringLiteral("FALTAM"));
-            QCOMPARE(c->LBL_TL_FALTAM->text(), QStringLiteral("20"));
-            c->CMB_TIPO->setCurrentIndex(2);
-            c->CMB_TIPO->activated(2);
+            QCOMPARE(c->m_cardNumber->text(), QStringLiteral("000012"));
+            QCOMPARE(c->m_chanceBox->currentText(), QStringLiteral("CHANCE 1/ÚNICA"));
+            QCOMPARE(c->m_missingCaption->text(), QStringLiteral("FALTAM"));
+            QCOMPARE(c->m_missingCount->text(), QStringLiteral("20"));
+            c->m_chanceBox->setCurrentIndex(2);
+            c->m_chanceBox->activated(2);
             QCOMPARE(d.lastText(), QStringLiteral("Esta cartela não tem a CHANCE 3!"));
-            QVERIFY(!c->LBL_TL_FALTAM->isVisible());
+            QVERIFY(!c->m_missingCount->isVisible());
             d.inputs = {QStringLiteral("abc")};
             QTest::keyClick(c, Qt::Key_F7);
             QCOMPARE(d.shown.last().icon, MsgIcon::Error);
-            QCOMPARE(c->LBL_CARTELACONF->text(), QStringLiteral("000012"));
+            QCOMPARE(c->m_cardNumber->text(), QStringLiteral("000012"));
             d.inputs = {QStringLiteral("999")};
             QTest::keyClick(c, Qt::Key_F7);
             QCOMPARE(d.lastText(), QStringLiteral("Cartela não existente!"));
-            QCOMPARE(c->LBL_CARTELACONF->text(), QStringLiteral("000999"));
+            QCOMPARE(c->m_cardNumber->text(), QStringLiteral("000999"));
         });
         v->Image20->clicked();
         QVERIFY(ran);
@@ -166,18 +166,18 @@ private slots:
         bool ran = false;
         int listed = 0;
         QTimer::singleShot(0, [&] {
-            auto* q = qobject_cast<TForm_mostrarquina*>(QApplication::activeModalWidget());
+            auto* q = qobject_cast<QuinaListWindow*>(QApplication::activeModalWidget());
             QVERIFY(q);
             QTimer::singleShot(3000, q, [q] {
-                q->Tag = 1;
+                q->m_continued = 1;
                 q->reject();
             });
             QCOMPARE(q->windowTitle(), QStringLiteral("ORBALUME 5.0"));
-            listed = q->dbgrid_quina->model()->rowCount();
-            QCOMPARE(q->Label121->text(), QString::number(listed));
-            QCOMPARE(q->dbgrid_quina->model()->index(0, 0).data().toString(), QStringLiteral("000001"));
+            listed = q->m_quinaGrid->model()->rowCount();
+            QCOMPARE(q->m_quinaCount->text(), QString::number(listed));
+            QCOMPARE(q->m_quinaGrid->model()->index(0, 0).data().toString(), QStringLiteral("000001"));
             d.answers = {No};
-            q->Button4->click();
+            q->m_continueButton->click();
             QCOMPARE(d.shown.at(d.shown.size() - 2).title, QStringLiteral("Deseja realmente Prosseguir o Sorteio?"));
             QCOMPARE(d.lastText(), QStringLiteral("Processo cancelado! Para continuar o sorteio você terá que pagar ou não a(s) "
                                                   "cartels(s) e confirmar."));
@@ -189,12 +189,12 @@ private slots:
             app.tdm.Database1->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Conf_Grav "
                                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
             d.answers = {Yes};
-            q->Button4->click();
+            q->m_continueButton->click();
             QVERIFY(q->isVisible());
             QCOMPARE(int(v->verification()->engine().quinaCards().size()), listed);
             app.tdm.Database1->exec(QStringLiteral("DROP TRIGGER refuse"));
             d.answers = {Yes};
-            q->Button4->click();
+            q->m_continueButton->click();
             QVERIFY(!q->isVisible());
             ran = true;
         });

@@ -35,20 +35,20 @@ using test::find;
 
 using App = test::DrawApp;
 
-std::unique_ptr<TForm_sorteio> openDraw(App& app)
+std::unique_ptr<DrawWindow> openDraw(App& app)
 {
-    std::unique_ptr<TForm_sorteio> w(static_cast<TForm_sorteio*>(createWindow(QStringLiteral("TForm_sorteio"), &app.form)));
+    std::unique_ptr<DrawWindow> w(static_cast<DrawWindow*>(createWindow(QStringLiteral("DrawWindow"), &app.form)));
     w->show();
     return w;
 }
 
 // One ball: the knob by keyboard, then the timer's steps by hand.
-void drawBall(TForm_sorteio* w)
+void drawBall(DrawWindow* w)
 {
-    w->Lbl_liga->setFocus();
-    QTest::keyClick(w->Lbl_liga, Qt::Key_Space);
-    for (int i = 0; i < 6 && w->Timer1->isActive(); ++i)
-        w->Timer1Timer();
+    w->m_drawButton->setFocus();
+    QTest::keyClick(w->m_drawButton, Qt::Key_Space);
+    for (int i = 0; i < 6 && w->m_fallTimer->isActive(); ++i)
+        w->stepFall();
 }
 
 } // namespace
@@ -74,30 +74,30 @@ private slots:
         auto w = openDraw(app);
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(w->windowTitle(), QStringLiteral("Orbalume [ SORTEIO ]"));
-        QCOMPARE(w->LBL_MODELOBINGO->text(), QStringLiteral("75 x 20"));
-        QCOMPARE(w->Label106->text(), QStringLiteral("00"));
-        QVERIFY(!w->Lbl_pedra->isVisible());
+        QCOMPARE(w->m_cardModel->text(), QStringLiteral("75 x 20"));
+        QCOMPARE(w->m_drawnCount->text(), QStringLiteral("00"));
+        QVERIFY(!w->m_lastBall->isVisible());
 
-        w->Lbl_liga->setFocus();
-        QTest::keyClick(w->Lbl_liga, Qt::Key_Return);
-        QVERIFY(w->Timer1->isActive());
-        QCOMPARE(w->Timer1->interval(), 300);
-        QCOMPARE(w->Label106->text(), QStringLiteral("1"));
+        w->m_drawButton->setFocus();
+        QTest::keyClick(w->m_drawButton, Qt::Key_Return);
+        QVERIFY(w->m_fallTimer->isActive());
+        QCOMPARE(w->m_fallTimer->interval(), 300);
+        QCOMPARE(w->m_drawnCount->text(), QStringLiteral("1"));
         // A second press while the ball falls waits.
-        QTest::mouseClick(w->Lbl_liga, Qt::LeftButton);
+        QTest::mouseClick(w->m_drawButton, Qt::LeftButton);
         QCOMPARE(d.lastText(), QStringLiteral("Calma!!! Aguarde a pedra aparecer."));
         for (int i = 0; i < 5; ++i)
-            w->Timer1Timer();
-        QVERIFY(!w->Timer1->isActive());
-        QCOMPARE(w->ListBox1->count(), 1);
-        QCOMPARE(w->ListBox1->item(0)->text(), QStringLiteral("     05"));
-        QCOMPARE(w->ListBox1->currentRow(), 0);
-        QVERIFY(w->Lbl_pedra->isVisible());
-        QCOMPARE(w->Lbl_pedra->text(), QStringLiteral("05"));
-        QVERIFY(!w->CheckBox1->isEnabled());
+            w->stepFall();
+        QVERIFY(!w->m_fallTimer->isActive());
+        QCOMPARE(w->m_drawnBalls->count(), 1);
+        QCOMPARE(w->m_drawnBalls->item(0)->text(), QStringLiteral("     05"));
+        QCOMPARE(w->m_drawnBalls->currentRow(), 0);
+        QVERIFY(w->m_lastBall->isVisible());
+        QCOMPARE(w->m_lastBall->text(), QStringLiteral("05"));
+        QVERIFY(!w->m_linkBox->isEnabled());
 
         drawBall(w.get());
-        QCOMPARE(w->ListBox1->item(1)->text(), QStringLiteral("     01"));
+        QCOMPARE(w->m_drawnBalls->item(1)->text(), QStringLiteral("     01"));
 
         // Closing with balls listed is refused.
         w->close();
@@ -106,20 +106,20 @@ private slots:
         QVERIFY(d.lastText().startsWith(QStringLiteral("Você está com um Sorteio em Andamento e não poderá Sair.")));
 
         // Take back the first ball by selecting it.
-        w->ListBox1->setCurrentRow(0);
+        w->m_drawnBalls->setCurrentRow(0);
         d.answers = {Yes};
-        w->B_sorteio->click();
+        w->m_takeBackButton->click();
         QCOMPARE(d.lastText(), QStringLiteral("Deseja retirar a pedra sorteada?"));
-        QCOMPARE(w->ListBox1->count(), 1);
-        QCOMPARE(w->ListBox1->item(0)->text(), QStringLiteral("     01"));
-        QCOMPARE(w->Label106->text(), QStringLiteral("1"));
+        QCOMPARE(w->m_drawnBalls->count(), 1);
+        QCOMPARE(w->m_drawnBalls->item(0)->text(), QStringLiteral("     01"));
+        QCOMPARE(w->m_drawnCount->text(), QStringLiteral("1"));
 
         d.answers = {Yes};
-        w->B_exc_sorteio->click();
+        w->m_zeroButton->click();
         QCOMPARE(d.lastText(), QStringLiteral("Deseja zerar sorteio para começar um Novo?"));
-        QCOMPARE(w->ListBox1->count(), 0);
-        QCOMPARE(w->Label106->text(), QStringLiteral("00"));
-        QVERIFY(w->CheckBox1->isEnabled());
+        QCOMPARE(w->m_drawnBalls->count(), 0);
+        QCOMPARE(w->m_drawnCount->text(), QStringLiteral("00"));
+        QVERIFY(w->m_linkBox->isEnabled());
         w->close();
         QVERIFY(!w->isVisible());
     }
@@ -133,8 +133,8 @@ private slots:
         auto w = openDraw(app);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        auto ball = [&](int row) { return w->ListBox1->item(row)->text().trimmed().toInt(); };
-        auto said = [&](int n) { return w->Board->number(n)->accessibleName(); };
+        auto ball = [&](int row) { return w->m_drawnBalls->item(row)->text().trimmed().toInt(); };
+        auto said = [&](int n) { return w->m_board->number(n)->accessibleName(); };
         auto words = [](int n, const char* state) {
             return QStringLiteral("Pedra %1%2").arg(n, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(state));
         };
@@ -143,39 +143,39 @@ private slots:
         const int first = ball(0), second = ball(1);
         QCOMPARE(said(first), words(first, ", sorteada"));
         QCOMPARE(said(second), words(second, ", sorteada por último"));
-        QCOMPARE(w->Board->number(second)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        QCOMPARE(w->m_board->number(second)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         // Picked, still falling: not told before it lands.
-        QTest::keyClick(w->Lbl_liga, Qt::Key_Return);
-        w->Timer1Timer();
-        w->Timer1Timer();
+        QTest::keyClick(w->m_drawButton, Qt::Key_Return);
+        w->stepFall();
+        w->stepFall();
         QCOMPARE(said(second), words(second, ", sorteada por último"));
         int called = 0;
         for (int n = 1; n <= 75; ++n)
             called += said(n).contains(QStringLiteral("sorteada"));
         QCOMPARE(called, 2);
-        for (int i = 0; i < 4 && w->Timer1->isActive(); ++i)
-            w->Timer1Timer();
+        for (int i = 0; i < 4 && w->m_fallTimer->isActive(); ++i)
+            w->stepFall();
         const int third = ball(2);
         QCOMPARE(said(third), words(third, ", sorteada por último"));
         QCOMPARE(said(second), words(second, ", sorteada"));
 
-        w->ListBox1->setFocus();
+        w->m_drawnBalls->setFocus();
         test::HeardEvents recorder;
-        QTest::keyClick(w->ListBox1, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w->Board);
-        QCOMPARE(w->Board->columns(), 25);
+        QTest::keyClick(w->m_drawnBalls, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->m_board);
+        QCOMPARE(w->m_board->columns(), 25);
         // From 1, down the rows and along to the third ball.
         for (int i = 0; i < (third - 1) / 25; ++i)
-            QTest::keyClick(w->Board, Qt::Key_Down);
+            QTest::keyClick(w->m_board, Qt::Key_Down);
         for (int i = 0; i < (third - 1) % 25; ++i)
-            QTest::keyClick(w->Board, Qt::Key_Right);
-        QTRY_COMPARE(w->Board->current(), third);
+            QTest::keyClick(w->m_board, Qt::Key_Right);
+        QTRY_COMPARE(w->m_board->current(), third);
         QTRY_VERIFY(!recorder.all().isEmpty() && recorder.all().last().type == QAccessible::Focus);
         QCOMPARE(recorder.all().last().name, words(third, ", sorteada por último"));
-        QTest::keyClick(w->Board, Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), w->ListBox1);
+        QTest::keyClick(w->m_board, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), w->m_drawnBalls);
         app.services.dialogs.answers = {Yes};
-        w->B_exc_sorteio->click();
+        w->m_zeroButton->click();
         QCOMPARE(said(third), words(third, ""));
     }
 
@@ -184,20 +184,20 @@ private slots:
         App app;
         app.services.random.script = {40};
         auto w = openDraw(app);
-        w->Check_amplia->click();
+        w->m_enlargeBox->click();
         QCOMPARE(app.services.dialogs.lastText(),
                  QStringLiteral("Ao sortear um número, a partir de agora, irá aparecer em fonte bem Apliada... faça o Sorteio!"));
         drawBall(w.get());
-        QVERIFY(w->Img_amplia->isVisible());
-        QCOMPARE(w->Lbl_pedra_MAIOR->text(), QStringLiteral("41"));
-        QCOMPARE(w->Img_amplia->pos(), QPoint(357, 67));
-        QCOMPARE(w->btn_ok->pos(), QPoint(475, 295));
+        QVERIFY(w->m_enlargedBallPicture->isVisible());
+        QCOMPARE(w->m_enlargedBall->text(), QStringLiteral("41"));
+        QCOMPARE(w->m_enlargedBallPicture->pos(), QPoint(357, 67));
+        QCOMPARE(w->m_enlargedOkButton->pos(), QPoint(475, 295));
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_AMPLIA"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT_AMPLIA"));
-        w->btn_ok->click();
-        QVERIFY(!w->Img_amplia->isVisible());
+        w->m_enlargedOkButton->click();
+        QVERIFY(!w->m_enlargedBallPicture->isVisible());
         app.services.dialogs.answers = {Yes};
-        w->B_exc_sorteio->click();
+        w->m_zeroButton->click();
     }
 
     // The link: the verification opens for its options and closes itself once they are
@@ -219,38 +219,38 @@ private slots:
             v->RDB_C1->click();
             chosen = !v->isVisible();
         });
-        w->CheckBox1->click();
+        w->m_linkBox->click();
         QVERIFY(chosen);
         QCOMPARE(d.shown.first().text,
                  QStringLiteral("A Tela de Conferência será aberta para que você marque O CONTROLE e a CONDIÇÃO DA CONFERÊNCIA"));
         QVERIFY(w->verification());
-        QVERIFY(w->btn_confer->isVisible());
-        QVERIFY(w->Progresso_pontosSorteio->isVisible());
-        QCOMPARE(w->Shape2->height(), 91);
-        QCOMPARE(w->LBL_TIPO_CONF->text(), QStringLiteral("Conferir só Chance Única"));
+        QVERIFY(w->m_verificationButton->isVisible());
+        QVERIFY(w->m_verificationProgress->isVisible());
+        QCOMPARE(w->m_linkFrame->height(), 91);
+        QCOMPARE(w->m_controlType->text(), QStringLiteral("Conferir só Chance Única"));
 
         drawBall(w.get());
         Verification* conf = w->verification()->verification();
         QCOMPARE(conf->view().startCaption, QStringLiteral("ZERAR"));
         QCOMPARE(conf->view().calledNumbers, QStringList{"07"});
         QCOMPARE(w->verification()->Lbl_pedras[7]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
-        QVERIFY(!w->Lbl_Avisa_ganha->isVisible());
+        QVERIFY(!w->m_winnerBanner->isVisible());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_LINK")) {
             // The next ball caught on the third frame, with the link on.
-            QTest::mouseClick(w->Lbl_liga, Qt::LeftButton);
+            QTest::mouseClick(w->m_drawButton, Qt::LeftButton);
             for (int i = 0; i < 4; ++i)
-                w->Timer1Timer();
+                w->stepFall();
             w->grab().save(qEnvironmentVariable("ORB_SHOT_LINK"));
-            w->Timer1Timer();
+            w->stepFall();
         }
 
         d.answers = {Yes};
-        w->B_exc_sorteio->click();
+        w->m_zeroButton->click();
         QCOMPARE(conf->view().startCaption, QStringLiteral("INICIAR"));
-        w->CheckBox1->click();
+        w->m_linkBox->click();
         QVERIFY(!w->verification());
-        QVERIFY(!w->btn_confer->isVisible());
-        QCOMPARE(w->Shape2->height(), 35);
+        QVERIFY(!w->m_verificationButton->isVisible());
+        QCOMPARE(w->m_linkFrame->height(), 35);
         QVERIFY(!runningVerification());
         w->close();
         QVERIFY(!w->isVisible());
@@ -264,33 +264,33 @@ private slots:
         script << 11;
         app.services.random.script = script;
         auto w = openDraw(app);
-        QVERIFY(!w->Panel17->isVisible());
-        w->BitBtn22->click();
+        QVERIFY(!w->m_luckyPanel->isVisible());
+        w->m_luckyPanelButton->click();
         QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("Orbalume 5"));
-        QVERIFY(w->Panel17->isVisible());
-        QCOMPARE(w->BitBtn22->text(), QStringLiteral("OCULTAR"));
-        w->BitBtn23->click();
-        QVERIFY(w->Timer3->isActive());
-        QCOMPARE(w->Timer3->interval(), 50);
-        w->Image2->clicked();
-        QVERIFY(w->Panel_ampliar_sort->isVisible());
+        QVERIFY(w->m_luckyPanel->isVisible());
+        QCOMPARE(w->m_luckyPanelButton->text(), QStringLiteral("OCULTAR"));
+        w->m_spinButton->click();
+        QVERIFY(w->m_spinTimer->isActive());
+        QCOMPARE(w->m_spinTimer->interval(), 50);
+        w->m_enlargeLuckyButton->clicked();
+        QVERIFY(w->m_fullLuckyPanel->isVisible());
         for (int i = 0; i < 50; ++i)
-            w->Timer3Timer();
-        QVERIFY(!w->Timer3->isActive());
-        QCOMPARE(w->Label65->text(), QStringLiteral("000012"));
-        QCOMPARE(w->Label67->text(), QStringLiteral("Sim"));
-        QCOMPARE(w->LBL_NUM_SORT_AMPLIAR->text(), QStringLiteral("000012"));
-        QCOMPARE(w->LBL_PAGO_AMPLI->text(), QStringLiteral("Sim"));
+            w->stepSpin();
+        QVERIFY(!w->m_spinTimer->isActive());
+        QCOMPARE(w->m_luckyCard->text(), QStringLiteral("000012"));
+        QCOMPARE(w->m_luckyCardPaid->text(), QStringLiteral("Sim"));
+        QCOMPARE(w->m_fullLuckyCard->text(), QStringLiteral("000012"));
+        QCOMPARE(w->m_fullLuckyCardPaid->text(), QStringLiteral("Sim"));
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_SPIN"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT_SPIN"));
         // The first close only folds the panel back.
-        w->Image3->clicked();
+        w->m_closeFullPanelButton->clicked();
         QVERIFY(w->isVisible());
-        QVERIFY(!w->Panel_ampliar_sort->isVisible());
+        QVERIFY(!w->m_fullLuckyPanel->isVisible());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT"));
-        w->BitBtn22->click();
-        QCOMPARE(w->Label65->text(), QStringLiteral("0"));
+        w->m_luckyPanelButton->click();
+        QCOMPARE(w->m_luckyCard->text(), QStringLiteral("0"));
         w->close();
         QVERIFY(!w->isVisible());
     }

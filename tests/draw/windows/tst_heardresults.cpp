@@ -64,28 +64,28 @@ void activateModal(QWidget* w)
     QTRY_COMPARE(QApplication::activeWindow(), w);
 }
 
-std::unique_ptr<TForm_sorteio> openDraw(App& app)
+std::unique_ptr<DrawWindow> openDraw(App& app)
 {
-    std::unique_ptr<TForm_sorteio> w(static_cast<TForm_sorteio*>(createWindow(QStringLiteral("TForm_sorteio"), &app.form)));
+    std::unique_ptr<DrawWindow> w(static_cast<DrawWindow*>(createWindow(QStringLiteral("DrawWindow"), &app.form)));
     activate(w.get());
     return w;
 }
 
 // One ball by the keyboard on the knob; the animation's steps by hand.
-void drawBall(TForm_sorteio* w)
+void drawBall(DrawWindow* w)
 {
-    w->Lbl_liga->setFocus();
-    QTest::keyClick(w->Lbl_liga, Qt::Key_Space);
-    for (int i = 0; i < 6 && w->Timer1->isActive(); ++i)
-        w->Timer1Timer();
+    w->m_drawButton->setFocus();
+    QTest::keyClick(w->m_drawButton, Qt::Key_Space);
+    for (int i = 0; i < 6 && w->m_fallTimer->isActive(); ++i)
+        w->stepFall();
 }
 
-void takeBack(App& app, TForm_sorteio* w, int row)
+void takeBack(App& app, DrawWindow* w, int row)
 {
-    w->B_sorteio->setFocus();
-    w->ListBox1->setCurrentRow(row);
+    w->m_takeBackButton->setFocus();
+    w->m_drawnBalls->setCurrentRow(row);
     app.services.dialogs.answers = {Yes};
-    QTest::keyClick(w->B_sorteio, Qt::Key_Space);
+    QTest::keyClick(w->m_takeBackButton, Qt::Key_Space);
 }
 
 // The verification running on chance 1, all cards competing.
@@ -162,7 +162,7 @@ private slots:
         App app;
         std::optional<test::HeardEvents> events;
         QWidget* focused = nullptr;
-        std::unique_ptr<TForm_sorteio> draw;
+        std::unique_ptr<DrawWindow> draw;
         std::unique_ptr<TForm_conferencia> conf;
 
         const bool inTheDraw = QStringList{"draw", "takeBack", "takeBackOlder", "sameTwice"}.contains(action);
@@ -174,21 +174,21 @@ private slots:
                 drawBall(draw.get());
                 // Taken back with the mouse: the keyboard stays on the knob.
                 app.services.dialogs.answers = {Yes};
-                draw->B_sorteio->click();
-                QCOMPARE(draw->ListBox1->count(), 0);
+                draw->m_takeBackButton->click();
+                QCOMPARE(draw->m_drawnBalls->count(), 0);
             } else {
                 drawBall(draw.get());
                 events.emplace();
             }
             drawBall(draw.get());
-            QCOMPARE(draw->Lbl_pedra->text(), QStringLiteral("05"));
-            focused = draw->Lbl_liga;
+            QCOMPARE(draw->m_lastBall->text(), QStringLiteral("05"));
+            focused = draw->m_drawButton;
             if (action.startsWith(QLatin1String("takeBack"))) {
                 events->clear();
                 // The older ball chosen, the newest still on the knob's display.
                 takeBack(app, draw.get(), action == QLatin1String("takeBackOlder") ? 0 : 1);
-                QCOMPARE(draw->ListBox1->count(), 1);
-                focused = draw->B_sorteio;
+                QCOMPARE(draw->m_drawnBalls->count(), 1);
+                focused = draw->m_takeBackButton;
             }
         } else {
             conf = openVerification(app);
@@ -240,7 +240,7 @@ private slots:
                 events.emplace();
                 bool ran = false;
                 QStringList told, others;
-                onModal<TForm_conf>(ran, [&](TForm_conf* c) {
+                onModal<CardCheckWindow>(ran, [&](CardCheckWindow* c) {
                     activateModal(c);
                     QCOMPARE(QApplication::focusWidget(), c->numbersGrid());
                     // The window opens on the numbers: they say the card as they get the focus.
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(events->focusClaimedBesides(focused), QStringList());
         if (draw) {
             app.services.dialogs.answers = {Yes};
-            draw->B_exc_sorteio->click();
+            draw->m_zeroButton->click();
         }
     }
 
@@ -276,21 +276,21 @@ private slots:
         test::HeardEvents events;
         QStringList toldWhileOpen{"(box never opened)"};
         boxes.onBox = [&] {
-            for (int i = 0; i < 6 && w->Timer1->isActive(); ++i)
-                w->Timer1Timer();
-            toldWhileOpen = events.descriptionsOf(w->Lbl_liga);
+            for (int i = 0; i < 6 && w->m_fallTimer->isActive(); ++i)
+                w->stepFall();
+            toldWhileOpen = events.descriptionsOf(w->m_drawButton);
         };
-        w->Lbl_liga->setFocus();
-        QTest::keyClick(w->Lbl_liga, Qt::Key_Space);
+        w->m_drawButton->setFocus();
+        QTest::keyClick(w->m_drawButton, Qt::Key_Space);
         // A second press while the ball falls: "Calma!!!" opens, and the ball lands under it.
-        QTest::keyClick(w->Lbl_liga, Qt::Key_Space);
+        QTest::keyClick(w->m_drawButton, Qt::Key_Space);
         services().dialogs = previous;
         QCOMPARE(boxes.lastText(), QStringLiteral("Calma!!! Aguarde a pedra aparecer."));
-        QCOMPARE(w->Lbl_pedra->text(), QStringLiteral("05"));
+        QCOMPARE(w->m_lastBall->text(), QStringLiteral("05"));
         QCOMPARE(toldWhileOpen, QStringList());
-        QCOMPARE(events.descriptionsOf(w->Lbl_liga), QStringList{"Pedra sorteada: 05. Pedras sorteadas: 1"});
+        QCOMPARE(events.descriptionsOf(w->m_drawButton), QStringList{"Pedra sorteada: 05. Pedras sorteadas: 1"});
         app.services.dialogs.answers = {Yes};
-        w->B_exc_sorteio->click();
+        w->m_zeroButton->click();
     }
 
     // The single-card check: its numbers are reached from the keyboard, arrows inside and Tab
@@ -305,7 +305,7 @@ private slots:
             typeNumber(v.get(), n);
         QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
         bool ran = false;
-        onModal<TForm_conf>(ran, [&](TForm_conf* c) {
+        onModal<CardCheckWindow>(ran, [&](CardCheckWindow* c) {
             activateModal(c);
             QTableView* grid = c->numbersGrid();
             QVERIFY(grid);
@@ -320,7 +320,7 @@ private slots:
             for (int i = 0; i < 20; ++i) {
                 QAccessibleInterface* cell = g->tableInterface()->cellAt(i % 4, i / 4);
                 spoken << (cell ? cell->text(QAccessible::Name) : QStringLiteral("(none)"));
-                const int n = c->CF_[size_t(i)]->text().toInt();
+                const int n = c->m_numbers20[size_t(i)]->text().toInt();
                 QCOMPARE(n, card[i]);
                 expected << (i == 0 || i == 5 ? two(n) + QStringLiteral(", sorteada") : two(n));
             }
@@ -341,14 +341,14 @@ private slots:
             // focused on the way, the box's own list least of all.
             events.clear();
             QTest::keyClick(grid, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->CMB_TIPO));
-            QTest::keyClick(c->CMB_TIPO, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->m_chanceBox));
+            QTest::keyClick(c->m_chanceBox, Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), grid);
             QTest::keyClick(grid, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->CMB_TIPO));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->m_chanceBox));
             QStringList strangers;
             for (const auto& h : events.all())
-                if (h.type == QAccessible::Focus && h.object != grid && h.object != c->CMB_TIPO)
+                if (h.type == QAccessible::Focus && h.object != grid && h.object != c->m_chanceBox)
                     strangers << QString::fromLatin1(h.object ? h.object->metaObject()->className() : "?") + QLatin1Char(' ') + h.name;
             QCOMPARE(strangers, QStringList());
         });
@@ -456,18 +456,18 @@ private slots:
             typeNumber(v.get(), n);
         QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
         bool ran = false;
-        onModal<TForm_conf>(ran, [&](TForm_conf* c) {
+        onModal<CardCheckWindow>(ran, [&](CardCheckWindow* c) {
             activateModal(c);
-            QCOMPARE(c->CMB_TIPO->currentIndex(), 0);
-            c->CMB_TIPO->setFocus(Qt::TabFocusReason);
+            QCOMPARE(c->m_chanceBox->currentIndex(), 0);
+            c->m_chanceBox->setFocus(Qt::TabFocusReason);
             test::HeardEvents events;
-            QTest::keyClick(c->CMB_TIPO, Qt::Key_Down);
-            QCOMPARE(c->CMB_TIPO->currentIndex(), 1);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->CMB_TIPO));
-            QVERIFY(c->LBL_TL_FALTAM->isVisible());
-            QCOMPARE(events.descriptionsOf(c->CMB_TIPO),
+            QTest::keyClick(c->m_chanceBox, Qt::Key_Down);
+            QCOMPARE(c->m_chanceBox->currentIndex(), 1);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->m_chanceBox));
+            QVERIFY(c->m_missingCount->isVisible());
+            QCOMPARE(events.descriptionsOf(c->m_chanceBox),
                      QStringList{QStringLiteral("Conferir em: CHANCE 2. Cartela Nº: 000001. Pedras que faltam: ")
-                                 + c->LBL_TL_FALTAM->text()});
+                                 + c->m_missingCount->text()});
             QCOMPARE(events.descriptionsOf(c->numbersGrid()), QStringList());
         });
         v->Image20->clicked();

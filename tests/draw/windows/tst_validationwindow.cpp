@@ -39,20 +39,20 @@ struct App : test::ManagerApp {
     }
 };
 
-std::unique_ptr<TForm_validar> openValidation(App& app)
+std::unique_ptr<ValidationWindow> openValidation(App& app)
 {
-    std::unique_ptr<TForm_validar> w(static_cast<TForm_validar*>(createWindow(QStringLiteral("TForm_validar"), &app.form)));
+    std::unique_ptr<ValidationWindow> w(static_cast<ValidationWindow*>(createWindow(QStringLiteral("ValidationWindow"), &app.form)));
     w->show();
     return w;
 }
 
-void type(TForm_validar* w, const QString& text, bool enter = true)
+void type(ValidationWindow* w, const QString& text, bool enter = true)
 {
-    w->ED_CARTELA->clear();
-    w->ED_CARTELA->setFocus();
-    QTest::keyClicks(w->ED_CARTELA, text);
+    w->m_cardField->clear();
+    w->m_cardField->setFocus();
+    QTest::keyClicks(w->m_cardField, text);
     if (enter)
-        QTest::keyClick(w->ED_CARTELA, Qt::Key_Return);
+        QTest::keyClick(w->m_cardField, Qt::Key_Return);
 }
 
 } // namespace
@@ -69,8 +69,8 @@ private slots:
         auto w = openValidation(app);
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(w->windowTitle(), QStringLiteral("ORBALUME 5.0 [ VALIDAR ]"));
-        QCOMPARE(w->Label58->text(), QStringLiteral("BINGO DA FESTA"));
-        QVERIFY(!w->Panel_apoio_tipo->isVisible());
+        QCOMPARE(w->m_activeBingo->text(), QStringLiteral("BINGO DA FESTA"));
+        QVERIFY(!w->m_typeLock->isVisible());
 
         // No type chosen: asked for once for the one Enter, nothing written.
         type(w.get(), QStringLiteral("5"));
@@ -81,23 +81,23 @@ private slots:
         {
             w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(w.get()));
-            w->CMB_TIPO->setFocus();
+            w->m_typeBox->setFocus();
             test::HeardEvents heard;
-            QTest::keyClick(w->CMB_TIPO, Qt::Key_Down);
-            QCOMPARE(heard.descriptionsOf(w->CMB_TIPO), QStringList{QStringLiteral("Tipo de Cartela: ÚNICA")});
+            QTest::keyClick(w->m_typeBox, Qt::Key_Down);
+            QCOMPARE(heard.descriptionsOf(w->m_typeBox), QStringList{QStringLiteral("Tipo de Cartela: ÚNICA")});
         }
-        QCOMPARE(w->CMB_TIPO->currentIndex(), 0);
+        QCOMPARE(w->m_typeBox->currentIndex(), 0);
         // Only digits, "-" and Backspace reach the edit.
         type(w.get(), QStringLiteral("a5b"));
         QCOMPARE(d.lastText(), QStringLiteral("Cartela(s) [5 ] validada(s) e concorrendo ao Prêmio."));
         QCOMPARE(app.card(5, "Validado").toString(), QStringLiteral("Sim"));
         QCOMPARE(app.card(5, "Valid_tipo").toString(), QStringLiteral("Unc"));
-        QVERIFY(w->ED_CARTELA->text().isEmpty());
-        QCOMPARE(w->LBL_ULTIMA_VALID->text(), QStringLiteral("5"));
-        QVERIFY(!w->CMB_TIPO->isEnabled());
-        QVERIFY(w->Panel_apoio_tipo->isVisible());
-        QCOMPARE(w->Image2->accessibleName(), QStringLiteral("Tipo bloqueado: ÚNICA"));
-        w->Image2->clicked();
+        QVERIFY(w->m_cardField->text().isEmpty());
+        QCOMPARE(w->m_lastValidated->text(), QStringLiteral("5"));
+        QVERIFY(!w->m_typeBox->isEnabled());
+        QVERIFY(w->m_typeLock->isVisible());
+        QCOMPARE(w->m_typeLockButton->accessibleName(), QStringLiteral("Tipo bloqueado: ÚNICA"));
+        w->m_typeLockButton->clicked();
         QCOMPARE(d.shown.last().title, QStringLiteral("Orbalume 5"));
         QVERIFY(d.lastText().startsWith(QStringLiteral("Por Segurança, só será possível mudar o TIPO")));
 
@@ -114,11 +114,11 @@ private slots:
         App app;
         auto w = openValidation(app);
         ScriptedDialogs& d = app.services.dialogs;
-        w->CMB_TIPO->setCurrentIndex(1);
+        w->m_typeBox->setCurrentIndex(1);
         type(w.get(), QStringLiteral("00000"), false);
         QCoreApplication::processEvents();
         QVERIFY(d.shown.isEmpty());
-        QTest::keyClicks(w->ED_CARTELA, QStringLiteral("7"));
+        QTest::keyClicks(w->m_cardField, QStringLiteral("7"));
         QVERIFY(d.shown.isEmpty());  // the Enter waits until the change is handled
         QCoreApplication::processEvents();
         QCOMPARE(d.lastText(), QStringLiteral("Cartela(s) [000007 ] validada(s) e concorrendo ao Prêmio."));
@@ -127,7 +127,7 @@ private slots:
         type(w.get(), QStringLiteral("10-400"), false);
         QCoreApplication::processEvents();
         QCOMPARE(d.shown.size(), shown);
-        QCOMPARE(w->ED_CARTELA->text(), QStringLiteral("10-400"));
+        QCOMPARE(w->m_cardField->text(), QStringLiteral("10-400"));
     }
 
     // Extra fields: grey and off at first; on, Enter walks date, buyer, phone, address and city,
@@ -137,34 +137,34 @@ private slots:
         App app;
         app.services.clock.at = QDateTime(QDate(2026, 4, 5), QTime(10, 0));
         auto w = openValidation(app);
-        QVERIFY(!w->ed_comprador->isEnabled());
-        QCOMPARE(w->ed_comprador->palette().color(QPalette::Base), QColor(195, 195, 195));
-        QCOMPARE(w->ed_comprador->maxLength(), 30);
-        QCOMPARE(w->ed_telefone->maxLength(), 14);
-        QCOMPARE(w->ed_endereco->maxLength(), 40);
-        QCOMPARE(w->ed_cidade->maxLength(), 25);
-        w->RadioButton1->click();
-        QVERIFY(w->ed_comprador->isEnabled());
-        QCOMPARE(w->ed_comprador->palette().color(QPalette::Base), QColor(Qt::white));
-        w->CMB_TIPO->setCurrentIndex(0);
-        w->CheckBox2->click();
-        QCOMPARE(w->DateEdit1->text(), QStringLiteral("05/04/2026"));
+        QVERIFY(!w->m_buyer->isEnabled());
+        QCOMPARE(w->m_buyer->palette().color(QPalette::Base), QColor(195, 195, 195));
+        QCOMPARE(w->m_buyer->maxLength(), 30);
+        QCOMPARE(w->m_phone->maxLength(), 14);
+        QCOMPARE(w->m_address->maxLength(), 40);
+        QCOMPARE(w->m_city->maxLength(), 25);
+        w->m_extraFieldsOn->click();
+        QVERIFY(w->m_buyer->isEnabled());
+        QCOMPARE(w->m_buyer->palette().color(QPalette::Base), QColor(Qt::white));
+        w->m_typeBox->setCurrentIndex(0);
+        w->m_todayBox->click();
+        QCOMPARE(w->m_saleDate->text(), QStringLiteral("05/04/2026"));
         type(w.get(), QStringLiteral("8"));
         QVERIFY(w->validation().ready());
         QVERIFY(app.card(8, "Validado").isNull());
-        QTest::keyClicks(w->ed_comprador, QStringLiteral("MARIA"));
-        QTest::keyClicks(w->ed_telefone, QStringLiteral("3333-4444"));
-        QTest::keyClicks(w->ed_endereco, QStringLiteral("RUA B, 10"));
-        QTest::keyClicks(w->ed_cidade, QStringLiteral("olinda"));
-        QCOMPARE(w->ed_cidade->text(), QStringLiteral("OLINDA"));
-        QTest::keyClick(w->ed_cidade, Qt::Key_Return);
+        QTest::keyClicks(w->m_buyer, QStringLiteral("MARIA"));
+        QTest::keyClicks(w->m_phone, QStringLiteral("3333-4444"));
+        QTest::keyClicks(w->m_address, QStringLiteral("RUA B, 10"));
+        QTest::keyClicks(w->m_city, QStringLiteral("olinda"));
+        QCOMPARE(w->m_city->text(), QStringLiteral("OLINDA"));
+        QTest::keyClick(w->m_city, Qt::Key_Return);
         QCOMPARE(app.card(8, "Identifica").toString(), QStringLiteral("MARIA"));
         QCOMPARE(app.card(8, "Cidade").toString(), QStringLiteral("OLINDA"));
         QCOMPARE(app.card(8, "Pago").toString(), QStringLiteral("2026-04-05"));
-        QVERIFY(w->ed_comprador->text().isEmpty());
-        QCOMPARE(w->DateEdit1->text(), QStringLiteral("05/04/2026"));
-        w->RadioButton2_1->click();
-        QCOMPARE(w->ed_cidade->palette().color(QPalette::Base), QColor(195, 195, 195));
+        QVERIFY(w->m_buyer->text().isEmpty());
+        QCOMPARE(w->m_saleDate->text(), QStringLiteral("05/04/2026"));
+        w->m_extraFieldsOff->click();
+        QCOMPARE(w->m_city->palette().color(QPalette::Base), QColor(195, 195, 195));
     }
 
     // Tab from the card field walks the window as it reads, row by row: the extra fields'
@@ -176,12 +176,13 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("extra fields off")
-            << "plain" << QStringList{"ED_CARTELA", "RadioButton2_1", "CMB_TIPO", "Button7", "Btn_ver"};
+            << "plain" << QStringList{"cardField", "extraFieldsOff", "typeBox", "validateButton", "showListButton"};
         QTest::newRow("extra fields on")
             << "extra"
-            << QStringList{"ED_CARTELA", "RadioButton1", "CMB_TIPO", "DateEdit1", "CheckBox2", "ed_comprador", "ed_telefone",
-                           "ed_endereco", "ed_cidade", "Button7", "Btn_ver"};
-        QTest::newRow("type locked") << "locked" << QStringList{"ED_CARTELA", "RadioButton2_1", "Image2", "Button7", "Btn_ver"};
+            << QStringList{"cardField", "extraFieldsOn", "typeBox", "saleDate", "todayBox", "buyer", "phone", "address", "city",
+                           "validateButton", "showListButton"};
+        QTest::newRow("type locked")
+            << "locked" << QStringList{"cardField", "extraFieldsOff", "typeLockButton", "validateButton", "showListButton"};
     }
 
     void forwardTabFollowsTheScreen()
@@ -193,17 +194,17 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         if (state == QLatin1String("extra"))
-            w->RadioButton1->click();
+            w->m_extraFieldsOn->click();
         if (state == QLatin1String("locked")) {
-            w->CMB_TIPO->setCurrentIndex(0);
+            w->m_typeBox->setCurrentIndex(0);
             type(w.get(), QStringLiteral("5"));
             QVERIFY(!app.card(5, "Validado").isNull());
-            QVERIFY(w->Panel_apoio_tipo->isVisible());
+            QVERIFY(w->m_typeLock->isVisible());
         }
         const int written = app.tdm.Database1->scalar(QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Validado IS NOT NULL")).toInt();
-        w->ED_CARTELA->setFocus();
+        w->m_cardField->setFocus();
         QStringList walked;
-        for (int i = 0; i < 20 && (walked.isEmpty() || QApplication::focusWidget() != w->ED_CARTELA); ++i) {
+        for (int i = 0; i < 20 && (walked.isEmpty() || QApplication::focusWidget() != w->m_cardField); ++i) {
             QWidget* f = QApplication::focusWidget();
             QVERIFY(f && f->window() == w.get());
             walked << f->objectName();
@@ -227,7 +228,7 @@ private slots:
         QTest::keyClick(w.get(), Qt::Key_F7);
         QCOMPARE(d.lastText(), QStringLiteral("Foi Retirada a validação da(s) cartela(s) [ 3 ] informada com sucesso!"));
         QVERIFY(app.card(3, "Validado").isNull());
-        QVERIFY(!w->CMB_TIPO->isEnabled());
+        QVERIFY(!w->m_typeBox->isEnabled());
         QTest::keyClick(w.get(), Qt::Key_F7);
         QCOMPARE(d.lastText(), QStringLiteral("Invalidação Cancelada"));
         d.inputs = {QStringLiteral("9")};
@@ -238,22 +239,22 @@ private slots:
         QCOMPARE(d.lastText(), QStringLiteral("Cartela não Disponível para Validação. A mesma já foi validada"));
         QCOMPARE(app.card(4, "Validado").toString(), QStringLiteral("Sim"));
 
-        w->RadioButton1->click();
-        w->ed_cidade->setFocus();
-        QTest::keyClick(w->ed_cidade, Qt::Key_F9);
+        w->m_extraFieldsOn->click();
+        w->m_city->setFocus();
+        QTest::keyClick(w->m_city, Qt::Key_F9);
         QCOMPARE(d.shown.last().title, QStringLiteral("Orbalume"));
         QCOMPARE(d.lastText(), QStringLiteral("Você não tem Cidade Padrão Definida. Pressione a tecla F10 para Alterar/Cadastrar uma "
                                               "Cidade!"));
-        QTest::keyClick(w->ed_cidade, Qt::Key_F10);
-        QVERIFY(w->Panel_CidPadrao->isVisible());
-        QCOMPARE(w->Panel_CidPadrao->pos(), QPoint(140, 226));
-        QTest::keyClicks(w->ed_cidpadrao, QStringLiteral("caruaru"));
-        w->Button3->click();
+        QTest::keyClick(w->m_city, Qt::Key_F10);
+        QVERIFY(w->m_defaultCityPanel->isVisible());
+        QCOMPARE(w->m_defaultCityPanel->pos(), QPoint(140, 226));
+        QTest::keyClicks(w->m_defaultCity, QStringLiteral("caruaru"));
+        w->m_saveDefaultCityButton->click();
         QCOMPARE(app.services.settings.values.value(QStringLiteral("CidPadrao")).toString(), QStringLiteral("CARUARU"));
         QCOMPARE(d.lastText(), QStringLiteral("Cidade Padrão Criada com Sucesso. Pressione F9 toda vez que desejar usar essa cidade!"));
-        QVERIFY(!w->Panel_CidPadrao->isVisible());
-        QTest::keyClick(w->ed_cidade, Qt::Key_F9);
-        QCOMPARE(w->ed_cidade->text(), QStringLiteral("CARUARU"));
+        QVERIFY(!w->m_defaultCityPanel->isVisible());
+        QTest::keyClick(w->m_city, Qt::Key_F9);
+        QCOMPARE(w->m_city->text(), QStringLiteral("CARUARU"));
     }
 
     // The list: eight columns, count and sum; filtered by city; the close hides it first.
@@ -264,31 +265,31 @@ private slots:
                                 {QStringLiteral("SANT'ANA")});
         app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Cidade='RECIFE' WHERE Cartela=9"));
         auto w = openValidation(app);
-        w->Btn_ver->click();
-        QVERIFY(w->Panel8->isVisible());
-        QCOMPARE(w->Panel8->pos(), QPoint(4, 69));
-        QCOMPARE(w->Lbl_N_Total->text(), QStringLiteral("3"));
-        QCOMPARE(w->Lbl_TotalVend->text(), QStringLiteral("R$ 30,00"));
-        QAbstractItemModel* m = w->DBGrid3->model();
+        w->m_showListButton->click();
+        QVERIFY(w->m_listPanel->isVisible());
+        QCOMPARE(w->m_listPanel->pos(), QPoint(4, 69));
+        QCOMPARE(w->m_soldCount->text(), QStringLiteral("3"));
+        QCOMPARE(w->m_soldTotal->text(), QStringLiteral("R$ 30,00"));
+        QAbstractItemModel* m = w->m_validatedGrid->model();
         QCOMPARE(m->columnCount(), 8);
         QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("CART. Nº"));
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("000002"));
         QCOMPARE(m->index(0, 6).data().toString(), QStringLiteral("R$ 10,00"));
-        w->Button2->click();
-        QVERIFY(w->Panel_FiltroValidar->isVisible());
-        w->cmb_PesqValidada->setCurrentIndex(0);
-        w->cmb_PesqValidada->activated(0);
-        QVERIFY(w->Ed_CidVal->isVisible());
-        QTest::keyClicks(w->Ed_CidVal, QStringLiteral("sant'ana"));
-        w->BitBtn1->click();
-        QVERIFY(!w->Panel_FiltroValidar->isVisible());
-        QCOMPARE(w->Lbl_N_Total->text(), QStringLiteral("2"));
-        QCOMPARE(w->Lbl_TotalVend->text(), QStringLiteral("R$ 20,00"));
+        w->m_filterButton->click();
+        QVERIFY(w->m_filterPanel->isVisible());
+        w->m_filterByBox->setCurrentIndex(0);
+        w->m_filterByBox->activated(0);
+        QVERIFY(w->m_filterCity->isVisible());
+        QTest::keyClicks(w->m_filterCity, QStringLiteral("sant'ana"));
+        w->m_applyFilterButton->click();
+        QVERIFY(!w->m_filterPanel->isVisible());
+        QCOMPARE(w->m_soldCount->text(), QStringLiteral("2"));
+        QCOMPARE(w->m_soldTotal->text(), QStringLiteral("R$ 20,00"));
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_LIST"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT_LIST"));
         w->close();
         QVERIFY(w->isVisible());
-        QVERIFY(!w->Panel8->isVisible());
+        QVERIFY(!w->m_listPanel->isVisible());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT"));
         w->close();
