@@ -33,8 +33,8 @@ PaperFormat paperFormatOf(const QString& name);
 
 // The choices as the window's controls hold them, read once into numbers.
 struct PrintChoices {
-    int modelo = 20;            // TForm1.ModeloCartela
-    QString tabela;             // TForm1.TabelaCartelas: "cartelas.DB", "cartelas25.DB", "cartelas15.DB"
+    int modelo = 20;            // BingoState::ModeloCartela
+    QString tabela;             // BingoState::TabelaCartelas: "cartelas.DB", "cartelas25.DB", "cartelas15.DB"
     int tipo = -1;              // CMB_TIPO: 0 "Tradicional", 1 "Chance Dupla", 2 "Chance Tripla", -1 none
     int disposicao = -1;        // CMB_DISPOSICAO: 0 "Vertical", 1 "Horizontal", -1 none
     PaperFormat formato = PaperFormat::None;  // Cmb_formato

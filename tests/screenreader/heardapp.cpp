@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     if (started.refused)
         return 1;
     app::Tdm& tdm = *started.tdm;
-    app::TForm1& form = *started.mainWindow;
+    app::MainWindow& form = *started.mainWindow;
     platform::services().settings->setValue(QStringLiteral("MENOSPONTOS"), 1);
     if (scene == QLatin1String("generate") || scene == QLatin1String("events")) {
         test::makeBank(*tdm.Database1, 20, 400, 100, 50);
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
             QTimer::singleShot(1500, w, [w] { child(w, "Btn_preparar")->setFocus(Qt::TabFocusReason); });
         };
     } else if (scene == QLatin1String("events")) {
-        window = QStringLiteral("TForm_Gerencia");
+        window = QStringLiteral("EventsWindow");
     } else {
         std::fprintf(stderr, "heardapp: unknown scene '%s'\n", argv[1] ? argv[1] : "");
         return 2;

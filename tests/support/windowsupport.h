@@ -46,8 +46,8 @@ struct ManagerApp {
     TestServices services;
     ProgramFolder folder;
     app::Tdm tdm;
-    app::TForm1 form{&tdm};
-    ManagerApp() { form.FormShow(); }
+    app::MainWindow form{&tdm};
+    ManagerApp() { form.openBingo(); }
 };
 
 } // namespace orb::test

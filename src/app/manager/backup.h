@@ -2,7 +2,7 @@
 // Backup of the connected event into "BackupBingo5.zip" and its restoration. The archive
 // holds a consistent snapshot of the event's bingo.db and the other files of the event
 // folder that the backup's mask names, each under its bare name. Each step returns what the
-// operator is told; TForm_backRest shows it.
+// operator is told; the backup and restore window shows it.
 
 #include "platform/services/notice.h"
 #include "platform/storage/database.h"

@@ -2,7 +2,7 @@
 // Events: each event other than the default lives in a sub-folder "BINGO_NN" of the
 // program folder with its own bingo.db; the list of events is Event_ger in the program
 // folder. Creation, connection and deletion live here and return what the operator is
-// told; TForm_Gerencia shows it.
+// told; the events window shows it.
 
 #include "platform/services/notice.h"
 #include "platform/storage/database.h"

@@ -32,12 +32,12 @@ static const char* const Formato25 = "[ 75 Pedras no Globo x 25 Números para Ba
 static const char* const Formato15 = "[ 75 Pedras no Globo x 15 Números para Bater ]";
 static const char* const PrizeFields[10] = {"pri", "seg", "ter", "qua", "qui", "sex", "Set", "Oit", "Nono", "Dez"};
 
-TForm_cadastro::TForm_cadastro(QWidget* parent, const BingoRecordOptions& options) : QDialog(parent), m_options(options)
+BingoRecordWindow::BingoRecordWindow(QWidget* parent, const BingoRecordOptions& options) : QDialog(parent), m_options(options)
 {
-    setObjectName(QStringLiteral("Form_cadastro"));
+    setObjectName(QStringLiteral("BingoRecordWindow"));
     setWindowTitle(QStringLiteral("ORBALUME [ Cadastro ]"));
     setFixedSize(847, 540);
-    ds_ident = bingo()->tabIdent;
+    m_record = bingo()->tabIdent;
 
     auto* heading = new QLabel(QStringLiteral("CADASTRO DO BINGO"), this);
     heading->setGeometry(0, 8, 847, 30);
@@ -45,10 +45,10 @@ TForm_cadastro::TForm_cadastro(QWidget* parent, const BingoRecordOptions& option
     heading->setStyleSheet(QStringLiteral("font: bold 16pt 'Arial'; color: #1e3c78;"));
 
     // The record's controls; the prize panel opens over all of them and covers them whole.
-    Panel_dados = new QWidget(this);
-    Panel_dados->setObjectName(QStringLiteral("Panel_dados"));
-    Panel_dados->setGeometry(0, 40, 847, 500);
-    QWidget* d = Panel_dados;
+    m_recordPanel = new QWidget(this);
+    m_recordPanel->setObjectName(QStringLiteral("recordPanel"));
+    m_recordPanel->setGeometry(0, 40, 847, 500);
+    QWidget* d = m_recordPanel;
 
     auto edit = [d](const char* name, const char* caption, QRect r, const char* accessible = nullptr) {
         auto* l = new QLabel(QString::fromUtf8(caption), d);
@@ -60,241 +60,241 @@ TForm_cadastro::TForm_cadastro(QWidget* parent, const BingoRecordOptions& option
         e->setAccessibleName(QString::fromUtf8(accessible ? accessible : caption));
         return e;
     };
-    DBEdit1 = edit("DBEdit1", "TÍTULO DO BINGO", QRect(20, 30, 600, 26));
-    DBEdit2 = edit("DBEdit2", "PROMOVIDO POR", QRect(20, 80, 600, 26));
-    DBEdit3 = edit("DBEdit3", "LOCAL", QRect(20, 130, 600, 26));
-    DBEDIT4 = edit("DBEDIT4", "RODAPÉ", QRect(20, 180, 600, 26), "RODAPÉ (primeira linha)");
-    DBEdit5 = edit("DBEdit5", "", QRect(20, 210, 600, 26), "RODAPÉ (segunda linha)");
-    DBDateEdit1 = edit("DBDateEdit1", "DATA DO EVENTO", QRect(20, 260, 110, 26));
-    DBDateEdit1->setInputMask(QStringLiteral("99/99/99;_"));
-    DBDateEdit1Calendario = new QToolButton(d);
-    DBDateEdit1Calendario->setObjectName(QStringLiteral("DBDateEdit1Calendario"));
-    widgets::pressOnEnter(DBDateEdit1Calendario);
-    DBDateEdit1Calendario->setGeometry(132, 260, 26, 26);
-    DBDateEdit1Calendario->setText(QStringLiteral("▾"));
-    DBDateEdit1Calendario->setToolTip(QStringLiteral("Escolher a data no calendário (Alt+Seta para baixo)"));
-    DBDateEdit1Calendario->setAccessibleName(QStringLiteral("Calendário da DATA DO EVENTO"));
-    DBEdit6 = edit("DBEdit6", "HORARIO", QRect(172, 260, 70, 26));
-    DBEdit6->setInputMask(QStringLiteral("99:99;_"));
-    RxDBCalcEdit1 = edit("RxDBCalcEdit1", "PREÇO", QRect(262, 260, 120, 26));
+    m_title = edit("title", "TÍTULO DO BINGO", QRect(20, 30, 600, 26));
+    m_promoter = edit("promoter", "PROMOVIDO POR", QRect(20, 80, 600, 26));
+    m_place = edit("place", "LOCAL", QRect(20, 130, 600, 26));
+    m_footerLine1 = edit("footerLine1", "RODAPÉ", QRect(20, 180, 600, 26), "RODAPÉ (primeira linha)");
+    m_footerLine2 = edit("footerLine2", "", QRect(20, 210, 600, 26), "RODAPÉ (segunda linha)");
+    m_eventDate = edit("eventDate", "DATA DO EVENTO", QRect(20, 260, 110, 26));
+    m_eventDate->setInputMask(QStringLiteral("99/99/99;_"));
+    m_calendarButton = new QToolButton(d);
+    m_calendarButton->setObjectName(QStringLiteral("calendarButton"));
+    widgets::pressOnEnter(m_calendarButton);
+    m_calendarButton->setGeometry(132, 260, 26, 26);
+    m_calendarButton->setText(QStringLiteral("▾"));
+    m_calendarButton->setToolTip(QStringLiteral("Escolher a data no calendário (Alt+Seta para baixo)"));
+    m_calendarButton->setAccessibleName(QStringLiteral("Calendário da DATA DO EVENTO"));
+    m_eventTime = edit("eventTime", "HORARIO", QRect(172, 260, 70, 26));
+    m_eventTime->setInputMask(QStringLiteral("99:99;_"));
+    m_price = edit("price", "PREÇO", QRect(262, 260, 120, 26));
     // The price shows as money; only what money is written with can be typed.
-    RxDBCalcEdit1->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("(R\\$ ?)?[0-9.]*(,[0-9]{0,2})?")), RxDBCalcEdit1));
-    DBEdit7 = edit("DBEdit7", "SÉRIE", QRect(402, 260, 120, 26));
+    m_price->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("(R\\$ ?)?[0-9.]*(,[0-9]{0,2})?")), m_price));
+    m_series = edit("series", "SÉRIE", QRect(402, 260, 120, 26));
 
     auto* modelCaption = new QLabel(QStringLiteral("Modelo do Bingo"), d);
-    modelCaption->setObjectName(QStringLiteral("LBL_MODELO"));
-    LBL_MODELO = modelCaption;
+    modelCaption->setObjectName(QStringLiteral("modelCaption"));
+    m_modelCaption = modelCaption;
     modelCaption->setGeometry(20, 300, 200, 16);
     modelCaption->setStyleSheet(QStringLiteral("font: bold 8pt 'Arial';"));
-    DBComboBox1 = new QComboBox(d);
-    DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
-    DBComboBox1->addItems({QStringLiteral("75x20"), QStringLiteral("75x25"), QStringLiteral("75x15")});
-    DBComboBox1->setGeometry(20, 318, 110, 26);
-    widgets::speakCaption(DBComboBox1, modelCaption->text());
-    LBL_FORMATO = new QLabel(d);
-    LBL_FORMATO->setObjectName(QStringLiteral("LBL_FORMATO"));
-    LBL_FORMATO->setGeometry(140, 318, 560, 26);
-    LBL_FORMATO->setStyleSheet(QStringLiteral("color: #a00000; font: bold 9pt 'Arial';"));
-    LBL_TOTAL_PREMIOS = new QLabel(d);
-    widgets::speakValue(LBL_TOTAL_PREMIOS, QStringLiteral("Nº de prêmios"));
-    LBL_TOTAL_PREMIOS->setObjectName(QStringLiteral("LBL_TOTAL_PREMIOS"));
-    LBL_TOTAL_PREMIOS->setGeometry(660, 40, 80, 80);
-    LBL_TOTAL_PREMIOS->setAlignment(Qt::AlignCenter);
-    LBL_TOTAL_PREMIOS->setStyleSheet(QStringLiteral("border: 3px solid #1e3c78; border-radius: 40px; font: bold 24pt 'Arial';"));
+    m_model = new QComboBox(d);
+    m_model->setObjectName(QStringLiteral("model"));
+    m_model->addItems({QStringLiteral("75x20"), QStringLiteral("75x25"), QStringLiteral("75x15")});
+    m_model->setGeometry(20, 318, 110, 26);
+    widgets::speakCaption(m_model, modelCaption->text());
+    m_modelDescription = new QLabel(d);
+    m_modelDescription->setObjectName(QStringLiteral("modelDescription"));
+    m_modelDescription->setGeometry(140, 318, 560, 26);
+    m_modelDescription->setStyleSheet(QStringLiteral("color: #a00000; font: bold 9pt 'Arial';"));
+    m_prizeCount = new QLabel(d);
+    widgets::speakValue(m_prizeCount, QStringLiteral("Nº de prêmios"));
+    m_prizeCount->setObjectName(QStringLiteral("prizeCount"));
+    m_prizeCount->setGeometry(660, 40, 80, 80);
+    m_prizeCount->setAlignment(Qt::AlignCenter);
+    m_prizeCount->setStyleSheet(QStringLiteral("border: 3px solid #1e3c78; border-radius: 40px; font: bold 24pt 'Arial';"));
 
-    BitBtn1 = new QPushButton(QStringLiteral("Premiações"), d);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    widgets::pressOnEnter(BitBtn1);
-    BitBtn1->setGeometry(640, 140, 120, 32);
-    BTN_GRAVARDADOS = new QPushButton(QStringLiteral("GRAVAR DADOS"), d);
-    BTN_GRAVARDADOS->setObjectName(QStringLiteral("BTN_GRAVARDADOS"));
-    widgets::pressOnEnter(BTN_GRAVARDADOS);
-    BTN_GRAVARDADOS->setGeometry(340, 400, 170, 40);
-    BTN_GRAVARDADOS->setEnabled(false);
+    m_prizesButton = new QPushButton(QStringLiteral("Premiações"), d);
+    m_prizesButton->setObjectName(QStringLiteral("prizesButton"));
+    widgets::pressOnEnter(m_prizesButton);
+    m_prizesButton->setGeometry(640, 140, 120, 32);
+    m_saveButton = new QPushButton(QStringLiteral("GRAVAR DADOS"), d);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    widgets::pressOnEnter(m_saveButton);
+    m_saveButton->setGeometry(340, 400, 170, 40);
+    m_saveButton->setEnabled(false);
 
-    Panel_premios = new QFrame(this);
-    Panel_premios->setObjectName(QStringLiteral("Panel_premios"));
-    Panel_premios->setFrameShape(QFrame::Box);
-    Panel_premios->setAutoFillBackground(true);
-    Panel_premios->setGeometry(Panel_dados->geometry());
-    Panel_premios->hide();
-    disableBeneathWhileShown(Panel_premios, Panel_dados);
-    auto* ph = new QLabel(QStringLiteral("Nº DE PRÊMIOS"), Panel_premios);
+    m_prizesPanel = new QFrame(this);
+    m_prizesPanel->setObjectName(QStringLiteral("prizesPanel"));
+    m_prizesPanel->setFrameShape(QFrame::Box);
+    m_prizesPanel->setAutoFillBackground(true);
+    m_prizesPanel->setGeometry(m_recordPanel->geometry());
+    m_prizesPanel->hide();
+    disableBeneathWhileShown(m_prizesPanel, m_recordPanel);
+    auto* ph = new QLabel(QStringLiteral("Nº DE PRÊMIOS"), m_prizesPanel);
     ph->setGeometry(10, 6, 200, 20);
     ph->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial';"));
-    CMB_TOTALPREMIO = new QComboBox(Panel_premios);
-    CMB_TOTALPREMIO->setObjectName(QStringLiteral("CMB_TOTALPREMIO"));
+    m_prizeCountChoice = new QComboBox(m_prizesPanel);
+    m_prizeCountChoice->setObjectName(QStringLiteral("prizeCountChoice"));
     for (int i = 1; i <= 10; ++i)
-        CMB_TOTALPREMIO->addItem(QString::number(i));
-    CMB_TOTALPREMIO->setCurrentIndex(4);
-    CMB_TOTALPREMIO->setGeometry(10, 30, 60, 24);
-    widgets::speakCaption(CMB_TOTALPREMIO, ph->text());
-    auto* hint = new QLabel(QStringLiteral("<== Escolha Aqui o Total de Premios a Usar em seu Bingo."), Panel_premios);
+        m_prizeCountChoice->addItem(QString::number(i));
+    m_prizeCountChoice->setCurrentIndex(4);
+    m_prizeCountChoice->setGeometry(10, 30, 60, 24);
+    widgets::speakCaption(m_prizeCountChoice, ph->text());
+    auto* hint = new QLabel(QStringLiteral("<== Escolha Aqui o Total de Premios a Usar em seu Bingo."), m_prizesPanel);
     hint->setGeometry(80, 30, 400, 24);
     for (int i = 0; i < 10; ++i) {
         const int y = 64 + i * 30;
-        Shp[i] = new QFrame(Panel_premios);
-        Shp[i]->setObjectName(QStringLiteral("Shp%1").arg(i + 1));
-        Shp[i]->setGeometry(10, y, 36, 24);
-        Shp[i]->setStyleSheet(QStringLiteral("background: black;"));
-        LBL_[i] = new QLabel(QStringLiteral("%1º").arg(i + 1), Panel_premios);
-        LBL_[i]->setObjectName(QStringLiteral("LBL_%1").arg(i + 1));
-        LBL_[i]->setGeometry(10, y, 36, 24);
-        LBL_[i]->setAlignment(Qt::AlignCenter);
-        LBL_[i]->setStyleSheet(QStringLiteral("color: white; font: bold 9pt 'Arial';"));
-        campo[i] = new QLineEdit(Panel_premios);
-        campo[i]->setObjectName(QStringLiteral("campo%1").arg(i + 1));
-        campo[i]->setGeometry(52, y, 420, 24);
-        campo[i]->setAccessibleName(QStringLiteral("%1º Prêmio").arg(i + 1));
-        DataLink::bind(campo[i], ds_ident, QString::fromLatin1(PrizeFields[i]));
+        m_prizeNumberShapes[i] = new QFrame(m_prizesPanel);
+        m_prizeNumberShapes[i]->setObjectName(QStringLiteral("prizeNumberShape%1").arg(i + 1));
+        m_prizeNumberShapes[i]->setGeometry(10, y, 36, 24);
+        m_prizeNumberShapes[i]->setStyleSheet(QStringLiteral("background: black;"));
+        m_prizeNumbers[i] = new QLabel(QStringLiteral("%1º").arg(i + 1), m_prizesPanel);
+        m_prizeNumbers[i]->setObjectName(QStringLiteral("prizeNumber%1").arg(i + 1));
+        m_prizeNumbers[i]->setGeometry(10, y, 36, 24);
+        m_prizeNumbers[i]->setAlignment(Qt::AlignCenter);
+        m_prizeNumbers[i]->setStyleSheet(QStringLiteral("color: white; font: bold 9pt 'Arial';"));
+        m_prizes[i] = new QLineEdit(m_prizesPanel);
+        m_prizes[i]->setObjectName(QStringLiteral("prize%1").arg(i + 1));
+        m_prizes[i]->setGeometry(52, y, 420, 24);
+        m_prizes[i]->setAccessibleName(QStringLiteral("%1º Prêmio").arg(i + 1));
+        DataLink::bind(m_prizes[i], m_record, QString::fromLatin1(PrizeFields[i]));
     }
-    LBL_TEXTO_EXPLICA_1P_4EM1 = new QLabel(QStringLiteral("Usando apenas 1 Prêmio, poderá imprimir até 4 Mini Cartelas em 1 Folha. Essa só poderá ser feita usando Modelos Pré-prontos."), Panel_premios);
-    LBL_TEXTO_EXPLICA_1P_4EM1->setObjectName(QStringLiteral("LBL_TEXTO_EXPLICA_1P_4EM1"));
-    LBL_TEXTO_EXPLICA_1P_4EM1->setWordWrap(true);
-    LBL_TEXTO_EXPLICA_1P_4EM1->setGeometry(10, 100, 462, 40);
-    LBL_TEXTO_EXPLICA_1P_4EM1->setStyleSheet(QStringLiteral("color: #a00000;"));
-    LBL_TEXTO_EXPLICA_1P_4EM1->hide();
-    Label53 = new QLabel(QStringLiteral("Caso você venha a criar seu bingo personalizado, os prêmios aqui cadastrados serão apenas para controle, pois os mesmos deverão ser informados no layout da Art a ser impressa. ATÉ 5 PRÊMIOS, pode usar impressão em A4 e A5 e com Dupla e Tripla Chances. Até 6, ainda imprime em A4 ou A5.  Mais que 6 Prêmios só em A4, e sem Dupla/Tripla Chances."), Panel_premios);
-    Label53->setObjectName(QStringLiteral("Label53"));
-    Label53->setWordWrap(true);
-    Label53->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label53->setGeometry(500, 64, 330, 200);
-    Label53->setStyleSheet(QStringLiteral("font: 9pt 'Arial';"));
-    btn_salvarpremios = new QPushButton(QStringLiteral("CONFIRMAR PRÊMIOS"), Panel_premios);
-    btn_salvarpremios->setObjectName(QStringLiteral("btn_salvarpremios"));
-    widgets::pressOnEnter(btn_salvarpremios);
-    btn_salvarpremios->setGeometry(500, 390, 160, 40);
-    btn_salvarpremios->setEnabled(false);
-    BitBtn3 = new QPushButton(QStringLiteral("FECHAR"), Panel_premios);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    widgets::pressOnEnter(BitBtn3);
-    BitBtn3->setGeometry(670, 390, 160, 40);
+    m_onePrizeNote = new QLabel(QStringLiteral("Usando apenas 1 Prêmio, poderá imprimir até 4 Mini Cartelas em 1 Folha. Essa só poderá ser feita usando Modelos Pré-prontos."), m_prizesPanel);
+    m_onePrizeNote->setObjectName(QStringLiteral("onePrizeNote"));
+    m_onePrizeNote->setWordWrap(true);
+    m_onePrizeNote->setGeometry(10, 100, 462, 40);
+    m_onePrizeNote->setStyleSheet(QStringLiteral("color: #a00000;"));
+    m_onePrizeNote->hide();
+    auto* prizesAdvice = new QLabel(QStringLiteral("Caso você venha a criar seu bingo personalizado, os prêmios aqui cadastrados serão apenas para controle, pois os mesmos deverão ser informados no layout da Art a ser impressa. ATÉ 5 PRÊMIOS, pode usar impressão em A4 e A5 e com Dupla e Tripla Chances. Até 6, ainda imprime em A4 ou A5.  Mais que 6 Prêmios só em A4, e sem Dupla/Tripla Chances."), m_prizesPanel);
+    prizesAdvice->setObjectName(QStringLiteral("prizesAdvice"));
+    prizesAdvice->setWordWrap(true);
+    prizesAdvice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    prizesAdvice->setGeometry(500, 64, 330, 200);
+    prizesAdvice->setStyleSheet(QStringLiteral("font: 9pt 'Arial';"));
+    m_confirmPrizesButton = new QPushButton(QStringLiteral("CONFIRMAR PRÊMIOS"), m_prizesPanel);
+    m_confirmPrizesButton->setObjectName(QStringLiteral("confirmPrizesButton"));
+    widgets::pressOnEnter(m_confirmPrizesButton);
+    m_confirmPrizesButton->setGeometry(500, 390, 160, 40);
+    m_confirmPrizesButton->setEnabled(false);
+    m_closePrizesButton = new QPushButton(QStringLiteral("FECHAR"), m_prizesPanel);
+    m_closePrizesButton->setObjectName(QStringLiteral("closePrizesButton"));
+    widgets::pressOnEnter(m_closePrizesButton);
+    m_closePrizesButton->setGeometry(670, 390, 160, 40);
 
-    DataLink::bind(DBEdit1, ds_ident, QStringLiteral("TITULO"));
-    DataLink::bind(DBEdit2, ds_ident, QStringLiteral("PROMOVIDO"));
-    DataLink::bind(DBEdit3, ds_ident, QStringLiteral("Local"));
-    DataLink::bind(DBEDIT4, ds_ident, QString::fromUtf8("ORGANIZAÇÃO"));
-    DataLink::bind(DBEdit5, ds_ident, QString::fromUtf8("RODAPÉ"));
-    DataLink::bind(DBEdit6, ds_ident, QStringLiteral("HORARIO"));
-    DataLink::bind(RxDBCalcEdit1, ds_ident, QStringLiteral("Valor"), m_options.plainPrice ? moneyConverter() : currencyConverter());
-    DataLink::bind(DBEdit7, ds_ident, QStringLiteral("Serie"));
-    DataLink::bind(DBComboBox1, ds_ident, QStringLiteral("ModeloB"));
+    DataLink::bind(m_title, m_record, QStringLiteral("TITULO"));
+    DataLink::bind(m_promoter, m_record, QStringLiteral("PROMOVIDO"));
+    DataLink::bind(m_place, m_record, QStringLiteral("Local"));
+    DataLink::bind(m_footerLine1, m_record, QString::fromUtf8("ORGANIZAÇÃO"));
+    DataLink::bind(m_footerLine2, m_record, QString::fromUtf8("RODAPÉ"));
+    DataLink::bind(m_eventTime, m_record, QStringLiteral("HORARIO"));
+    DataLink::bind(m_price, m_record, QStringLiteral("Valor"), m_options.plainPrice ? moneyConverter() : currencyConverter());
+    DataLink::bind(m_series, m_record, QStringLiteral("Serie"));
+    DataLink::bind(m_model, m_record, QStringLiteral("ModeloB"));
     // The date box shows the field; what is typed reaches the field only through the main
     // window's set-text handler, which refuses a date that does not exist.
-    auto* dateLink = DataLink::bind(new QLabel(d), ds_ident, QStringLiteral("REALIZAR"), shortDateConverter());
-    connect(ds_ident, &Dataset::recordChanged, this, [this, dateLink] {
+    auto* dateLink = DataLink::bind(new QLabel(d), m_record, QStringLiteral("REALIZAR"), shortDateConverter());
+    connect(m_record, &Dataset::recordChanged, this, [this, dateLink] {
         if (auto* l = qobject_cast<QLabel*>(dateLink->parent()))
-            if (!ds_ident->isEditing() || DBDateEdit1->text() == QLatin1String("//"))
-                DBDateEdit1->setText(l->text());
+            if (!m_record->isEditing() || m_eventDate->text() == QLatin1String("//"))
+                m_eventDate->setText(l->text());
     });
     dateLink->refresh();
     if (auto* l = qobject_cast<QLabel*>(dateLink->parent())) {
         l->hide();
-        DBDateEdit1->setText(l->text());
+        m_eventDate->setText(l->text());
     }
-    connect(DBDateEdit1, &QLineEdit::textEdited, this, [this] {
-        if (ds_ident->isActive() && !ds_ident->isEditing())
-            ds_ident->edit();
+    connect(m_eventDate, &QLineEdit::textEdited, this, [this] {
+        if (m_record->isActive() && !m_record->isEditing())
+            m_record->edit();
     });
-    connect(DBDateEdit1, &QLineEdit::editingFinished, this, [] {
-        if (Form1())
-            Form1()->tabIdentREALIZARSetText();
+    connect(m_eventDate, &QLineEdit::editingFinished, this, [] {
+        if (mainWindow())
+            mainWindow()->takeEventDate();
     });
-    connect(DBDateEdit1Calendario, &QToolButton::clicked, this, &TForm_cadastro::abrirCalendario);
-    auto* calendarKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), DBDateEdit1, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(calendarKey, &QShortcut::activated, this, &TForm_cadastro::abrirCalendario);
+    connect(m_calendarButton, &QToolButton::clicked, this, &BingoRecordWindow::openCalendar);
+    auto* calendarKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), m_eventDate, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(calendarKey, &QShortcut::activated, this, &BingoRecordWindow::openCalendar);
 
-    connect(DBComboBox1, &QComboBox::activated, this, &TForm_cadastro::DBComboBox1Change);
-    connect(BTN_GRAVARDADOS, &QPushButton::clicked, this, &TForm_cadastro::BTN_GRAVARDADOSClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm_cadastro::BitBtn1Click);
-    connect(CMB_TOTALPREMIO, &QComboBox::activated, this, &TForm_cadastro::CMB_TOTALPREMIOSelect);
-    connect(btn_salvarpremios, &QPushButton::clicked, this, &TForm_cadastro::btn_salvarpremiosClick);
-    connect(BitBtn3, &QPushButton::clicked, this, &TForm_cadastro::BitBtn3Click);
-    EnterMovesFocus::install(this, {DBEdit1, DBEdit2, DBEdit3, DBEDIT4, DBEdit5, DBDateEdit1, DBEdit6, RxDBCalcEdit1, DBEdit7});
+    connect(m_model, &QComboBox::activated, this, &BingoRecordWindow::chooseModel);
+    connect(m_saveButton, &QPushButton::clicked, this, &BingoRecordWindow::saveRecord);
+    connect(m_prizesButton, &QPushButton::clicked, this, &BingoRecordWindow::openPrizes);
+    connect(m_prizeCountChoice, &QComboBox::activated, this, &BingoRecordWindow::choosePrizeCount);
+    connect(m_confirmPrizesButton, &QPushButton::clicked, this, &BingoRecordWindow::confirmPrizes);
+    connect(m_closePrizesButton, &QPushButton::clicked, this, &BingoRecordWindow::closePrizes);
+    EnterMovesFocus::install(this, {m_title, m_promoter, m_place, m_footerLine1, m_footerLine2, m_eventDate, m_eventTime, m_price, m_series});
     if (m_options.lockIdentity)
         lockIdentity();
 }
 
-void TForm_cadastro::lockIdentity()
+void BingoRecordWindow::lockIdentity()
 {
     const QString lightGrey = QStringLiteral("QLineEdit:disabled { background: rgb(232, 232, 232); }");
-    for (QLineEdit* e : {DBEdit1, DBEdit2, DBDateEdit1}) {
+    for (QLineEdit* e : {m_title, m_promoter, m_eventDate}) {
         e->setEnabled(false);
         e->setStyleSheet(lightGrey);
     }
-    DBDateEdit1Calendario->setEnabled(false);
-    DBComboBox1->setEnabled(false);
-    DBComboBox1->setStyleSheet(QStringLiteral("QComboBox:disabled { background: rgb(180, 180, 180); }"));
-    LBL_MODELO->setText(QStringLiteral("Formato do Bingo"));
-    widgets::speakCaption(DBComboBox1, LBL_MODELO->text());
-    CMB_TOTALPREMIO->setEnabled(false);
+    m_calendarButton->setEnabled(false);
+    m_model->setEnabled(false);
+    m_model->setStyleSheet(QStringLiteral("QComboBox:disabled { background: rgb(180, 180, 180); }"));
+    m_modelCaption->setText(QStringLiteral("Formato do Bingo"));
+    widgets::speakCaption(m_model, m_modelCaption->text());
+    m_prizeCountChoice->setEnabled(false);
 }
 
-TForm_cadastro::~TForm_cadastro() = default;
+BingoRecordWindow::~BingoRecordWindow() = default;
 
-QString TForm_cadastro::storedPrizeCount(const QString& modelo) const
+QString BingoRecordWindow::storedPrizeCount(const QString& modelo) const
 {
     const char* field = modelo == QLatin1String("75x25") ? "Total_premio25"
                       : modelo == QLatin1String("75x15") ? "Total_premio15" : "Total_premio";
-    return EmbaralharTexto(ds_ident->text(QString::fromLatin1(field)));
+    return EmbaralharTexto(m_record->text(QString::fromLatin1(field)));
 }
 
-void TForm_cadastro::showEvent(QShowEvent* e)
+void BingoRecordWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    runOnFirstShow(m_shown, [this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { showRecord(); });
 }
 
-void TForm_cadastro::FormShow()
+void BingoRecordWindow::showRecord()
 {
-    ds_ident->open();
+    m_record->open();
     BingoState* b = bingo();
-    const QString modelo = ds_ident->text(QStringLiteral("ModeloB"));
+    const QString modelo = m_record->text(QStringLiteral("ModeloB"));
     const auto model = modelFromText(modelo);
     if (!model)
         return;
     b->tabcart->close();
     b->tabcart->setTable(model->tabela);
     b->ModeloCartela = model->modelo;
-    LBL_TOTAL_PREMIOS->setText(storedPrizeCount(modelo));
+    m_prizeCount->setText(storedPrizeCount(modelo));
     if (model->modelo == 20) {
         if (modelo.isEmpty())
-            DBComboBox1->setCurrentIndex(0);
-        LBL_FORMATO->setText(QString::fromUtf8(Formato20Show));
+            m_model->setCurrentIndex(0);
+        m_modelDescription->setText(QString::fromUtf8(Formato20Show));
     } else {
-        LBL_FORMATO->setText(QString::fromUtf8(model->modelo == 25 ? Formato25 : Formato15));
+        m_modelDescription->setText(QString::fromUtf8(model->modelo == 25 ? Formato25 : Formato15));
     }
 }
 
-void TForm_cadastro::DBComboBox1Change()
+void BingoRecordWindow::chooseModel()
 {
-    const QString text = DBComboBox1->currentText();
-    DBComboBox1Tag = text.mid(3, 2).toInt();
+    const QString text = m_model->currentText();
+    m_chosenModel = text.mid(3, 2).toInt();
     const auto model = modelFromText(text);
     if (model) {
         BingoState* b = bingo();
-        LBL_FORMATO->setText(QString::fromUtf8(model->modelo == 20 ? Formato20Change : model->modelo == 25 ? Formato25 : Formato15));
+        m_modelDescription->setText(QString::fromUtf8(model->modelo == 20 ? Formato20Change : model->modelo == 25 ? Formato25 : Formato15));
         b->tabcart->close();
         b->tabcart->setTable(model->tabela);
-        LBL_TOTAL_PREMIOS->setText(storedPrizeCount(text));
+        m_prizeCount->setText(storedPrizeCount(text));
     }
-    BTN_GRAVARDADOS->setEnabled(true);
+    m_saveButton->setEnabled(true);
 }
 
-void TForm_cadastro::BTN_GRAVARDADOSClick()
+void BingoRecordWindow::saveRecord()
 {
-    if (!ds_ident->isEditing())
+    if (!m_record->isEditing())
         return;
     BingoState* b = bingo();
-    if (DBComboBox1Tag != 0 && DBComboBox1Tag != b->ModeloCartela)
-        ds_ident->clearField(QStringLiteral("Art_capa")); // cover pictures are chosen per model
-    if (Form1() && !Form1()->tabIdentREALIZARSetText())
+    if (m_chosenModel != 0 && m_chosenModel != b->ModeloCartela)
+        m_record->clearField(QStringLiteral("Art_capa")); // cover pictures are chosen per model
+    if (mainWindow() && !mainWindow()->takeEventDate())
         return;
-    ds_ident->post();
-    BTN_GRAVARDADOS->setEnabled(false);
+    m_record->post();
+    m_saveButton->setEnabled(false);
     services().dialogs->showMessage(QStringLiteral("Dados gravados com sucesso!"));
-    const auto model = modelFromText(DBComboBox1->currentText());
+    const auto model = modelFromText(m_model->currentText());
     if (!model)
         return;
     b->tabcart->close();
@@ -303,120 +303,120 @@ void TForm_cadastro::BTN_GRAVARDADOSClick()
     b->Tab_atual_conf->setTable(model->tabela);
     b->ModeloCartela = model->modelo;
     b->TabelaCartelas = model->tabela.file();
-    LBL_TOTAL_PREMIOS->setText(storedPrizeCount(DBComboBox1->currentText()));
+    m_prizeCount->setText(storedPrizeCount(m_model->currentText()));
 }
 
-void TForm_cadastro::mostrarLinhasPremio(int n)
+void BingoRecordWindow::showPrizeLines(int n)
 {
     for (int i = 0; i < 10; ++i) {
         const bool show = i < n;
-        campo[i]->setVisible(show);
-        LBL_[i]->setVisible(show);
-        Shp[i]->setVisible(show);
+        m_prizes[i]->setVisible(show);
+        m_prizeNumbers[i]->setVisible(show);
+        m_prizeNumberShapes[i]->setVisible(show);
     }
-    LBL_TEXTO_EXPLICA_1P_4EM1->setVisible(n == 1);
+    m_onePrizeNote->setVisible(n == 1);
     if (n == 1)
-        LBL_TEXTO_EXPLICA_1P_4EM1->move(10, 100);
+        m_onePrizeNote->move(10, 100);
 }
 
-void TForm_cadastro::BitBtn1Click()
+void BingoRecordWindow::openPrizes()
 {
     if (!m_options.prizesNotice.isEmpty())
         services().dialogs->showMessage(m_options.prizesNotice);
-    Panel_premios->move(Panel_dados->pos());
-    Panel_premios->show();
-    Panel_premios->raise();
-    if (modelFromText(DBComboBox1->currentText()) && !DBComboBox1->currentText().isEmpty()) {
+    m_prizesPanel->move(m_recordPanel->pos());
+    m_prizesPanel->show();
+    m_prizesPanel->raise();
+    if (modelFromText(m_model->currentText()) && !m_model->currentText().isEmpty()) {
         // A model whose prizes were never confirmed keeps the list's current choice.
-        const int i = CMB_TOTALPREMIO->findText(LBL_TOTAL_PREMIOS->text().trimmed());
+        const int i = m_prizeCountChoice->findText(m_prizeCount->text().trimmed());
         if (i >= 0)
-            CMB_TOTALPREMIO->setCurrentIndex(i);
+            m_prizeCountChoice->setCurrentIndex(i);
     }
-    mostrarLinhasPremio(CMB_TOTALPREMIO->currentText().toInt());
+    showPrizeLines(m_prizeCountChoice->currentText().toInt());
 }
 
-void TForm_cadastro::CMB_TOTALPREMIOSelect()
+void BingoRecordWindow::choosePrizeCount()
 {
-    mostrarLinhasPremio(CMB_TOTALPREMIO->currentText().toInt());
-    btn_salvarpremios->setEnabled(true);
-    if (ds_ident->isActive() && !ds_ident->isEditing())
-        ds_ident->edit();
+    showPrizeLines(m_prizeCountChoice->currentText().toInt());
+    m_confirmPrizesButton->setEnabled(true);
+    if (m_record->isActive() && !m_record->isEditing())
+        m_record->edit();
 }
 
-void TForm_cadastro::btn_salvarpremiosClick()
+void BingoRecordWindow::confirmPrizes()
 {
-    if (ds_ident->isEditing()) {
-        const QString modelo = DBComboBox1->currentText();
+    if (m_record->isEditing()) {
+        const QString modelo = m_model->currentText();
         const char* field = modelo == QLatin1String("75x25") ? "Total_premio25"
                           : modelo == QLatin1String("75x15") ? "Total_premio15" : "Total_premio";
-        ds_ident->setValue(QString::fromLatin1(field), EmbaralharTexto(CMB_TOTALPREMIO->currentText()));
-        if (ds_ident->state() == Dataset::Edit) {
-            btn_salvarpremios->setEnabled(false);
-            BTN_GRAVARDADOS->setEnabled(false);
-            BTN_GRAVARDADOSClick();
+        m_record->setValue(QString::fromLatin1(field), EmbaralharTexto(m_prizeCountChoice->currentText()));
+        if (m_record->state() == Dataset::Edit) {
+            m_confirmPrizesButton->setEnabled(false);
+            m_saveButton->setEnabled(false);
+            saveRecord();
         }
     }
-    Panel_premios->hide();
+    m_prizesPanel->hide();
 }
 
-void TForm_cadastro::BitBtn3Click()
+void BingoRecordWindow::closePrizes()
 {
-    if (!m_options.closePrizesWithoutAsking && btn_salvarpremios->isEnabled()
+    if (!m_options.closePrizesWithoutAsking && m_confirmPrizesButton->isEnabled()
         && !services().dialogs->confirm(QStringLiteral("Orbalume 5"),
                                         QStringLiteral("Você editou dados dos Prêmios, deseja sair sem Confirmar os Prêmios escolhidos?"),
                                         MsgIcon::Warning, No))
         return;
-    Panel_premios->hide();
+    m_prizesPanel->hide();
 }
 
-void TForm_cadastro::abrirCalendario()
+void BingoRecordWindow::openCalendar()
 {
     auto* calendar = new QCalendarWidget(this);
-    calendar->setObjectName(QStringLiteral("Calendario"));
+    calendar->setObjectName(QStringLiteral("calendar"));
     calendar->setWindowFlags(Qt::Popup);
     calendar->setAttribute(Qt::WA_DeleteOnClose);
     calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     calendar->setGridVisible(true);
-    const QDate shown = parseShortDate(DBDateEdit1->text());
+    const QDate shown = parseShortDate(m_eventDate->text());
     calendar->setSelectedDate(shown.isValid() ? shown : services().clock->today());
     auto choose = [this, calendar](const QDate& day) {
         calendar->close();
-        if (!ds_ident->isActive())
+        if (!m_record->isActive())
             return;
-        if (!ds_ident->isEditing())
-            ds_ident->edit();
-        DBDateEdit1->setText(formatShortDate(day));
-        DBDateEdit1->setFocus();
-        if (Form1())
-            Form1()->tabIdentREALIZARSetText();
+        if (!m_record->isEditing())
+            m_record->edit();
+        m_eventDate->setText(formatShortDate(day));
+        m_eventDate->setFocus();
+        if (mainWindow())
+            mainWindow()->takeEventDate();
     };
     connect(calendar, &QCalendarWidget::activated, this, choose);
     connect(calendar, &QCalendarWidget::clicked, this, choose);
-    calendar->move(DBDateEdit1->mapToGlobal(QPoint(0, DBDateEdit1->height())));
+    calendar->move(m_eventDate->mapToGlobal(QPoint(0, m_eventDate->height())));
     calendar->show();
     calendar->setFocus();
 }
 
-bool TForm_cadastro::FormClose()
+bool BingoRecordWindow::confirmClose()
 {
     // Under the open prize panel the record's button reads disabled; its own state counts.
-    if (btn_salvarpremios->isEnabled() || BTN_GRAVARDADOS->isEnabledTo(Panel_dados)) {
+    if (m_confirmPrizesButton->isEnabled() || m_saveButton->isEnabledTo(m_recordPanel)) {
         if (!services().dialogs->confirm(QStringLiteral("Orbalume 5"),
                                          QStringLiteral("Você editou dados do Cadastro do Bingo e Não Gravou... deseja sair sem Gravar?"),
                                          MsgIcon::Warning, No))
             return false;
-        Panel_premios->hide();
+        m_prizesPanel->hide();
         // Leaving without saving really discards the edits, so another window's post cannot write them.
-        ds_ident->cancel();
+        m_record->cancel();
     }
-    if (Form1())
-        Form1()->img_cadastro->Tag = 0;
+    if (mainWindow())
+        mainWindow()->m_bingoRecordLauncher->Tag = 0;
     return true;
 }
 
-void TForm_cadastro::closeEvent(QCloseEvent* e)
+void BingoRecordWindow::closeEvent(QCloseEvent* e)
 {
-    if (FormClose()) {
+    if (confirmClose()) {
         e->accept();
         QDialog::done(QDialog::Accepted);
     } else {

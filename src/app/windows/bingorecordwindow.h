@@ -28,44 +28,44 @@ struct BingoRecordOptions {
     bool closePrizesWithoutAsking = false;
 };
 
-class TForm_cadastro : public QDialog {
+class BingoRecordWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_cadastro(QWidget* parent = nullptr, const BingoRecordOptions& options = {});
-    ~TForm_cadastro() override;
+    explicit BingoRecordWindow(QWidget* parent = nullptr, const BingoRecordOptions& options = {});
+    ~BingoRecordWindow() override;
 
-    platform::Dataset* ds_ident; // the main window's bingo record
-    QWidget* Panel_dados;        // the record's controls, all under the prize panel when it opens
-    QLineEdit *DBEdit1, *DBEdit2, *DBEdit3, *DBEDIT4, *DBEdit5, *DBDateEdit1, *DBEdit6, *RxDBCalcEdit1, *DBEdit7;
-    QToolButton* DBDateEdit1Calendario; // the date box's calendar
-    QComboBox* DBComboBox1;
-    int DBComboBox1Tag = 0; // model chosen in this window (20, 25, 15; 0 until chosen)
-    QLabel* LBL_FORMATO;
-    QLabel* LBL_TOTAL_PREMIOS;
-    QPushButton* BitBtn1;
-    QPushButton* BTN_GRAVARDADOS;
-    QFrame* Panel_premios;
-    QComboBox* CMB_TOTALPREMIO;
-    QLineEdit* campo[10];
-    QLabel* LBL_[10];
-    QFrame* Shp[10];
-    QPushButton* btn_salvarpremios;
-    QPushButton* BitBtn3;
-    QLabel* LBL_TEXTO_EXPLICA_1P_4EM1;
-    QLabel* Label53;
-    QLabel* LBL_MODELO; // caption of DBComboBox1
+    platform::Dataset* m_record; // the main window's bingo record
+    QWidget* m_recordPanel;      // the record's controls, all under the prize panel when it opens
+    QLineEdit *m_title, *m_promoter, *m_place, *m_footerLine1, *m_footerLine2, *m_eventDate, *m_eventTime, *m_price,
+        *m_series;
+    QToolButton* m_calendarButton; // the date box's calendar
+    QComboBox* m_model;
+    int m_chosenModel = 0; // model chosen in this window (20, 25, 15; 0 until chosen)
+    QLabel* m_modelDescription;
+    QLabel* m_prizeCount;
+    QPushButton* m_prizesButton;
+    QPushButton* m_saveButton;
+    QFrame* m_prizesPanel;
+    QComboBox* m_prizeCountChoice;
+    QLineEdit* m_prizes[10];          // the prizes' texts
+    QLabel* m_prizeNumbers[10];       // "1º" ... beside each
+    QFrame* m_prizeNumberShapes[10];  // the black shape under each number
+    QPushButton* m_confirmPrizesButton;
+    QPushButton* m_closePrizesButton;
+    QLabel* m_onePrizeNote; // shown with a single prize: four mini cards to a sheet
+    QLabel* m_modelCaption; // caption of m_model
 
-    void FormShow();
-    void DBComboBox1Change();
-    void BTN_GRAVARDADOSClick();
-    void BitBtn1Click();
-    void CMB_TOTALPREMIOSelect();
-    void btn_salvarpremiosClick();
-    void BitBtn3Click();
+    void showRecord();
+    void chooseModel();
+    void saveRecord();
+    void openPrizes();
+    void choosePrizeCount();
+    void confirmPrizes();
+    void closePrizes();
     // The date box's calendar: a chosen day goes into the box as if typed.
-    void abrirCalendario();
+    void openCalendar();
     // The close question; false keeps the window open.
-    bool FormClose();
+    bool confirmClose();
 
     void reject() override { close(); }
 
@@ -74,7 +74,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void mostrarLinhasPremio(int n);
+    void showPrizeLines(int n);
     QString storedPrizeCount(const QString& modelo) const;
     void lockIdentity();
     bool m_shown = false;

@@ -53,25 +53,25 @@ public:
 
 QAccessibleInterface* mainWindowAccessible(const QString&, QObject* o)
 {
-    if (auto* w = qobject_cast<TForm1*>(o))
+    if (auto* w = qobject_cast<MainWindow*>(o))
         return new MainWindowAccessible(w);
     return nullptr;
 }
 
 } // namespace
 
-static TForm1* g_form1 = nullptr;
-TForm1* Form1() { return g_form1; }
+static MainWindow* g_mainWindow = nullptr;
+MainWindow* mainWindow() { return g_mainWindow; }
 
 static const char* const VideoAulasUrl = "https://orbalume.example.com/video-aulas";
 static const char* const DownloadUrl = "https://orbalume.example.com/download";
 
-TForm1::TForm1(Tdm* tdm, QWidget* parent, MainWindowOptions options)
+MainWindow::MainWindow(Tdm* tdm, QWidget* parent, MainWindowOptions options)
     : QWidget(parent), BingoState(tdm), m_options(std::move(options))
 {
-    g_form1 = this;
+    g_mainWindow = this;
     setBingo(this);
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
     answerWith<MainWindowAccessible>(this, mainWindowAccessible);
     // Every window opened from here is heard by its title and focus, not read whole.
@@ -82,59 +82,59 @@ TForm1::TForm1(Tdm* tdm, QWidget* parent, MainWindowOptions options)
     buildUi();
     if (m_options.isModule())
         buildModuleVariant();
-    connect(tabIdent, &Dataset::afterPost, this, &TForm1::tabIdentAfterPost);
-    connect(tabIdent, &Dataset::afterEdit, this, &TForm1::tabIdentAfterEdit);
-    connect(tab_vend, &Dataset::beforeScroll, this, &TForm1::tab_vendBeforeScroll);
-    connect(Query1, &Dataset::afterPost, this, &TForm1::Query1AfterPost);
-    connect(Query1, &Dataset::editError, this, &TForm1::Query1EditError);
-    connect(tab_entrega, &Dataset::afterDelete, this, &TForm1::tab_entregaAfterDelete);
-    FormCreate();
+    connect(tabIdent, &Dataset::afterPost, this, &MainWindow::lockPrizeConfirmation);
+    connect(tabIdent, &Dataset::afterEdit, this, &MainWindow::enableRecordSaving);
+    connect(tab_vend, &Dataset::beforeScroll, this, &MainWindow::warnSellersClosed);
+    connect(Query1, &Dataset::afterPost, this, &MainWindow::queryPosted);
+    connect(Query1, &Dataset::editError, this, &MainWindow::refuseInvalidCharacter);
+    connect(tab_entrega, &Dataset::afterDelete, this, &MainWindow::handOutDeleted);
+    connectData();
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
-    if (g_form1 == this)
-        g_form1 = nullptr;
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
     if (bingo() == this)
         setBingo(nullptr);
 }
 
-void TForm1::buildUi()
+void MainWindow::buildUi()
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
 
-    IMG_FUNDO = new QLabel(this);
-    IMG_FUNDO->setObjectName(QStringLiteral("IMG_FUNDO"));
-    IMG_FUNDO->setGeometry(rect());
-    IMG_FUNDO->setPixmap(backgroundPixmap(size()));
-    IMG_FUNDO->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* background = new QLabel(this);
+    background->setObjectName(QStringLiteral("background"));
+    background->setGeometry(rect());
+    background->setPixmap(backgroundPixmap(size()));
+    background->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    Panel1_fundo = new QWidget(this);
-    Panel1_fundo->setObjectName(QStringLiteral("Panel1_fundo"));
-    Panel1_fundo->setGeometry(20, 120, 975, 540);
+    auto* launcherPanel = new QWidget(this);
+    launcherPanel->setObjectName(QStringLiteral("launcherPanel"));
+    launcherPanel->setGeometry(20, 120, 975, 540);
 
     struct L { ImageButton** ptr; const char* name; const char* title; const char* glyph; QColor colour; };
     const L launchers[] = {
-        {&img_cadastro, "img_cadastro", "Cadastro do Bingo", "B", QColor(30, 110, 200)},
-        {&img_gerar, "img_gerar", "Gerar e Imprimir Cartelas", "75", QColor(20, 150, 90)},
-        {&img_confe, "img_confe", "Conferência", "✓", QColor(200, 120, 20)},
-        {&img_validar, "img_validar", "Validar Cartelas Vendidas", "V", QColor(140, 60, 180)},
-        {&img_sorteio, "img_sorteio", "Sorteio Eletrônico", "?", QColor(200, 40, 60)},
-        {&img_vendedores, "img_vendedores", "Vendedores", "☺", QColor(40, 140, 160)},
-        {&img_baixa, "img_baixa", "Baixa das Cartelas", "↩", QColor(120, 120, 40)},
-        {&img_caixa, "img_caixa", "Controle de Caixa", "$", QColor(30, 130, 60)},
-        {&img_rifa, "img_rifa", "Rifas", "R", QColor(170, 80, 40)},
-        {&img_anota, "img_anota", "Anotações", "✎", QColor(90, 90, 140)},
+        {&m_bingoRecordLauncher, "bingoRecordLauncher", "Cadastro do Bingo", "B", QColor(30, 110, 200)},
+        {&m_generateCardsLauncher, "generateCardsLauncher", "Gerar e Imprimir Cartelas", "75", QColor(20, 150, 90)},
+        {&m_verificationLauncher, "verificationLauncher", "Conferência", "✓", QColor(200, 120, 20)},
+        {&m_validationLauncher, "validationLauncher", "Validar Cartelas Vendidas", "V", QColor(140, 60, 180)},
+        {&m_drawLauncher, "drawLauncher", "Sorteio Eletrônico", "?", QColor(200, 40, 60)},
+        {&m_sellersLauncher, "sellersLauncher", "Vendedores", "☺", QColor(40, 140, 160)},
+        {&m_settlementLauncher, "settlementLauncher", "Baixa das Cartelas", "↩", QColor(120, 120, 40)},
+        {&m_cashLauncher, "cashLauncher", "Controle de Caixa", "$", QColor(30, 130, 60)},
+        {&m_raffleLauncher, "raffleLauncher", "Rifas", "R", QColor(170, 80, 40)},
+        {&m_notesLauncher, "notesLauncher", "Anotações", "✎", QColor(90, 90, 140)},
     };
-    auto* grid = new QGridLayout(Panel1_fundo);
+    auto* grid = new QGridLayout(launcherPanel);
     grid->setContentsMargins(0, 40, 0, 0);
     grid->setSpacing(12);
     int i = 0;
     for (const L& l : launchers) {
-        auto* b = new ImageButton(Panel1_fundo);
+        auto* b = new ImageButton(launcherPanel);
         b->setObjectName(QString::fromLatin1(l.name));
         b->setPixmap(launcherPixmap(QString::fromUtf8(l.title), QString::fromUtf8(l.glyph), l.colour));
         b->setAlignment(Qt::AlignCenter);
@@ -144,15 +144,15 @@ void TForm1::buildUi()
         grid->addWidget(b, i / 5, i % 5);
         ++i;
     }
-    img_anota->setToolTip(QStringLiteral("Abrir Bloco de Anotações"));
-    img_anota->setProperty("toolTipDisponivel", img_anota->toolTip());
+    m_notesLauncher->setToolTip(QStringLiteral("Abrir Bloco de Anotações"));
+    m_notesLauncher->setProperty("toolTipDisponivel", m_notesLauncher->toolTip());
 
-    Label1 = new QLabel(QStringLiteral("&& Rifas"), Panel1_fundo);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setText(QStringLiteral("& Rifas")); // the doubled ampersand of the caption shows as one
-    Label1->setStyleSheet(QStringLiteral("color: white; font: bold 10pt 'Liberation Sans';"));
-    grid->addWidget(Label1, 2, 3, Qt::AlignHCenter | Qt::AlignTop);
+    auto* rafflesCaption = new QLabel(QStringLiteral("&& Rifas"), launcherPanel);
+    rafflesCaption->setObjectName(QStringLiteral("rafflesCaption"));
+    rafflesCaption->setTextFormat(Qt::PlainText);
+    rafflesCaption->setText(QStringLiteral("& Rifas")); // the doubled ampersand of the caption shows as one
+    rafflesCaption->setStyleSheet(QStringLiteral("color: white; font: bold 10pt 'Liberation Sans';"));
+    grid->addWidget(rafflesCaption, 2, 3, Qt::AlignHCenter | Qt::AlignTop);
 
     // Menu bar: two labels on black rounded shapes.
     auto makeShape = [this](const char* name, QRect r) {
@@ -163,9 +163,9 @@ void TForm1::buildUi()
         s->setStyleSheet(QStringLiteral("background: black; border-radius: 8px;"));
         return s;
     };
-    sh_lbl_manu = makeShape("sh_lbl_manu", QRect(680, 76, 320, 36));
-    Shape13 = makeShape("Shape13", QRect(690, 80, 130, 28));
-    Shape15 = makeShape("Shape15", QRect(840, 80, 90, 28));
+    m_menuBarShape = makeShape("menuBarShape", QRect(680, 76, 320, 36));
+    m_maintenanceShape = makeShape("maintenanceShape", QRect(690, 80, 130, 28));
+    m_helpShape = makeShape("helpShape", QRect(840, 80, 90, 28));
     auto makeMenuLabel = [this](const char* name, const QString& text, QRect r) {
         auto* l = new ImageButton(this);
         l->setObjectName(QString::fromLatin1(name));
@@ -180,145 +180,153 @@ void TForm1::buildUi()
         setLabelColour(l, Qt::white);
         return l;
     };
-    LBL_MANUT = makeMenuLabel("LBL_MANUT", QStringLiteral("Manutenção"), QRect(690, 80, 130, 28));
-    LBL_AJUDA = makeMenuLabel("LBL_AJUDA", QStringLiteral("Ajuda"), QRect(840, 80, 90, 28));
+    m_maintenanceMenuTitle = makeMenuLabel("maintenanceMenuTitle", QStringLiteral("Manutenção"), QRect(690, 80, 130, 28));
+    m_helpMenuTitle = makeMenuLabel("helpMenuTitle", QStringLiteral("Ajuda"), QRect(840, 80, 90, 28));
 
-    auto* gerCaption = new QLabel(QStringLiteral("Gerenciando:"), this);
-    gerCaption->setObjectName(QStringLiteral("LBL_GER_CAPTION"));
-    gerCaption->setGeometry(20, 82, 100, 24);
-    gerCaption->setStyleSheet(QStringLiteral("color: silver; font: bold 10pt 'Liberation Sans';"));
-    LBL_GER = new ElidedLabel(QStringLiteral("Evento Bingo Padrão"), this);
-    LBL_GER->setObjectName(QStringLiteral("LBL_GER"));
-    LBL_GER->setGeometry(120, 82, 540, 24);
-    LBL_GER->setStyleSheet(QStringLiteral("color: yellow; font: bold 10pt 'Liberation Sans';"));
+    auto* eventCaption = new QLabel(QStringLiteral("Gerenciando:"), this);
+    eventCaption->setObjectName(QStringLiteral("eventCaption"));
+    eventCaption->setGeometry(20, 82, 100, 24);
+    eventCaption->setStyleSheet(QStringLiteral("color: silver; font: bold 10pt 'Liberation Sans';"));
+    m_eventName = new ElidedLabel(QStringLiteral("Evento Bingo Padrão"), this);
+    m_eventName->setObjectName(QStringLiteral("eventName"));
+    m_eventName->setGeometry(120, 82, 540, 24);
+    m_eventName->setStyleSheet(QStringLiteral("color: yellow; font: bold 10pt 'Liberation Sans';"));
 
-    Panel18 = new QWidget(this);
-    Panel18->setObjectName(QStringLiteral("Panel18"));
-    Panel18->setGeometry(955, 12, 48, 48);
-    IMG_FECHAR = new ImageButton(Panel18);
-    IMG_FECHAR->setObjectName(QStringLiteral("IMG_FECHAR"));
-    IMG_FECHAR->setPixmap(closePixmap());
-    IMG_FECHAR->setGeometry(4, 4, 40, 40);
-    IMG_FECHAR->setToolTip(QStringLiteral("Fechar Programa"));
-    IMG_FECHAR->setAccessibleName(IMG_FECHAR->toolTip());
-    IMG_FECHAR->setFocusPolicy(Qt::StrongFocus);
+    auto* closeFrame = new QWidget(this);
+    closeFrame->setObjectName(QStringLiteral("closeFrame"));
+    closeFrame->setGeometry(955, 12, 48, 48);
+    m_closeButton = new ImageButton(closeFrame);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setPixmap(closePixmap());
+    m_closeButton->setGeometry(4, 4, 40, 40);
+    m_closeButton->setToolTip(QStringLiteral("Fechar Programa"));
+    m_closeButton->setAccessibleName(m_closeButton->toolTip());
+    m_closeButton->setFocusPolicy(Qt::StrongFocus);
     // The launchers in the order they are seen, then the menu bar and the close picture.
     QWidget* previous = nullptr;
-    for (QWidget* w : std::initializer_list<QWidget*>{img_cadastro, img_gerar, img_confe, img_validar, img_sorteio,
-                                                      img_vendedores, img_baixa, img_caixa, img_rifa, img_anota, LBL_MANUT,
-                                                      LBL_AJUDA, IMG_FECHAR}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_bingoRecordLauncher, m_generateCardsLauncher, m_verificationLauncher, m_validationLauncher, m_drawLauncher,
+             m_sellersLauncher, m_settlementLauncher, m_cashLauncher, m_raffleLauncher, m_notesLauncher,
+             m_maintenanceMenuTitle, m_helpMenuTitle, m_closeButton}) {
         if (previous)
             setTabOrder(previous, w);
         previous = w;
     }
     // The menu bar is reached as a menu bar is: F10 opens its first menu, Alt and the initial each.
-    const std::pair<QKeySequence, void (TForm1::*)()> keys[] = {{QKeySequence(Qt::Key_F10), &TForm1::LBL_MANUTClick},
-                                                                {QKeySequence(Qt::ALT | Qt::Key_M), &TForm1::LBL_MANUTClick},
-                                                                {QKeySequence(Qt::ALT | Qt::Key_A), &TForm1::LBL_AJUDAClick}};
+    const std::pair<QKeySequence, void (MainWindow::*)()> keys[] = {
+        {QKeySequence(Qt::Key_F10), &MainWindow::openMaintenanceMenu},
+        {QKeySequence(Qt::ALT | Qt::Key_M), &MainWindow::openMaintenanceMenu},
+        {QKeySequence(Qt::ALT | Qt::Key_A), &MainWindow::openHelpMenu}};
     for (const auto& [key, handler] : keys) {
-        if (m_options.isModule() && handler == &TForm1::LBL_MANUTClick)
+        if (m_options.isModule() && handler == &MainWindow::openMaintenanceMenu)
             continue; // the module has no maintenance menu
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, handler);
     }
 
-    RxPopupMenu1 = new QMenu(this);
-    RxPopupMenu1->setObjectName(QStringLiteral("RxPopupMenu1"));
+    m_maintenanceMenu = new QMenu(this);
+    m_maintenanceMenu->setObjectName(QStringLiteral("maintenanceMenu"));
     auto addItem = [](QMenu* m, const char* name, const QString& text) {
         QAction* a = m->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    connect(addItem(RxPopupMenu1, "BackupRestaurao1", QStringLiteral("Efetur Backup ( Cópia Seguro )")),
-            &QAction::triggered, this, &TForm1::BackupRestaurao1Click);
-    connect(addItem(RxPopupMenu1, "EfetuarRestauraoViacpiaSeguro1", QStringLiteral("Efetuar Restauração ( Via cópia Seguro )")),
-            &QAction::triggered, this, &TForm1::EfetuarRestauraoViacpiaSeguro1Click);
-    RxPopupMenu1->addSeparator();
-    DesabilitarusodeMenosPontos1 = addItem(RxPopupMenu1, "DesabilitarusodeMenosPontos1", QStringLiteral("Desabilitar uso de Menos Pontos"));
-    connect(DesabilitarusodeMenosPontos1, &QAction::triggered, this, &TForm1::DesabilitarusodeMenosPontos1Click);
-    QAction* retirar = addItem(RxPopupMenu1, "RetirarCartelasNoValidadasdoSorteio1", QStringLiteral("Retirar Cartelas Não Validadas do Sorteio"));
+    connect(addItem(m_maintenanceMenu, "backupAction", QStringLiteral("Efetur Backup ( Cópia Seguro )")),
+            &QAction::triggered, this, &MainWindow::openBackup);
+    connect(addItem(m_maintenanceMenu, "restoreAction", QStringLiteral("Efetuar Restauração ( Via cópia Seguro )")),
+            &QAction::triggered, this, &MainWindow::openRestore);
+    m_maintenanceMenu->addSeparator();
+    m_menosPontosAction = addItem(m_maintenanceMenu, "menosPontosAction", QStringLiteral("Desabilitar uso de Menos Pontos"));
+    connect(m_menosPontosAction, &QAction::triggered, this, &MainWindow::toggleMenosPontos);
+    QAction* retirar = addItem(m_maintenanceMenu, "removeUnvalidatedAction", QStringLiteral("Retirar Cartelas Não Validadas do Sorteio"));
     retirar->setVisible(false);
-    RxPopupMenu1->addSeparator();
-    connect(addItem(RxPopupMenu1, "GerenciarmaisdeumBingo1", QStringLiteral("Gerenciar mais de um  Bingo")),
-            &QAction::triggered, this, &TForm1::GerenciarmaisdeumBingo1Click);
-    RxPopupMenu1->addSeparator();
-    connect(addItem(RxPopupMenu1, "Sair1", QStringLiteral("Sair")), &QAction::triggered, this, &TForm1::Sair1Click);
+    m_maintenanceMenu->addSeparator();
+    connect(addItem(m_maintenanceMenu, "eventsAction", QStringLiteral("Gerenciar mais de um  Bingo")),
+            &QAction::triggered, this, &MainWindow::openEvents);
+    m_maintenanceMenu->addSeparator();
+    connect(addItem(m_maintenanceMenu, "quitAction", QStringLiteral("Sair")), &QAction::triggered, this, &MainWindow::quit);
 
-    RxPopupMenu3 = new QMenu(this);
-    RxPopupMenu3->setObjectName(QStringLiteral("RxPopupMenu3"));
+    m_helpMenu = new QMenu(this);
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
     // A screen reader names the menu it enters by the label of the bar that opened it.
-    RxPopupMenu1->setAccessibleName(LBL_MANUT->text());
-    RxPopupMenu3->setAccessibleName(LBL_AJUDA->text());
-    connect(addItem(RxPopupMenu3, "Comousar1", QStringLiteral("Manual de Ajuda")), &QAction::triggered, this, &TForm1::Comousar1Click);
-    connect(addItem(RxPopupMenu3, "BaixarVideoAulas1", QStringLiteral("Ajuda com Video Aulas")), &QAction::triggered, this, &TForm1::BaixarVideoAulas1Click);
-    connect(addItem(RxPopupMenu3, "Sobre1", QStringLiteral("Sobre")), &QAction::triggered, this, &TForm1::Sobre1Click);
+    m_maintenanceMenu->setAccessibleName(m_maintenanceMenuTitle->text());
+    m_helpMenu->setAccessibleName(m_helpMenuTitle->text());
+    connect(addItem(m_helpMenu, "helpManualAction", QStringLiteral("Manual de Ajuda")), &QAction::triggered, this, &MainWindow::openHelpManual);
+    connect(addItem(m_helpMenu, "videoLessonsAction", QStringLiteral("Ajuda com Video Aulas")), &QAction::triggered, this, &MainWindow::openVideoLessons);
+    connect(addItem(m_helpMenu, "aboutAction", QStringLiteral("Sobre")), &QAction::triggered, this, &MainWindow::openAbout);
     // The painted labels are the bar the eye sees; this bar, out of sight, is the one a screen
     // reader finds: a popup belongs to no window of its own, and only a menu hung on a menu bar
     // is reported inside the main window. Without it, the main window's reactivation as the
     // popup opens is heard as leaving the menu.
     auto* bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("BarraMenus"));
-    RxPopupMenu1->setTitle(LBL_MANUT->text());
-    RxPopupMenu3->setTitle(LBL_AJUDA->text());
-    bar->addMenu(RxPopupMenu1);
-    bar->addMenu(RxPopupMenu3);
+    bar->setObjectName(QStringLiteral("menuBar"));
+    m_maintenanceMenu->setTitle(m_maintenanceMenuTitle->text());
+    m_helpMenu->setTitle(m_helpMenuTitle->text());
+    bar->addMenu(m_maintenanceMenu);
+    bar->addMenu(m_helpMenu);
     bar->setGeometry(0, 0, 0, 0);
     bar->lower();
 
-    connect(img_cadastro, &ImageButton::clicked, this, &TForm1::img_cadastroClick);
-    connect(img_gerar, &ImageButton::clicked, this, &TForm1::img_gerarClick);
-    connect(img_confe, &ImageButton::clicked, this, &TForm1::img_confeClick);
-    connect(img_validar, &ImageButton::clicked, this, &TForm1::img_validarClick);
-    connect(img_baixa, &ImageButton::clicked, this, &TForm1::img_baixaClick);
-    connect(img_caixa, &ImageButton::clicked, this, &TForm1::img_caixaClick);
-    connect(img_vendedores, &ImageButton::clicked, this, &TForm1::img_vendedoresClick);
-    connect(img_sorteio, &ImageButton::clicked, this, &TForm1::img_sorteioClick);
-    connect(img_anota, &ImageButton::clicked, this, &TForm1::img_anotaClick);
-    connect(img_rifa, &ImageButton::clicked, this, &TForm1::img_rifaClick);
-    connect(IMG_FECHAR, &ImageButton::clicked, this, &TForm1::IMG_FECHARClick);
-    connect(LBL_MANUT, &ImageButton::clicked, this, &TForm1::LBL_MANUTClick);
-    connect(LBL_AJUDA, &ImageButton::clicked, this, &TForm1::LBL_AJUDAClick);
-    connect(LBL_MANUT, &ImageButton::mouseMoved, this, &TForm1::LBL_MANUTMouseMove);
-    connect(LBL_AJUDA, &ImageButton::mouseMoved, this, &TForm1::LBL_AJUDAMouseMove);
-    for (ShapeFrame* s : {sh_lbl_manu, Shape13, Shape15})
-        connect(s, &ShapeFrame::mouseMoved, this, &TForm1::RestaurarCorMenus);
+    connect(m_bingoRecordLauncher, &ImageButton::clicked, this, &MainWindow::openBingoRecord);
+    connect(m_generateCardsLauncher, &ImageButton::clicked, this, &MainWindow::openCardGeneration);
+    connect(m_verificationLauncher, &ImageButton::clicked, this, &MainWindow::openVerification);
+    connect(m_validationLauncher, &ImageButton::clicked, this, &MainWindow::openValidation);
+    connect(m_settlementLauncher, &ImageButton::clicked, this, &MainWindow::openSettlement);
+    connect(m_cashLauncher, &ImageButton::clicked, this, &MainWindow::openCashControl);
+    connect(m_sellersLauncher, &ImageButton::clicked, this, &MainWindow::openSellers);
+    connect(m_drawLauncher, &ImageButton::clicked, this, &MainWindow::openDraw);
+    connect(m_notesLauncher, &ImageButton::clicked, this, &MainWindow::openNotes);
+    connect(m_raffleLauncher, &ImageButton::clicked, this, &MainWindow::openRaffles);
+    connect(m_closeButton, &ImageButton::clicked, this, &MainWindow::quit);
+    connect(m_maintenanceMenuTitle, &ImageButton::clicked, this, &MainWindow::openMaintenanceMenu);
+    connect(m_helpMenuTitle, &ImageButton::clicked, this, &MainWindow::openHelpMenu);
+    connect(m_maintenanceMenuTitle, &ImageButton::mouseMoved, this, &MainWindow::highlightMaintenanceMenu);
+    connect(m_helpMenuTitle, &ImageButton::mouseMoved, this, &MainWindow::highlightHelpMenu);
+    for (ShapeFrame* s : {m_menuBarShape, m_maintenanceShape, m_helpShape})
+        connect(s, &ShapeFrame::mouseMoved, this, &MainWindow::restoreMenuColours);
     refreshLaunchers();
 }
 
-void TForm1::buildModuleVariant()
+void MainWindow::buildModuleVariant()
 {
     // "Manutenção" stays in the bar, dark and deaf: the module keeps no backups or events.
-    LBL_MANUT->disconnect(this);
-    LBL_MANUT->setFocusPolicy(Qt::NoFocus);
-    LBL_MANUT->setCursor(Qt::ArrowCursor);
-    LBL_MANUT->setAccessibleDescription(QStringLiteral("Não disponível no Módulo Compacto de Impressão"));
-    setLabelColour(LBL_MANUT, QColor(InertMenuColour));
-    setLabelColour(LBL_AJUDA, QColor(Qt::lightGray)); // as designed; the first pass over the bar whitens it
-    for (const char* name : {"Comousar1", "BaixarVideoAulas1"})
-        delete RxPopupMenu3->findChild<QAction*>(QString::fromLatin1(name));
+    m_maintenanceMenuTitle->disconnect(this);
+    m_maintenanceMenuTitle->setFocusPolicy(Qt::NoFocus);
+    m_maintenanceMenuTitle->setCursor(Qt::ArrowCursor);
+    m_maintenanceMenuTitle->setAccessibleDescription(QStringLiteral("Não disponível no Módulo Compacto de Impressão"));
+    setLabelColour(m_maintenanceMenuTitle, QColor(InertMenuColour));
+    setLabelColour(m_helpMenuTitle, QColor(Qt::lightGray)); // as designed; the first pass over the bar whitens it
+    for (const char* name : {"helpManualAction", "videoLessonsAction"})
+        delete m_helpMenu->findChild<QAction*>(QString::fromLatin1(name));
     // No events here: the event line gives way to the contact line.
-    LBL_GER->hide();
-    if (auto* caption = LBL_GER->parentWidget()->findChild<QLabel*>(QStringLiteral("LBL_GER_CAPTION")))
+    m_eventName->hide();
+    if (auto* caption = m_eventName->parentWidget()->findChild<QLabel*>(QStringLiteral("eventCaption")))
         caption->hide();
-    LBL_CONTATO = new QLabel(m_options.contactLine, this);
-    LBL_CONTATO->setObjectName(QStringLiteral("LBL_CONTATO"));
-    LBL_CONTATO->setGeometry(20, 662, 400, 20);
-    LBL_CONTATO->setStyleSheet(QStringLiteral("color: silver; font: bold 9pt 'Arial';"));
+    m_contactLine = new QLabel(m_options.contactLine, this);
+    m_contactLine->setObjectName(QStringLiteral("contactLine"));
+    m_contactLine->setGeometry(20, 662, 400, 20);
+    m_contactLine->setStyleSheet(QStringLiteral("color: silver; font: bold 9pt 'Arial';"));
 }
 
-void TForm1::connectModuleFolder()
+void MainWindow::connectModuleFolder()
 {
     // The package folder is the module's only data: the program folder's database stays shut.
     Tdm::connectTo(dmodule->Database1, m_options.moduleFolder);
 }
 
-void TForm1::refreshLaunchers()
+void MainWindow::refreshLaunchers()
 {
     const std::pair<ImageButton*, const char*> map[] = {
-        {img_cadastro, "TForm_cadastro"}, {img_gerar, "TForm_gerar_imp"}, {img_confe, "TForm_conferencia"},
-        {img_validar, "ValidationWindow"}, {img_baixa, "SettlementWindow"}, {img_caixa, "CashBookWindow"},
-        {img_vendedores, "SellersWindow"}, {img_sorteio, "DrawWindow"}, {img_anota, "TForm_anota"},
-        {img_rifa, "RaffleWindow"}};
+        {m_bingoRecordLauncher, "BingoRecordWindow"},
+        {m_generateCardsLauncher, "TForm_gerar_imp"},
+        {m_verificationLauncher, "TForm_conferencia"},
+        {m_validationLauncher, "ValidationWindow"},
+        {m_settlementLauncher, "SettlementWindow"},
+        {m_cashLauncher, "CashBookWindow"},
+        {m_sellersLauncher, "SellersWindow"},
+        {m_drawLauncher, "DrawWindow"},
+        {m_notesLauncher, "NotesWindow"},
+        {m_raffleLauncher, "RaffleWindow"}};
     for (const auto& [button, name] : map) {
         const bool available = isWindowRegistered(QString::fromLatin1(name));
         button->setEnabled(available);
@@ -332,24 +340,24 @@ void TForm1::refreshLaunchers()
         if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
             a->setEnabled(isWindowRegistered(QString::fromLatin1(window)));
     };
-    setAction("BackupRestaurao1", "TForm_backRest");
-    setAction("EfetuarRestauraoViacpiaSeguro1", "TForm_backRest");
-    setAction("GerenciarmaisdeumBingo1", "TForm_Gerencia");
+    setAction("backupAction", "BackupRestoreWindow");
+    setAction("restoreAction", "BackupRestoreWindow");
+    setAction("eventsAction", "EventsWindow");
 }
 
-void TForm1::setLabelColour(QLabel* label, QColor c)
+void MainWindow::setLabelColour(QLabel* label, QColor c)
 {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, c);
     label->setPalette(p);
 }
 
-QString TForm1::menosPontosCaption(bool enabled)
+QString MainWindow::menosPontosCaption(bool enabled)
 {
     return enabled ? QStringLiteral("Desabilitar uso de Menos Pontos") : QStringLiteral("Habilitar uso de Menos Pontos");
 }
 
-void TForm1::FormCreate()
+void MainWindow::connectData()
 {
     if (m_options.isModule()) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -376,8 +384,8 @@ void TForm1::FormCreate()
         dmodule->TAB_GER->close();
         dmodule->TAB_GER->open();
         if (dmodule->TAB_GER->recordCount() > 1) {
-            launch(QStringLiteral("TForm_Gerencia"), [](QWidget* w) {
-                if (QWidget* panel = w->findChild<QWidget*>(QStringLiteral("Panel_GER"))) {
+            launch(QStringLiteral("EventsWindow"), [](QWidget* w) {
+                if (QWidget* panel = w->findChild<QWidget*>(QStringLiteral("chooserPanel"))) {
                     panel->move(2, 1);
                     panel->setVisible(true);
                 }
@@ -391,7 +399,7 @@ void TForm1::FormCreate()
     }
 }
 
-void TForm1::FormShow()
+void MainWindow::openBingo()
 {
     tabIdent->open();
     AtivarModeloBingo();
@@ -404,19 +412,19 @@ void TForm1::FormShow()
     Settings* settings = services().settings;
     if (!settings->contains(QStringLiteral("MENOSPONTOS"))) {
         settings->setValue(QStringLiteral("MENOSPONTOS"), 0);
-        DesabilitarusodeMenosPontos1->setText(menosPontosCaption(false));
+        m_menosPontosAction->setText(menosPontosCaption(false));
     } else {
-        DesabilitarusodeMenosPontos1->setText(menosPontosCaption(settings->value(QStringLiteral("MENOSPONTOS")).toInt() != 0));
+        m_menosPontosAction->setText(menosPontosCaption(settings->value(QStringLiteral("MENOSPONTOS")).toInt() != 0));
     }
 }
 
-void TForm1::showEvent(QShowEvent* e)
+void MainWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    runOnFirstShow(m_shown, [this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { openBingo(); });
 }
 
-bool TForm1::launch(const QString& className, const std::function<void(QWidget*)>& before)
+bool MainWindow::launch(const QString& className, const std::function<void(QWidget*)>& before)
 {
     QWidget* w = createWindow(className, this);
     if (!w)
@@ -440,13 +448,13 @@ bool TForm1::launch(const QString& className, const std::function<void(QWidget*)
     return true;
 }
 
-void TForm1::img_cadastroClick()
+void MainWindow::openBingoRecord()
 {
-    img_cadastro->Tag = 1;
-    launch(QStringLiteral("TForm_cadastro"));
+    m_bingoRecordLauncher->Tag = 1;
+    launch(QStringLiteral("BingoRecordWindow"));
 }
 
-void TForm1::img_gerarClick()
+void MainWindow::openCardGeneration()
 {
     services().cursor->setBusy(true);
     const bool shown = launch(QStringLiteral("TForm_gerar_imp"), [](QWidget* w) { w->resize(w->width(), 560); });
@@ -454,46 +462,46 @@ void TForm1::img_gerarClick()
         services().cursor->setBusy(false);
 }
 
-void TForm1::img_confeClick() { launch(QStringLiteral("TForm_conferencia")); }
-void TForm1::img_validarClick() { launch(QStringLiteral("ValidationWindow")); }
+void MainWindow::openVerification() { launch(QStringLiteral("TForm_conferencia")); }
+void MainWindow::openValidation() { launch(QStringLiteral("ValidationWindow")); }
 
-void TForm1::img_baixaClick()
+void MainWindow::openSettlement()
 {
     dmodule->QY_BAIXA->close();
     launch(QStringLiteral("SettlementWindow"));
 }
 
-void TForm1::img_caixaClick() { launch(QStringLiteral("CashBookWindow")); }
-void TForm1::img_vendedoresClick() { launch(QStringLiteral("SellersWindow")); }
+void MainWindow::openCashControl() { launch(QStringLiteral("CashBookWindow")); }
+void MainWindow::openSellers() { launch(QStringLiteral("SellersWindow")); }
 
-void TForm1::img_sorteioClick()
+void MainWindow::openDraw()
 {
-    img_sorteio->Tag = 1;
-    struct Reset { ImageButton* b; ~Reset() { b->Tag = 0; } } reset{img_sorteio};
+    m_drawLauncher->Tag = 1;
+    struct Reset { ImageButton* b; ~Reset() { b->Tag = 0; } } reset{m_drawLauncher};
     launch(QStringLiteral("DrawWindow"));
 }
 
-void TForm1::img_anotaClick() { launch(QStringLiteral("TForm_anota")); }
+void MainWindow::openNotes() { launch(QStringLiteral("NotesWindow")); }
 
-void TForm1::img_rifaClick()
+void MainWindow::openRaffles()
 {
     services().cursor->setBusy(true);
     if (!launch(QStringLiteral("RaffleWindow")))
         services().cursor->setBusy(false);
 }
 
-void TForm1::IMG_FECHARClick()
+void MainWindow::quit()
 {
     closeDatasets();
     close();
 }
 
-void TForm1::closeProgram()
+void MainWindow::closeProgram()
 {
     close();
 }
 
-void TForm1::closeEvent(QCloseEvent* e)
+void MainWindow::closeEvent(QCloseEvent* e)
 {
     closeDatasets();
     dmodule->Database1->close();
@@ -501,61 +509,61 @@ void TForm1::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
-void TForm1::LBL_MANUTClick()
+void MainWindow::openMaintenanceMenu()
 {
-    widgets::popupReady(RxPopupMenu1, mapToGlobal(LBL_MANUT->geometry().bottomLeft()));
+    widgets::popupReady(m_maintenanceMenu, mapToGlobal(m_maintenanceMenuTitle->geometry().bottomLeft()));
 }
 
-void TForm1::LBL_AJUDAClick()
+void MainWindow::openHelpMenu()
 {
-    setLabelColour(LBL_AJUDA, QColor(HoverColour));
-    widgets::popupReady(RxPopupMenu3, mapToGlobal(LBL_AJUDA->geometry().bottomLeft()));
+    setLabelColour(m_helpMenuTitle, QColor(HoverColour));
+    widgets::popupReady(m_helpMenu, mapToGlobal(m_helpMenuTitle->geometry().bottomLeft()));
 }
 
-void TForm1::LBL_MANUTMouseMove() { setLabelColour(LBL_MANUT, QColor(HoverColour)); }
-void TForm1::LBL_AJUDAMouseMove() { setLabelColour(LBL_AJUDA, QColor(HoverColour)); }
+void MainWindow::highlightMaintenanceMenu() { setLabelColour(m_maintenanceMenuTitle, QColor(HoverColour)); }
+void MainWindow::highlightHelpMenu() { setLabelColour(m_helpMenuTitle, QColor(HoverColour)); }
 
-void TForm1::RestaurarCorMenus()
+void MainWindow::restoreMenuColours()
 {
-    QList<QLabel*> labels{LBL_AJUDA};
+    QList<QLabel*> labels{m_helpMenuTitle};
     if (!m_options.isModule())
-        labels.prepend(LBL_MANUT);
+        labels.prepend(m_maintenanceMenuTitle);
     for (QLabel* l : labels)
         if (l->palette().color(QPalette::WindowText) != QColor(Qt::white))
             setLabelColour(l, Qt::white);
 }
 
-void TForm1::BackupRestaurao1Click()
+void MainWindow::openBackup()
 {
-    launch(QStringLiteral("TForm_backRest"));
+    launch(QStringLiteral("BackupRestoreWindow"));
 }
 
-void TForm1::EfetuarRestauraoViacpiaSeguro1Click()
+void MainWindow::openRestore()
 {
-    launch(QStringLiteral("TForm_backRest"), [](QWidget* w) {
-        if (auto* r = w->findChild<QRadioButton*>(QStringLiteral("RadioButton2")))
+    launch(QStringLiteral("BackupRestoreWindow"), [](QWidget* w) {
+        if (auto* r = w->findChild<QRadioButton*>(QStringLiteral("restoreChoice")))
             r->setChecked(true);
     });
 }
 
-void TForm1::DesabilitarusodeMenosPontos1Click()
+void MainWindow::toggleMenosPontos()
 {
     Settings* settings = services().settings;
     if (settings->value(QStringLiteral("MENOSPONTOS"), 0).toInt() == 0) {
         settings->setValue(QStringLiteral("MENOSPONTOS"), 1);
-        DesabilitarusodeMenosPontos1->setText(menosPontosCaption(true));
+        m_menosPontosAction->setText(menosPontosCaption(true));
     } else {
         settings->setValue(QStringLiteral("MENOSPONTOS"), 0);
-        DesabilitarusodeMenosPontos1->setText(menosPontosCaption(false));
+        m_menosPontosAction->setText(menosPontosCaption(false));
     }
 }
 
-void TForm1::GerenciarmaisdeumBingo1Click()
+void MainWindow::openEvents()
 {
-    launch(QStringLiteral("TForm_Gerencia"));
+    launch(QStringLiteral("EventsWindow"));
 }
 
-void TForm1::Comousar1Click()
+void MainWindow::openHelpManual()
 {
     // The help ships as HTML under the help file's base name.
     const QString help = QDir(programFolder()).filePath(QStringLiteral("Ajuda.html"));
@@ -572,7 +580,7 @@ void TForm1::Comousar1Click()
                                             .arg(QDir::toNativeSeparators(help)));
 }
 
-void TForm1::BaixarVideoAulas1Click()
+void MainWindow::openVideoLessons()
 {
     if (!services().documents->openUrl(QString::fromLatin1(VideoAulasUrl)))
         services().dialogs->showMessage(QStringLiteral("Não foi possível abrir as Video Aulas: nenhum navegador de internet "
@@ -581,53 +589,53 @@ void TForm1::BaixarVideoAulas1Click()
                                             .arg(QString::fromLatin1(VideoAulasUrl)));
 }
 
-void TForm1::Sobre1Click()
+void MainWindow::openAbout()
 {
-    launch(QStringLiteral("Tform_sobre"));
+    launch(QStringLiteral("AboutWindow"));
 }
 
-void TForm1::VerificarBaseCartelas()
+void MainWindow::VerificarBaseCartelas()
 {
     if (const auto aviso = avisoBaseCartelas())
         showNotice(*aviso);
 }
 
-void TForm1::tabIdentAfterPost()
+void MainWindow::lockPrizeConfirmation()
 {
-    if (img_cadastro->Tag == 1) {
+    if (m_bingoRecordLauncher->Tag == 1) {
         if (QWidget* editor = QApplication::activeModalWidget()) {
-            if (auto* b = editor->findChild<QWidget*>(QStringLiteral("btn_salvarpremios")))
+            if (auto* b = editor->findChild<QWidget*>(QStringLiteral("confirmPrizesButton")))
                 b->setEnabled(false);
         }
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("Form_cadastro"))
-                if (auto* b = w->findChild<QWidget*>(QStringLiteral("btn_salvarpremios")))
+            if (w->objectName() == QLatin1String("BingoRecordWindow"))
+                if (auto* b = w->findChild<QWidget*>(QStringLiteral("confirmPrizesButton")))
                     b->setEnabled(false);
     }
 }
 
-void TForm1::tabIdentAfterEdit()
+void MainWindow::enableRecordSaving()
 {
-    if (img_cadastro->Tag != 1)
+    if (m_bingoRecordLauncher->Tag != 1)
         return;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() != QLatin1String("Form_cadastro"))
+        if (w->objectName() != QLatin1String("BingoRecordWindow"))
             continue;
-        if (auto* b = w->findChild<QWidget*>(QStringLiteral("BTN_GRAVARDADOS")))
+        if (auto* b = w->findChild<QWidget*>(QStringLiteral("saveButton")))
             b->setEnabled(true);
-        auto* panel = w->findChild<QWidget*>(QStringLiteral("Panel_premios"));
+        auto* panel = w->findChild<QWidget*>(QStringLiteral("prizesPanel"));
         if (panel && panel->isVisible())
-            if (auto* b = w->findChild<QWidget*>(QStringLiteral("btn_salvarpremios")))
+            if (auto* b = w->findChild<QWidget*>(QStringLiteral("confirmPrizesButton")))
                 b->setEnabled(true);
     }
 }
 
-bool TForm1::tabIdentREALIZARSetText()
+bool MainWindow::takeEventDate()
 {
     QLineEdit* box = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Form_cadastro"))
-            box = w->findChild<QLineEdit*>(QStringLiteral("DBDateEdit1"));
+        if (w->objectName() == QLatin1String("BingoRecordWindow"))
+            box = w->findChild<QLineEdit*>(QStringLiteral("eventDate"));
     if (!box || !tabIdent->isEditing())
         return true;
     const QString text = box->text();
@@ -645,29 +653,29 @@ bool TForm1::tabIdentREALIZARSetText()
     return true;
 }
 
-void TForm1::tab_vendBeforeScroll()
+void MainWindow::warnSellersClosed()
 {
     if (!tab_vend->isActive())
         services().dialogs->showMessage(QStringLiteral("A tabela não está aberta"));
 }
 
-void TForm1::Query1AfterPost()
+void MainWindow::queryPosted()
 {
     // A post commits with synchronous writes: it is on disk when post() returns, so the flush
     // that belonged here has nothing left to write.
 }
 
-void TForm1::Query1EditError()
+void MainWindow::refuseInvalidCharacter()
 {
     services().dialogs->showMessage(QStringLiteral("Caractere digitado inválido"));
 }
 
-void TForm1::tab_entregaAfterDelete()
+void MainWindow::handOutDeleted()
 {
     // A delete is applied and committed by remove() itself: no change waits in a cache.
 }
 
-bool TForm1::isBackground(const QWidget* hit) const
+bool MainWindow::isBackground(const QWidget* hit) const
 {
     for (const QWidget* w = hit; w && w != this; w = w->parentWidget())
         if (qobject_cast<const ImageButton*>(w) || w->focusPolicy() != Qt::NoFocus)
@@ -675,7 +683,7 @@ bool TForm1::isBackground(const QWidget* hit) const
     return true;
 }
 
-void TForm1::mousePressEvent(QMouseEvent* e)
+void MainWindow::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton && isBackground(childAt(e->position().toPoint()))) {
         // The borderless window is dragged by its own background. A system move holds the
@@ -689,14 +697,14 @@ void TForm1::mousePressEvent(QMouseEvent* e)
     QWidget::mousePressEvent(e);
 }
 
-void TForm1::mouseMoveEvent(QMouseEvent* e)
+void MainWindow::mouseMoveEvent(QMouseEvent* e)
 {
     if (m_dragging)
         move(e->globalPosition().toPoint() - m_dragOffset);
     QWidget::mouseMoveEvent(e);
 }
 
-void TForm1::mouseReleaseEvent(QMouseEvent* e)
+void MainWindow::mouseReleaseEvent(QMouseEvent* e)
 {
     m_dragging = false;
     QWidget::mouseReleaseEvent(e);

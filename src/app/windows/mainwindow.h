@@ -23,82 +23,80 @@ struct MainWindowOptions {
     bool isModule() const { return !moduleFolder.isEmpty(); }
 };
 
-class TForm1 : public QWidget, public BingoState {
+class MainWindow : public QWidget, public BingoState {
     Q_OBJECT
 public:
-    explicit TForm1(Tdm* tdm, QWidget* parent = nullptr, MainWindowOptions options = {});
-    ~TForm1() override;
+    explicit MainWindow(Tdm* tdm, QWidget* parent = nullptr, MainWindowOptions options = {});
+    ~MainWindow() override;
 
-    QLabel* IMG_FUNDO;
-    QWidget* Panel1_fundo;
-    widgets::ImageButton* img_cadastro;
-    widgets::ImageButton* img_gerar;
-    widgets::ImageButton* img_confe;
-    widgets::ImageButton* img_validar;
-    widgets::ImageButton* img_baixa;
-    widgets::ImageButton* img_caixa;
-    widgets::ImageButton* img_vendedores;
-    widgets::ImageButton* img_sorteio;
-    widgets::ImageButton* img_anota;
-    widgets::ImageButton* img_rifa;
-    QWidget* Panel18;
-    widgets::ImageButton* IMG_FECHAR;
-    widgets::ImageButton* LBL_MANUT;
-    widgets::ImageButton* LBL_AJUDA;
-    widgets::ShapeFrame* sh_lbl_manu;
-    widgets::ShapeFrame* Shape13;
-    widgets::ShapeFrame* Shape15;
-    QLabel* LBL_GER;
-    QLabel* Label1;
-    QLabel* LBL_CONTATO = nullptr; // print module only
-    QMenu* RxPopupMenu1;
-    QMenu* RxPopupMenu3;
-    QAction* DesabilitarusodeMenosPontos1;
+    widgets::ImageButton* m_bingoRecordLauncher;
+    widgets::ImageButton* m_generateCardsLauncher;
+    widgets::ImageButton* m_verificationLauncher;
+    widgets::ImageButton* m_validationLauncher;
+    widgets::ImageButton* m_settlementLauncher;
+    widgets::ImageButton* m_cashLauncher;
+    widgets::ImageButton* m_sellersLauncher;
+    widgets::ImageButton* m_drawLauncher;
+    widgets::ImageButton* m_notesLauncher;
+    widgets::ImageButton* m_raffleLauncher;
+    widgets::ImageButton* m_closeButton;
+    widgets::ImageButton* m_maintenanceMenuTitle;
+    widgets::ImageButton* m_helpMenuTitle;
+    // The rounded shapes under the menu bar; passing over them restores the titles' colour.
+    widgets::ShapeFrame* m_menuBarShape;
+    widgets::ShapeFrame* m_maintenanceShape;
+    widgets::ShapeFrame* m_helpShape;
+    QLabel* m_eventName; // the connected event
+    QLabel* m_contactLine = nullptr; // print module only
+    QMenu* m_maintenanceMenu;
+    QMenu* m_helpMenu;
+    QAction* m_menosPontosAction;
 
     static constexpr QRgb HoverColour = qRgb(255, 255, 128);
     static constexpr QRgb InertMenuColour = qRgb(44, 44, 44);
     const MainWindowOptions& options() const { return m_options; }
 
     // Start-up: connect the program folder and the default event; show the chooser when needed.
-    void FormCreate();
-    void FormShow();
+    void connectData();
+    void openBingo();
 
-    void img_cadastroClick();
-    void img_gerarClick();
-    void img_confeClick();
-    void img_validarClick();
-    void img_baixaClick();
-    void img_caixaClick();
-    void img_vendedoresClick();
-    void img_sorteioClick();
-    void img_anotaClick();
-    void img_rifaClick();
-    void IMG_FECHARClick();
-    void LBL_MANUTClick();
-    void LBL_AJUDAClick();
-    void LBL_MANUTMouseMove();
-    void LBL_AJUDAMouseMove();
-    void RestaurarCorMenus();
-    void BackupRestaurao1Click();
-    void EfetuarRestauraoViacpiaSeguro1Click();
-    void DesabilitarusodeMenosPontos1Click();
-    void GerenciarmaisdeumBingo1Click();
-    void Sair1Click() { IMG_FECHARClick(); }
-    void Comousar1Click();
-    void BaixarVideoAulas1Click();
-    void Sobre1Click();
+    void openBingoRecord();
+    void openCardGeneration();
+    void openVerification();
+    void openValidation();
+    void openSettlement();
+    void openCashControl();
+    void openSellers();
+    void openDraw();
+    void openNotes();
+    void openRaffles();
+    // Closes the data and the program ("Sair" and the close picture).
+    void quit();
+    void openMaintenanceMenu();
+    void openHelpMenu();
+    void highlightMaintenanceMenu();
+    void highlightHelpMenu();
+    void restoreMenuColours();
+    void openBackup();
+    void openRestore();
+    void toggleMenosPontos();
+    void openEvents();
+    void openHelpManual();
+    void openVideoLessons();
+    void openAbout();
 
     // Shows avisoBaseCartelas() when the active model's card table is missing.
     void VerificarBaseCartelas() override;
 
-    void tabIdentAfterPost();
-    void tabIdentAfterEdit();
+    // The bingo record saved or being edited: the open record editor's buttons follow.
+    void lockPrizeConfirmation();
+    void enableRecordSaving();
     // The editor's date box text becomes REALIZAR; false (after "Data inválida!") when it is no date.
-    bool tabIdentREALIZARSetText();
-    void tab_vendBeforeScroll();
-    void Query1AfterPost();
-    void Query1EditError();
-    void tab_entregaAfterDelete();
+    bool takeEventDate();
+    void warnSellersClosed();
+    void queryPosted();
+    void refuseInvalidCharacter();
+    void handOutDeleted();
 
     // Shows a registered window modally and frees it; false when the window is not part of this program.
     bool launch(const QString& className, const std::function<void(QWidget*)>& before = {});
@@ -130,6 +128,6 @@ private:
     bool m_dragging = false;
 };
 
-TForm1* Form1();
+MainWindow* mainWindow();
 
 } // namespace orb::app

@@ -3,6 +3,7 @@
 #include "app/tdm.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/bingorecordwindow.h"
+#include "app/windows/aboutwindow.h"
 #include "app/windows/splashwindow.h"
 #include "app/windows/windowregistry.h"
 #include "platform/services/services.h"
@@ -54,8 +55,8 @@ QWidget* createStartupWindow(const QString& name, QWidget* parent)
 
 void registerSharedWindows()
 {
-    registerWindow(QStringLiteral("TForm_cadastro"), [](QWidget* p) { return new TForm_cadastro(p); });
-    registerWindow(QStringLiteral("Tform_sobre"), [](QWidget* p) { return new Tform_sobre(p); });
+    registerWindow(QStringLiteral("BingoRecordWindow"), [](QWidget* p) { return new BingoRecordWindow(p); });
+    registerWindow(QStringLiteral("AboutWindow"), [](QWidget* p) { return new AboutWindow(p); });
 }
 
 StartedManager startManager(QApplication& app, bool showSplash)
@@ -79,9 +80,9 @@ StartedManager startManager(QApplication& app, bool showSplash)
 StartedManager startWindows(QApplication& app, bool showSplash, const MainWindowOptions& options, const QString& splashLine)
 {
     StartedManager started;
-    auto* splash = new TForm_splash;
+    auto* splash = new SplashWindow;
     if (!splashLine.isEmpty())
-        splash->Label3->setText(splashLine);
+        splash->m_versionLine->setText(splashLine);
     if (showSplash) {
         splash->show();
         splash->repaint();
@@ -89,7 +90,7 @@ StartedManager startWindows(QApplication& app, bool showSplash, const MainWindow
     }
     started.tdm = new Tdm(&app);
     splash->setProgress(10);
-    started.mainWindow = new TForm1(started.tdm, nullptr, options);
+    started.mainWindow = new MainWindow(started.tdm, nullptr, options);
     splash->setProgress(30);
     // Positioned-print and ready-model report windows, made once and hidden for the run.
     for (int gauge : {40, 50, 60, 80, 90, 100}) {

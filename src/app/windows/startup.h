@@ -12,8 +12,8 @@ class QWidget;
 namespace orb::app {
 
 class Tdm;
-class TForm1;
-class TForm_splash;
+class MainWindow;
+class SplashWindow;
 
 // Report windows made at start-up register here with the gauge value that follows them.
 void registerStartupWindow(int gauge, const QString& name, std::function<QWidget*(QWidget* parent)> factory);
@@ -24,7 +24,7 @@ QWidget* createStartupWindow(const QString& name, QWidget* parent);
 
 struct StartedManager {
     Tdm* tdm = nullptr;
-    TForm1* mainWindow = nullptr;
+    MainWindow* mainWindow = nullptr;
     QList<int> gaugeSteps;
     // Another copy already works on the program folder: nothing was opened or shown.
     bool refused = false;

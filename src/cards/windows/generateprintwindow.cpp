@@ -855,8 +855,8 @@ void TForm_gerar_imp::btn_backupClick()
             "Principal do programa vá em MANUTENÇÃO e faça o Backup Normalmente"));
         return;
     }
-    if (TForm1* main = Form1())
-        main->BackupRestaurao1Click();
+    if (MainWindow* main = mainWindow())
+        main->openBackup();
     btn_backupTag = 1;
 }
 
@@ -885,7 +885,7 @@ void TForm_gerar_imp::encerrarPrograma()
     // The main window's close ends the program; this window goes first so nothing is left open.
     done(QDialog::Rejected);
     hide();
-    if (TForm1* main = Form1())
+    if (MainWindow* main = mainWindow())
         main->closeProgram();
 }
 

@@ -159,7 +159,7 @@ bool openModal(QWidget* owner, const QString& className, const std::function<voi
 {
     if (!isWindowRegistered(className))
         return false;
-    if (TForm1* main = Form1())
+    if (MainWindow* main = mainWindow())
         return main->launch(className, before);
     QPointer<QWidget> w = createWindow(className, owner);
     if (!w)
@@ -479,7 +479,7 @@ bool TForm_gerar_imp::fecharPainelModelo()
         c->setEnabled(enabled);
     m_sobPainel.clear();
     resize(width(), HeightNormal);
-    if (TForm1* main = Form1(); main && main->isVisible())
+    if (MainWindow* main = mainWindow(); main && main->isVisible())
         move(main->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     try {
         m_print->storeArt(cmb_borda->currentIndex());
@@ -499,7 +499,7 @@ bool TForm_gerar_imp::abrirPacoteImpressao()
 {
     if (m_options.bankInert || !Panel_modelo->isVisibleTo(this))
         return false;
-    openModal(this, QStringLiteral("TForm_ModuloImpressao"));
+    openModal(this, QStringLiteral("PrintPackageWindow"));
     return true;
 }
 

@@ -91,8 +91,8 @@ void CardLayoutDesigner::keyPressEvent(QKeyEvent* e)
 void CardLayoutDesigner::functionKey(int key)
 {
     if (key == Qt::Key_F5) {
-        if (app::TForm1* main = app::Form1())
-            main->launch(QStringLiteral("TForm_ModuloImpressao"));
+        if (app::MainWindow* main = app::mainWindow())
+            main->launch(QStringLiteral("PrintPackageWindow"));
         return;
     }
     if (key != Qt::Key_F10 || !m_d || m_d->currentIndex < 0)

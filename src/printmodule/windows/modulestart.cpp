@@ -1,6 +1,6 @@
 #include "printmodule/windows/modulestart.h"
 #include "app/windows/bingorecordwindow.h"
-#include "app/windows/splashwindow.h"
+#include "app/windows/aboutwindow.h"
 #include "app/windows/windowregistry.h"
 #include "cards/windows/generateprintwindow.h"
 #include "cards/windows/readymodelwindows.h"
@@ -23,9 +23,9 @@ void registerModuleWindows(const QString& folder)
     record.plainPrice = true;
     record.prizesNotice = QStringLiteral("No Módulo de Impressão só os textos dos prêmios podem ser alterados.");
     record.closePrizesWithoutAsking = true;
-    app::registerWindow(QStringLiteral("TForm_cadastro"), [record](QWidget* p) { return new app::TForm_cadastro(p, record); });
-    app::registerWindow(QStringLiteral("Tform_sobre"), [](QWidget* p) {
-        return new app::Tform_sobre(p, {QStringLiteral("ORBALUME 5.0.0"), QStringLiteral("ORBALUME 5.0")});
+    app::registerWindow(QStringLiteral("BingoRecordWindow"), [record](QWidget* p) { return new app::BingoRecordWindow(p, record); });
+    app::registerWindow(QStringLiteral("AboutWindow"), [](QWidget* p) {
+        return new app::AboutWindow(p, {QStringLiteral("ORBALUME 5.0.0"), QStringLiteral("ORBALUME 5.0")});
     });
     const auto packageFile = [f](const QString& name) { return printmodule::packageFile(f, name); };
     cards::GeneratePrintOptions print;

@@ -668,9 +668,9 @@ bool RaffleWindow::functionKey(int key)
     }
     if (key == Qt::Key_F5 && !m_options.recordsLocked) {
         showNotice(boxNotice(TitleOrbalume5Caps, PackageNotice, MsgIcon::Information));
-        const QString package = QStringLiteral("TForm_ModuloImpressao");
+        const QString package = QStringLiteral("PrintPackageWindow");
         if (app::isWindowRegistered(package)) {
-            if (app::TForm1* main = app::Form1()) {
+            if (app::MainWindow* main = app::mainWindow()) {
                 main->launch(package);
             } else {
                 QPointer<QWidget> w = app::createWindow(package, this);

@@ -48,16 +48,16 @@ private slots:
     {
         test::ManagerApp app;
         int notesOpened = 0;
-        registerWindow(QStringLiteral("TForm_anota"), [&](QWidget* p) { return new test::ClosingDialog(&notesOpened, p); });
+        registerWindow(QStringLiteral("NotesWindow"), [&](QWidget* p) { return new test::ClosingDialog(&notesOpened, p); });
         app.form.refreshLaunchers();
         app.form.show();
         app.form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&app.form));
 
         // Tab walks the launchers that work here, then the menu bar and the close picture.
-        app.form.img_cadastro->setFocus();
+        app.form.m_bingoRecordLauncher->setFocus();
         QStringList walked{accessibleName(QApplication::focusWidget())};
-        for (int i = 0; i < 12 && QApplication::focusWidget() != app.form.IMG_FECHAR; ++i) {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != app.form.m_closeButton; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             walked << accessibleName(QApplication::focusWidget());
         }
@@ -65,37 +65,37 @@ private slots:
                                       "Fechar Programa"}));
 
         // Enter and Space open what the launcher names; so does an assistive tool's press.
-        app.form.img_anota->setFocus();
-        QTest::keyClick(app.form.img_anota, Qt::Key_Return);
-        QTest::keyClick(app.form.img_anota, Qt::Key_Space);
-        QAccessibleInterface* notes = QAccessible::queryAccessibleInterface(app.form.img_anota);
+        app.form.m_notesLauncher->setFocus();
+        QTest::keyClick(app.form.m_notesLauncher, Qt::Key_Return);
+        QTest::keyClick(app.form.m_notesLauncher, Qt::Key_Space);
+        QAccessibleInterface* notes = QAccessible::queryAccessibleInterface(app.form.m_notesLauncher);
         QCOMPARE(notes->role(), QAccessible::Button);
         QVERIFY(notes->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         notes->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(notesOpened, 3);
 
         // A launcher of a feature this program lacks says which one.
-        QAccessibleInterface* draw = QAccessible::queryAccessibleInterface(app.form.img_sorteio);
+        QAccessibleInterface* draw = QAccessible::queryAccessibleInterface(app.form.m_drawLauncher);
         QVERIFY(draw->state().disabled);
         QCOMPARE(draw->text(QAccessible::Name), QStringLiteral("Sorteio Eletrônico"));
         QCOMPARE(draw->text(QAccessible::Description),
                  QStringLiteral("Sorteio Eletrônico: Recurso não disponível nesta versão"));
-        QCOMPARE(app.form.img_sorteio->toolTip(), draw->text(QAccessible::Description));
+        QCOMPARE(app.form.m_drawLauncher->toolTip(), draw->text(QAccessible::Description));
 
         // The menu labels open their menus from the keyboard, as a menu bar does.
         app.form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&app.form));
         QTest::keyClick(&app.form, Qt::Key_F10);
-        QTRY_VERIFY(app.form.RxPopupMenu1->isVisible());
-        QVERIFY(app.form.RxPopupMenu1->activeAction());
-        app.form.RxPopupMenu1->close();
+        QTRY_VERIFY(app.form.m_maintenanceMenu->isVisible());
+        QVERIFY(app.form.m_maintenanceMenu->activeAction());
+        app.form.m_maintenanceMenu->close();
         QTest::keyClick(&app.form, Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY(app.form.RxPopupMenu3->isVisible());
-        app.form.RxPopupMenu3->close();
-        app.form.LBL_MANUT->setFocus();
-        QTest::keyClick(app.form.LBL_MANUT, Qt::Key_Return);
-        QTRY_VERIFY(app.form.RxPopupMenu1->isVisible());
-        app.form.RxPopupMenu1->close();
+        QTRY_VERIFY(app.form.m_helpMenu->isVisible());
+        app.form.m_helpMenu->close();
+        app.form.m_maintenanceMenuTitle->setFocus();
+        QTest::keyClick(app.form.m_maintenanceMenuTitle, Qt::Key_Return);
+        QTRY_VERIFY(app.form.m_maintenanceMenu->isVisible());
+        app.form.m_maintenanceMenu->close();
     }
 
     // The backup window's note reads at a normal size and fits its place; the folder fields
@@ -103,10 +103,10 @@ private slots:
     void backupWindowReads()
     {
         test::ManagerApp app;
-        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("TForm_backRest"), &app.form));
+        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("BackupRestoreWindow"), &app.form));
         w->show();
-        auto* note = w->findChild<QLabel*>(QStringLiteral("LBL_importante"));
-        for (const char* radio : {"RadioButton2", "RadioButton1"}) {
+        auto* note = w->findChild<QLabel*>(QStringLiteral("note"));
+        for (const char* radio : {"restoreChoice", "backupChoice"}) {
             w->findChild<QRadioButton*>(QString::fromLatin1(radio))->setChecked(true);
             note->ensurePolished();
             QVERIFY2(QFontInfo(note->font()).pixelSize() >= 11, qPrintable(note->font().toString()));
@@ -114,7 +114,7 @@ private slots:
                                                                  Qt::TextWordWrap, note->text());
             QVERIFY2(needed.height() <= note->height(), radio);
         }
-        for (const char* name : {"diretorio", "Directory_rest"}) {
+        for (const char* name : {"backupFolder", "archiveFolder"}) {
             auto* field = w->findChild<QLineEdit*>(QString::fromLatin1(name));
             QAccessibleInterface* i = QAccessible::queryAccessibleInterface(field);
             QVERIFY(i->state().readOnly && !i->state().editable);
@@ -125,21 +125,21 @@ private slots:
     void prizePanelCoversTheRecordWhole()
     {
         test::ManagerApp app;
-        app.form.img_cadastro->Tag = 1;
-        TForm_cadastro editor;
+        app.form.m_bingoRecordLauncher->Tag = 1;
+        BingoRecordWindow editor;
         editor.show();
-        QTest::keyClicks(editor.DBEdit1, "X"); // a pending edit: saving is on
-        QVERIFY(editor.BTN_GRAVARDADOS->isEnabled());
-        editor.BitBtn1Click();
-        QVERIFY(editor.Panel_premios->isVisible());
-        QCOMPARE(widgets::controlsCutBy(editor.Panel_premios), QList<QWidget*>());
-        QCOMPARE(widgets::enabledControlsUnder(editor.Panel_premios), QList<QWidget*>());
+        QTest::keyClicks(editor.m_title, "X"); // a pending edit: saving is on
+        QVERIFY(editor.m_saveButton->isEnabled());
+        editor.openPrizes();
+        QVERIFY(editor.m_prizesPanel->isVisible());
+        QCOMPARE(widgets::controlsCutBy(editor.m_prizesPanel), QList<QWidget*>());
+        QCOMPARE(widgets::enabledControlsUnder(editor.m_prizesPanel), QList<QWidget*>());
         // What is under the panel still counts when the window closes: leaving asks.
         app.services.dialogs.answers = {No};
-        QVERIFY(!editor.FormClose());
-        editor.BitBtn3Click();
-        QVERIFY(!editor.Panel_premios->isVisible());
-        QVERIFY(editor.BTN_GRAVARDADOS->isEnabled() && editor.DBEdit1->isEnabled());
+        QVERIFY(!editor.confirmClose());
+        editor.closePrizes();
+        QVERIFY(!editor.m_prizesPanel->isVisible());
+        QVERIFY(editor.m_saveButton->isEnabled() && editor.m_title->isEnabled());
     }
 };
 

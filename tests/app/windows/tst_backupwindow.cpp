@@ -29,17 +29,17 @@ using App = test::ManagerApp;
 // Restores `archive` through the window, answering Yes.
 void restoreThroughWindow(App& app, const QString& archive)
 {
-    TForm_backRest w;
-    w.RadioButton2->setChecked(true);
+    BackupRestoreWindow w;
+    w.m_restoreChoice->setChecked(true);
     w.show();
-    QVERIFY(w.Panel4->isVisible());
-    QVERIFY(!w.Panel3->isVisible());
+    QVERIFY(w.m_restorePanel->isVisible());
+    QVERIFY(!w.m_backupPanel->isVisible());
     app.services.dialogs.openFiles = {archive};
-    w.btn_directory_restClick();
-    QVERIFY(w.Files_rest->currentItem());
-    QCOMPARE(w.Files_rest->currentItem()->text(), QFileInfo(archive).fileName());
+    w.chooseArchive();
+    QVERIFY(w.m_archives->currentItem());
+    QCOMPARE(w.m_archives->currentItem()->text(), QFileInfo(archive).fileName());
     app.services.dialogs.answers = {Yes};
-    w.BitBtn5Click();
+    w.restoreArchive();
 }
 
 } // namespace
@@ -79,16 +79,16 @@ private slots:
 
         QTemporaryDir out;
         {
-            TForm_backRest w;
+            BackupRestoreWindow w;
             w.show();
             QCOMPARE(w.windowTitle(), QStringLiteral("Backup e Restauração de Dados"));
             QStringList listed;
-            for (int i = 0; i < w.files->count(); ++i)
-                listed << w.files->item(i)->text();
+            for (int i = 0; i < w.m_backupFiles->count(); ++i)
+                listed << w.m_backupFiles->item(i)->text();
             QCOMPARE(listed, QStringList({"bingo.db", "notas.txt"}));
             app.services.dialogs.folders = {out.path()};
-            w.btn_diretorioClick();
-            w.BitBtn3Click();
+            w.chooseBackupFolder();
+            w.startBackup();
             QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Backup Concluído com Sucesso!"));
         }
         const QString archive = QDir(out.path()).filePath("BackupBingo5.zip");
@@ -138,16 +138,16 @@ private slots:
         App app;
         QTemporaryDir out;
         {
-            TForm_backRest w;
-            w.RadioButton2->setChecked(true);
+            BackupRestoreWindow w;
+            w.m_restoreChoice->setChecked(true);
             w.show();
-            w.listarBackups(out.path());
+            w.listArchives(out.path());
             app.services.dialogs.answers = {No};
-            w.BitBtn5Click();
+            w.restoreArchive();
             QCOMPARE(app.services.dialogs.shown.last().text,
                      QStringLiteral("Restauração cancelada. Preferencialmente, feche o programa e reabra!"));
             app.services.dialogs.answers = {Yes};
-            w.BitBtn5Click();
+            w.restoreArchive();
             QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Não há arquivo backup a ser restaurado, na local informado."));
         }
         // An archive without entries: the bare end-of-directory record.

@@ -29,12 +29,12 @@ namespace {
 using App = test::ManagerApp;
 
 // Creates an event through the window's two presses.
-void createThroughWindow(TForm_Gerencia& w, const QString& name)
+void createThroughWindow(EventsWindow& w, const QString& name)
 {
-    w.BTN_NOVOClick();
-    QCOMPARE(w.BTN_NOVO->text(), QStringLiteral("Gravar Evento"));
-    QTest::keyClicks(w.DBEdit1, name);
-    w.BTN_NOVOClick();
+    w.newOrSaveEvent();
+    QCOMPARE(w.m_newButton->text(), QStringLiteral("Gravar Evento"));
+    QTest::keyClicks(w.m_eventName, name);
+    w.newOrSaveEvent();
 }
 
 } // namespace
@@ -48,7 +48,7 @@ private slots:
     void creationThroughTheWindow()
     {
         App app;
-        TForm_Gerencia w;
+        EventsWindow w;
         w.show();
         createThroughWindow(w, "Festa Junina");
 
@@ -68,8 +68,8 @@ private slots:
         QVERIFY(texts.at(1).startsWith("Processo Concluído com Sucesso. Para usar Esse evento"));
         QVERIFY(texts.at(2).startsWith("Processo Concluído com Sucesso. \n\n- Caso queira"));
         QCOMPARE(texts.at(3), QStringLiteral("Criação Concluída com Sucesso. Se possível, melhor será Encerrar o Programa e REABRÍ-LO."));
-        QCOMPARE(w.BTN_NOVO->text(), QStringLiteral("CRIAR NOVO"));
-        QVERIFY(w.ProgressBar1->isHidden());
+        QCOMPARE(w.m_newButton->text(), QStringLiteral("CRIAR NOVO"));
+        QVERIFY(w.m_creationProgress->isHidden());
     }
 
     void deletionTakesRecordAndFolderTogether()
@@ -82,31 +82,31 @@ private slots:
         QFile(QDir(outside.path()).filePath("keep.txt")).open(QIODevice::WriteOnly);
         QFile::link(outside.path(), app.folder.file("BINGO_02/Public/link"));
 
-        TForm_Gerencia w;
+        EventsWindow w;
         w.show();
-        w.DS_GER->setRecNo(2);
+        w.m_events->setRecNo(2);
         app.services.dialogs.answers = {No};
-        w.BTN_EXCLUIRClick();
+        w.deleteOrCancelEvent();
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Processo Cancelado com Sucesso!"));
         QVERIFY(QFileInfo::exists(app.folder.file("BINGO_02")));
 
         app.services.dialogs.answers = {Yes};
-        w.BTN_EXCLUIRClick();
+        w.deleteOrCancelEvent();
         QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Evento Excluído com Sucesso!"));
         QCOMPARE(tableRows(*app.tdm.Database2, "Event_ger").size(), 1);
         QVERIFY(!QFileInfo::exists(app.folder.file("BINGO_02")));
         QVERIFY(QFileInfo::exists(QDir(outside.path()).filePath("keep.txt")));
-        QCOMPARE(w.DS_GER->recNo(), 1);
+        QCOMPARE(w.m_events->recNo(), 1);
         QVERIFY(QDir(app.folder.file("tmp")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("BINGO").isEmpty());
     }
 
     void connectSwitchesEventAndModel()
     {
         App app;
-        TForm_Gerencia w;
+        EventsWindow w;
         w.show();
-        w.btn_conectarClick();
+        w.connectChosenEvent();
         QVERIFY(app.services.dialogs.lastText().startsWith("Você só tem 1 evento"));
 
         QVERIFY(createEventFolder("BINGO_02").done);
@@ -116,28 +116,28 @@ private slots:
         ev.exec("UPDATE identifica SET ModeloB='75x25', TITULO='VINTE E CINCO'");
         ev.close();
 
-        TForm_Gerencia chooser;
-        chooser.Panel_GER->setVisible(true);
+        EventsWindow chooser;
+        chooser.m_chooserPanel->setVisible(true);
         chooser.show();
         QVERIFY(chooser.isChooser());
         chooser.reject(); // only a connection leaves the chooser
         QVERIFY(chooser.isVisible());
-        chooser.DS_GER->setRecNo(2);
-        chooser.Button1->click();
+        chooser.m_events->setRecNo(2);
+        chooser.m_chooserConnectButton->click();
         QVERIFY(!chooser.isVisible());
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Conexão com Base[ Bingo 25 ] Feita com Sucesso!"));
         QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
-        QCOMPARE(app.form.LBL_GER->text(), QStringLiteral("Bingo 25"));
+        QCOMPARE(app.form.m_eventName->text(), QStringLiteral("Bingo 25"));
         QCOMPARE(int(app.form.ModeloCartela), 25);
         QCOMPARE(app.form.TabelaCartelas, QStringLiteral("cartelas25.DB"));
         QCOMPARE(app.form.tabIdent->text("TITULO"), QStringLiteral("VINTE E CINCO"));
 
         // A folder that lost its tables: the event that was connected stays connected.
         addEventRecord(app.tdm, "Sem dados", "BINGO_05");
-        TForm_Gerencia again;
+        EventsWindow again;
         again.show();
-        again.DS_GER->setRecNo(3);
-        again.btn_conectarClick();
+        again.m_events->setRecNo(3);
+        again.connectChosenEvent();
         QVERIFY(again.isVisible());
         QCOMPARE(app.services.dialogs.shown.last().icon, MsgIcon::Error);
         QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
@@ -153,17 +153,17 @@ private slots:
         // As start-up reads the list before it shows the chooser.
         app.tdm.TAB_GER->close();
         app.tdm.TAB_GER->open();
-        TForm_Gerencia chooser;
-        chooser.Panel_GER->setVisible(true);
+        EventsWindow chooser;
+        chooser.m_chooserPanel->setVisible(true);
         chooser.show();
-        chooser.DBGrid1->setFocus();
-        QTest::keyClick(chooser.DBGrid1, Qt::Key_Down);
-        QCOMPARE(chooser.DBGrid1->currentIndex().row(), 1);
-        QCOMPARE(chooser.DBEdit1->text(), QStringLiteral("Bingo 25"));
-        QTest::keyClick(chooser.Button1, Qt::Key_Space);
+        chooser.m_eventList->setFocus();
+        QTest::keyClick(chooser.m_eventList, Qt::Key_Down);
+        QCOMPARE(chooser.m_eventList->currentIndex().row(), 1);
+        QCOMPARE(chooser.m_eventName->text(), QStringLiteral("Bingo 25"));
+        QTest::keyClick(chooser.m_chooserConnectButton, Qt::Key_Space);
         QVERIFY(!chooser.isVisible());
         QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
-        QCOMPARE(app.form.LBL_GER->text(), QStringLiteral("Bingo 25"));
+        QCOMPARE(app.form.m_eventName->text(), QStringLiteral("Bingo 25"));
     }
 };
 

@@ -34,7 +34,7 @@ class TestMainWindow : public QObject {
 
     using App = test::ManagerApp;
 
-    static void setModelo(TForm1& f, const QVariant& modelo)
+    static void setModelo(MainWindow& f, const QVariant& modelo)
     {
         f.tabIdent->edit();
         f.tabIdent->setValue("ModeloB", modelo);
@@ -71,8 +71,8 @@ private slots:
     void workWindowsHeardAsWindows_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::newRow("bingo record") << QStringLiteral("TForm_cadastro");
-        QTest::newRow("about") << QStringLiteral("Tform_sobre");
+        QTest::newRow("bingo record") << QStringLiteral("BingoRecordWindow");
+        QTest::newRow("about") << QStringLiteral("AboutWindow");
     }
     void workWindowsHeardAsWindows()
     {
@@ -95,10 +95,10 @@ private slots:
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<bool>("drags");
         QTest::newRow("background") << QString() << true;
-        QTest::newRow("launcher") << QStringLiteral("img_gerar") << false;
-        QTest::newRow("disabled launcher") << QStringLiteral("img_confe") << false;
-        QTest::newRow("menu label") << QStringLiteral("LBL_AJUDA") << false;
-        QTest::newRow("close picture") << QStringLiteral("IMG_FECHAR") << false;
+        QTest::newRow("launcher") << QStringLiteral("generateCardsLauncher") << false;
+        QTest::newRow("disabled launcher") << QStringLiteral("verificationLauncher") << false;
+        QTest::newRow("menu label") << QStringLiteral("helpMenuTitle") << false;
+        QTest::newRow("close picture") << QStringLiteral("closeButton") << false;
     }
     void draggedOnlyByItsBackground()
     {
@@ -107,7 +107,7 @@ private slots:
         App app;
         app.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&app.form));
-        app.form.img_confe->setEnabled(false);
+        app.form.m_verificationLauncher->setEnabled(false);
         QWidget* target = pressed.isEmpty() ? &app.form : app.form.findChild<QWidget*>(pressed);
         QVERIFY(target);
         // A point of the target that nothing else covers; for the bare background, a corner.
@@ -191,13 +191,13 @@ private slots:
     {
         App app;
         QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 0);
-        QCOMPARE(app.form.DesabilitarusodeMenosPontos1->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
-        app.form.DesabilitarusodeMenosPontos1Click();
+        QCOMPARE(app.form.m_menosPontosAction->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
+        app.form.toggleMenosPontos();
         QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 1);
-        QCOMPARE(app.form.DesabilitarusodeMenosPontos1->text(), QStringLiteral("Desabilitar uso de Menos Pontos"));
-        app.form.DesabilitarusodeMenosPontos1Click();
+        QCOMPARE(app.form.m_menosPontosAction->text(), QStringLiteral("Desabilitar uso de Menos Pontos"));
+        app.form.toggleMenosPontos();
         QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 0);
-        QCOMPARE(app.form.DesabilitarusodeMenosPontos1->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
+        QCOMPARE(app.form.m_menosPontosAction->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
     }
 
     void missingCardTableWarnsAndCarriesOn()
@@ -263,27 +263,27 @@ private slots:
     void editorSavesAndChangesModel()
     {
         App app;
-        app.form.img_cadastro->Tag = 1;
+        app.form.m_bingoRecordLauncher->Tag = 1;
         app.form.tabIdent->edit();
         app.form.tabIdent->setValue("Art_cab", "/a/cab.jpg");
         app.form.tabIdent->setValue("Art_capa", "/a/capa.jpg");
         app.form.tabIdent->post();
-        TForm_cadastro editor;
+        BingoRecordWindow editor;
         editor.show();
-        QVERIFY(!editor.BTN_GRAVARDADOS->isEnabled());
-        QCOMPARE(editor.DBComboBox1->currentText(), QStringLiteral("75x20"));
-        QVERIFY(editor.LBL_FORMATO->text().endsWith("Padrão - Mais Usado"));
+        QVERIFY(!editor.m_saveButton->isEnabled());
+        QCOMPARE(editor.m_model->currentText(), QStringLiteral("75x20"));
+        QVERIFY(editor.m_modelDescription->text().endsWith("Padrão - Mais Usado"));
 
         // Typing a title puts the record into edit and enables saving.
-        QTest::keyClicks(editor.DBEdit1, "X");
+        QTest::keyClicks(editor.m_title, "X");
         QVERIFY(app.form.tabIdent->isEditing());
-        QVERIFY(editor.BTN_GRAVARDADOS->isEnabled());
-        editor.DBComboBox1->setCurrentIndex(1);
-        emit editor.DBComboBox1->activated(1);
-        QCOMPARE(editor.DBComboBox1Tag, 25);
-        editor.BTN_GRAVARDADOSClick();
+        QVERIFY(editor.m_saveButton->isEnabled());
+        editor.m_model->setCurrentIndex(1);
+        emit editor.m_model->activated(1);
+        QCOMPARE(editor.m_chosenModel, 25);
+        editor.saveRecord();
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Dados gravados com sucesso!"));
-        QVERIFY(!editor.BTN_GRAVARDADOS->isEnabled());
+        QVERIFY(!editor.m_saveButton->isEnabled());
         QCOMPARE(int(app.form.ModeloCartela), 25);
         QCOMPARE(app.form.TabelaCartelas, QStringLiteral("cartelas25.DB"));
         QVERIFY(!app.form.tabcart->isActive());
@@ -293,73 +293,73 @@ private slots:
 
         // A second save without a change does nothing and says nothing.
         const int messages = app.services.dialogs.shown.size();
-        editor.BTN_GRAVARDADOSClick();
+        editor.saveRecord();
         QCOMPARE(app.services.dialogs.shown.size(), messages);
     }
 
     void prizePanel()
     {
         App app;
-        app.form.img_cadastro->Tag = 1;
+        app.form.m_bingoRecordLauncher->Tag = 1;
         setModelo(app.form, "75x15");
-        TForm_cadastro editor;
+        BingoRecordWindow editor;
         editor.show();
-        editor.BitBtn1Click();
-        QVERIFY(editor.Panel_premios->isVisible());
-        editor.CMB_TOTALPREMIO->setCurrentIndex(0);
-        editor.CMB_TOTALPREMIOSelect();
-        QVERIFY(editor.campo[0]->isVisible());
-        QVERIFY(!editor.campo[1]->isVisible());
-        QVERIFY(editor.LBL_TEXTO_EXPLICA_1P_4EM1->isVisible());
-        QVERIFY(editor.btn_salvarpremios->isEnabled());
-        editor.CMB_TOTALPREMIO->setCurrentIndex(9);
-        editor.CMB_TOTALPREMIOSelect();
-        QVERIFY(editor.campo[9]->isVisible());
-        QVERIFY(!editor.LBL_TEXTO_EXPLICA_1P_4EM1->isVisible());
+        editor.openPrizes();
+        QVERIFY(editor.m_prizesPanel->isVisible());
+        editor.m_prizeCountChoice->setCurrentIndex(0);
+        editor.choosePrizeCount();
+        QVERIFY(editor.m_prizes[0]->isVisible());
+        QVERIFY(!editor.m_prizes[1]->isVisible());
+        QVERIFY(editor.m_onePrizeNote->isVisible());
+        QVERIFY(editor.m_confirmPrizesButton->isEnabled());
+        editor.m_prizeCountChoice->setCurrentIndex(9);
+        editor.choosePrizeCount();
+        QVERIFY(editor.m_prizes[9]->isVisible());
+        QVERIFY(!editor.m_onePrizeNote->isVisible());
 
         // "FECHAR" with a pending change asks; No keeps the panel.
         app.services.dialogs.answers = {No};
-        editor.BitBtn3Click();
-        QVERIFY(editor.Panel_premios->isVisible());
+        editor.closePrizes();
+        QVERIFY(editor.m_prizesPanel->isVisible());
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Você editou dados dos Prêmios, deseja sair sem Confirmar os Prêmios escolhidos?"));
 
-        editor.CMB_TOTALPREMIO->setCurrentIndex(6);
-        editor.CMB_TOTALPREMIOSelect();
-        editor.btn_salvarpremiosClick();
-        QVERIFY(!editor.Panel_premios->isVisible());
+        editor.m_prizeCountChoice->setCurrentIndex(6);
+        editor.choosePrizeCount();
+        editor.confirmPrizes();
+        QVERIFY(!editor.m_prizesPanel->isVisible());
         QCOMPARE(readStoredCount(app.tdm.Database1->scalar("SELECT \"Total_premio15\" FROM identifica").toString()), std::optional<int>(7));
-        QCOMPARE(editor.LBL_TOTAL_PREMIOS->text(), QStringLiteral("7"));
-        QVERIFY(!editor.btn_salvarpremios->isEnabled());
+        QCOMPARE(editor.m_prizeCount->text(), QStringLiteral("7"));
+        QVERIFY(!editor.m_confirmPrizesButton->isEnabled());
     }
 
     void invalidDateIsRefusedAndLeavingDiscards()
     {
         App app;
-        app.form.img_cadastro->Tag = 1;
+        app.form.m_bingoRecordLauncher->Tag = 1;
         app.form.tabIdent->edit();
         app.form.tabIdent->setDate("REALIZAR", QDate(2026, 5, 1));
         app.form.tabIdent->post();
-        TForm_cadastro editor;
+        BingoRecordWindow editor;
         editor.show();
-        QCOMPARE(editor.DBDateEdit1->text(), QStringLiteral("01/05/26"));
-        editor.DBDateEdit1->setText("31/02/26");
-        emit editor.DBDateEdit1->textEdited("31/02/26");
-        QVERIFY(!app.form.tabIdentREALIZARSetText());
+        QCOMPARE(editor.m_eventDate->text(), QStringLiteral("01/05/26"));
+        editor.m_eventDate->setText("31/02/26");
+        emit editor.m_eventDate->textEdited("31/02/26");
+        QVERIFY(!app.form.takeEventDate());
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Data inválida!"));
         QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("Atenção"));
         QCOMPARE(app.form.tabIdent->date("REALIZAR"), QDate(2026, 5, 1));
 
-        editor.DBDateEdit1->setText("15/08/27");
-        QVERIFY(app.form.tabIdentREALIZARSetText());
+        editor.m_eventDate->setText("15/08/27");
+        QVERIFY(app.form.takeEventDate());
         QCOMPARE(app.form.tabIdent->date("REALIZAR"), QDate(2027, 8, 15));
 
         // Leaving without saving: No keeps the window, Yes discards the edits for good.
-        QTest::keyClicks(editor.DBEdit1, "ZZ");
+        QTest::keyClicks(editor.m_title, "ZZ");
         app.services.dialogs.answers = {No};
-        QVERIFY(!editor.FormClose());
+        QVERIFY(!editor.confirmClose());
         app.services.dialogs.answers = {Yes};
-        QVERIFY(editor.FormClose());
-        QCOMPARE(app.form.img_cadastro->Tag, 0);
+        QVERIFY(editor.confirmClose());
+        QCOMPARE(app.form.m_bingoRecordLauncher->Tag, 0);
         QVERIFY(!app.form.tabIdent->isEditing());
         app.form.tabIdent->edit();
         app.form.tabIdent->setValue("Serie", "9");
@@ -373,12 +373,12 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("width");
-        QTest::newRow("title") << "DBEdit1" << "TITULO" << 80;
-        QTest::newRow("promoter") << "DBEdit2" << "PROMOVIDO" << 100;
-        QTest::newRow("footer") << "DBEdit5" << QString::fromUtf8("RODAPÉ") << 150;
-        QTest::newRow("series") << "DBEdit7" << "Serie" << 10;
-        QTest::newRow("first prize") << "campo1" << "pri" << 50;
-        QTest::newRow("tenth prize") << "campo10" << "Dez" << 50;
+        QTest::newRow("title") << "title" << "TITULO" << 80;
+        QTest::newRow("promoter") << "promoter" << "PROMOVIDO" << 100;
+        QTest::newRow("footer") << "footerLine2" << QString::fromUtf8("RODAPÉ") << 150;
+        QTest::newRow("series") << "series" << "Serie" << 10;
+        QTest::newRow("first prize") << "prize1" << "pri" << 50;
+        QTest::newRow("tenth prize") << "prize10" << "Dez" << 50;
     }
 
     void editorTextsKeepToTheirFieldWidths()
@@ -387,12 +387,12 @@ private slots:
         QFETCH(QString, field);
         QFETCH(int, width);
         App app;
-        TForm_cadastro editor;
+        BingoRecordWindow editor;
         editor.show();
-        if (control.startsWith("campo")) {
-            editor.BitBtn1Click();
-            editor.CMB_TOTALPREMIO->setCurrentIndex(9);
-            editor.CMB_TOTALPREMIOSelect();
+        if (control.startsWith("prize")) {
+            editor.openPrizes();
+            editor.m_prizeCountChoice->setCurrentIndex(9);
+            editor.choosePrizeCount();
         }
         auto* edit = editor.findChild<QLineEdit*>(control);
         QVERIFY(edit);
@@ -406,27 +406,27 @@ private slots:
     void editorShowsPriceAsMoneyAndDateWithCalendar()
     {
         App app;
-        app.form.img_cadastro->Tag = 1;
+        app.form.m_bingoRecordLauncher->Tag = 1;
         app.form.tabIdent->edit();
         app.form.tabIdent->setValue("Valor", 1050);
         app.form.tabIdent->setDate("REALIZAR", QDate(2026, 5, 1));
         app.form.tabIdent->post();
-        TForm_cadastro editor;
+        BingoRecordWindow editor;
         editor.show();
-        QCOMPARE(editor.RxDBCalcEdit1->text(), QStringLiteral("R$ 10,50"));
-        editor.RxDBCalcEdit1->selectAll();
-        QTest::keyClicks(editor.RxDBCalcEdit1, "12a,5");  // the letter is refused as typed
-        QCOMPARE(editor.RxDBCalcEdit1->text(), QStringLiteral("12,5"));
+        QCOMPARE(editor.m_price->text(), QStringLiteral("R$ 10,50"));
+        editor.m_price->selectAll();
+        QTest::keyClicks(editor.m_price, "12a,5");  // the letter is refused as typed
+        QCOMPARE(editor.m_price->text(), QStringLiteral("12,5"));
         QCOMPARE(app.form.tabIdent->value("Valor").toLongLong(), 1250LL);
 
-        editor.DBDateEdit1Calendario->click();
-        auto* calendar = editor.findChild<QCalendarWidget*>(QStringLiteral("Calendario"));
+        editor.m_calendarButton->click();
+        auto* calendar = editor.findChild<QCalendarWidget*>(QStringLiteral("calendar"));
         QVERIFY(calendar && calendar->isVisible());
         QCOMPARE(calendar->selectedDate(), QDate(2026, 5, 1));
         emit calendar->activated(QDate(2026, 6, 20));
-        QCOMPARE(editor.DBDateEdit1->text(), QStringLiteral("20/06/26"));
+        QCOMPARE(editor.m_eventDate->text(), QStringLiteral("20/06/26"));
         QCOMPARE(app.form.tabIdent->date("REALIZAR"), QDate(2026, 6, 20));
-        QVERIFY(editor.BTN_GRAVARDADOS->isEnabled());
+        QVERIFY(editor.m_saveButton->isEnabled());
     }
 
     void editOfTheAdHocQueryIsRefusedWithItsMessage()
@@ -441,11 +441,11 @@ private slots:
     void helpSaysSoWhenNothingOpensIt()
     {
         App app;
-        app.form.Comousar1Click();
+        app.form.openHelpManual();
         QCOMPARE(app.services.documents.opened, QStringList{app.folder.file("Ajuda.html")});
         QVERIFY(app.services.dialogs.shown.isEmpty());
         app.services.documents.opens = false;
-        app.form.Comousar1Click();
+        app.form.openHelpManual();
         QVERIFY2(app.services.dialogs.lastText().startsWith("Não foi possível abrir o Manual de Ajuda"),
                  qPrintable(app.services.dialogs.lastText()));
     }
@@ -455,8 +455,8 @@ private slots:
         App app;
         const QString name = QStringLiteral("Bingo Beneficente da Associação dos Moradores do Bairro Jardim Primavera "
                                             "em Favor da Reforma da Creche");
-        app.form.LBL_GER->setText(name);
-        auto* label = qobject_cast<widgets::ElidedLabel*>(app.form.LBL_GER);
+        app.form.m_eventName->setText(name);
+        auto* label = qobject_cast<widgets::ElidedLabel*>(app.form.m_eventName);
         QVERIFY(label);
         QVERIFY2(label->shownText().endsWith(QChar(0x2026)), qPrintable(label->shownText()));
         QVERIFY(name.startsWith(label->shownText().chopped(1)));
@@ -466,21 +466,21 @@ private slots:
     void enterMovesToTheNextField()
     {
         App app;
-        TForm_cadastro editor;
+        BingoRecordWindow editor;
         editor.show();
         editor.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
-        editor.DBEdit1->setFocus();
-        QTest::keyClick(editor.DBEdit1, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), editor.DBEdit2);
-        editor.DBEdit7->setFocus();
-        QTest::keyClick(editor.DBEdit7, Qt::Key_Return);
-        QVERIFY(QApplication::focusWidget() != editor.DBEdit7);
+        editor.m_title->setFocus();
+        QTest::keyClick(editor.m_title, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), editor.m_promoter);
+        editor.m_series->setFocus();
+        QTest::keyClick(editor.m_series, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != editor.m_series);
         // The prize boxes keep Enter to themselves.
-        editor.BitBtn1Click();
-        editor.campo[0]->setFocus();
-        QTest::keyClick(editor.campo[0], Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), editor.campo[0]);
+        editor.openPrizes();
+        editor.m_prizes[0]->setFocus();
+        QTest::keyClick(editor.m_prizes[0], Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), editor.m_prizes[0]);
     }
 
     void chooserOnlyWithTwoOrMoreEvents()
@@ -489,10 +489,10 @@ private slots:
         test::ProgramFolder folder;
         int shown = 0;
         bool panelVisible = false;
-        registerWindow(QStringLiteral("TForm_Gerencia"), [&](QWidget* parent) {
+        registerWindow(QStringLiteral("EventsWindow"), [&](QWidget* parent) {
             auto* w = new QDialog(parent);
             auto* panel = new QWidget(w);
-            panel->setObjectName(QStringLiteral("Panel_GER"));
+            panel->setObjectName(QStringLiteral("chooserPanel"));
             panel->hide();
             QTimer::singleShot(0, w, [&, w, panel] {
                 ++shown;
@@ -503,7 +503,7 @@ private slots:
         });
         {
             Tdm tdm;
-            TForm1 form(&tdm);
+            MainWindow form(&tdm);
             QCOMPARE(shown, 0);
         }
         {
@@ -512,7 +512,7 @@ private slots:
             db.exec("INSERT INTO Event_ger (\"EVENTO_GER\", \"CAMINHO_BD\") VALUES ('Segundo', 'BINGO_02')");
         }
         Tdm tdm;
-        TForm1 form(&tdm);
+        MainWindow form(&tdm);
         QCOMPARE(shown, 1);
         QVERIFY(panelVisible); // shown as the reduced chooser
     }
@@ -529,7 +529,7 @@ private slots:
         qInfo() << "start-up to main window shown (ms):" << t.elapsed();
         QCOMPARE(started.gaugeSteps, (QList<int>{10, 30, 40, 50, 60, 80, 90, 100}));
         QCOMPARE(int(started.mainWindow->ModeloCartela), 20);
-        QVERIFY(started.mainWindow->img_cadastro->isEnabled());
+        QVERIFY(started.mainWindow->m_bingoRecordLauncher->isEnabled());
         QVERIFY(QFileInfo::exists(folder.file("Public/img_tmp.ini")));
         for (const char* dir : {"Public/imagem_maior", "Public/imagem_menor", "Public/Imagem_por_num", "Rifa", "mod", "tmp"})
             QVERIFY2(QFileInfo(folder.file(dir)).isDir(), dir);

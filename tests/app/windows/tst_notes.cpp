@@ -28,34 +28,34 @@ private slots:
         Tdm& tdm = app.tdm;
         tdm.Database2->exec("DELETE FROM anot"); // an empty table gets its record on the first edit
         {
-            TForm_anota w;
+            NotesWindow w;
             w.show();
-            QVERIFY(w.img_salvar_anot_cinza->isVisible());
-            QVERIFY(!w.img_salvar_anot->isVisible());
-            QTest::keyClicks(w.DB_RICH, "Comprar brindes amanha");
-            QVERIFY(w.img_salvar_anot->isVisible());
+            QVERIFY(w.m_saveGreyButton->isVisible());
+            QVERIFY(!w.m_saveButton->isVisible());
+            QTest::keyClicks(w.m_text, "Comprar brindes amanha");
+            QVERIFY(w.m_saveButton->isVisible());
             // Bold on "brindes", twice on "amanha" (bold then plain again).
-            QTextCursor c = w.DB_RICH->textCursor();
+            QTextCursor c = w.m_text->textCursor();
             c.setPosition(8);
             c.setPosition(15, QTextCursor::KeepAnchor);
-            w.DB_RICH->setTextCursor(c);
-            w.img_negrito_acendeClick();
+            w.m_text->setTextCursor(c);
+            w.toggleBold();
             c.setPosition(16);
             c.setPosition(22, QTextCursor::KeepAnchor);
-            w.DB_RICH->setTextCursor(c);
-            w.img_negrito_acendeClick();
-            w.img_negrito_acendeClick();
-            w.img_riscado_amareloClick();
+            w.m_text->setTextCursor(c);
+            w.toggleBold();
+            w.toggleBold();
+            w.toggleStrikeOut();
             w.close(); // leaving saves
         }
         QCOMPARE(tdm.Database2->scalar("SELECT count(*) FROM anot").toInt(), 1);
         {
-            TForm_anota w;
+            NotesWindow w;
             w.show();
-            QCOMPARE(w.DB_RICH->toPlainText(), QStringLiteral("Comprar brindes amanha"));
-            QVERIFY(w.img_salvar_anot_cinza->isVisible());
+            QCOMPARE(w.m_text->toPlainText(), QStringLiteral("Comprar brindes amanha"));
+            QVERIFY(w.m_saveGreyButton->isVisible());
             auto formatAt = [&](int pos) {
-                QTextCursor c(w.DB_RICH->document());
+                QTextCursor c(w.m_text->document());
                 c.setPosition(pos);
                 return c.charFormat();
             };
@@ -64,8 +64,8 @@ private slots:
             QVERIFY(formatAt(20).fontWeight() < QFont::Bold);
             QVERIFY(formatAt(20).fontStrikeOut());
             QVERIFY(!formatAt(10).fontStrikeOut());
-            QVERIFY(w.localizar("amanha", false));
-            QCOMPARE(w.DB_RICH->textCursor().selectedText(), QStringLiteral("amanha"));
+            QVERIFY(w.findNext("amanha", false));
+            QCOMPARE(w.m_text->textCursor().selectedText(), QStringLiteral("amanha"));
         }
     }
 };

@@ -58,24 +58,24 @@ private slots:
             f.write("#!/bin/sh\n");
         }
 
-        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("TForm_ModuloImpressao"), &app.form));
-        auto* form = qobject_cast<TForm_ModuloImpressao*>(w.get());
+        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("PrintPackageWindow"), &app.form));
+        auto* form = qobject_cast<PrintPackageWindow*>(w.get());
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QStringLiteral("ORBALUME 5.0 - Transferir Dados Para Módulo Compacto de Impressão"));
-        QCOMPARE(form->findChild<QLabel*>("Label8")->text(), QStringLiteral("prelora"));
-        QCOMPARE(form->findChild<QLabel*>("Label9")->text(), QStringLiteral("/Orbalume_Print"));
-        auto* drives = form->findChild<QComboBox*>("DriveComboBox1");
-        auto* folders = form->findChild<QTreeView*>("DirectoryListBox1");
-        auto* button = form->findChild<QPushButton*>("BitBtn1");
-        auto* gauge = form->findChild<QProgressBar*>("Gauge1");
+        QCOMPARE(form->findChild<QLabel*>("programName")->text(), QStringLiteral("prelora"));
+        QCOMPARE(form->findChild<QLabel*>("packageFolderName")->text(), QStringLiteral("/Orbalume_Print"));
+        auto* drives = form->findChild<QComboBox*>("driveBox");
+        auto* folders = form->findChild<QTreeView*>("folderList");
+        auto* button = form->findChild<QPushButton*>("prepareButton");
+        auto* gauge = form->findChild<QProgressBar*>("progress");
         QVERIFY(drives && folders && button && gauge);
         QCOMPARE(button->text(), QStringLiteral("Prepara Módulo Compacto de Impressão"));
         QVERIFY(!accessibleName(drives).isEmpty());
         QVERIFY(!accessibleName(folders).isEmpty());
 
         // The drive of the chosen folder is the one shown, and the folder is what gets written.
-        form->setDirectory(drive.path());
-        QCOMPARE(form->Directory(), drive.path());
+        form->showFolder(drive.path());
+        QCOMPARE(form->chosenFolder(), drive.path());
         QCOMPARE(drives->currentData().toString(), QStorageInfo(drive.path()).rootPath());
         form->moduleProgram = program;
         form->show();
@@ -121,9 +121,9 @@ private slots:
         QCOMPARE(QDir::homePath(), home);
 
         test::ManagerApp app;
-        TForm_ModuloImpressao form(&app.form);
-        auto* folders = form.findChild<QTreeView*>("DirectoryListBox1");
-        auto* button = form.findChild<QPushButton*>("BitBtn1");
+        PrintPackageWindow form(&app.form);
+        auto* folders = form.findChild<QTreeView*>("folderList");
+        auto* button = form.findChild<QPushButton*>("prepareButton");
         QStringList loaded;
         connect(qobject_cast<QFileSystemModel*>(folders->model()), &QFileSystemModel::directoryLoaded, this,
                 [&loaded](const QString& path) { loaded << QDir::cleanPath(path); });
@@ -144,7 +144,7 @@ private slots:
         for (QModelIndex p = current.parent(); p.isValid() && p != folders->rootIndex(); p = p.parent())
             QVERIFY2(folders->isExpanded(p), qPrintable(p.data(QFileSystemModel::FilePathRole).toString()));
         QVERIFY(folders->viewport()->rect().contains(folders->visualRect(folders->currentIndex())));
-        QCOMPARE(form.Directory(), home);
+        QCOMPARE(form.chosenFolder(), home);
 
         QTemporaryDir side;
         form.moduleProgram = QDir(side.path()).filePath("prelora");
@@ -157,7 +157,7 @@ private slots:
 
         // No folder chosen and no drive picked: refused, and nothing new appears.
         folders->selectionModel()->clearSelection();
-        QCOMPARE(form.Directory(), QString());
+        QCOMPARE(form.chosenFolder(), QString());
         QVERIFY(QDir(home).removeRecursively());
         QVERIFY(QDir().mkpath(home));
         button->click();
@@ -169,13 +169,13 @@ private slots:
     void drivesAreTheMountedVolumes()
     {
         test::ManagerApp app;
-        TForm_ModuloImpressao form(&app.form);
-        auto* drives = form.findChild<QComboBox*>("DriveComboBox1");
+        PrintPackageWindow form(&app.form);
+        auto* drives = form.findChild<QComboBox*>("driveBox");
         QVERIFY(drives->findData(QStorageInfo::root().rootPath()) >= 0);
         // Picking a drive shows its folders from its root, with none chosen yet.
         drives->setCurrentIndex(drives->findData(QStorageInfo::root().rootPath()));
-        form.DriveComboBox1Change();
-        QCOMPARE(form.Directory(), QStorageInfo::root().rootPath());
+        form.chooseDrive();
+        QCOMPARE(form.chosenFolder(), QStorageInfo::root().rootPath());
     }
 
     // The raffle window and the designer also carry into the print module, so they reach the
@@ -192,7 +192,7 @@ private slots:
         QFETCH(QString, opener);
         test::ManagerApp app;
         int openings = 0;
-        registerWindow(QStringLiteral("TForm_ModuloImpressao"),
+        registerWindow(QStringLiteral("PrintPackageWindow"),
                        [&openings](QWidget* p) { return new test::ClosingDialog(&openings, p); });
         std::unique_ptr<QWidget> w;
         if (opener == "RaffleWindow") {
@@ -238,11 +238,11 @@ private slots:
             hint.chop(1);
         QVERIFY2(text.contains(QStringLiteral("tecle F5 (%1)").arg(hint)), qPrintable(text));
 
-        TForm_ModuloImpressao form(&app.form);
+        PrintPackageWindow form(&app.form);
         const QString title = form.windowTitle().section(QStringLiteral(" - "), 1);
         QVERIFY(!title.isEmpty());
         QVERIFY2(text.contains(QStringLiteral("\"%1\"").arg(title)), qPrintable(text));
-        const QString button = form.findChild<QPushButton*>("BitBtn1")->text();
+        const QString button = form.findChild<QPushButton*>("prepareButton")->text();
         QVERIFY2(text.contains(QStringLiteral("\"%1\"").arg(button)), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("\"Orbalume_Print\"")), qPrintable(text));
     }

@@ -74,8 +74,8 @@ QStringList onDemandReadyWindows()
 // made for the model panel.
 std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<QWidget>& owner)
 {
-    if (window == QLatin1String("TForm_splash"))
-        return std::make_unique<TForm_splash>();
+    if (window == QLatin1String("SplashWindow"))
+        return std::make_unique<SplashWindow>();
     if (window == QLatin1String("TForm_resultados") || window == QLatin1String("TForm_CONF_GRAVADA")
         || window == QLatin1String("CardCheckWindow (cartela 7)")) {
         owner.reset(createWindow(QStringLiteral("TForm_conferencia"), &app.form));
@@ -143,7 +143,7 @@ std::unique_ptr<QWidget> openWithRows(App& app, const QString& window)
         for (int i = 1; i <= 6; ++i)
             manager.exec("INSERT INTO Caixa (Cod_evento, Categoria, Descricao, Data, Receita) VALUES (?, 'Diversos', ?, '2026-01-12', ?)",
                          {reg, QStringLiteral("entrada %1").arg(i), 100 * i});
-    } else if (window == QLatin1String("TForm_Gerencia")) {
+    } else if (window == QLatin1String("EventsWindow")) {
         for (const char* folder : {"BINGO_02", "BINGO_03"}) {
             if (!app::createEventFolder(QString::fromLatin1(folder)).done)
                 return nullptr;
@@ -156,8 +156,8 @@ std::unique_ptr<QWidget> openWithRows(App& app, const QString& window)
 
     std::unique_ptr<QWidget> w(createWindow(window, &app.form));
     // Start-up shows the events window as the chooser: the list of events and "Conectar".
-    if (auto* events = qobject_cast<TForm_Gerencia*>(w.get()))
-        events->Panel_GER->setVisible(true);
+    if (auto* events = qobject_cast<EventsWindow*>(w.get()))
+        events->m_chooserPanel->setVisible(true);
     w->show();
     if (window == QLatin1String("SettlementWindow")) {
         choose(w.get(), "searchByBox", QStringLiteral("Nome Vendedor"));
@@ -190,8 +190,8 @@ private slots:
     void everyWindowSpeaksWhatItShows_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::newRow("TForm1") << QString();
-        for (const char* extra : {"TForm_splash", "TForm_resultados", "TForm_CONF_GRAVADA", "CardCheckWindow (cartela 7)",
+        QTest::newRow("MainWindow") << QString();
+        for (const char* extra : {"SplashWindow", "TForm_resultados", "TForm_CONF_GRAVADA", "CardCheckWindow (cartela 7)",
                                   "SettlementDialog"})
             QTest::newRow(extra) << QString::fromLatin1(extra);
         for (const QString& name : registeredWindows() + startupWindowNames() + onDemandReadyWindows())
@@ -231,8 +231,8 @@ private slots:
         std::unique_ptr<QWidget> owner;
         std::unique_ptr<QWidget> w = open(app, window, owner);
         QVERIFY(w);
-        const QStringList byDesign{QStringLiteral("TForm_ModuloImpressao/Prepara Módulo Compacto de Impressão"),
-                                   QStringLiteral("TForm_anota/Localizar Próxima")};
+        const QStringList byDesign{QStringLiteral("PrintPackageWindow/Prepara Módulo Compacto de Impressão"),
+                                   QStringLiteral("NotesWindow/Localizar Próxima")};
         QStringList defaults;
         for (QPushButton* b : w->findChildren<QPushButton*>())
             if (b->autoDefault() || (b->isDefault() && !byDesign.contains(window + QLatin1Char('/') + b->text())))
@@ -299,7 +299,7 @@ private slots:
         QTest::newRow("sellers' hand-outs") << "SellersWindow" << "handOutList" << 6 << QString() << int(Qt::Key_Escape);
         QTest::newRow("cash book entries") << "CashBookWindow" << "entryList" << 6 << QString() << int(Qt::Key_Escape);
         QTest::newRow("settlement") << "SettlementWindow" << "handOutList" << 6 << QString() << int(Qt::Key_Escape);
-        QTest::newRow("events chooser") << "TForm_Gerencia" << "DBGrid1" << 3 << "Button1" << int(Qt::Key_Return);
+        QTest::newRow("events chooser") << "EventsWindow" << "eventList" << 3 << "chooserConnectButton" << int(Qt::Key_Return);
     }
 
     void gridsWithRowsLetTheKeyboardOut()
@@ -570,7 +570,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("cards in the bank") << "TForm_gerar_imp" << "ED_SALDOATUAL" << "Saldo Atual";
         QTest::newRow("raffle numbers made") << "RaffleWindow" << "baseCounter" << "Contador";
-        QTest::newRow("backup's folder") << "TForm_backRest" << "diretorio" << "Local para Gravar o Backup";
+        QTest::newRow("backup's folder") << "BackupRestoreWindow" << "backupFolder" << "Local para Gravar o Backup";
     }
 
     void readOnlyFieldsFollowTheirValue()
@@ -620,9 +620,9 @@ private slots:
         QTest::newRow("designer's column") << "CardLayoutDesigner" << "columnBox" << "Coluna";
         QTest::newRow("raffle's ticket block") << "RaffleWindow" << "blockBox" << "BLOCO DE BILHETES";
         QTest::newRow("cash book's entry type") << "CashBookWindow" << "typeBox" << "Tipo";
-        QTest::newRow("notes' colour") << "TForm_anota" << "ColorBox1" << "Cor do texto";
+        QTest::newRow("notes' colour") << "NotesWindow" << "colourBox" << "Cor do texto";
         QTest::newRow("settlement's search") << "SettlementWindow" << "searchByBox" << "BAIXAR POR";
-        QTest::newRow("bingo's model") << "TForm_cadastro" << "DBComboBox1" << "Modelo do Bingo";
+        QTest::newRow("bingo's model") << "BingoRecordWindow" << "model" << "Modelo do Bingo";
     }
 
     void choiceBoxesSpeakCaptionAndChoice()

@@ -68,8 +68,8 @@ int copyMain(int argc, char** argv)
         return 3;
     const QString archive = command.mid(8);
     {
-        TForm_backRest w;
-        w.RadioButton2->setChecked(true);
+        BackupRestoreWindow w;
+        w.m_restoreChoice->setChecked(true);
         w.show();
         // The operator first looks for the archive in the program folder.
         auto chooser = widgets::fileDialog(&w, QStringLiteral("Arquivo backup a ser usado..."), programFolder(),
@@ -80,9 +80,9 @@ int copyMain(int argc, char** argv)
         loaded.wait(5000);
         QTest::qWait(300); // icons and types come after the listing
         chooser->close();
-        w.listarBackups(QFileInfo(archive).absolutePath(), archive);
+        w.listArchives(QFileInfo(archive).absolutePath(), archive);
         services.dialogs.answers = {Yes};
-        w.BitBtn5Click();
+        w.restoreArchive();
         if (!services.dialogs.lastText().startsWith(QStringLiteral("Arquivos do Backup foram extraídos com sucesso"))) {
             std::fprintf(stderr, "%s\n", qPrintable(services.dialogs.texts().join(QLatin1Char('|'))));
             return 4;

@@ -96,7 +96,7 @@ private slots:
     void initTestCase()
     {
         registerCardWindows();
-        registerWindow(QStringLiteral("TForm_backRest"), [](QWidget* p) { return new ClosingDialog(&g_backupsShown, p); });
+        registerWindow(QStringLiteral("BackupRestoreWindow"), [](QWidget* p) { return new ClosingDialog(&g_backupsShown, p); });
     }
 
     void generateUpdatesCounts()

@@ -158,12 +158,12 @@ Press validateBatch(App& app)
     return p;
 }
 
-Press moveEvents(App&, TForm_Gerencia::NavButton button, int from)
+Press moveEvents(App&, EventsWindow::NavButton button, int from)
 {
-    auto* w = new TForm_Gerencia;
-    Press p{std::unique_ptr<QWidget>(w), w->navButtons[button], w->navButtons[button]};
+    auto* w = new EventsWindow;
+    Press p{std::unique_ptr<QWidget>(w), w->m_navButtons[button], w->m_navButtons[button]};
     w->show();
-    w->DS_GER->setRecNo(from);
+    w->m_events->setRecNo(from);
     return p;
 }
 
@@ -295,15 +295,15 @@ private slots:
         else if (action == QLatin1String("validate"))
             p = validateBatch(app);
         else if (action == QLatin1String("next event"))
-            p = moveEvents(app, TForm_Gerencia::NbNext, 1);
+            p = moveEvents(app, EventsWindow::NbNext, 1);
         else if (action == QLatin1String("prior event"))
-            p = moveEvents(app, TForm_Gerencia::NbPrior, 2);
+            p = moveEvents(app, EventsWindow::NbPrior, 2);
         else if (action == QLatin1String("book"))
             p = bookCashEntry(app);
         else if (action == QLatin1String("raffle base"))
             p = rebuildRaffleBase(app);
         else
-            p = moveEvents(app, TForm_Gerencia::NbLast, 1);
+            p = moveEvents(app, EventsWindow::NbLast, 1);
         activate(p.window.get());
         p.start->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), p.start);
@@ -372,21 +372,21 @@ private slots:
     void eventCreationKeepsTheFocusOnItsButton()
     {
         App app;
-        TForm_Gerencia w;
+        EventsWindow w;
         w.show();
         activate(&w);
-        w.BTN_NOVO->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(w.BTN_NOVO, Qt::Key_Space);
-        QCOMPARE(QApplication::focusWidget(), w.DBEdit1);
-        QTest::keyClicks(w.DBEdit1, QStringLiteral("Quermesse"));
-        w.BTN_NOVO->setFocus(Qt::TabFocusReason);
+        w.m_newButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.m_newButton, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), w.m_eventName);
+        QTest::keyClicks(w.m_eventName, QStringLiteral("Quermesse"));
+        w.m_newButton->setFocus(Qt::TabFocusReason);
 
         HeardEvents heard;
-        QTest::keyClick(w.BTN_NOVO, Qt::Key_Space);
-        QCOMPARE(w.BTN_NOVO->text(), QStringLiteral("CRIAR NOVO"));
-        QVERIFY(w.BTN_NOVO->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), w.BTN_NOVO);
-        const QStringList others = heard.focusClaimedBesides(w.BTN_NOVO);
+        QTest::keyClick(w.m_newButton, Qt::Key_Space);
+        QCOMPARE(w.m_newButton->text(), QStringLiteral("CRIAR NOVO"));
+        QVERIFY(w.m_newButton->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w.m_newButton);
+        const QStringList others = heard.focusClaimedBesides(w.m_newButton);
         QVERIFY2(others.isEmpty(), qPrintable(others.join(QStringLiteral(", "))));
     }
 

@@ -57,7 +57,7 @@ class TestPrintSideWindow : public QObject {
                     {storedCount(prizes), storedCount(prepared),
                      prepared ? QStringLiteral("Bingo Ativo") : QStringLiteral("Inativo")});
             form.tabIdent->refresh();
-            form.FormShow();
+            form.openBingo();
             form.show();
         }
         Database& db() { return *tdm.Database1; }
@@ -351,7 +351,7 @@ private slots:
         QVERIFY(w.isVisible());
 
         g_packagesShown = 0;
-        registerWindow(QStringLiteral("TForm_ModuloImpressao"), [](QWidget* p) { return new ClosingDialog(&g_packagesShown, p); });
+        registerWindow(QStringLiteral("PrintPackageWindow"), [](QWidget* p) { return new ClosingDialog(&g_packagesShown, p); });
         QTest::keyClick(ui.Edit4, Qt::Key_F5); // the window sees it before the edit
         QCOMPARE(g_packagesShown, 1);
         w.close(); // leaves the model panel

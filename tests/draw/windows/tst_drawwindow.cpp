@@ -63,8 +63,8 @@ private slots:
     {
         App app;
         app.form.refreshLaunchers();
-        QVERIFY(app.form.img_sorteio->isEnabled());
-        QVERIFY(app.form.img_validar->isEnabled());
+        QVERIFY(app.form.m_drawLauncher->isEnabled());
+        QVERIFY(app.form.m_validationLauncher->isEnabled());
     }
 
     void drawTakeBackZeroClose()

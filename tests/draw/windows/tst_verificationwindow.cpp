@@ -96,7 +96,7 @@ private slots:
     {
         App app;
         app.form.refreshLaunchers();
-        QVERIFY(app.form.img_confe->isEnabled());
+        QVERIFY(app.form.m_verificationLauncher->isEnabled());
     }
 
     // Tab runs from the number box through its buttons, down the control column, then to the lists.

@@ -16,13 +16,13 @@ struct ModuleApp {
     PackageFolder package;
     ProgramFolder program{false};        // ORBALUME_HOME while the module runs: stays empty
     app::Tdm tdm;
-    app::TForm1 form;
+    app::MainWindow form;
 
     explicit ModuleApp(const PackageSpec& spec = {})
         : package(templateFolder.path(), spec), form(&tdm, nullptr, printmodule::mainWindowOptions(package.path()))
     {
         printmodule::registerModuleWindows(package.path());
-        form.FormShow();
+        form.openBingo();
     }
 };
 

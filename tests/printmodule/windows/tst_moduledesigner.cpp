@@ -110,7 +110,7 @@ private slots:
     {
         ModuleApp app;
         int packageWindows = 0;
-        registerWindow(QStringLiteral("TForm_ModuloImpressao"), [&packageWindows](QWidget* p) { return new ClosingDialog(&packageWindows, p); });
+        registerWindow(QStringLiteral("PrintPackageWindow"), [&packageWindows](QWidget* p) { return new ClosingDialog(&packageWindows, p); });
         app.services.cursor.setBusy(true); // as the print window leaves it
         ModuleDesigner d(app);
         d.w->show();

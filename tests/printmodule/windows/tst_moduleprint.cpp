@@ -113,7 +113,7 @@ private slots:
         QFETCH(QString, modelLabel);
         ModuleApp app({modeloB, 30, 2, active});
         int packageWindows = 0;
-        registerWindow(QStringLiteral("TForm_ModuloImpressao"), [&packageWindows](QWidget* p) { return new ClosingDialog(&packageWindows, p); });
+        registerWindow(QStringLiteral("PrintPackageWindow"), [&packageWindows](QWidget* p) { return new ClosingDialog(&packageWindows, p); });
         const QStringList before = app.package.entries();
         Window win(app);
         QWidget* w = win.w;

@@ -77,7 +77,7 @@ private slots:
     {
         RaffleApp app;
         int packageWindows = 0;
-        registerWindow(QStringLiteral("TForm_ModuloImpressao"), [&packageWindows](QWidget* p) { return new ClosingDialog(&packageWindows, p); });
+        registerWindow(QStringLiteral("PrintPackageWindow"), [&packageWindows](QWidget* p) { return new ClosingDialog(&packageWindows, p); });
         Window win(app);
         QCOMPARE(win.w->windowTitle(), QStringLiteral("Orbalume [ Rifas ] - Módulo Compacto de Impressão"));
         QVERIFY(win.get<QLabel>("moduleNotice")->text().startsWith(QStringLiteral("Usando esse MÓDULO DE IMPRESÃO")));

@@ -21,8 +21,8 @@ const QString CloseQuestion = QStringLiteral("Você editou dados do Cadastro do 
 struct Editor {
     explicit Editor(ModuleApp& app) : app(app)
     {
-        app.form.img_cadastro->Tag = 1;
-        w = qobject_cast<TForm_cadastro*>(createWindow(QStringLiteral("TForm_cadastro"), &app.form));
+        app.form.m_bingoRecordLauncher->Tag = 1;
+        w = qobject_cast<BingoRecordWindow*>(createWindow(QStringLiteral("BingoRecordWindow"), &app.form));
         w->show();
     }
     ~Editor() { delete w; }
@@ -31,7 +31,7 @@ struct Editor {
         return app.tdm.Database1->scalar(QStringLiteral("SELECT \"%1\" FROM identifica").arg(QString::fromUtf8(field)));
     }
     ModuleApp& app;
-    TForm_cadastro* w = nullptr;
+    BingoRecordWindow* w = nullptr;
 };
 } // namespace
 
@@ -45,22 +45,22 @@ private slots:
         app.tdm.Database1->exec(QStringLiteral("UPDATE identifica SET \"Valor\"=1250, \"TITULO\"='Bingo da Festa'"));
         app.form.tabIdent->refresh();
         Editor e(app);
-        TForm_cadastro& w = *e.w;
-        for (QWidget* locked : std::initializer_list<QWidget*>{w.DBEdit1, w.DBEdit2, w.DBDateEdit1, w.DBComboBox1, w.CMB_TOTALPREMIO})
+        BingoRecordWindow& w = *e.w;
+        for (QWidget* locked : std::initializer_list<QWidget*>{w.m_title, w.m_promoter, w.m_eventDate, w.m_model, w.m_prizeCountChoice})
             QVERIFY2(!locked->isEnabled(), qPrintable(locked->objectName()));
-        for (QWidget* open : std::initializer_list<QWidget*>{w.DBEdit3, w.DBEDIT4, w.DBEdit5, w.DBEdit6, w.RxDBCalcEdit1, w.DBEdit7})
+        for (QWidget* open : std::initializer_list<QWidget*>{w.m_place, w.m_footerLine1, w.m_footerLine2, w.m_eventTime, w.m_price, w.m_series})
             QVERIFY2(open->isEnabled(), qPrintable(open->objectName()));
-        QCOMPARE(w.LBL_MODELO->text(), QStringLiteral("Formato do Bingo"));
-        QCOMPARE(w.RxDBCalcEdit1->text(), QStringLiteral("12,50"));
+        QCOMPARE(w.m_modelCaption->text(), QStringLiteral("Formato do Bingo"));
+        QCOMPARE(w.m_price->text(), QStringLiteral("12,50"));
 
         // Saving a changed place writes it and leaves the title as the package had it.
-        QTest::keyClicks(w.DBEdit3, QStringLiteral("Salao"));
-        QVERIFY(w.BTN_GRAVARDADOS->isEnabled());
-        w.BTN_GRAVARDADOS->click();
-        QCOMPARE(e.stored("Local").toString(), w.DBEdit3->text());
+        QTest::keyClicks(w.m_place, QStringLiteral("Salao"));
+        QVERIFY(w.m_saveButton->isEnabled());
+        w.m_saveButton->click();
+        QCOMPARE(e.stored("Local").toString(), w.m_place->text());
         QCOMPARE(e.stored("TITULO").toString(), QStringLiteral("Bingo da Festa"));
         QCOMPARE(e.stored("ModeloB").toString(), QStringLiteral("75x25"));
-        QVERIFY(!w.DBEdit1->isEnabled() && !w.DBComboBox1->isEnabled());
+        QVERIFY(!w.m_title->isEnabled() && !w.m_model->isEnabled());
     }
 
     // Every opening of "Premiações" tells first; the rows follow the stored count; "FECHAR"
@@ -78,25 +78,25 @@ private slots:
         QFETCH(bool, fourInOne);
         ModuleApp app({QStringLiteral("75x25"), 30, prizes});
         Editor e(app);
-        TForm_cadastro& w = *e.w;
+        BingoRecordWindow& w = *e.w;
         for (int opening = 1; opening <= 2; ++opening) {
-            w.BitBtn1->click();
+            w.m_prizesButton->click();
             QCOMPARE(app.services.dialogs.texts(), QStringList(opening, PrizesNotice));
-            QVERIFY(w.Panel_premios->isVisible());
-            QCOMPARE(w.CMB_TOTALPREMIO->currentText(), QString::number(prizes));
+            QVERIFY(w.m_prizesPanel->isVisible());
+            QCOMPARE(w.m_prizeCountChoice->currentText(), QString::number(prizes));
             for (int i = 0; i < 10; ++i)
-                QCOMPARE(w.campo[i]->isVisible(), i < prizes);
-            QCOMPARE(w.LBL_TEXTO_EXPLICA_1P_4EM1->isVisible(), fourInOne);
+                QCOMPARE(w.m_prizes[i]->isVisible(), i < prizes);
+            QCOMPARE(w.m_onePrizeNote->isVisible(), fourInOne);
             if (opening == 1) {
-                QTest::keyClick(w.campo[0], Qt::Key_End);
-                QTest::keyClicks(w.campo[0], QStringLiteral(" e brinde"));
-                w.BitBtn3->click(); // "FECHAR"
-                QVERIFY(!w.Panel_premios->isVisible());
+                QTest::keyClick(w.m_prizes[0], Qt::Key_End);
+                QTest::keyClicks(w.m_prizes[0], QStringLiteral(" e brinde"));
+                w.m_closePrizesButton->click(); // "FECHAR"
+                QVERIFY(!w.m_prizesPanel->isVisible());
                 QCOMPARE(app.services.dialogs.texts(), QStringList{PrizesNotice});
             }
         }
-        w.BitBtn3->click();
-        w.BTN_GRAVARDADOS->click();
+        w.m_closePrizesButton->click();
+        w.m_saveButton->click();
         QCOMPARE(e.stored("pri").toString(), QStringLiteral("1 GELADEIRA DUPLEX e brinde"));
     }
 
@@ -106,9 +106,9 @@ private slots:
     {
         ModuleApp app;
         Editor e(app);
-        TForm_cadastro& w = *e.w;
+        BingoRecordWindow& w = *e.w;
         const QString place = e.stored("Local").toString();
-        QTest::keyClicks(w.DBEdit3, QStringLiteral("XYZ"));
+        QTest::keyClicks(w.m_place, QStringLiteral("XYZ"));
         app.services.dialogs.answers = {No};
         w.close();
         QVERIFY(w.isVisible());

@@ -21,7 +21,7 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         test::ModuleApp registering;
-        QTest::newRow("TForm1") << QString();
+        QTest::newRow("MainWindow") << QString();
         for (const QString& name : registeredWindows() + startupWindowNames())
             QTest::newRow(qPrintable(name)) << name;
     }

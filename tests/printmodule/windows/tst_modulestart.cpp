@@ -2,7 +2,7 @@
 // what it leaves alone, a folder that is no package, the fewest-points setting, and the main
 // window's bar and launchers as the module shows them.
 
-#include "app/windows/splashwindow.h"
+#include "app/windows/aboutwindow.h"
 #include "app/windows/windowregistry.h"
 #include "moduleapp.h"
 #include "platform/widgets/imagebutton.h"
@@ -59,9 +59,9 @@ private slots:
 
         StartedManager started = printmodule::startModule(*qobject_cast<QApplication*>(qApp), package.path(), false);
         QVERIFY(!started.refused);
-        std::unique_ptr<TForm1> form(started.mainWindow);
+        std::unique_ptr<MainWindow> form(started.mainWindow);
         std::unique_ptr<Tdm> tdm(started.tdm);
-        form->FormShow();
+        form->openBingo();
 
         QCOMPARE(Dialogs::applicationTitle(), QStringLiteral("Orbalume 5.0 - Módulo Compacto de Impressão"));
         QCOMPARE(int(form->ModeloCartela), modelo);
@@ -141,9 +141,9 @@ private slots:
         app.services.settings.values.clear();
         if (before.isValid())
             app.services.settings.values.insert(QStringLiteral("MENOSPONTOS"), before);
-        app.form.FormShow();
+        app.form.openBingo();
         QCOMPARE(app.services.settings.value(QStringLiteral("MENOSPONTOS")).toInt(), after);
-        app.form.FormShow();
+        app.form.openBingo();
         QCOMPARE(app.services.settings.value(QStringLiteral("MENOSPONTOS")).toInt(), after);
     }
 
@@ -152,46 +152,46 @@ private slots:
     void menuBar()
     {
         ModuleApp app;
-        TForm1& f = app.form;
+        MainWindow& f = app.form;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QCOMPARE(textColour(f.LBL_MANUT), QColor(44, 44, 44));
-        QTest::mouseClick(f.LBL_MANUT, Qt::LeftButton);
+        QCOMPARE(textColour(f.m_maintenanceMenuTitle), QColor(44, 44, 44));
+        QTest::mouseClick(f.m_maintenanceMenuTitle, Qt::LeftButton);
         QTest::keyClick(&f, Qt::Key_F10);
         QTest::keyClick(&f, Qt::Key_M, Qt::AltModifier);
-        QVERIFY(!f.RxPopupMenu1->isVisible());
-        QCOMPARE(textColour(f.LBL_MANUT), QColor(44, 44, 44));
+        QVERIFY(!f.m_maintenanceMenu->isVisible());
+        QCOMPARE(textColour(f.m_maintenanceMenuTitle), QColor(44, 44, 44));
 
         QStringList items;
-        for (QAction* a : f.RxPopupMenu3->actions())
+        for (QAction* a : f.m_helpMenu->actions())
             items << a->text();
         QCOMPARE(items, QStringList{QStringLiteral("Sobre")});
-        QTest::mouseClick(f.LBL_AJUDA, Qt::LeftButton);
-        QVERIFY(f.RxPopupMenu3->isVisible());
-        QCOMPARE(textColour(f.LBL_AJUDA), QColor(TForm1::HoverColour));
-        f.RxPopupMenu3->close();
-        emit f.Shape13->mouseMoved();
-        QCOMPARE(textColour(f.LBL_AJUDA), QColor(Qt::white));
-        QCOMPARE(textColour(f.LBL_MANUT), QColor(44, 44, 44));
+        QTest::mouseClick(f.m_helpMenuTitle, Qt::LeftButton);
+        QVERIFY(f.m_helpMenu->isVisible());
+        QCOMPARE(textColour(f.m_helpMenuTitle), QColor(MainWindow::HoverColour));
+        f.m_helpMenu->close();
+        emit f.m_maintenanceShape->mouseMoved();
+        QCOMPARE(textColour(f.m_helpMenuTitle), QColor(Qt::white));
+        QCOMPARE(textColour(f.m_maintenanceMenuTitle), QColor(44, 44, 44));
 
-        QVERIFY(f.LBL_CONTATO && f.LBL_CONTATO->isVisible());
-        QVERIFY(f.LBL_CONTATO->text().startsWith(QStringLiteral("Contato: ")));
-        QVERIFY(!f.LBL_GER->isVisible());
+        QVERIFY(f.m_contactLine && f.m_contactLine->isVisible());
+        QVERIFY(f.m_contactLine->text().startsWith(QStringLiteral("Contato: ")));
+        QVERIFY(!f.m_eventName->isVisible());
     }
 
     // Three launchers work; the draw, sales, notes and checks are not part of the module.
     void launchersAndAbout()
     {
         ModuleApp app;
-        const QList<ImageButton*> working{app.form.img_cadastro, app.form.img_gerar, app.form.img_rifa};
-        for (ImageButton* b : {app.form.img_cadastro, app.form.img_gerar, app.form.img_confe, app.form.img_validar,
-                               app.form.img_baixa, app.form.img_caixa, app.form.img_vendedores, app.form.img_sorteio,
-                               app.form.img_anota, app.form.img_rifa})
+        const QList<ImageButton*> working{app.form.m_bingoRecordLauncher, app.form.m_generateCardsLauncher, app.form.m_raffleLauncher};
+        for (ImageButton* b : {app.form.m_bingoRecordLauncher, app.form.m_generateCardsLauncher, app.form.m_verificationLauncher, app.form.m_validationLauncher,
+                               app.form.m_settlementLauncher, app.form.m_cashLauncher, app.form.m_sellersLauncher, app.form.m_drawLauncher,
+                               app.form.m_notesLauncher, app.form.m_raffleLauncher})
             QVERIFY2(b->isEnabled() == working.contains(b), qPrintable(b->objectName()));
-        std::unique_ptr<QWidget> about(createWindow(QStringLiteral("Tform_sobre"), &app.form));
+        std::unique_ptr<QWidget> about(createWindow(QStringLiteral("AboutWindow"), &app.form));
         QVERIFY(about);
         QCOMPARE(about->windowTitle(), QStringLiteral("ORBALUME 5.0.0"));
-        QCOMPARE(about->findChild<QLabel*>(QStringLiteral("LBL_TITULO"))->text(), QStringLiteral("ORBALUME 5.0"));
+        QCOMPARE(about->findChild<QLabel*>(QStringLiteral("heading"))->text(), QStringLiteral("ORBALUME 5.0"));
     }
 };
 

@@ -122,7 +122,7 @@ private slots:
     {
         App a;
         a.form.refreshLaunchers();
-        QVERIFY(a.form.img_rifa->isEnabled());
+        QVERIFY(a.form.m_raffleLauncher->isEnabled());
         QString caption;
         QTimer::singleShot(0, [&caption] {
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -132,7 +132,7 @@ private slots:
                     r->reject();
                 }
         });
-        a.form.img_rifaClick();
+        a.form.openRaffles();
         QCOMPARE(caption, QStringLiteral("Orbalume [ Rifas ]"));
         QCOMPARE(a.services.cursor.busyDepth, 0);
     }

@@ -106,9 +106,9 @@ private slots:
     {
         registerSalesWindows();
         ManagerApp app;
-        QVERIFY(app.form.img_vendedores->isEnabled());
-        QVERIFY(app.form.img_baixa->isEnabled());
-        QVERIFY(app.form.img_caixa->isEnabled());
+        QVERIFY(app.form.m_sellersLauncher->isEnabled());
+        QVERIFY(app.form.m_settlementLauncher->isEnabled());
+        QVERIFY(app.form.m_cashLauncher->isEnabled());
         QWidget* w = app::createWindow("CashBookWindow", nullptr);
         QCOMPARE(w->windowTitle(), QStringLiteral("Orbalume [ Controle de Caixa ]"));
         delete w;

@@ -51,8 +51,8 @@ QLabel* caption(QWidget* parent, const QString& text, const QRect& r, const QStr
 
 QString nomeDoEventoConectado()
 {
-    if (TForm1* main = Form1())
-        return main->LBL_GER->text();
+    if (MainWindow* main = mainWindow())
+        return main->m_eventName->text();
     try {
         Tdm* tdm = dm();
         const QString list = tables::eventGer().quoted();
@@ -69,208 +69,208 @@ QString nomeDoEventoConectado()
 
 } // namespace
 
-TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent)
+BackupRestoreWindow::BackupRestoreWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm_backRest"));
+    setObjectName(QStringLiteral("BackupRestoreWindow"));
     setWindowTitle(QStringLiteral("Backup e Restauração de Dados"));
     // Taller than its design by the room the note needs at a size that can be read.
     setFixedSize(607, 417);
 
     caption(this, QStringLiteral("BINGO GERENCIADO:"), {12, 8, 130, 18});
-    LBL_GERENC_EVENTO = new ElidedLabel(this);
-    LBL_GERENC_EVENTO->setGeometry(140, 8, 455, 18);
-    LBL_GERENC_EVENTO->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: #1e3c78;"));
-    LBL_GERENC_EVENTO->setObjectName(QStringLiteral("LBL_GERENC_EVENTO"));
+    m_managedEvent = new ElidedLabel(this);
+    m_managedEvent->setGeometry(140, 8, 455, 18);
+    m_managedEvent->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: #1e3c78;"));
+    m_managedEvent->setObjectName(QStringLiteral("managedEvent"));
 
     auto* grupo = new QGroupBox(QStringLiteral("Tipo de ação..."), this);
     grupo->setGeometry(12, 32, 180, 78);
-    RadioButton1 = new QRadioButton(QStringLiteral("Fazer Cópia Seguro"), grupo);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setGeometry(10, 22, 165, 22);
-    RadioButton2 = new QRadioButton(QStringLiteral("Fazer Restauração"), grupo);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setGeometry(10, 48, 165, 22);
-    RadioButton1->setChecked(true);
+    m_backupChoice = new QRadioButton(QStringLiteral("Fazer Cópia Seguro"), grupo);
+    m_backupChoice->setObjectName(QStringLiteral("backupChoice"));
+    m_backupChoice->setGeometry(10, 22, 165, 22);
+    m_restoreChoice = new QRadioButton(QStringLiteral("Fazer Restauração"), grupo);
+    m_restoreChoice->setObjectName(QStringLiteral("restoreChoice"));
+    m_restoreChoice->setGeometry(10, 48, 165, 22);
+    m_backupChoice->setChecked(true);
 
     caption(this, QStringLiteral("IMPORTANTE:"), {204, 32, 200, 16});
-    LBL_importante = new QLabel(this);
-    LBL_importante->setObjectName(QStringLiteral("LBL_importante"));
-    LBL_importante->setGeometry(204, 48, 391, 104);
-    LBL_importante->setWordWrap(true);
-    LBL_importante->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setGeometry(204, 48, 391, 104);
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const QRect painel(12, 156, 583, 252);
-    Panel3 = new QFrame(this);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setGeometry(painel);
-    Panel3->setFrameShape(QFrame::StyledPanel);
-    caption(Panel3, QStringLiteral("Fazer Backup (cópia de segurança)"), {10, 6, 400, 20}, QStringLiteral("font: bold 10pt 'Arial'; color: #1e3c78;"));
-    caption(Panel3, QStringLiteral("Lista de Arquivos a Copiar"), {10, 32, 260, 16});
-    files = new QListWidget(Panel3);
-    files->setObjectName(QStringLiteral("files"));
-    files->setGeometry(10, 50, 260, 190);
-    files->setAccessibleName(QStringLiteral("Lista de Arquivos a Copiar"));
-    caption(Panel3, QStringLiteral("Escolha o Local para Gravar o Backup."), {284, 32, 290, 16});
-    auto* destino = new ReadOnlyField(Panel3);
+    m_backupPanel = new QFrame(this);
+    m_backupPanel->setObjectName(QStringLiteral("backupPanel"));
+    m_backupPanel->setGeometry(painel);
+    m_backupPanel->setFrameShape(QFrame::StyledPanel);
+    caption(m_backupPanel, QStringLiteral("Fazer Backup (cópia de segurança)"), {10, 6, 400, 20}, QStringLiteral("font: bold 10pt 'Arial'; color: #1e3c78;"));
+    caption(m_backupPanel, QStringLiteral("Lista de Arquivos a Copiar"), {10, 32, 260, 16});
+    m_backupFiles = new QListWidget(m_backupPanel);
+    m_backupFiles->setObjectName(QStringLiteral("backupFiles"));
+    m_backupFiles->setGeometry(10, 50, 260, 190);
+    m_backupFiles->setAccessibleName(QStringLiteral("Lista de Arquivos a Copiar"));
+    caption(m_backupPanel, QStringLiteral("Escolha o Local para Gravar o Backup."), {284, 32, 290, 16});
+    auto* destino = new ReadOnlyField(m_backupPanel);
     destino->setCaption(QStringLiteral("Local para Gravar o Backup"));
-    diretorio = destino;
-    diretorio->setObjectName(QStringLiteral("diretorio"));
-    diretorio->setGeometry(284, 50, 200, 26);
-    btn_diretorio = new QPushButton(QStringLiteral("Procurar..."), Panel3);
-    btn_diretorio->setObjectName(QStringLiteral("btn_diretorio"));
-    widgets::pressOnEnter(btn_diretorio);
-    btn_diretorio->setGeometry(490, 50, 84, 26);
-    ProgressBar1 = new QProgressBar(Panel3);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setAccessibleName(QStringLiteral("Gravação do Backup"));
-    ProgressBar1->setGeometry(284, 150, 290, 18);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setVisible(false);
-    BitBtn3 = new QPushButton(QStringLiteral("INICIAR BACKUP"), Panel3);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    widgets::pressOnEnter(BitBtn3);
-    BitBtn3->setGeometry(284, 190, 290, 48);
-    BitBtn3->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial';"));
+    m_backupFolder = destino;
+    m_backupFolder->setObjectName(QStringLiteral("backupFolder"));
+    m_backupFolder->setGeometry(284, 50, 200, 26);
+    m_chooseBackupFolderButton = new QPushButton(QStringLiteral("Procurar..."), m_backupPanel);
+    m_chooseBackupFolderButton->setObjectName(QStringLiteral("chooseBackupFolderButton"));
+    widgets::pressOnEnter(m_chooseBackupFolderButton);
+    m_chooseBackupFolderButton->setGeometry(490, 50, 84, 26);
+    m_backupProgress = new QProgressBar(m_backupPanel);
+    m_backupProgress->setObjectName(QStringLiteral("backupProgress"));
+    m_backupProgress->setAccessibleName(QStringLiteral("Gravação do Backup"));
+    m_backupProgress->setGeometry(284, 150, 290, 18);
+    m_backupProgress->setRange(0, 100);
+    m_backupProgress->setVisible(false);
+    m_backupButton = new QPushButton(QStringLiteral("INICIAR BACKUP"), m_backupPanel);
+    m_backupButton->setObjectName(QStringLiteral("backupButton"));
+    widgets::pressOnEnter(m_backupButton);
+    m_backupButton->setGeometry(284, 190, 290, 48);
+    m_backupButton->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial';"));
 
-    Panel4 = new QFrame(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setGeometry(painel);
-    Panel4->setFrameShape(QFrame::StyledPanel);
-    caption(Panel4, QStringLiteral("Efetuando Restauração"), {10, 6, 400, 20}, QStringLiteral("font: bold 10pt 'Arial'; color: #a00000;"));
-    caption(Panel4, QStringLiteral("Arquivo backup a ser usado..."), {10, 32, 260, 16});
-    Files_rest = new QListWidget(Panel4);
-    Files_rest->setObjectName(QStringLiteral("Files_rest"));
-    Files_rest->setGeometry(10, 50, 260, 140);
-    Files_rest->setAccessibleName(QStringLiteral("Arquivo backup a ser usado"));
-    caption(Panel4, QStringLiteral("Informe o Local do Backup"), {284, 32, 290, 16});
-    auto* origem = new ReadOnlyField(Panel4);
+    m_restorePanel = new QFrame(this);
+    m_restorePanel->setObjectName(QStringLiteral("restorePanel"));
+    m_restorePanel->setGeometry(painel);
+    m_restorePanel->setFrameShape(QFrame::StyledPanel);
+    caption(m_restorePanel, QStringLiteral("Efetuando Restauração"), {10, 6, 400, 20}, QStringLiteral("font: bold 10pt 'Arial'; color: #a00000;"));
+    caption(m_restorePanel, QStringLiteral("Arquivo backup a ser usado..."), {10, 32, 260, 16});
+    m_archives = new QListWidget(m_restorePanel);
+    m_archives->setObjectName(QStringLiteral("archives"));
+    m_archives->setGeometry(10, 50, 260, 140);
+    m_archives->setAccessibleName(QStringLiteral("Arquivo backup a ser usado"));
+    caption(m_restorePanel, QStringLiteral("Informe o Local do Backup"), {284, 32, 290, 16});
+    auto* origem = new ReadOnlyField(m_restorePanel);
     origem->setCaption(QStringLiteral("Local do Backup"));
-    Directory_rest = origem;
-    Directory_rest->setObjectName(QStringLiteral("Directory_rest"));
-    Directory_rest->setGeometry(284, 50, 200, 26);
-    btn_directory_rest = new QPushButton(QStringLiteral("Procurar..."), Panel4);
-    btn_directory_rest->setObjectName(QStringLiteral("btn_directory_rest"));
-    widgets::pressOnEnter(btn_directory_rest);
-    btn_directory_rest->setGeometry(490, 50, 84, 26);
-    BitBtn5 = new QPushButton(QStringLiteral("&Restaurar Cópia"), Panel4);
-    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
-    widgets::pressOnEnter(BitBtn5);
-    BitBtn5->setGeometry(284, 142, 290, 48);
-    BitBtn5->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial';"));
-    caption(Panel4, QStringLiteral("Evento Gerenciado que Recebera a Restauração"), {10, 200, 400, 16});
-    LBL_EVENTO_REST = new ElidedLabel(Panel4);
-    LBL_EVENTO_REST->setGeometry(10, 218, 560, 20);
-    LBL_EVENTO_REST->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial'; color: #1e3c78;"));
-    LBL_EVENTO_REST->setObjectName(QStringLiteral("LBL_EVENTO_REST"));
-    Panel4->setVisible(false);
+    m_archiveFolder = origem;
+    m_archiveFolder->setObjectName(QStringLiteral("archiveFolder"));
+    m_archiveFolder->setGeometry(284, 50, 200, 26);
+    m_chooseArchiveButton = new QPushButton(QStringLiteral("Procurar..."), m_restorePanel);
+    m_chooseArchiveButton->setObjectName(QStringLiteral("chooseArchiveButton"));
+    widgets::pressOnEnter(m_chooseArchiveButton);
+    m_chooseArchiveButton->setGeometry(490, 50, 84, 26);
+    m_restoreButton = new QPushButton(QStringLiteral("&Restaurar Cópia"), m_restorePanel);
+    m_restoreButton->setObjectName(QStringLiteral("restoreButton"));
+    widgets::pressOnEnter(m_restoreButton);
+    m_restoreButton->setGeometry(284, 142, 290, 48);
+    m_restoreButton->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial';"));
+    caption(m_restorePanel, QStringLiteral("Evento Gerenciado que Recebera a Restauração"), {10, 200, 400, 16});
+    m_restoredEvent = new ElidedLabel(m_restorePanel);
+    m_restoredEvent->setGeometry(10, 218, 560, 20);
+    m_restoredEvent->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial'; color: #1e3c78;"));
+    m_restoredEvent->setObjectName(QStringLiteral("restoredEvent"));
+    m_restorePanel->setVisible(false);
 
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton1Click(); });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton2Click(); });
-    connect(btn_diretorio, &QPushButton::clicked, this, &TForm_backRest::btn_diretorioClick);
-    connect(btn_directory_rest, &QPushButton::clicked, this, &TForm_backRest::btn_directory_restClick);
-    connect(BitBtn3, &QPushButton::clicked, this, &TForm_backRest::BitBtn3Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &TForm_backRest::BitBtn5Click);
+    connect(m_backupChoice, &QRadioButton::toggled, this, [this](bool on) { if (on) showBackup(); });
+    connect(m_restoreChoice, &QRadioButton::toggled, this, [this](bool on) { if (on) showRestore(); });
+    connect(m_chooseBackupFolderButton, &QPushButton::clicked, this, &BackupRestoreWindow::chooseBackupFolder);
+    connect(m_chooseArchiveButton, &QPushButton::clicked, this, &BackupRestoreWindow::chooseArchive);
+    connect(m_backupButton, &QPushButton::clicked, this, &BackupRestoreWindow::startBackup);
+    connect(m_restoreButton, &QPushButton::clicked, this, &BackupRestoreWindow::restoreArchive);
 
-    FormCreate();
+    releaseEventData();
 }
 
-TForm_backRest::~TForm_backRest()
+BackupRestoreWindow::~BackupRestoreWindow()
 {
     // The event's tables were closed for the work; the main window's own come back.
     reabrirTabelasPrincipais();
 }
 
-void TForm_backRest::FormCreate()
+void BackupRestoreWindow::releaseEventData()
 {
-    if (RadioButton1->isChecked())
-        listarArquivos();
+    if (m_backupChoice->isChecked())
+        listEventFiles();
     // Closing the connection closes every table of the event, the main window's included.
     dm()->Database1->close();
 }
 
-void TForm_backRest::showEvent(QShowEvent* e)
+void BackupRestoreWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    runOnFirstShow(m_shown, [this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { showFolders(); });
 }
 
-void TForm_backRest::FormShow()
+void BackupRestoreWindow::showFolders()
 {
-    listarArquivos();
-    if (diretorio->text().isEmpty())
-        diretorio->setText(QDir::homePath());
-    if (Directory_rest->text().isEmpty())
-        listarBackups(programFolder());
+    listEventFiles();
+    if (m_backupFolder->text().isEmpty())
+        m_backupFolder->setText(QDir::homePath());
+    if (m_archiveFolder->text().isEmpty())
+        listArchives(programFolder());
     const QString nome = nomeDoEventoConectado();
-    LBL_EVENTO_REST->setText(nome);
-    LBL_GERENC_EVENTO->setText(nome);
-    if (RadioButton2->isChecked())
-        RadioButton2Click();
+    m_restoredEvent->setText(nome);
+    m_managedEvent->setText(nome);
+    if (m_restoreChoice->isChecked())
+        showRestore();
     else
-        RadioButton1Click();
+        showBackup();
 }
 
-void TForm_backRest::listarArquivos()
+void BackupRestoreWindow::listEventFiles()
 {
-    files->clear();
-    files->addItems(backupFileList(dm()->eventFolderPath()));
+    m_backupFiles->clear();
+    m_backupFiles->addItems(backupFileList(dm()->eventFolderPath()));
 }
 
-void TForm_backRest::listarBackups(const QString& folder, const QString& selected)
+void BackupRestoreWindow::listArchives(const QString& folder, const QString& selected)
 {
-    Directory_rest->setText(QDir::toNativeSeparators(folder));
-    Files_rest->clear();
+    m_archiveFolder->setText(QDir::toNativeSeparators(folder));
+    m_archives->clear();
     const QFileInfoList infos = QDir(folder).entryInfoList({QString::fromLatin1(BackupArchiveMask)}, QDir::Files,
                                                            QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& fi : infos)
-        Files_rest->addItem(fi.fileName());
-    if (Files_rest->count() == 0)
+        m_archives->addItem(fi.fileName());
+    if (m_archives->count() == 0)
         return;
-    const QList<QListWidgetItem*> found = Files_rest->findItems(QFileInfo(selected).fileName(), Qt::MatchExactly);
-    Files_rest->setCurrentItem(found.isEmpty() ? Files_rest->item(0) : found.first());
+    const QList<QListWidgetItem*> found = m_archives->findItems(QFileInfo(selected).fileName(), Qt::MatchExactly);
+    m_archives->setCurrentItem(found.isEmpty() ? m_archives->item(0) : found.first());
 }
 
-void TForm_backRest::RadioButton1Click()
+void BackupRestoreWindow::showBackup()
 {
-    Panel3->setVisible(true);
-    Panel4->setVisible(false);
-    listarArquivos();
-    LBL_importante->setText(NotaBackup);
-    LBL_importante->setStyleSheet(QStringLiteral("color: black; font: 9pt 'Arial';"));
+    m_backupPanel->setVisible(true);
+    m_restorePanel->setVisible(false);
+    listEventFiles();
+    m_note->setText(NotaBackup);
+    m_note->setStyleSheet(QStringLiteral("color: black; font: 9pt 'Arial';"));
 }
 
-void TForm_backRest::RadioButton2Click()
+void BackupRestoreWindow::showRestore()
 {
-    Panel3->setVisible(false);
-    Panel4->setGeometry(Panel3->geometry());
-    Panel4->setVisible(true);
-    LBL_importante->setText(NotaRestauracao);
-    LBL_importante->setStyleSheet(QStringLiteral("color: red; font: 9pt 'Arial';"));
+    m_backupPanel->setVisible(false);
+    m_restorePanel->setGeometry(m_backupPanel->geometry());
+    m_restorePanel->setVisible(true);
+    m_note->setText(NotaRestauracao);
+    m_note->setStyleSheet(QStringLiteral("color: red; font: 9pt 'Arial';"));
 }
 
-void TForm_backRest::btn_diretorioClick()
+void BackupRestoreWindow::chooseBackupFolder()
 {
     const QString folder = services().dialogs->chooseFolder(QStringLiteral("Escolha o Local para Gravar o Backup."),
-                                                            diretorio->text());
+                                                            m_backupFolder->text());
     if (!folder.isEmpty())
-        diretorio->setText(QDir::toNativeSeparators(folder));
+        m_backupFolder->setText(QDir::toNativeSeparators(folder));
 }
 
-void TForm_backRest::btn_directory_restClick()
+void BackupRestoreWindow::chooseArchive()
 {
     const QString file = services().dialogs->chooseOpenFile(
-        QStringLiteral("Arquivo backup a ser usado..."), QDir::fromNativeSeparators(Directory_rest->text()),
+        QStringLiteral("Arquivo backup a ser usado..."), QDir::fromNativeSeparators(m_archiveFolder->text()),
         QStringLiteral("Backup (%1)").arg(QString::fromLatin1(BackupArchiveMask)));
     if (!file.isEmpty())
-        listarBackups(QFileInfo(file).absolutePath(), file);
+        listArchives(QFileInfo(file).absolutePath(), file);
 }
 
-void TForm_backRest::keepAlive()
+void BackupRestoreWindow::keepAlive()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TForm_backRest::reabrirTabelasPrincipais()
+void BackupRestoreWindow::reabrirTabelasPrincipais()
 {
     BingoState* state = bingo();
     if (!state)
@@ -286,30 +286,30 @@ void TForm_backRest::reabrirTabelasPrincipais()
     }
 }
 
-void TForm_backRest::BitBtn3Click()
+void BackupRestoreWindow::startBackup()
 {
-    if (files->count() == 0) {
+    if (m_backupFiles->count() == 0) {
         showNotice(plainNotice(QStringLiteral("Não existe arquivos na lista para ser copiados, caso queira fazer outra "
                                               "cópia saia do processo de cópia e retorne novamente.")));
         return;
     }
     Tdm* tdm = dm();
     QStringList names;
-    for (int i = 0; i < files->count(); ++i)
-        names << files->item(i)->text();
+    for (int i = 0; i < m_backupFiles->count(); ++i)
+        names << m_backupFiles->item(i)->text();
 
     m_busy = true;
-    BitBtn3->setEnabled(false);
-    RadioButton2->setEnabled(false);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setVisible(true);
+    m_backupButton->setEnabled(false);
+    m_restoreChoice->setEnabled(false);
+    m_backupProgress->setValue(0);
+    m_backupProgress->setVisible(true);
     EventBackup backup(*tdm->Database1, tdm->eventFolderPath(), programFolder());
     backup.onFile = [this](int index, const QString&) {
-        files->setCurrentRow(index);
+        m_backupFiles->setCurrentRow(index);
         keepAlive();
     };
     backup.onProgress = [this](double v) {
-        ProgressBar1->setValue(static_cast<int>(v * 100));
+        m_backupProgress->setValue(static_cast<int>(v * 100));
         keepAlive();
     };
     BackupOutcome r;
@@ -318,17 +318,17 @@ void TForm_backRest::BitBtn3Click()
         r = backup.writeArchive(names);
         reabrirTabelasPrincipais();
     }
-    ProgressBar1->setVisible(false);
+    m_backupProgress->setVisible(false);
     m_busy = false;
-    BitBtn3->setEnabled(true);
-    RadioButton2->setEnabled(true);
+    m_backupButton->setEnabled(true);
+    m_restoreChoice->setEnabled(true);
 
     if (r.done)
-        r = backup.copyTo(QDir::fromNativeSeparators(diretorio->text()));
+        r = backup.copyTo(QDir::fromNativeSeparators(m_backupFolder->text()));
     showNotices(r.notices);
 }
 
-void TForm_backRest::BitBtn5Click()
+void BackupRestoreWindow::restoreArchive()
 {
     if (showNotice(restoreQuestion(dm()->PastaEvento.isEmpty())) != Yes) {
         showNotice(plainNotice(QStringLiteral("Restauração cancelada. Preferencialmente, feche o programa e reabra!")));
@@ -336,18 +336,18 @@ void TForm_backRest::BitBtn5Click()
     }
     Tdm* tdm = dm();
     tdm->Database1->close();
-    if (Files_rest->count() == 0) {
+    if (m_archives->count() == 0) {
         showNotice(plainNotice(QStringLiteral("Não há arquivo backup a ser restaurado, na local informado.")));
         return;
     }
-    const QListWidgetItem* item = Files_rest->currentItem();
+    const QListWidgetItem* item = m_archives->currentItem();
     if (!item) {
         showNotice(plainNotice(QStringLiteral("Não há arquivos no zip no meio informado!")));
     } else {
-        const QString archive = QDir(QDir::fromNativeSeparators(Directory_rest->text())).filePath(item->text());
+        const QString archive = QDir(QDir::fromNativeSeparators(m_archiveFolder->text())).filePath(item->text());
         m_busy = true;
-        BitBtn5->setEnabled(false);
-        RadioButton1->setEnabled(false);
+        m_restoreButton->setEnabled(false);
+        m_backupChoice->setEnabled(false);
         BackupRestore result;
         {
             WaitCursor wait;
@@ -356,8 +356,8 @@ void TForm_backRest::BitBtn5Click()
             reabrirTabelasPrincipais();
         }
         m_busy = false;
-        BitBtn5->setEnabled(true);
-        RadioButton1->setEnabled(true);
+        m_restoreButton->setEnabled(true);
+        m_backupChoice->setEnabled(true);
         showNotices(result.notices);
     }
     if (!tdm->Database1->isOpen()) {
@@ -368,14 +368,14 @@ void TForm_backRest::BitBtn5Click()
     }
 }
 
-void TForm_backRest::reject()
+void BackupRestoreWindow::reject()
 {
     if (m_busy)
         return;
     QDialog::reject();
 }
 
-void TForm_backRest::closeEvent(QCloseEvent* e)
+void BackupRestoreWindow::closeEvent(QCloseEvent* e)
 {
     if (m_busy) {
         e->ignore();

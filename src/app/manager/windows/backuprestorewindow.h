@@ -13,41 +13,42 @@ class QRadioButton;
 
 namespace orb::app {
 
-class TForm_backRest : public QDialog {
+class BackupRestoreWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_backRest(QWidget* parent = nullptr);
-    ~TForm_backRest() override;
+    explicit BackupRestoreWindow(QWidget* parent = nullptr);
+    ~BackupRestoreWindow() override;
 
-    QLabel* LBL_GERENC_EVENTO;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QFrame* Panel3;
-    QListWidget* files;
-    QLineEdit* diretorio;
-    QPushButton* btn_diretorio;
-    QPushButton* BitBtn3;
-    QProgressBar* ProgressBar1;
-    QFrame* Panel4;
-    QListWidget* Files_rest;
-    QLineEdit* Directory_rest;
-    QPushButton* btn_directory_rest;
-    QPushButton* BitBtn5;
-    QLabel* LBL_EVENTO_REST;
-    QLabel* LBL_importante;
+    QLabel* m_managedEvent; // the connected event, named on both sides
+    QRadioButton* m_backupChoice;
+    QRadioButton* m_restoreChoice;
+    QFrame* m_backupPanel;
+    QListWidget* m_backupFiles;
+    QLineEdit* m_backupFolder;
+    QPushButton* m_chooseBackupFolderButton;
+    QPushButton* m_backupButton;
+    QProgressBar* m_backupProgress;
+    QFrame* m_restorePanel;
+    QListWidget* m_archives;
+    QLineEdit* m_archiveFolder;
+    QPushButton* m_chooseArchiveButton;
+    QPushButton* m_restoreButton;
+    QLabel* m_restoredEvent;
+    QLabel* m_note; // what to do when the backup or the restoration fails
 
-    void FormCreate();
-    void FormShow();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void btn_diretorioClick();
-    void btn_directory_restClick();
-    void BitBtn3Click();
-    void BitBtn5Click();
+    // Lists the event's files, then closes its data for the work.
+    void releaseEventData();
+    void showFolders();
+    void showBackup();
+    void showRestore();
+    void chooseBackupFolder();
+    void chooseArchive();
+    void startBackup();
+    void restoreArchive();
 
     // Lists the archives of a folder ("BackupBingo*.zip") and selects `selected` when listed.
-    void listarBackups(const QString& folder, const QString& selected = {});
-    void listarArquivos();
+    void listArchives(const QString& folder, const QString& selected = {});
+    void listEventFiles();
 
     void reject() override;
 

@@ -49,64 +49,64 @@ QLabel* caption(QWidget* parent, const QString& text, const QRect& r, const QStr
 }
 } // namespace
 
-TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
+EventsWindow::EventsWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm_Gerencia"));
+    setObjectName(QStringLiteral("EventsWindow"));
     setWindowTitle(QStringLiteral("Gerenciando Eventos"));
     setFixedWidth(467);
     resize(467, 402);
-    DS_GER = dm()->TAB_GER;
+    m_events = dm()->TAB_GER;
 
     caption(this, QStringLiteral("EVENTO PARA O CLIENTE:"), {16, 10, 300, 16});
-    DBEdit1 = new QLineEdit(this);
-    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit1->setGeometry(16, 28, 300, 26);
-    DBEdit1->setMaxLength(100);
-    DBEdit1->setAccessibleName(QStringLiteral("Evento para o Cliente"));
-    DataLink::bind(DBEdit1, DS_GER, QStringLiteral("EVENTO_GER"));
+    m_eventName = new QLineEdit(this);
+    m_eventName->setObjectName(QStringLiteral("eventName"));
+    m_eventName->setGeometry(16, 28, 300, 26);
+    m_eventName->setMaxLength(100);
+    m_eventName->setAccessibleName(QStringLiteral("Evento para o Cliente"));
+    DataLink::bind(m_eventName, m_events, QStringLiteral("EVENTO_GER"));
 
     caption(this, QStringLiteral("DATA DA CRIAÇÃO:"), {330, 10, 120, 16});
-    DBDateEdit1 = new QLineEdit(this);
-    DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
-    DBDateEdit1->setGeometry(330, 28, 120, 26);
-    DBDateEdit1->setInputMask(QStringLiteral("99/99/99;_"));
-    DBDateEdit1->setAccessibleName(QStringLiteral("Data da Criação"));
-    DataLink::bind(DBDateEdit1, DS_GER, QStringLiteral("DATA_CR"), shortDateConverter());
+    m_creationDate = new QLineEdit(this);
+    m_creationDate->setObjectName(QStringLiteral("creationDate"));
+    m_creationDate->setGeometry(330, 28, 120, 26);
+    m_creationDate->setInputMask(QStringLiteral("99/99/99;_"));
+    m_creationDate->setAccessibleName(QStringLiteral("Data da Criação"));
+    DataLink::bind(m_creationDate, m_events, QStringLiteral("DATA_CR"), shortDateConverter());
 
     caption(this, QStringLiteral("Mover entrre os Eventos -->"), {16, 70, 190, 18});
-    DBNavigator1 = makeNavigator(this, "DBNavigator1", QStringLiteral("Mover entre os Eventos"), {210, 64, 160, 30}, navButtons,
-                                 [this](int i) { DBNavigator1Click(static_cast<NavButton>(i)); });
+    m_navigator = makeNavigator(this, "navigator", QStringLiteral("Mover entre os Eventos"), {210, 64, 160, 30}, m_navButtons,
+                                 [this](int i) { moveThroughEvents(static_cast<NavButton>(i)); });
 
-    BTN_NOVO = new QPushButton(CaptionNovo, this);
-    BTN_NOVO->setObjectName(QStringLiteral("BTN_NOVO"));
-    widgets::pressOnEnter(BTN_NOVO);
-    BTN_NOVO->setGeometry(16, 106, 214, 34);
-    BTN_EXCLUIR = new QPushButton(CaptionExcluir, this);
-    BTN_EXCLUIR->setObjectName(QStringLiteral("BTN_EXCLUIR"));
-    widgets::pressOnEnter(BTN_EXCLUIR);
-    BTN_EXCLUIR->setGeometry(236, 106, 214, 34);
-    btn_conectar = new QPushButton(CaptionConectar, this);
-    btn_conectar->setObjectName(QStringLiteral("btn_conectar"));
-    widgets::pressOnEnter(btn_conectar);
-    btn_conectar->setGeometry(16, 148, 434, 38);
-    btn_conectar->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
-    connect(BTN_NOVO, &QPushButton::clicked, this, &TForm_Gerencia::BTN_NOVOClick);
-    connect(BTN_EXCLUIR, &QPushButton::clicked, this, &TForm_Gerencia::BTN_EXCLUIRClick);
-    connect(btn_conectar, &QPushButton::clicked, this, &TForm_Gerencia::btn_conectarClick);
+    m_newButton = new QPushButton(CaptionNovo, this);
+    m_newButton->setObjectName(QStringLiteral("newButton"));
+    widgets::pressOnEnter(m_newButton);
+    m_newButton->setGeometry(16, 106, 214, 34);
+    m_deleteButton = new QPushButton(CaptionExcluir, this);
+    m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    widgets::pressOnEnter(m_deleteButton);
+    m_deleteButton->setGeometry(236, 106, 214, 34);
+    m_connectButton = new QPushButton(CaptionConectar, this);
+    m_connectButton->setObjectName(QStringLiteral("connectButton"));
+    widgets::pressOnEnter(m_connectButton);
+    m_connectButton->setGeometry(16, 148, 434, 38);
+    m_connectButton->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
+    connect(m_newButton, &QPushButton::clicked, this, &EventsWindow::newOrSaveEvent);
+    connect(m_deleteButton, &QPushButton::clicked, this, &EventsWindow::deleteOrCancelEvent);
+    connect(m_connectButton, &QPushButton::clicked, this, &EventsWindow::connectChosenEvent);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setAccessibleName(QStringLiteral("Criação do novo evento"));
-    ProgressBar1->setGeometry(16, 194, 434, 18);
-    ProgressBar1->setVisible(false);
+    m_creationProgress = new QProgressBar(this);
+    m_creationProgress->setObjectName(QStringLiteral("creationProgress"));
+    m_creationProgress->setAccessibleName(QStringLiteral("Criação do novo evento"));
+    m_creationProgress->setGeometry(16, 194, 434, 18);
+    m_creationProgress->setVisible(false);
 
     caption(this, QStringLiteral("IMPORTANTE LER:"), {16, 218, 200, 16}, QStringLiteral("font: bold 8pt 'Arial'; color: #a00000;"));
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(16, 236, 434, 150);
-    Memo1->setReadOnly(true);
-    Memo1->setAccessibleName(QStringLiteral("Importante ler"));
-    Memo1->setPlainText(QStringLiteral(
+    m_advice = new QPlainTextEdit(this);
+    m_advice->setObjectName(QStringLiteral("advice"));
+    m_advice->setGeometry(16, 236, 434, 150);
+    m_advice->setReadOnly(true);
+    m_advice->setAccessibleName(QStringLiteral("Importante ler"));
+    m_advice->setPlainText(QStringLiteral(
         "Use mais de um evento somente quando os dados de um bingo anterior precisarem ficar guardados "
         "enquanto outro bingo é preparado.\n\n"
         "Caso contrário, não crie outro evento: basta ZERAR as cartelas preparadas e preparar novas cartelas "
@@ -114,159 +114,159 @@ TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent)
         "Exclua os eventos que não forem mais necessários, mas mantenha sempre o Evento Padrão."));
 
     // The chooser panel covers the window when start-up shows it.
-    Panel_GER = new QFrame(this);
-    Panel_GER->setObjectName(QStringLiteral("Panel_GER"));
-    Panel_GER->setGeometry(2, 1, 463, 229);
-    Panel_GER->setFrameShape(QFrame::Panel);
-    Panel_GER->setFrameShadow(QFrame::Raised);
-    Panel_GER->setAutoFillBackground(true);
-    Label_GER = new QLabel(QStringLiteral("ESCOLHA NA LISTA ABAIXO QUAL EVENTO DESEJA TRABALHAR NESTE MOMENTO:"), Panel_GER);
-    Label_GER->setGeometry(8, 6, 447, 36);
-    Label_GER->setWordWrap(true);
-    Label_GER->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: #1e3c78;"));
-    DBGrid1 = widgets::makeGrid(Panel_GER, "DBGrid1", QStringLiteral("Eventos"), {8, 44, 447, 136},
-                                new DatasetModel(DS_GER, {{QStringLiteral("EVENTO_GER"), QStringLiteral("Evento")}}, Panel_GER));
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
-    Button1 = new QPushButton(CaptionConectar, Panel_GER);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    widgets::pressOnEnter(Button1);
-    Button1->setGeometry(8, 186, 447, 36);
-    Button1->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
-    Panel_GER->setVisible(false);
-    connect(Button1, &QPushButton::clicked, this, &TForm_Gerencia::btn_conectarClick);
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    m_chooserPanel = new QFrame(this);
+    m_chooserPanel->setObjectName(QStringLiteral("chooserPanel"));
+    m_chooserPanel->setGeometry(2, 1, 463, 229);
+    m_chooserPanel->setFrameShape(QFrame::Panel);
+    m_chooserPanel->setFrameShadow(QFrame::Raised);
+    m_chooserPanel->setAutoFillBackground(true);
+    auto* chooserHeading = new QLabel(QStringLiteral("ESCOLHA NA LISTA ABAIXO QUAL EVENTO DESEJA TRABALHAR NESTE MOMENTO:"), m_chooserPanel);
+    chooserHeading->setGeometry(8, 6, 447, 36);
+    chooserHeading->setWordWrap(true);
+    chooserHeading->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: #1e3c78;"));
+    m_eventList = widgets::makeGrid(m_chooserPanel, "eventList", QStringLiteral("Eventos"), {8, 44, 447, 136},
+                                new DatasetModel(m_events, {{QStringLiteral("EVENTO_GER"), QStringLiteral("Evento")}}, m_chooserPanel));
+    m_eventList->horizontalHeader()->setStretchLastSection(true);
+    m_eventList->verticalHeader()->setDefaultSectionSize(22);
+    m_chooserConnectButton = new QPushButton(CaptionConectar, m_chooserPanel);
+    m_chooserConnectButton->setObjectName(QStringLiteral("chooserConnectButton"));
+    widgets::pressOnEnter(m_chooserConnectButton);
+    m_chooserConnectButton->setGeometry(8, 186, 447, 36);
+    m_chooserConnectButton->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
+    m_chooserPanel->setVisible(false);
+    connect(m_chooserConnectButton, &QPushButton::clicked, this, &EventsWindow::connectChosenEvent);
+    connect(m_eventList, &QTableView::doubleClicked, this, [this] { connectChosenEvent(); });
     // The event chosen with the arrows is the one "Conectar" connects, as with a click.
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
-        if (i.isValid() && DS_GER->isActive() && DS_GER->recNo() != i.row() + 1)
-            DS_GER->setRecNo(i.row() + 1);
+    connect(m_eventList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid() && m_events->isActive() && m_events->recNo() != i.row() + 1)
+            m_events->setRecNo(i.row() + 1);
     });
-    connect(DS_GER, &Dataset::afterScroll, this, [this] {
+    connect(m_events, &Dataset::afterScroll, this, [this] {
         aplicarRegraEdicao();
         syncGrid();
     });
-    connect(DS_GER, &Dataset::afterOpen, this, [this] { syncGrid(); });
-    connect(DS_GER, &Dataset::afterPost, this, [this] { syncGrid(); });
-    connect(DS_GER, &Dataset::afterDelete, this, [this] { syncGrid(); });
+    connect(m_events, &Dataset::afterOpen, this, [this] { syncGrid(); });
+    connect(m_events, &Dataset::afterPost, this, [this] { syncGrid(); });
+    connect(m_events, &Dataset::afterDelete, this, [this] { syncGrid(); });
 }
 
-TForm_Gerencia::~TForm_Gerencia()
+EventsWindow::~EventsWindow()
 {
     // A new record without its folder must never reach the list.
-    if (DS_GER->state() == Dataset::Insert)
-        DS_GER->cancel();
+    if (m_events->state() == Dataset::Insert)
+        m_events->cancel();
 }
 
-bool TForm_Gerencia::isChooser() const
+bool EventsWindow::isChooser() const
 {
-    return Panel_GER->isVisibleTo(this);
+    return m_chooserPanel->isVisibleTo(this);
 }
 
-void TForm_Gerencia::showEvent(QShowEvent* e)
+void EventsWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     runOnFirstShow(m_shown, [this] {
         if (isChooser()) {
-            Panel_GER->raise();
+            m_chooserPanel->raise();
             setFixedSize(467, height());
         }
-        FormShow();
+        showEvents();
     }, Titulo);
 }
 
-void TForm_Gerencia::FormShow()
+void EventsWindow::showEvents()
 {
     // The list may have changed since start-up opened it.
-    if (DS_GER->isActive())
-        DS_GER->refresh();
-    DS_GER->open();
-    DS_GER->first();
+    if (m_events->isActive())
+        m_events->refresh();
+    m_events->open();
+    m_events->first();
     aplicarRegraEdicao();
     syncGrid();
 }
 
-void TForm_Gerencia::aplicarRegraEdicao()
+void EventsWindow::aplicarRegraEdicao()
 {
-    if (DS_GER->state() == Dataset::Insert)
+    if (m_events->state() == Dataset::Insert)
         return;
-    const bool padrao = DS_GER->recNo() == 1;
-    DBEdit1->setEnabled(!padrao);
-    DBDateEdit1->setEnabled(!padrao);
+    const bool padrao = m_events->recNo() == 1;
+    m_eventName->setEnabled(!padrao);
+    m_creationDate->setEnabled(!padrao);
 }
 
-void TForm_Gerencia::syncGrid()
+void EventsWindow::syncGrid()
 {
-    if (!DBGrid1->selectionModel() || !DS_GER->isActive())
+    if (!m_eventList->selectionModel() || !m_events->isActive())
         return;
-    const int row = DS_GER->recNo() - 1;
+    const int row = m_events->recNo() - 1;
     if (row < 0)
         return;
-    const QModelIndex index = DBGrid1->model()->index(row, 0);
-    if (DBGrid1->currentIndex() != index)
-        DBGrid1->setCurrentIndex(index);
+    const QModelIndex index = m_eventList->model()->index(row, 0);
+    if (m_eventList->currentIndex() != index)
+        m_eventList->setCurrentIndex(index);
 }
 
-void TForm_Gerencia::DBNavigator1Click(NavButton button)
+void EventsWindow::moveThroughEvents(NavButton button)
 {
-    if (!DS_GER->isActive())
+    if (!m_events->isActive())
         return;
     switch (button) {
-    case NbFirst: DS_GER->first(); break;
-    case NbPrior: DS_GER->prior(); break;
-    case NbNext: DS_GER->next(); break;
-    case NbLast: DS_GER->last(); break;
+    case NbFirst: m_events->first(); break;
+    case NbPrior: m_events->prior(); break;
+    case NbNext: m_events->next(); break;
+    case NbLast: m_events->last(); break;
     }
     aplicarRegraEdicao();
     // The fields that show the event are disabled on the default one, and Tab skips them
     // there: the button pressed tells where it arrived.
-    announce(navButtons[button], QStringLiteral("Evento para o Cliente: %1. Data da Criação: %2")
-                                     .arg(DBEdit1->text(), DBDateEdit1->text()));
+    announce(m_navButtons[button], QStringLiteral("Evento para o Cliente: %1. Data da Criação: %2")
+                                     .arg(m_eventName->text(), m_creationDate->text()));
 }
 
-void TForm_Gerencia::estadoNavegacao()
+void EventsWindow::estadoNavegacao()
 {
-    BTN_NOVO->setText(CaptionNovo);
-    BTN_EXCLUIR->setText(CaptionExcluir);
-    DBNavigator1->setEnabled(true);
+    m_newButton->setText(CaptionNovo);
+    m_deleteButton->setText(CaptionExcluir);
+    m_navigator->setEnabled(true);
     aplicarRegraEdicao();
 }
 
-void TForm_Gerencia::estadoGravacao()
+void EventsWindow::estadoGravacao()
 {
-    BTN_NOVO->setText(CaptionGravar);
-    BTN_EXCLUIR->setText(CaptionCancelar);
+    m_newButton->setText(CaptionGravar);
+    m_deleteButton->setText(CaptionCancelar);
     // Moving would post the new record before it has a folder.
-    DBNavigator1->setEnabled(false);
+    m_navigator->setEnabled(false);
 }
 
-void TForm_Gerencia::btn_conectarClick()
+void EventsWindow::connectChosenEvent()
 {
-    if (DBEdit1->text().isEmpty()) {
+    if (m_eventName->text().isEmpty()) {
         showNotice(boxNotice(Titulo, QStringLiteral("Informe o Nome de um Evento e SALVE...Depois poderá se conectar!"),
                              MsgIcon::Warning));
         return;
     }
-    if (DS_GER->isEditing()) {
+    if (m_events->isEditing()) {
         showNotice(boxNotice(Titulo,
                              QStringLiteral("Você está em um Edição/Criação de um Evento. Salve ou Cancele para Se "
                                             "Conectar com algum Já Criado!"),
                              MsgIcon::Warning));
         return;
     }
-    if (DS_GER->recordCount() < 2) {
+    if (m_events->recordCount() < 2) {
         showNotice(plainNotice(QStringLiteral(
             "Você só tem 1 evento, não precisa existir Conexão, pois sendo apenas 1, esse já está em Uso, e  é o Padrão "
             "para Todos os Eventos de Bingos!")));
         return;
     }
-    const QString pasta = DS_GER->text(QStringLiteral("CAMINHO_BD"));
-    const QString nome = DS_GER->text(QStringLiteral("EVENTO_GER"));
+    const QString pasta = m_events->text(QStringLiteral("CAMINHO_BD"));
+    const QString nome = m_events->text(QStringLiteral("EVENTO_GER"));
     // The first record is the default event, whatever its folder field holds.
-    const QString alvo = DS_GER->recNo() == 1 ? QString() : pasta;
+    const QString alvo = m_events->recNo() == 1 ? QString() : pasta;
     const EventOutcome r = connectEvent(*dm(), bingo(), alvo, nome);
     if (r.done) {
-        if (TForm1* main = Form1()) {
-            main->LBL_GER->setText(nome);
+        if (MainWindow* main = mainWindow()) {
+            main->m_eventName->setText(nome);
             main->repaint();
         }
         m_connected = true;
@@ -276,28 +276,28 @@ void TForm_Gerencia::btn_conectarClick()
         accept();
 }
 
-void TForm_Gerencia::BTN_NOVOClick()
+void EventsWindow::newOrSaveEvent()
 {
-    if (BTN_NOVO->text() == CaptionNovo) {
+    if (m_newButton->text() == CaptionNovo) {
         estadoGravacao();
-        DBEdit1->setEnabled(true);
-        DBEdit1->setFocus();
-        DS_GER->append();
-        DBDateEdit1->setEnabled(true);
-        DS_GER->setDate(QStringLiteral("DATA_CR"), services().clock->today());
+        m_eventName->setEnabled(true);
+        m_eventName->setFocus();
+        m_events->append();
+        m_creationDate->setEnabled(true);
+        m_events->setDate(QStringLiteral("DATA_CR"), services().clock->today());
         return;
     }
 
-    if (DS_GER->state() != Dataset::Insert) {
+    if (m_events->state() != Dataset::Insert) {
         // Nothing new is pending: saving would only hand an existing event a new folder.
-        if (DS_GER->recNo() == 1) {
+        if (m_events->recNo() == 1) {
             showNotice(plainNotice(QStringLiteral("Não é permitido Editar ou até mesmo Excluir o Evento Padrão!")));
-            DS_GER->cancel();
+            m_events->cancel();
         }
         estadoNavegacao();
         return;
     }
-    if (DBEdit1->text().trimmed().isEmpty()) {
+    if (m_eventName->text().trimmed().isEmpty()) {
         showNotice(boxNotice(Titulo, QStringLiteral("Informe um nome para o Evento"), MsgIcon::Warning));
         return;
     }
@@ -307,7 +307,7 @@ void TForm_Gerencia::BTN_NOVOClick()
         showNotices(choice.notices);
         return;
     }
-    PastaNovoEvento = choice.pasta;
+    m_newEventFolder = choice.pasta;
 
     showNotice(plainNotice(QStringLiteral("Aguarde todo o processo de Criação e Preparação...")));
     // "Gravar Evento" keeps the focus, disabled, while the event is made, and has it again
@@ -316,61 +316,61 @@ void TForm_Gerencia::BTN_NOVOClick()
     {
         const FocusHold hold(this);
         estadoNavegacao();
-        DBEdit1->setEnabled(false);
-        DBDateEdit1->setEnabled(false);
-        DBNavigator1->setEnabled(false);
-        BTN_EXCLUIR->setEnabled(false);
-        btn_conectar->setEnabled(false);
-        BTN_NOVO->setEnabled(false);
+        m_eventName->setEnabled(false);
+        m_creationDate->setEnabled(false);
+        m_navigator->setEnabled(false);
+        m_deleteButton->setEnabled(false);
+        m_connectButton->setEnabled(false);
+        m_newButton->setEnabled(false);
     }
     m_busy = true;
 
     EventOutcome r;
     {
         WaitCursor wait;
-        r = CriarEvento();
+        r = buildNewEvent();
     }
     m_busy = false;
     {
         const FocusHold hold(this);
-        ProgressBar1->setVisible(false);
-        BTN_EXCLUIR->setEnabled(true);
-        btn_conectar->setEnabled(true);
-        BTN_NOVO->setEnabled(true);
-        DBNavigator1->setEnabled(true);
+        m_creationProgress->setVisible(false);
+        m_deleteButton->setEnabled(true);
+        m_connectButton->setEnabled(true);
+        m_newButton->setEnabled(true);
+        m_navigator->setEnabled(true);
         aplicarRegraEdicao();
     }
     returnFocus(start);
     showNotices(r.notices);
 }
 
-bool TForm_Gerencia::focusNextPrevChild(bool next)
+bool EventsWindow::focusNextPrevChild(bool next)
 {
     if (FocusHold::holds(this))
         return true;
     return QDialog::focusNextPrevChild(next);
 }
 
-EventOutcome TForm_Gerencia::CriarEvento()
+EventOutcome EventsWindow::buildNewEvent()
 {
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setVisible(true);
-    return createEvent(*DS_GER, PastaNovoEvento, [this](int position, int maximum) {
-        ProgressBar1->setRange(0, maximum);
-        ProgressBar1->setValue(position);
+    m_creationProgress->setRange(0, 100);
+    m_creationProgress->setValue(0);
+    m_creationProgress->setVisible(true);
+    return createEvent(*m_events, m_newEventFolder, [this](int position, int maximum) {
+        m_creationProgress->setRange(0, maximum);
+        m_creationProgress->setValue(position);
         QCoreApplication::processEvents();
     });
 }
 
-void TForm_Gerencia::BTN_EXCLUIRClick()
+void EventsWindow::deleteOrCancelEvent()
 {
-    if (BTN_EXCLUIR->text() != CaptionExcluir) {
-        DS_GER->cancel();
+    if (m_deleteButton->text() != CaptionExcluir) {
+        m_events->cancel();
         estadoNavegacao();
         return;
     }
-    const EventOutcome asked = confirmEventDeletion(*DS_GER, dm()->PastaEvento, askThroughDialogs());
+    const EventOutcome asked = confirmEventDeletion(*m_events, dm()->PastaEvento, askThroughDialogs());
     if (!asked.done) {
         showNotices(asked.notices);
         return;
@@ -378,25 +378,25 @@ void TForm_Gerencia::BTN_EXCLUIRClick()
     EventOutcome r;
     {
         WaitCursor wait;
-        r = deleteEvent(*DS_GER, programFolder());
+        r = deleteEvent(*m_events, programFolder());
     }
     if (r.done) {
-        DS_GER->close();
-        DS_GER->open();
-        DS_GER->first();
+        m_events->close();
+        m_events->open();
+        m_events->first();
         aplicarRegraEdicao();
     }
     showNotices(r.notices);
 }
 
-void TForm_Gerencia::reject()
+void EventsWindow::reject()
 {
     if (m_busy || (isChooser() && !m_connected))
         return;
     QDialog::reject();
 }
 
-void TForm_Gerencia::closeEvent(QCloseEvent* e)
+void EventsWindow::closeEvent(QCloseEvent* e)
 {
     if (m_busy || (isChooser() && !m_connected)) {
         e->ignore();

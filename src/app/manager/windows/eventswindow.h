@@ -1,6 +1,6 @@
 #pragma once
 // The events window: the list of events, creation, connection and deletion; reduced to its
-// panel Panel_GER it is the chooser that start-up shows when there are several events.
+// panel m_chooserPanel it is the chooser that start-up shows when there are several events.
 #include "app/manager/events.h"
 #include <QDialog>
 
@@ -20,40 +20,38 @@ class Dataset;
 namespace orb::app {
 
 
-class TForm_Gerencia : public QDialog {
+class EventsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_Gerencia(QWidget* parent = nullptr);
-    ~TForm_Gerencia() override;
+    explicit EventsWindow(QWidget* parent = nullptr);
+    ~EventsWindow() override;
 
-    platform::Dataset* DS_GER; // Tdm::TAB_GER
-    QLineEdit* DBEdit1;
-    QLineEdit* DBDateEdit1;
-    QWidget* DBNavigator1;
-    QToolButton* navButtons[4]; // first, prior, next, last
-    QPushButton* BTN_NOVO;
-    QPushButton* BTN_EXCLUIR;
-    QPushButton* btn_conectar;
-    QProgressBar* ProgressBar1;
-    QPlainTextEdit* Memo1;
-    QFrame* Panel_GER;
-    QLabel* Label_GER;
-    QTableView* DBGrid1;
-    QPushButton* Button1;
+    platform::Dataset* m_events; // Tdm::TAB_GER
+    QLineEdit* m_eventName;
+    QLineEdit* m_creationDate;
+    QWidget* m_navigator;
+    QToolButton* m_navButtons[4]; // first, prior, next, last
+    QPushButton* m_newButton;
+    QPushButton* m_deleteButton;
+    QPushButton* m_connectButton;
+    QProgressBar* m_creationProgress;
+    QPlainTextEdit* m_advice;
+    QFrame* m_chooserPanel;
+    QTableView* m_eventList;
+    QPushButton* m_chooserConnectButton;
 
     enum NavButton { NbFirst, NbPrior, NbNext, NbLast };
 
-    void FormShow();
-    void DBNavigator1Click(NavButton button);
-    void btn_conectarClick();
-    void BTN_NOVOClick();
-    void BTN_EXCLUIRClick();
-    void DBGrid1DblClick() { btn_conectarClick(); }
-    // Builds the event folder PastaNovoEvento (copies and reset) with the progress bar, then
+    void showEvents();
+    void moveThroughEvents(NavButton button);
+    void connectChosenEvent();
+    void newOrSaveEvent();
+    void deleteOrCancelEvent();
+    // Builds the event folder m_newEventFolder (copies and reset) with the progress bar, then
     // writes the new record naming it.
-    EventOutcome CriarEvento();
+    EventOutcome buildNewEvent();
 
-    QString PastaNovoEvento; // folder of the event being created
+    QString m_newEventFolder; // folder of the event being created
 
     // The reduced form start-up shows: left only by connecting an event.
     bool isChooser() const;

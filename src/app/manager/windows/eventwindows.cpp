@@ -12,10 +12,10 @@ namespace orb::app {
 
 void registerEventWindows()
 {
-    registerWindow(QStringLiteral("TForm_Gerencia"), [](QWidget* p) { return new TForm_Gerencia(p); });
-    registerWindow(QStringLiteral("TForm_backRest"), [](QWidget* p) { return new TForm_backRest(p); });
-    registerWindow(QStringLiteral("TForm_anota"), [](QWidget* p) { return new TForm_anota(p); });
-    registerWindow(QStringLiteral("TForm_ModuloImpressao"), [](QWidget* p) { return new TForm_ModuloImpressao(p); });
+    registerWindow(QStringLiteral("EventsWindow"), [](QWidget* p) { return new EventsWindow(p); });
+    registerWindow(QStringLiteral("BackupRestoreWindow"), [](QWidget* p) { return new BackupRestoreWindow(p); });
+    registerWindow(QStringLiteral("NotesWindow"), [](QWidget* p) { return new NotesWindow(p); });
+    registerWindow(QStringLiteral("PrintPackageWindow"), [](QWidget* p) { return new PrintPackageWindow(p); });
 }
 
 } // namespace orb::app

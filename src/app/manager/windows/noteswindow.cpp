@@ -135,9 +135,9 @@ ImageButton* makeButton(QWidget* parent, const char* name, const QPixmap& pm, co
 
 } // namespace
 
-TForm_anota::TForm_anota(QWidget* parent) : QDialog(parent)
+NotesWindow::NotesWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm_anota"));
+    setObjectName(QStringLiteral("NotesWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Anotações ]"));
     setFixedSize(803, 483);
     setAutoFillBackground(true);
@@ -145,9 +145,9 @@ TForm_anota::TForm_anota(QWidget* parent) : QDialog(parent)
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
 
-    Tab_anota = new Dataset(dm()->Database2, this);
-    Tab_anota->setObjectName(QStringLiteral("Tab_anota"));
-    Tab_anota->setTable(tables::anot());
+    m_notes = new Dataset(dm()->Database2, this);
+    m_notes->setObjectName(QStringLiteral("notes"));
+    m_notes->setTable(tables::anot());
 
     auto* titulo = new QLabel(QStringLiteral("Notas Diárias"), this);
     titulo->setGeometry(12, 6, 300, 28);
@@ -157,26 +157,26 @@ TForm_anota::TForm_anota(QWidget* parent) : QDialog(parent)
     produto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     produto->setStyleSheet(QStringLiteral("color: #ffd700; font: bold 14pt 'Arial';"));
 
-    Panel29 = new QFrame(this);
-    Panel29->setObjectName(QStringLiteral("Panel29"));
-    Panel29->setGeometry(8, 40, 787, 48);
-    Panel29->setStyleSheet(QStringLiteral("QFrame#Panel29 { background: #3a3a3a; border-radius: 4px; }"));
-    Panel29->setMouseTracking(true);
-    Panel29->installEventFilter(this);
+    m_toolbar = new QFrame(this);
+    m_toolbar->setObjectName(QStringLiteral("toolbar"));
+    m_toolbar->setGeometry(8, 40, 787, 48);
+    m_toolbar->setStyleSheet(QStringLiteral("QFrame#toolbar { background: #3a3a3a; border-radius: 4px; }"));
+    m_toolbar->setMouseTracking(true);
+    m_toolbar->installEventFilter(this);
 
-    Image14 = makeButton(Panel29, "Image14", glyphPixmap(Glyph::Find, false), {6, 4}, QStringLiteral("Pesquisar"));
-    img_recortar = makeButton(Panel29, "img_recortar", glyphPixmap(Glyph::Cut, false), {60, 4}, QStringLiteral("Recortar texto"));
-    img_copiar = makeButton(Panel29, "img_copiar", glyphPixmap(Glyph::Copy, false), {104, 4}, QStringLiteral("Copiar texto"));
-    img_colar = makeButton(Panel29, "img_colar", glyphPixmap(Glyph::Paste, false), {148, 4}, QStringLiteral("Colar texto"));
-    Img_negrito = makeButton(Panel29, "Img_negrito", glyphPixmap(Glyph::Bold, false), {204, 4}, QStringLiteral("Negrito"));
-    img_negrito_acende = makeButton(Panel29, "img_negrito_acende", glyphPixmap(Glyph::Bold, true), {204, 4}, QStringLiteral("Negrito"));
-    img_sublinhado = makeButton(Panel29, "img_sublinhado", glyphPixmap(Glyph::Underline, false), {248, 4}, QStringLiteral("Sublinhado"));
-    img_sublinhado_amarelo = makeButton(Panel29, "img_sublinhado_amarelo", glyphPixmap(Glyph::Underline, true), {248, 4}, QStringLiteral("Sublinhado"));
-    img_riscado = makeButton(Panel29, "img_riscado", glyphPixmap(Glyph::Strike, false), {292, 4}, QStringLiteral("Riscado"));
-    img_riscado_amarelo = makeButton(Panel29, "img_riscado_amarelo", glyphPixmap(Glyph::Strike, true), {292, 4}, QStringLiteral("Riscado"));
+    m_findButton = makeButton(m_toolbar, "findButton", glyphPixmap(Glyph::Find, false), {6, 4}, QStringLiteral("Pesquisar"));
+    m_cutButton = makeButton(m_toolbar, "cutButton", glyphPixmap(Glyph::Cut, false), {60, 4}, QStringLiteral("Recortar texto"));
+    m_copyButton = makeButton(m_toolbar, "copyButton", glyphPixmap(Glyph::Copy, false), {104, 4}, QStringLiteral("Copiar texto"));
+    m_pasteButton = makeButton(m_toolbar, "pasteButton", glyphPixmap(Glyph::Paste, false), {148, 4}, QStringLiteral("Colar texto"));
+    m_boldButton = makeButton(m_toolbar, "boldButton", glyphPixmap(Glyph::Bold, false), {204, 4}, QStringLiteral("Negrito"));
+    m_boldLitButton = makeButton(m_toolbar, "boldLitButton", glyphPixmap(Glyph::Bold, true), {204, 4}, QStringLiteral("Negrito"));
+    m_underlineButton = makeButton(m_toolbar, "underlineButton", glyphPixmap(Glyph::Underline, false), {248, 4}, QStringLiteral("Sublinhado"));
+    m_underlineLitButton = makeButton(m_toolbar, "underlineLitButton", glyphPixmap(Glyph::Underline, true), {248, 4}, QStringLiteral("Sublinhado"));
+    m_strikeOutButton = makeButton(m_toolbar, "strikeOutButton", glyphPixmap(Glyph::Strike, false), {292, 4}, QStringLiteral("Riscado"));
+    m_strikeOutLitButton = makeButton(m_toolbar, "strikeOutLitButton", glyphPixmap(Glyph::Strike, true), {292, 4}, QStringLiteral("Riscado"));
     // The lit twins appear while the mouse passes over their plain picture.
     const QList<QPair<ImageButton*, ImageButton*>> twins = {
-        {Img_negrito, img_negrito_acende}, {img_sublinhado, img_sublinhado_amarelo}, {img_riscado, img_riscado_amarelo}};
+        {m_boldButton, m_boldLitButton}, {m_underlineButton, m_underlineLitButton}, {m_strikeOutButton, m_strikeOutLitButton}};
     for (const auto& [plain, lit] : twins) {
         lit->setVisible(false);
         plain->setMouseTracking(true);
@@ -184,55 +184,55 @@ TForm_anota::TForm_anota(QWidget* parent) : QDialog(parent)
         // Clicking the plain picture (keyboard-less pointer without a move) acts as the lit one.
         connect(plain, &ImageButton::clicked, lit, [lit] { emit lit->clicked(); });
     }
-    connect(img_negrito_acende, &ImageButton::clicked, this, &TForm_anota::img_negrito_acendeClick);
-    connect(img_sublinhado_amarelo, &ImageButton::clicked, this, &TForm_anota::img_sublinhado_amareloClick);
-    connect(img_riscado_amarelo, &ImageButton::clicked, this, &TForm_anota::img_riscado_amareloClick);
+    connect(m_boldLitButton, &ImageButton::clicked, this, &NotesWindow::toggleBold);
+    connect(m_underlineLitButton, &ImageButton::clicked, this, &NotesWindow::toggleUnderline);
+    connect(m_strikeOutLitButton, &ImageButton::clicked, this, &NotesWindow::toggleStrikeOut);
 
-    ColorBox1 = new QComboBox(Panel29);
-    ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
-    widgets::speakCaption(ColorBox1, QStringLiteral("Cor do texto"));
-    ColorBox1->setGeometry(348, 10, 170, 28);
-    fillColourBox(ColorBox1, false);
-    ColorBox1->setCurrentIndex(ColorBox1->findText(QStringLiteral("Fúcsia")));
-    connect(ColorBox1, &QComboBox::activated, this, [this] { ColorBox1Select(); });
+    m_colourBox = new QComboBox(m_toolbar);
+    m_colourBox->setObjectName(QStringLiteral("colourBox"));
+    widgets::speakCaption(m_colourBox, QStringLiteral("Cor do texto"));
+    m_colourBox->setGeometry(348, 10, 170, 28);
+    fillColourBox(m_colourBox, false);
+    m_colourBox->setCurrentIndex(m_colourBox->findText(QStringLiteral("Fúcsia")));
+    connect(m_colourBox, &QComboBox::activated, this, [this] { applyColour(); });
 
-    Image19 = makeButton(Panel29, "Image19", glyphPixmap(Glyph::Print, false), {530, 4}, QStringLiteral("Imprimir"));
-    img_salvar_anot = makeButton(Panel29, "img_salvar_anot", savePixmap(true), {630, 4}, QStringLiteral("Salvar Anotações"));
-    img_salvar_anot_cinza = makeButton(Panel29, "img_salvar_anot_cinza", savePixmap(false), {630, 4});
-    img_salvar_anot->setVisible(false);
-    img_salvar_anot_cinza->setCursor(Qt::ArrowCursor);
+    m_printButton = makeButton(m_toolbar, "printButton", glyphPixmap(Glyph::Print, false), {530, 4}, QStringLiteral("Imprimir"));
+    m_saveButton = makeButton(m_toolbar, "saveButton", savePixmap(true), {630, 4}, QStringLiteral("Salvar Anotações"));
+    m_saveGreyButton = makeButton(m_toolbar, "saveGreyButton", savePixmap(false), {630, 4});
+    m_saveButton->setVisible(false);
+    m_saveGreyButton->setCursor(Qt::ArrowCursor);
     // Greyed while there is nothing to save; it still says what it is.
-    img_salvar_anot_cinza->setAccessibleName(QStringLiteral("Salvar Anotações"));
+    m_saveGreyButton->setAccessibleName(QStringLiteral("Salvar Anotações"));
 
-    connect(Image14, &ImageButton::clicked, this, &TForm_anota::Image14Click);
-    connect(img_recortar, &ImageButton::clicked, this, &TForm_anota::img_recortarClick);
-    connect(img_copiar, &ImageButton::clicked, this, &TForm_anota::img_copiarClick);
-    connect(img_colar, &ImageButton::clicked, this, &TForm_anota::img_colarClick);
-    connect(Image19, &ImageButton::clicked, this, &TForm_anota::Image19Click);
-    connect(img_salvar_anot, &ImageButton::clicked, this, &TForm_anota::img_salvar_anotClick);
+    connect(m_findButton, &ImageButton::clicked, this, &NotesWindow::openFind);
+    connect(m_cutButton, &ImageButton::clicked, this, &NotesWindow::cutText);
+    connect(m_copyButton, &ImageButton::clicked, this, &NotesWindow::copyText);
+    connect(m_pasteButton, &ImageButton::clicked, this, &NotesWindow::pasteText);
+    connect(m_printButton, &ImageButton::clicked, this, &NotesWindow::printNotes);
+    connect(m_saveButton, &ImageButton::clicked, this, &NotesWindow::saveNotes);
 
-    DB_RICH = new QTextEdit(this);
-    DB_RICH->setObjectName(QStringLiteral("DB_RICH"));
-    DB_RICH->setAccessibleName(QStringLiteral("Bloco de Anotações"));
-    DB_RICH->setGeometry(8, 94, 787, 354);
-    DB_RICH->setAcceptRichText(true);
-    DB_RICH->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DB_RICH->setStyleSheet(QStringLiteral("QTextEdit { background: white; color: black; }"));
+    m_text = new QTextEdit(this);
+    m_text->setObjectName(QStringLiteral("text"));
+    m_text->setAccessibleName(QStringLiteral("Bloco de Anotações"));
+    m_text->setGeometry(8, 94, 787, 354);
+    m_text->setAcceptRichText(true);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: white; color: black; }"));
     // The selection stays visible while the find dialog has the focus.
-    QPalette rp = DB_RICH->palette();
+    QPalette rp = m_text->palette();
     rp.setColor(QPalette::Inactive, QPalette::Highlight, rp.color(QPalette::Active, QPalette::Highlight));
     rp.setColor(QPalette::Inactive, QPalette::HighlightedText, rp.color(QPalette::Active, QPalette::HighlightedText));
-    DB_RICH->setPalette(rp);
-    connect(DB_RICH->document(), &QTextDocument::contentsChanged, this, [this] {
+    m_text->setPalette(rp);
+    connect(m_text->document(), &QTextDocument::contentsChanged, this, [this] {
         if (!m_loading)
-            DB_RICHKeyPress();
+            markChanged();
     });
 
     auto* rodape = new QLabel(QStringLiteral("Faça suas anotações sobre o evento e as deixe guardada!"), this);
     rodape->setGeometry(8, 454, 787, 22);
     rodape->setStyleSheet(QStringLiteral("color: white; font: italic bold 10pt 'Arial';"));
 
-    connect(Tab_anota, &Dataset::stateChanged, this, [this](Dataset::State s) {
+    connect(m_notes, &Dataset::stateChanged, this, [this](Dataset::State s) {
         if (s == Dataset::Edit || s == Dataset::Insert)
             mostrarSalvarAceso(true);
     });
@@ -240,168 +240,168 @@ TForm_anota::TForm_anota(QWidget* parent) : QDialog(parent)
     buildFindDialog();
 }
 
-TForm_anota::~TForm_anota() = default;
+NotesWindow::~NotesWindow() = default;
 
-void TForm_anota::buildFindDialog()
+void NotesWindow::buildFindDialog()
 {
-    FindDialog1 = new QDialog(this);
-    FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
-    FindDialog1->setWindowTitle(QStringLiteral("Localizar"));
-    FindDialog1->setModal(false);
-    FindDialog1->setFixedSize(380, 100);
-    auto* rotulo = new QLabel(QStringLiteral("Localizar:"), FindDialog1);
+    m_findDialog = new QDialog(this);
+    m_findDialog->setObjectName(QStringLiteral("findDialog"));
+    m_findDialog->setWindowTitle(QStringLiteral("Localizar"));
+    m_findDialog->setModal(false);
+    m_findDialog->setFixedSize(380, 100);
+    auto* rotulo = new QLabel(QStringLiteral("Localizar:"), m_findDialog);
     rotulo->setGeometry(10, 14, 70, 22);
-    auto* texto = new QLineEdit(FindDialog1);
-    texto->setObjectName(QStringLiteral("FindText"));
+    auto* texto = new QLineEdit(m_findDialog);
+    texto->setObjectName(QStringLiteral("findText"));
     texto->setGeometry(80, 12, 180, 26);
-    auto* caixa = new QCheckBox(QStringLiteral("Diferenciar maiúsculas e minúsculas"), FindDialog1);
+    auto* caixa = new QCheckBox(QStringLiteral("Diferenciar maiúsculas e minúsculas"), m_findDialog);
     caixa->setGeometry(10, 56, 250, 22);
-    auto* proxima = new QPushButton(QStringLiteral("Localizar Próxima"), FindDialog1);
+    auto* proxima = new QPushButton(QStringLiteral("Localizar Próxima"), m_findDialog);
     proxima->setGeometry(268, 12, 104, 28);
     proxima->setDefault(true);
     widgets::pressOnEnter(proxima);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), FindDialog1);
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), m_findDialog);
     cancelar->setGeometry(268, 50, 104, 28);
     widgets::pressOnEnter(cancelar);
     connect(proxima, &QPushButton::clicked, this, [this, texto, caixa] {
-        if (!texto->text().isEmpty() && !localizar(texto->text(), caixa->isChecked()))
+        if (!texto->text().isEmpty() && !findNext(texto->text(), caixa->isChecked()))
             QApplication::beep();
     });
-    connect(cancelar, &QPushButton::clicked, FindDialog1, &QDialog::hide);
+    connect(cancelar, &QPushButton::clicked, m_findDialog, &QDialog::hide);
 }
 
-void TForm_anota::showEvent(QShowEvent* e)
+void NotesWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    runOnFirstShow(m_shown, [this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { loadNotes(); });
 }
 
-void TForm_anota::FormShow()
+void NotesWindow::loadNotes()
 {
-    Tab_anota->open();
-    Tab_anota->first();
-    const QString notas = Tab_anota->text(QStringLiteral("Notas"));
+    m_notes->open();
+    m_notes->first();
+    const QString notas = m_notes->text(QStringLiteral("Notas"));
     m_loading = true;
     if (Qt::mightBeRichText(notas))
-        DB_RICH->setHtml(notas);
+        m_text->setHtml(notas);
     else
-        DB_RICH->setPlainText(notas);
-    DB_RICH->document()->setModified(false);
+        m_text->setPlainText(notas);
+    m_text->document()->setModified(false);
     m_loading = false;
     mostrarSalvarAceso(false);
 }
 
-void TForm_anota::mostrarSalvarAceso(bool aceso)
+void NotesWindow::mostrarSalvarAceso(bool aceso)
 {
-    img_salvar_anot->setVisible(aceso);
-    img_salvar_anot_cinza->setVisible(!aceso);
+    m_saveButton->setVisible(aceso);
+    m_saveGreyButton->setVisible(!aceso);
 }
 
-void TForm_anota::entrarEdicao()
+void NotesWindow::entrarEdicao()
 {
-    if (!Tab_anota->isActive())
-        Tab_anota->open();
+    if (!m_notes->isActive())
+        m_notes->open();
     // An empty table gets its record on the first edit.
-    if (!Tab_anota->isEditing())
-        Tab_anota->edit();
+    if (!m_notes->isEditing())
+        m_notes->edit();
 }
 
-void TForm_anota::DB_RICHKeyPress()
+void NotesWindow::markChanged()
 {
     entrarEdicao();
     mostrarSalvarAceso(true);
 }
 
-void TForm_anota::img_negrito_acendeClick()
+void NotesWindow::toggleBold()
 {
     entrarEdicao();
-    const bool bold = selectionHas(DB_RICH, [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; });
+    const bool bold = selectionHas(m_text, [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; });
     QTextCharFormat f;
     f.setFontWeight(bold ? QFont::Normal : QFont::Bold);
-    DB_RICH->mergeCurrentCharFormat(f);
+    m_text->mergeCurrentCharFormat(f);
     mostrarSalvarAceso(true);
 }
 
-void TForm_anota::img_sublinhado_amareloClick()
+void NotesWindow::toggleUnderline()
 {
     entrarEdicao();
-    const bool on = selectionHas(DB_RICH, [](const QTextCharFormat& f) { return f.fontUnderline(); });
+    const bool on = selectionHas(m_text, [](const QTextCharFormat& f) { return f.fontUnderline(); });
     QTextCharFormat f;
     f.setFontUnderline(!on);
-    DB_RICH->mergeCurrentCharFormat(f);
+    m_text->mergeCurrentCharFormat(f);
 }
 
-void TForm_anota::img_riscado_amareloClick()
+void NotesWindow::toggleStrikeOut()
 {
     entrarEdicao();
-    const bool on = selectionHas(DB_RICH, [](const QTextCharFormat& f) { return f.fontStrikeOut(); });
+    const bool on = selectionHas(m_text, [](const QTextCharFormat& f) { return f.fontStrikeOut(); });
     QTextCharFormat f;
     f.setFontStrikeOut(!on);
-    DB_RICH->mergeCurrentCharFormat(f);
+    m_text->mergeCurrentCharFormat(f);
     mostrarSalvarAceso(true);
 }
 
-void TForm_anota::ColorBox1Select()
+void NotesWindow::applyColour()
 {
-    QColor cor = ColorBox1->currentData().value<QColor>();
-    if (!ColorBox1->currentData().isValid()) {
-        cor = QColorDialog::getColor(DB_RICH->textColor(), this, QStringLiteral("Cor do texto"));
+    QColor cor = m_colourBox->currentData().value<QColor>();
+    if (!m_colourBox->currentData().isValid()) {
+        cor = QColorDialog::getColor(m_text->textColor(), this, QStringLiteral("Cor do texto"));
         if (!cor.isValid())
             return;
     }
     entrarEdicao();
     QTextCharFormat f;
     f.setForeground(cor);
-    DB_RICH->mergeCurrentCharFormat(f);
+    m_text->mergeCurrentCharFormat(f);
     mostrarSalvarAceso(true);
 }
 
-void TForm_anota::img_recortarClick()
+void NotesWindow::cutText()
 {
-    DB_RICH->cut();
+    m_text->cut();
     entrarEdicao();
 }
 
-void TForm_anota::img_copiarClick()
+void NotesWindow::copyText()
 {
-    DB_RICH->copy();
+    m_text->copy();
 }
 
-void TForm_anota::img_colarClick()
+void NotesWindow::pasteText()
 {
-    DB_RICH->paste();
+    m_text->paste();
     entrarEdicao();
 }
 
-void TForm_anota::Image14Click()
+void NotesWindow::openFind()
 {
-    FindDialog1->show();
-    FindDialog1->raise();
-    FindDialog1->activateWindow();
+    m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
 }
 
-bool TForm_anota::localizar(const QString& text, bool caseSensitive)
+bool NotesWindow::findNext(const QString& text, bool caseSensitive)
 {
     const QTextDocument::FindFlags flags = caseSensitive ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
-    QTextCursor found = DB_RICH->document()->find(text, DB_RICH->textCursor(), flags);
+    QTextCursor found = m_text->document()->find(text, m_text->textCursor(), flags);
     if (found.isNull())
-        found = DB_RICH->document()->find(text, 0, flags);
+        found = m_text->document()->find(text, 0, flags);
     if (found.isNull())
         return false;
-    DB_RICH->setTextCursor(found);
+    m_text->setTextCursor(found);
     return true;
 }
 
-void TForm_anota::img_salvar_anotClick()
+void NotesWindow::saveNotes()
 {
     entrarEdicao();
-    Tab_anota->setValue(QStringLiteral("Notas"), DB_RICH->toHtml());
-    Tab_anota->post();
-    DB_RICH->document()->setModified(false);
+    m_notes->setValue(QStringLiteral("Notas"), m_text->toHtml());
+    m_notes->post();
+    m_text->document()->setModified(false);
     mostrarSalvarAceso(false);
 }
 
-void TForm_anota::Image19Click()
+void NotesWindow::printNotes()
 {
     Dialogs* dialogs = services().dialogs;
     if (!dialogs->confirm(QStringLiteral("Velmora 3.0"), QStringLiteral("Deseja Imprimir as Anotações?"), MsgIcon::Information, No))
@@ -415,29 +415,29 @@ void TForm_anota::Image19Click()
     printer.setDocName(windowTitle());
     WaitCursor wait;
     // The document lays the text out page by page, each page starting where the last one ended.
-    DB_RICH->document()->print(&printer);
+    m_text->document()->print(&printer);
 }
 
-void TForm_anota::Panel29MouseMove()
+void NotesWindow::dimLitButtons()
 {
-    img_negrito_acende->setVisible(false);
-    img_sublinhado_amarelo->setVisible(false);
-    img_riscado_amarelo->setVisible(false);
+    m_boldLitButton->setVisible(false);
+    m_underlineLitButton->setVisible(false);
+    m_strikeOutLitButton->setVisible(false);
 }
 
-bool TForm_anota::eventFilter(QObject* o, QEvent* e)
+bool NotesWindow::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == Panel29 && e->type() == QEvent::MouseMove)
-        Panel29MouseMove();
+    if (o == m_toolbar && e->type() == QEvent::MouseMove)
+        dimLitButtons();
     return QDialog::eventFilter(o, e);
 }
 
-void TForm_anota::done(int r)
+void NotesWindow::done(int r)
 {
     // The notes are always saved on leaving.
-    if (Tab_anota->isEditing()) {
+    if (m_notes->isEditing()) {
         try {
-            img_salvar_anotClick();
+            saveNotes();
         } catch (const std::exception& e) {
             services().dialogs->ask(Dialogs::applicationTitle(), QString::fromStdString(e.what()), MsgIcon::Error, Ok, Ok);
         }

@@ -17,46 +17,48 @@ class ImageButton;
 
 namespace orb::app {
 
-class TForm_anota : public QDialog {
+class NotesWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_anota(QWidget* parent = nullptr);
-    ~TForm_anota() override;
+    explicit NotesWindow(QWidget* parent = nullptr);
+    ~NotesWindow() override;
 
-    platform::Dataset* Tab_anota;
-    QTextEdit* DB_RICH;
-    QFrame* Panel29;
-    widgets::ImageButton* Image14;
-    widgets::ImageButton* img_recortar;
-    widgets::ImageButton* img_copiar;
-    widgets::ImageButton* img_colar;
-    widgets::ImageButton* img_riscado;
-    widgets::ImageButton* img_riscado_amarelo;
-    widgets::ImageButton* Img_negrito;
-    widgets::ImageButton* img_negrito_acende;
-    widgets::ImageButton* img_sublinhado;
-    widgets::ImageButton* img_sublinhado_amarelo;
-    QComboBox* ColorBox1;
-    widgets::ImageButton* Image19;
-    widgets::ImageButton* img_salvar_anot;
-    widgets::ImageButton* img_salvar_anot_cinza;
-    QDialog* FindDialog1;
+    platform::Dataset* m_notes; // the single record of anot
+    QTextEdit* m_text;          // the notes themselves
+    QFrame* m_toolbar;
+    widgets::ImageButton* m_findButton;
+    widgets::ImageButton* m_cutButton;
+    widgets::ImageButton* m_copyButton;
+    widgets::ImageButton* m_pasteButton;
+    // Bold, underline and strike-out each have a lit twin, shown while the mouse is over them.
+    widgets::ImageButton* m_strikeOutButton;
+    widgets::ImageButton* m_strikeOutLitButton;
+    widgets::ImageButton* m_boldButton;
+    widgets::ImageButton* m_boldLitButton;
+    widgets::ImageButton* m_underlineButton;
+    widgets::ImageButton* m_underlineLitButton;
+    QComboBox* m_colourBox;
+    widgets::ImageButton* m_printButton;
+    widgets::ImageButton* m_saveButton;
+    widgets::ImageButton* m_saveGreyButton; // in place of the save button while nothing is to be saved
+    QDialog* m_findDialog;
 
-    void FormShow();
-    void DB_RICHKeyPress();
-    void img_negrito_acendeClick();
-    void img_sublinhado_amareloClick();
-    void img_riscado_amareloClick();
-    void ColorBox1Select();
-    void img_recortarClick();
-    void img_copiarClick();
-    void img_colarClick();
-    void Image14Click();
-    void img_salvar_anotClick();
-    void Image19Click();
-    void Panel29MouseMove();
+    void loadNotes();
+    void markChanged();
+    void toggleBold();
+    void toggleUnderline();
+    void toggleStrikeOut();
+    void applyColour();
+    void cutText();
+    void copyText();
+    void pasteText();
+    void openFind();
+    void saveNotes();
+    void printNotes();
+    // The mouse left the buttons for the bar: the lit twins hide.
+    void dimLitButtons();
     // Finds the next occurrence after the cursor, wrapping once to the start.
-    bool localizar(const QString& text, bool caseSensitive);
+    bool findNext(const QString& text, bool caseSensitive);
 
     void done(int r) override;
 

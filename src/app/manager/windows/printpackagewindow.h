@@ -12,28 +12,27 @@ class QTreeView;
 
 namespace orb::app {
 
-class TForm_ModuloImpressao : public QDialog {
+class PrintPackageWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_ModuloImpressao(QWidget* parent = nullptr);
+    explicit PrintPackageWindow(QWidget* parent = nullptr);
 
-    QLabel* Label8;
-    QLabel* Label9;
-    QComboBox* DriveComboBox1;
-    QTreeView* DirectoryListBox1;
-    QPushButton* BitBtn1;
-    QProgressBar* Gauge1;
+    QComboBox* m_driveBox;
+    QTreeView* m_folderList;
+    QPushButton* m_prepareButton;
+    QProgressBar* m_progress;
 
     // The module program the package carries; the one beside the running manager unless set.
     QString moduleProgram;
 
-    // The chosen folder of DirectoryListBox1, or the drive the operator picked while no folder
+    // The folder chosen in the folder list, or the drive the operator picked while no folder
     // is chosen; empty when neither is: then nothing is written.
-    QString Directory() const;
-    void setDirectory(const QString& folder);
+    QString chosenFolder() const;
+    // Shows the folder's drive and selects the folder in the list.
+    void showFolder(const QString& folder);
 
-    void DriveComboBox1Change();
-    void BitBtn1Click();
+    void chooseDrive();
+    void preparePackage();
 
 protected:
     void reject() override;
