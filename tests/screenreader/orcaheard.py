@@ -61,6 +61,9 @@ BALL = r'Pedra sorteada: \d\d\. Pedras sorteadas: %d\b'
 TOLD = r'(?:notification|notificação) '
 
 ROWS = [
+    Row('the knob says its name, not the mouse hint of its tool tip', 'draw',
+        Step('Tab', hear=r'Voltar Pedra'),
+        Step('shift+Tab', hear=r'Sortear pedra push button', silent=r'Clique')),
     Row('a ball drawn with Enter', 'draw',
         Step('Return', hear=BALL % 1, within=2.0)),
     Row('a ball drawn with Space', 'draw',
@@ -161,8 +164,16 @@ class Desktop:
         self._start('xvfb', ['Xvfb', '-displayfd', str(w), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
                     base, pass_fds=(w,))
         os.close(w)
-        display = os.read(r, 64).decode().strip()
+        # The server may write its number and the line's end apart: the pipe stays open until
+        # the whole line is read, or its second write fails and it ends.
+        line = b''
+        while not line.endswith(b'\n'):
+            chunk = os.read(r, 64)
+            if not chunk:
+                break
+            line += chunk
         os.close(r)
+        display = line.decode().strip()
         if not display:
             raise SystemExit('the X server did not start')
         base['DISPLAY'] = ':' + display
@@ -329,7 +340,12 @@ def run_row(desk, row):
                         % (row.name, keys, n, step.hear, step.before, ' | '.join(said)))
                     return [(row.name, keys)]
         if step.silent:
-            time.sleep(step.within if not step.hear else 0.5)
+            # After what must be heard, until Orca is quiet: the rest of the same presentation
+            # (a description, the window's frame) comes a moment later.
+            if step.hear:
+                desk.settle(quiet=1.0, most=step.within)
+            else:
+                time.sleep(step.within)
             said = desk.said(since)
             if re.search(step.silent, ' '.join(said)):
                 log('FAIL  %s: after %s, heard %r: %s' % (row.name, keys, step.silent, ' | '.join(said)))
