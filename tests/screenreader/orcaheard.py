@@ -57,6 +57,8 @@ READY = {
 }
 
 BALL = r'Pedra sorteada: \d\d\. Pedras sorteadas: %d\b'
+# Both, in either order.
+BOTH = r'(?=.*%s)(?=.*%s)'
 # Words a window also shows as a label are heard as the result only when Orca says them as one.
 TOLD = r'(?:notification|notificação) '
 
@@ -110,12 +112,12 @@ ROWS = [
         Step('Return', hear=r'Cartelas Preparadas para esse Bingo: 300')),
     Row('the events navigator tells the event reached', 'events',
         Step('Return', hear=r'Evento para o Cliente: \w+')),
-    Row('F10 opens the menu, Orca says the menu item and not the frame', 'main',
-        Step('F10', hear=r'Efetur Backup', within=4, silent=r'frame|quadro')),
+    Row('F10 opens the menu, Orca says the menu and its item and not the frame', 'main',
+        Step('F10', hear=BOTH % ('Menu Manutenção', 'Efetur Backup'), within=4, silent=r'frame|quadro')),
     Row('Alt+A opens the Ajuda menu', 'main',
-        Step('Escape', 'alt+a', hear=r'Manual de Ajuda', within=4, silent=r'frame|quadro')),
+        Step('Escape', 'alt+a', hear=BOTH % ('Menu Ajuda', 'Manual de Ajuda'), within=4, silent=r'frame|quadro')),
     Row('Alt+M opens the Manutenção menu', 'main',
-        Step('Escape', 'alt+m', hear=r'Efetur Backup', within=4, silent=r'frame|quadro')),
+        Step('Escape', 'alt+m', hear=BOTH % ('Menu Manutenção', 'Efetur Backup'), within=4, silent=r'frame|quadro')),
 ]
 
 

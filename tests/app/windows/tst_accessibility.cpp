@@ -9,6 +9,7 @@
 #include "app/windows/windowregistry.h"
 #include "cards/windows/cardwindows.h"
 #include "platform/widgets/cover.h"
+#include "heardevents.h"
 #include "windowsupport.h"
 
 #include <QAccessible>
@@ -82,15 +83,20 @@ private slots:
                  QStringLiteral("Sorteio Eletrônico: Recurso não disponível nesta versão"));
         QCOMPARE(app.form.img_sorteio->toolTip(), draw->text(QAccessible::Description));
 
-        // The menu labels open their menus from the keyboard, as a menu bar does.
+        // The menu labels open their menus from the keyboard, as a menu bar does, and the
+        // menu is told by its name: a screen reader speaks only the item in it.
         app.form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&app.form));
+        test::HeardEvents heard;
         QTest::keyClick(&app.form, Qt::Key_F10);
         QTRY_VERIFY(app.form.RxPopupMenu1->isVisible());
         QVERIFY(app.form.RxPopupMenu1->activeAction());
+        QTRY_COMPARE(heard.descriptionsOf(&app.form), QStringList{QStringLiteral("Menu Manutenção")});
         app.form.RxPopupMenu1->close();
+        heard.clear();
         QTest::keyClick(&app.form, Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(app.form.RxPopupMenu3->isVisible());
+        QTRY_COMPARE(heard.descriptionsOf(&app.form), QStringList{QStringLiteral("Menu Ajuda")});
         app.form.RxPopupMenu3->close();
         app.form.LBL_MANUT->setFocus();
         QTest::keyClick(app.form.LBL_MANUT, Qt::Key_Return);
