@@ -57,10 +57,15 @@ READY = {
 }
 
 BALL = r'Pedra sorteada: \d\d\. Pedras sorteadas: %d\b'
+# Both, in either order.
+BOTH = r'(?=.*%s)(?=.*%s)'
 # Words a window also shows as a label are heard as the result only when Orca says them as one.
 TOLD = r'(?:notification|notificação) '
 
 ROWS = [
+    Row('the knob says its name, not the mouse hint of its tool tip', 'draw',
+        Step('Tab', hear=r'Voltar Pedra'),
+        Step('shift+Tab', hear=r'Sortear pedra push button', silent=r'Clique')),
     Row('a ball drawn with Enter', 'draw',
         Step('Return', hear=BALL % 1, within=2.0)),
     Row('a ball drawn with Space', 'draw',
@@ -107,12 +112,12 @@ ROWS = [
         Step('Return', hear=r'Cartelas Preparadas para esse Bingo: 300')),
     Row('the events navigator tells the event reached', 'events',
         Step('Return', hear=r'Evento para o Cliente: \w+')),
-    Row('F10 opens the menu, Orca says the menu item and not the frame', 'main',
-        Step('F10', hear=r'Efetur Backup', within=4, silent=r'frame|quadro')),
+    Row('F10 opens the menu, Orca says the menu and its item and not the frame', 'main',
+        Step('F10', hear=BOTH % ('Menu Manutenção', 'Efetur Backup'), within=4, silent=r'frame|quadro')),
     Row('Alt+A opens the Ajuda menu', 'main',
-        Step('Escape', 'alt+a', hear=r'Manual de Ajuda', within=4, silent=r'frame|quadro')),
+        Step('Escape', 'alt+a', hear=BOTH % ('Menu Ajuda', 'Manual de Ajuda'), within=4, silent=r'frame|quadro')),
     Row('Alt+M opens the Manutenção menu', 'main',
-        Step('Escape', 'alt+m', hear=r'Efetur Backup', within=4, silent=r'frame|quadro')),
+        Step('Escape', 'alt+m', hear=BOTH % ('Menu Manutenção', 'Efetur Backup'), within=4, silent=r'frame|quadro')),
 ]
 
 
@@ -161,8 +166,16 @@ class Desktop:
         self._start('xvfb', ['Xvfb', '-displayfd', str(w), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
                     base, pass_fds=(w,))
         os.close(w)
-        display = os.read(r, 64).decode().strip()
+        # The server may write its number and the line's end apart: the pipe stays open until
+        # the whole line is read, or its second write fails and it ends.
+        line = b''
+        while not line.endswith(b'\n'):
+            chunk = os.read(r, 64)
+            if not chunk:
+                break
+            line += chunk
         os.close(r)
+        display = line.decode().strip()
         if not display:
             raise SystemExit('the X server did not start')
         base['DISPLAY'] = ':' + display
@@ -329,7 +342,12 @@ def run_row(desk, row):
                         % (row.name, keys, n, step.hear, step.before, ' | '.join(said)))
                     return [(row.name, keys)]
         if step.silent:
-            time.sleep(step.within if not step.hear else 0.5)
+            # After what must be heard, until Orca is quiet: the rest of the same presentation
+            # (a description, the window's frame) comes a moment later.
+            if step.hear:
+                desk.settle(quiet=1.0, most=step.within)
+            else:
+                time.sleep(step.within)
             said = desk.said(since)
             if re.search(step.silent, ' '.join(said)):
                 log('FAIL  %s: after %s, heard %r: %s' % (row.name, keys, step.silent, ' | '.join(said)))

@@ -127,6 +127,17 @@ bool progressHeard(QWidget* w)
     return std::any_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); });
 }
 
+// Whether what a control says (its name and description) holds words meant for the mouse
+// ("Clique para…", "Duplo Click…"): a tool tip stays for the mouse, the keyboard hears the
+// control's own words.
+bool tellsTheMouse(QWidget* w)
+{
+    static const QRegularExpression mouse(QStringLiteral("\\b(clique|click|clicar|duplo|mouse|arraste)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i && mouse.match(i->text(QAccessible::Name) + QLatin1Char(' ') + i->text(QAccessible::Description)).hasMatch();
+}
+
 bool isProgressBar(QWidget* w)
 {
     if (qobject_cast<QProgressBar*>(w))
@@ -217,7 +228,11 @@ QStringList misspokenWidgets(QWidget* window)
         else if ((w->focusPolicy() != Qt::NoFocus || qobject_cast<widgets::ImageButton*>(w))
                  && !widgets::hasWords(tiedCaptions(w).join(QLatin1Char(' ')) + name))
             fault = QStringLiteral("speaks no words");
-        else if (button && widgets::hasWords(button->text()) && !comparable(name).contains(comparable(button->text()))) {
+        else if ((w->focusPolicy() != Qt::NoFocus || qobject_cast<widgets::ImageButton*>(w)) && w != window
+                 && tellsTheMouse(w)) {
+            shown = w->toolTip();
+            fault = QStringLiteral("speaks what it tells the mouse");
+        } else if (button && widgets::hasWords(button->text()) && !comparable(name).contains(comparable(button->text()))) {
             shown = button->text();
             fault = QStringLiteral("does not speak its caption");
         } else if (!shown.isEmpty() && !name.simplified().contains(shown, Qt::CaseInsensitive))

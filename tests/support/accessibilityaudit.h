@@ -29,7 +29,8 @@ void showPanels(QWidget* window);
 // by its current choice (or one of its items) with no caption tied to it, or whose typed-in
 // field has no caption; a progress bar that does not say in words what it counts, or whose
 // value is not heard; a read-only field whose value is heard neither in its name nor as the
-// text it offers to be read.
+// text it offers to be read; a control that says words meant for the mouse (its tool tip's
+// "Clique para…") in its name or description.
 QStringList misspokenWidgets(QWidget* window);
 // Shows the window with its panels and walks it: the lines of `misspokenWidgets`, each also
 // written to the test's log.

@@ -93,6 +93,9 @@ QAccessibleInterface* boardAccessible(const QString&, QObject* o)
         return new BoardGridAccessible(g);
     if (auto* l = qobject_cast<QLabel*>(o); l && l->property(CellProperty).isValid())
         return new BoardCellAccessible(l);
+    // A ball picture holds its cell; the board lists the cells.
+    if (auto* l = qobject_cast<QLabel*>(o); l && qobject_cast<BoardGrid*>(l->parentWidget()))
+        return widgets::unlistedPart(l);
     return nullptr;
 }
 

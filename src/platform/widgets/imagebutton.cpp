@@ -18,6 +18,10 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
+        // Qt offers the tool tip as the description when there is none; a picture's tool tip
+        // tells the mouse what to do ("Clique para…"), which is no word for the keyboard.
+        if (t == QAccessible::Description)
+            return widget()->accessibleDescription();
         QString s = QAccessibleWidget::text(t);
         if (t != QAccessible::Name)
             return s;

@@ -1,4 +1,5 @@
 #include "platform/widgets/menubutton.h"
+#include "platform/widgets/spoken.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QRegularExpression>
 
 namespace orb::widgets {
 
@@ -86,6 +88,13 @@ void popupReady(QMenu* menu, const QPoint& at)
     // Found by name: without a meta-object of its own, a cast would take any child for it.
     if (!menu->findChild<QObject*>(QLatin1String(OpeningAlt::Name), Qt::FindDirectChildrenOnly))
         new OpeningAlt(menu);
+    // Orca speaks the item that takes the focus, never the popup around it: a menu with a
+    // title (one of a menu bar's) is told by it as it opens, so the operator hears which menu
+    // the item is in.
+    QString title = menu->title();
+    title.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    if (hasWords(title) && menu->parentWidget())
+        announce(menu->parentWidget(), QStringLiteral("Menu ") + title);
     menu->popup(at);
     QAction* first = nullptr;
     for (QAction* a : menu->actions())

@@ -126,7 +126,18 @@ QAccessibleInterface* notificationFactory(const QString&, QObject* object)
     return nullptr;
 }
 
+class UnlistedPart : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    QAccessibleInterface* parent() const override { return nullptr; }
+};
+
 } // namespace
+
+QAccessibleInterface* unlistedPart(QWidget* part)
+{
+    return new UnlistedPart(part);
+}
 
 bool hasWords(const QString& s)
 {

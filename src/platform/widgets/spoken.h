@@ -27,6 +27,14 @@ void answerWith(QObject* object, QAccessible::InterfaceFactory factory)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(i));
 }
 
+// An interface for a widget a control is built from but does not list among its accessible
+// children (a view's viewport, headers and scroll bars; the pictures under a board's cells).
+// It has no parent either: a screen reader's bridge asks an object's parent for the object's
+// place whenever the object tells something (shown, created), and a parent that does not
+// know the child answers nothing, or, for Qt's tables, warns. The control is read through
+// the children it lists.
+QAccessibleInterface* unlistedPart(QWidget* part);
+
 // Tells a screen reader the result of what `control` just did, without moving the keyboard
 // focus. Qt 6.4 sends a changed name or description with the object where the words should
 // be, and Orca 43 drops it; what Orca does speak is a notification that shows. So each result

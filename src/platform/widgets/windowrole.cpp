@@ -2,7 +2,9 @@
 #include "platform/widgets/spoken.h"
 
 #include <QAccessibleWidget>
+#include <QAbstractItemView>
 #include <QDialog>
+#include <QMenuBar>
 
 namespace orb::widgets {
 
@@ -22,11 +24,25 @@ QAccessibleInterface* workWindowAccessible(const QString&, QObject* o)
     return nullptr;
 }
 
+// The widgets Qt builds a list, table or menu bar from, which their interfaces do not list:
+// the views are read through their cells and header cells, the bar through its menus.
+QAccessibleInterface* viewPartAccessible(const QString&, QObject* o)
+{
+    if (!o->isWidgetType())
+        return nullptr;
+    auto* w = static_cast<QWidget*>(o);
+    const QWidget* holder = w->isWindow() ? nullptr : w->parentWidget();
+    if (qobject_cast<const QAbstractItemView*>(holder) || qobject_cast<const QMenuBar*>(holder))
+        return unlistedPart(w);
+    return nullptr;
+}
+
 } // namespace
 
 void hearWorkWindowsAsWindows()
 {
     installFactoryOnce(workWindowAccessible);
+    installFactoryOnce(viewPartAccessible);
 }
 
 } // namespace orb::widgets

@@ -7,8 +7,9 @@
 
 namespace orb::widgets {
 
-// From now on, every window of the program built on QDialog is heard as a window. Safe to call
-// more than once.
+// From now on, every window of the program built on QDialog is heard as a window, and the
+// parts Qt builds lists, tables and menu bars from (viewports, headers, scroll bars) are not
+// offered as children of theirs. Safe to call more than once.
 void hearWorkWindowsAsWindows();
 
 } // namespace orb::widgets

@@ -9,6 +9,7 @@
 #include "app/windows/windowregistry.h"
 #include "cards/windows/cardwindows.h"
 #include "platform/widgets/cover.h"
+#include "heardevents.h"
 #include "windowsupport.h"
 
 #include <QAccessible>
@@ -82,15 +83,20 @@ private slots:
                  QStringLiteral("Sorteio Eletrônico: Recurso não disponível nesta versão"));
         QCOMPARE(app.form.m_drawLauncher->toolTip(), draw->text(QAccessible::Description));
 
-        // The menu labels open their menus from the keyboard, as a menu bar does.
+        // The menu labels open their menus from the keyboard, as a menu bar does, and the
+        // menu is told by its name: a screen reader speaks only the item in it.
         app.form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&app.form));
+        test::HeardEvents heard;
         QTest::keyClick(&app.form, Qt::Key_F10);
         QTRY_VERIFY(app.form.m_maintenanceMenu->isVisible());
         QVERIFY(app.form.m_maintenanceMenu->activeAction());
+        QTRY_COMPARE(heard.descriptionsOf(&app.form), QStringList{QStringLiteral("Menu Manutenção")});
         app.form.m_maintenanceMenu->close();
+        heard.clear();
         QTest::keyClick(&app.form, Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(app.form.m_helpMenu->isVisible());
+        QTRY_COMPARE(heard.descriptionsOf(&app.form), QStringList{QStringLiteral("Menu Ajuda")});
         app.form.m_helpMenu->close();
         app.form.m_maintenanceMenuTitle->setFocus();
         QTest::keyClick(app.form.m_maintenanceMenuTitle, Qt::Key_Return);

@@ -11,12 +11,14 @@
 #include "platform/storage/dataset.h"
 #include "windowsupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 using namespace orb;
@@ -70,6 +72,26 @@ private slots:
         QCOMPARE(texts.at(3), QStringLiteral("Criação Concluída com Sucesso. Se possível, melhor será Encerrar o Programa e REABRÍ-LO."));
         QCOMPARE(w.m_newButton->text(), QStringLiteral("CRIAR NOVO"));
         QVERIFY(w.m_creationProgress->isHidden());
+    }
+
+    // A box that opens and closes while the event is made hands the window back while "Gravar
+    // Evento" is disabled: the window is active again with no focus, until the run gives it back.
+    void creationGivesTheFocusBackToGravarEvento()
+    {
+        App app;
+        TForm_Gerencia w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.BTN_NOVOClick();
+        QTest::keyClicks(w.DBEdit1, "Festa Junina");
+        w.BTN_NOVO->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.BTN_NOVO));
+        QTimer::singleShot(0, &w, [&w] { showFocusTakingBox(&w); });
+        w.BTN_NOVOClick();
+        QVERIFY(QFileInfo::exists(app.folder.file("BINGO_02/bingo.db")));
+        QTRY_VERIFY(QApplication::activeWindow() == &w);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.BTN_NOVO));
     }
 
     void deletionTakesRecordAndFolderTogether()

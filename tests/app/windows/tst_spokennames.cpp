@@ -214,6 +214,49 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 widgets speak wrongly (listed above)").arg(wrong.size())));
     }
 
+    // A screen reader's bridge asks an object that tells it something (shown, created, hidden)
+    // for its place among its parent's children. Every object a window shows has one, and the
+    // parent gives it back from there; no asking makes Qt warn about a child it does not
+    // know, as a table did for the parts it is built from (its viewport, headers, scroll bars).
+    void everyObjectHasItsPlaceInItsParent_data() { everyWindowSpeaksWhatItShows_data(); }
+
+    void everyObjectHasItsPlaceInItsParent()
+    {
+        QFETCH(QString, window);
+        App app;
+        std::unique_ptr<QWidget> owner;
+        std::unique_ptr<QWidget> made;
+        QWidget* w = &app.form;
+        if (!window.isEmpty()) {
+            made = open(app, window, owner);
+            w = made.get();
+        }
+        QVERIFY(w);
+        w->show();
+        test::showPanels(w);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("indexOfChild|Fix my children")));
+        QStringList lost;
+        for (QWidget* part : w->findChildren<QWidget*>()) {
+            // Qt gives a spin box's focus to its field and leaves the field out of the box's
+            // children on purpose: the box is heard with the field's text.
+            if (part->window() != w || part->objectName() == QLatin1String("qt_spinbox_lineedit"))
+                continue;
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(part);
+            QAccessibleInterface* parent = i ? i->parent() : nullptr;
+            if (!parent)
+                continue;
+            const int at = parent->indexOfChild(i);
+            // A scroll area lists the scroll bars it shows; a hidden part only has to be asked
+            // without a warning.
+            if (part->isVisible() && (at < 0 || parent->child(at) != i))
+                lost << QStringLiteral("%1 (%2) in %3: place %4")
+                            .arg(part->objectName(), QString::fromLatin1(part->metaObject()->className()),
+                                 parent->object() ? parent->object()->objectName() : QString())
+                            .arg(at);
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1String("; "))));
+    }
+
     // Enter presses the button in focus and nothing else: no button becomes a window's default
     // when it takes the focus or the window opens, to be pressed by Enter from a field. Only
     // the two windows whose one action is Enter's by design have a default.
