@@ -79,19 +79,19 @@ private slots:
     void creationGivesTheFocusBackToGravarEvento()
     {
         App app;
-        TForm_Gerencia w;
+        EventsWindow w;
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.BTN_NOVOClick();
-        QTest::keyClicks(w.DBEdit1, "Festa Junina");
-        w.BTN_NOVO->setFocus();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.BTN_NOVO));
+        w.newOrSaveEvent();
+        QTest::keyClicks(w.m_eventName, "Festa Junina");
+        w.m_newButton->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m_newButton));
         QTimer::singleShot(0, &w, [&w] { showFocusTakingBox(&w); });
-        w.BTN_NOVOClick();
+        w.newOrSaveEvent();
         QVERIFY(QFileInfo::exists(app.folder.file("BINGO_02/bingo.db")));
         QTRY_VERIFY(QApplication::activeWindow() == &w);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.BTN_NOVO));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m_newButton));
     }
 
     void deletionTakesRecordAndFolderTogether()
