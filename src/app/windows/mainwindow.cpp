@@ -315,7 +315,7 @@ void TForm1::connectModuleFolder()
 void TForm1::refreshLaunchers()
 {
     const std::pair<ImageButton*, const char*> map[] = {
-        {img_cadastro, "TForm_cadastro"}, {img_gerar, "TForm_gerar_imp"}, {img_confe, "TForm_conferencia"},
+        {img_cadastro, "TForm_cadastro"}, {img_gerar, "GeneratePrintWindow"}, {img_confe, "TForm_conferencia"},
         {img_validar, "TForm_validar"}, {img_baixa, "TForm_baixa"}, {img_caixa, "TForm_caixa"},
         {img_vendedores, "TForm_vendedor"}, {img_sorteio, "TForm_sorteio"}, {img_anota, "TForm_anota"},
         {img_rifa, "RaffleWindow"}};
@@ -449,7 +449,7 @@ void TForm1::img_cadastroClick()
 void TForm1::img_gerarClick()
 {
     services().cursor->setBusy(true);
-    const bool shown = launch(QStringLiteral("TForm_gerar_imp"), [](QWidget* w) { w->resize(w->width(), 560); });
+    const bool shown = launch(QStringLiteral("GeneratePrintWindow"), [](QWidget* w) { w->resize(w->width(), 560); });
     if (!shown)
         services().cursor->setBusy(false);
 }

@@ -539,7 +539,7 @@ private slots:
         QTest::newRow("results' balls") << "TForm_resultados" << "LBL_PEDRAS1" << "Pedras Chamadas";
         QTest::newRow("designer's prizes") << "CardLayoutDesigner" << "prizeCount" << "Prêmios";
         QTest::newRow("cash balance") << "TForm_caixa" << "LBL_SALDO_TOTAL" << "Saldo caixa total";
-        QTest::newRow("cards prepared") << "TForm_gerar_imp" << "Lbl_totalCart" << "Cartelas Preparadas para esse Bingo";
+        QTest::newRow("cards prepared") << "GeneratePrintWindow" << "preparedTotal" << "Cartelas Preparadas para esse Bingo";
         QTest::newRow("verification's balls") << "TForm_conferencia" << "LBL_TOTALPEDRAS_CHAM" << "Nº de Pedras Já Chamadas";
     }
 
@@ -568,7 +568,7 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("cards in the bank") << "TForm_gerar_imp" << "ED_SALDOATUAL" << "Saldo Atual";
+        QTest::newRow("cards in the bank") << "GeneratePrintWindow" << "bankBalance" << "Saldo Atual";
         QTest::newRow("raffle numbers made") << "RaffleWindow" << "baseCounter" << "Contador";
         QTest::newRow("backup's folder") << "TForm_backRest" << "diretorio" << "Local para Gravar o Backup";
     }
