@@ -25,10 +25,10 @@ using ProgressFn = std::function<void(int done, int total)>;
 
 // The counts of the bank as the window shows them.
 struct BankCounts {
-    int cards = 0;    // `LBL_TOTAL_C1`: cards with a number above 0
-    int chance2 = 0;  // `LBL_TOTAL_C2`: cards whose A1C2 > 0
-    int chance3 = 0;  // `LBL_TOTAL_C3`: cards whose A1C3 > 0
-    int records = 0;  // `ED_SALDOATUAL`: rows of the table
+    int cards = 0;    // the single chance count: cards with a number above 0
+    int chance2 = 0;  // the double chance count: cards whose A1C2 > 0
+    int chance3 = 0;  // the triple chance count: cards whose A1C3 > 0
+    int records = 0;  // "Saldo Atual": rows of the table
 };
 
 // State of the generate-and-print window's module; it outlives the window.
@@ -41,9 +41,9 @@ CardBankState& cardBankState();
 
 // The bingo record's values of one model, read back through the scrambler.
 struct ModelRecord {
-    QString totalCart = QStringLiteral("0");  // `Lbl_totalCart`
-    QString situacao;                          // `Lbl_Ativo`
-    QString totalPremio;                       // `Lbl_TotalPremio`
+    QString totalCart = QStringLiteral("0");  // cards prepared for the bingo
+    QString situacao;                          // "Bingo Ativo" or "Inativo"
+    QString totalPremio;                       // number of prizes
     bool knownModel = true;
 };
 
@@ -81,7 +81,7 @@ struct PreparationResult {
 
 struct RecreationControl {
     GeneratorControl generator;                       // progress, stop of each chance run
-    std::function<void(int chance)> chanceStarted;    // `LBL_CHANCE`
+    std::function<void(int chance)> chanceStarted;    // "Tipo em Andamento"
     // The boxes between the steps: each waits for its OK before the work goes on. Without
     // one they go by unseen.
     platform::Ask ask;
@@ -108,11 +108,11 @@ public:
     platform::Table cardTable() const { return m_model->cardTable(); }
 
     // ---- counts ----
-    // `MostrarSaldoDivido`: the three chance counts and the rows of the table.
+    // The three chance counts and the rows of the table.
     BankCounts MostrarSaldoDivido();
     int countPrepared();  // cards whose Codigo_cab is 1
 
-    // ---- generation (`bt_gerarClick` after the window's own checks) ----
+    // ---- generation ("+ Gerar mais Cartelas +" after the window's own checks) ----
     // The refusal for a request, with its text; nothing when it may run.
     std::optional<platform::Notice> checkGenerate(int chance, int quantity);
     // Runs the model's generator; the notices end with the text to show after the run.
@@ -139,7 +139,7 @@ public:
 
     // ---- bingo record and preparation ----
     ModelRecord lerCadastro();
-    // "Preparar": quantity as typed in `Edit7`.
+    // "Preparar": quantity as typed in "Deseja preparar mais quantas ?".
     PreparationResult preparar(const QString& quantidade, const ProgressFn& progress = {});
     // "Zerar": releases every card.
     PreparationResult zerar(const ProgressFn& progress = {});

@@ -275,13 +275,10 @@ DesignerOpening PrintSide::openDesigner(const PrintChoices& c) const
     }
     if (c.totalCart == 0) {
         d.notices << boxNotice(TituloOrbalume, MsgSemCartelas, MsgIcon::Error);
-        d.focusEdit7 = true;
+        d.focusPrepareQuantity = true;
         return d;
     }
     d.open = true;
-    d.LBL_DISP = c.disposicao == 1 ? QStringLiteral("Horizontal") : QStringLiteral("Vertical");
-    d.LBL_FORMATO = paperFormatName(c.formato);
-    d.LBL_TIPOCHANCE = c.tipo == 1 ? QStringLiteral("Dupla") : c.tipo == 2 ? QStringLiteral("Tripla") : QStringLiteral("Tradicional");
     return d;
 }
 
@@ -304,7 +301,7 @@ ModelPanel PrintSide::openModelPanel(const PrintChoices& c)
                                            "espaços/fontes da forma que achar melhor."),
                       MsgIcon::Error);
     if (c.totalCart == 0) {
-        p.focusEdit7 = true;
+        p.focusPrepareQuantity = true;
         return refuse(MsgSemCartelas, MsgIcon::Error);
     }
     // In a package an inactive bingo already shows no prepared cards.
@@ -323,12 +320,12 @@ ModelPanel PrintSide::openModelPanel(const PrintChoices& c)
     if (c.formato == PaperFormat::None)
         return refuse(QStringLiteral("Favor, escolha o formato..."), MsgIcon::Warning);
 
-    if (state.Panel_modelo_Tag == 0 && (c.tipo > 0 || (c.tipo == 0 && c.formato == PaperFormat::A5))) {
+    if (state.onDemandWindows == 0 && (c.tipo > 0 || (c.tipo == 0 && c.formato == PaperFormat::A5))) {
         p.createWindows = true;
-        state.Panel_modelo_Tag = 1;
+        state.onDemandWindows = 1;
     }
     p.open = true;
-    p.label98 = paperFormatName(c.formato);
+    p.formatCaption = paperFormatName(c.formato);
     if (c.tipo < 0 || c.tipo > 2) {
         // The panel opens without a mock-up; only six or more prizes print without a type.
         p.notices << boxNotice(TituloOrbalume,
@@ -394,7 +391,7 @@ StubNumberChoice PrintSide::leaveStubNumberOut(const PrintChoices& c)
                                           "cartela em 1, usando a Impressão Só dos Números.\n\nTodas as vezes que sair dessa "
                                           "Tela de Gerar/Imprimir, terá que Pressionar F7 novamente para Ativar essa Condição!"),
                            MsgIcon::Warning);
-    state.Pop_opcao_1P_Tag = 1;
+    state.stubNumberOut = 1;
     r.stubNumberOut = true;
     return r;
 }
@@ -502,9 +499,9 @@ void PrintSide::storeArt(int bordaIndex)
 bool PrintSide::windowClosing(const PrintChoices& c)
 {
     m_bingo.TotalCartelas = QString::number(c.totalCart);
-    if (state.Panel_modelo_Tag != 1)
+    if (state.onDemandWindows != 1)
         return false;
-    state.Panel_modelo_Tag = 0;
+    state.onDemandWindows = 0;
     return true;
 }
 
@@ -640,7 +637,7 @@ PrintOutcome PrintSide::printMiniCards(const PrintChoices& c, bool withArt)
     request.tabela = c.tabela;
     request.range = *range.range;
     request.mini = withArt ? MiniCards::WithArt : MiniCards::NumbersOnly;
-    request.stubNumber = state.Pop_opcao_1P_Tag == 0;
+    request.stubNumber = state.stubNumberOut == 0;
     if (withArt && m_options.isModule()) {
         // The record names the package's pictures by bare name; a missing one prints without it.
         m_bingo.ArteCapa = packageArt(artField("Art_capa"));

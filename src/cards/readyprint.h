@@ -24,7 +24,7 @@ class BingoState;
 
 namespace orb::cards {
 
-// The paper of a ready-made print, as `Cmb_formato` offers it.
+// The paper of a ready-made print, as the paper format list offers it.
 enum class PaperFormat { None, A4, A5 };
 // "A4", "A5"; empty for none.
 QString paperFormatName(PaperFormat formato);
@@ -35,14 +35,14 @@ PaperFormat paperFormatOf(const QString& name);
 struct PrintChoices {
     int modelo = 20;            // BingoState::ModeloCartela
     QString tabela;             // BingoState::TabelaCartelas: "cartelas.DB", "cartelas25.DB", "cartelas15.DB"
-    int tipo = -1;              // CMB_TIPO: 0 "Tradicional", 1 "Chance Dupla", 2 "Chance Tripla", -1 none
-    int disposicao = -1;        // CMB_DISPOSICAO: 0 "Vertical", 1 "Horizontal", -1 none
-    PaperFormat formato = PaperFormat::None;  // Cmb_formato
-    int totalCart = 0;          // Lbl_totalCart: cards prepared for the bingo
-    std::optional<int> totalPremio;  // Lbl_TotalPremio: prizes of the event; none when the record has no count
-    bool bingoAtivo = true;     // Lbl_Ativo: false when it reads "Inativo"
-    QString de = QStringLiteral("1");    // Edit3, as typed: checkRange reads it
-    QString ate = QStringLiteral("50");  // Edit4, as typed
+    int tipo = -1;              // card type: 0 "Tradicional", 1 "Chance Dupla", 2 "Chance Tripla", -1 none
+    int disposicao = -1;        // page layout: 0 "Vertical", 1 "Horizontal", -1 none
+    PaperFormat formato = PaperFormat::None;  // paper format
+    int totalCart = 0;          // cards prepared for the bingo
+    std::optional<int> totalPremio;  // prizes of the event; none when the record has no count
+    bool bingoAtivo = true;     // false when the situation reads "Inativo"
+    QString de = QStringLiteral("1");    // the range's "De", as typed: checkRange reads it
+    QString ate = QStringLiteral("50");  // the range's "Até", as typed
 };
 
 // A range of card numbers, both ends included.
@@ -78,25 +78,25 @@ struct PrintSideState {
     int IndiceCabecalho = 1;     // header picture shown, 0..18
     int IndiceCapa = 1;          // cover picture shown, 0..25
     int VarianteModelo = 0;      // 1 model I, 2 model II
-    int Pop_opcao_1P_Tag = 0;    // 1 after F7: the numbers-only mini cards leave the stub number out
-    int Panel_modelo_Tag = 0;    // 1 while the on-demand report windows exist
+    int stubNumberOut = 0;       // 1 after F7: the numbers-only mini cards leave the stub number out
+    int onDemandWindows = 0;     // 1 while the on-demand report windows exist
 };
 
 // What the window does after the model button.
 struct ModelPanel {
     QList<platform::Notice> notices;
-    bool open = false;             // show `Panel_modelo` (height 690, centred, raised 8)
-    bool focusEdit7 = false;
+    bool open = false;             // show the model panel (height 690, centred, raised 8)
+    bool focusPrepareQuantity = false;
     bool createWindows = false;    // create A5C1, A4C2 and A4C3 of the model now (hourglass)
-    int mockup = -1;               // `Panel_apoio_m`, `_dupla`, `_tripla` for 0, 1, 2; -1 none
-    QString label98;               // the format chosen
+    int mockup = -1;               // the single, double or triple mock-up for 0, 1, 2; -1 none
+    QString formatCaption;         // the format chosen, shown by the print button
     // Pictures, empty when there is none to load.
-    QString cabThumb;              // `img_CabArt`
-    QString capaThumb;             // `img_CapaArt`
-    QString mockHeader;            // `img_artcab`, `img_artcab_C2`, `img_artcab_C3`
-    QString mockBorder;            // `Img_borda`, `Img_borda_C2`, `Img_borda_C3`
-    QString prizeThumbs;           // every prize thumbnail, laid out by `Mostrar_capas`
-    int bordaIndex = 0;            // `cmb_borda`, set without running its handler
+    QString cabThumb;              // the header picker's picture
+    QString capaThumb;             // the cover picker's picture
+    QString mockHeader;            // the three mock-ups' header
+    QString mockBorder;            // the three mock-ups' border
+    QString prizeThumbs;           // every prize cover, laid out by the number of prizes
+    int bordaIndex = 0;            // the border list's choice, set without running its handler
 };
 
 // A picker step: the index and the thumbnail to load (empty when the file is missing).
@@ -111,14 +111,14 @@ struct ArtApplied {
     QList<platform::Notice> notices;
     bool applied = false;          // false: nothing stored
     QString picture;               // the picture to load; empty clears it
-    bool allMockups = true;        // a border goes to all three mock-ups; false: `Img_borda` only
+    bool allMockups = true;        // a border goes to all three mock-ups; false: the single chance mock-up only
 };
 
 struct TipoChoice {
     QList<platform::Notice> notices;
-    bool formatsChanged = false;   // `Cmb_formato` gets `formatos` and loses its selection
+    bool formatsChanged = false;   // the paper format list gets `formatos` and loses its selection
     QStringList formatos;
-    bool clearDisposicao = false;  // `CMB_DISPOSICAO` loses its selection
+    bool clearDisposicao = false;  // the page layout list loses its selection
     bool tipoBackToTradicional = false;
 };
 
@@ -126,8 +126,7 @@ struct DesignerOpening {
     QList<platform::Notice> notices;
     bool open = false;             // create `CardLayoutDesigner` and show it modally
     bool focusFormato = false;
-    bool focusEdit7 = false;
-    QString LBL_DISP, LBL_FORMATO, LBL_TIPOCHANCE;
+    bool focusPrepareQuantity = false;
 };
 
 struct RangeCheck {
@@ -142,8 +141,8 @@ struct StubNumberChoice {
 
 // What "Visualizar/Imprimir" leads to.
 enum class VisualizarAcao {
-    MenuUmPremio,   // pop `Pop_opcao_1P` up at the mouse
-    MenuVariante,   // pop `Pop_opcao_MOD2` up at the mouse
+    MenuUmPremio,   // pop the one-prize menu up at the mouse
+    MenuVariante,   // pop the double/triple models menu up at the mouse
     Imprimir,       // print at once (the print is in the result)
 };
 
@@ -208,7 +207,7 @@ public:
     void chooseFormat(PaperFormat formato);
     DesignerOpening openDesigner(const PrintChoices& c) const;
     ModelPanel openModelPanel(const PrintChoices& c);
-    // F7 in `Edit3`: with one prize and the traditional type, the numbers-only mini cards
+    // F7 in the range's "De": with one prize and the traditional type, the numbers-only mini cards
     // leave the stub number out from now on.
     StubNumberChoice leaveStubNumberOut(const PrintChoices& c);
 
@@ -219,14 +218,14 @@ public:
     PickerStep previousCover();
     ArtApplied applyHeaderArt();
     ArtApplied applyCoverArt();
-    // `cmb_borda`'s choice: 0 none, 1..10 the shipped borders, 11 the operator's own file,
+    // The border list's choice: 0 none, 1..10 the shipped borders, 11 the operator's own file,
     // which the window asks for and passes in (empty: cancelled).
     ArtApplied applyBorder(int index, const QString& chosenFile = {});
     // Reads the stored art into the pickers; the model panel runs it each time it opens.
     ModelPanel readStoredArt(ModelPanel panel = {});
 
     // ---- closing ----
-    // Close with the model panel open: posts the art; `bordaIndex` is `cmb_borda`'s.
+    // Close with the model panel open: posts the art; `bordaIndex` is the border list's.
     void storeArt(int bordaIndex);
     // Close in the normal shape; true when the on-demand report windows must be freed now.
     bool windowClosing(const PrintChoices& c);

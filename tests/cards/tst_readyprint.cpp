@@ -346,12 +346,12 @@ void TestReadyPrint::modelButtonRefusalsInOrder()
         return;
     }
     QVERIFY(!p.open);
-    QCOMPARE(p.focusEdit7, failFrom == 2);
+    QCOMPARE(p.focusPrepareQuantity, failFrom == 2);
     QCOMPARE(services.dialogs.shown.size(), 1);
     QCOMPARE(services.dialogs.shown.first().title, Orbalume);
     QCOMPARE(services.dialogs.shown.first().text, message);
     QCOMPARE(int(services.dialogs.shown.first().icon), icon);
-    QCOMPARE(side.state.Panel_modelo_Tag, 0); // no window was made for a refused panel
+    QCOMPARE(side.state.onDemandWindows, 0); // no window was made for a refused panel
 }
 
 void TestReadyPrint::rangeChecks_data()

@@ -95,11 +95,11 @@ int main(int argc, char** argv)
     } else if (scene == QLatin1String("validation")) {
         window = QStringLiteral("ValidationWindow");
     } else if (scene == QLatin1String("generate")) {
-        window = QStringLiteral("TForm_gerar_imp");
+        window = QStringLiteral("GeneratePrintWindow");
         before = [](QWidget* w) {
-            child<QLineEdit>(w, "Edit7")->setText(QStringLiteral("200"));
+            child<QLineEdit>(w, "prepareQuantity")->setText(QStringLiteral("200"));
             // The operator has come to "Preparar" after typing the quantity.
-            QTimer::singleShot(1500, w, [w] { child(w, "Btn_preparar")->setFocus(Qt::TabFocusReason); });
+            QTimer::singleShot(1500, w, [w] { child(w, "prepareButton")->setFocus(Qt::TabFocusReason); });
         };
     } else if (scene == QLatin1String("events")) {
         window = QStringLiteral("EventsWindow");

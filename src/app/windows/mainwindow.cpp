@@ -318,7 +318,7 @@ void MainWindow::refreshLaunchers()
 {
     const std::pair<ImageButton*, const char*> map[] = {
         {m_bingoRecordLauncher, "BingoRecordWindow"},
-        {m_generateCardsLauncher, "TForm_gerar_imp"},
+        {m_generateCardsLauncher, "GeneratePrintWindow"},
         {m_verificationLauncher, "TForm_conferencia"},
         {m_validationLauncher, "ValidationWindow"},
         {m_settlementLauncher, "SettlementWindow"},
@@ -457,7 +457,7 @@ void MainWindow::openBingoRecord()
 void MainWindow::openCardGeneration()
 {
     services().cursor->setBusy(true);
-    const bool shown = launch(QStringLiteral("TForm_gerar_imp"), [](QWidget* w) { w->resize(w->width(), 560); });
+    const bool shown = launch(QStringLiteral("GeneratePrintWindow"), [](QWidget* w) { w->resize(w->width(), 560); });
     if (!shown)
         services().cursor->setBusy(false);
 }

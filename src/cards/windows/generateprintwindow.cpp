@@ -112,25 +112,25 @@ void setGauge(QProgressBar* bar, int done, int total)
 
 } // namespace
 
-TForm_gerar_imp::TForm_gerar_imp(QWidget* parent, GeneratePrintOptions options)
+GeneratePrintWindow::GeneratePrintWindow(QWidget* parent, GeneratePrintOptions options)
     : QDialog(parent), m_options(std::move(options))
 {
-    setObjectName(QStringLiteral("TForm_gerar_imp"));
+    setObjectName(QStringLiteral("GeneratePrintWindow"));
     setWindowTitle(m_options.caption);
     resize(1000, 560);
-    setStyleSheet(QStringLiteral("TForm_gerar_imp, QDialog#TForm_gerar_imp { background: #dfe6ee; }"));
+    setStyleSheet(QStringLiteral("GeneratePrintWindow, QDialog#GeneratePrintWindow { background: #dfe6ee; }"));
 
-    Lbl_titulo = label(this, QStringLiteral("Gerar e Imprimir Cartelas"), {0, 0, 1000, 32},
-                       "background: #0b3d6e; color: white; font: bold 15pt 'Arial';", "Lbl_titulo");
-    Lbl_titulo->setAlignment(Qt::AlignCenter);
+    QLabel* title = label(this, QStringLiteral("Gerar e Imprimir Cartelas"), {0, 0, 1000, 32},
+                          "background: #0b3d6e; color: white; font: bold 15pt 'Arial';", "title");
+    title->setAlignment(Qt::AlignCenter);
 
     buildBank();
     buildPreparation();
 
     // The printing side builds its controls inside this container.
-    Panel_impressao = new QWidget(this);
-    Panel_impressao->setObjectName(QStringLiteral("Panel_impressao"));
-    Panel_impressao->setGeometry(500, 38, 494, 516);
+    m_printPanel = new QWidget(this);
+    m_printPanel->setObjectName(QStringLiteral("printPanel"));
+    m_printPanel->setGeometry(500, 38, 494, 516);
 
     buildWorkModePanel();
     buildDeletePanel();
@@ -141,63 +141,64 @@ TForm_gerar_imp::TForm_gerar_imp(QWidget* parent, GeneratePrintOptions options)
         makeBankInert();
     else if (s_bankHandlers)
         s_bankHandlers(this);
-    FormCreate();
+    startPrintSide();
 }
 
-TForm_gerar_imp::~TForm_gerar_imp() = default;
+GeneratePrintWindow::~GeneratePrintWindow() = default;
 
-void TForm_gerar_imp::setBankHandlers(BankHandlers attach)
+void GeneratePrintWindow::setBankHandlers(BankHandlers attach)
 {
     s_bankHandlers = attach;
 }
 
-void TForm_gerar_imp::makeBankInert()
+void GeneratePrintWindow::makeBankInert()
 {
-    for (QPushButton* b : {Btn_preparar, Btn_zerar, bt_gerar, btn_parar, bt_Excluir, Button3, Button4}) {
+    for (QPushButton* b : {m_prepareButton, m_releaseButton, m_generateButton, m_stopButton, m_deleteAllButton,
+                           m_useHeaderButton, m_useCoverButton}) {
         b->disconnect(this);
         b->setEnabled(false);
     }
     // Shown and clickable, bound to nothing.
-    BTN_RECRIAR->disconnect(this);
-    for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3})
+    m_recreateButton->disconnect(this);
+    for (QRadioButton* r : {m_singleChance, m_doubleChance, m_tripleChance})
         r->setEnabled(false);
-    for (ImageButton* arrow : {img_avanca_cab, img_retro_cab, Image17, Image18})
+    for (ImageButton* arrow : {m_nextHeader, m_previousHeader, m_previousCover, m_nextCover})
         arrow->disconnect(this);
-    cmb_borda->disconnect(this);
-    cmb_borda->setCurrentIndex(-1);
-    cmb_borda->setEnabled(false);
+    m_cardBorder->disconnect(this);
+    m_cardBorder->setCurrentIndex(-1);
+    m_cardBorder->setEnabled(false);
     // Nothing opens the recreation panel any more: it stays hidden for the window's life.
-    Panel_recriar->hide();
-    Panel_recriar->setEnabled(false);
-    delete LBL_F5;
-    LBL_F5 = nullptr;
+    m_recreatePanel->hide();
+    m_recreatePanel->setEnabled(false);
+    delete m_packageKeyHint;
+    m_packageKeyHint = nullptr;
 }
 
-void TForm_gerar_imp::mostrarContagensSeAtivo()
+void GeneratePrintWindow::mostrarContagensSeAtivo()
 {
-    Btn_zerar->setEnabled(false);
-    Label47->show();
+    m_releaseButton->setEnabled(false);
+    m_releaseHint->show();
     try {
         const ModelRecord rec = cardBank().lerCadastro();
         if (rec.situacao == QLatin1String("Bingo Ativo")) {
-            Lbl_totalCart->setText(rec.totalCart);
-            Lbl_Ativo->setText(rec.situacao);
-            Lbl_TotalPremio->setText(rec.totalPremio);
+            m_preparedTotal->setText(rec.totalCart);
+            m_situation->setText(rec.situacao);
+            m_prizeCount->setText(rec.totalPremio);
         } else {
             // The 75x20 prize count, whatever the model, as the package's record holds it.
             const auto premios = readStoredCount(bingo()->tabIdent->text(QStringLiteral("Total_premio")));
-            Lbl_TotalPremio->setText(premios ? QString::number(*premios) : QString());
-            Lbl_totalCart->setText(QStringLiteral("0"));
-            Lbl_Ativo->setText(QStringLiteral("Inativo"));
-            Label47->hide();
+            m_prizeCount->setText(premios ? QString::number(*premios) : QString());
+            m_preparedTotal->setText(QStringLiteral("0"));
+            m_situation->setText(QStringLiteral("Inativo"));
+            m_releaseHint->hide();
         }
     } catch (const std::exception&) {
-        Lbl_totalCart->setText(QStringLiteral("0"));
+        m_preparedTotal->setText(QStringLiteral("0"));
     }
-    Label112->setText(Lbl_totalCart->text());
+    m_alreadyPrepared->setText(m_preparedTotal->text());
 }
 
-CardBank TForm_gerar_imp::cardBank() const
+CardBank GeneratePrintWindow::cardBank() const
 {
     return CardBank(*dm()->Database1, bingo()->ModeloCartela);
 }
@@ -205,22 +206,22 @@ CardBank TForm_gerar_imp::cardBank() const
 // ---------------------------------------------------------------------------
 // Building
 
-void TForm_gerar_imp::buildBank()
+void GeneratePrintWindow::buildBank()
 {
-    Panel_banco = panel(this, "Panel_banco", {6, 38, 488, 516});
-    QWidget* p = Panel_banco;
+    m_bankPanel = panel(this, "bankPanel", {6, 38, 488, 516});
+    QWidget* p = m_bankPanel;
     auto* head = label(p, QStringLiteral("BANCO DE CARTELAS ATUAIS"), {2, 2, 484, 24}, StyleHeader);
     head->setAlignment(Qt::AlignCenter);
 
     label(p, QStringLiteral("Saldo Atual:"), {10, 36, 80, 20});
     auto* saldo = new ReadOnlyField(p);
     saldo->setCaption(QStringLiteral("Saldo Atual"));
-    ED_SALDOATUAL = saldo;
-    ED_SALDOATUAL->setObjectName(QStringLiteral("ED_SALDOATUAL"));
-    ED_SALDOATUAL->setGeometry(90, 33, 90, 24);
-    ED_SALDOATUAL->setReadOnly(true);
-    ED_SALDOATUAL->setAlignment(Qt::AlignRight);
-    ED_SALDOATUAL->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial'; background: #fffbe0;"));
+    m_bankBalance = saldo;
+    m_bankBalance->setObjectName(QStringLiteral("bankBalance"));
+    m_bankBalance->setGeometry(90, 33, 90, 24);
+    m_bankBalance->setReadOnly(true);
+    m_bankBalance->setAlignment(Qt::AlignRight);
+    m_bankBalance->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial'; background: #fffbe0;"));
     label(p, QStringLiteral("(Base Padrao )"), {186, 36, 100, 20});
 
     auto chanceRow = [p](QRadioButton*& radio, const char* radioName, int y) {
@@ -230,192 +231,203 @@ void TForm_gerar_imp::buildBank()
         radio->setEnabled(false);
         radio->setContextMenuPolicy(Qt::CustomContextMenu);
     };
-    chanceRow(RadioButton1, "RadioButton1", 68);
-    chanceRow(RadioButton2, "RadioButton2", 94);
-    chanceRow(RadioButton3, "RadioButton3", 120);
-    LBL_TRAD = label(p, QStringLiteral("Tipo Tradicional"), {32, 70, 104, 18}, StyleCaption, "LBL_TRAD");
-    LBL_CH_UNICA = label(p, QStringLiteral("( Chance única ):"), {136, 70, 124, 18}, StyleCaption, "LBL_CH_UNICA");
-    LBL_CH_DUPLA = label(p, QStringLiteral("Tipo Chance Dupla:"), {32, 96, 228, 18}, StyleCaption, "LBL_CH_DUPLA");
-    LBL_CH_TRIPLA = label(p, QStringLiteral("Tipo Chance Tripla:"), {32, 122, 228, 18}, StyleCaption, "LBL_CH_TRIPLA");
-    LBL_TOTAL_C1 = label(p, QStringLiteral("000"), {262, 69, 90, 20}, StyleCount, "LBL_TOTAL_C1");
-    widgets::speakValue(LBL_TOTAL_C1, QStringLiteral("Tipo Tradicional ( Chance única )"));
-    LBL_TOTAL_C2 = label(p, QStringLiteral("000"), {262, 95, 90, 20}, StyleCount, "LBL_TOTAL_C2");
-    widgets::speakValue(LBL_TOTAL_C2, QStringLiteral("Tipo Chance Dupla"));
-    LBL_TOTAL_C3 = label(p, QStringLiteral("000"), {262, 121, 90, 20}, StyleCount, "LBL_TOTAL_C3");
-    widgets::speakValue(LBL_TOTAL_C3, QStringLiteral("Tipo Chance Tripla"));
-    for (QLabel* l : {LBL_TRAD, LBL_CH_UNICA, LBL_CH_DUPLA, LBL_CH_TRIPLA})
+    chanceRow(m_singleChance, "singleChance", 68);
+    chanceRow(m_doubleChance, "doubleChance", 94);
+    chanceRow(m_tripleChance, "tripleChance", 120);
+    m_traditionalCaption =
+        label(p, QStringLiteral("Tipo Tradicional"), {32, 70, 104, 18}, StyleCaption, "traditionalCaption");
+    m_singleChanceCaption =
+        label(p, QStringLiteral("( Chance única ):"), {136, 70, 124, 18}, StyleCaption, "singleChanceCaption");
+    m_doubleChanceCaption =
+        label(p, QStringLiteral("Tipo Chance Dupla:"), {32, 96, 228, 18}, StyleCaption, "doubleChanceCaption");
+    m_tripleChanceCaption =
+        label(p, QStringLiteral("Tipo Chance Tripla:"), {32, 122, 228, 18}, StyleCaption, "tripleChanceCaption");
+    m_singleChanceCount = label(p, QStringLiteral("000"), {262, 69, 90, 20}, StyleCount, "singleChanceCount");
+    widgets::speakValue(m_singleChanceCount, QStringLiteral("Tipo Tradicional ( Chance única )"));
+    m_doubleChanceCount = label(p, QStringLiteral("000"), {262, 95, 90, 20}, StyleCount, "doubleChanceCount");
+    widgets::speakValue(m_doubleChanceCount, QStringLiteral("Tipo Chance Dupla"));
+    m_tripleChanceCount = label(p, QStringLiteral("000"), {262, 121, 90, 20}, StyleCount, "tripleChanceCount");
+    widgets::speakValue(m_tripleChanceCount, QStringLiteral("Tipo Chance Tripla"));
+    for (QLabel* l : {m_traditionalCaption, m_singleChanceCaption, m_doubleChanceCaption, m_tripleChanceCaption})
         l->setEnabled(false);
     // The radio buttons carry no text of their own: they are named after the captions beside them.
-    RadioButton1->setAccessibleName(QStringLiteral("Tipo Tradicional ( Chance única )"));
-    RadioButton2->setAccessibleName(QStringLiteral("Tipo Chance Dupla"));
-    RadioButton3->setAccessibleName(QStringLiteral("Tipo Chance Tripla"));
-    for (QLabel* l : {LBL_TOTAL_C1, LBL_TOTAL_C2, LBL_TOTAL_C3})
+    m_singleChance->setAccessibleName(QStringLiteral("Tipo Tradicional ( Chance única )"));
+    m_doubleChance->setAccessibleName(QStringLiteral("Tipo Chance Dupla"));
+    m_tripleChance->setAccessibleName(QStringLiteral("Tipo Chance Tripla"));
+    for (QLabel* l : {m_singleChanceCount, m_doubleChanceCount, m_tripleChanceCount})
         l->hide();
     auto* group = new QButtonGroup(this);
-    group->addButton(RadioButton1);
-    group->addButton(RadioButton2);
-    group->addButton(RadioButton3);
+    group->addButton(m_singleChance);
+    group->addButton(m_doubleChance);
+    group->addButton(m_tripleChance);
 
     // Everything below the chance rows sits in one container that the work-mode and deletion
     // panels cover whole: placed where they open, so its controls keep their places.
-    Panel_acoes = new QWidget(p);
-    Panel_acoes->setObjectName(QStringLiteral("Panel_acoes"));
-    Panel_acoes->setGeometry(QRect(PanelOverBank.topLeft() - Panel_banco->pos(), PanelOverBank.size()));
-    p = Panel_acoes;
-    const QPoint at = Panel_acoes->pos();
+    m_bankActions = new QWidget(p);
+    m_bankActions->setObjectName(QStringLiteral("bankActions"));
+    m_bankActions->setGeometry(QRect(PanelOverBank.topLeft() - m_bankPanel->pos(), PanelOverBank.size()));
+    p = m_bankActions;
+    const QPoint at = m_bankActions->pos();
     auto in = [at](int x, int y, int w, int h) { return QRect(x - at.x(), y - at.y(), w, h); };
 
     label(p, QStringLiteral("Acrescentar:"), in(10, 160, 80, 20));
-    Edit2 = new QLineEdit(QStringLiteral("0"), p);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setAccessibleName(QStringLiteral("Acrescentar"));
-    Edit2->setGeometry(in(90, 157, 80, 26));
-    Edit2->setAlignment(Qt::AlignRight);
-    Edit2->setEnabled(false);
-    bt_gerar = button(p, "bt_gerar", QStringLiteral("+ Gerar mais Cartelas + "), in(178, 155, 170, 30));
-    bt_gerar->setEnabled(false);
-    btn_parar = button(p, "btn_parar", QStringLiteral("PARAR"), in(354, 155, 124, 30));
-    btn_parar->setEnabled(false);
-    btn_parar->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #a40000; font-weight: bold; }"));
+    m_generateQuantity = new QLineEdit(QStringLiteral("0"), p);
+    m_generateQuantity->setObjectName(QStringLiteral("generateQuantity"));
+    m_generateQuantity->setAccessibleName(QStringLiteral("Acrescentar"));
+    m_generateQuantity->setGeometry(in(90, 157, 80, 26));
+    m_generateQuantity->setAlignment(Qt::AlignRight);
+    m_generateQuantity->setEnabled(false);
+    m_generateButton = button(p, "generateButton", QStringLiteral("+ Gerar mais Cartelas + "), in(178, 155, 170, 30));
+    m_generateButton->setEnabled(false);
+    m_stopButton = button(p, "stopButton", QStringLiteral("PARAR"), in(354, 155, 124, 30));
+    m_stopButton->setEnabled(false);
+    m_stopButton->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #a40000; font-weight: bold; }"));
 
-    prog_g = gauge(p, "prog_g", QStringLiteral("Geração de cartelas"), in(10, 194, 338, 18));
-    Label27 = label(p, QStringLiteral("Faltam........:"), in(354, 194, 80, 18), StyleCaption, "Label27");
-    lbl_faltam = label(p, QStringLiteral("0000"), in(434, 194, 48, 18), StyleCount, "lbl_faltam");
-    Label27->hide();
-    lbl_faltam->hide();
+    m_generationGauge = gauge(p, "generationGauge", QStringLiteral("Geração de cartelas"), in(10, 194, 338, 18));
+    m_remainingCaption =
+        label(p, QStringLiteral("Faltam........:"), in(354, 194, 80, 18), StyleCaption, "remainingCaption");
+    m_remaining = label(p, QStringLiteral("0000"), in(434, 194, 48, 18), StyleCount, "remaining");
+    m_remainingCaption->hide();
+    m_remaining->hide();
 
-    bt_Excluir = button(p, "bt_Excluir", QStringLiteral("&Excluir Todas"), in(10, 220, 104, 30));
-    bt_Excluir->setEnabled(false);
-    Prog_D = gauge(p, "Prog_D", QStringLiteral("Exclusão das cartelas"), in(118, 227, 80, 16));
-    BTN_RECRIAR = button(p, "BTN_RECRIAR", QStringLiteral("Recriar Nova Numeração das Cartelas"), in(204, 220, 274, 30));
+    m_deleteAllButton = button(p, "deleteAllButton", QStringLiteral("&Excluir Todas"), in(10, 220, 104, 30));
+    m_deleteAllButton->setEnabled(false);
+    m_deleteAllGauge = gauge(p, "deleteAllGauge", QStringLiteral("Exclusão das cartelas"), in(118, 227, 80, 16));
+    m_recreateButton =
+        button(p, "recreateButton", QStringLiteral("Recriar Nova Numeração das Cartelas"), in(204, 220, 274, 30));
 
-    Pop_apagar_chance1 = new QMenu(this);
-    Pop_apagar_chance1->setObjectName(QStringLiteral("Pop_apagar_chance1"));
-    QAction* a1 = Pop_apagar_chance1->addAction(QStringLiteral("Apagar Todas as Cartelas Base ( Chance 1 )"));
-    a1->setObjectName(QStringLiteral("MenuItem1"));
-    Pop_apagar_chance2 = new QMenu(this);
-    Pop_apagar_chance2->setObjectName(QStringLiteral("Pop_apagar_chance2"));
-    QAction* a2 = Pop_apagar_chance2->addAction(QStringLiteral("Apagar Todas as Cartelas Chances Dupla"));
-    a2->setObjectName(QStringLiteral("ApagarTodasasCartelasChancesDupla1"));
-    Pop_apagar_chance3 = new QMenu(this);
-    Pop_apagar_chance3->setObjectName(QStringLiteral("Pop_apagar_chance3"));
-    QAction* a3 = Pop_apagar_chance3->addAction(QStringLiteral("Apagar Todas as Cartelas Chances Tripla"));
-    a3->setObjectName(QStringLiteral("ApagarTodasasCartelasChancesDupla2"));
-    connect(a1, &QAction::triggered, this, &TForm_gerar_imp::MenuItem1Click);
-    connect(a2, &QAction::triggered, this, &TForm_gerar_imp::ApagarTodasasCartelasChancesDupla1Click);
-    connect(a3, &QAction::triggered, this, &TForm_gerar_imp::ApagarTodasasCartelasChancesDupla2Click);
-    const std::pair<QRadioButton*, QMenu*> popups[] = {
-        {RadioButton1, Pop_apagar_chance1}, {RadioButton2, Pop_apagar_chance2}, {RadioButton3, Pop_apagar_chance3}};
+    m_deleteChance1Menu = new QMenu(this);
+    m_deleteChance1Menu->setObjectName(QStringLiteral("deleteChance1Menu"));
+    QAction* a1 = m_deleteChance1Menu->addAction(QStringLiteral("Apagar Todas as Cartelas Base ( Chance 1 )"));
+    a1->setObjectName(QStringLiteral("deleteChance1Action"));
+    m_deleteChance2Menu = new QMenu(this);
+    m_deleteChance2Menu->setObjectName(QStringLiteral("deleteChance2Menu"));
+    QAction* a2 = m_deleteChance2Menu->addAction(QStringLiteral("Apagar Todas as Cartelas Chances Dupla"));
+    a2->setObjectName(QStringLiteral("deleteChance2Action"));
+    m_deleteChance3Menu = new QMenu(this);
+    m_deleteChance3Menu->setObjectName(QStringLiteral("deleteChance3Menu"));
+    QAction* a3 = m_deleteChance3Menu->addAction(QStringLiteral("Apagar Todas as Cartelas Chances Tripla"));
+    a3->setObjectName(QStringLiteral("deleteChance3Action"));
+    connect(a1, &QAction::triggered, this, &GeneratePrintWindow::askDeleteChance1);
+    connect(a2, &QAction::triggered, this, &GeneratePrintWindow::askDeleteChance2);
+    connect(a3, &QAction::triggered, this, &GeneratePrintWindow::askDeleteChance3);
+    const std::pair<QRadioButton*, QMenu*> popups[] = {{m_singleChance, m_deleteChance1Menu},
+                                                       {m_doubleChance, m_deleteChance2Menu},
+                                                       {m_tripleChance, m_deleteChance3Menu}};
     for (const auto& [radio, menu] : popups) {
         QMenu* m = menu;
         QRadioButton* r = radio;
         connect(r, &QWidget::customContextMenuRequested, m, [r, m](const QPoint& at) { m->popup(r->mapToGlobal(at)); });
     }
 
-    onChosen(RadioButton1, this, [this] { RadioButton1Click(); });
-    onChosen(RadioButton2, this, [this] { RadioButton2Click(); });
-    onChosen(RadioButton3, this, [this] { RadioButton3Click(); });
-    connect(btn_parar, &QPushButton::clicked, this, &TForm_gerar_imp::btn_pararClick);
+    onChosen(m_singleChance, this, [this] { chooseSingleChance(); });
+    onChosen(m_doubleChance, this, [this] { chooseDoubleChance(); });
+    onChosen(m_tripleChance, this, [this] { chooseTripleChance(); });
+    connect(m_stopButton, &QPushButton::clicked, this, &GeneratePrintWindow::stopGeneration);
 }
 
-void TForm_gerar_imp::buildPreparation()
+void GeneratePrintWindow::buildPreparation()
 {
-    const QPoint at = Panel_acoes->pos();
-    Panel_preparar = panel(Panel_acoes, "Panel_preparar", {6 - at.x(), 262 - at.y(), 476, 246});
-    QWidget* p = Panel_preparar;
+    const QPoint at = m_bankActions->pos();
+    m_preparePanel = panel(m_bankActions, "preparePanel", {6 - at.x(), 262 - at.y(), 476, 246});
+    QWidget* p = m_preparePanel;
     auto* head = label(p, QStringLiteral("PREPARAR CARTELAS PARA O BINGO"), {2, 2, 472, 22}, StyleHeader);
     head->setAlignment(Qt::AlignCenter);
 
-    Label39 = label(p, QStringLiteral("Cartelas Preparadas para esse Bingo:"), {10, 32, 230, 18}, StyleCaption, "Label39");
-    Lbl_totalCart = label(p, QStringLiteral("0"), {240, 31, 90, 20}, StyleCount, "Lbl_totalCart");
-    widgets::speakValue(Lbl_totalCart, QStringLiteral("Cartelas Preparadas para esse Bingo"));
-    Label45 = label(p, QStringLiteral("Situação Atual:"), {10, 54, 230, 18}, StyleCaption, "Label45");
-    Lbl_Ativo = label(p, QStringLiteral("Bingo Ativo"), {240, 53, 150, 20}, StyleCount, "Lbl_Ativo");
-    widgets::speakValue(Lbl_Ativo, QStringLiteral("Situação Atual"));
-    Label48 = label(p, QStringLiteral("Nº de Prêmios:"), {10, 76, 230, 18}, StyleCaption, "Label48");
-    Lbl_TotalPremio = label(p, QStringLiteral("0"), {240, 75, 90, 20}, StyleCount, "Lbl_TotalPremio");
-    widgets::speakValue(Lbl_TotalPremio, QStringLiteral("Nº de Prêmios"));
+    m_preparedCaption = label(p, QStringLiteral("Cartelas Preparadas para esse Bingo:"), {10, 32, 230, 18}, StyleCaption,
+                              "preparedCaption");
+    m_preparedTotal = label(p, QStringLiteral("0"), {240, 31, 90, 20}, StyleCount, "preparedTotal");
+    widgets::speakValue(m_preparedTotal, QStringLiteral("Cartelas Preparadas para esse Bingo"));
+    label(p, QStringLiteral("Situação Atual:"), {10, 54, 230, 18}, StyleCaption, "situationCaption");
+    m_situation = label(p, QStringLiteral("Bingo Ativo"), {240, 53, 150, 20}, StyleCount, "situation");
+    widgets::speakValue(m_situation, QStringLiteral("Situação Atual"));
+    label(p, QStringLiteral("Nº de Prêmios:"), {10, 76, 230, 18}, StyleCaption, "prizeCountCaption");
+    m_prizeCount = label(p, QStringLiteral("0"), {240, 75, 90, 20}, StyleCount, "prizeCount");
+    widgets::speakValue(m_prizeCount, QStringLiteral("Nº de Prêmios"));
 
     label(p, QStringLiteral(" Já existem preparadas para o Bingo:"), {10, 108, 230, 18});
-    Label112 = label(p, QStringLiteral("0"), {240, 107, 90, 20}, StyleCount, "Label112");
-    widgets::speakValue(Label112, QStringLiteral("Já existem preparadas para o Bingo"));
+    m_alreadyPrepared = label(p, QStringLiteral("0"), {240, 107, 90, 20}, StyleCount, "alreadyPrepared");
+    widgets::speakValue(m_alreadyPrepared, QStringLiteral("Já existem preparadas para o Bingo"));
     label(p, QStringLiteral(" Deseja preparar mais quantas ?......:"), {10, 136, 230, 18});
-    Edit7 = new QLineEdit(QStringLiteral("0"), p);
-    Edit7->setObjectName(QStringLiteral("Edit7"));
-    Edit7->setAccessibleName(QStringLiteral("Deseja preparar mais quantas ?"));
-    Edit7->setGeometry(240, 132, 90, 26);
-    Edit7->setAlignment(Qt::AlignRight);
-    Btn_preparar = button(p, "Btn_preparar", QStringLiteral("Preparar"), {340, 130, 128, 30});
-    Btn_zerar = button(p, "Btn_zerar", QStringLiteral("Zerar"), {340, 30, 128, 30});
+    m_prepareQuantity = new QLineEdit(QStringLiteral("0"), p);
+    m_prepareQuantity->setObjectName(QStringLiteral("prepareQuantity"));
+    m_prepareQuantity->setAccessibleName(QStringLiteral("Deseja preparar mais quantas ?"));
+    m_prepareQuantity->setGeometry(240, 132, 90, 26);
+    m_prepareQuantity->setAlignment(Qt::AlignRight);
+    m_prepareButton = button(p, "prepareButton", QStringLiteral("Preparar"), {340, 130, 128, 30});
+    m_releaseButton = button(p, "releaseButton", QStringLiteral("Zerar"), {340, 30, 128, 30});
 
-    Prog_prepara = gauge(p, "Prog_prepara", QStringLiteral("Preparação das cartelas"), {10, 166, 458, 14});
-    Prog_prepara->hide();
-    Prog_zerar = gauge(p, "Prog_zerar", QStringLiteral("Cartelas preparadas zeradas"), {10, 166, 458, 14});
-    Prog_zerar->hide();
+    m_prepareGauge = gauge(p, "prepareGauge", QStringLiteral("Preparação das cartelas"), {10, 166, 458, 14});
+    m_prepareGauge->hide();
+    m_releaseGauge = gauge(p, "releaseGauge", QStringLiteral("Cartelas preparadas zeradas"), {10, 166, 458, 14});
+    m_releaseGauge->hide();
 
-    Label47 = label(p, QStringLiteral("Para preparar Novo Bingo, zere o Nº de Cartelas Feitas para esse Cliente."),
-                    {10, 190, 458, 40}, "font: bold 9pt 'Arial'; color: #a40000;", "Label47");
-    Label47->setWordWrap(true);
+    m_releaseHint = label(p, QStringLiteral("Para preparar Novo Bingo, zere o Nº de Cartelas Feitas para esse Cliente."),
+                          {10, 190, 458, 40}, "font: bold 9pt 'Arial'; color: #a40000;", "releaseHint");
+    m_releaseHint->setWordWrap(true);
 
 }
 
-void TForm_gerar_imp::buildWorkModePanel()
+void GeneratePrintWindow::buildWorkModePanel()
 {
-    Panel_aviso_tipo = panel(this, "Panel_aviso_tipo", PanelOverBank);
-    QWidget* p = Panel_aviso_tipo;
-    Label29 = label(p, QStringLiteral("DEFINIÇÃO DE TRABALHO DO USO DOS TIPOS"), {2, 2, 440, 26}, StyleHeader, "Label29");
-    Label29->setAlignment(Qt::AlignCenter);
-    Image4 = closeImage(p, "Image4", {450, 3});
+    m_workModePanel = panel(this, "workModePanel", PanelOverBank);
+    QWidget* p = m_workModePanel;
+    m_workModeTitle = label(p, QStringLiteral("DEFINIÇÃO DE TRABALHO DO USO DOS TIPOS"), {2, 2, 440, 26}, StyleHeader,
+                            "workModeTitle");
+    m_workModeTitle->setAlignment(Qt::AlignCenter);
+    m_workModeClose = closeImage(p, "workModeClose", {450, 3});
 
-    RDB_TIPO1 = new QRadioButton(p);
-    RDB_TIPO1->setObjectName(QStringLiteral("RDB_TIPO1"));
-    RDB_TIPO1->setGeometry(12, 40, 20, 20);
-    Label55 = label(p,
-                    QStringLiteral("Irei Trabalhar somente com Cartelas de Chance Única ( Modelo Tradicional ). Assim descarto as "
-                                   "cartelas Chances Duplas e Triplas, e somente em caso de necessidade,  volta aqui e Crio Novas "
-                                   "Cartelas Dupla/Tripla Chances. Usando essa forma, poderá ter um banco de cartelas com até "
-                                   "150.000 Disponível ( Caso os saldos de Dupla/Tripla estejam zeradas )"),
-                    {36, 36, 432, 100}, "font: 8pt 'Arial';", "Label55");
-    RDB_TIPO2 = new QRadioButton(p);
-    RDB_TIPO2->setObjectName(QStringLiteral("RDB_TIPO2"));
-    RDB_TIPO2->setGeometry(12, 150, 20, 20);
-    Label56 = label(p,
-                    QStringLiteral("Irei Trabalhar também cartelas Tipo Dupla/Tripla Chance. Crie novas Cartelas, de forma a não "
-                                   "Repetir com as Duplas/Triplas Chances já existentes. Poderá ter: até 75 mil cartelas em Dupla ou "
-                                   "50 mil em Tripla."),
-                    {36, 146, 432, 80}, "font: 8pt 'Arial';", "Label56");
-    for (QLabel* l : {Label55, Label56}) {
+    m_singleChanceMode = new QRadioButton(p);
+    m_singleChanceMode->setObjectName(QStringLiteral("singleChanceMode"));
+    m_singleChanceMode->setGeometry(12, 40, 20, 20);
+    QLabel* singleModeText = label(
+        p,
+        QStringLiteral("Irei Trabalhar somente com Cartelas de Chance Única ( Modelo Tradicional ). Assim descarto as "
+                       "cartelas Chances Duplas e Triplas, e somente em caso de necessidade,  volta aqui e Crio Novas "
+                       "Cartelas Dupla/Tripla Chances. Usando essa forma, poderá ter um banco de cartelas com até "
+                       "150.000 Disponível ( Caso os saldos de Dupla/Tripla estejam zeradas )"),
+        {36, 36, 432, 100}, "font: 8pt 'Arial';", "singleChanceModeText");
+    m_multiChanceMode = new QRadioButton(p);
+    m_multiChanceMode->setObjectName(QStringLiteral("multiChanceMode"));
+    m_multiChanceMode->setGeometry(12, 150, 20, 20);
+    QLabel* multiModeText = label(
+        p,
+        QStringLiteral("Irei Trabalhar também cartelas Tipo Dupla/Tripla Chance. Crie novas Cartelas, de forma a não "
+                       "Repetir com as Duplas/Triplas Chances já existentes. Poderá ter: até 75 mil cartelas em Dupla ou "
+                       "50 mil em Tripla."),
+        {36, 146, 432, 80}, "font: 8pt 'Arial';", "multiChanceModeText");
+    for (QLabel* l : {singleModeText, multiModeText}) {
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    Button7 = button(p, "Button7", QStringLiteral("CONFIRMAR"), {170, 250, 140, 34});
-    RDB_TIPO1->setAccessibleName(Label55->text());
-    RDB_TIPO2->setAccessibleName(Label56->text());
-    Panel_aviso_tipo->hide();
-    disableBeneathWhileShown(Panel_aviso_tipo, Panel_acoes);
+    m_confirmWorkModeButton = button(p, "confirmWorkModeButton", QStringLiteral("CONFIRMAR"), {170, 250, 140, 34});
+    m_singleChanceMode->setAccessibleName(singleModeText->text());
+    m_multiChanceMode->setAccessibleName(multiModeText->text());
+    m_workModePanel->hide();
+    disableBeneathWhileShown(m_workModePanel, m_bankActions);
 
-    connect(Button7, &QPushButton::clicked, this, &TForm_gerar_imp::Button7Click);
-    connect(Image4, &ImageButton::clicked, this, &TForm_gerar_imp::Image4Click);
+    connect(m_confirmWorkModeButton, &QPushButton::clicked, this, &GeneratePrintWindow::confirmWorkMode);
+    connect(m_workModeClose, &ImageButton::clicked, this, &GeneratePrintWindow::closeWorkModePanel);
 }
 
-void TForm_gerar_imp::buildDeletePanel()
+void GeneratePrintWindow::buildDeletePanel()
 {
-    Panel_zerar = panel(this, "Panel_zerar", PanelOverBank);
-    QWidget* p = Panel_zerar;
-    Label26 = label(p, QStringLiteral("APAGANDO CARTELAS "), {2, 2, 476, 26}, StyleHeader, "Label26");
-    Label26->setAlignment(Qt::AlignCenter);
-    Progress_zerar = gauge(p, "Progress_zerar", QStringLiteral("Apagando cartelas"), {20, 46, 440, 20});
-    Button8 = button(p, "Button8", QStringLiteral("CONFIRMAR"), {90, 86, 140, 34});
-    Button9 = button(p, "Button9", QStringLiteral("CANCELAR"), {250, 86, 140, 34});
-    Panel_zerar->hide();
-    disableBeneathWhileShown(Panel_zerar, Panel_acoes);
+    m_deletePanel = panel(this, "deletePanel", PanelOverBank);
+    QWidget* p = m_deletePanel;
+    m_deleteTitle = label(p, QStringLiteral("APAGANDO CARTELAS "), {2, 2, 476, 26}, StyleHeader, "deleteTitle");
+    m_deleteTitle->setAlignment(Qt::AlignCenter);
+    m_deleteChanceGauge = gauge(p, "deleteChanceGauge", QStringLiteral("Apagando cartelas"), {20, 46, 440, 20});
+    m_confirmDeleteButton = button(p, "confirmDeleteButton", QStringLiteral("CONFIRMAR"), {90, 86, 140, 34});
+    m_cancelDeleteButton = button(p, "cancelDeleteButton", QStringLiteral("CANCELAR"), {250, 86, 140, 34});
+    m_deletePanel->hide();
+    disableBeneathWhileShown(m_deletePanel, m_bankActions);
 }
 
-QFrame* TForm_gerar_imp::buildGrid(const char* name, int modelo)
+QFrame* GeneratePrintWindow::buildGrid(const char* name, int modelo)
 {
     const CardModel& m = *CardModel::forModel(modelo);
     const int cell = 38;
-    auto* f = new QFrame(Panel_recriar);
+    auto* f = new QFrame(m_recreatePanel);
     f->setObjectName(QString::fromLatin1(name));
     f->setGeometry(0, 0, 5 * cell + 12, (m.perColumn + 1) * cell + 12);
     f->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 2px solid #0b3d6e; }").arg(QString::fromLatin1(name)));
@@ -429,9 +441,9 @@ QFrame* TForm_gerar_imp::buildGrid(const char* name, int modelo)
     for (int k = 1; k <= m.n; ++k) {
         const int column = (k - 1) / m.perColumn;
         const int row = (k - 1) % m.perColumn;
-        const QString textName = modelo == 20 ? QStringLiteral("A%1").arg(k)
-                               : modelo == 25 ? QStringLiteral("A%1_25").arg(k)
-                                              : QStringLiteral("A15_%1").arg(k);
+        const QString textName = modelo == 20 ? QStringLiteral("grid20Number%1").arg(k)
+                               : modelo == 25 ? QStringLiteral("grid25Number%1").arg(k)
+                                              : QStringLiteral("grid15Number%1").arg(k);
         auto* t = new QLabel(f);
         t->setObjectName(textName);
         t->setGeometry(6 + column * cell, 6 + (row + 1) * cell, cell - 2, cell - 2);
@@ -443,63 +455,65 @@ QFrame* TForm_gerar_imp::buildGrid(const char* name, int modelo)
     return f;
 }
 
-void TForm_gerar_imp::buildRecreatePanel()
+void GeneratePrintWindow::buildRecreatePanel()
 {
-    Panel_recriar = panel(this, "Panel_recriar", {1, 33, 998, 525});
-    QWidget* p = Panel_recriar;
-    Label31 = label(p, QStringLiteral("RECRIAR NOVOS NÚMEROS PARA SUAS CARTELAS"), {2, 2, 956, 28},
-                    "background: #a40000; color: white; font: bold 12pt 'Arial';", "Label31");
-    Label31->setAlignment(Qt::AlignCenter);
-    Image7 = closeImage(p, "Image7", {966, 4});
+    m_recreatePanel = panel(this, "recreatePanel", {1, 33, 998, 525});
+    QWidget* p = m_recreatePanel;
+    QLabel* recreateTitle = label(p, QStringLiteral("RECRIAR NOVOS NÚMEROS PARA SUAS CARTELAS"), {2, 2, 956, 28},
+                                  "background: #a40000; color: white; font: bold 12pt 'Arial';", "recreateTitle");
+    recreateTitle->setAlignment(Qt::AlignCenter);
+    m_recreateClose = closeImage(p, "recreateClose", {966, 4});
 
-    Label32 = label(p, QStringLiteral("IMPORTANTE LER AS REGRAS PARA EFETUAR ESSA OPERAÇÃO"), {10, 38, 480, 18},
-                    "font: bold 9pt 'Arial'; color: #a40000;", "Label32");
-    RichEdit1 = new QTextBrowser(p);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setGeometry(10, 58, 480, 270);
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setOpenLinks(false);
-    RichEdit1->setAccessibleName(Label32->text());
+    QLabel* rulesCaption = label(p, QStringLiteral("IMPORTANTE LER AS REGRAS PARA EFETUAR ESSA OPERAÇÃO"),
+                                 {10, 38, 480, 18}, "font: bold 9pt 'Arial'; color: #a40000;", "recreateRulesCaption");
+    m_recreateRules = new QTextBrowser(p);
+    m_recreateRules->setObjectName(QStringLiteral("recreateRules"));
+    m_recreateRules->setGeometry(10, 58, 480, 270);
+    m_recreateRules->setReadOnly(true);
+    m_recreateRules->setOpenLinks(false);
+    m_recreateRules->setAccessibleName(rulesCaption->text());
 
     const QString limite = QStringLiteral("O Limite é até seu Saldo Atual [                      ]");
-    Label46 = label(p, limite, {10, 340, 400, 22}, "font: bold 9pt 'Arial';", "Label46");
+    label(p, limite, {10, 340, 400, 22}, "font: bold 9pt 'Arial';", "recreateLimitCaption");
     {
         const QFontMetrics fm(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
         const int x = 10 + fm.horizontalAdvance(QStringLiteral("O Limite é até seu Saldo Atual ["));
         const int w = fm.horizontalAdvance(QStringLiteral("                      "));
-        LBL_SALDO_RECRIAR = label(p, QStringLiteral("000"), {x, 340, w, 22}, StyleCount, "LBL_SALDO_RECRIAR");
-        widgets::speakValue(LBL_SALDO_RECRIAR, QStringLiteral("Saldo Atual"));
-        LBL_SALDO_RECRIAR->setAlignment(Qt::AlignCenter);
+        m_recreateLimit = label(p, QStringLiteral("000"), {x, 340, w, 22}, StyleCount, "recreateLimit");
+        widgets::speakValue(m_recreateLimit, QStringLiteral("Saldo Atual"));
+        m_recreateLimit->setAlignment(Qt::AlignCenter);
     }
-    BitBtn1 = button(p, "BitBtn1", QStringLiteral("INICIAR A RECRIAÇÃO"), {10, 372, 220, 36});
-    BitBtn1->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
+    m_startRecreationButton =
+        button(p, "startRecreationButton", QStringLiteral("INICIAR A RECRIAÇÃO"), {10, 372, 220, 36});
+    m_startRecreationButton->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial';"));
     label(p, QStringLiteral("Tipo em Andamento:"), {10, 422, 130, 20});
-    LBL_CHANCE = label(p, QStringLiteral("---"), {140, 421, 120, 20}, StyleCount, "LBL_CHANCE");
-    widgets::speakValue(LBL_CHANCE, QStringLiteral("Tipo em Andamento"));
-    prog_g2 = gauge(p, "prog_g2", QStringLiteral("Recriação da numeração das cartelas"), {10, 450, 480, 20});
+    m_recreatingChance = label(p, QStringLiteral("---"), {140, 421, 120, 20}, StyleCount, "recreatingChance");
+    widgets::speakValue(m_recreatingChance, QStringLiteral("Tipo em Andamento"));
+    m_recreationGauge =
+        gauge(p, "recreationGauge", QStringLiteral("Recriação da numeração das cartelas"), {10, 450, 480, 20});
     label(p, QStringLiteral("Faltam......:"), {10, 478, 80, 20});
-    lbl_faltam2 = label(p, QStringLiteral("0000"), {90, 477, 100, 20}, StyleCount, "lbl_faltam2");
-    widgets::speakValue(lbl_faltam2, QStringLiteral("Faltam"));
+    m_recreationRemaining = label(p, QStringLiteral("0000"), {90, 477, 100, 20}, StyleCount, "recreationRemaining");
+    widgets::speakValue(m_recreationRemaining, QStringLiteral("Faltam"));
 
     label(p, QStringLiteral("CARTELA Nº"), {519, 62, 90, 22}, "font: bold 10pt 'Arial';");
-    DBText1 = label(p, QString(), {612, 60, 120, 26}, "font: bold 13pt 'Arial'; color: #a40000;", "DBText1");
-    widgets::speakValue(DBText1, QStringLiteral("CARTELA Nº"));
+    m_cardNumber = label(p, QString(), {612, 60, 120, 26}, "font: bold 13pt 'Arial'; color: #a40000;", "cardNumber");
+    widgets::speakValue(m_cardNumber, QStringLiteral("CARTELA Nº"));
 
-    Panel20 = buildGrid("Panel20", 20);
-    Panel25 = buildGrid("Panel25", 25);
-    Panel15 = buildGrid("Panel15", 15);
+    m_grid20 = buildGrid("grid20", 20);
+    m_grid25 = buildGrid("grid25", 25);
+    m_grid15 = buildGrid("grid15", 15);
 
     label(p, QStringLiteral("ANALISAR EM:"), {760, 100, 110, 20}, "font: bold 9pt 'Arial';");
-    ComboBox1 = new QComboBox(p);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("CHANCE 1/ÚNICA"), QStringLiteral("CHANCE 2"), QStringLiteral("CHANCE 3")});
-    ComboBox1->setCurrentIndex(0);
-    ComboBox1->setGeometry(760, 122, 160, 26);
-    widgets::speakCaption(ComboBox1, QStringLiteral("Analisar em"));
+    m_analysedChance = new QComboBox(p);
+    m_analysedChance->setObjectName(QStringLiteral("analysedChance"));
+    m_analysedChance->addItems({QStringLiteral("CHANCE 1/ÚNICA"), QStringLiteral("CHANCE 2"), QStringLiteral("CHANCE 3")});
+    m_analysedChance->setCurrentIndex(0);
+    m_analysedChance->setGeometry(760, 122, 160, 26);
+    widgets::speakCaption(m_analysedChance, QStringLiteral("Analisar em"));
 
     QToolButton* nav[4];
-    DBNavigator1 = widgets::makeNavigator(
-        p, "DBNavigator1", QStringLiteral("Navegar entre as cartelas"), {760, 160, 160, 30}, nav,
+    m_cardNavigator = widgets::makeNavigator(
+        p, "cardNavigator", QStringLiteral("Navegar entre as cartelas"), {760, 160, 160, 30}, nav,
         [](int i) {
             Dataset* t = bingo()->tabcart;
             if (!t->isActive())
@@ -513,33 +527,35 @@ void TForm_gerar_imp::buildRecreatePanel()
         },
         {"Primeira cartela", "Cartela anterior", "Próxima cartela", "Última cartela"});
 
-    btn_backup = button(p, "btn_backup", QStringLiteral("Faça Bakcup dessa Nova Base!"), {519, 330, 260, 36});
-    btn_backup->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: #0b3d6e;"));
-    Label49 = label(p,
-                    QStringLiteral("Caso não goste da Nova Sequência de Números Criados, você poderá Recriar Novamente, sem "
-                                   "Problemas!"),
-                    {519, 380, 460, 40}, "font: bold 8pt 'Arial'; color: #0b3d6e;", "Label49");
-    Label49->setWordWrap(true);
-    Panel_recriar->hide();
+    m_backupButton = button(p, "backupButton", QStringLiteral("Faça Bakcup dessa Nova Base!"), {519, 330, 260, 36});
+    m_backupButton->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: #0b3d6e;"));
+    QLabel* againNote = label(p,
+                              QStringLiteral("Caso não goste da Nova Sequência de Números Criados, você poderá Recriar "
+                                             "Novamente, sem Problemas!"),
+                              {519, 380, 460, 40}, "font: bold 8pt 'Arial'; color: #0b3d6e;", "recreateAgainNote");
+    againNote->setWordWrap(true);
+    m_recreatePanel->hide();
 
-    connect(bingo()->tabcart, &Dataset::recordChanged, this, &TForm_gerar_imp::atualizarGrade);
-    connect(bingo()->tabcart, &Dataset::afterClose, this, &TForm_gerar_imp::atualizarGrade);
-    connect(ComboBox1, &QComboBox::activated, this, &TForm_gerar_imp::ComboBox1Select);
-    connect(Image7, &ImageButton::clicked, this, &TForm_gerar_imp::Image7Click);
-    connect(btn_backup, &QPushButton::clicked, this, &TForm_gerar_imp::btn_backupClick);
+    connect(bingo()->tabcart, &Dataset::recordChanged, this, &GeneratePrintWindow::atualizarGrade);
+    connect(bingo()->tabcart, &Dataset::afterClose, this, &GeneratePrintWindow::atualizarGrade);
+    connect(m_analysedChance, &QComboBox::activated, this, &GeneratePrintWindow::chooseAnalysedChance);
+    connect(m_recreateClose, &ImageButton::clicked, this, &GeneratePrintWindow::closeRecreatePanel);
+    connect(m_backupButton, &QPushButton::clicked, this, &GeneratePrintWindow::backUpNewBase);
 }
 
 // ---------------------------------------------------------------------------
 // Runs: what stays usable while work goes on
 
-void TForm_gerar_imp::iniciarTrabalho(Trabalho t, QList<QWidget*> manterAtivos)
+void GeneratePrintWindow::iniciarTrabalho(Trabalho t, QList<QWidget*> manterAtivos)
 {
     m_trabalho = t;
     m_estadoAntes.clear();
     m_focoAntes = focusWidget();
-    const QList<QWidget*> controls = {RadioButton1, RadioButton2, RadioButton3, Edit2,    bt_gerar,        bt_Excluir,
-                                      BTN_RECRIAR,  Edit7,        Btn_preparar, Btn_zerar, Panel_impressao, Panel_aviso_tipo,
-                                      Panel_zerar,  BitBtn1,      btn_backup,   ComboBox1, DBNavigator1};
+    const QList<QWidget*> controls = {m_singleChance,    m_doubleChance,   m_tripleChance,          m_generateQuantity,
+                                      m_generateButton,  m_deleteAllButton, m_recreateButton,       m_prepareQuantity,
+                                      m_prepareButton,   m_releaseButton,  m_printPanel,            m_workModePanel,
+                                      m_deletePanel,     m_startRecreationButton, m_backupButton,   m_analysedChance,
+                                      m_cardNavigator};
     // The control that started the run keeps the focus, disabled: the operator hears the run
     // start and end on it, not every control it disables.
     const FocusHold hold(this);
@@ -560,7 +576,7 @@ void TForm_gerar_imp::iniciarTrabalho(Trabalho t, QList<QWidget*> manterAtivos)
     }
 }
 
-void TForm_gerar_imp::terminarTrabalho()
+void GeneratePrintWindow::terminarTrabalho()
 {
     {
         const FocusHold hold(this);
@@ -572,20 +588,20 @@ void TForm_gerar_imp::terminarTrabalho()
     returnFocus(m_focoAntes);
 }
 
-void TForm_gerar_imp::ligar(QWidget* w, bool enabled)
+void GeneratePrintWindow::ligar(QWidget* w, bool enabled)
 {
     const FocusHold hold(this);
     w->setEnabled(enabled);
 }
 
-bool TForm_gerar_imp::focusNextPrevChild(bool next)
+bool GeneratePrintWindow::focusNextPrevChild(bool next)
 {
     if (FocusHold::holds(this))
         return true;
     return QDialog::focusNextPrevChild(next);
 }
 
-void TForm_gerar_imp::anunciar(QWidget* feito, const QString& words)
+void GeneratePrintWindow::anunciar(QWidget* feito, const QString& words)
 {
     // The work may end with the focus on its result (the quantity after a preparation): the
     // words go where the operator is.
@@ -593,7 +609,7 @@ void TForm_gerar_imp::anunciar(QWidget* feito, const QString& words)
     announce(at && at->isEnabled() && at->isVisible() ? at : feito, words);
 }
 
-ProgressFn TForm_gerar_imp::progressoEm(QProgressBar* bar)
+ProgressFn GeneratePrintWindow::progressoEm(QProgressBar* bar)
 {
     auto pump = std::make_shared<Pump>();
     return [bar, pump](int done, int total) {
@@ -605,18 +621,18 @@ ProgressFn TForm_gerar_imp::progressoEm(QProgressBar* bar)
     };
 }
 
-GeneratorControl TForm_gerar_imp::controleDaGeracao(bool recriacao)
+GeneratorControl GeneratePrintWindow::controleDaGeracao(bool recriacao)
 {
     GeneratorControl c;
     auto pump = std::make_shared<Pump>();
     c.progress = [this, pump, recriacao](int done, int total) {
         if (!pump->due() && done < total)
             return;
-        setGauge(prog_g, done, total);
-        lbl_faltam->setText(QString::number(total - done));
-        if (recriacao || Panel_recriar->isVisible()) {
-            setGauge(prog_g2, done, total);
-            lbl_faltam2->setText(QString::number(total - done));
+        setGauge(m_generationGauge, done, total);
+        m_remaining->setText(QString::number(total - done));
+        if (recriacao || m_recreatePanel->isVisible()) {
+            setGauge(m_recreationGauge, done, total);
+            m_recreationRemaining->setText(QString::number(total - done));
         }
         QCoreApplication::processEvents();
     };
@@ -633,64 +649,65 @@ GeneratorControl TForm_gerar_imp::controleDaGeracao(bool recriacao)
 // ---------------------------------------------------------------------------
 // Show and counts
 
-void TForm_gerar_imp::showEvent(QShowEvent* e)
+void GeneratePrintWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     runOnFirstShow(m_shown, [this] {
         // The launcher showed the hourglass before creating the window.
         if (services().cursor)
             services().cursor->setBusy(false);
-        FormShow();
+        loadCounts();
     });
 }
 
-void TForm_gerar_imp::FormShow()
+void GeneratePrintWindow::loadCounts()
 {
     WaitCursor wait;
     if (m_options.countsOnlyWhenActive) {
         mostrarContagensSeAtivo();
         return;
     }
-    Btn_zerar->setEnabled(true);
-    Label47->show();
+    m_releaseButton->setEnabled(true);
+    m_releaseHint->show();
 
     const int modelo = bingo()->ModeloCartela;
     CardBank bank = cardBank();
     const ModelRecord rec = bank.lerCadastro();
-    Lbl_TotalPremio->setText(rec.totalPremio);
+    m_prizeCount->setText(rec.totalPremio);
     if (CardModel::forModel(modelo)) {
-        Lbl_totalCart->setText(rec.totalCart);
-        Lbl_Ativo->setText(rec.situacao);
+        m_preparedTotal->setText(rec.totalCart);
+        m_situation->setText(rec.situacao);
     } else {
-        Lbl_totalCart->setText(QStringLiteral("0"));
-        Lbl_Ativo->setText(QStringLiteral("Inativo"));
-        Label47->hide();
-        Btn_zerar->setEnabled(false);
+        m_preparedTotal->setText(QStringLiteral("0"));
+        m_situation->setText(QStringLiteral("Inativo"));
+        m_releaseHint->hide();
+        m_releaseButton->setEnabled(false);
     }
-    Label112->setText(Lbl_totalCart->text());
+    m_alreadyPrepared->setText(m_preparedTotal->text());
 
     m_print->art = artFileLists(programFolder(), modelo);
 
-    MostrarSaldoDivido();
-    for (QWidget* w : std::initializer_list<QWidget*>{LBL_TRAD, LBL_CH_DUPLA, LBL_CH_TRIPLA, LBL_CH_UNICA, bt_gerar, Edit2,
-                                                      RadioButton1, RadioButton2, RadioButton3, bt_Excluir})
+    showBankCounts();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_traditionalCaption, m_doubleChanceCaption, m_tripleChanceCaption,
+                                                      m_singleChanceCaption, m_generateButton, m_generateQuantity,
+                                                      m_singleChance, m_doubleChance, m_tripleChance, m_deleteAllButton})
         w->setEnabled(true);
-    btn_parar->setEnabled(false);
+    m_stopButton->setEnabled(false);
 }
 
-void TForm_gerar_imp::MostrarSaldoDivido()
+void GeneratePrintWindow::showBankCounts()
 {
-    for (QLabel* l : {LBL_TOTAL_C1, LBL_TOTAL_C2, LBL_TOTAL_C3})
+    for (QLabel* l : {m_singleChanceCount, m_doubleChanceCount, m_tripleChanceCount})
         l->show();
     try {
         const BankCounts c = cardBank().MostrarSaldoDivido();
-        LBL_TOTAL_C1->setText(QString::number(c.cards));
-        LBL_TOTAL_C2->setText(QString::number(c.chance2));
-        LBL_TOTAL_C3->setText(QString::number(c.chance3));
+        m_singleChanceCount->setText(QString::number(c.cards));
+        m_doubleChanceCount->setText(QString::number(c.chance2));
+        m_tripleChanceCount->setText(QString::number(c.chance3));
         Dataset* tabcart = bingo()->tabcart;
         tabcart->close();
         tabcart->open();
-        ED_SALDOATUAL->setText(QString::number(c.records));
+        m_bankBalance->setText(QString::number(c.records));
     } catch (const DbError& e) {
         services().dialogs->showMessage(QStringLiteral("Não foi possível ler o banco de cartelas: ") + e.message());
     }
@@ -699,53 +716,53 @@ void TForm_gerar_imp::MostrarSaldoDivido()
 // ---------------------------------------------------------------------------
 // Chance and work mode
 
-void TForm_gerar_imp::RadioButton1Click()
+void GeneratePrintWindow::chooseSingleChance()
 {
     cardBankState().TipoChance = 1;
-    Panel_aviso_tipo->move(PanelOverBank.topLeft());
-    Panel_aviso_tipo->show();
-    Panel_aviso_tipo->raise();
+    m_workModePanel->move(PanelOverBank.topLeft());
+    m_workModePanel->show();
+    m_workModePanel->raise();
     // The panel covers the controls beneath, the chance just chosen among them: the operator
     // goes on in the panel, on its choice, and hears what the panel asks. After the choice's
     // own key is done: an arrow that chose the chance puts the focus on it afterwards.
     QTimer::singleShot(0, this, [this] {
-        if (!Panel_aviso_tipo->isVisible())
+        if (!m_workModePanel->isVisible())
             return;
-        QRadioButton* choice = RDB_TIPO2->isChecked() ? RDB_TIPO2 : RDB_TIPO1;
+        QRadioButton* choice = m_multiChanceMode->isChecked() ? m_multiChanceMode : m_singleChanceMode;
         choice->setFocus(Qt::OtherFocusReason);
-        announce(choice, Label29->text());
+        announce(choice, m_workModeTitle->text());
     });
 }
 
-void TForm_gerar_imp::RadioButton2Click()
+void GeneratePrintWindow::chooseDoubleChance()
 {
     cardBankState().TipoChance = 2;
 }
 
-void TForm_gerar_imp::RadioButton3Click()
+void GeneratePrintWindow::chooseTripleChance()
 {
     cardBankState().TipoChance = 3;
 }
 
-void TForm_gerar_imp::Button7Click()
+void GeneratePrintWindow::confirmWorkMode()
 {
-    if (!RDB_TIPO1->isChecked() && !RDB_TIPO2->isChecked()) {
+    if (!m_singleChanceMode->isChecked() && !m_multiChanceMode->isChecked()) {
         services().dialogs->showMessage(QStringLiteral("Escolha uma das Opções de Tipo a se Trabalhar!"));
         return;
     }
-    cardBankState().ModoTrabalho = RDB_TIPO1->isChecked() ? 1 : 2;
+    cardBankState().ModoTrabalho = m_singleChanceMode->isChecked() ? 1 : 2;
     // With the chance and the mode chosen, what comes next is how many to generate: the
     // focus goes there, not on to the next control in the window's chain (the print side).
-    fecharPainelFocando(Panel_aviso_tipo, Edit2);
+    fecharPainelFocando(m_workModePanel, m_generateQuantity);
 }
 
-void TForm_gerar_imp::Image4Click()
+void GeneratePrintWindow::closeWorkModePanel()
 {
     // Closed without a choice: back to the chance that opened the panel.
-    fecharPainelFocando(Panel_aviso_tipo, RadioButton1);
+    fecharPainelFocando(m_workModePanel, m_singleChance);
 }
 
-void TForm_gerar_imp::fecharPainelFocando(QWidget* painel, QWidget* destino)
+void GeneratePrintWindow::fecharPainelFocando(QWidget* painel, QWidget* destino)
 {
     const bool tinhaFoco = painel->isAncestorOf(focusWidget());
     {
@@ -763,7 +780,7 @@ void TForm_gerar_imp::fecharPainelFocando(QWidget* painel, QWidget* destino)
 // ---------------------------------------------------------------------------
 // Generation
 
-void TForm_gerar_imp::btn_pararClick()
+void GeneratePrintWindow::stopGeneration()
 {
     if (services().dialogs->confirm(QStringLiteral("Gerar Cartelas"),
                                     QStringLiteral("Deseja PARAR o processo de Criação das cartelas?"), MsgIcon::Warning, No))
@@ -773,31 +790,31 @@ void TForm_gerar_imp::btn_pararClick()
 // ---------------------------------------------------------------------------
 // Deletion
 
-void TForm_gerar_imp::mostrarZerar(int chance)
+void GeneratePrintWindow::mostrarZerar(int chance)
 {
-    Panel_zerar->move(PanelOverBank.topLeft());
-    Panel_zerarTag = chance;
+    m_deletePanel->move(PanelOverBank.topLeft());
+    deletionChance = chance;
     switch (chance) {
-    case 1: Label26->setText(QStringLiteral("APAGANDO CARTELAS BASE (Chance 1)")); break;
-    case 2: Label26->setText(QStringLiteral("APAGANDO CARTELAS BASE (Chance 2)")); break;
-    default: Label26->setText(QStringLiteral("APAGANDO CARTELAS TRIPLA CHANCE")); break;
+    case 1: m_deleteTitle->setText(QStringLiteral("APAGANDO CARTELAS BASE (Chance 1)")); break;
+    case 2: m_deleteTitle->setText(QStringLiteral("APAGANDO CARTELAS BASE (Chance 2)")); break;
+    default: m_deleteTitle->setText(QStringLiteral("APAGANDO CARTELAS TRIPLA CHANCE")); break;
     }
-    Progress_zerar->setValue(0);
-    Panel_zerar->show();
-    Panel_zerar->raise();
+    m_deleteChanceGauge->setValue(0);
+    m_deletePanel->show();
+    m_deletePanel->raise();
 }
 
-void TForm_gerar_imp::MenuItem1Click()
+void GeneratePrintWindow::askDeleteChance1()
 {
     mostrarZerar(1);
 }
 
-void TForm_gerar_imp::ApagarTodasasCartelasChancesDupla1Click()
+void GeneratePrintWindow::askDeleteChance2()
 {
     mostrarZerar(2);
 }
 
-void TForm_gerar_imp::ApagarTodasasCartelasChancesDupla2Click()
+void GeneratePrintWindow::askDeleteChance3()
 {
     mostrarZerar(3);
 }
@@ -805,31 +822,31 @@ void TForm_gerar_imp::ApagarTodasasCartelasChancesDupla2Click()
 // ---------------------------------------------------------------------------
 // Recreation
 
-void TForm_gerar_imp::BASEDADOS(const QString& sufixo)
+void GeneratePrintWindow::showRecreatedGrid(const QString& sufixo)
 {
-    for (QFrame* f : {Panel20, Panel25, Panel15})
+    for (QFrame* f : {m_grid20, m_grid25, m_grid15})
         f->hide();
     switch (bingo()->ModeloCartela) {
-    case 25: Panel25->move(504, 89); Panel25->show(); break;
-    case 15: Panel15->move(519, 94); Panel15->show(); break;
-    default: Panel20->move(519, 94); Panel20->show(); break;
+    case 25: m_grid25->move(504, 89); m_grid25->show(); break;
+    case 15: m_grid15->move(519, 94); m_grid15->show(); break;
+    default: m_grid20->move(519, 94); m_grid20->show(); break;
     }
-    MostrarDados(sufixo);
+    showGridChance(sufixo);
 }
 
-void TForm_gerar_imp::MostrarDados(const QString& sufixo)
+void GeneratePrintWindow::showGridChance(const QString& sufixo)
 {
     m_sufixoGrade = sufixo;
     atualizarGrade();
 }
 
-void TForm_gerar_imp::atualizarGrade()
+void GeneratePrintWindow::atualizarGrade()
 {
     const int modelo = bingo()->ModeloCartela;
     const QList<QLabel*>& texts = m_grade[modelo == 25 ? 1 : modelo == 15 ? 2 : 0];
     Dataset* t = bingo()->tabcart;
-    const bool show = Panel_recriar->isVisible() && t->isActive() && !t->isEmpty();
-    DBText1->setText(show ? t->text(QStringLiteral("Cod_barra")) : QString());
+    const bool show = m_recreatePanel->isVisible() && t->isActive() && !t->isEmpty();
+    m_cardNumber->setText(show ? t->text(QStringLiteral("Cod_barra")) : QString());
     for (int k = 1; k <= texts.size(); ++k) {
         QString text;
         if (show) {
@@ -841,13 +858,13 @@ void TForm_gerar_imp::atualizarGrade()
     }
 }
 
-void TForm_gerar_imp::ComboBox1Select()
+void GeneratePrintWindow::chooseAnalysedChance()
 {
     static const QString sufixos[] = {QString(), QStringLiteral("C2"), QStringLiteral("C3")};
-    MostrarDados(sufixos[std::clamp(ComboBox1->currentIndex(), 0, 2)]);
+    showGridChance(sufixos[std::clamp(m_analysedChance->currentIndex(), 0, 2)]);
 }
 
-void TForm_gerar_imp::btn_backupClick()
+void GeneratePrintWindow::backUpNewBase()
 {
     if (!m_novaBase || !bingo()->tabcart->isActive()) {
         services().dialogs->showMessage(QStringLiteral(
@@ -857,14 +874,14 @@ void TForm_gerar_imp::btn_backupClick()
     }
     if (MainWindow* main = mainWindow())
         main->openBackup();
-    btn_backupTag = 1;
+    newBaseBackedUp = 1;
 }
 
-void TForm_gerar_imp::Image7Click()
+void GeneratePrintWindow::closeRecreatePanel()
 {
-    if (m_novaBase && bingo()->tabcart->isActive() && btn_backupTag == 0) {
+    if (m_novaBase && bingo()->tabcart->isActive() && newBaseBackedUp == 0) {
         showNotice(Notice{TitleOrbalume5, AvisoBackup, MsgIcon::Warning});
-        btn_backupClick();
+        backUpNewBase();
         encerrarPrograma();
         return;
     }
@@ -877,10 +894,10 @@ void TForm_gerar_imp::Image7Click()
         m_fecharPainelAoParar = true;
         return;
     }
-    Panel_recriar->hide();
+    m_recreatePanel->hide();
 }
 
-void TForm_gerar_imp::encerrarPrograma()
+void GeneratePrintWindow::encerrarPrograma()
 {
     // The main window's close ends the program; this window goes first so nothing is left open.
     done(QDialog::Rejected);
@@ -889,7 +906,7 @@ void TForm_gerar_imp::encerrarPrograma()
         main->closeProgram();
 }
 
-bool TForm_gerar_imp::FormKeyDown(int key)
+bool GeneratePrintWindow::handleKey(int key)
 {
     if (m_options.bankInert)
         return false;
@@ -903,9 +920,9 @@ bool TForm_gerar_imp::FormKeyDown(int key)
     return false;
 }
 
-void TForm_gerar_imp::keyPressEvent(QKeyEvent* e)
+void GeneratePrintWindow::keyPressEvent(QKeyEvent* e)
 {
-    if (FormKeyDown(e->key())) {
+    if (handleKey(e->key())) {
         e->accept();
         return;
     }
@@ -915,7 +932,7 @@ void TForm_gerar_imp::keyPressEvent(QKeyEvent* e)
 // ---------------------------------------------------------------------------
 // Preparation
 
-void TForm_gerar_imp::atualizarCadastroPrincipal()
+void GeneratePrintWindow::atualizarCadastroPrincipal()
 {
     // The record was written with statements; the main window's copy reads it again
     // unless another part holds it in edit.
@@ -934,14 +951,14 @@ void TForm_gerar_imp::atualizarCadastroPrincipal()
 // ---------------------------------------------------------------------------
 // Closing
 
-bool TForm_gerar_imp::FormClose()
+bool GeneratePrintWindow::closeAllowed()
 {
     if (fecharPainelModelo())
         return false;
-    if (Panel_recriar->isVisible()) {
-        if (m_novaBase && bingo()->tabcart->isActive() && btn_backupTag == 0) {
+    if (m_recreatePanel->isVisible()) {
+        if (m_novaBase && bingo()->tabcart->isActive() && newBaseBackedUp == 0) {
             showNotice(Notice{TitleOrbalume5, AvisoBackup, MsgIcon::Warning});
-            btn_backupClick();
+            backUpNewBase();
             encerrarPrograma();
             return true;
         }
@@ -952,20 +969,20 @@ bool TForm_gerar_imp::FormClose()
             }
             return false;
         }
-        Panel_recriar->hide();
+        m_recreatePanel->hide();
         return false;
     }
     // Work in progress finishes first: the stop button is the way to end a run.
     if (emTrabalho())
         return false;
-    bingo()->TotalCartelas = Lbl_totalCart->text();
+    bingo()->TotalCartelas = m_preparedTotal->text();
     fecharImpressao();
     return true;
 }
 
-void TForm_gerar_imp::closeEvent(QCloseEvent* e)
+void GeneratePrintWindow::closeEvent(QCloseEvent* e)
 {
-    if (FormClose()) {
+    if (closeAllowed()) {
         e->accept();
         QDialog::done(QDialog::Rejected);
     } else {

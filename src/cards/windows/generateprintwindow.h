@@ -3,7 +3,7 @@
 // side: the counts, generation with its stop button, the deletions, the work mode, the
 // recreation panel with its safety copy and F12 restore, and the preparation and release
 // of cards for the active bingo; the handlers that write to the bank sit in the manager's
-// generateprintbank.cpp. The printing side lives in the container Panel_impressao
+// generateprintbank.cpp. The printing side lives in its container on the right
 // and the model panel, and in its own source file (generateprintwindow_print.cpp).
 
 #include "cards/cardbank.h"
@@ -31,10 +31,10 @@ class ImageButton;
 
 namespace orb::cards {
 
-class TForm_gerar_imp;
+class GeneratePrintWindow;
 // Binds the card bank's buttons and F12 of a manager's window to their handlers; defined in
 // the manager's library (src/cards/manager/windows/generateprintbank.cpp).
-void attachBankHandlers(TForm_gerar_imp* w);
+void attachBankHandlers(GeneratePrintWindow* w);
 
 // The print module's window: it prints a package's prepared cards and keeps no card bank.
 struct GeneratePrintOptions {
@@ -49,93 +49,104 @@ struct GeneratePrintOptions {
     PrintSideOptions print;
 };
 
-class TForm_gerar_imp : public QDialog {
+class GeneratePrintWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_gerar_imp(QWidget* parent = nullptr, GeneratePrintOptions options = {});
-    ~TForm_gerar_imp() override;
+    explicit GeneratePrintWindow(QWidget* parent = nullptr, GeneratePrintOptions options = {});
+    ~GeneratePrintWindow() override;
 
     // The card bank's handlers (generation, deletion, recreation, F12 restore, preparation and
     // release) are defined in the manager's library only, so a use from the print module fails
     // to link. The manager installs the routine that binds them (see registerCardWindows); every
     // window made without bankInert afterwards gets them.
-    using BankHandlers = void (*)(TForm_gerar_imp*);
+    using BankHandlers = void (*)(GeneratePrintWindow*);
     static void setBankHandlers(BankHandlers attach);
 
-    // Tags the handlers keep: the chance whose grids `Panel_zerar` deletes, and 1 once the
-    // recreated bank was backed up.
-    int Panel_zerarTag = 0;
-    int btn_backupTag = 0;
+    // What the bank's handlers keep between clicks: the chance whose grids the deletion panel
+    // deletes, and 1 once the recreated bank was backed up.
+    int deletionChance = 0;
+    int newBaseBackedUp = 0;
 
     // The card bank of the active model in the connected event.
     CardBank cardBank() const;
     // A generation, recreation, deletion or preparation is under way.
     bool emTrabalho() const { return m_trabalho != Trabalho::Nenhum; }
 
-    void FormShow();
-    void MostrarSaldoDivido();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
-    void Button7Click();
-    void Image4Click();
-    void bt_gerarClick();
-    void btn_pararClick();
-    void bt_ExcluirClick();
-    void MenuItem1Click();                               // delete chance 1 (refused)
-    void ApagarTodasasCartelasChancesDupla1Click();      // delete chance 2
-    void ApagarTodasasCartelasChancesDupla2Click();      // delete chance 3
-    void Button8Click();
-    void Button9Click();
-    void ApagarDuplaTripla(quint8 chance);
+    // The counts of the bank and of the preparation, read when the window first shows.
+    void loadCounts();
+    // The bank's total and the count of each chance.
+    void showBankCounts();
+    // The chance to generate; the single chance first asks which work mode to keep.
+    void chooseSingleChance();
+    void chooseDoubleChance();
+    void chooseTripleChance();
+    void confirmWorkMode();
+    void closeWorkModePanel();
+    void generateCards();
+    void stopGeneration();
+    void deleteAllCards();
+    // The chances' menus open the deletion panel for their chance (chance 1 is refused there).
+    void askDeleteChance1();
+    void askDeleteChance2();
+    void askDeleteChance3();
+    // The deletion panel's confirm and cancel.
+    void deleteChosenChance();
+    void cancelChanceDeletion();
+    void deleteChance(quint8 chance);
 
-    void BTN_RECRIARClick();
-    void BASEDADOS(const QString& sufixo = {});
-    void MostrarDados(const QString& sufixo);
-    void ComboBox1Select();
-    void BitBtn1Click();
-    void Image7Click();
-    void btn_backupClick();
+    void openRecreatePanel();
+    // Shows the grid of the model's card and the current card's numbers of the chance whose
+    // fields end in `sufixo` ("", "C2", "C3").
+    void showRecreatedGrid(const QString& sufixo = {});
+    void showGridChance(const QString& sufixo);
+    void chooseAnalysedChance();
+    void recreateNumbers();
+    void closeRecreatePanel();
+    void backUpNewBase();
 
-    void Btn_prepararClick();
-    void Btn_zerarClick();
+    void prepareCards();
+    void releaseCards();
 
     // Keys the window takes before its controls; true when handled (F12: restore the bank).
-    bool FormKeyDown(int key);
+    bool handleKey(int key);
     // The window's close: false keeps it open (a panel was closed instead).
-    bool FormClose();
+    bool closeAllowed();
 
     void reject() override { close(); }
 
     // =======================================================================
     // ---- printing ("I M P R E S S Ã O"): generateprintwindow_print.cpp ----
-    // The print choices and their routines; made by FormCreate.
+    // The print choices and their routines; made by startPrintSide.
     PrintSide& print() { return *m_print; }
     // The choices as the controls hold them now.
     PrintChoices choices() const;
 
-    void FormCreate();
-    void CMB_TIPOSelect();
-    void Cmb_formatoCloseUp();
-    void BTN_PERSONClick();
-    void BTN_MODEClick();
-    void img_avanca_cabClick();
-    void img_retro_cabClick();
-    void Button3Click();
-    void Image18Click();
-    void Image17Click();
-    void Button4Click();
-    void cmb_bordaSelect();
-    // Keys of the range edit; true when handled (F7).
-    bool Edit3KeyDown(int key);
-    void Button1Click();
-    void IMPRIMIROMODELOCRIADO1Click();
-    void MenuItem5Click();
-    void MenuItem6Click();
-    void C1Click();
-    void SemNdaCartelanoCanhoto1Click();
-    void Mostrar_capas();
-    void Ajuste_tam_quadro_5p();
+    // Makes the print side afresh and shows the model's name and art numbers.
+    void startPrintSide();
+    void chooseCardType();
+    void choosePaperFormat();
+    void openDesigner();
+    void openModelPanel();
+    void showNextHeader();
+    void showPreviousHeader();
+    void useHeader();
+    void showNextCover();
+    void showPreviousCover();
+    void useCover();
+    void chooseBorder();
+    // Keys of the range's first field; true when handled (F7).
+    bool rangeFromKey(int key);
+    // "Visualizar/Imprimir": prints, or offers the menu of the one-prize or double/triple models.
+    void previewOrPrint();
+    void printStandard();
+    void printModelI();
+    void printModelII();
+    void printMiniCardsWithArt();
+    void printMiniCardsNumbersOnly();
+    // Places the prize covers on the mock-up shown, by the number of prizes.
+    void placePrizeCovers();
+    // The triple mock-up's covers are smaller with five prizes.
+    void fitTriplePrizeCovers();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -145,145 +156,134 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // Controls, named as the design names them; other windows and tests find them by that name.
-    QLabel* Lbl_titulo;  // "Gerar e Imprimir Cartelas"
+    // Controls; other windows and tests find them by their object name, the member's name
+    // without "m_". Captions nothing reads after building are not kept.
 
     // ---- card bank ("BANCO DE CARTELAS ATUAIS") ----
-    QFrame* Panel_banco;
+    QFrame* m_bankPanel;
     // The bank's controls below the chance rows, with the preparation: the work-mode and
     // deletion panels open over them and cover them whole.
-    QWidget* Panel_acoes;
-    QLineEdit* ED_SALDOATUAL;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QRadioButton* RadioButton3;
-    QLabel* LBL_TRAD;
-    QLabel* LBL_CH_UNICA;
-    QLabel* LBL_CH_DUPLA;
-    QLabel* LBL_CH_TRIPLA;
-    QLabel* LBL_TOTAL_C1;
-    QLabel* LBL_TOTAL_C2;
-    QLabel* LBL_TOTAL_C3;
-    QLineEdit* Edit2;
-    QPushButton* bt_gerar;
-    QPushButton* btn_parar;
-    QPushButton* bt_Excluir;
-    QPushButton* BTN_RECRIAR;
-    QProgressBar* prog_g;
-    QLabel* Label27;
-    QLabel* lbl_faltam;
-    QProgressBar* Prog_D;
-    QMenu* Pop_apagar_chance1;
-    QMenu* Pop_apagar_chance2;
-    QMenu* Pop_apagar_chance3;
+    QWidget* m_bankActions;
+    QLineEdit* m_bankBalance;          // "Saldo Atual"
+    QRadioButton* m_singleChance;
+    QRadioButton* m_doubleChance;
+    QRadioButton* m_tripleChance;
+    QLabel* m_traditionalCaption;
+    QLabel* m_singleChanceCaption;
+    QLabel* m_doubleChanceCaption;
+    QLabel* m_tripleChanceCaption;
+    QLabel* m_singleChanceCount;
+    QLabel* m_doubleChanceCount;
+    QLabel* m_tripleChanceCount;
+    QLineEdit* m_generateQuantity;     // "Acrescentar"
+    QPushButton* m_generateButton;
+    QPushButton* m_stopButton;
+    QPushButton* m_deleteAllButton;
+    QPushButton* m_recreateButton;
+    QProgressBar* m_generationGauge;
+    QLabel* m_remainingCaption;        // "Faltam", shown while generating
+    QLabel* m_remaining;
+    QProgressBar* m_deleteAllGauge;
+    QMenu* m_deleteChance1Menu;
+    QMenu* m_deleteChance2Menu;
+    QMenu* m_deleteChance3Menu;
 
-    // Deletion of one chance's grids; its tag holds the chance.
-    QFrame* Panel_zerar;
-    QLabel* Label26;
-    QProgressBar* Progress_zerar;
-    QPushButton* Button8;
-    QPushButton* Button9;
+    // Deletion of one chance's grids; deletionChance holds the chance.
+    QFrame* m_deletePanel;
+    QLabel* m_deleteTitle;
+    QProgressBar* m_deleteChanceGauge;
+    QPushButton* m_confirmDeleteButton;
+    QPushButton* m_cancelDeleteButton;
 
     // Work mode.
-    QFrame* Panel_aviso_tipo;
-    QLabel* Label29;
-    QRadioButton* RDB_TIPO1;
-    QRadioButton* RDB_TIPO2;
-    QLabel* Label55;
-    QLabel* Label56;
-    QPushButton* Button7;
-    widgets::ImageButton* Image4;
-    QLabel* LBL_F5 = nullptr; // the package key's hint on the model panel
+    QFrame* m_workModePanel;
+    QLabel* m_workModeTitle;
+    QRadioButton* m_singleChanceMode;  // only single chance cards
+    QRadioButton* m_multiChanceMode;   // double and triple chance cards too
+    QPushButton* m_confirmWorkModeButton;
+    widgets::ImageButton* m_workModeClose;
+    QLabel* m_packageKeyHint = nullptr; // the package key's hint on the model panel
 
     // ---- preparation for the active bingo ----
-    QFrame* Panel_preparar;
-    QLabel* Label39;
-    QLabel* Lbl_totalCart;   // prepared total of the model (read by printing and the designer)
-    QLabel* Label45;
-    QLabel* Lbl_Ativo;       // "Bingo Ativo" or "Inativo"
-    QLabel* Label48;
-    QLabel* Lbl_TotalPremio; // number of prizes (read by printing and the designer)
-    QLabel* Label112;
-    QLineEdit* Edit7;        // cards to prepare now
-    QPushButton* Btn_preparar;
-    QPushButton* Btn_zerar;
-    QLabel* Label47;
-    QProgressBar* Prog_prepara;
-    QProgressBar* Prog_zerar;
+    QFrame* m_preparePanel;
+    QLabel* m_preparedCaption;
+    QLabel* m_preparedTotal;           // prepared total of the model
+    QLabel* m_situation;               // "Bingo Ativo" or "Inativo"
+    QLabel* m_prizeCount;              // number of prizes
+    QLabel* m_alreadyPrepared;
+    QLineEdit* m_prepareQuantity;      // cards to prepare now
+    QPushButton* m_prepareButton;
+    QPushButton* m_releaseButton;      // "Zerar"
+    QLabel* m_releaseHint;
+    QProgressBar* m_prepareGauge;
+    QProgressBar* m_releaseGauge;
 
     // ---- recreation ----
-    QFrame* Panel_recriar;
-    QLabel* Label31;
-    QLabel* Label32;
-    QTextBrowser* RichEdit1;
-    QLabel* Label46;
-    QLabel* LBL_SALDO_RECRIAR;
-    QPushButton* BitBtn1;
-    QLabel* LBL_CHANCE;
-    QProgressBar* prog_g2;
-    QLabel* lbl_faltam2;
-    QLabel* DBText1;
-    QFrame* Panel20;
-    QFrame* Panel25;
-    QFrame* Panel15;
-    QComboBox* ComboBox1;
-    QWidget* DBNavigator1;
-    QPushButton* btn_backup;
-    widgets::ImageButton* Image7;
-    QLabel* Label49;
+    QFrame* m_recreatePanel;
+    QTextBrowser* m_recreateRules;
+    QLabel* m_recreateLimit;           // the bank's balance when the panel opened
+    QPushButton* m_startRecreationButton;
+    QLabel* m_recreatingChance;
+    QProgressBar* m_recreationGauge;
+    QLabel* m_recreationRemaining;
+    QLabel* m_cardNumber;              // the card shown in the grid
+    QFrame* m_grid20;
+    QFrame* m_grid25;
+    QFrame* m_grid15;
+    QComboBox* m_analysedChance;       // the chance whose numbers the grid shows
+    QWidget* m_cardNavigator;
+    QPushButton* m_backupButton;
+    widgets::ImageButton* m_recreateClose;
 
     // ---- printing: an empty container the printing side fills ----
-    QWidget* Panel_impressao;
+    QWidget* m_printPanel;
 
     // ---- printing ----
-    // The choices below are read by the designer and the positioned-print windows by name:
-    // CMB_TIPO, CMB_DISPOSICAO, Cmb_formato (with Lbl_totalCart and Lbl_TotalPremio above).
-    QLabel* LBL_MOD_BINGO;        // "75 X 20", "75 X 25", "75 X 15"
-    QComboBox* CMB_TIPO;          // "Tradicional", "Chance Dupla", "Chance Tripla"
-    QComboBox* CMB_DISPOSICAO;    // "Vertical", "Horizontal"
-    QComboBox* Cmb_formato;       // "A4", or "A4" and "A5"
-    QPushButton* BTN_MODE;        // "Modelos Pré-prontos"
-    QPushButton* BTN_PERSON;      // "Personalizador"
+    QLabel* m_bingoModel;              // "75 X 20", "75 X 25", "75 X 15"
+    QComboBox* m_cardType;             // "Tradicional", "Chance Dupla", "Chance Tripla"
+    QComboBox* m_orientation;          // "Vertical", "Horizontal"
+    QComboBox* m_paperFormat;          // "A4", or "A4" and "A5"
+    QPushButton* m_readyModelsButton;  // "Modelos Pré-prontos"
+    QPushButton* m_designerButton;     // "Personalizador"
 
     // The model panel: covers the whole window while it is open.
-    QFrame* Panel_modelo;
-    widgets::ImageButton* img_retro_cab;
-    widgets::ImageButton* img_avanca_cab;
-    QLabel* LBL_NUM_ARTCAB;
-    QLabel* img_CabArt;
-    QPushButton* Button3;         // "Usar Esse Modelo" (header)
-    widgets::ImageButton* Image17;
-    widgets::ImageButton* Image18;
-    QLabel* LBL_NUM_ARTCAPA;
-    QLabel* img_CapaArt;
-    QPushButton* Button4;         // "Usar Esse Modelo" (cover)
-    QComboBox* cmb_borda;         // "Nenhum", "Borda1".."Borda10", "Borda Personalizada"
+    QFrame* m_modelPanel;
+    widgets::ImageButton* m_previousHeader;
+    widgets::ImageButton* m_nextHeader;
+    QLabel* m_headerNumber;
+    QLabel* m_headerArt;
+    QPushButton* m_useHeaderButton;    // "Usar Esse Modelo" (header)
+    widgets::ImageButton* m_previousCover;
+    widgets::ImageButton* m_nextCover;
+    QLabel* m_coverNumber;
+    QLabel* m_coverArt;
+    QPushButton* m_useCoverButton;     // "Usar Esse Modelo" (cover)
+    QComboBox* m_cardBorder;           // "Nenhum", "Borda1".."Borda10", "Borda Personalizada"
     // Mock-ups of a single, double and triple chance card.
-    QFrame* Panel_apoio_m;
-    QFrame* Panel_apoio_m_dupla;
-    QFrame* Panel_apoio_m_tripla;
-    QLabel* img_artcab;
-    QLabel* img_artcab_C2;
-    QLabel* img_artcab_C3;
-    QLabel* Img_borda;
-    QLabel* Img_borda_C2;
-    QLabel* Img_borda_C3;
-    QList<QLabel*> img_p;         // img_p1..img_p10
-    QList<QLabel*> img_p_c2;      // img_p1_c2..img_p10_c2
-    QList<QLabel*> img_p_c3;      // img_p1_c3..img_p15_c3
-    QList<QLabel*> Lbl_chance;    // "Chance 1".."Chance 3" of the triple mock-up
+    QFrame* m_singleMockup;
+    QFrame* m_doubleMockup;
+    QFrame* m_tripleMockup;
+    QLabel* m_singleMockupHeader;
+    QLabel* m_doubleMockupHeader;
+    QLabel* m_tripleMockupHeader;
+    QLabel* m_singleMockupBorder;
+    QLabel* m_doubleMockupBorder;
+    QLabel* m_tripleMockupBorder;
+    QList<QLabel*> m_singlePrizes;       // the prize covers: 10 single, 10 double, 15 triple
+    QList<QLabel*> m_doublePrizes;
+    QList<QLabel*> m_triplePrizes;
+    QList<QLabel*> m_tripleChanceLabels; // "Chance 1".."Chance 3" of the triple mock-up
     // The range and the print button.
-    QFrame* Panel_imp_modelo;
-    QLineEdit* Edit3;             // "De"
-    QLineEdit* Edit4;             // "Até"
-    QLabel* Label98;              // the format chosen
-    QPushButton* Button1;         // "Visualizar/Imprimir"
-    QMenu* Pop_opcao_1P;
-    QMenu* Pop_opcao_MOD2;
+    QLineEdit* m_rangeFrom;            // "De"
+    QLineEdit* m_rangeTo;              // "Até"
+    QLabel* m_chosenFormat;            // the format chosen
+    QPushButton* m_printButton;        // "Visualizar/Imprimir"
+    QMenu* m_onePrizeMenu;
+    QMenu* m_multiChanceMenu;
 
     enum class Trabalho { Nenhum, Geracao, Recriacao, Exclusao, Preparacao };
 
-    friend void attachBankHandlers(TForm_gerar_imp* w);
+    friend void attachBankHandlers(GeneratePrintWindow* w);
     static inline BankHandlers s_bankHandlers = nullptr;
     // F12's restore, bound with the other bank handlers.
     std::function<void()> m_restaurarBase;
@@ -342,7 +342,7 @@ private:
     bool m_novaBase = false;         // a recreation finished since the panel opened
     bool m_fecharPainelAoParar = false;
     QString m_sufixoGrade;
-    QList<QLabel*> m_grade[3];       // texts of Panel20, Panel25, Panel15 by slot
+    QList<QLabel*> m_grade[3];       // the grids' number cells: 75x20, 75x25, 75x15
 };
 
 } // namespace orb::cards

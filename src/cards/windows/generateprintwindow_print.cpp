@@ -1,4 +1,4 @@
-// The printing side of the generate-and-print window: the print choices in Panel_impressao,
+// The printing side of the generate-and-print window: the print choices in their container,
 // the model panel with the art pickers, the card mock-ups and the range, and the print menus.
 // Every handler hands the controls' choices to PrintSide, tells the operator what it returns
 // and applies the rest; a print's report is previewed here. The window keeps only the placing
@@ -47,7 +47,7 @@ const char* const StylePicture = "background: #e8eef5; border: 1px solid #b8c4d0
 const char* const StyleArrow =
     "background: #0b3d6e; color: white; font: bold 13pt 'Arial'; border-radius: 4px;";
 
-// Panel_modelo sits 8 pixels above the window's top, as the window is raised by 8 when it opens.
+// The model panel sits 8 pixels above the window's top, as the window is raised by 8 when it opens.
 constexpr int ModelPanelTop = -8;
 constexpr int HeightNormal = 560;
 constexpr int HeightModelPanel = 690;
@@ -216,41 +216,41 @@ QSize fit(const QRect& area, const QList<int>& rows, bool diagonal, double aspec
 // ---------------------------------------------------------------------------
 // Building
 
-void TForm_gerar_imp::buildPrintSide()
+void GeneratePrintWindow::buildPrintSide()
 {
-    QWidget* p = Panel_impressao;
+    QWidget* p = m_printPanel;
     p->setAttribute(Qt::WA_StyledBackground);
-    p->setStyleSheet(QStringLiteral("QWidget#Panel_impressao { background: #f4f1e6; border: 2px solid #0b3d6e; }"));
+    p->setStyleSheet(QStringLiteral("QWidget#printPanel { background: #f4f1e6; border: 2px solid #0b3d6e; }"));
     auto* head = label(p, QStringLiteral("I M P R E S S Ã O"), {2, 2, 490, 24}, StyleHeader);
     head->setAlignment(Qt::AlignCenter);
 
     label(p, QStringLiteral("Modelo do Bingo Ativo:"), {16, 52, 170, 24}, "font: bold 10pt 'Arial';");
-    LBL_MOD_BINGO = label(p, QString(), {190, 48, 160, 32}, "font: bold 16pt 'Arial'; color: #a40000;", "LBL_MOD_BINGO");
+    m_bingoModel = label(p, QString(), {190, 48, 160, 32}, "font: bold 16pt 'Arial'; color: #a40000;", "bingoModel");
 
-    QFrame* choices = group(p, "Panel_opcoes", {12, 100, 470, 186});
+    QFrame* choices = group(p, "printChoices", {12, 100, 470, 186});
     label(choices, QStringLiteral("Tipo da Cartela:"), {14, 28, 170, 22}, StyleCaptionLarge);
-    CMB_TIPO = list(choices, new QComboBox, "CMB_TIPO",
+    m_cardType = list(choices, new QComboBox, "cardType",
                     {QStringLiteral("Tradicional"), QStringLiteral("Chance Dupla"), QStringLiteral("Chance Tripla")},
                     {190, 24, 250, 30});
     label(choices, QStringLiteral("Disposição da Página:"), {14, 82, 170, 22}, StyleCaptionLarge);
-    CMB_DISPOSICAO = list(choices, new QComboBox, "CMB_DISPOSICAO", {QStringLiteral("Vertical"), QStringLiteral("Horizontal")},
+    m_orientation = list(choices, new QComboBox, "orientation", {QStringLiteral("Vertical"), QStringLiteral("Horizontal")},
                           {190, 78, 250, 30});
     label(choices, QStringLiteral("Formato do Papel:"), {14, 136, 170, 22}, StyleCaptionLarge);
     auto* formato = new CloseUpCombo;
-    Cmb_formato = list(choices, formato, "Cmb_formato", {QStringLiteral("A4")}, {190, 132, 250, 30});
-    formato->closedUp = [this] { Cmb_formatoCloseUp(); };
+    m_paperFormat = list(choices, formato, "paperFormat", {QStringLiteral("A4")}, {190, 132, 250, 30});
+    formato->closedUp = [this] { choosePaperFormat(); };
     // A keyboard choice changes the format without a close-up: the paper follows every change.
-    connect(Cmb_formato, &QComboBox::currentIndexChanged, this, [this] { Cmb_formatoCloseUp(); });
-    widgets::speakCaption(CMB_TIPO, QStringLiteral("Tipo da Cartela"));
-    widgets::speakCaption(CMB_DISPOSICAO, QStringLiteral("Disposição da Página"));
-    widgets::speakCaption(Cmb_formato, QStringLiteral("Formato do Papel"));
+    connect(m_paperFormat, &QComboBox::currentIndexChanged, this, [this] { choosePaperFormat(); });
+    widgets::speakCaption(m_cardType, QStringLiteral("Tipo da Cartela"));
+    widgets::speakCaption(m_orientation, QStringLiteral("Disposição da Página"));
+    widgets::speakCaption(m_paperFormat, QStringLiteral("Formato do Papel"));
 
     const char* bigButton = "QPushButton { font: bold 11pt 'Arial'; color: #0b3d6e; }"
                             "QPushButton:disabled { color: #9aa4ae; }";
-    BTN_MODE = button(p, "BTN_MODE", QStringLiteral("Modelos Pré-prontos"), {12, 314, 228, 76});
-    BTN_MODE->setStyleSheet(QString::fromLatin1(bigButton));
-    BTN_PERSON = button(p, "BTN_PERSON", QStringLiteral("Personalizador"), {254, 314, 228, 76});
-    BTN_PERSON->setStyleSheet(QString::fromLatin1(bigButton));
+    m_readyModelsButton = button(p, "readyModelsButton", QStringLiteral("Modelos Pré-prontos"), {12, 314, 228, 76});
+    m_readyModelsButton->setStyleSheet(QString::fromLatin1(bigButton));
+    m_designerButton = button(p, "designerButton", QStringLiteral("Personalizador"), {254, 314, 228, 76});
+    m_designerButton->setStyleSheet(QString::fromLatin1(bigButton));
     auto* modeNote = label(p, QStringLiteral("Cartelas em modelos prontos, A4 ou A5, com a Art de Cabeçalho, Capa e Borda "
                                              "que você escolher."),
                            {14, 398, 224, 48}, "font: 8pt 'Arial'; color: #404040;");
@@ -262,15 +262,15 @@ void TForm_gerar_imp::buildPrintSide()
     buildModelPanel();
     buildPopups();
 
-    connect(CMB_TIPO, &QComboBox::activated, this, &TForm_gerar_imp::CMB_TIPOSelect);
-    connect(BTN_MODE, &QPushButton::clicked, this, &TForm_gerar_imp::BTN_MODEClick);
-    connect(BTN_PERSON, &QPushButton::clicked, this, &TForm_gerar_imp::BTN_PERSONClick);
+    connect(m_cardType, &QComboBox::activated, this, &GeneratePrintWindow::chooseCardType);
+    connect(m_readyModelsButton, &QPushButton::clicked, this, &GeneratePrintWindow::openModelPanel);
+    connect(m_designerButton, &QPushButton::clicked, this, &GeneratePrintWindow::openDesigner);
 }
 
-QFrame* TForm_gerar_imp::buildMockup(const char* name, QLabel*& header, const char* headerName, QLabel*& border,
+QFrame* GeneratePrintWindow::buildMockup(const char* name, QLabel*& header, const char* headerName, QLabel*& border,
                                      const char* borderName)
 {
-    auto* m = new QFrame(Panel_modelo);
+    auto* m = new QFrame(m_modelPanel);
     m->setObjectName(QString::fromLatin1(name));
     m->setGeometry(MockLeft, MockTop, MockWidth, MockHeight);
     m->setAutoFillBackground(true);
@@ -298,91 +298,98 @@ QFrame* TForm_gerar_imp::buildMockup(const char* name, QLabel*& header, const ch
     return m;
 }
 
-void TForm_gerar_imp::buildModelPanel()
+void GeneratePrintWindow::buildModelPanel()
 {
-    Panel_modelo = new QFrame(this);
-    Panel_modelo->setObjectName(QStringLiteral("Panel_modelo"));
-    Panel_modelo->setGeometry(0, ModelPanelTop, 1000, HeightModelPanel - ModelPanelTop);
-    Panel_modelo->setAutoFillBackground(true);
-    Panel_modelo->setStyleSheet(QStringLiteral("QFrame#Panel_modelo { background: #dfe6ee; }"));
-    QWidget* p = Panel_modelo;
+    m_modelPanel = new QFrame(this);
+    m_modelPanel->setObjectName(QStringLiteral("modelPanel"));
+    m_modelPanel->setGeometry(0, ModelPanelTop, 1000, HeightModelPanel - ModelPanelTop);
+    m_modelPanel->setAutoFillBackground(true);
+    m_modelPanel->setStyleSheet(QStringLiteral("QFrame#modelPanel { background: #dfe6ee; }"));
+    QWidget* p = m_modelPanel;
 
     auto* head = label(p, QStringLiteral("MODELOS PRÉ-PRONTOS"), {10, 15, 385, 26}, StyleHeader);
     head->setAlignment(Qt::AlignCenter);
 
     // Header picker.
-    QFrame* cab = group(p, "Panel_cabecalho", {10, 48, 385, 134});
+    QFrame* cab = group(p, "headerPicker", {10, 48, 385, 134});
     label(cab, QStringLiteral("ART DO CABEÇALHO"), {10, 6, 200, 18}, StyleCaptionLarge);
-    img_CabArt = picture(cab, QStringLiteral("img_CabArt"), {10, 28, 365, 50});
-    img_retro_cab = arrow(cab, "img_retro_cab", QStringLiteral("◀"), {10, 90, 36, 32}, QStringLiteral("Cabeçalho anterior"));
-    LBL_NUM_ARTCAB = label(cab, QStringLiteral("1"), {50, 90, 48, 32}, "font: bold 14pt 'Arial'; color: #a40000;",
-                           "LBL_NUM_ARTCAB");
-    widgets::speakValue(LBL_NUM_ARTCAB, QStringLiteral("Art do cabeçalho"));
-    LBL_NUM_ARTCAB->setAlignment(Qt::AlignCenter);
-    img_avanca_cab = arrow(cab, "img_avanca_cab", QStringLiteral("▶"), {102, 90, 36, 32}, QStringLiteral("Próximo cabeçalho"));
-    Button3 = button(cab, "Button3", QStringLiteral("Usar Esse Modelo"), {200, 89, 175, 34});
+    m_headerArt = picture(cab, QStringLiteral("headerArt"), {10, 28, 365, 50});
+    m_previousHeader =
+        arrow(cab, "previousHeader", QStringLiteral("◀"), {10, 90, 36, 32}, QStringLiteral("Cabeçalho anterior"));
+    m_headerNumber = label(cab, QStringLiteral("1"), {50, 90, 48, 32}, "font: bold 14pt 'Arial'; color: #a40000;",
+                           "headerNumber");
+    widgets::speakValue(m_headerNumber, QStringLiteral("Art do cabeçalho"));
+    m_headerNumber->setAlignment(Qt::AlignCenter);
+    m_nextHeader =
+        arrow(cab, "nextHeader", QStringLiteral("▶"), {102, 90, 36, 32}, QStringLiteral("Próximo cabeçalho"));
+    m_useHeaderButton = button(cab, "useHeaderButton", QStringLiteral("Usar Esse Modelo"), {200, 89, 175, 34});
 
     // Cover picker.
-    QFrame* capa = group(p, "Panel_capa", {10, 190, 385, 232});
+    QFrame* capa = group(p, "coverPicker", {10, 190, 385, 232});
     label(capa, QStringLiteral("CAPA DOS PRÊMIOS"), {10, 6, 200, 18}, StyleCaptionLarge);
     const double aspect = coverGeometry(20).aspect;
-    img_CapaArt = picture(capa, QStringLiteral("img_CapaArt"), {10, 28, 190, int(190 / aspect)});
-    Image17 = arrow(capa, "Image17", QStringLiteral("◀"), {216, 60, 36, 32}, QStringLiteral("Capa anterior"));
-    LBL_NUM_ARTCAPA = label(capa, QStringLiteral("1"), {256, 60, 60, 32}, "font: bold 14pt 'Arial'; color: #a40000;",
-                            "LBL_NUM_ARTCAPA");
-    widgets::speakValue(LBL_NUM_ARTCAPA, QStringLiteral("Capa dos prêmios"));
-    LBL_NUM_ARTCAPA->setAlignment(Qt::AlignCenter);
-    Image18 = arrow(capa, "Image18", QStringLiteral("▶"), {320, 60, 36, 32}, QStringLiteral("Próxima capa"));
-    Button4 = button(capa, "Button4", QStringLiteral("Usar Esse Modelo"), {216, 112, 159, 34});
+    m_coverArt = picture(capa, QStringLiteral("coverArt"), {10, 28, 190, int(190 / aspect)});
+    m_previousCover =
+        arrow(capa, "previousCover", QStringLiteral("◀"), {216, 60, 36, 32}, QStringLiteral("Capa anterior"));
+    m_coverNumber = label(capa, QStringLiteral("1"), {256, 60, 60, 32}, "font: bold 14pt 'Arial'; color: #a40000;",
+                            "coverNumber");
+    widgets::speakValue(m_coverNumber, QStringLiteral("Capa dos prêmios"));
+    m_coverNumber->setAlignment(Qt::AlignCenter);
+    m_nextCover = arrow(capa, "nextCover", QStringLiteral("▶"), {320, 60, 36, 32}, QStringLiteral("Próxima capa"));
+    m_useCoverButton = button(capa, "useCoverButton", QStringLiteral("Usar Esse Modelo"), {216, 112, 159, 34});
 
     // Border.
-    QFrame* borda = group(p, "Panel_borda", {10, 430, 385, 66});
+    QFrame* borda = group(p, "borderPicker", {10, 430, 385, 66});
     label(borda, QStringLiteral("BORDA DA CARTELA"), {10, 6, 200, 18}, StyleCaptionLarge);
     QStringList bordas{QStringLiteral("Nenhum")};
     for (int i = 1; i <= 10; ++i)
         bordas << QStringLiteral("Borda%1").arg(i);
     bordas << QStringLiteral("Borda Personalizada");
-    cmb_borda = list(borda, new QComboBox, "cmb_borda", bordas, {10, 28, 365, 28});
-    cmb_borda->setCurrentIndex(0);
-    widgets::speakCaption(cmb_borda, QStringLiteral("Borda da cartela"));
+    m_cardBorder = list(borda, new QComboBox, "cardBorder", bordas, {10, 28, 365, 28});
+    m_cardBorder->setCurrentIndex(0);
+    widgets::speakCaption(m_cardBorder, QStringLiteral("Borda da cartela"));
 
     // Range and print.
-    Panel_imp_modelo = group(p, "Panel_imp_modelo", {10, 504, 385, 170});
-    label(Panel_imp_modelo, QStringLiteral("IMPRIMIR AS CARTELAS"), {10, 6, 220, 18}, StyleCaptionLarge);
-    label(Panel_imp_modelo, QStringLiteral("De:"), {10, 36, 34, 26}, StyleCaptionLarge);
-    Edit3 = new QLineEdit(QStringLiteral("1"), Panel_imp_modelo);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
-    Edit3->setGeometry(44, 34, 110, 28);
-    Edit3->setAlignment(Qt::AlignRight);
-    Edit3->setAccessibleName(QStringLiteral("Imprimir as cartelas De"));
-    label(Panel_imp_modelo, QStringLiteral("Até:"), {176, 36, 36, 26}, StyleCaptionLarge);
-    Edit4 = new QLineEdit(QStringLiteral("50"), Panel_imp_modelo);
-    Edit4->setObjectName(QStringLiteral("Edit4"));
-    Edit4->setGeometry(214, 34, 110, 28);
-    Edit4->setAlignment(Qt::AlignRight);
-    Edit4->setAccessibleName(QStringLiteral("Imprimir as cartelas Até"));
-    label(Panel_imp_modelo, QStringLiteral("Formato Escolhido:"), {10, 76, 150, 26}, StyleCaptionLarge);
-    Label98 = label(Panel_imp_modelo, QString(), {160, 72, 80, 30}, "font: bold 14pt 'Arial'; color: #a40000;", "Label98");
-    Button1 = button(Panel_imp_modelo, "Button1", QStringLiteral("Visualizar/Imprimir"), {10, 116, 365, 42});
-    widgets::watchMenuButton(Button1);
-    Button1->setStyleSheet(QStringLiteral("QPushButton { font: bold 11pt 'Arial'; color: #0b3d6e; }"));
+    QFrame* range = group(p, "printRangePanel", {10, 504, 385, 170});
+    label(range, QStringLiteral("IMPRIMIR AS CARTELAS"), {10, 6, 220, 18}, StyleCaptionLarge);
+    label(range, QStringLiteral("De:"), {10, 36, 34, 26}, StyleCaptionLarge);
+    m_rangeFrom = new QLineEdit(QStringLiteral("1"), range);
+    m_rangeFrom->setObjectName(QStringLiteral("rangeFrom"));
+    m_rangeFrom->setGeometry(44, 34, 110, 28);
+    m_rangeFrom->setAlignment(Qt::AlignRight);
+    m_rangeFrom->setAccessibleName(QStringLiteral("Imprimir as cartelas De"));
+    label(range, QStringLiteral("Até:"), {176, 36, 36, 26}, StyleCaptionLarge);
+    m_rangeTo = new QLineEdit(QStringLiteral("50"), range);
+    m_rangeTo->setObjectName(QStringLiteral("rangeTo"));
+    m_rangeTo->setGeometry(214, 34, 110, 28);
+    m_rangeTo->setAlignment(Qt::AlignRight);
+    m_rangeTo->setAccessibleName(QStringLiteral("Imprimir as cartelas Até"));
+    label(range, QStringLiteral("Formato Escolhido:"), {10, 76, 150, 26}, StyleCaptionLarge);
+    m_chosenFormat =
+        label(range, QString(), {160, 72, 80, 30}, "font: bold 14pt 'Arial'; color: #a40000;", "chosenFormat");
+    m_printButton = button(range, "printButton", QStringLiteral("Visualizar/Imprimir"), {10, 116, 365, 42});
+    widgets::watchMenuButton(m_printButton);
+    m_printButton->setStyleSheet(QStringLiteral("QPushButton { font: bold 11pt 'Arial'; color: #0b3d6e; }"));
 
-    // Mock-ups; their prize thumbnails are placed by Mostrar_capas.
-    Panel_apoio_m = buildMockup("Panel_apoio_m", img_artcab, "img_artcab", Img_borda, "Img_borda");
-    Panel_apoio_m_dupla = buildMockup("Panel_apoio_m_dupla", img_artcab_C2, "img_artcab_C2", Img_borda_C2, "Img_borda_C2");
-    Panel_apoio_m_tripla = buildMockup("Panel_apoio_m_tripla", img_artcab_C3, "img_artcab_C3", Img_borda_C3, "Img_borda_C3");
+    // Mock-ups; their prize thumbnails are placed by placePrizeCovers.
+    m_singleMockup = buildMockup("singleMockup", m_singleMockupHeader, "singleMockupHeader", m_singleMockupBorder,
+                                 "singleMockupBorder");
+    m_doubleMockup = buildMockup("doubleMockup", m_doubleMockupHeader, "doubleMockupHeader", m_doubleMockupBorder,
+                                 "doubleMockupBorder");
+    m_tripleMockup = buildMockup("tripleMockup", m_tripleMockupHeader, "tripleMockupHeader", m_tripleMockupBorder,
+                                 "tripleMockupBorder");
     for (int i = 1; i <= 10; ++i)
-        img_p << picture(Panel_apoio_m, QStringLiteral("img_p%1").arg(i), {});
+        m_singlePrizes << picture(m_singleMockup, QStringLiteral("singlePrize%1").arg(i), {});
     for (int i = 1; i <= 10; ++i)
-        img_p_c2 << picture(Panel_apoio_m_dupla, QStringLiteral("img_p%1_c2").arg(i), {});
+        m_doublePrizes << picture(m_doubleMockup, QStringLiteral("doublePrize%1").arg(i), {});
     for (int i = 1; i <= 15; ++i)
-        img_p_c3 << picture(Panel_apoio_m_tripla, QStringLiteral("img_p%1_c3").arg(i), {});
+        m_triplePrizes << picture(m_tripleMockup, QStringLiteral("triplePrize%1").arg(i), {});
     for (int i = 1; i <= 3; ++i) {
-        Lbl_chance << label(Panel_apoio_m_tripla, QStringLiteral("Chance %1").arg(i), {0, 0, 80, 14},
+        m_tripleChanceLabels << label(m_tripleMockup, QStringLiteral("Chance %1").arg(i), {0, 0, 80, 14},
                             "background: transparent; border: none; font: bold 8pt 'Arial'; color: #0b3d6e;");
-        Lbl_chance.last()->setObjectName(QStringLiteral("Lbl_chance%1").arg(i));
+        m_tripleChanceLabels.last()->setObjectName(QStringLiteral("tripleMockupChance%1").arg(i));
     }
-    for (QLabel* t : img_p + img_p_c2 + img_p_c3)
+    for (QLabel* t : m_singlePrizes + m_doublePrizes + m_triplePrizes)
         t->hide();
 
     auto* back = label(p, QStringLiteral("Feche esta tela para voltar às escolhas de Tipo, Disposição e Formato."),
@@ -391,90 +398,93 @@ void TForm_gerar_imp::buildModelPanel()
     auto* pack = label(p, QStringLiteral("F5: Pacote para o Módulo de Impressão."), {860, 110, 132, 40},
                        "font: 8pt 'Arial'; color: #404040;");
     pack->setWordWrap(true);
-    LBL_F5 = pack;
-    Panel_modelo->hide();
+    m_packageKeyHint = pack;
+    m_modelPanel->hide();
 
-    Edit3->installEventFilter(new KeyHook(Edit3, [this](int key) { return Edit3KeyDown(key); }));
-    connect(img_avanca_cab, &ImageButton::clicked, this, &TForm_gerar_imp::img_avanca_cabClick);
-    connect(img_retro_cab, &ImageButton::clicked, this, &TForm_gerar_imp::img_retro_cabClick);
-    connect(Image18, &ImageButton::clicked, this, &TForm_gerar_imp::Image18Click);
-    connect(Image17, &ImageButton::clicked, this, &TForm_gerar_imp::Image17Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm_gerar_imp::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm_gerar_imp::Button4Click);
-    connect(cmb_borda, &QComboBox::activated, this, &TForm_gerar_imp::cmb_bordaSelect);
-    connect(Button1, &QPushButton::clicked, this, &TForm_gerar_imp::Button1Click);
+    m_rangeFrom->installEventFilter(new KeyHook(m_rangeFrom, [this](int key) { return rangeFromKey(key); }));
+    connect(m_nextHeader, &ImageButton::clicked, this, &GeneratePrintWindow::showNextHeader);
+    connect(m_previousHeader, &ImageButton::clicked, this, &GeneratePrintWindow::showPreviousHeader);
+    connect(m_nextCover, &ImageButton::clicked, this, &GeneratePrintWindow::showNextCover);
+    connect(m_previousCover, &ImageButton::clicked, this, &GeneratePrintWindow::showPreviousCover);
+    connect(m_useHeaderButton, &QPushButton::clicked, this, &GeneratePrintWindow::useHeader);
+    connect(m_useCoverButton, &QPushButton::clicked, this, &GeneratePrintWindow::useCover);
+    connect(m_cardBorder, &QComboBox::activated, this, &GeneratePrintWindow::chooseBorder);
+    connect(m_printButton, &QPushButton::clicked, this, &GeneratePrintWindow::previewOrPrint);
 }
 
-void TForm_gerar_imp::buildPopups()
+void GeneratePrintWindow::buildPopups()
 {
-    auto item = [this](QMenu* menu, const char* name, const QString& text, void (TForm_gerar_imp::*handler)()) {
+    auto item = [this](QMenu* menu, const char* name, const QString& text, void (GeneratePrintWindow::*handler)()) {
         QAction* a = menu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, handler);
     };
-    Pop_opcao_1P = new QMenu(this);
-    Pop_opcao_1P->setObjectName(QStringLiteral("Pop_opcao_1P"));
-    Pop_opcao_1P->addAction(QStringLiteral("*** RECURSOS DISPONÍVEIS APENAS EM CASO DE 1 PREMIO ***"))->setEnabled(false);
-    Pop_opcao_1P->addSeparator();
-    item(Pop_opcao_1P, "IMPRIMIROMODELOCRIADO1", QStringLiteral("IMPRIMIR O MODELO PREPARADO PADRÃO"),
-         &TForm_gerar_imp::IMPRIMIROMODELOCRIADO1Click);
-    QMenu* mini = Pop_opcao_1P->addMenu(QStringLiteral("IMPRIMIR 4 MINI CARTELAS EM 1"));
-    mini->setObjectName(QStringLiteral("IMPRIMIR4MINICARTELASEM11"));
-    item(mini, "C1", QStringLiteral("Com a Art Preparada no Modelo"), &TForm_gerar_imp::C1Click);
-    item(mini, "SemNdaCartelanoCanhoto1", QStringLiteral("Só os Números ( Art por fora )"),
-         &TForm_gerar_imp::SemNdaCartelanoCanhoto1Click);
+    m_onePrizeMenu = new QMenu(this);
+    m_onePrizeMenu->setObjectName(QStringLiteral("onePrizeMenu"));
+    m_onePrizeMenu->addAction(QStringLiteral("*** RECURSOS DISPONÍVEIS APENAS EM CASO DE 1 PREMIO ***"))->setEnabled(false);
+    m_onePrizeMenu->addSeparator();
+    item(m_onePrizeMenu, "printStandardAction", QStringLiteral("IMPRIMIR O MODELO PREPARADO PADRÃO"),
+         &GeneratePrintWindow::printStandard);
+    QMenu* mini = m_onePrizeMenu->addMenu(QStringLiteral("IMPRIMIR 4 MINI CARTELAS EM 1"));
+    mini->setObjectName(QStringLiteral("miniCardsMenu"));
+    item(mini, "miniCardsWithArtAction", QStringLiteral("Com a Art Preparada no Modelo"),
+         &GeneratePrintWindow::printMiniCardsWithArt);
+    item(mini, "miniCardsNumbersOnlyAction", QStringLiteral("Só os Números ( Art por fora )"),
+         &GeneratePrintWindow::printMiniCardsNumbersOnly);
 
-    Pop_opcao_MOD2 = new QMenu(this);
-    Pop_opcao_MOD2->setObjectName(QStringLiteral("Pop_opcao_MOD2"));
-    Pop_opcao_MOD2->addAction(QStringLiteral("MODELOS EM A4 P/ DUPLA/TRIPLA CHANCE"))->setEnabled(false);
-    Pop_opcao_MOD2->addSeparator();
-    item(Pop_opcao_MOD2, "MenuItem5", QStringLiteral("IMPRIMIR CARTELAS NO MODELO I"), &TForm_gerar_imp::MenuItem5Click);
-    item(Pop_opcao_MOD2, "MenuItem6", QStringLiteral("IMPRIMIR CARTELAS NO MODEMO II"), &TForm_gerar_imp::MenuItem6Click);
+    m_multiChanceMenu = new QMenu(this);
+    m_multiChanceMenu->setObjectName(QStringLiteral("multiChanceMenu"));
+    m_multiChanceMenu->addAction(QStringLiteral("MODELOS EM A4 P/ DUPLA/TRIPLA CHANCE"))->setEnabled(false);
+    m_multiChanceMenu->addSeparator();
+    item(m_multiChanceMenu, "printModelIAction", QStringLiteral("IMPRIMIR CARTELAS NO MODELO I"),
+         &GeneratePrintWindow::printModelI);
+    item(m_multiChanceMenu, "printModelIIAction", QStringLiteral("IMPRIMIR CARTELAS NO MODEMO II"),
+         &GeneratePrintWindow::printModelII);
 }
 
 // ---------------------------------------------------------------------------
 // Create, choices, closing, keys
 
-void TForm_gerar_imp::FormCreate()
+void GeneratePrintWindow::startPrintSide()
 {
     // A fresh PrintSide: the art indices, the variant and the F7 flag start afresh with every opening.
     m_print = std::make_unique<PrintSide>(*bingo(), *dm()->Database1, m_options.print);
     const int modelo = bingo()->ModeloCartela;
-    LBL_MOD_BINGO->setText(modelo == 25 ? QStringLiteral("75 X 25") : modelo == 15 ? QStringLiteral("75 X 15")
+    m_bingoModel->setText(modelo == 25 ? QStringLiteral("75 X 25") : modelo == 15 ? QStringLiteral("75 X 15")
                                                                                     : QStringLiteral("75 X 20"));
-    LBL_NUM_ARTCAB->setText(QString::number(m_print->state.IndiceCabecalho));
-    LBL_NUM_ARTCAPA->setText(QString::number(m_print->state.IndiceCapa));
+    m_headerNumber->setText(QString::number(m_print->state.IndiceCabecalho));
+    m_coverNumber->setText(QString::number(m_print->state.IndiceCapa));
     // The designer comes with its own part; until this program carries it the button stays off.
     const bool designer = isWindowRegistered(QStringLiteral("CardLayoutDesigner"));
-    BTN_PERSON->setEnabled(designer);
+    m_designerButton->setEnabled(designer);
     if (!designer)
-        BTN_PERSON->setToolTip(QStringLiteral("O Personalizador não está disponível nesta versão."));
+        m_designerButton->setToolTip(QStringLiteral("O Personalizador não está disponível nesta versão."));
     // A package carries the card table it prints; there is no bank to warn about.
     if (!m_options.bankInert)
         bingo()->VerificarBaseCartelas();
 }
 
-PrintChoices TForm_gerar_imp::choices() const
+PrintChoices GeneratePrintWindow::choices() const
 {
     PrintChoices c;
     c.modelo = bingo()->ModeloCartela;
     c.tabela = bingo()->TabelaCartelas;
-    c.tipo = CMB_TIPO->currentIndex();
-    c.disposicao = CMB_DISPOSICAO->currentIndex();
-    c.formato = Cmb_formato->currentIndex() < 0 ? PaperFormat::None : paperFormatOf(Cmb_formato->currentText());
-    c.totalCart = labelNumber(Lbl_totalCart).value_or(0);
-    c.totalPremio = labelNumber(Lbl_TotalPremio);
-    c.bingoAtivo = Lbl_Ativo->text() != QLatin1String("Inativo");
-    c.de = Edit3->text();
-    c.ate = Edit4->text();
+    c.tipo = m_cardType->currentIndex();
+    c.disposicao = m_orientation->currentIndex();
+    c.formato = m_paperFormat->currentIndex() < 0 ? PaperFormat::None : paperFormatOf(m_paperFormat->currentText());
+    c.totalCart = labelNumber(m_preparedTotal).value_or(0);
+    c.totalPremio = labelNumber(m_prizeCount);
+    c.bingoAtivo = m_situation->text() != QLatin1String("Inativo");
+    c.de = m_rangeFrom->text();
+    c.ate = m_rangeTo->text();
     return c;
 }
 
-bool TForm_gerar_imp::fecharPainelModelo()
+bool GeneratePrintWindow::fecharPainelModelo()
 {
-    if (!Panel_modelo->isVisibleTo(this))
+    if (!m_modelPanel->isVisibleTo(this))
         return false;
-    Panel_modelo->hide();
+    m_modelPanel->hide();
     for (const auto& [c, enabled] : m_sobPainel)
         c->setEnabled(enabled);
     m_sobPainel.clear();
@@ -482,28 +492,28 @@ bool TForm_gerar_imp::fecharPainelModelo()
     if (MainWindow* main = mainWindow(); main && main->isVisible())
         move(main->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     try {
-        m_print->storeArt(cmb_borda->currentIndex());
+        m_print->storeArt(m_cardBorder->currentIndex());
     } catch (const DbError& e) {
         showNotice(plainNotice(QStringLiteral("Não foi possível gravar a Art escolhida: ") + e.message()));
     }
     return true;
 }
 
-void TForm_gerar_imp::fecharImpressao()
+void GeneratePrintWindow::fecharImpressao()
 {
     if (m_print->windowClosing(choices()))
         freeOnDemandReadyWindows(bingo()->ModeloCartela);
 }
 
-bool TForm_gerar_imp::abrirPacoteImpressao()
+bool GeneratePrintWindow::abrirPacoteImpressao()
 {
-    if (m_options.bankInert || !Panel_modelo->isVisibleTo(this))
+    if (m_options.bankInert || !m_modelPanel->isVisibleTo(this))
         return false;
     openModal(this, QStringLiteral("PrintPackageWindow"));
     return true;
 }
 
-bool TForm_gerar_imp::Edit3KeyDown(int key)
+bool GeneratePrintWindow::rangeFromKey(int key)
 {
     if (key != Qt::Key_F7)
         return false;
@@ -514,7 +524,7 @@ bool TForm_gerar_imp::Edit3KeyDown(int key)
 // ---------------------------------------------------------------------------
 // Choices
 
-void TForm_gerar_imp::CMB_TIPOSelect()
+void GeneratePrintWindow::chooseCardType()
 {
     TipoChoice r;
     try {
@@ -525,65 +535,60 @@ void TForm_gerar_imp::CMB_TIPOSelect()
     }
     showNotices(r.notices);
     if (r.tipoBackToTradicional) {
-        const QSignalBlocker block(CMB_TIPO);
-        CMB_TIPO->setCurrentIndex(0);
+        const QSignalBlocker block(m_cardType);
+        m_cardType->setCurrentIndex(0);
         return;
     }
     if (r.formatsChanged) {
-        const QSignalBlocker block(Cmb_formato);
-        Cmb_formato->clear();
-        Cmb_formato->addItems(r.formatos);
-        Cmb_formato->setCurrentIndex(-1);
+        const QSignalBlocker block(m_paperFormat);
+        m_paperFormat->clear();
+        m_paperFormat->addItems(r.formatos);
+        m_paperFormat->setCurrentIndex(-1);
     }
     if (r.clearDisposicao)
-        CMB_DISPOSICAO->setCurrentIndex(-1);
+        m_orientation->setCurrentIndex(-1);
 }
 
-void TForm_gerar_imp::Cmb_formatoCloseUp()
+void GeneratePrintWindow::choosePaperFormat()
 {
     m_print->chooseFormat(choices().formato);
 }
 
-void TForm_gerar_imp::BTN_PERSONClick()
+void GeneratePrintWindow::openDesigner()
 {
     const DesignerOpening d = m_print->openDesigner(choices());
     showNotices(d.notices);
     if (d.focusFormato)
-        Cmb_formato->setFocus();
-    if (d.focusEdit7)
-        Edit7->setFocus();
+        m_paperFormat->setFocus();
+    if (d.focusPrepareQuantity)
+        m_prepareQuantity->setFocus();
     if (!d.open)
         return;
     const PrintChoices c = choices();
     // The module's designer gives the default cursor back once it shows.
     if (m_options.print.isModule() && services().cursor)
         services().cursor->setBusy(true);
-    openModal(this, QStringLiteral("CardLayoutDesigner"), [d, c](QWidget* w) {
+    openModal(this, QStringLiteral("CardLayoutDesigner"), [c](QWidget* w) {
         // The designer takes the print choices as values instead of reading this window's controls.
         if (auto* pos = qobject_cast<designer::CardLayoutDesigner*>(w))
             pos->setChoices(c);
-        const std::pair<const char*, QString> captions[] = {
-            {"LBL_DISP", d.LBL_DISP}, {"LBL_FORMATO", d.LBL_FORMATO}, {"LBL_TIPOCHANCE", d.LBL_TIPOCHANCE}};
-        for (const auto& [name, text] : captions)
-            if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name)))
-                l->setText(text);
     });
 }
 
 // ---------------------------------------------------------------------------
 // The model panel
 
-QFrame* TForm_gerar_imp::mockupOnShow() const
+QFrame* GeneratePrintWindow::mockupOnShow() const
 {
-    switch (CMB_TIPO->currentIndex()) {
-    case 0: return Panel_apoio_m;
-    case 1: return Panel_apoio_m_dupla;
-    case 2: return Panel_apoio_m_tripla;
+    switch (m_cardType->currentIndex()) {
+    case 0: return m_singleMockup;
+    case 1: return m_doubleMockup;
+    case 2: return m_tripleMockup;
     default: return nullptr;
     }
 }
 
-void TForm_gerar_imp::BTN_MODEClick()
+void GeneratePrintWindow::openModelPanel()
 {
     if (emTrabalho())
         return;
@@ -595,28 +600,28 @@ void TForm_gerar_imp::BTN_MODEClick()
         return;
     }
     showNotices(p.notices);
-    if (p.focusEdit7)
-        Edit7->setFocus();
+    if (p.focusPrepareQuantity)
+        m_prepareQuantity->setFocus();
     if (!p.open)
         return;
     if (p.createWindows)
         createOnDemandReadyWindows(bingo()->ModeloCartela, this);
 
-    Label98->setText(p.label98);
-    for (QFrame* m : {Panel_apoio_m, Panel_apoio_m_dupla, Panel_apoio_m_tripla})
+    m_chosenFormat->setText(p.formatCaption);
+    for (QFrame* m : {m_singleMockup, m_doubleMockup, m_tripleMockup})
         m->hide();
-    if (!Panel_modelo->isVisibleTo(this)) {
+    if (!m_modelPanel->isVisibleTo(this)) {
         m_sobPainel.clear();
         for (QWidget* c : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (c == Panel_modelo || c->isWindow())
+            if (c == m_modelPanel || c->isWindow())
                 continue;
             m_sobPainel.append({c, c->isEnabled()});
             c->setEnabled(false);
         }
     }
-    Panel_modelo->move(0, ModelPanelTop);
-    Panel_modelo->show();
-    Panel_modelo->raise();
+    m_modelPanel->move(0, ModelPanelTop);
+    m_modelPanel->show();
+    m_modelPanel->raise();
     resize(width(), HeightModelPanel);
     const QFrame* mock = nullptr;
     if (p.mockup >= 0) {
@@ -632,45 +637,45 @@ void TForm_gerar_imp::BTN_MODEClick()
         const int top = std::max(desk.top(), desk.top() + (desk.height() - frame.height()) / 2 - 8);
         move(desk.left() + (desk.width() - frame.width()) / 2, top);
     }
-    LBL_NUM_ARTCAB->setText(QString::number(m_print->state.IndiceCabecalho));
-    LBL_NUM_ARTCAPA->setText(QString::number(m_print->state.IndiceCapa));
+    m_headerNumber->setText(QString::number(m_print->state.IndiceCabecalho));
+    m_coverNumber->setText(QString::number(m_print->state.IndiceCapa));
     if (!mock)
         return;
 
-    showPicture(img_CabArt, p.cabThumb);
-    showPicture(img_CapaArt, p.capaThumb);
+    showPicture(m_headerArt, p.cabThumb);
+    showPicture(m_coverArt, p.capaThumb);
     if (!p.mockHeader.isEmpty())
-        showPicture({img_artcab, img_artcab_C2, img_artcab_C3}, p.mockHeader);
+        showPicture({m_singleMockupHeader, m_doubleMockupHeader, m_tripleMockupHeader}, p.mockHeader);
     if (!p.mockBorder.isEmpty())
-        showPicture({Img_borda, Img_borda_C2, Img_borda_C3}, p.mockBorder);
+        showPicture({m_singleMockupBorder, m_doubleMockupBorder, m_tripleMockupBorder}, p.mockBorder);
     {
-        const QSignalBlocker block(cmb_borda);
-        cmb_borda->setCurrentIndex(p.bordaIndex);
+        const QSignalBlocker block(m_cardBorder);
+        m_cardBorder->setCurrentIndex(p.bordaIndex);
     }
     if (!p.prizeThumbs.isEmpty())
-        showPicture(img_p + img_p_c2 + img_p_c3, p.prizeThumbs);
-    Mostrar_capas();
+        showPicture(m_singlePrizes + m_doublePrizes + m_triplePrizes, p.prizeThumbs);
+    placePrizeCovers();
 }
 
-void TForm_gerar_imp::Ajuste_tam_quadro_5p()
+void GeneratePrintWindow::fitTriplePrizeCovers()
 {
-    const bool five = Lbl_TotalPremio->text().trimmed() == QLatin1String("5") && CMB_TIPO->currentIndex() == 2;
+    const bool five = m_prizeCount->text().trimmed() == QLatin1String("5") && m_cardType->currentIndex() == 2;
     const QSize size = five ? QSize(67, 63) : QSize(85, 75);
-    for (QLabel* t : img_p_c3)
+    for (QLabel* t : m_triplePrizes)
         t->resize(size);
 }
 
-void TForm_gerar_imp::Mostrar_capas()
+void GeneratePrintWindow::placePrizeCovers()
 {
-    for (QLabel* t : img_p + img_p_c2 + img_p_c3)
+    for (QLabel* t : m_singlePrizes + m_doublePrizes + m_triplePrizes)
         t->hide();
-    Ajuste_tam_quadro_5p();
-    for (QLabel* l : Lbl_chance)
+    fitTriplePrizeCovers();
+    for (QLabel* l : m_tripleChanceLabels)
         l->hide();
 
     bool ok = false;
-    const int premios = Lbl_TotalPremio->text().trimmed().toInt(&ok);
-    const int tipo = CMB_TIPO->currentIndex();
+    const int premios = m_prizeCount->text().trimmed().toInt(&ok);
+    const int tipo = m_cardType->currentIndex();
     if (!ok || premios < 1 || tipo < 0)
         return;
     const double aspect = coverGeometry(bingo()->ModeloCartela).aspect;
@@ -687,8 +692,8 @@ void TForm_gerar_imp::Mostrar_capas()
         if (p == 1) // the one block stands in the upper half of the card, as it prints
             at[0].moveTop(MockHeaderHeight + 159);
         for (int i = 0; i < p; ++i) {
-            img_p[i]->setGeometry(at[i]);
-            img_p[i]->show();
+            m_singlePrizes[i]->setGeometry(at[i]);
+            m_singlePrizes[i]->show();
         }
         return;
     }
@@ -696,9 +701,9 @@ void TForm_gerar_imp::Mostrar_capas()
     // Double and triple: one row of prizes per chance.
     const int p = std::min(premios, 5);
     const int chances = tipo == 1 ? 2 : 3;
-    const QList<QLabel*>& thumbs = tipo == 1 ? img_p_c2 : img_p_c3;
+    const QList<QLabel*>& thumbs = tipo == 1 ? m_doublePrizes : m_triplePrizes;
     const QList<int> rows(chances, p);
-    const QSize size = tipo == 1 ? fit(PrizeArea, rows, false, aspect, gap, 164) : img_p_c3.first()->size();
+    const QSize size = tipo == 1 ? fit(PrizeArea, rows, false, aspect, gap, 164) : m_triplePrizes.first()->size();
     // In the triple mock-up each row carries its chance's label above it.
     const int labelH = tipo == 2 ? 16 : 0;
     const QList<QRect> at =
@@ -708,7 +713,7 @@ void TForm_gerar_imp::Mostrar_capas()
         thumbs[k]->setGeometry(r.x(), r.y() + labelH, size.width(), size.height());
         thumbs[k]->show();
         if (tipo == 2 && k % p == 0) {
-            QLabel* l = Lbl_chance[k / p];
+            QLabel* l = m_tripleChanceLabels[k / p];
             l->move(r.x(), r.y());
             l->show();
             l->raise();
@@ -732,41 +737,41 @@ void applyStep(const PickerStep& s, QLabel* number, QLabel* thumbnail)
 
 } // namespace
 
-void TForm_gerar_imp::img_avanca_cabClick() { applyStep(m_print->nextHeader(), LBL_NUM_ARTCAB, img_CabArt); }
-void TForm_gerar_imp::img_retro_cabClick() { applyStep(m_print->previousHeader(), LBL_NUM_ARTCAB, img_CabArt); }
-void TForm_gerar_imp::Image18Click() { applyStep(m_print->nextCover(), LBL_NUM_ARTCAPA, img_CapaArt); }
-void TForm_gerar_imp::Image17Click() { applyStep(m_print->previousCover(), LBL_NUM_ARTCAPA, img_CapaArt); }
+void GeneratePrintWindow::showNextHeader() { applyStep(m_print->nextHeader(), m_headerNumber, m_headerArt); }
+void GeneratePrintWindow::showPreviousHeader() { applyStep(m_print->previousHeader(), m_headerNumber, m_headerArt); }
+void GeneratePrintWindow::showNextCover() { applyStep(m_print->nextCover(), m_coverNumber, m_coverArt); }
+void GeneratePrintWindow::showPreviousCover() { applyStep(m_print->previousCover(), m_coverNumber, m_coverArt); }
 
-void TForm_gerar_imp::Button3Click()
+void GeneratePrintWindow::useHeader()
 {
     const ArtApplied a = m_print->applyHeaderArt();
     showNotices(a.notices);
     if (!a.applied)
         return;
-    const QList<QLabel*> headers{img_artcab, img_artcab_C2, img_artcab_C3};
-    const int tipo = CMB_TIPO->currentIndex();
+    const QList<QLabel*> headers{m_singleMockupHeader, m_doubleMockupHeader, m_tripleMockupHeader};
+    const int tipo = m_cardType->currentIndex();
     if (tipo >= 0 && tipo <= 2)
         showPicture(headers[tipo], a.picture);
 }
 
-void TForm_gerar_imp::Button4Click()
+void GeneratePrintWindow::useCover()
 {
     const ArtApplied a = m_print->applyCoverArt();
     showNotices(a.notices);
     if (!a.applied)
         return;
-    Mostrar_capas();
-    QList<QLabel*> thumbs = img_p;
-    if (CMB_TIPO->currentIndex() == 1)
-        thumbs += img_p_c2;
-    else if (CMB_TIPO->currentIndex() == 2)
-        thumbs += img_p_c3;
+    placePrizeCovers();
+    QList<QLabel*> thumbs = m_singlePrizes;
+    if (m_cardType->currentIndex() == 1)
+        thumbs += m_doublePrizes;
+    else if (m_cardType->currentIndex() == 2)
+        thumbs += m_triplePrizes;
     showPicture(thumbs, a.picture);
 }
 
-void TForm_gerar_imp::cmb_bordaSelect()
+void GeneratePrintWindow::chooseBorder()
 {
-    const int index = cmb_borda->currentIndex();
+    const int index = m_cardBorder->currentIndex();
     // "Borda Personalizada": the operator's own picture.
     const QString chosen = index == 11 ? services().dialogs->chooseOpenFile(QString(), QString(),
                                                                             QStringLiteral("Imagens em JPG (*.JPG *.jpg)"))
@@ -776,15 +781,15 @@ void TForm_gerar_imp::cmb_bordaSelect()
     if (!a.applied)
         return;
     if (a.allMockups)
-        showPicture({Img_borda, Img_borda_C2, Img_borda_C3}, a.picture);
+        showPicture({m_singleMockupBorder, m_doubleMockupBorder, m_tripleMockupBorder}, a.picture);
     else
-        showPicture(Img_borda, a.picture);
+        showPicture(m_singleMockupBorder, a.picture);
 }
 
 // ---------------------------------------------------------------------------
 // Printing
 
-void TForm_gerar_imp::imprimir(const std::function<PrintOutcome()>& routine)
+void GeneratePrintWindow::imprimir(const std::function<PrintOutcome()>& routine)
 {
     PrintOutcome out;
     try {
@@ -798,40 +803,40 @@ void TForm_gerar_imp::imprimir(const std::function<PrintOutcome()>& routine)
         ReadyModelWindow::preview(out.report, this);
 }
 
-void TForm_gerar_imp::Button1Click()
+void GeneratePrintWindow::previewOrPrint()
 {
     imprimir([this] {
         const VisualizarResult v = m_print->visualizar(choices());
         switch (v.acao) {
-        case VisualizarAcao::MenuUmPremio: widgets::popupFromButton(Button1, Pop_opcao_1P); break;
-        case VisualizarAcao::MenuVariante: widgets::popupFromButton(Button1, Pop_opcao_MOD2); break;
+        case VisualizarAcao::MenuUmPremio: widgets::popupFromButton(m_printButton, m_onePrizeMenu); break;
+        case VisualizarAcao::MenuVariante: widgets::popupFromButton(m_printButton, m_multiChanceMenu); break;
         case VisualizarAcao::Imprimir: break;
         }
         return v.print;
     });
 }
 
-void TForm_gerar_imp::IMPRIMIROMODELOCRIADO1Click()
+void GeneratePrintWindow::printStandard()
 {
     imprimir([this] { return m_print->printStandard(choices()); });
 }
 
-void TForm_gerar_imp::MenuItem5Click()
+void GeneratePrintWindow::printModelI()
 {
     imprimir([this] { return m_print->printVariant(choices(), 1); });
 }
 
-void TForm_gerar_imp::MenuItem6Click()
+void GeneratePrintWindow::printModelII()
 {
     imprimir([this] { return m_print->printVariant(choices(), 2); });
 }
 
-void TForm_gerar_imp::C1Click()
+void GeneratePrintWindow::printMiniCardsWithArt()
 {
     imprimir([this] { return m_print->printMiniCards(choices(), true); });
 }
 
-void TForm_gerar_imp::SemNdaCartelanoCanhoto1Click()
+void GeneratePrintWindow::printMiniCardsNumbersOnly()
 {
     imprimir([this] { return m_print->printMiniCards(choices(), false); });
 }

@@ -236,7 +236,7 @@ void CardLayoutDesigner::closeEvent(QCloseEvent* e)
     }
     // The print window's designer button is free again.
     if (parentWidget())
-        if (auto* b = parentWidget()->window()->findChild<QWidget*>(QStringLiteral("BTN_PERSON")))
+        if (auto* b = parentWidget()->window()->findChild<QWidget*>(QStringLiteral("designerButton")))
             b->setProperty("Tag", 0);
     QDialog::closeEvent(e);
 }

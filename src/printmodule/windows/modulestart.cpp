@@ -33,7 +33,7 @@ void registerModuleWindows(const QString& folder)
     print.bankInert = true;
     print.countsOnlyWhenActive = true;
     print.print.packageFile = packageFile;
-    app::registerWindow(QStringLiteral("TForm_gerar_imp"), [print](QWidget* p) { return new cards::TForm_gerar_imp(p, print); });
+    app::registerWindow(QStringLiteral("GeneratePrintWindow"), [print](QWidget* p) { return new cards::GeneratePrintWindow(p, print); });
     raffle::RaffleWindowOptions raffles{f, true};
     app::registerWindow(QStringLiteral("RaffleWindow"), [raffles](QWidget* p) { return new raffle::RaffleWindow(p, raffles); });
     designer::DesignerOptions layouts;

@@ -40,10 +40,10 @@ std::unique_ptr<QWidget> openFor(App& app, const QString& window, const QString&
             draw->stepFall();
         draw->m_drawnBalls->setCurrentRow(0);
     }
-    if (control == QLatin1String("Button7"))
-        find<QAbstractButton>(w.get(), "RadioButton1")->click();
-    if (control == QLatin1String("Btn_preparar"))
-        find<QLineEdit>(w.get(), "Edit7")->setText(QStringLiteral("-5"));
+    if (control == QLatin1String("confirmWorkModeButton"))
+        find<QAbstractButton>(w.get(), "singleChance")->click();
+    if (control == QLatin1String("prepareButton"))
+        find<QLineEdit>(w.get(), "prepareQuantity")->setText(QStringLiteral("-5"));
     app.services.dialogs.shown.clear();
     return w;
 }
@@ -69,11 +69,11 @@ private slots:
         const int enter = Qt::Key_Return;
         const int keypad = Qt::Key_Enter;
         const QString chooseType = QStringLiteral("Favor, escolha um Tipo de Cartela a ser Criada!");
-        QTest::newRow("+ Gerar mais Cartelas +") << "TForm_gerar_imp" << "bt_gerar" << enter << chooseType;
-        QTest::newRow("+ Gerar mais Cartelas +, keypad") << "TForm_gerar_imp" << "bt_gerar" << keypad << chooseType;
-        QTest::newRow("CONFIRMAR of the card type") << "TForm_gerar_imp" << "Button7" << enter
+        QTest::newRow("+ Gerar mais Cartelas +") << "GeneratePrintWindow" << "generateButton" << enter << chooseType;
+        QTest::newRow("+ Gerar mais Cartelas +, keypad") << "GeneratePrintWindow" << "generateButton" << keypad << chooseType;
+        QTest::newRow("CONFIRMAR of the card type") << "GeneratePrintWindow" << "confirmWorkModeButton" << enter
                                                     << "Escolha uma das Opções de Tipo a se Trabalhar!";
-        QTest::newRow("Preparar") << "TForm_gerar_imp" << "Btn_preparar" << enter
+        QTest::newRow("Preparar") << "GeneratePrintWindow" << "prepareButton" << enter
                                   << "Favor, informe uma quantidade de cartelas a ser preparada.";
         QTest::newRow("Voltar Pedra") << "DrawWindow" << "takeBackButton" << enter << "Deseja retirar a pedra sorteada?";
         QTest::newRow("Voltar Pedra, keypad") << "DrawWindow" << "takeBackButton" << keypad << "Deseja retirar a pedra sorteada?";
@@ -118,7 +118,7 @@ private slots:
                                                  << "Informe o Tipo de Cartela a Validar";
         QTest::newRow("verification's Pedra") << "TForm_conferencia" << "Txt_pedra" << "7"
                                               << "Favor, click no botão Iniciar para Começar a Conferência.";
-        QTest::newRow("quantity to prepare") << "TForm_gerar_imp" << "Edit7" << "5" << "";
+        QTest::newRow("quantity to prepare") << "GeneratePrintWindow" << "prepareQuantity" << "5" << "";
     }
 
     void enterInATextFieldKeepsItsMeaning()

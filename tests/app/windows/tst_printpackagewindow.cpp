@@ -227,7 +227,7 @@ private slots:
         QVERIFY(notice);
         const QString text = notice->text;
 
-        cards::TForm_gerar_imp gerar(&app.form);
+        cards::GeneratePrintWindow gerar(&app.form);
         QString hint;
         for (QLabel* l : gerar.findChildren<QLabel*>())
             if (l->text().startsWith(QStringLiteral("F5")))

@@ -582,7 +582,7 @@ private slots:
         QTest::newRow("results' balls") << "TForm_resultados" << "LBL_PEDRAS1" << "Pedras Chamadas";
         QTest::newRow("designer's prizes") << "CardLayoutDesigner" << "prizeCount" << "Prêmios";
         QTest::newRow("cash balance") << "CashBookWindow" << "balance" << "Saldo caixa total";
-        QTest::newRow("cards prepared") << "TForm_gerar_imp" << "Lbl_totalCart" << "Cartelas Preparadas para esse Bingo";
+        QTest::newRow("cards prepared") << "GeneratePrintWindow" << "preparedTotal" << "Cartelas Preparadas para esse Bingo";
         QTest::newRow("verification's balls") << "TForm_conferencia" << "LBL_TOTALPEDRAS_CHAM" << "Nº de Pedras Já Chamadas";
     }
 
@@ -611,7 +611,7 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("cards in the bank") << "TForm_gerar_imp" << "ED_SALDOATUAL" << "Saldo Atual";
+        QTest::newRow("cards in the bank") << "GeneratePrintWindow" << "bankBalance" << "Saldo Atual";
         QTest::newRow("raffle numbers made") << "RaffleWindow" << "baseCounter" << "Contador";
         QTest::newRow("backup's folder") << "BackupRestoreWindow" << "backupFolder" << "Local para Gravar o Backup";
     }

@@ -103,50 +103,50 @@ private slots:
     {
         App app;
         cardBankState() = {};
-        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("TForm_gerar_imp"), &app.form));
+        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("GeneratePrintWindow"), &app.form));
         QVERIFY(w);
         w->show();
         ScriptedDialogs& d = app.services.dialogs;
-        QCOMPARE(text(w.get(), "ED_SALDOATUAL"), QStringLiteral("0"));
+        QCOMPARE(text(w.get(), "bankBalance"), QStringLiteral("0"));
 
-        click(w.get(), "bt_gerar");
+        click(w.get(), "generateButton");
         QCOMPARE(d.lastText(), QStringLiteral("Favor, escolha um Tipo de Cartela a ser Criada!"));
 
         // The traditional type asks for the work mode every time.
-        click(w.get(), "RadioButton1");
-        QVERIFY(find(w.get(), "Panel_aviso_tipo")->isVisible());
-        click(w.get(), "Button7");
+        click(w.get(), "singleChance");
+        QVERIFY(find(w.get(), "workModePanel")->isVisible());
+        click(w.get(), "confirmWorkModeButton");
         QCOMPARE(d.lastText(), QStringLiteral("Escolha uma das Opções de Tipo a se Trabalhar!"));
-        click(w.get(), "RDB_TIPO2");
-        click(w.get(), "Button7");
-        QVERIFY(!find(w.get(), "Panel_aviso_tipo")->isVisible());
+        click(w.get(), "multiChanceMode");
+        click(w.get(), "confirmWorkModeButton");
+        QVERIFY(!find(w.get(), "workModePanel")->isVisible());
         QCOMPARE(int(cardBankState().ModoTrabalho), 2);
 
-        type(w.get(), "Edit2", QStringLiteral("abc"));
-        click(w.get(), "bt_gerar");
+        type(w.get(), "generateQuantity", QStringLiteral("abc"));
+        click(w.get(), "generateButton");
         QCOMPARE(d.lastText(), QStringLiteral("Por favor, preencha o campo 'ACrescentar'! com um valor maior que zero(0)"));
 
-        type(w.get(), "Edit2", QStringLiteral("60"));
-        click(w.get(), "bt_gerar");
+        type(w.get(), "generateQuantity", QStringLiteral("60"));
+        click(w.get(), "generateButton");
         QCOMPARE(rows(app.db(), Cards), 60);
-        QCOMPARE(text(w.get(), "LBL_TOTAL_C1"), QStringLiteral("60"));
-        QCOMPARE(text(w.get(), "ED_SALDOATUAL"), QStringLiteral("60"));
-        QCOMPARE(text(w.get(), "Edit2"), QStringLiteral("0"));
-        QCOMPARE(text(w.get(), "Edit7"), QStringLiteral("60"));  // free for preparation
-        QCOMPARE(find<QProgressBar>(w.get(), "prog_g")->value(), 60);
+        QCOMPARE(text(w.get(), "singleChanceCount"), QStringLiteral("60"));
+        QCOMPARE(text(w.get(), "bankBalance"), QStringLiteral("60"));
+        QCOMPARE(text(w.get(), "generateQuantity"), QStringLiteral("0"));
+        QCOMPARE(text(w.get(), "prepareQuantity"), QStringLiteral("60"));  // free for preparation
+        QCOMPARE(find<QProgressBar>(w.get(), "generationGauge")->value(), 60);
         QVERIFY(d.lastText().startsWith(QStringLiteral("Cartelas geradas com Sucesso.")));
-        QVERIFY(!find(w.get(), "btn_parar")->isEnabled());
-        QVERIFY(find(w.get(), "bt_gerar")->isEnabled() && find(w.get(), "bt_Excluir")->isEnabled());
+        QVERIFY(!find(w.get(), "stopButton")->isEnabled());
+        QVERIFY(find(w.get(), "generateButton")->isEnabled() && find(w.get(), "deleteAllButton")->isEnabled());
 
         // Chance 2 may not outgrow chance 1.
-        click(w.get(), "RadioButton2");
-        type(w.get(), "Edit2", QStringLiteral("61"));
-        click(w.get(), "bt_gerar");
+        click(w.get(), "doubleChance");
+        type(w.get(), "generateQuantity", QStringLiteral("61"));
+        click(w.get(), "generateButton");
         QVERIFY(d.lastText().startsWith(QStringLiteral("A Chance Dupla deverá ter")));
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1C2>0")), 0);
-        type(w.get(), "Edit2", QStringLiteral("40"));
-        click(w.get(), "bt_gerar");
-        QCOMPARE(text(w.get(), "LBL_TOTAL_C2"), QStringLiteral("40"));
+        type(w.get(), "generateQuantity", QStringLiteral("40"));
+        click(w.get(), "generateButton");
+        QCOMPARE(text(w.get(), "doubleChanceCount"), QStringLiteral("40"));
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1C2>0")), 40);
     }
 
@@ -162,20 +162,20 @@ private slots:
         QFETCH(int, answer);
         App app;
         cardBankState() = {};
-        TForm_gerar_imp w(&app.form);
+        GeneratePrintWindow w(&app.form);
         w.show();
-        click(&w, "RadioButton1");
-        find<ImageButton>(&w, "Image4")->clicked();
-        type(&w, "Edit2", QStringLiteral("3000"));
+        click(&w, "singleChance");
+        find<ImageButton>(&w, "workModeClose")->clicked();
+        type(&w, "generateQuantity", QStringLiteral("3000"));
         ScriptedDialogs& d = app.services.dialogs;
         d.answers = {Yes, answer};
         // The stop button is pressed while the run lets events through.
         QTimer::singleShot(0, &w, [&w] {
-            QVERIFY(find(&w, "btn_parar")->isEnabled());
-            QVERIFY(!find(&w, "bt_gerar")->isEnabled());
-            find<QAbstractButton>(&w, "btn_parar")->click();
+            QVERIFY(find(&w, "stopButton")->isEnabled());
+            QVERIFY(!find(&w, "generateButton")->isEnabled());
+            find<QAbstractButton>(&w, "stopButton")->click();
         });
-        click(&w, "bt_gerar");
+        click(&w, "generateButton");
 
         const QStringList texts = d.texts();
         QVERIFY(texts.contains(QStringLiteral("Deseja PARAR o processo de Criação das cartelas?")));
@@ -188,9 +188,9 @@ private slots:
             QCOMPARE(made, 3000);
             QCOMPARE(cardBankState().PararGeracao, 0);
         }
-        QCOMPARE(text(&w, "ED_SALDOATUAL"), QString::number(made));
-        QVERIFY(!find(&w, "btn_parar")->isEnabled());
-        QVERIFY(find(&w, "bt_gerar")->isEnabled());
+        QCOMPARE(text(&w, "bankBalance"), QString::number(made));
+        QVERIFY(!find(&w, "stopButton")->isEnabled());
+        QVERIFY(find(&w, "generateButton")->isEnabled());
     }
 
     void keyboardChoiceOpensTheWorkModePanel_data()
@@ -206,16 +206,16 @@ private slots:
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
         cardBankState() = {};
-        TForm_gerar_imp w(&app.form);
+        GeneratePrintWindow w(&app.form);
         w.show();
-        auto* traditional = find<QRadioButton>(&w, "RadioButton1");
-        QWidget* panel = find(&w, "Panel_aviso_tipo");
+        auto* traditional = find<QRadioButton>(&w, "singleChance");
+        QWidget* panel = find(&w, "workModePanel");
         if (assistive) {
             QAccessibleInterface* radio = QAccessible::queryAccessibleInterface(traditional);
             QCOMPARE(radio->text(QAccessible::Name), QStringLiteral("Tipo Tradicional ( Chance única )"));
             radio->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         } else {
-            auto* dupla = find<QRadioButton>(&w, "RadioButton2");
+            auto* dupla = find<QRadioButton>(&w, "doubleChance");
             w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             dupla->click();
@@ -223,7 +223,7 @@ private slots:
             test::HeardEvents heard;
             QTest::keyClick(dupla, Qt::Key_Up);
             // The panel covers the chances: the operator is taken into it and told what it asks.
-            auto* first = find<QRadioButton>(&w, "RDB_TIPO1");
+            auto* first = find<QRadioButton>(&w, "singleChanceMode");
             QTRY_COMPARE(QApplication::focusWidget(), first);
             QCOMPARE(heard.descriptionsOf(first), QStringList{QStringLiteral("DEFINIÇÃO DE TRABALHO DO USO DOS TIPOS")});
         }
@@ -237,8 +237,8 @@ private slots:
     void panelsOverTheBankCoverWhatTheyDisable_data()
     {
         QTest::addColumn<QString>("panel");
-        QTest::newRow("work mode") << QStringLiteral("Panel_aviso_tipo");
-        QTest::newRow("deletion") << QStringLiteral("Panel_zerar");
+        QTest::newRow("work mode") << QStringLiteral("workModePanel");
+        QTest::newRow("deletion") << QStringLiteral("deletePanel");
     }
 
     void panelsOverTheBankCoverWhatTheyDisable()
@@ -246,25 +246,25 @@ private slots:
         QFETCH(QString, panel);
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
-        TForm_gerar_imp w(&app.form);
+        GeneratePrintWindow w(&app.form);
         w.show();
-        const QStringList under{"Edit2", "bt_gerar", "bt_Excluir", "BTN_RECRIAR", "Edit7", "Btn_preparar", "Btn_zerar"};
+        const QStringList under{"generateQuantity", "generateButton", "deleteAllButton", "recreateButton", "prepareQuantity", "prepareButton", "releaseButton"};
         for (const QString& c : under)
             QVERIFY2(find(&w, c.toLatin1())->isEnabled(), qPrintable(c));
         QWidget* p = find(&w, panel.toLatin1());
-        if (panel == QLatin1String("Panel_aviso_tipo"))
-            click(&w, "RadioButton1");
+        if (panel == QLatin1String("workModePanel"))
+            click(&w, "singleChance");
         else
-            find<QAction>(&w, "ApagarTodasasCartelasChancesDupla1")->trigger();
+            find<QAction>(&w, "deleteChance2Action")->trigger();
         QVERIFY(p->isVisible());
         QCOMPARE(controlsCutBy(p), QList<QWidget*>());
         QCOMPARE(enabledControlsUnder(p), QList<QWidget*>());
         for (const QString& c : under)
             QVERIFY2(!find(&w, c.toLatin1())->isEnabled(), qPrintable(c));
-        if (panel == QLatin1String("Panel_aviso_tipo"))
-            find<ImageButton>(&w, "Image4")->clicked();
+        if (panel == QLatin1String("workModePanel"))
+            find<ImageButton>(&w, "workModeClose")->clicked();
         else
-            click(&w, "Button9");
+            click(&w, "cancelDeleteButton");
         QVERIFY(!p->isVisible());
         for (const QString& c : under)
             QVERIFY2(find(&w, c.toLatin1())->isEnabled(), qPrintable(c));
@@ -274,45 +274,45 @@ private slots:
     {
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
-        TForm_gerar_imp w(&app.form);
+        GeneratePrintWindow w(&app.form);
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
-        QCOMPARE(text(&w, "LBL_TOTAL_C2"), QStringLiteral("60"));
+        QCOMPARE(text(&w, "doubleChanceCount"), QStringLiteral("60"));
 
         // Chance 2 through its popup entry; No first, then Yes.
-        find<QAction>(&w, "ApagarTodasasCartelasChancesDupla1")->trigger();
-        QVERIFY(find(&w, "Panel_zerar")->isVisible());
-        QCOMPARE(w.Panel_zerarTag, 2);
-        QCOMPARE(text(&w, "Label26"), QStringLiteral("APAGANDO CARTELAS BASE (Chance 2)"));
+        find<QAction>(&w, "deleteChance2Action")->trigger();
+        QVERIFY(find(&w, "deletePanel")->isVisible());
+        QCOMPARE(w.deletionChance, 2);
+        QCOMPARE(text(&w, "deleteTitle"), QStringLiteral("APAGANDO CARTELAS BASE (Chance 2)"));
         d.answers = {No};
-        click(&w, "Button8");
+        click(&w, "confirmDeleteButton");
         QCOMPARE(d.lastText(), QStringLiteral("Processo Cancelado!"));
-        QVERIFY(find(&w, "Panel_zerar")->isVisible());
+        QVERIFY(find(&w, "deletePanel")->isVisible());
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1C2>0")), 60);
         d.answers = {Yes};
-        click(&w, "Button8");
+        click(&w, "confirmDeleteButton");
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1C2>0")), 0);
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1C3>0")), 30);
-        QCOMPARE(text(&w, "LBL_TOTAL_C2"), QStringLiteral("000"));
-        QVERIFY(!find(&w, "Panel_zerar")->isVisible());
+        QCOMPARE(text(&w, "doubleChanceCount"), QStringLiteral("000"));
+        QVERIFY(!find(&w, "deletePanel")->isVisible());
         QVERIFY(d.lastText().startsWith(QStringLiteral("Processo concluído com sucesso.")));
 
         // Chance 1 only points to the other ways.
-        find<QAction>(&w, "MenuItem1")->trigger();
+        find<QAction>(&w, "deleteChance1Action")->trigger();
         d.answers = {Yes};
-        click(&w, "Button8");
+        click(&w, "confirmDeleteButton");
         QVERIFY(d.lastText().startsWith(QStringLiteral("Para apagar Cartelas Base, Tipo Chance 1")));
         QCOMPARE(rows(app.db(), Cards), 100);
 
         d.answers = {No};
-        click(&w, "bt_Excluir");
+        click(&w, "deleteAllButton");
         QCOMPARE(d.lastText(), QStringLiteral("Exclusão cancelada"));
         QCOMPARE(rows(app.db(), Cards), 100);
         d.answers = {Yes};
-        click(&w, "bt_Excluir");
+        click(&w, "deleteAllButton");
         QCOMPARE(rows(app.db(), Cards), 0);
-        QCOMPARE(text(&w, "ED_SALDOATUAL"), QStringLiteral("0"));
-        QCOMPARE(text(&w, "LBL_TOTAL_C1"), QStringLiteral("100"));  // until the window opens again
+        QCOMPARE(text(&w, "bankBalance"), QStringLiteral("0"));
+        QCOMPARE(text(&w, "singleChanceCount"), QStringLiteral("100"));  // until the window opens again
         QCOMPARE(d.lastText(), QStringLiteral("Todas as cartelas foram excluídas com sucesso!"));
     }
 
@@ -323,39 +323,39 @@ private slots:
         app.db().exec(QStringLiteral("UPDATE identifica SET Total_premio=?, Total_cart=?, Situacao='Inativo'"),
                       {storedCount(5), storedCount(0)});
         app.form.tabIdent->refresh();
-        TForm_gerar_imp w(&app.form);
+        GeneratePrintWindow w(&app.form);
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
-        QCOMPARE(text(&w, "Lbl_TotalPremio"), QStringLiteral("5"));
+        QCOMPARE(text(&w, "prizeCount"), QStringLiteral("5"));
 
-        type(&w, "Edit7", QStringLiteral("-5"));
-        click(&w, "Btn_preparar");
+        type(&w, "prepareQuantity", QStringLiteral("-5"));
+        click(&w, "prepareButton");
         QCOMPARE(d.lastText(), QStringLiteral("Favor, informe uma quantidade de cartelas a ser preparada."));
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("Codigo_cab=1")), 0);
 
-        type(&w, "Edit7", QStringLiteral("40"));
-        click(&w, "Btn_preparar");
+        type(&w, "prepareQuantity", QStringLiteral("40"));
+        click(&w, "prepareButton");
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("Codigo_cab=1 AND Cartela<=40")), 40);
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("Codigo_cab=1")), 40);
-        QCOMPARE(text(&w, "Lbl_totalCart"), QStringLiteral("40"));
-        QCOMPARE(text(&w, "Label112"), QStringLiteral("40"));
-        QCOMPARE(text(&w, "Lbl_Ativo"), QStringLiteral("Bingo Ativo"));
-        QCOMPARE(text(&w, "Edit7"), QString());
+        QCOMPARE(text(&w, "preparedTotal"), QStringLiteral("40"));
+        QCOMPARE(text(&w, "alreadyPrepared"), QStringLiteral("40"));
+        QCOMPARE(text(&w, "situation"), QStringLiteral("Bingo Ativo"));
+        QCOMPARE(text(&w, "prepareQuantity"), QString());
         QCOMPARE(app.form.tabIdent->text(QStringLiteral("Total_cart")), storedCount(40));
 
-        type(&w, "Edit7", QStringLiteral("61"));
-        click(&w, "Btn_preparar");
+        type(&w, "prepareQuantity", QStringLiteral("61"));
+        click(&w, "prepareButton");
         QVERIFY(d.lastText().startsWith(QStringLiteral("Você informou uma quantidade superior")));
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("Codigo_cab=1")), 40);
 
         d.answers = {No};
-        click(&w, "Btn_zerar");
+        click(&w, "releaseButton");
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("Codigo_cab=1")), 40);
         d.answers = {Yes};
-        click(&w, "Btn_zerar");
+        click(&w, "releaseButton");
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("Codigo_cab IS NOT NULL")), 0);
-        QCOMPARE(text(&w, "Lbl_totalCart"), QStringLiteral("0"));
-        QCOMPARE(text(&w, "Lbl_Ativo"), QStringLiteral("Inativo"));
+        QCOMPARE(text(&w, "preparedTotal"), QStringLiteral("0"));
+        QCOMPARE(text(&w, "situation"), QStringLiteral("Inativo"));
 
         // The window's close hands the prepared total to the main window.
         app.form.TotalCartelas = QStringLiteral("stale");
@@ -369,42 +369,42 @@ private slots:
         QVERIFY(generateBank(app.db(), 20, 30));
         const QStringList old = snapshot(app.db());
         g_backupsShown = 0;
-        TForm_gerar_imp w(&app.form);
+        GeneratePrintWindow w(&app.form);
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
 
-        click(&w, "BTN_RECRIAR");
-        QVERIFY(find(&w, "Panel_recriar")->isVisible());
-        QVERIFY(find<QTextBrowser>(&w, "RichEdit1")->toPlainText().contains(QStringLiteral("IMPORTANTE LER AS REGRAS")));
-        QCOMPARE(text(&w, "LBL_SALDO_RECRIAR"), QStringLiteral("30"));
-        click(&w, "btn_backup");
+        click(&w, "recreateButton");
+        QVERIFY(find(&w, "recreatePanel")->isVisible());
+        QVERIFY(find<QTextBrowser>(&w, "recreateRules")->toPlainText().contains(QStringLiteral("IMPORTANTE LER AS REGRAS")));
+        QCOMPARE(text(&w, "recreateLimit"), QStringLiteral("30"));
+        click(&w, "backupButton");
         QVERIFY(d.lastText().startsWith(QStringLiteral("Não detectamos Nova Base Recriada")));
 
         d.answers = {No};
-        click(&w, "BitBtn1");
+        click(&w, "startRecreationButton");
         QCOMPARE(d.lastText(), QStringLiteral("Processo Cancelado!"));
         QCOMPARE(snapshot(app.db()), old);
 
         d.answers = {Yes};
-        click(&w, "BitBtn1");
+        click(&w, "startRecreationButton");
         QVERIFY(d.lastText().startsWith(QStringLiteral("Processo Concluído com Sucesso.")));
         QCOMPARE(rows(app.db(), Cards, QStringLiteral("A1>0 AND A1C2>0 AND A1C3>0")), 30);
         QVERIFY(snapshot(app.db()) != old);
         QVERIFY(QFile::exists(app.folder.file(QStringLiteral("tmp/bingo.txt"))));
-        QCOMPARE(text(&w, "LBL_CHANCE"), QStringLiteral("Chance 3"));
-        QCOMPARE(find<QProgressBar>(&w, "prog_g2")->value(), 30);
-        QCOMPARE(text(&w, "LBL_TOTAL_C3"), QStringLiteral("30"));
+        QCOMPARE(text(&w, "recreatingChance"), QStringLiteral("Chance 3"));
+        QCOMPARE(find<QProgressBar>(&w, "recreationGauge")->value(), 30);
+        QCOMPARE(text(&w, "tripleChanceCount"), QStringLiteral("30"));
         // The new bank can be browsed: card 1, then its chance 2.
         const QList<int> card1 = {app.db().scalar("SELECT A1 FROM cartelas WHERE Cartela=1").toInt(),
                                   app.db().scalar("SELECT A1C2 FROM cartelas WHERE Cartela=1").toInt()};
-        QCOMPARE(text(&w, "DBText1"), QStringLiteral("000001"));
-        QCOMPARE(text(&w, "A1").toInt(), card1[0]);
-        find<QComboBox>(&w, "ComboBox1")->setCurrentIndex(1);
-        w.ComboBox1Select();
-        QCOMPARE(text(&w, "A1").toInt(), card1[1]);
+        QCOMPARE(text(&w, "cardNumber"), QStringLiteral("000001"));
+        QCOMPARE(text(&w, "grid20Number1").toInt(), card1[0]);
+        find<QComboBox>(&w, "analysedChance")->setCurrentIndex(1);
+        w.chooseAnalysedChance();
+        QCOMPARE(text(&w, "grid20Number1").toInt(), card1[1]);
 
         // Leaving the panel without a backup forces one, then ends the program.
-        w.Image7Click();
+        w.closeRecreatePanel();
         QCOMPARE(g_backupsShown, 1);
         QVERIFY(d.texts().contains(QStringLiteral(
             "Você Precisa fazer um Backup dessa Nova Base Criada, de preferência em um Pen-Drive...pois caso você tenha "
@@ -420,20 +420,20 @@ private slots:
         QVERIFY(generateBank(app.db(), 20, 30));
         const QStringList old = snapshot(app.db());
         g_backupsShown = 0;
-        TForm_gerar_imp w(&app.form);
+        GeneratePrintWindow w(&app.form);
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
 
-        click(&w, "BTN_RECRIAR");
+        click(&w, "recreateButton");
         d.answers = {Yes};
-        click(&w, "BitBtn1");
+        click(&w, "startRecreationButton");
         const QStringList recreated = snapshot(app.db());
         QVERIFY(recreated != old);
-        click(&w, "btn_backup");
+        click(&w, "backupButton");
         QCOMPARE(g_backupsShown, 1);
-        QCOMPARE(w.btn_backupTag, 1);
-        w.Image7Click();  // backed up: the panel only closes
-        QVERIFY(!find(&w, "Panel_recriar")->isVisible());
+        QCOMPARE(w.newBaseBackedUp, 1);
+        w.closeRecreatePanel();  // backed up: the panel only closes
+        QVERIFY(!find(&w, "recreatePanel")->isVisible());
         QVERIFY(app.form.isVisible());
 
         // F12 with cards in the bank and the panel closed does nothing.
@@ -441,7 +441,7 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F12);
         QCOMPARE(d.shown.size(), shown);
 
-        click(&w, "BTN_RECRIAR");
+        click(&w, "recreateButton");
         d.answers = {No};
         QTest::keyClick(&w, Qt::Key_F12);
         QCOMPARE(d.lastText(), QStringLiteral("Processo Cancelado!"));

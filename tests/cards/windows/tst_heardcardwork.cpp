@@ -64,30 +64,30 @@ struct Press {
 
 Press prepareCards(App& app)
 {
-    auto* w = new TForm_gerar_imp(&app.form);
-    Press p{std::unique_ptr<QWidget>(w), find(w, "Btn_preparar"), find(w, "Edit7")};
+    auto* w = new GeneratePrintWindow(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "prepareButton"), find(w, "prepareQuantity")};
     w->show();
-    find<QLineEdit>(w, "Edit7")->setText(QStringLiteral("200"));
+    find<QLineEdit>(w, "prepareQuantity")->setText(QStringLiteral("200"));
     return p;
 }
 
 Press generateCards(App& app)
 {
     cardBankState() = {};
-    auto* w = new TForm_gerar_imp(&app.form);
-    Press p{std::unique_ptr<QWidget>(w), find(w, "bt_gerar"), find(w, "bt_gerar")};
+    auto* w = new GeneratePrintWindow(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "generateButton"), find(w, "generateButton")};
     w->show();
-    find<QRadioButton>(w, "RadioButton1")->click();
-    find<QRadioButton>(w, "RDB_TIPO2")->click();
-    find<QPushButton>(w, "Button7")->click();
-    find<QLineEdit>(w, "Edit2")->setText(QStringLiteral("60"));
+    find<QRadioButton>(w, "singleChance")->click();
+    find<QRadioButton>(w, "multiChanceMode")->click();
+    find<QPushButton>(w, "confirmWorkModeButton")->click();
+    find<QLineEdit>(w, "generateQuantity")->setText(QStringLiteral("60"));
     return p;
 }
 
 Press releaseCards(App& app)
 {
-    auto* w = new TForm_gerar_imp(&app.form);
-    Press p{std::unique_ptr<QWidget>(w), find(w, "Btn_zerar"), find(w, "Btn_zerar")};
+    auto* w = new GeneratePrintWindow(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "releaseButton"), find(w, "releaseButton")};
     w->show();
     app.services.dialogs.answers = {Yes};
     return p;
@@ -95,8 +95,8 @@ Press releaseCards(App& app)
 
 Press deleteAllCards(App& app)
 {
-    auto* w = new TForm_gerar_imp(&app.form);
-    Press p{std::unique_ptr<QWidget>(w), find(w, "bt_Excluir"), find(w, "bt_Excluir")};
+    auto* w = new GeneratePrintWindow(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "deleteAllButton"), find(w, "deleteAllButton")};
     w->show();
     app.services.dialogs.answers = {Yes};
     return p;
@@ -106,20 +106,20 @@ Press deleteAllCards(App& app)
 // back on that chance.
 Press deleteChance2(App& app)
 {
-    auto* w = new TForm_gerar_imp(&app.form);
-    Press p{std::unique_ptr<QWidget>(w), find(w, "Button8"), find(w, "RadioButton2")};
+    auto* w = new GeneratePrintWindow(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "confirmDeleteButton"), find(w, "doubleChance")};
     w->show();
-    find<QAction>(w, "ApagarTodasasCartelasChancesDupla1")->trigger();
+    find<QAction>(w, "deleteChance2Action")->trigger();
     app.services.dialogs.answers = {Yes};
     return p;
 }
 
 Press deleteChance3(App& app)
 {
-    auto* w = new TForm_gerar_imp(&app.form);
-    Press p{std::unique_ptr<QWidget>(w), find(w, "Button8"), find(w, "RadioButton3")};
+    auto* w = new GeneratePrintWindow(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "confirmDeleteButton"), find(w, "tripleChance")};
     w->show();
-    find<QAction>(w, "ApagarTodasasCartelasChancesDupla2")->trigger();
+    find<QAction>(w, "deleteChance3Action")->trigger();
     app.services.dialogs.answers = {Yes};
     return p;
 }
@@ -127,8 +127,8 @@ Press deleteChance3(App& app)
 // "Recriar Nova Numeração das Cartelas" opens its panel, which says how many it may recreate.
 Press openRecreation(App& app)
 {
-    auto* w = new TForm_gerar_imp(&app.form);
-    Press p{std::unique_ptr<QWidget>(w), find(w, "BTN_RECRIAR"), find(w, "BTN_RECRIAR")};
+    auto* w = new GeneratePrintWindow(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "recreateButton"), find(w, "recreateButton")};
     w->show();
     return p;
 }
@@ -136,10 +136,10 @@ Press openRecreation(App& app)
 // The recreation itself, from its panel.
 Press recreateCards(App& app)
 {
-    auto* w = new TForm_gerar_imp(&app.form);
-    Press p{std::unique_ptr<QWidget>(w), find(w, "BitBtn1"), find(w, "BitBtn1")};
+    auto* w = new GeneratePrintWindow(&app.form);
+    Press p{std::unique_ptr<QWidget>(w), find(w, "startRecreationButton"), find(w, "startRecreationButton")};
     w->show();
-    find<QPushButton>(w, "BTN_RECRIAR")->click();
+    find<QPushButton>(w, "recreateButton")->click();
     app.services.dialogs.answers = {Yes, Yes, Yes, Yes};
     return p;
 }
@@ -329,15 +329,15 @@ private slots:
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QString>("landsOn");
-        QTest::newRow("work mode CONFIRMAR: the quantity to generate") << "Panel_aviso_tipo"
-                                                                       << "Button7"
-                                                                       << "Edit2";
-        QTest::newRow("work mode closed without a choice: the chance it came from") << "Panel_aviso_tipo"
-                                                                                     << "Image4"
-                                                                                     << "RadioButton1";
-        QTest::newRow("deletion CANCELAR: the chance it came from") << "Panel_zerar"
-                                                                    << "Button9"
-                                                                    << "RadioButton2";
+        QTest::newRow("work mode CONFIRMAR: the quantity to generate") << "workModePanel"
+                                                                       << "confirmWorkModeButton"
+                                                                       << "generateQuantity";
+        QTest::newRow("work mode closed without a choice: the chance it came from") << "workModePanel"
+                                                                                     << "workModeClose"
+                                                                                     << "singleChance";
+        QTest::newRow("deletion CANCELAR: the chance it came from") << "deletePanel"
+                                                                    << "cancelDeleteButton"
+                                                                    << "doubleChance";
     }
 
     void panelClosedFromTheKeyboardLeavesTheFocusByTheWork()
@@ -347,14 +347,14 @@ private slots:
         QFETCH(QString, landsOn);
         App app;
         cardBankState() = {};
-        TForm_gerar_imp w(&app.form);
+        GeneratePrintWindow w(&app.form);
         w.show();
         activate(&w);
-        if (panel == QLatin1String("Panel_aviso_tipo")) {
-            find<QRadioButton>(&w, "RadioButton1")->click();
-            find<QRadioButton>(&w, "RDB_TIPO1")->click();
+        if (panel == QLatin1String("workModePanel")) {
+            find<QRadioButton>(&w, "singleChance")->click();
+            find<QRadioButton>(&w, "singleChanceMode")->click();
         } else {
-            find<QAction>(&w, "ApagarTodasasCartelasChancesDupla1")->trigger();
+            find<QAction>(&w, "deleteChance2Action")->trigger();
         }
         QWidget* button = find(&w, pressed.toLatin1());
         QWidget* target = find(&w, landsOn.toLatin1());
@@ -413,15 +413,15 @@ private slots:
     {
         App app;
         cardBankState() = {};
-        TForm_gerar_imp w(&app.form);
+        GeneratePrintWindow w(&app.form);
         w.show();
-        find<QRadioButton>(&w, "RadioButton1")->click();
-        find<QRadioButton>(&w, "RDB_TIPO2")->click();
-        find<QPushButton>(&w, "Button7")->click();
-        find<QLineEdit>(&w, "Edit2")->setText(QStringLiteral("3000"));
+        find<QRadioButton>(&w, "singleChance")->click();
+        find<QRadioButton>(&w, "multiChanceMode")->click();
+        find<QPushButton>(&w, "confirmWorkModeButton")->click();
+        find<QLineEdit>(&w, "generateQuantity")->setText(QStringLiteral("3000"));
         activate(&w);
-        auto* gerar = find<QPushButton>(&w, "bt_gerar");
-        auto* parar = find<QPushButton>(&w, "btn_parar");
+        auto* gerar = find<QPushButton>(&w, "generateButton");
+        auto* parar = find<QPushButton>(&w, "stopButton");
         gerar->setFocus(Qt::TabFocusReason);
         app.services.dialogs.answers = {Yes, Yes};
 

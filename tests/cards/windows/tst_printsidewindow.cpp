@@ -76,30 +76,30 @@ class TestPrintSideWindow : public QObject {
     struct Controls {
         explicit Controls(QWidget& window) : w(window) {}
         QWidget& w;
-        QComboBox* CMB_TIPO = find<QComboBox>(&w, "CMB_TIPO");
-        QComboBox* CMB_DISPOSICAO = find<QComboBox>(&w, "CMB_DISPOSICAO");
-        QComboBox* Cmb_formato = find<QComboBox>(&w, "Cmb_formato");
-        QPushButton* BTN_MODE = find<QPushButton>(&w, "BTN_MODE");
-        QPushButton* BTN_PERSON = find<QPushButton>(&w, "BTN_PERSON");
-        QLineEdit* Edit7 = find<QLineEdit>(&w, "Edit7");
-        QFrame* Panel_banco = find<QFrame>(&w, "Panel_banco");
-        QWidget* Panel_impressao = find(&w, "Panel_impressao");
-        QFrame* Panel_modelo = find<QFrame>(&w, "Panel_modelo");
-        QFrame* Panel_apoio_m = find<QFrame>(&w, "Panel_apoio_m");
-        QFrame* Panel_apoio_m_dupla = find<QFrame>(&w, "Panel_apoio_m_dupla");
-        QFrame* Panel_apoio_m_tripla = find<QFrame>(&w, "Panel_apoio_m_tripla");
-        QLabel* LBL_NUM_ARTCAB = find<QLabel>(&w, "LBL_NUM_ARTCAB");
-        QPushButton* Button3 = find<QPushButton>(&w, "Button3");
-        QPushButton* Button4 = find<QPushButton>(&w, "Button4");
-        QComboBox* cmb_borda = find<QComboBox>(&w, "cmb_borda");
-        QLabel* img_artcab_C2 = find<QLabel>(&w, "img_artcab_C2");
-        QLabel* Img_borda_C2 = find<QLabel>(&w, "Img_borda_C2");
-        QList<QLabel*> img_p_c2 = thumbnails(w, "img_p%1_c2", 10);
-        QLineEdit* Edit3 = find<QLineEdit>(&w, "Edit3");
-        QLineEdit* Edit4 = find<QLineEdit>(&w, "Edit4");
-        QLabel* Label98 = find<QLabel>(&w, "Label98");
-        QPushButton* Button1 = find<QPushButton>(&w, "Button1");
-        QMenu* Pop_opcao_MOD2 = find<QMenu>(&w, "Pop_opcao_MOD2");
+        QComboBox* cardType = find<QComboBox>(&w, "cardType");
+        QComboBox* orientation = find<QComboBox>(&w, "orientation");
+        QComboBox* paperFormat = find<QComboBox>(&w, "paperFormat");
+        QPushButton* readyModelsButton = find<QPushButton>(&w, "readyModelsButton");
+        QPushButton* designerButton = find<QPushButton>(&w, "designerButton");
+        QLineEdit* prepareQuantity = find<QLineEdit>(&w, "prepareQuantity");
+        QFrame* bankPanel = find<QFrame>(&w, "bankPanel");
+        QWidget* printPanel = find(&w, "printPanel");
+        QFrame* modelPanel = find<QFrame>(&w, "modelPanel");
+        QFrame* singleMockup = find<QFrame>(&w, "singleMockup");
+        QFrame* doubleMockup = find<QFrame>(&w, "doubleMockup");
+        QFrame* tripleMockup = find<QFrame>(&w, "tripleMockup");
+        QLabel* headerNumber = find<QLabel>(&w, "headerNumber");
+        QPushButton* useHeaderButton = find<QPushButton>(&w, "useHeaderButton");
+        QPushButton* useCoverButton = find<QPushButton>(&w, "useCoverButton");
+        QComboBox* cardBorder = find<QComboBox>(&w, "cardBorder");
+        QLabel* doubleMockupHeader = find<QLabel>(&w, "doubleMockupHeader");
+        QLabel* doubleMockupBorder = find<QLabel>(&w, "doubleMockupBorder");
+        QList<QLabel*> doublePrizes = thumbnails(w, "doublePrize%1", 10);
+        QLineEdit* rangeFrom = find<QLineEdit>(&w, "rangeFrom");
+        QLineEdit* rangeTo = find<QLineEdit>(&w, "rangeTo");
+        QLabel* chosenFormat = find<QLabel>(&w, "chosenFormat");
+        QPushButton* printButton = find<QPushButton>(&w, "printButton");
+        QMenu* multiChanceMenu = find<QMenu>(&w, "multiChanceMenu");
     };
     static QList<QLabel*> thumbnails(QWidget& w, const char* pattern, int n)
     {
@@ -159,63 +159,63 @@ private slots:
         QFETCH(QString, told);
 
         App app(prizes, 20, chance2);
-        TForm_gerar_imp w(&app.form);
+        GeneratePrintWindow w(&app.form);
         const Controls ui(w);
         w.show();
-        QCOMPARE(ui.CMB_TIPO->currentIndex(), -1);
-        QCOMPARE(items(ui.Cmb_formato), QStringList{"A4"});
+        QCOMPARE(ui.cardType->currentIndex(), -1);
+        QCOMPARE(items(ui.paperFormat), QStringList{"A4"});
         // A format and orientation chosen before the type; the list's close-up hands the format on.
-        ui.Cmb_formato->showPopup();
-        ui.Cmb_formato->setCurrentIndex(0);
-        ui.Cmb_formato->hidePopup();
+        ui.paperFormat->showPopup();
+        ui.paperFormat->setCurrentIndex(0);
+        ui.paperFormat->hidePopup();
         QTRY_COMPARE(app.form.FormatoAtual, QStringLiteral("A4"));
-        ui.CMB_DISPOSICAO->setCurrentIndex(0);
+        ui.orientation->setCurrentIndex(0);
 
-        select(find<QComboBox>(&w, "CMB_TIPO"), tipo);
-        QCOMPARE(items(ui.Cmb_formato), formats);
-        QCOMPARE(ui.CMB_TIPO->currentIndex(), tipoAfter);
+        select(find<QComboBox>(&w, "cardType"), tipo);
+        QCOMPARE(items(ui.paperFormat), formats);
+        QCOMPARE(ui.cardType->currentIndex(), tipoAfter);
         QCOMPARE(app.services.dialogs.lastText(), told);
         if (tipoAfter == tipo) {
-            QCOMPARE(ui.Cmb_formato->currentIndex(), -1); // chosen again after every type
+            QCOMPARE(ui.paperFormat->currentIndex(), -1); // chosen again after every type
             QCOMPARE(app.form.FormatoAtual, QStringLiteral("A4")); // until the next close-up
         } else {
-            QCOMPARE(ui.Cmb_formato->currentIndex(), 0); // the list keeps what it had
+            QCOMPARE(ui.paperFormat->currentIndex(), 0); // the list keeps what it had
         }
-        QCOMPARE(ui.CMB_DISPOSICAO->currentIndex(), formats.isEmpty() ? -1 : 0);
+        QCOMPARE(ui.orientation->currentIndex(), formats.isEmpty() ? -1 : 0);
     }
 
     void modelButtonRefusalsReachTheOperator()
     {
         {
             App app(3, 0);
-            TForm_gerar_imp w(&app.form);
+            GeneratePrintWindow w(&app.form);
             const Controls ui(w);
             w.show();
-            select(ui.CMB_TIPO, 0);
-            ui.Cmb_formato->setCurrentIndex(0);
-            ui.BTN_MODE->click();
+            select(ui.cardType, 0);
+            ui.paperFormat->setCurrentIndex(0);
+            ui.readyModelsButton->click();
             const ScriptedDialogs::Shown& box = app.services.dialogs.shown.last();
             QCOMPARE(box.title, QStringLiteral("Orbalume 5"));
             QCOMPARE(box.text, QStringLiteral("ATENÇÃO... Você não Preparou Cartelas para Gerar seu Bingo. Prepare uma "
                                               "Quantidade que Deseja Usar!"));
             QCOMPARE(int(box.icon), int(MsgIcon::Error));
-            QCOMPARE(w.focusWidget(), static_cast<QWidget*>(ui.Edit7));
-            QVERIFY(!ui.Panel_modelo->isVisible());
+            QCOMPARE(w.focusWidget(), static_cast<QWidget*>(ui.prepareQuantity));
+            QVERIFY(!ui.modelPanel->isVisible());
         }
         {
             App app(3, 20);
-            TForm_gerar_imp w(&app.form);
+            GeneratePrintWindow w(&app.form);
             const Controls ui(w);
             w.show();
-            select(ui.CMB_TIPO, 0);
-            select(ui.CMB_DISPOSICAO, 1);
-            ui.BTN_MODE->click();
+            select(ui.cardType, 0);
+            select(ui.orientation, 1);
+            ui.readyModelsButton->click();
             QVERIFY(app.services.dialogs.lastText().startsWith(
                 QStringLiteral("Página com Orientação Horizontal, não está Disponivel em Modelos Prontos")));
-            select(ui.CMB_DISPOSICAO, 0);
-            ui.BTN_MODE->click();
+            select(ui.orientation, 0);
+            ui.readyModelsButton->click();
             QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Favor, escolha o formato..."));
-            QVERIFY(!ui.Panel_modelo->isVisible());
+            QVERIFY(!ui.modelPanel->isVisible());
             QCOMPARE(w.height(), 560);
             // Nothing was made for a refused panel.
             QVERIFY(!readyModelWindow(20, ReadyKind::A5C1));
@@ -230,71 +230,71 @@ private slots:
         ReadyModelWindow::setPreviewHandler([&previews](const report::Report& r) { previews << r; });
         struct Reset { ~Reset() { ReadyModelWindow::setPreviewHandler({}); } } reset;
 
-        TForm_gerar_imp w(&app.form);
+        GeneratePrintWindow w(&app.form);
         const Controls ui(w);
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
-        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LBL_MOD_BINGO"))->text(), QStringLiteral("75 X 20"));
-        QVERIFY(!ui.BTN_PERSON->isEnabled()); // the designer is not part of this program yet
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("bingoModel"))->text(), QStringLiteral("75 X 20"));
+        QVERIFY(!ui.designerButton->isEnabled()); // the designer is not part of this program yet
 
-        select(ui.CMB_TIPO, 1);
-        QCOMPARE(items(ui.Cmb_formato), (QStringList{"A4", "A5"}));
-        ui.Cmb_formato->setCurrentIndex(0);
-        w.Cmb_formatoCloseUp();
-        select(ui.CMB_DISPOSICAO, 0);
-        ui.BTN_MODE->click();
-        QVERIFY(ui.Panel_modelo->isVisible());
-        QCOMPARE(ui.Panel_modelo->geometry().topLeft(), QPoint(0, -8));
+        select(ui.cardType, 1);
+        QCOMPARE(items(ui.paperFormat), (QStringList{"A4", "A5"}));
+        ui.paperFormat->setCurrentIndex(0);
+        w.choosePaperFormat();
+        select(ui.orientation, 0);
+        ui.readyModelsButton->click();
+        QVERIFY(ui.modelPanel->isVisible());
+        QCOMPARE(ui.modelPanel->geometry().topLeft(), QPoint(0, -8));
         QCOMPARE(w.height(), 690);
-        QVERIFY(ui.Panel_apoio_m_dupla->isVisible());
-        QVERIFY(!ui.Panel_apoio_m->isVisible() && !ui.Panel_apoio_m_tripla->isVisible());
-        QCOMPARE(visibleThumbs(ui.img_p_c2), 4); // two prizes, two chances
-        QCOMPARE(ui.Label98->text(), QStringLiteral("A4"));
+        QVERIFY(ui.doubleMockup->isVisible());
+        QVERIFY(!ui.singleMockup->isVisible() && !ui.tripleMockup->isVisible());
+        QCOMPARE(visibleThumbs(ui.doublePrizes), 4); // two prizes, two chances
+        QCOMPARE(ui.chosenFormat->text(), QStringLiteral("A4"));
         QVERIFY(readyModelWindow(20, ReadyKind::A4C2));
-        QVERIFY(!ui.Panel_banco->isEnabled() && !ui.Panel_impressao->isEnabled()); // covered, also for the keyboard
+        QVERIFY(!ui.bankPanel->isEnabled() && !ui.printPanel->isEnabled()); // covered, also for the keyboard
         // No art stored yet: the pickers stand at "none".
-        QCOMPARE(ui.LBL_NUM_ARTCAB->text(), QStringLiteral("0"));
-        QCOMPARE(ui.cmb_borda->currentIndex(), 0);
+        QCOMPARE(ui.headerNumber->text(), QStringLiteral("0"));
+        QCOMPARE(ui.cardBorder->currentIndex(), 0);
 
         // Header 2, cover 1 and border 3 chosen and applied.
-        find<ImageButton>(&w, "img_avanca_cab")->clicked();
-        find<ImageButton>(&w, "img_avanca_cab")->clicked();
-        QCOMPARE(ui.LBL_NUM_ARTCAB->text(), QStringLiteral("2"));
-        ui.Button3->click();
-        QVERIFY(!ui.img_artcab_C2->pixmap().isNull());
-        find<ImageButton>(&w, "Image18")->clicked();
-        ui.Button4->click();
-        QVERIFY(!ui.img_p_c2.first()->pixmap().isNull());
-        select(ui.cmb_borda, 3);
-        QVERIFY(!ui.Img_borda_C2->pixmap().isNull());
+        find<ImageButton>(&w, "nextHeader")->clicked();
+        find<ImageButton>(&w, "nextHeader")->clicked();
+        QCOMPARE(ui.headerNumber->text(), QStringLiteral("2"));
+        ui.useHeaderButton->click();
+        QVERIFY(!ui.doubleMockupHeader->pixmap().isNull());
+        find<ImageButton>(&w, "nextCover")->clicked();
+        ui.useCoverButton->click();
+        QVERIFY(!ui.doublePrizes.first()->pixmap().isNull());
+        select(ui.cardBorder, 3);
+        QVERIFY(!ui.doubleMockupBorder->pixmap().isNull());
 
-        QCOMPARE(ui.Edit3->text(), QStringLiteral("1"));
-        QCOMPARE(ui.Edit4->text(), QStringLiteral("50"));
-        ui.Edit3->setText(QStringLiteral("15"));
-        ui.Edit4->setText(QStringLiteral("20"));
-        ui.Button1->click();
-        QVERIFY(ui.Pop_opcao_MOD2->isVisible());
+        QCOMPARE(ui.rangeFrom->text(), QStringLiteral("1"));
+        QCOMPARE(ui.rangeTo->text(), QStringLiteral("50"));
+        ui.rangeFrom->setText(QStringLiteral("15"));
+        ui.rangeTo->setText(QStringLiteral("20"));
+        ui.printButton->click();
+        QVERIFY(ui.multiChanceMenu->isVisible());
         // Pressed without the pointer on it, the button opens its menu right under itself (the
         // screen's edge may shift it sideways).
-        QCOMPARE(ui.Pop_opcao_MOD2->pos().y(), ui.Button1->mapToGlobal(QPoint(0, ui.Button1->height())).y());
-        QCOMPARE(ui.Pop_opcao_MOD2->activeAction(), find<QAction>(&w, "MenuItem5"));
-        ui.Pop_opcao_MOD2->hide();
+        QCOMPARE(ui.multiChanceMenu->pos().y(), ui.printButton->mapToGlobal(QPoint(0, ui.printButton->height())).y());
+        QCOMPARE(ui.multiChanceMenu->activeAction(), find<QAction>(&w, "printModelIAction"));
+        ui.multiChanceMenu->hide();
         // A key press is told from a click by the press, not by where the pointer rests: Space
         // with the pointer on the button still opens the menu under it, a click at the pointer.
-        QCursor::setPos(ui.Button1->mapToGlobal(QPoint(30, 12)));
-        ui.Button1->setFocus();
-        QTest::keyClick(ui.Button1, Qt::Key_Space);
-        QVERIFY(ui.Pop_opcao_MOD2->isVisible());
-        QCOMPARE(ui.Pop_opcao_MOD2->pos().y(), ui.Button1->mapToGlobal(QPoint(0, ui.Button1->height())).y());
-        QCOMPARE(ui.Pop_opcao_MOD2->activeAction(), find<QAction>(&w, "MenuItem5"));
-        ui.Pop_opcao_MOD2->hide();
-        QTest::mouseClick(ui.Button1, Qt::LeftButton, {}, QPoint(30, 12));
-        QVERIFY(ui.Pop_opcao_MOD2->isVisible());
-        QCOMPARE(ui.Pop_opcao_MOD2->pos().y(), ui.Button1->mapToGlobal(QPoint(30, 12)).y());
-        ui.Pop_opcao_MOD2->hide();
-        ui.Button1->click();
-        find<QAction>(&w, "MenuItem5")->trigger();
-        ui.Pop_opcao_MOD2->hide();
+        QCursor::setPos(ui.printButton->mapToGlobal(QPoint(30, 12)));
+        ui.printButton->setFocus();
+        QTest::keyClick(ui.printButton, Qt::Key_Space);
+        QVERIFY(ui.multiChanceMenu->isVisible());
+        QCOMPARE(ui.multiChanceMenu->pos().y(), ui.printButton->mapToGlobal(QPoint(0, ui.printButton->height())).y());
+        QCOMPARE(ui.multiChanceMenu->activeAction(), find<QAction>(&w, "printModelIAction"));
+        ui.multiChanceMenu->hide();
+        QTest::mouseClick(ui.printButton, Qt::LeftButton, {}, QPoint(30, 12));
+        QVERIFY(ui.multiChanceMenu->isVisible());
+        QCOMPARE(ui.multiChanceMenu->pos().y(), ui.printButton->mapToGlobal(QPoint(30, 12)).y());
+        ui.multiChanceMenu->hide();
+        ui.printButton->click();
+        find<QAction>(&w, "printModelIAction")->trigger();
+        ui.multiChanceMenu->hide();
         QCOMPARE(previews.size(), 1);
         QVERIFY(d.texts().contains(QStringLiteral(
             "Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode demorar alguns Segundos/Minutos!")));
@@ -312,9 +312,9 @@ private slots:
         // The first close leaves the model panel and stores the art; the second closes the window.
         w.close();
         QVERIFY(w.isVisible());
-        QVERIFY(!ui.Panel_modelo->isVisible());
+        QVERIFY(!ui.modelPanel->isVisible());
         QCOMPARE(w.height(), 560);
-        QVERIFY(ui.Panel_banco->isEnabled() && ui.Panel_impressao->isEnabled());
+        QVERIFY(ui.bankPanel->isEnabled() && ui.printPanel->isEnabled());
         QCOMPARE(app.db().scalar(QStringLiteral("SELECT Art_borda FROM identifica")).toString(),
                  app.folder.file(QStringLiteral("mod/borda3.jpg")));
         QCOMPARE(app.db().scalar(QStringLiteral("SELECT Art_cab FROM identifica")).toString(),
@@ -329,20 +329,20 @@ private slots:
     void functionKeysOfTheModelPanel()
     {
         App app(1, 20);
-        TForm_gerar_imp w(&app.form);
+        GeneratePrintWindow w(&app.form);
         const Controls ui(w);
         w.show();
-        select(ui.CMB_TIPO, 0);
-        ui.Cmb_formato->setCurrentIndex(0);
-        ui.BTN_MODE->click();
-        QVERIFY(ui.Panel_modelo->isVisible());
+        select(ui.cardType, 0);
+        ui.paperFormat->setCurrentIndex(0);
+        ui.readyModelsButton->click();
+        QVERIFY(ui.modelPanel->isVisible());
 
         // F7 in "De" with one prize and the traditional type: the mini cards' stub number goes.
-        QTest::keyClick(ui.Edit3, Qt::Key_F7);
+        QTest::keyClick(ui.rangeFrom, Qt::Key_F7);
         QVERIFY(app.services.dialogs.lastText().startsWith(
             QStringLiteral("Você ativou o Recurso para Retira o Número da Cartela do Canhoto")));
-        QCOMPARE(w.print().state.Pop_opcao_1P_Tag, 1);
-        QCOMPARE(ui.Edit3->text(), QStringLiteral("1"));
+        QCOMPARE(w.print().state.stubNumberOut, 1);
+        QCOMPARE(ui.rangeFrom->text(), QStringLiteral("1"));
 
         // This program has no package window yet: F5 does nothing.
         const int shown = app.services.dialogs.shown.size();
@@ -352,7 +352,7 @@ private slots:
 
         g_packagesShown = 0;
         registerWindow(QStringLiteral("PrintPackageWindow"), [](QWidget* p) { return new ClosingDialog(&g_packagesShown, p); });
-        QTest::keyClick(ui.Edit4, Qt::Key_F5); // the window sees it before the edit
+        QTest::keyClick(ui.rangeTo, Qt::Key_F5); // the window sees it before the edit
         QCOMPARE(g_packagesShown, 1);
         w.close(); // leaves the model panel
         QTest::keyClick(&w, Qt::Key_F5);

@@ -42,25 +42,25 @@ void select(QComboBox* c, int index)
 
 // The module's window, made as its launcher makes it.
 struct Window {
-    explicit Window(ModuleApp& app) : w(createWindow(QStringLiteral("TForm_gerar_imp"), &app.form))
+    explicit Window(ModuleApp& app) : w(createWindow(QStringLiteral("GeneratePrintWindow"), &app.form))
     {
         w->show();
     }
     ~Window() { delete w; }
     QWidget* w;
-    QComboBox* tipo() const { return find<QComboBox>(w, "CMB_TIPO"); }
+    QComboBox* tipo() const { return find<QComboBox>(w, "cardType"); }
     // Type, orientation and paper as the operator picks them.
     void choose(int tipo, int disposicao, int formato) const
     {
-        select(find<QComboBox>(w, "CMB_TIPO"), tipo);
-        select(find<QComboBox>(w, "CMB_DISPOSICAO"), disposicao);
-        auto* paper = find<QComboBox>(w, "Cmb_formato");
+        select(find<QComboBox>(w, "cardType"), tipo);
+        select(find<QComboBox>(w, "orientation"), disposicao);
+        auto* paper = find<QComboBox>(w, "paperFormat");
         paper->setCurrentIndex(formato);
     }
     void range(const QString& de, const QString& ate) const
     {
-        find<QLineEdit>(w, "Edit3")->setText(de);
-        find<QLineEdit>(w, "Edit4")->setText(ate);
+        find<QLineEdit>(w, "rangeFrom")->setText(de);
+        find<QLineEdit>(w, "rangeTo")->setText(ate);
     }
     QString label(const char* name) const { return find<QLabel>(w, name)->text(); }
 };
@@ -118,27 +118,27 @@ private slots:
         Window win(app);
         QWidget* w = win.w;
         QCOMPARE(w->windowTitle(), QStringLiteral("ORBALUME [Gerar/Imprimir] - MÓDULO COMPACTO DE IMPRESSÃO"));
-        QCOMPARE(win.label("Lbl_totalCart"), total);
-        QCOMPARE(win.label("Label112"), total);
-        QCOMPARE(win.label("Lbl_Ativo"), situacao);
-        QCOMPARE(win.label("LBL_MOD_BINGO"), modelLabel);
-        QCOMPARE(find<QLineEdit>(w, "Edit2")->text(), QStringLiteral("0"));
-        QVERIFY(find<QLineEdit>(w, "ED_SALDOATUAL")->text().isEmpty());
-        for (const char* off : {"Btn_preparar", "Btn_zerar", "bt_gerar", "btn_parar", "bt_Excluir", "Button3", "Button4"})
+        QCOMPARE(win.label("preparedTotal"), total);
+        QCOMPARE(win.label("alreadyPrepared"), total);
+        QCOMPARE(win.label("situation"), situacao);
+        QCOMPARE(win.label("bingoModel"), modelLabel);
+        QCOMPARE(find<QLineEdit>(w, "generateQuantity")->text(), QStringLiteral("0"));
+        QVERIFY(find<QLineEdit>(w, "bankBalance")->text().isEmpty());
+        for (const char* off : {"prepareButton", "releaseButton", "generateButton", "stopButton", "deleteAllButton", "useHeaderButton", "useCoverButton"})
             QVERIFY2(!find<QPushButton>(w, off)->isEnabled(), off);
-        for (const char* off : {"RadioButton1", "RadioButton2", "RadioButton3"})
+        for (const char* off : {"singleChance", "doubleChance", "tripleChance"})
             QVERIFY2(!find<QRadioButton>(w, off)->isEnabled(), off);
-        QVERIFY(!find<QComboBox>(w, "cmb_borda")->isEnabled());
-        QCOMPARE(find<QComboBox>(w, "cmb_borda")->currentIndex(), -1);
-        auto* recriar = find<QPushButton>(w, "BTN_RECRIAR");
+        QVERIFY(!find<QComboBox>(w, "cardBorder")->isEnabled());
+        QCOMPARE(find<QComboBox>(w, "cardBorder")->currentIndex(), -1);
+        auto* recriar = find<QPushButton>(w, "recreateButton");
         QVERIFY(recriar->isEnabled());
         recriar->click();
-        QVERIFY(!find<QFrame>(w, "Panel_recriar")->isVisible());
+        QVERIFY(!find<QFrame>(w, "recreatePanel")->isVisible());
         // F5 and F12 do nothing, not even over the open model panel.
         if (active) {
             win.choose(0, 0, 0);
-            find<QPushButton>(w, "BTN_MODE")->click();
-            QVERIFY(find<QFrame>(w, "Panel_modelo")->isVisible());
+            find<QPushButton>(w, "readyModelsButton")->click();
+            QVERIFY(find<QFrame>(w, "modelPanel")->isVisible());
         }
         for (int key : {Qt::Key_F5, Qt::Key_F12})
             QTest::keyClick(w, Qt::Key(key));
@@ -182,11 +182,11 @@ private slots:
         Window win(app);
         win.choose(tipo, 0, formato);
         app.services.dialogs.shown.clear();
-        find<QPushButton>(win.w, "BTN_MODE")->click();
+        find<QPushButton>(win.w, "readyModelsButton")->click();
         QCOMPARE(app.services.dialogs.texts(), QStringList{told});
-        QVERIFY(!find<QFrame>(win.w, "Panel_modelo")->isVisible());
+        QVERIFY(!find<QFrame>(win.w, "modelPanel")->isVisible());
         if (told == M2)
-            QCOMPARE(win.w->focusWidget(), find<QLineEdit>(win.w, "Edit7"));
+            QCOMPARE(win.w->focusWidget(), find<QLineEdit>(win.w, "prepareQuantity"));
     }
 
     // Enter on the button in focus presses it, the main Enter and the keypad's, as in the manager.
@@ -205,7 +205,7 @@ private slots:
         Window win(app);
         win.choose(0, 0, 0);
         app.services.dialogs.shown.clear();
-        auto* model = find<QPushButton>(win.w, "BTN_MODE");
+        auto* model = find<QPushButton>(win.w, "readyModelsButton");
         model->setFocus();
         QTest::keyClick(model, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(app.services.dialogs.texts(), QStringList{M2});
@@ -221,11 +221,11 @@ private slots:
         QTest::addColumn<QStringList>("told");
         QTest::addColumn<int>("previews");
         QTest::newRow("plain button, two prizes") << 2 << 0 << QString() << QStringList{Beyond} << 0;
-        QTest::newRow("standard model, one prize") << 1 << 0 << QStringLiteral("IMPRIMIROMODELOCRIADO1") << QStringList{Wait, Beyond} << 0;
-        QTest::newRow("model I, double chance") << 2 << 1 << QStringLiteral("MenuItem5") << QStringList{Wait, Beyond} << 0;
-        QTest::newRow("model II, double chance") << 2 << 1 << QStringLiteral("MenuItem6") << QStringList{Wait, Beyond} << 0;
-        QTest::newRow("small cards with the art") << 1 << 0 << QStringLiteral("C1") << QStringList{} << 1;
-        QTest::newRow("small cards, numbers only") << 1 << 0 << QStringLiteral("SemNdaCartelanoCanhoto1") << QStringList{} << 1;
+        QTest::newRow("standard model, one prize") << 1 << 0 << QStringLiteral("printStandardAction") << QStringList{Wait, Beyond} << 0;
+        QTest::newRow("model I, double chance") << 2 << 1 << QStringLiteral("printModelIAction") << QStringList{Wait, Beyond} << 0;
+        QTest::newRow("model II, double chance") << 2 << 1 << QStringLiteral("printModelIIAction") << QStringList{Wait, Beyond} << 0;
+        QTest::newRow("small cards with the art") << 1 << 0 << QStringLiteral("miniCardsWithArtAction") << QStringList{} << 1;
+        QTest::newRow("small cards, numbers only") << 1 << 0 << QStringLiteral("miniCardsNumbersOnlyAction") << QStringList{} << 1;
     }
     void rangeBeyondThePreparedCards()
     {
@@ -240,7 +240,7 @@ private slots:
         win.choose(tipo, 0, 0);
         win.range(QStringLiteral("1"), QStringLiteral("31"));
         app.services.dialogs.shown.clear();
-        find<QPushButton>(win.w, "Button1")->click();
+        find<QPushButton>(win.w, "printButton")->click();
         if (!item.isEmpty()) {
             find<QAction>(win.w, qPrintable(item))->trigger();
             for (QMenu* m : win.w->findChildren<QMenu*>())
@@ -272,7 +272,7 @@ private slots:
         win.choose(0, 0, 0);
         win.range(de, ate);
         app.services.dialogs.shown.clear();
-        find<QAction>(win.w, "C1")->trigger();
+        find<QAction>(win.w, "miniCardsWithArtAction")->trigger();
         QCOMPARE(app.services.dialogs.texts(), QStringList{told});
         QVERIFY(made.made.isEmpty());
     }
@@ -295,7 +295,7 @@ private slots:
         Window win(app);
         win.choose(0, 0, 1); // traditional, portrait, A5
         win.range(QStringLiteral("1"), QStringLiteral("6"));
-        find<QPushButton>(win.w, "Button1")->click();
+        find<QPushButton>(win.w, "printButton")->click();
         QCOMPARE(made.made.size(), 1);
         const report::Report& r = made.made.first();
         const auto it = std::find_if(r.detail.items.begin(), r.detail.items.end(),
@@ -330,9 +330,9 @@ private slots:
         Window win(app);
         win.choose(0, 0, 0);
         win.range(QStringLiteral("1"), QStringLiteral("8"));
-        find<QPushButton>(win.w, "Button1")->click();
-        find<QAction>(win.w, "IMPRIMIROMODELOCRIADO1")->trigger();
-        find<QAction>(win.w, "C1")->trigger();
+        find<QPushButton>(win.w, "printButton")->click();
+        find<QAction>(win.w, "printStandardAction")->trigger();
+        find<QAction>(win.w, "miniCardsWithArtAction")->trigger();
         for (QMenu* m : win.w->findChildren<QMenu*>())
             m->hide();
         QCOMPARE(made.made.size(), 2);

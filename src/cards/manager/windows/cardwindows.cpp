@@ -10,8 +10,8 @@ namespace orb::cards {
 
 void registerCardWindows()
 {
-    TForm_gerar_imp::setBankHandlers(&attachBankHandlers);
-    registerWindow(QStringLiteral("TForm_gerar_imp"), [](QWidget* p) { return new TForm_gerar_imp(p); });
+    GeneratePrintWindow::setBankHandlers(&attachBankHandlers);
+    registerWindow(QStringLiteral("GeneratePrintWindow"), [](QWidget* p) { return new GeneratePrintWindow(p); });
 }
 
 } // namespace orb::cards

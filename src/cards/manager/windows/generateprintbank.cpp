@@ -32,44 +32,44 @@ const QString ProcessoCancelado = QStringLiteral("Processo Cancelado!");
 
 } // namespace
 
-void attachBankHandlers(TForm_gerar_imp* w)
+void attachBankHandlers(GeneratePrintWindow* w)
 {
-    using W = TForm_gerar_imp;
-    QObject::connect(w->bt_gerar, &QPushButton::clicked, w, &W::bt_gerarClick);
-    QObject::connect(w->bt_Excluir, &QPushButton::clicked, w, &W::bt_ExcluirClick);
-    QObject::connect(w->BTN_RECRIAR, &QPushButton::clicked, w, &W::BTN_RECRIARClick);
-    QObject::connect(w->Btn_preparar, &QPushButton::clicked, w, &W::Btn_prepararClick);
-    QObject::connect(w->Btn_zerar, &QPushButton::clicked, w, &W::Btn_zerarClick);
-    QObject::connect(w->Button8, &QPushButton::clicked, w, &W::Button8Click);
-    QObject::connect(w->Button9, &QPushButton::clicked, w, &W::Button9Click);
-    QObject::connect(w->BitBtn1, &QPushButton::clicked, w, &W::BitBtn1Click);
+    using W = GeneratePrintWindow;
+    QObject::connect(w->m_generateButton, &QPushButton::clicked, w, &W::generateCards);
+    QObject::connect(w->m_deleteAllButton, &QPushButton::clicked, w, &W::deleteAllCards);
+    QObject::connect(w->m_recreateButton, &QPushButton::clicked, w, &W::openRecreatePanel);
+    QObject::connect(w->m_prepareButton, &QPushButton::clicked, w, &W::prepareCards);
+    QObject::connect(w->m_releaseButton, &QPushButton::clicked, w, &W::releaseCards);
+    QObject::connect(w->m_confirmDeleteButton, &QPushButton::clicked, w, &W::deleteChosenChance);
+    QObject::connect(w->m_cancelDeleteButton, &QPushButton::clicked, w, &W::cancelChanceDeletion);
+    QObject::connect(w->m_startRecreationButton, &QPushButton::clicked, w, &W::recreateNumbers);
     w->m_restaurarBase = [w] { w->restaurarBase(); };
 }
 
 // ---------------------------------------------------------------------------
 // Generation
 
-void TForm_gerar_imp::bt_gerarClick()
+void GeneratePrintWindow::generateCards()
 {
     if (emTrabalho())
         return;
     Dialogs* dialogs = services().dialogs;
-    if (!RadioButton1->isChecked() && !RadioButton2->isChecked() && !RadioButton3->isChecked()) {
+    if (!m_singleChance->isChecked() && !m_doubleChance->isChecked() && !m_tripleChance->isChecked()) {
         dialogs->showMessage(QStringLiteral("Favor, escolha um Tipo de Cartela a ser Criada!"));
         return;
     }
     CardBankState& state = cardBankState();
     if (state.TipoChance == 0)
         state.TipoChance = 1;
-    const int chance = RadioButton2->isChecked() ? 2 : RadioButton3->isChecked() ? 3 : 1;
+    const int chance = m_doubleChance->isChecked() ? 2 : m_tripleChance->isChecked() ? 3 : 1;
     state.TipoChance = chance;
 
     // Only whole numbers reach the generator; anything else reads as "nothing asked for".
     bool numeric = false;
-    int quantity = Edit2->text().trimmed().toInt(&numeric);
+    int quantity = m_generateQuantity->text().trimmed().toInt(&numeric);
     if (!numeric)
         quantity = 0;
-    if (ED_SALDOATUAL->text().isEmpty()) {
+    if (m_bankBalance->text().isEmpty()) {
         dialogs->ask(TitleOrbalume50,
                      QStringLiteral("Por favor, clique no botão 'Saldo de Cartelas', para obter o Saldo Atual de Cartelas já "
                                     "cadastradas"),
@@ -87,38 +87,39 @@ void TForm_gerar_imp::bt_gerarClick()
         return;
     }
 
-    Label27->show();
-    lbl_faltam->show();
-    lbl_faltam->setText(QString::number(quantity));
+    m_remainingCaption->show();
+    m_remaining->show();
+    m_remaining->setText(QString::number(quantity));
     state.PararGeracao = 0;
     iniciarTrabalho(Trabalho::Geracao);
-    btn_parar->setEnabled(true);
+    m_stopButton->setEnabled(true);
     GenerationResult r;
     {
         WaitCursor wait;
         r = bank.generate(chance, quantity, state.ModoTrabalho, controleDaGeracao(false));
     }
-    ligar(btn_parar, false);
+    ligar(m_stopButton, false);
     terminarTrabalho();
     if (r.outcome == RunOutcome::Stopped) {
-        prog_g->setValue(0);
-        lbl_faltam->setText(QStringLiteral("0"));
-        lbl_faltam2->setText(QStringLiteral("0"));
+        m_generationGauge->setValue(0);
+        m_remaining->setText(QStringLiteral("0"));
+        m_recreationRemaining->setText(QStringLiteral("0"));
     }
-    Edit2->setText(QStringLiteral("0"));
-    MostrarSaldoDivido();
+    m_generateQuantity->setText(QStringLiteral("0"));
+    showBankCounts();
     showNotices(r.notices);
-    const int livres = ED_SALDOATUAL->text().toInt() - Lbl_totalCart->text().toInt();
-    Edit7->setText(QString::number(std::max(livres, 0)));
-    const QRadioButton* radio = chance == 2 ? RadioButton2 : chance == 3 ? RadioButton3 : RadioButton1;
-    const QLabel* count = chance == 2 ? LBL_TOTAL_C2 : chance == 3 ? LBL_TOTAL_C3 : LBL_TOTAL_C1;
-    anunciar(bt_gerar, QStringLiteral("Saldo Atual: %1. %2: %3").arg(ED_SALDOATUAL->text(), radio->accessibleName(), count->text()));
+    const int livres = m_bankBalance->text().toInt() - m_preparedTotal->text().toInt();
+    m_prepareQuantity->setText(QString::number(std::max(livres, 0)));
+    const QRadioButton* radio = chance == 2 ? m_doubleChance : chance == 3 ? m_tripleChance : m_singleChance;
+    const QLabel* count = chance == 2 ? m_doubleChanceCount : chance == 3 ? m_tripleChanceCount : m_singleChanceCount;
+    anunciar(m_generateButton,
+             QStringLiteral("Saldo Atual: %1. %2: %3").arg(m_bankBalance->text(), radio->accessibleName(), count->text()));
 }
 
 // ---------------------------------------------------------------------------
 // Deletion
 
-void TForm_gerar_imp::bt_ExcluirClick()
+void GeneratePrintWindow::deleteAllCards()
 {
     if (emTrabalho())
         return;
@@ -132,7 +133,7 @@ void TForm_gerar_imp::bt_ExcluirClick()
     BankOperationResult r;
     {
         WaitCursor wait;
-        r = cardBank().excluirTodas(progressoEm(Prog_D));
+        r = cardBank().excluirTodas(progressoEm(m_deleteAllGauge));
     }
     terminarTrabalho();
     // The chance counts keep their values until the window is opened again; the bank's
@@ -140,15 +141,15 @@ void TForm_gerar_imp::bt_ExcluirClick()
     try {
         bingo()->tabcart->close();
         bingo()->tabcart->open();
-        ED_SALDOATUAL->setText(QString::number(bingo()->tabcart->recordCount()));
+        m_bankBalance->setText(QString::number(bingo()->tabcart->recordCount()));
     } catch (const DbError&) {
     }
     showNotices(r.notices);
-    Prog_D->setValue(0);
-    anunciar(bt_Excluir, QStringLiteral("Saldo Atual: ") + ED_SALDOATUAL->text());
+    m_deleteAllGauge->setValue(0);
+    anunciar(m_deleteAllButton, QStringLiteral("Saldo Atual: ") + m_bankBalance->text());
 }
 
-void TForm_gerar_imp::Button8Click()
+void GeneratePrintWindow::deleteChosenChance()
 {
     if (emTrabalho())
         return;
@@ -158,31 +159,31 @@ void TForm_gerar_imp::Button8Click()
         dialogs->showMessage(ProcessoCancelado);
         return;
     }
-    const int chance = Panel_zerarTag;
-    ApagarDuplaTripla(quint8(chance));
-    QRadioButton* radio = chance == 2 ? RadioButton2 : chance == 3 ? RadioButton3 : RadioButton1;
+    const int chance = deletionChance;
+    deleteChance(quint8(chance));
+    QRadioButton* radio = chance == 2 ? m_doubleChance : chance == 3 ? m_tripleChance : m_singleChance;
     // The panel came from the chance's own menu: the focus goes back to that chance.
-    fecharPainelFocando(Panel_zerar, radio);
+    fecharPainelFocando(m_deletePanel, radio);
     if (chance == 2 || chance == 3)
-        anunciar(Button8, QStringLiteral("%1: %2").arg(radio->accessibleName(),
-                                                       (chance == 2 ? LBL_TOTAL_C2 : LBL_TOTAL_C3)->text()));
+        anunciar(m_confirmDeleteButton, QStringLiteral("%1: %2").arg(radio->accessibleName(),
+                                                                     (chance == 2 ? m_doubleChanceCount : m_tripleChanceCount)->text()));
 }
 
-void TForm_gerar_imp::Button9Click()
+void GeneratePrintWindow::cancelChanceDeletion()
 {
-    const int chance = Panel_zerarTag;
-    fecharPainelFocando(Panel_zerar, chance == 2 ? RadioButton2 : chance == 3 ? RadioButton3 : RadioButton1);
-    Panel_zerarTag = 0;
+    const int chance = deletionChance;
+    fecharPainelFocando(m_deletePanel, chance == 2 ? m_doubleChance : chance == 3 ? m_tripleChance : m_singleChance);
+    deletionChance = 0;
 }
 
-void TForm_gerar_imp::ApagarDuplaTripla(quint8 chance)
+void GeneratePrintWindow::deleteChance(quint8 chance)
 {
     BankOperationResult r;
     if (chance == 2 || chance == 3) {
         iniciarTrabalho(Trabalho::Exclusao);
         {
             WaitCursor wait;
-            r = cardBank().ApagarDuplaTripla(chance, progressoEm(Progress_zerar));
+            r = cardBank().ApagarDuplaTripla(chance, progressoEm(m_deleteChanceGauge));
         }
         terminarTrabalho();
         try {
@@ -191,7 +192,7 @@ void TForm_gerar_imp::ApagarDuplaTripla(quint8 chance)
         } catch (const DbError&) {
         }
         if (r.done)
-            (chance == 2 ? LBL_TOTAL_C2 : LBL_TOTAL_C3)->setText(QStringLiteral("000"));
+            (chance == 2 ? m_doubleChanceCount : m_tripleChanceCount)->setText(QStringLiteral("000"));
     } else {
         r = cardBank().ApagarDuplaTripla(chance);
     }
@@ -201,43 +202,43 @@ void TForm_gerar_imp::ApagarDuplaTripla(quint8 chance)
 // ---------------------------------------------------------------------------
 // Recreation
 
-void TForm_gerar_imp::BTN_RECRIARClick()
+void GeneratePrintWindow::openRecreatePanel()
 {
     if (emTrabalho())
         return;
-    Panel_recriar->move(1, 33);
-    Panel_recriar->show();
-    Panel_recriar->raise();
+    m_recreatePanel->move(1, 33);
+    m_recreatePanel->show();
+    m_recreatePanel->raise();
     m_novaBase = false;
-    btn_backupTag = 0;
+    newBaseBackedUp = 0;
     m_fecharPainelAoParar = false;
-    LBL_CHANCE->setText(QStringLiteral("---"));
+    m_recreatingChance->setText(QStringLiteral("---"));
 
     const QString rules = QDir(programFolder()).filePath(QStringLiteral("inf_recria.html"));
     QFile file(rules);
     if (!file.open(QIODevice::ReadOnly)) {
         // Without its rules the panel gets no count, so nothing can start until the file is back.
-        RichEdit1->clear();
-        LBL_SALDO_RECRIAR->setText(QStringLiteral("000"));
+        m_recreateRules->clear();
+        m_recreateLimit->setText(QStringLiteral("000"));
         services().dialogs->showMessage(QStringLiteral("Não foi possível abrir o arquivo ") + rules);
         return;
     }
-    RichEdit1->setHtml(QString::fromUtf8(file.readAll()));
+    m_recreateRules->setHtml(QString::fromUtf8(file.readAll()));
 
     bingo()->tabcart->close();
-    LBL_SALDO_RECRIAR->setText(ED_SALDOATUAL->text());
-    BASEDADOS();
-    anunciar(BTN_RECRIAR, QStringLiteral("O Limite é até seu Saldo Atual: ") + LBL_SALDO_RECRIAR->text());
+    m_recreateLimit->setText(m_bankBalance->text());
+    showRecreatedGrid();
+    anunciar(m_recreateButton, QStringLiteral("O Limite é até seu Saldo Atual: ") + m_recreateLimit->text());
 }
 
-void TForm_gerar_imp::BitBtn1Click()
+void GeneratePrintWindow::recreateNumbers()
 {
     if (emTrabalho())
         return;
     CardBankState& state = cardBankState();
     state.PararGeracao = 0;
     bool numeric = false;
-    const int n = LBL_SALDO_RECRIAR->text().trimmed().toInt(&numeric);
+    const int n = m_recreateLimit->text().trimmed().toInt(&numeric);
     CardBank bank = cardBank();
     if (!numeric || n <= 0) {
         showNotices(bank.recriar(0, {}, state.ModoTrabalho).notices);
@@ -259,9 +260,9 @@ void TForm_gerar_imp::BitBtn1Click()
     control.generator = controleDaGeracao(true);
     control.ask = askThroughDialogs();
     control.chanceStarted = [this](int chance) {
-        LBL_CHANCE->setText(QStringLiteral("Chance %1").arg(chance));
-        prog_g2->setValue(0);
-        lbl_faltam2->setText(LBL_SALDO_RECRIAR->text());
+        m_recreatingChance->setText(QStringLiteral("Chance %1").arg(chance));
+        m_recreationGauge->setValue(0);
+        m_recreationRemaining->setText(m_recreateLimit->text());
     };
     RecreationResult r;
     {
@@ -277,35 +278,36 @@ void TForm_gerar_imp::BitBtn1Click()
             bingo()->tabcart->first();
         } catch (const DbError&) {
         }
-        ComboBox1Select();
+        chooseAnalysedChance();
     } else {
-        LBL_CHANCE->setText(QStringLiteral("---"));
-        prog_g2->setValue(0);
-        lbl_faltam2->setText(QStringLiteral("0"));
+        m_recreatingChance->setText(QStringLiteral("---"));
+        m_recreationGauge->setValue(0);
+        m_recreationRemaining->setText(QStringLiteral("0"));
     }
     showNotices(r.notices);
     try {
         const BankCounts c = bank.MostrarSaldoDivido();
-        LBL_TOTAL_C1->setText(QString::number(c.cards));
-        LBL_TOTAL_C2->setText(QString::number(c.chance2));
-        LBL_TOTAL_C3->setText(QString::number(c.chance3));
+        m_singleChanceCount->setText(QString::number(c.cards));
+        m_doubleChanceCount->setText(QString::number(c.chance2));
+        m_tripleChanceCount->setText(QString::number(c.chance3));
     } catch (const DbError&) {
     }
-    anunciar(BitBtn1, QStringLiteral("%1: %2. %3: %4. %5: %6")
-                          .arg(RadioButton1->accessibleName(), LBL_TOTAL_C1->text(), RadioButton2->accessibleName(),
-                               LBL_TOTAL_C2->text(), RadioButton3->accessibleName(), LBL_TOTAL_C3->text()));
+    anunciar(m_startRecreationButton,
+             QStringLiteral("%1: %2. %3: %4. %5: %6")
+                 .arg(m_singleChance->accessibleName(), m_singleChanceCount->text(), m_doubleChance->accessibleName(),
+                      m_doubleChanceCount->text(), m_tripleChance->accessibleName(), m_tripleChanceCount->text()));
     // A close asked for during the run waited for the run to end.
     if (m_fecharPainelAoParar && r.outcome != RunOutcome::Completed)
-        Panel_recriar->hide();
+        m_recreatePanel->hide();
     m_fecharPainelAoParar = false;
 }
 
-void TForm_gerar_imp::restaurarBase()
+void GeneratePrintWindow::restaurarBase()
 {
     if (emTrabalho())
         return;
-    const QString saldo = ED_SALDOATUAL->text().trimmed();
-    if (!Panel_recriar->isVisible() && !saldo.isEmpty() && saldo != QLatin1String("0"))
+    const QString saldo = m_bankBalance->text().trimmed();
+    if (!m_recreatePanel->isVisible() && !saldo.isEmpty() && saldo != QLatin1String("0"))
         return;
     Dialogs* dialogs = services().dialogs;
     if (!dialogs->confirm(TitleOrbalume5,
@@ -328,42 +330,42 @@ void TForm_gerar_imp::restaurarBase()
 // ---------------------------------------------------------------------------
 // Preparation
 
-void TForm_gerar_imp::Btn_prepararClick()
+void GeneratePrintWindow::prepareCards()
 {
     if (emTrabalho())
         return;
     iniciarTrabalho(Trabalho::Preparacao);
-    Prog_prepara->setValue(0);
-    Prog_prepara->show();
+    m_prepareGauge->setValue(0);
+    m_prepareGauge->show();
     PreparationResult r;
     {
         WaitCursor wait;
-        r = cardBank().preparar(Edit7->text(), progressoEm(Prog_prepara));
+        r = cardBank().preparar(m_prepareQuantity->text(), progressoEm(m_prepareGauge));
     }
     terminarTrabalho();
-    Prog_prepara->hide();
+    m_prepareGauge->hide();
     using O = PreparationResult::Outcome;
     if (r.outcome == O::Prepared || r.outcome == O::Corrected) {
         atualizarCadastroPrincipal();
-        Lbl_totalCart->setText(QString::number(r.total));
-        Label112->setText(QString::number(r.total));
-        Lbl_Ativo->setText(r.situacao);
-        Btn_preparar->setEnabled(true);
-        Btn_zerar->setEnabled(true);
-        Label47->show();
+        m_preparedTotal->setText(QString::number(r.total));
+        m_alreadyPrepared->setText(QString::number(r.total));
+        m_situation->setText(r.situacao);
+        m_prepareButton->setEnabled(true);
+        m_releaseButton->setEnabled(true);
+        m_releaseHint->show();
     }
     showNotices(r.notices);
     if (r.outcome == O::Prepared) {
-        Edit7->clear();
-        Edit7->setFocus();
+        m_prepareQuantity->clear();
+        m_prepareQuantity->setFocus();
     } else if (r.focusQuantity) {
-        Edit7->setFocus();
+        m_prepareQuantity->setFocus();
     }
     if (r.outcome == O::Prepared || r.outcome == O::Corrected)
-        anunciar(Btn_preparar, Label39->text() + QLatin1Char(' ') + Lbl_totalCart->text());
+        anunciar(m_prepareButton, m_preparedCaption->text() + QLatin1Char(' ') + m_preparedTotal->text());
 }
 
-void TForm_gerar_imp::Btn_zerarClick()
+void GeneratePrintWindow::releaseCards()
 {
     if (emTrabalho())
         return;
@@ -373,25 +375,25 @@ void TForm_gerar_imp::Btn_zerarClick()
                                      MsgIcon::None, Yes))
         return;
     iniciarTrabalho(Trabalho::Preparacao);
-    Prog_zerar->setValue(0);
-    Prog_zerar->show();
+    m_releaseGauge->setValue(0);
+    m_releaseGauge->show();
     PreparationResult r;
     {
         WaitCursor wait;
-        r = cardBank().zerar(progressoEm(Prog_zerar));
+        r = cardBank().zerar(progressoEm(m_releaseGauge));
     }
     terminarTrabalho();
-    Prog_zerar->hide();
+    m_releaseGauge->hide();
     if (r.outcome == PreparationResult::Outcome::Released) {
         atualizarCadastroPrincipal();
-        Label112->setText(QStringLiteral("0"));
-        Lbl_totalCart->setText(QStringLiteral("0"));
-        Lbl_Ativo->setText(r.situacao);
-        Btn_preparar->setEnabled(true);
+        m_alreadyPrepared->setText(QStringLiteral("0"));
+        m_preparedTotal->setText(QStringLiteral("0"));
+        m_situation->setText(r.situacao);
+        m_prepareButton->setEnabled(true);
     }
     showNotices(r.notices);
     if (r.outcome == PreparationResult::Outcome::Released)
-        anunciar(Btn_zerar, Label39->text() + QLatin1Char(' ') + Lbl_totalCart->text());
+        anunciar(m_releaseButton, m_preparedCaption->text() + QLatin1Char(' ') + m_preparedTotal->text());
 }
 
 } // namespace orb::cards
