@@ -315,7 +315,7 @@ void TForm1::connectModuleFolder()
 void TForm1::refreshLaunchers()
 {
     const std::pair<ImageButton*, const char*> map[] = {
-        {img_cadastro, "TForm_cadastro"}, {img_gerar, "TForm_gerar_imp"}, {img_confe, "TForm_conferencia"},
+        {img_cadastro, "TForm_cadastro"}, {img_gerar, "TForm_gerar_imp"}, {img_confe, "VerificationWindow"},
         {img_validar, "TForm_validar"}, {img_baixa, "TForm_baixa"}, {img_caixa, "TForm_caixa"},
         {img_vendedores, "TForm_vendedor"}, {img_sorteio, "TForm_sorteio"}, {img_anota, "TForm_anota"},
         {img_rifa, "RaffleWindow"}};
@@ -454,7 +454,7 @@ void TForm1::img_gerarClick()
         services().cursor->setBusy(false);
 }
 
-void TForm1::img_confeClick() { launch(QStringLiteral("TForm_conferencia")); }
+void TForm1::img_confeClick() { launch(QStringLiteral("VerificationWindow")); }
 void TForm1::img_validarClick() { launch(QStringLiteral("TForm_validar")); }
 
 void TForm1::img_baixaClick()

@@ -601,7 +601,7 @@ void TForm_sorteio::B_exc_sorteioClick()
 void TForm_sorteio::CheckBox1MouseUp()
 {
     if (CheckBox1->isChecked() && !m_verification) {
-        m_verification = new TForm_conferencia(this);
+        m_verification = new VerificationWindow(this);
         Verification* conf = m_verification->verification();
         if (!conf || draw::runningVerification() != conf) {
             // Without its own verification the draw cannot link.
