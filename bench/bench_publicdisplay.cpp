@@ -127,7 +127,7 @@ void includeFigures(int cards)
 
     // The same game twice each way, alternating, so both ways meet warm caches: the
     // verification's own step, then the game typed on the display.
-    TForm_telacheia tela;
+    PublicDisplayWindow tela;
     c->setDisplayOpen(true);
     tela.show();
     QApplication::processEvents();
@@ -143,9 +143,9 @@ void includeFigures(int cards)
         }
         restart(*c);
         for (int n : order) {
-            tela.Txt_pedra->setText(QString::number(n));
+            tela.m_numberEdit->setText(QString::number(n));
             t.restart();
-            tela.btn_incluirClick();
+            tela.callNumber();
             QApplication::processEvents();
             shown.push_back(ms(t.nsecsElapsed()));
         }
@@ -192,20 +192,20 @@ void sponsorFigures()
                 QFileInfo(menor + QStringLiteral("/Sponsor0.JPG")).size() / 1024);
     Session s(home.path());
     auto c = started(s);
-    TForm_telacheia tela;
+    PublicDisplayWindow tela;
     tela.show();
-    tela.FormActivate();
+    tela.refreshOnActivation();
     QApplication::processEvents();
     QList<double> first, later;
     t.restart();
-    tela.CheckBox1->click();
+    tela.m_sponsorsCheck->click();
     QApplication::processEvents();
     first << ms(t.nsecsElapsed());
     // Two minutes of ticks: each picture shows four times.
     for (int tick = 0; tick < 120; ++tick) {
         const int before = tela.display().pictures().decodes();
         t.restart();
-        tela.Timer1Timer();
+        tela.tick();
         QApplication::processEvents();
         const double took = ms(t.nsecsElapsed());
         if (tela.display().pictures().decodes() != before)
@@ -214,8 +214,8 @@ void sponsorFigures()
             later << took;
         if (tick == 40) {
             // A number enlarged meanwhile, as in a game.
-            tela.Txt_pedra->setText(QStringLiteral("7"));
-            tela.btn_incluirClick();
+            tela.m_numberEdit->setText(QStringLiteral("7"));
+            tela.callNumber();
         }
     }
     std::sort(later.begin(), later.end());
@@ -231,7 +231,7 @@ void sponsorFigures()
 
     // A new screen: the layout, the sponsor pictures fitted again and the first paint at
     // that size. Out of full screen the window takes each size, as a real screen gives it.
-    tela.Panel_num_ampliaClick();
+    tela.closeEnlarged();
     tela.setWindowState(Qt::WindowNoState);
     QApplication::processEvents();
     const QSize screens[] = {{1024, 768}, {1280, 1024}, {1366, 768}, {1440, 900}, {1920, 1080}, {2560, 1080}, {3840, 2160}};

@@ -32,10 +32,10 @@ struct DisplayLayout {
     QSize screen;             // the area laid out, from (0, 0)
     double scale = 1;         // the board's, against its design size
     double sponsorScale = 0;  // the sponsor panels' (0 without sponsors)
-    QRect board;              // `Panel_tela`, in the screen's coordinates
-    QRect sponsorLeft;        // `Panel_public`; empty without sponsors
-    QRect sponsorRight;       // `Panel_public2`
-    QRect help;               // `Panel_ajuda`, in the board's coordinates
+    QRect board;              // the board's panel, in the screen's coordinates
+    QRect sponsorLeft;        // the left sponsor panel; empty without sponsors
+    QRect sponsorRight;       // the right sponsor panel
+    QRect help;               // the help panel, in the board's coordinates
 
     // A design rectangle of the board placed at this scale, in the board's coordinates.
     QRect onBoard(const QRect& design) const { return scaled(design, scale); }

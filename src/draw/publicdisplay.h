@@ -60,18 +60,18 @@ public:
     int enlargedTicks = 0;              // seconds the enlarged number has shown
     int enlargedSeconds = 8;            // seconds it stays ("img_tmp.ini")
     int lastLargePicture = -1;          // the large picture picked last, never picked twice running
-    bool sponsorsOn = false;            // `CheckBox1` "Ativar Publicidades"
-    bool sponsorPanelsVisible = false;  // `Panel_public` and `Panel_public2`
-    bool enlargedShowing = false;       // `Panel_num_amplia`
-    int enlargedHeight = 225;           // `Panel_num_amplia`: taller with a picture under the number
-    QString enlargedNumber;             // `LBL_NUM_AMPLIA`
-    QString enlargedPicture;            // `IMG_PUBLIC_AMPLIA`
-    QString sponsorPicture;             // `IMG_PUBLIC1` and `IMG_PUBLIC1_1`
+    bool sponsorsOn = false;            // "Ativar Publicidades" ticked
+    bool sponsorPanelsVisible = false;  // the sponsor panels left and right of the board
+    bool enlargedShowing = false;       // the enlarged number's panel
+    int enlargedHeight = 225;           // its height: taller with a picture under the number
+    QString enlargedNumber;             // the number it shows
+    QString enlargedPicture;            // the picture under the number
+    QString sponsorPicture;             // the picture of both sponsor panels
 
     QString publicFolder() const { return m_public; }
-    const QStringList& sponsorPictures() const { return m_menor; }   // "imagem_menor", `FileListBox1`
-    const QStringList& largePictures() const { return m_maior; }     // "imagem_maior", `FileListBox2`
-    const QStringList& numberPictures() const { return m_porNum; }   // "Imagem_por_num", `FileListBox3`
+    const QStringList& sponsorPictures() const { return m_menor; }   // the "imagem_menor" folder
+    const QStringList& largePictures() const { return m_maior; }     // the "imagem_maior" folder
+    const QStringList& numberPictures() const { return m_porNum; }   // the "Imagem_por_num" folder
     PictureCache& pictures() { return m_pictures; }
 
     // Show: the rotation starts at the first picture; the enlarged time is read.
@@ -91,7 +91,7 @@ public:
 
     // One tick of the one-second timer. True when the sponsor picture was (re)loaded.
     bool tick();
-    // The sponsor pictures are switched on or off (`CheckBox1`).
+    // The sponsor pictures are switched on or off ("Ativar Publicidades").
     void setSponsors(bool on);
     // A click on the enlarged panel or its picture: hides it and shows the sponsor panels.
     void closeEnlarged();
@@ -118,7 +118,7 @@ private:
 
 // What the results window shows, read from the verification.
 struct ResultsView {
-    QString heading;                    // `LBL_NOMERESULTADOS`
+    QString heading;                    // the title over the lists
     bool firstTabVisible = true;
     bool secondTabVisible = true;
     int currentTab = 0;

@@ -30,7 +30,7 @@ struct PageOutcome {
     QList<platform::Notice> notices;
 };
 
-// `IMG_REL_PEDRAClick`: refuses while no number is registered; otherwise reads the leaders'
+// "Relatório do Resultado do Bingo": refuses while no number is registered; otherwise reads the leaders'
 // buyers, replaces the page whole (a failed write leaves the previous page) and opens it with
 // the documents service.
 PageOutcome publishResultPage(Verification& conf, const QString& programFolder);

@@ -39,43 +39,43 @@ public:
     virtual ~VerificationListener() = default;
     virtual void verificationChanged() {}            // anything the windows show
     virtual void progressChanged(int /*value*/, int /*maximum*/) {}
-    virtual void numberEditCleared() {}             // `Txt_pedra` (and the display's edit) emptied
-    virtual void winnerBanner(bool /*blinking*/) {} // `Timer2` and the draw window's "Já Há Ganhador..."
+    virtual void numberEditCleared() {}             // the number field (and the display's) emptied
+    virtual void winnerBanner(bool /*blinking*/) {} // the winner banner blinks, here and on the draw window
     virtual void quinaAlert(const QList<int>& /*cartelas*/) {}
     virtual void winnerNotice() {}                  // the display's winner notice
     virtual void beep() {}
-    virtual void focusNumber() {}                   // `Txt_pedra` gets the focus
+    virtual void focusNumber() {}                   // the number field gets the focus
     virtual void closeRequested() {}                // linked: back to the draw window
     virtual void verificationClosing() {}           // the verification goes: forget it
 };
 
 // What the verification window shows.
 struct VerificationView {
-    QString startCaption = QStringLiteral("INICIAR");   // `bitbtn15`: "INICIAR" or "ZERAR"
-    bool takeBackEnabled = false;                        // `BitBtn9`
-    bool callEnabled = true;                             // `BitBtn14`
-    int chance = 0;            // 0 none, 1 `RDB_C1`, 2 `RDB_C2`, 3 `RDB_C3`
-    int condition = 0;         // 0 none, 1 `RDB_COND1`, 2 `RDB_COND2`
+    QString startCaption = QStringLiteral("INICIAR");   // the start button: "INICIAR" or "ZERAR"
+    bool takeBackEnabled = false;                        // "Excluir Pedra"
+    bool callEnabled = true;                             // "INCLUIR"
+    int chance = 0;            // 0 none, 1 single, 2 single/double, 3 single/double/triple
+    int condition = 0;         // 0 none, 1 only validated cards, 2 every card
     bool optionsEnabled = true;
     bool optionCaptionsRed = false;  // the chosen options' captions
-    bool quinaVisible = false; // `check_quina` and `Shp_quina`
+    bool quinaVisible = false; // the "Conferir Quina" box and its frame
     bool quinaEnabled = true;
     bool quinaChecked = false;
-    QString scoreHeading = QStringLiteral("PONTUAÇÃO DAS CARTELAS");   // `Label78`
+    QString scoreHeading = QStringLiteral("PONTUAÇÃO DAS CARTELAS");   // or the winner banner
     bool scoreHeadingVisible = true;
-    bool bannerBlinking = false;                                        // `Timer2` runs
-    QString topScore = QStringLiteral("00");                            // `Lbl_maiorponto`
-    QString scoredCards = QStringLiteral("0");                          // `LBL_NUM_CART_PONTUADAS`
-    QString calledCount = QStringLiteral("0");                          // `LBL_TOTALPEDRAS_CHAM`
-    QString progressCaption = QStringLiteral("Progresso da Conferência"); // `Label7`
-    QString modelText = QStringLiteral("00 x 00");                      // `LBL_MODELOBINGO`
-    QString preparedCount = QStringLiteral("0");                        // `LBL_TOTAL_PREP`
-    QString validatedCount = QStringLiteral("0");                       // `LBL_TOTAL_VAL`
+    bool bannerBlinking = false;                                        // the heading blinks
+    QString topScore = QStringLiteral("00");                            // "Nº DE PONTOS:"
+    QString scoredCards = QStringLiteral("0");                          // "Nº de Cartelas com essa Pontuação:"
+    QString calledCount = QStringLiteral("0");                          // "Nº de Pedras Já Chamadas"
+    QString progressCaption = QStringLiteral("Progresso da Conferência"); // beside the progress bar
+    QString modelText = QStringLiteral("00 x 00");                      // after "Modelo de Bingo ["
+    QString preparedCount = QStringLiteral("0");                        // "Preparadas:"
+    QString validatedCount = QStringLiteral("0");                       // "Validadas:"
     int tab = 0;               // 0 "MAIS PONTOS", 1 "MENOS PONTOS"
-    bool scorePanelWhite = true;         // `Panel16`
-    bool fewestPointsCovered = false;    // `Panel_desat_menosPonto` over a disabled `DBGrid1`
+    bool scorePanelWhite = true;         // the points panel white (else the fewest-points green)
+    bool fewestPointsCovered = false;    // the fewest-points list covered and disabled
     std::array<BoardColour, 76> board{}; // index 1..75
-    QStringList calledNumbers;           // `ListBox2`: the numbers registered, two digits each
+    QStringList calledNumbers;           // the numbers registered, two digits each, in order
 };
 
 // The figures of the running round. Only the verification writes them; the windows, the public
@@ -117,8 +117,7 @@ public:
     void addListener(VerificationListener* l);
     void removeListener(VerificationListener* l);
 
-    // The draw window while it is open: it answers with the control type it shows under
-    // "Fazer Conferência".
+    // The draw window while it is open: it answers with the control type it shows.
     void setDrawLink(std::function<QString()> controlType) { m_drawTipoConf = std::move(controlType); }
     bool linked() const { return bool(m_drawTipoConf); }
     // While linked, numbers, starts and zeroings come from the draw only: the operator's own
@@ -154,30 +153,31 @@ public:
     void prepareShow(bool quinaOffered);
 
     // ---- the round ----
-    // The start/zero button (`bitbtn15`): the checks on the cards and options, then
+    // The start/zero button ("INICIAR"/"ZERAR"): the checks on the cards and options, then
     // `startOrZeroUnchecked`.
     Outcome startOrZero(const platform::Ask& ask);
     // Starts a round, or zeroes the running one, after the operator confirms; the draw and the
     // public display call it without the button's checks.
     Outcome startOrZeroUnchecked(const platform::Ask& ask);
-    // Registers a called number (`BitBtn14`).
+    // Registers a called number ("INCLUIR").
     Outcome callNumber(const QString& number);
-    // Takes a registered number back after asking (`BitBtn9`).
+    // Takes a registered number back after asking ("Excluir Pedra").
     Outcome takeBackNumber(const QString& number, const platform::Ask& ask);
     // The quina list's "Prosseguir Sorteio": the listed cards' TQ becomes 0.
     Outcome resetQuina();
 
     // ---- options ----
-    Outcome chooseChance(int chance);            // `RDB_C1`..`RDB_C3` clicked
+    Outcome chooseChance(int chance);            // a chance option clicked
     // The chance is chosen (mouse released on it): linked, closes back to the draw once the
     // condition is chosen too.
     Outcome confirmChance();
     // Before the condition changes: refused while numbers are registered.
     Outcome tryChangeCondition();
-    void chooseCondition(int condition);         // `RDB_COND1`, `RDB_COND2` clicked
-    Outcome chooseQuina(bool ticked);            // `check_quina`
-    platform::Notice mixedChancesHelp() const;   // "Leia..." (`Label17`)
-    // Why the fewest-points list is switched on the main window only (`Img_ativar`).
+    void chooseCondition(int condition);         // a condition option clicked
+    Outcome chooseQuina(bool ticked);            // "Conferir Quina" ticked or unticked
+    platform::Notice mixedChancesHelp() const;   // "Leia..."
+    // Why the fewest-points list is switched on the main window only (the button on the
+    // covered list).
     platform::Notice fewestPointsSettingHelp() const;
     void showMostPoints();                       // the "MAIS PONTOS" tab shows
     void showFewestPoints();                     // the "MENOS PONTOS" tab shows

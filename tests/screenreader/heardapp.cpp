@@ -83,14 +83,14 @@ int main(int argc, char** argv)
     if (scene == QLatin1String("draw")) {
         window = QStringLiteral("DrawWindow");
     } else if (scene == QLatin1String("verification") || scene == QLatin1String("display")) {
-        window = QStringLiteral("TForm_conferencia");
+        window = QStringLiteral("VerificationWindow");
         const bool display = scene == QLatin1String("display");
         before = [display](QWidget* w) {
-            child<QRadioButton>(w, "RDB_C1")->click();
-            child<QRadioButton>(w, "RDB_COND2")->click();
-            withYes([w] { child<QPushButton>(w, "bitbtn15")->click(); });
+            child<QRadioButton>(w, "singleChance")->click();
+            child<QRadioButton>(w, "allCards")->click();
+            withYes([w] { child<QPushButton>(w, "startButton")->click(); });
             if (display)
-                QTimer::singleShot(500, w, [w] { emit child<widgets::ImageButton>(w, "Image21")->clicked(); });
+                QTimer::singleShot(500, w, [w] { emit child<widgets::ImageButton>(w, "publicDisplayButton")->clicked(); });
         };
     } else if (scene == QLatin1String("validation")) {
         window = QStringLiteral("ValidationWindow");

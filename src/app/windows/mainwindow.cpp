@@ -319,7 +319,7 @@ void MainWindow::refreshLaunchers()
     const std::pair<ImageButton*, const char*> map[] = {
         {m_bingoRecordLauncher, "BingoRecordWindow"},
         {m_generateCardsLauncher, "GeneratePrintWindow"},
-        {m_verificationLauncher, "TForm_conferencia"},
+        {m_verificationLauncher, "VerificationWindow"},
         {m_validationLauncher, "ValidationWindow"},
         {m_settlementLauncher, "SettlementWindow"},
         {m_cashLauncher, "CashBookWindow"},
@@ -462,7 +462,7 @@ void MainWindow::openCardGeneration()
         services().cursor->setBusy(false);
 }
 
-void MainWindow::openVerification() { launch(QStringLiteral("TForm_conferencia")); }
+void MainWindow::openVerification() { launch(QStringLiteral("VerificationWindow")); }
 void MainWindow::openValidation() { launch(QStringLiteral("ValidationWindow")); }
 
 void MainWindow::openSettlement()

@@ -324,13 +324,13 @@ void CardCheckWindow::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-void openCardCheck(TForm_conferencia* v)
+void openCardCheck(VerificationWindow* v)
 {
     CardCheckWindow check(v);
     Verification* conf = v->verification();
-    const bool first = v->PageControl2->currentIndex() == 0;
-    RankingModel* list = first ? v->Qry_Conf_maior : v->Qry_Conf_menor;
-    QTableView* grid = first ? v->DBGrid5 : v->DBGrid1;
+    const bool first = v->m_rankingTabs->currentIndex() == 0;
+    RankingModel* list = first ? v->m_mostPoints : v->m_fewestPoints;
+    QTableView* grid = first ? v->m_mostPointsGrid : v->m_fewestPointsGrid;
     if (conf && list->rowCount() > 0) {
         const int row = std::max(grid->currentIndex().row(), 0);
         const int cartela = list->cartela(row);

@@ -14,7 +14,7 @@ class QTableView;
 
 namespace orb::draw {
 
-class TForm_conferencia;
+class VerificationWindow;
 class QuinaModel;
 class CardNumbersModel;
 
@@ -54,9 +54,9 @@ private:
     std::array<CardNumbersModel*, 3> m_models{};
 };
 
-// `TForm_conferencia.Image20Click`: the check of the selected card of the ranking on show,
+// `VerificationWindow::checkSelectedCard`: the check of the selected card of the ranking on show,
 // its chance preset from the row's points.
-void openCardCheck(TForm_conferencia* verification);
+void openCardCheck(VerificationWindow* verification);
 
 class QuinaListWindow : public QDialog {
     Q_OBJECT

@@ -603,7 +603,7 @@ void DrawWindow::zeroDraw()
 void DrawWindow::toggleLink()
 {
     if (m_linkBox->isChecked() && !m_verification) {
-        m_verification = new TForm_conferencia(this);
+        m_verification = new VerificationWindow(this);
         Verification* conf = m_verification->verification();
         if (!conf || draw::runningVerification() != conf) {
             // Without its own verification the draw cannot link.

@@ -23,7 +23,7 @@ class ImageButton;
 namespace orb::draw {
 
 class BoardGrid;
-class TForm_conferencia;
+class VerificationWindow;
 
 class DrawWindow : public QDialog, public VerificationListener {
     Q_OBJECT
@@ -34,7 +34,7 @@ public:
     BallDraw& draw() { return *m_draw; }
     LuckySpin& spin() { return *m_spin; }
     // The linked verification window, nullptr while unlinked.
-    TForm_conferencia* verification() const { return m_verification; }
+    VerificationWindow* verification() const { return m_verification; }
 
     // ---- the globe: the knob, the ball on its way down and the ball that landed ----
     widgets::ImageButton* m_drawButton;
@@ -127,7 +127,7 @@ private:
 
     std::unique_ptr<BallDraw> m_draw;
     std::unique_ptr<LuckySpin> m_spin;
-    TForm_conferencia* m_verification = nullptr;
+    VerificationWindow* m_verification = nullptr;
     QTimer* m_blinkTimer;
     bool m_shown = false;
     int m_boxesOpen = 0;

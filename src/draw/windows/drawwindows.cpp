@@ -12,8 +12,8 @@ namespace orb::draw {
 
 void registerDrawWindows()
 {
-    app::registerWindow(QStringLiteral("TForm_conferencia"), [](QWidget* p) { return new TForm_conferencia(p); });
-    app::registerWindow(QStringLiteral("TForm_telacheia"), [](QWidget* p) { return new TForm_telacheia(p); });
+    app::registerWindow(QStringLiteral("VerificationWindow"), [](QWidget* p) { return new VerificationWindow(p); });
+    app::registerWindow(QStringLiteral("PublicDisplayWindow"), [](QWidget* p) { return new PublicDisplayWindow(p); });
     app::registerWindow(QStringLiteral("DrawWindow"), [](QWidget* p) { return new DrawWindow(p); });
     app::registerWindow(QStringLiteral("ValidationWindow"), [](QWidget* p) { return new ValidationWindow(p); });
     app::registerWindow(QStringLiteral("CardCheckWindow"), [](QWidget* p) { return new CardCheckWindow(p); });

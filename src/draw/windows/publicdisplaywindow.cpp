@@ -85,10 +85,10 @@ QString publicFolder()
 
 } // namespace
 
-TForm_telacheia::TForm_telacheia(QWidget* parent)
+PublicDisplayWindow::PublicDisplayWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_conf(runningVerification()), m_display(publicFolder())
 {
-    setObjectName(QStringLiteral("TForm_telacheia"));
+    setObjectName(QStringLiteral("PublicDisplayWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -104,168 +104,168 @@ TForm_telacheia::TForm_telacheia(QWidget* parent)
     followScreenChanges(this, [this](const QList<QScreen*>& attached) { followScreens(attached); });
     if (m_conf)
         m_conf->addListener(this);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &QTimer::timeout, this, &TForm_telacheia::Timer1Timer);
-    Timer1->start(1000);
+    m_secondsTimer = new QTimer(this);
+    m_secondsTimer->setObjectName(QStringLiteral("secondsTimer"));
+    connect(m_secondsTimer, &QTimer::timeout, this, &PublicDisplayWindow::tick);
+    m_secondsTimer->start(1000);
 }
 
-TForm_telacheia::~TForm_telacheia()
+PublicDisplayWindow::~PublicDisplayWindow()
 {
     if (m_conf && runningVerification() == m_conf)
         m_conf->removeListener(this);
 }
 
-void TForm_telacheia::place(QWidget* w, const QRect& design, const QFont& font, const QString& style, bool onSponsor)
+void PublicDisplayWindow::place(QWidget* w, const QRect& design, const QFont& font, const QString& style, bool onSponsor)
 {
     w->setGeometry(design);
     m_placed.push_back({w, design, font, style, onSponsor});
 }
 
-void TForm_telacheia::buildUi()
+void PublicDisplayWindow::buildUi()
 {
-    Panel_tela = new QFrame(this);
-    Panel_tela->setObjectName(QStringLiteral("Panel_tela"));
-    Panel_tela->setFixedSize(BoardDesignSize);
+    m_boardPanel = new QFrame(this);
+    m_boardPanel->setObjectName(QStringLiteral("boardPanel"));
+    m_boardPanel->setFixedSize(BoardDesignSize);
 
     for (int n = 1; n <= 75; ++n) {
-        auto* img = new QLabel(Panel_tela);
-        img->setObjectName(QStringLiteral("Image%1").arg(n));
+        auto* img = new QLabel(m_boardPanel);
+        img->setObjectName(QStringLiteral("ball%1").arg(n));
         auto* lbl = new QLabel(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), img);
-        lbl->setObjectName(QStringLiteral("N_%1").arg(n));
+        lbl->setObjectName(QStringLiteral("ballNumber%1").arg(n));
         lbl->setAlignment(Qt::AlignCenter);
         showBoardCell(lbl, n, BoardColour::Grey);
-        Img[size_t(n)] = img;
-        N[size_t(n)] = lbl;
+        m_balls[size_t(n)] = img;
+        m_ballNumbers[size_t(n)] = lbl;
     }
 
     // Captions carry their size in their style sheets; "%1" is the size in pixels at the
     // display's scale.
     const int x = 730;
-    Label_nome = makeLabel(Panel_tela, QStringLiteral("ORBALUME 5.0"), {}, nullptr, "Label_nome");
-    place(Label_nome, {x, 8, 220, 40}, boldArial(29), QStringLiteral("color: #ffd24a; font: bold %1px 'Arial';"));
-    Image75 = new ImageButton(Panel_tela);
-    Image75->setObjectName(QStringLiteral("Image75"));
-    place(Image75, {BoardDesignSize.width() - 36, 4, 32, 32});
-    Image75->setToolTip(QStringLiteral("Fechar"));
-    Image75->setAccessibleName(QStringLiteral("Fechar"));
-    Label1 = makeLabel(Panel_tela, QStringLiteral("Pedra Chamada:"), {}, nullptr, "Label1");
-    place(Label1, {x, 70, 260, 26}, boldArial(19), QStringLiteral("color: white; font: bold %1px 'Arial';"));
-    Txt_pedra = new QLineEdit(Panel_tela);
-    Txt_pedra->setObjectName(QStringLiteral("Txt_pedra"));
-    place(Txt_pedra, {x, 100, 130, 64}, boldArial(48));
-    Txt_pedra->setMaxLength(2);
-    Txt_pedra->setAlignment(Qt::AlignCenter);
-    Txt_pedra->setAccessibleName(QStringLiteral("Pedra Chamada:"));
-    Txt_pedra->installEventFilter(this);
-    btn_incluir = makeButton(Panel_tela, "btn_incluir", QStringLiteral("&Incluir"), {});
-    btn_excluir = makeButton(Panel_tela, "btn_excluir", QStringLiteral("&Excluir"), {});
-    btn_iniciar = makeButton(Panel_tela, "btn_iniciar", QStringLiteral("&Iniciar"), {});
-    place(btn_incluir, {x, 176, 125, 40}, boldArial(16));
-    place(btn_excluir, {x + 135, 176, 125, 40}, boldArial(16));
-    place(btn_iniciar, {x, 224, 260, 40}, boldArial(16));
-    btn_incluir->setEnabled(false);
-    for (QPushButton* b : {btn_incluir, btn_excluir, btn_iniciar}) {
+    m_programName = makeLabel(m_boardPanel, QStringLiteral("ORBALUME 5.0"), {}, nullptr, "programName");
+    place(m_programName, {x, 8, 220, 40}, boldArial(29), QStringLiteral("color: #ffd24a; font: bold %1px 'Arial';"));
+    m_closeButton = new ImageButton(m_boardPanel);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    place(m_closeButton, {BoardDesignSize.width() - 36, 4, 32, 32});
+    m_closeButton->setToolTip(QStringLiteral("Fechar"));
+    m_closeButton->setAccessibleName(QStringLiteral("Fechar"));
+    m_numberCaption = makeLabel(m_boardPanel, QStringLiteral("Pedra Chamada:"), {}, nullptr, "numberCaption");
+    place(m_numberCaption, {x, 70, 260, 26}, boldArial(19), QStringLiteral("color: white; font: bold %1px 'Arial';"));
+    m_numberEdit = new QLineEdit(m_boardPanel);
+    m_numberEdit->setObjectName(QStringLiteral("numberEdit"));
+    place(m_numberEdit, {x, 100, 130, 64}, boldArial(48));
+    m_numberEdit->setMaxLength(2);
+    m_numberEdit->setAlignment(Qt::AlignCenter);
+    m_numberEdit->setAccessibleName(QStringLiteral("Pedra Chamada:"));
+    m_numberEdit->installEventFilter(this);
+    m_callButton = makeButton(m_boardPanel, "callButton", QStringLiteral("&Incluir"), {});
+    m_takeBackButton = makeButton(m_boardPanel, "takeBackButton", QStringLiteral("&Excluir"), {});
+    m_startButton = makeButton(m_boardPanel, "startButton", QStringLiteral("&Iniciar"), {});
+    place(m_callButton, {x, 176, 125, 40}, boldArial(16));
+    place(m_takeBackButton, {x + 135, 176, 125, 40}, boldArial(16));
+    place(m_startButton, {x, 224, 260, 40}, boldArial(16));
+    m_callButton->setEnabled(false);
+    for (QPushButton* b : {m_callButton, m_takeBackButton, m_startButton}) {
         b->setAccessibleName(b->text().remove(QLatin1Char('&')));
     }
-    CheckBox1 = new QCheckBox(QStringLiteral("Ativar Publicidades"), Panel_tela);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    place(CheckBox1, {x, 280, 160, 24}, boldArial(12),
+    m_sponsorsCheck = new QCheckBox(QStringLiteral("Ativar Publicidades"), m_boardPanel);
+    m_sponsorsCheck->setObjectName(QStringLiteral("sponsorsCheck"));
+    place(m_sponsorsCheck, {x, 280, 160, 24}, boldArial(12),
           QStringLiteral("QCheckBox { color: white; font: bold %1px 'Arial'; } "
                          "QCheckBox::indicator { width: %1px; height: %1px; }"));
-    Label8 = new ImageButton(Panel_tela);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    Label8->setText(QStringLiteral("[ Ajuda...leia]"));
-    place(Label8, {x + 165, 280, 95, 24}, boldArial(12),
+    m_helpLink = new ImageButton(m_boardPanel);
+    m_helpLink->setObjectName(QStringLiteral("helpLink"));
+    m_helpLink->setText(QStringLiteral("[ Ajuda...leia]"));
+    place(m_helpLink, {x + 165, 280, 95, 24}, boldArial(12),
           QStringLiteral("color: #9fd0ff; font: bold %1px 'Arial'; text-decoration: underline;"));
-    Label8->setAccessibleName(QStringLiteral("[ Ajuda...leia]"));
-    Label8->setFocusPolicy(Qt::TabFocus);
-    Label8->installEventFilter(this);
-    Progresso_pontos2 = new QProgressBar(Panel_tela);
-    Progresso_pontos2->setObjectName(QStringLiteral("Progresso_pontos2"));
-    place(Progresso_pontos2, {x, 316, 260, 18});
-    Progresso_pontos2->setTextVisible(false);
-    Progresso_pontos2->setAccessibleName(QStringLiteral("Progresso da Conferência"));
-    Progresso_pontos2->hide();
-    Label_F7 = makeLabel(Panel_tela, QStringLiteral("F7 [ Mostra Tela Resultados ]"), {}, nullptr, "Label_F7");
-    place(Label_F7, {x, 346, 260, 22}, boldArial(13), QStringLiteral("color: #c8d8f0; font: bold %1px 'Arial';"));
+    m_helpLink->setAccessibleName(QStringLiteral("[ Ajuda...leia]"));
+    m_helpLink->setFocusPolicy(Qt::TabFocus);
+    m_helpLink->installEventFilter(this);
+    m_scoringProgress = new QProgressBar(m_boardPanel);
+    m_scoringProgress->setObjectName(QStringLiteral("scoringProgress"));
+    place(m_scoringProgress, {x, 316, 260, 18});
+    m_scoringProgress->setTextVisible(false);
+    m_scoringProgress->setAccessibleName(QStringLiteral("Progresso da Conferência"));
+    m_scoringProgress->hide();
+    m_resultsHint = makeLabel(m_boardPanel, QStringLiteral("F7 [ Mostra Tela Resultados ]"), {}, nullptr, "resultsHint");
+    place(m_resultsHint, {x, 346, 260, 22}, boldArial(13), QStringLiteral("color: #c8d8f0; font: bold %1px 'Arial';"));
     // Under the controls, right of the last row of numbers and below the enlarged number: the
     // live board's address for the players' phones.
-    m_boardQrCode = new QLabel(Panel_tela);
+    m_boardQrCode = new QLabel(m_boardPanel);
     m_boardQrCode->setObjectName(QStringLiteral("boardQrCode"));
     m_boardQrCode->setScaledContents(true);
     m_boardQrCode->setAccessibleName(QStringLiteral("Código QR do placar na rede"));
     place(m_boardQrCode, {x + 40, 392, 180, 180});
-    m_boardAddress = makeLabel(Panel_tela, QString(), {}, nullptr, "boardAddress");
+    m_boardAddress = makeLabel(m_boardPanel, QString(), {}, nullptr, "boardAddress");
     m_boardAddress->setAlignment(Qt::AlignCenter);
     place(m_boardAddress, {x, 576, 260, 44}, boldArial(13), QStringLiteral("color: white; font: bold %1px 'Arial';"));
     m_boardAddress->setWordWrap(true);
-    connect(&liveBoard(), &LiveBoard::runningChanged, this, &TForm_telacheia::showBoardAddress);
+    connect(&liveBoard(), &LiveBoard::runningChanged, this, &PublicDisplayWindow::showBoardAddress);
     showBoardAddress();
 
     // The enlarged number, over the middle of the board; the panel's own rectangle follows
     // the state (its height grows with a picture under the number).
-    Panel_num_amplia = new ImageButton(Panel_tela);
-    Panel_num_amplia->setObjectName(QStringLiteral("Panel_num_amplia"));
-    Panel_num_amplia->setStyleSheet(QStringLiteral("QLabel#Panel_num_amplia { background: black; border: 2px solid #ffd24a; }"));
-    Panel_num_amplia->setGeometry({EnlargedDesignPos, QSize(EnlargedDesignWidth, EnlargedDesignHeight)});
-    Panel_num_amplia->setAccessibleName(QStringLiteral("Pedra ampliada"));
-    Image_bola_amplia = new QLabel(Panel_num_amplia);
-    Image_bola_amplia->setObjectName(QStringLiteral("Image_bola_amplia"));
-    place(Image_bola_amplia, {105, 8, EnlargedBall, EnlargedBall});
-    Image_bola_amplia->setAttribute(Qt::WA_TransparentForMouseEvents);
-    LBL_NUM_AMPLIA = new ImageButton(Panel_num_amplia);
-    LBL_NUM_AMPLIA->setObjectName(QStringLiteral("LBL_NUM_AMPLIA"));
-    place(LBL_NUM_AMPLIA, {105, 8, EnlargedBall, EnlargedBall}, boldArial(128),
+    m_enlargedPanel = new ImageButton(m_boardPanel);
+    m_enlargedPanel->setObjectName(QStringLiteral("enlargedPanel"));
+    m_enlargedPanel->setStyleSheet(QStringLiteral("QLabel#enlargedPanel { background: black; border: 2px solid #ffd24a; }"));
+    m_enlargedPanel->setGeometry({EnlargedDesignPos, QSize(EnlargedDesignWidth, EnlargedDesignHeight)});
+    m_enlargedPanel->setAccessibleName(QStringLiteral("Pedra ampliada"));
+    m_enlargedBall = new QLabel(m_enlargedPanel);
+    m_enlargedBall->setObjectName(QStringLiteral("enlargedBall"));
+    place(m_enlargedBall, {105, 8, EnlargedBall, EnlargedBall});
+    m_enlargedBall->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_enlargedNumber = new ImageButton(m_enlargedPanel);
+    m_enlargedNumber->setObjectName(QStringLiteral("enlargedNumber"));
+    place(m_enlargedNumber, {105, 8, EnlargedBall, EnlargedBall}, boldArial(128),
           QStringLiteral("color: black; font: bold %1px 'Arial';"));
-    LBL_NUM_AMPLIA->setAlignment(Qt::AlignCenter);
-    widgets::speakValue(LBL_NUM_AMPLIA, QStringLiteral("Número ampliado"));
-    IMG_PUBLIC_AMPLIA = new ImageButton(Panel_num_amplia);
-    IMG_PUBLIC_AMPLIA->setObjectName(QStringLiteral("IMG_PUBLIC_AMPLIA"));
-    place(IMG_PUBLIC_AMPLIA, EnlargedPictureRect);
-    IMG_PUBLIC_AMPLIA->setAlignment(Qt::AlignCenter);
-    IMG_PUBLIC_AMPLIA->setAccessibleName(QStringLiteral("Imagem do patrocinador"));
-    Panel_num_amplia->hide();
+    m_enlargedNumber->setAlignment(Qt::AlignCenter);
+    widgets::speakValue(m_enlargedNumber, QStringLiteral("Número ampliado"));
+    m_enlargedPicture = new ImageButton(m_enlargedPanel);
+    m_enlargedPicture->setObjectName(QStringLiteral("enlargedPicture"));
+    place(m_enlargedPicture, EnlargedPictureRect);
+    m_enlargedPicture->setAlignment(Qt::AlignCenter);
+    m_enlargedPicture->setAccessibleName(QStringLiteral("Imagem do patrocinador"));
+    m_enlargedPanel->hide();
 
-    Panel_ajuda = new QFrame(Panel_tela);
-    Panel_ajuda->setObjectName(QStringLiteral("Panel_ajuda"));
-    place(Panel_ajuda, HelpDesignRect);
-    Panel_ajuda->setStyleSheet(QStringLiteral("QFrame#Panel_ajuda { background: #e8e8e8; border: 2px solid #ffd24a; }"));
-    RichEdit1 = new QTextBrowser(Panel_ajuda);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    QFont text = RichEdit1->font();
+    m_helpPanel = new QFrame(m_boardPanel);
+    m_helpPanel->setObjectName(QStringLiteral("helpPanel"));
+    place(m_helpPanel, HelpDesignRect);
+    m_helpPanel->setStyleSheet(QStringLiteral("QFrame#helpPanel { background: #e8e8e8; border: 2px solid #ffd24a; }"));
+    m_helpText = new QTextBrowser(m_helpPanel);
+    m_helpText->setObjectName(QStringLiteral("helpText"));
+    QFont text = m_helpText->font();
     text.setPixelSize(14);
-    place(RichEdit1, {8, 8, 584, 420}, text);
-    RichEdit1->setAccessibleName(QStringLiteral("Ajuda"));
-    Button6 = makeButton(Panel_ajuda, "Button6", QStringLiteral("OK"), {});
-    QFont ok = Button6->font();
+    place(m_helpText, {8, 8, 584, 420}, text);
+    m_helpText->setAccessibleName(QStringLiteral("Ajuda"));
+    m_helpOkButton = makeButton(m_helpPanel, "helpOkButton", QStringLiteral("OK"), {});
+    QFont ok = m_helpOkButton->font();
     ok.setPixelSize(14);
-    place(Button6, {500, 436, 92, 34}, ok);
-    Button6->setAccessibleName(QStringLiteral("OK"));
-    Panel_ajuda->hide();
+    place(m_helpOkButton, {500, 436, 92, 34}, ok);
+    m_helpOkButton->setAccessibleName(QStringLiteral("OK"));
+    m_helpPanel->hide();
 
     QLabel* head = nullptr;
     const QString headStyle = QStringLiteral("color: #ffd24a; font: bold %1px 'Arial';");
-    Panel_public = sponsorPanel(this, "Panel_public", head, IMG_PUBLIC1, "IMG_PUBLIC1");
+    m_leftSponsors = sponsorPanel(this, "leftSponsors", head, m_leftSponsorPicture, "leftSponsorPicture");
     place(head, head->geometry(), boldArial(21), headStyle, true);
-    place(IMG_PUBLIC1, SponsorPictureRect, {}, {}, true);
-    Panel_public2 = sponsorPanel(this, "Panel_public2", head, IMG_PUBLIC1_1, "IMG_PUBLIC1_1");
+    place(m_leftSponsorPicture, SponsorPictureRect, {}, {}, true);
+    m_rightSponsors = sponsorPanel(this, "rightSponsors", head, m_rightSponsorPicture, "rightSponsorPicture");
     place(head, head->geometry(), boldArial(21), headStyle, true);
-    place(IMG_PUBLIC1_1, SponsorPictureRect, {}, {}, true);
+    place(m_rightSponsorPicture, SponsorPictureRect, {}, {}, true);
 
-    setTabOrder(Txt_pedra, btn_incluir);
-    setTabOrder(btn_incluir, btn_excluir);
-    setTabOrder(btn_excluir, btn_iniciar);
-    setTabOrder(btn_iniciar, CheckBox1);
-    setTabOrder(CheckBox1, Label8);
+    setTabOrder(m_numberEdit, m_callButton);
+    setTabOrder(m_callButton, m_takeBackButton);
+    setTabOrder(m_takeBackButton, m_startButton);
+    setTabOrder(m_startButton, m_sponsorsCheck);
+    setTabOrder(m_sponsorsCheck, m_helpLink);
 
-    connect(btn_incluir, &QPushButton::clicked, this, &TForm_telacheia::btn_incluirClick);
-    connect(btn_excluir, &QPushButton::clicked, this, &TForm_telacheia::btn_excluirClick);
-    connect(btn_iniciar, &QPushButton::clicked, this, &TForm_telacheia::btn_iniciarClick);
-    connect(CheckBox1, &QCheckBox::clicked, this, &TForm_telacheia::CheckBox1MouseUp);
-    connect(Image75, &ImageButton::clicked, this, &TForm_telacheia::Image75Click);
-    connect(Label8, &ImageButton::clicked, this, &TForm_telacheia::Label8Click);
-    connect(Button6, &QPushButton::clicked, this, &TForm_telacheia::Button6Click);
+    connect(m_callButton, &QPushButton::clicked, this, &PublicDisplayWindow::callNumber);
+    connect(m_takeBackButton, &QPushButton::clicked, this, &PublicDisplayWindow::takeBackNumber);
+    connect(m_startButton, &QPushButton::clicked, this, &PublicDisplayWindow::startOrZero);
+    connect(m_sponsorsCheck, &QCheckBox::clicked, this, &PublicDisplayWindow::switchSponsors);
+    connect(m_closeButton, &ImageButton::clicked, this, &PublicDisplayWindow::closeDisplay);
+    connect(m_helpLink, &ImageButton::clicked, this, &PublicDisplayWindow::showHelp);
+    connect(m_helpOkButton, &QPushButton::clicked, this, &PublicDisplayWindow::hideHelp);
     // The window sees the keys before any of its controls.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -273,7 +273,7 @@ void TForm_telacheia::buildUi()
 
 // ---- layout ----
 
-void TForm_telacheia::layOutFor(const QRect& screenRect)
+void PublicDisplayWindow::layOutFor(const QRect& screenRect)
 {
     // Outside full screen (a test, a window system that refuses it) the window takes the
     // screen's rectangle itself; in full screen the window system sizes it and the resize
@@ -284,7 +284,7 @@ void TForm_telacheia::layOutFor(const QRect& screenRect)
     applyLayout(displayLayout(screenRect.size(), sponsors), sponsors);
 }
 
-void TForm_telacheia::applyLayout(const DisplayLayout& l, bool sponsors)
+void PublicDisplayWindow::applyLayout(const DisplayLayout& l, bool sponsors)
 {
     // The first layout sets every size and font; later ones only what the new scale moves.
     const bool first = !m_laidOut;
@@ -297,14 +297,14 @@ void TForm_telacheia::applyLayout(const DisplayLayout& l, bool sponsors)
     m_layoutSponsors = sponsors;
     m_laidOut = true;
     if (boardChanged) {
-        Panel_tela->setFixedSize(l.board.size());
-        Panel_tela->move(l.board.topLeft());
+        m_boardPanel->setFixedSize(l.board.size());
+        m_boardPanel->move(l.board.topLeft());
     }
     if (sponsorChanged && !l.sponsorLeft.isEmpty()) {
-        Panel_public->setFixedSize(l.sponsorLeft.size());
-        Panel_public->move(l.sponsorLeft.topLeft());
-        Panel_public2->setFixedSize(l.sponsorRight.size());
-        Panel_public2->move(l.sponsorRight.topLeft());
+        m_leftSponsors->setFixedSize(l.sponsorLeft.size());
+        m_leftSponsors->move(l.sponsorLeft.topLeft());
+        m_rightSponsors->setFixedSize(l.sponsorRight.size());
+        m_rightSponsors->move(l.sponsorRight.topLeft());
     }
     if (scaleChanged) {
         // One ball for all 75 numbers, the same size everywhere on the board.
@@ -313,15 +313,15 @@ void TForm_telacheia::applyLayout(const DisplayLayout& l, bool sponsors)
         const QFont number = boldArial(l.boardFont(34));
         for (int n = 1; n <= 75; ++n) {
             const QRect at = l.onBoard({10 + (n - 1) % 10 * Step, 10 + (n - 1) / 10 * Step, Ball, Ball});
-            Img[size_t(n)]->setGeometry(at.x(), at.y(), ball, ball);
-            Img[size_t(n)]->setPixmap(pm);
-            N[size_t(n)]->setGeometry(0, 0, ball, ball);
-            N[size_t(n)]->setFont(number);
+            m_balls[size_t(n)]->setGeometry(at.x(), at.y(), ball, ball);
+            m_balls[size_t(n)]->setPixmap(pm);
+            m_ballNumbers[size_t(n)]->setGeometry(0, 0, ball, ball);
+            m_ballNumbers[size_t(n)]->setFont(number);
         }
         const int ampliaBall = l.onBoard({105, 8, EnlargedBall, EnlargedBall}).width();
-        Image_bola_amplia->setPixmap(
+        m_enlargedBall->setPixmap(
             boardBallPixmap(ampliaBall, QColor(255, 255, 255), QColor(170, 150, 40), QColor(255, 255, 255).darker(150)));
-        Image75->setPixmap(app::closePixmap(l.onBoard({0, 0, 32, 32}).size()));
+        m_closeButton->setPixmap(app::closePixmap(l.onBoard({0, 0, 32, 32}).size()));
     }
     for (const Placed& p : m_placed) {
         if (p.onSponsor ? !sponsorScaleChanged || l.sponsorScale <= 0 : !scaleChanged)
@@ -344,14 +344,14 @@ void TForm_telacheia::applyLayout(const DisplayLayout& l, bool sponsors)
     paintState();
 }
 
-bool TForm_telacheia::sponsorRoom() const
+bool PublicDisplayWindow::sponsorRoom() const
 {
     // Room is kept while the sponsors are on, even while the enlarged number hides the panels,
     // so the board does not jump with every number; and whenever the panels show.
     return m_display.sponsorsOn || m_display.sponsorPanelsVisible;
 }
 
-void TForm_telacheia::followScreen(QScreen* s)
+void PublicDisplayWindow::followScreen(QScreen* s)
 {
     if (m_followed == s)
         return;
@@ -366,12 +366,12 @@ void TForm_telacheia::followScreen(QScreen* s)
     connect(s, &QScreen::geometryChanged, this, [this](const QRect& g) { layOutFor(g); });
 }
 
-void TForm_telacheia::followScreens(const QList<QScreen*>& attached)
+void PublicDisplayWindow::followScreens(const QList<QScreen*>& attached)
 {
     moveToScreen(playersScreenFor(parentWidget(), attached));
 }
 
-void TForm_telacheia::moveToScreen(QScreen* s)
+void PublicDisplayWindow::moveToScreen(QScreen* s)
 {
     if (!s)
         return;
@@ -410,26 +410,26 @@ void TForm_telacheia::moveToScreen(QScreen* s)
 
 // ---- painting the state ----
 
-void TForm_telacheia::syncBoard()
+void PublicDisplayWindow::syncBoard()
 {
     if (!m_conf)
         return;
     const VerificationView& v = m_conf->view();
     m_display.verificationChanged(*m_conf);
     for (int n = 1; n <= 75; ++n)
-        showBoardCell(N[size_t(n)], n, v.board[size_t(n)]);
+        showBoardCell(m_ballNumbers[size_t(n)], n, v.board[size_t(n)]);
     const bool running = v.startCaption == QLatin1String("ZERAR");
-    btn_iniciar->setText(running ? QStringLiteral("&Zerar") : QStringLiteral("&Iniciar"));
-    btn_iniciar->setAccessibleName(running ? QStringLiteral("Zerar") : QStringLiteral("Iniciar"));
+    m_startButton->setText(running ? QStringLiteral("&Zerar") : QStringLiteral("&Iniciar"));
+    m_startButton->setAccessibleName(running ? QStringLiteral("Zerar") : QStringLiteral("Iniciar"));
     // Linked to the electronic draw, the numbers, the start and the zeroing come from the draw.
     const bool own = !m_conf->linked();
-    btn_excluir->setEnabled(v.takeBackEnabled && own);
-    btn_incluir->setEnabled((running || v.calledCount.toInt() > 0) && own);
-    btn_iniciar->setEnabled(own);
-    Txt_pedra->setEnabled(own);
+    m_takeBackButton->setEnabled(v.takeBackEnabled && own);
+    m_callButton->setEnabled((running || v.calledCount.toInt() > 0) && own);
+    m_startButton->setEnabled(own);
+    m_numberEdit->setEnabled(own);
 }
 
-void TForm_telacheia::paintState()
+void PublicDisplayWindow::paintState()
 {
     const PublicDisplay& d = m_display;
     if (m_laidOut && sponsorRoom() != m_layoutSponsors) {
@@ -437,21 +437,21 @@ void TForm_telacheia::paintState()
         applyLayout(displayLayout(m_layout.screen, sponsors), sponsors); // paints the state
         return;
     }
-    Panel_num_amplia->setGeometry(m_layout.onBoard({EnlargedDesignPos, QSize(EnlargedDesignWidth, d.enlargedHeight)}));
-    LBL_NUM_AMPLIA->setText(d.enlargedNumber);
+    m_enlargedPanel->setGeometry(m_layout.onBoard({EnlargedDesignPos, QSize(EnlargedDesignWidth, d.enlargedHeight)}));
+    m_enlargedNumber->setText(d.enlargedNumber);
     if (d.enlargedPicture != m_shownAmplia) {
         m_shownAmplia = d.enlargedPicture;
         const QSize box = m_layout.onBoard(EnlargedPictureRect).size();
         const QImage img = m_shownAmplia.isEmpty() ? QImage() : m_display.pictures().picture(m_shownAmplia, box);
         if (img.isNull())
-            IMG_PUBLIC_AMPLIA->clear();
+            m_enlargedPicture->clear();
         else
-            IMG_PUBLIC_AMPLIA->setPixmap(filling(img, box));
+            m_enlargedPicture->setPixmap(filling(img, box));
     }
-    IMG_PUBLIC_AMPLIA->setVisible(d.enlargedHeight > EnlargedDesignHeight);
-    Panel_num_amplia->setVisible(d.enlargedShowing);
+    m_enlargedPicture->setVisible(d.enlargedHeight > EnlargedDesignHeight);
+    m_enlargedPanel->setVisible(d.enlargedShowing);
     if (d.enlargedShowing)
-        Panel_num_amplia->raise();
+        m_enlargedPanel->raise();
     const QSize sponsorBox = m_layout.onSponsor(SponsorPictureRect).size();
     if (d.sponsorPicture != m_shownSponsor && !sponsorBox.isEmpty()) {
         // A picture that does not load leaves the one on show.
@@ -459,15 +459,15 @@ void TForm_telacheia::paintState()
         if (!img.isNull()) {
             m_shownSponsor = d.sponsorPicture;
             const QPixmap pm = filling(img, sponsorBox);
-            IMG_PUBLIC1->setPixmap(pm);
-            IMG_PUBLIC1_1->setPixmap(pm);
+            m_leftSponsorPicture->setPixmap(pm);
+            m_rightSponsorPicture->setPixmap(pm);
         }
     }
-    Panel_public->setVisible(d.sponsorPanelsVisible);
-    Panel_public2->setVisible(d.sponsorPanelsVisible);
+    m_leftSponsors->setVisible(d.sponsorPanelsVisible);
+    m_rightSponsors->setVisible(d.sponsorPanelsVisible);
 }
 
-void TForm_telacheia::placePanels()
+void PublicDisplayWindow::placePanels()
 {
     // The board is centred on the window, which covers the screen.
     layOutFor(geometry());
@@ -475,20 +475,20 @@ void TForm_telacheia::placePanels()
 
 // ---- handlers ----
 
-void TForm_telacheia::FormShow()
+void PublicDisplayWindow::prepareShow()
 {
     const QString help = QDir(app::programFolder()).filePath(QStringLiteral("Public/ajuda.html"));
     QFile f(help);
     if (f.open(QIODevice::ReadOnly))
-        RichEdit1->setHtml(QString::fromUtf8(f.readAll()));
+        m_helpText->setHtml(QString::fromUtf8(f.readAll()));
     m_display.prepareShow();
     placePanels();
     syncBoard();
     paintState();
-    Txt_pedra->setFocus();
+    m_numberEdit->setFocus();
 }
 
-void TForm_telacheia::FormActivate()
+void PublicDisplayWindow::refreshOnActivation()
 {
     m_display.listFolders();
     if (windowState() != Qt::WindowFullScreen)
@@ -496,17 +496,17 @@ void TForm_telacheia::FormActivate()
     showWinnerAlert();
 }
 
-void TForm_telacheia::showWinnerAlert()
+void PublicDisplayWindow::showWinnerAlert()
 {
     if (!m_conf || m_alertOpen || !m_display.winnerAlertDue(*m_conf))
         return;
     m_alertOpen = true;
-    TForm_cs alert(m_conf, this);
+    WinnerAlert alert(m_conf, this);
     alert.exec();
     m_alertOpen = false;
 }
 
-void TForm_telacheia::showBoardAddress()
+void PublicDisplayWindow::showBoardAddress()
 {
     const QString address = liveBoard().mainAddress();
     const QImage code = address.isEmpty() ? QImage() : qrCode(address);
@@ -519,19 +519,19 @@ void TForm_telacheia::showBoardAddress()
     m_boardAddress->setText(QStringLiteral("Placar no celular:\n%1").arg(address));
 }
 
-void TForm_telacheia::Image75Click() { close(); }
+void PublicDisplayWindow::closeDisplay() { close(); }
 
-void TForm_telacheia::btn_incluirClick()
+void PublicDisplayWindow::callNumber()
 {
     if (!m_conf)
         return;
-    Progresso_pontos2->show();
-    const PublicDisplay::Entry e = m_display.enterNumber(Txt_pedra->text(), m_conf->view().board);
+    m_scoringProgress->show();
+    const PublicDisplay::Entry e = m_display.enterNumber(m_numberEdit->text(), m_conf->view().board);
     if (e.registerNumber)
-        Progresso_pontos2->hide();
+        m_scoringProgress->hide();
     paintState();
     if (e.focusEdit)
-        Txt_pedra->setFocus();
+        m_numberEdit->setFocus();
     showNotices(e.notices);
     if (e.registerNumber) {
         const Outcome o = m_conf->callNumber(e.number);
@@ -539,19 +539,19 @@ void TForm_telacheia::btn_incluirClick()
         showWinnerAlert();
         // The operator stays in the field: the score is told there, as the verification's own
         // field tells it.
-        auto* verification = qobject_cast<TForm_conferencia*>(parentWidget());
+        auto* verification = qobject_cast<VerificationWindow*>(parentWidget());
         if (o.done && verification && !m_conf->view().calledNumbers.isEmpty())
-            widgets::announce(Txt_pedra, verification->scoreWords(QStringLiteral("Pedra ") + m_conf->view().calledNumbers.last()));
+            widgets::announce(m_numberEdit, verification->scoreWords(QStringLiteral("Pedra ") + m_conf->view().calledNumbers.last()));
     }
 }
 
-void TForm_telacheia::btn_excluirClick()
+void PublicDisplayWindow::takeBackNumber()
 {
     if (m_conf)
-        showNotices(m_conf->takeBackNumber(Txt_pedra->text(), askThroughDialogs()).notices);
+        showNotices(m_conf->takeBackNumber(m_numberEdit->text(), askThroughDialogs()).notices);
 }
 
-void TForm_telacheia::btn_iniciarClick()
+void PublicDisplayWindow::startOrZero()
 {
     if (!m_conf)
         return;
@@ -559,86 +559,86 @@ void TForm_telacheia::btn_iniciarClick()
     const Outcome o = m_conf->startOrZero(askThroughDialogs());
     showNotices(o.notices);
     if (o.done) {
-        Txt_pedra->setFocus();
+        m_numberEdit->setFocus();
         syncBoard();
     }
 }
 
-void TForm_telacheia::CheckBox1MouseUp()
+void PublicDisplayWindow::switchSponsors()
 {
-    m_display.setSponsors(CheckBox1->isChecked());
-    if (CheckBox1->isChecked())
-        Txt_pedra->setFocus();
+    m_display.setSponsors(m_sponsorsCheck->isChecked());
+    if (m_sponsorsCheck->isChecked())
+        m_numberEdit->setFocus();
     paintState();
 }
 
-void TForm_telacheia::Timer1Timer()
+void PublicDisplayWindow::tick()
 {
     m_display.tick();
     paintState();
 }
 
-void TForm_telacheia::Panel_num_ampliaClick()
+void PublicDisplayWindow::closeEnlarged()
 {
     m_display.closeEnlarged();
     paintState();
 }
 
-void TForm_telacheia::LBL_NUM_AMPLIAClick()
+void PublicDisplayWindow::hideEnlargedNumber()
 {
     m_display.hideEnlargedNumber();
     paintState();
 }
 
-void TForm_telacheia::Label8Click()
+void PublicDisplayWindow::showHelp()
 {
-    Panel_ajuda->setGeometry(m_layout.help);
-    Panel_ajuda->show();
-    Panel_ajuda->raise();
-    Button6->setFocus();
+    m_helpPanel->setGeometry(m_layout.help);
+    m_helpPanel->show();
+    m_helpPanel->raise();
+    m_helpOkButton->setFocus();
 }
 
-void TForm_telacheia::Button6Click()
+void PublicDisplayWindow::hideHelp()
 {
-    Panel_ajuda->hide();
-    Txt_pedra->setFocus();
+    m_helpPanel->hide();
+    m_numberEdit->setFocus();
 }
 
-void TForm_telacheia::F7()
+void PublicDisplayWindow::showResults()
 {
-    TForm_resultados results(m_conf, false, this);
+    ResultsWindow results(m_conf, false, this);
     results.exec();
 }
 
 // ---- listener ----
 
-void TForm_telacheia::verificationChanged() { syncBoard(); }
+void PublicDisplayWindow::verificationChanged() { syncBoard(); }
 
-void TForm_telacheia::progressChanged(int value, int maximum)
+void PublicDisplayWindow::progressChanged(int value, int maximum)
 {
-    Progresso_pontos2->setMaximum(std::max(maximum, 1));
-    Progresso_pontos2->setValue(std::clamp(value, 0, std::max(maximum, 1)));
+    m_scoringProgress->setMaximum(std::max(maximum, 1));
+    m_scoringProgress->setValue(std::clamp(value, 0, std::max(maximum, 1)));
 }
 
-void TForm_telacheia::numberEditCleared() { Txt_pedra->clear(); }
+void PublicDisplayWindow::numberEditCleared() { m_numberEdit->clear(); }
 
-void TForm_telacheia::winnerNotice()
+void PublicDisplayWindow::winnerNotice()
 {
     // Heard in the middle of the verification's step: the alert opens once the step is over.
-    QTimer::singleShot(0, this, &TForm_telacheia::showWinnerAlert);
+    QTimer::singleShot(0, this, &PublicDisplayWindow::showWinnerAlert);
 }
 
-void TForm_telacheia::beep() { QApplication::beep(); }
+void PublicDisplayWindow::beep() { QApplication::beep(); }
 
-void TForm_telacheia::done(int r)
+void PublicDisplayWindow::done(int r)
 {
     if (m_conf)
         m_conf->setDisplayOpen(false);
-    Timer1->stop();
+    m_secondsTimer->stop();
     QDialog::done(r);
 }
 
-void TForm_telacheia::showEvent(QShowEvent* e)
+void PublicDisplayWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (windowHandle() && !m_screenHooked) {
@@ -650,68 +650,68 @@ void TForm_telacheia::showEvent(QShowEvent* e)
         });
     }
     followScreen(screen());
-    FormShow();
+    prepareShow();
 }
 
-void TForm_telacheia::changeEvent(QEvent* e)
+void PublicDisplayWindow::changeEvent(QEvent* e)
 {
     QDialog::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        QTimer::singleShot(0, this, &TForm_telacheia::FormActivate);
+        QTimer::singleShot(0, this, &PublicDisplayWindow::refreshOnActivation);
 }
 
-void TForm_telacheia::resizeEvent(QResizeEvent* e)
+void PublicDisplayWindow::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     placePanels();
 }
 
-void TForm_telacheia::keyPressEvent(QKeyEvent* e)
+void PublicDisplayWindow::keyPressEvent(QKeyEvent* e)
 {
     if (!windowKey(e->key()))
         QDialog::keyPressEvent(e);
 }
 
-bool TForm_telacheia::windowKey(int key)
+bool PublicDisplayWindow::windowKey(int key)
 {
     if (key == Qt::Key_Escape) {
-        Image75Click();
+        closeDisplay();
         return true;
     }
     if (key == Qt::Key_F7) {
-        F7();
+        showResults();
         return true;
     }
     return false;
 }
 
-bool TForm_telacheia::eventFilter(QObject* o, QEvent* e)
+bool PublicDisplayWindow::eventFilter(QObject* o, QEvent* e)
 {
     // The enlarged number's clicks are taken where they land, so a click on the number never
     // reaches the panel beneath it.
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton
-        && (o == Panel_num_amplia || o == IMG_PUBLIC_AMPLIA || o == LBL_NUM_AMPLIA)) {
-        if (o == LBL_NUM_AMPLIA)
-            LBL_NUM_AMPLIAClick();
+        && (o == m_enlargedPanel || o == m_enlargedPicture || o == m_enlargedNumber)) {
+        if (o == m_enlargedNumber)
+            hideEnlargedNumber();
         else
-            Panel_num_ampliaClick();
+            closeEnlarged();
         return true;
     }
     if (e->type() == QEvent::KeyPress && o != this && static_cast<QWidget*>(o)->window() == this
         && windowKey(static_cast<QKeyEvent*>(e)->key()))
         return true;
-    if (o == Label8 && e->type() == QEvent::KeyPress) {
+    if (o == m_helpLink && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            Label8Click();
+            showHelp();
             return true;
         }
     }
-    if (o == Txt_pedra && e->type() == QEvent::KeyPress) {
+    if (o == m_numberEdit && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (btn_incluir->isEnabled())
-                btn_incluirClick();
+            if (m_callButton->isEnabled())
+                callNumber();
             return true;
         }
         const QString typed = k->text();

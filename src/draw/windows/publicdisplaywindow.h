@@ -28,12 +28,12 @@ class ImageButton;
 
 namespace orb::draw {
 
-class TForm_telacheia : public QDialog, public VerificationListener {
+class PublicDisplayWindow : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
     // `parent` is the verification window when it opens the display.
-    explicit TForm_telacheia(QWidget* parent = nullptr);
-    ~TForm_telacheia() override;
+    explicit PublicDisplayWindow(QWidget* parent = nullptr);
+    ~PublicDisplayWindow() override;
 
     PublicDisplay& display() { return m_display; }
 
@@ -45,50 +45,60 @@ public:
     // laid out for it. Screens attached or removed call it with the screens then attached.
     void followScreens(const QList<QScreen*>& attached);
 
-    QFrame* Panel_tela;
-    std::array<QLabel*, 76> Img{};
-    std::array<QLabel*, 76> N{};        // N_1 .. N_75
-    QLabel* Label1;                     // "Pedra Chamada:"
-    QLineEdit* Txt_pedra;
-    QPushButton* btn_incluir;
-    QPushButton* btn_excluir;
-    QPushButton* btn_iniciar;
-    QCheckBox* CheckBox1;
-    widgets::ImageButton* Label8;
-    QLabel* Label_F7;
-    QLabel* Label_nome;
-    QProgressBar* Progresso_pontos2;
-    widgets::ImageButton* Image75;
-    widgets::ImageButton* Panel_num_amplia;
-    QLabel* Image_bola_amplia;
-    widgets::ImageButton* LBL_NUM_AMPLIA;
-    widgets::ImageButton* IMG_PUBLIC_AMPLIA;
-    QFrame* Panel_ajuda;
-    QTextBrowser* RichEdit1;
-    QPushButton* Button6;
-    QFrame* Panel_public;
-    QFrame* Panel_public2;
-    QLabel* IMG_PUBLIC1;
-    QLabel* IMG_PUBLIC1_1;
-    QTimer* Timer1;
+    // ---- the board and its controls ----
+    QFrame* m_boardPanel;
+    std::array<QLabel*, 76> m_balls{};       // indexed by number
+    std::array<QLabel*, 76> m_ballNumbers{}; // the number on each ball
+    QLabel* m_programName;
+    QLabel* m_numberCaption;                 // "Pedra Chamada:"
+    QLineEdit* m_numberEdit;
+    QPushButton* m_callButton;               // "Incluir"
+    QPushButton* m_takeBackButton;           // "Excluir"
+    QPushButton* m_startButton;              // "Iniciar" / "Zerar"
+    QCheckBox* m_sponsorsCheck;              // "Ativar Publicidades"
+    widgets::ImageButton* m_helpLink;        // "[ Ajuda...leia]"
+    QLabel* m_resultsHint;                   // "F7 [ Mostra Tela Resultados ]"
+    QProgressBar* m_scoringProgress;
+    widgets::ImageButton* m_closeButton;
+
+    // ---- the enlarged number ----
+    widgets::ImageButton* m_enlargedPanel;
+    QLabel* m_enlargedBall;
+    widgets::ImageButton* m_enlargedNumber;
+    widgets::ImageButton* m_enlargedPicture; // a sponsor's picture under the number
+
+    // ---- the help and the sponsors ----
+    QFrame* m_helpPanel;
+    QTextBrowser* m_helpText;
+    QPushButton* m_helpOkButton;
+    QFrame* m_leftSponsors;
+    QFrame* m_rightSponsors;
+    QLabel* m_leftSponsorPicture;
+    QLabel* m_rightSponsorPicture;
+    QTimer* m_secondsTimer;                  // the display's clock: pictures and the enlarged number
     // The live board's main address and its QR code, in the corner under the controls.
     QLabel* m_boardQrCode;
     QLabel* m_boardAddress;
 
-    // Handlers of the display, by name.
-    void FormShow();
-    void FormActivate();
-    void Image75Click();
-    void btn_incluirClick();
-    void btn_excluirClick();
-    void btn_iniciarClick();
-    void CheckBox1MouseUp();
-    void Timer1Timer();
-    void Panel_num_ampliaClick();
-    void LBL_NUM_AMPLIAClick();
-    void Label8Click();
-    void Button6Click();
-    void F7();
+    // What the display does as it shows and as the operator uses it.
+    void prepareShow();
+    // The display made active: the sponsors' folders read again, full screen again, and the
+    // winner alert shown if one is due.
+    void refreshOnActivation();
+    void closeDisplay();
+    void callNumber();
+    void takeBackNumber();
+    void startOrZero();
+    void switchSponsors();
+    // One second of the display's clock.
+    void tick();
+    // A click on the enlarged number's panel closes it; one on the number hides the number.
+    void closeEnlarged();
+    void hideEnlargedNumber();
+    void showHelp();
+    void hideHelp();
+    // F7: the results.
+    void showResults();
 
     // VerificationListener
     void verificationChanged() override;

@@ -78,12 +78,12 @@ QVariant RoundsModel::headerData(int section, Qt::Orientation o, int role) const
 
 // ---- the window ----
 
-TForm_CONF_GRAVADA::TForm_CONF_GRAVADA(Verification* verification, QWidget* parent) : QDialog(parent), m_conf(verification)
+RecordedRoundsWindow::RecordedRoundsWindow(Verification* verification, QWidget* parent) : QDialog(parent), m_conf(verification)
 {
-    setObjectName(QStringLiteral("TForm_CONF_GRAVADA"));
+    setObjectName(QStringLiteral("RecordedRoundsWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5 "));
     setFixedSize(900, 470);
-    setStyleSheet(QStringLiteral("TForm_CONF_GRAVADA { background: #16284a; } QLabel { color: white; }"));
+    setStyleSheet(QStringLiteral("RecordedRoundsWindow { background: #16284a; } QLabel { color: white; }"));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(22, 40, 74));
@@ -93,73 +93,73 @@ TForm_CONF_GRAVADA::TForm_CONF_GRAVADA(Verification* verification, QWidget* pare
                              "color: #ffd24a; font: bold 16pt 'Arial';");
     titulo->setAlignment(Qt::AlignCenter);
 
-    TAB_CONF_GRAV = new RoundsModel(this);
-    TAB_CONF_GRAV->setObjectName(QStringLiteral("TAB_CONF_GRAV"));
-    DBGrid1 = widgets::makeGrid(this, "DBGrid1", QStringLiteral("DADOS GRAVADOS DAS RODADAS"), {10, 42, 880, 300}, TAB_CONF_GRAV);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    m_roundsModel = new RoundsModel(this);
+    m_roundsModel->setObjectName(QStringLiteral("roundsModel"));
+    m_roundsGrid = widgets::makeGrid(this, "roundsGrid", QStringLiteral("DADOS GRAVADOS DAS RODADAS"), {10, 42, 880, 300}, m_roundsModel);
+    m_roundsGrid->verticalHeader()->hide();
+    m_roundsGrid->verticalHeader()->setDefaultSectionSize(20);
     const int widths[] = {200, 60, 80, 55, 140, 65, 300, 70, 80};
     for (int c = 0; c < 9; ++c)
-        DBGrid1->setColumnWidth(c, widths[c]);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+        m_roundsGrid->setColumnWidth(c, widths[c]);
+    m_roundsGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     makeLabel(this, QStringLiteral("[ Botão Direito nos Dados acima, há opções ]"), {10, 344, 400, 18}, "color: #c8d8f0; font: 8pt 'Arial';");
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* heading = PopupMenu1->addAction(QStringLiteral("              **** OPÇÕES****"));
+    m_roundsMenu = new QMenu(this);
+    m_roundsMenu->setObjectName(QStringLiteral("roundsMenu"));
+    QAction* heading = m_roundsMenu->addAction(QStringLiteral("              **** OPÇÕES****"));
     heading->setEnabled(false);
-    PopupMenu1->addSeparator();
-    Excluir1 = PopupMenu1->addAction(QStringLiteral("     Excluir Rodada Selecionada"));
-    Excluir1->setObjectName(QStringLiteral("Excluir1"));
-    PopupMenu1->addSeparator();
-    VerPedrasemLista1 = PopupMenu1->addAction(QStringLiteral("Ver Pedras em Lista ( duplo click )"));
-    VerPedrasemLista1->setObjectName(QStringLiteral("VerPedrasemLista1"));
+    m_roundsMenu->addSeparator();
+    m_deleteRoundAction = m_roundsMenu->addAction(QStringLiteral("     Excluir Rodada Selecionada"));
+    m_deleteRoundAction->setObjectName(QStringLiteral("deleteRoundAction"));
+    m_roundsMenu->addSeparator();
+    m_showNumbersAction = m_roundsMenu->addAction(QStringLiteral("Ver Pedras em Lista ( duplo click )"));
+    m_showNumbersAction->setObjectName(QStringLiteral("showNumbersAction"));
 
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("Zerar Dados"), {10, 372, 150, 36});
-    BitBtn2 = makeButton(this, "BitBtn2", QStringLiteral("Reativar Conferência *"), {170, 372, 190, 36});
-    BitBtn3 = makeButton(this, "BitBtn3", QStringLiteral("Imprimir"), {740, 372, 150, 36});
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3})
+    m_deleteAllButton = makeButton(this, "deleteAllButton", QStringLiteral("Zerar Dados"), {10, 372, 150, 36});
+    m_resumeButton = makeButton(this, "resumeButton", QStringLiteral("Reativar Conferência *"), {170, 372, 190, 36});
+    m_printButton = makeButton(this, "printButton", QStringLiteral("Imprimir"), {740, 372, 150, 36});
+    for (QPushButton* b : {m_deleteAllButton, m_resumeButton, m_printButton})
         b->setAccessibleName(b->text());
     makeLabel(this, QStringLiteral("( * ) Somente conferência que não houve o ganhador ainda, onde ocorreu algum "), {10, 414, 880, 18},
               "color: #ffd24a; font: 8pt 'Arial';");
     makeLabel(this, QStringLiteral("       problema no Micro, como desligamento, e você precisa dá continuidade na Conferência."),
               {10, 432, 880, 18}, "color: #ffd24a; font: 8pt 'Arial';");
 
-    Panel_lista_pedra = new QFrame(this);
-    Panel_lista_pedra->setObjectName(QStringLiteral("Panel_lista_pedra"));
-    Panel_lista_pedra->setGeometry(311, 34, 220, 300);
-    Panel_lista_pedra->setStyleSheet(QStringLiteral("QFrame#Panel_lista_pedra { background: #2d4f86; border: 2px solid #ffd24a; }"));
-    makeLabel(Panel_lista_pedra, QStringLiteral("LISTA DE PEDRAS CHAMADAS"), {8, 6, 180, 18}, "color: white; font: bold 8pt 'Arial';");
-    ListBox1 = new QListWidget(Panel_lista_pedra);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setAccessibleName(QStringLiteral("LISTA DE PEDRAS CHAMADAS"));
-    ListBox1->setGeometry(8, 28, 204, 264);
-    ListBox1->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
-    Image2 = new ImageButton(Panel_lista_pedra);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setText(QStringLiteral("✕"));
-    Image2->setAlignment(Qt::AlignCenter);
-    Image2->setGeometry(192, 4, 22, 20);
-    Image2->setStyleSheet(QStringLiteral("color: white; background: #a03030; font: bold 10pt 'Arial';"));
-    Image2->setAccessibleName(QStringLiteral("Fechar lista"));
-    Panel_lista_pedra->hide();
+    m_numbersPanel = new QFrame(this);
+    m_numbersPanel->setObjectName(QStringLiteral("numbersPanel"));
+    m_numbersPanel->setGeometry(311, 34, 220, 300);
+    m_numbersPanel->setStyleSheet(QStringLiteral("QFrame#numbersPanel { background: #2d4f86; border: 2px solid #ffd24a; }"));
+    makeLabel(m_numbersPanel, QStringLiteral("LISTA DE PEDRAS CHAMADAS"), {8, 6, 180, 18}, "color: white; font: bold 8pt 'Arial';");
+    m_calledNumbers = new QListWidget(m_numbersPanel);
+    m_calledNumbers->setObjectName(QStringLiteral("calledNumbers"));
+    m_calledNumbers->setAccessibleName(QStringLiteral("LISTA DE PEDRAS CHAMADAS"));
+    m_calledNumbers->setGeometry(8, 28, 204, 264);
+    m_calledNumbers->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+    m_closeNumbersButton = new ImageButton(m_numbersPanel);
+    m_closeNumbersButton->setObjectName(QStringLiteral("closeNumbersButton"));
+    m_closeNumbersButton->setText(QStringLiteral("✕"));
+    m_closeNumbersButton->setAlignment(Qt::AlignCenter);
+    m_closeNumbersButton->setGeometry(192, 4, 22, 20);
+    m_closeNumbersButton->setStyleSheet(QStringLiteral("color: white; background: #a03030; font: bold 10pt 'Arial';"));
+    m_closeNumbersButton->setAccessibleName(QStringLiteral("Fechar lista"));
+    m_numbersPanel->hide();
 
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TForm_CONF_GRAVADA::VerPedrasemLista1Click);
-    connect(DBGrid1, &QTableView::activated, this, &TForm_CONF_GRAVADA::VerPedrasemLista1Click);
-    connect(Excluir1, &QAction::triggered, this, &TForm_CONF_GRAVADA::Excluir1Click);
-    connect(VerPedrasemLista1, &QAction::triggered, this, &TForm_CONF_GRAVADA::VerPedrasemLista1Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm_CONF_GRAVADA::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm_CONF_GRAVADA::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TForm_CONF_GRAVADA::BitBtn3Click);
-    connect(Image2, &ImageButton::clicked, this, &TForm_CONF_GRAVADA::Image2Click);
+    connect(m_roundsGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_roundsMenu->popup(m_roundsGrid->viewport()->mapToGlobal(at)); });
+    connect(m_roundsGrid, &QTableView::doubleClicked, this, &RecordedRoundsWindow::showNumbers);
+    connect(m_roundsGrid, &QTableView::activated, this, &RecordedRoundsWindow::showNumbers);
+    connect(m_deleteRoundAction, &QAction::triggered, this, &RecordedRoundsWindow::deleteRound);
+    connect(m_showNumbersAction, &QAction::triggered, this, &RecordedRoundsWindow::showNumbers);
+    connect(m_deleteAllButton, &QPushButton::clicked, this, &RecordedRoundsWindow::deleteAllRounds);
+    connect(m_resumeButton, &QPushButton::clicked, this, &RecordedRoundsWindow::resumeRound);
+    connect(m_printButton, &QPushButton::clicked, this, &RecordedRoundsWindow::printRounds);
+    connect(m_closeNumbersButton, &ImageButton::clicked, this, &RecordedRoundsWindow::closeNumbers);
     reload();
 }
 
-void TForm_CONF_GRAVADA::reload()
+void RecordedRoundsWindow::reload()
 {
-    const int row = DBGrid1->currentIndex().row();
+    const int row = m_roundsGrid->currentIndex().row();
     QList<RoundRecord> rounds;
     try {
         if (m_conf)
@@ -167,28 +167,28 @@ void TForm_CONF_GRAVADA::reload()
     } catch (const DbError& e) {
         showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
     }
-    TAB_CONF_GRAV->setRounds(rounds);
+    m_roundsModel->setRounds(rounds);
     if (!rounds.isEmpty())
-        DBGrid1->setCurrentIndex(TAB_CONF_GRAV->index(std::clamp(row, 0, int(rounds.size()) - 1), 0));
+        m_roundsGrid->setCurrentIndex(m_roundsModel->index(std::clamp(row, 0, int(rounds.size()) - 1), 0));
 }
 
-const RoundRecord* TForm_CONF_GRAVADA::selected() const
+const RoundRecord* RecordedRoundsWindow::selected() const
 {
-    const int row = DBGrid1->currentIndex().row();
-    const auto& rounds = TAB_CONF_GRAV->rounds();
+    const int row = m_roundsGrid->currentIndex().row();
+    const auto& rounds = m_roundsModel->rounds();
     return row >= 0 && row < rounds.size() ? &rounds.at(row) : nullptr;
 }
 
-void TForm_CONF_GRAVADA::BitBtn3Click()
+void RecordedRoundsWindow::printRounds()
 {
     try {
-        showPreview(roundsReport(TAB_CONF_GRAV->rounds()), this);
+        showPreview(roundsReport(m_roundsModel->rounds()), this);
     } catch (const std::exception& e) {
         showNotice(boxNotice(QString(), QString::fromStdString(e.what()), MsgIcon::Error));
     }
 }
 
-void TForm_CONF_GRAVADA::Excluir1Click()
+void RecordedRoundsWindow::deleteRound()
 {
     const RoundRecord* r = selected();
     if (!r || !m_conf)
@@ -199,7 +199,7 @@ void TForm_CONF_GRAVADA::Excluir1Click()
         reload();
 }
 
-void TForm_CONF_GRAVADA::BitBtn1Click()
+void RecordedRoundsWindow::deleteAllRounds()
 {
     if (!m_conf)
         return;
@@ -209,32 +209,32 @@ void TForm_CONF_GRAVADA::BitBtn1Click()
     showNotices(o.notices);
 }
 
-void TForm_CONF_GRAVADA::VerPedrasemLista1Click()
+void RecordedRoundsWindow::showNumbers()
 {
     const RoundRecord* r = selected();
     if (!r)
         return;
-    ListBox1->clear();
-    Panel_lista_pedra->move(311, 34);
-    Panel_lista_pedra->show();
-    Panel_lista_pedra->raise();
-    ListBox1->addItems(r->numbers());
-    ListBox1->setFocus();
+    m_calledNumbers->clear();
+    m_numbersPanel->move(311, 34);
+    m_numbersPanel->show();
+    m_numbersPanel->raise();
+    m_calledNumbers->addItems(r->numbers());
+    m_calledNumbers->setFocus();
 }
 
-void TForm_CONF_GRAVADA::Image2Click()
+void RecordedRoundsWindow::closeNumbers()
 {
-    Panel_lista_pedra->hide();
-    DBGrid1->setFocus();
+    m_numbersPanel->hide();
+    m_roundsGrid->setFocus();
 }
 
-void TForm_CONF_GRAVADA::BitBtn2Click()
+void RecordedRoundsWindow::resumeRound()
 {
     const RoundRecord* r = selected();
     if (!r || !m_conf)
         return;
     const RoundRecord chosen = *r;
-    const bool isLast = chosen.codGrav == TAB_CONF_GRAV->rounds().last().codGrav;
+    const bool isLast = chosen.codGrav == m_roundsModel->rounds().last().codGrav;
     const Outcome o = m_conf->resumeRound(chosen, isLast, askThroughDialogs(), [this](bool on) {
         setWindowOpacity(on ? 70.0 / 255.0 : 1.0);
         if (on)
@@ -244,7 +244,7 @@ void TForm_CONF_GRAVADA::BitBtn2Click()
         // "Processo concluido" is the last box; the list shows the resumed round's state first.
         const QList<Notice> before = o.notices.mid(0, o.notices.size() - 1);
         showNotices(before);
-        Panel_lista_pedra->hide();
+        m_numbersPanel->hide();
         showNotice(o.notices.last());
         accept();
         return;

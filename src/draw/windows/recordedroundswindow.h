@@ -38,29 +38,31 @@ private:
     QList<RoundRecord> m_rounds;
 };
 
-class TForm_CONF_GRAVADA : public QDialog {
+class RecordedRoundsWindow : public QDialog {
     Q_OBJECT
 public:
-    TForm_CONF_GRAVADA(Verification* verification, QWidget* parent = nullptr);
+    RecordedRoundsWindow(Verification* verification, QWidget* parent = nullptr);
 
-    QTableView* DBGrid1;
-    RoundsModel* TAB_CONF_GRAV;
-    QMenu* PopupMenu1;
-    QAction* Excluir1;
-    QAction* VerPedrasemLista1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
-    QFrame* Panel_lista_pedra;
-    QListWidget* ListBox1;
-    widgets::ImageButton* Image2;
+    QTableView* m_roundsGrid;
+    RoundsModel* m_roundsModel;
+    QMenu* m_roundsMenu;
+    QAction* m_deleteRoundAction;
+    QAction* m_showNumbersAction;
+    QPushButton* m_deleteAllButton;        // "Zerar Dados"
+    QPushButton* m_resumeButton;           // "Reativar Conferência *"
+    QPushButton* m_printButton;
+    QFrame* m_numbersPanel;                // the selected round's numbers, over the grid
+    QListWidget* m_calledNumbers;
+    widgets::ImageButton* m_closeNumbersButton;
 
-    void BitBtn3Click();
-    void Excluir1Click();
-    void BitBtn1Click();
-    void VerPedrasemLista1Click();
-    void Image2Click();
-    void BitBtn2Click();
+    void printRounds();
+    void deleteRound();
+    void deleteAllRounds();
+    // The selected round's numbers in a list.
+    void showNumbers();
+    void closeNumbers();
+    // The selected round taken up again where it stopped.
+    void resumeRound();
     // The selected round, or nothing on an empty table.
     const RoundRecord* selected() const;
     void reload();

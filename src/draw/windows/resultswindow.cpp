@@ -47,22 +47,22 @@ QTableView* grid(QWidget* tab, const char* name, const QString& spoken, QAbstrac
     return g;
 }
 
-void counters(QWidget* tab, QLabel*& pedras, QLabel*& pontos, QLabel*& cartelas, const char* suffix)
+void counters(QWidget* tab, QLabel*& called, QLabel*& score, QLabel*& cards, const QString& list)
 {
     const char* style = "color: black; font: bold 10pt 'Arial';";
     const char* value = "color: #b00000; font: bold 12pt 'Arial';";
     makeLabel(tab, QStringLiteral("Pedras Chamadas:"), {8, 10, 120, 22}, style);
-    pedras = makeLabel(tab, QStringLiteral("0"), {128, 8, 60, 24}, value, nullptr);
+    called = makeLabel(tab, QStringLiteral("0"), {128, 8, 60, 24}, value, nullptr);
     makeLabel(tab, QStringLiteral("Pontos:"), {200, 10, 60, 22}, style);
-    pontos = makeLabel(tab, QStringLiteral("0"), {260, 8, 60, 24}, value, nullptr);
+    score = makeLabel(tab, QStringLiteral("0"), {260, 8, 60, 24}, value, nullptr);
     makeLabel(tab, QStringLiteral("Cartelas Pontuadas:"), {330, 10, 140, 22}, style);
-    cartelas = makeLabel(tab, QStringLiteral("0"), {470, 8, 80, 24}, value, nullptr);
-    pedras->setObjectName(QStringLiteral("LBL_PEDRAS%1").arg(QLatin1String(suffix)));
-    pontos->setObjectName(QStringLiteral("LBL_PONTOS%1").arg(QLatin1String(suffix)));
-    cartelas->setObjectName(QStringLiteral("LBL_CARTELAS%1").arg(QLatin1String(suffix)));
-    widgets::speakValue(pedras, QStringLiteral("Pedras Chamadas"));
-    widgets::speakValue(pontos, QStringLiteral("Pontos"));
-    widgets::speakValue(cartelas, QStringLiteral("Cartelas Pontuadas"));
+    cards = makeLabel(tab, QStringLiteral("0"), {470, 8, 80, 24}, value, nullptr);
+    called->setObjectName(list + QLatin1String("Called"));
+    score->setObjectName(list + QLatin1String("Score"));
+    cards->setObjectName(list + QLatin1String("Cards"));
+    widgets::speakValue(called, QStringLiteral("Pedras Chamadas"));
+    widgets::speakValue(score, QStringLiteral("Pontos"));
+    widgets::speakValue(cards, QStringLiteral("Cartelas Pontuadas"));
 }
 
 } // namespace
@@ -81,96 +81,95 @@ void placeOverDisplay(QDialog* d, QWidget* parent)
 
 // ---- results ----
 
-TForm_resultados::TForm_resultados(Verification* conf, bool fromAlert, QWidget* parent)
+ResultsWindow::ResultsWindow(Verification* conf, bool fromAlert, QWidget* parent)
     : QDialog(parent), m_conf(conf), m_fromAlert(fromAlert)
 {
-    setObjectName(QStringLiteral("TForm_resultados"));
+    setObjectName(QStringLiteral("ResultsWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
     setFixedSize(770, 430);
-    LBL_NOMERESULTADOS = makeLabel(this, QStringLiteral("RELAÇÃO DE CARTELA(S) GANHADORA(S)"), {8, 8, 754, 32},
-                                   "color: #0b3d6e; font: bold 16pt 'Arial';", "LBL_NOMERESULTADOS");
-    LBL_NOMERESULTADOS->setAlignment(Qt::AlignCenter);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(4, 46, 762, 378);
-    PageControl1->setAccessibleName(QStringLiteral("Listas de cartelas"));
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("MAIS PONTOS"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("MENOS PONTOS"));
-    counters(TabSheet1, LBL_PEDRAS1, LBL_PONTOS1, LBL_CARTELAS1, "1");
-    counters(TabSheet2, LBL_PEDRAS2, LBL_PONTOS2, LBL_CARTELAS2, "2");
+    m_heading = makeLabel(this, QStringLiteral("RELAÇÃO DE CARTELA(S) GANHADORA(S)"), {8, 8, 754, 32},
+                          "color: #0b3d6e; font: bold 16pt 'Arial';", "heading");
+    m_heading->setAlignment(Qt::AlignCenter);
+    m_rankingTabs = new QTabWidget(this);
+    m_rankingTabs->setObjectName(QStringLiteral("rankingTabs"));
+    m_rankingTabs->setGeometry(4, 46, 762, 378);
+    m_rankingTabs->setAccessibleName(QStringLiteral("Listas de cartelas"));
+    m_mostPointsTab = new QWidget;
+    m_mostPointsTab->setObjectName(QStringLiteral("mostPointsTab"));
+    m_fewestPointsTab = new QWidget;
+    m_fewestPointsTab->setObjectName(QStringLiteral("fewestPointsTab"));
+    m_rankingTabs->addTab(m_mostPointsTab, QStringLiteral("MAIS PONTOS"));
+    m_rankingTabs->addTab(m_fewestPointsTab, QStringLiteral("MENOS PONTOS"));
+    counters(m_mostPointsTab, m_mostPointsCalled, m_mostPointsScore, m_mostPointsCards, QStringLiteral("mostPoints"));
+    counters(m_fewestPointsTab, m_fewestPointsCalled, m_fewestPointsScore, m_fewestPointsCards, QStringLiteral("fewestPoints"));
     auto* maior = new ResultsColumns(this);
     auto* menor = new ResultsColumns(this);
     if (m_conf) {
         maior->setSourceModel(new RankingModel(m_conf, false, this));
         menor->setSourceModel(new RankingModel(m_conf, true, this));
     }
-    DBGrid1 = grid(TabSheet1, "DBGrid1", QStringLiteral("MAIS PONTOS"), maior);
-    DBGrid2 = grid(TabSheet2, "DBGrid2", QStringLiteral("MENOS PONTOS"), menor);
+    m_mostPointsGrid = grid(m_mostPointsTab, "mostPointsGrid", QStringLiteral("MAIS PONTOS"), maior);
+    m_fewestPointsGrid = grid(m_fewestPointsTab, "fewestPointsGrid", QStringLiteral("MENOS PONTOS"), menor);
     placeOverDisplay(this, parent);
-    FormShow();
+    showFigures();
 }
 
-void TForm_resultados::FormShow()
+void ResultsWindow::showFigures()
 {
     if (!m_conf)
         return;
     const ResultsView v = resultsView(*m_conf, m_fromAlert);
-    LBL_NOMERESULTADOS->setText(v.heading);
-    PageControl1->setTabVisible(0, v.firstTabVisible);
-    PageControl1->setTabVisible(1, v.secondTabVisible);
-    PageControl1->setCurrentIndex(v.currentTab);
-    LBL_PEDRAS1->setText(v.calledCount);
-    LBL_PEDRAS2->setText(v.calledCount);
-    LBL_PONTOS1->setText(v.highestScore);
-    LBL_CARTELAS1->setText(v.highestCards);
-    LBL_PONTOS2->setText(v.lowestScore);
-    LBL_CARTELAS2->setText(v.lowestCards);
+    m_heading->setText(v.heading);
+    m_rankingTabs->setTabVisible(0, v.firstTabVisible);
+    m_rankingTabs->setTabVisible(1, v.secondTabVisible);
+    m_rankingTabs->setCurrentIndex(v.currentTab);
+    m_mostPointsCalled->setText(v.calledCount);
+    m_fewestPointsCalled->setText(v.calledCount);
+    m_mostPointsScore->setText(v.highestScore);
+    m_mostPointsCards->setText(v.highestCards);
+    m_fewestPointsScore->setText(v.lowestScore);
+    m_fewestPointsCards->setText(v.lowestCards);
 }
 
 // ---- winner alert ----
 
-TForm_cs::TForm_cs(Verification* conf, QWidget* parent) : QDialog(parent), m_conf(conf)
+WinnerAlert::WinnerAlert(Verification* conf, QWidget* parent) : QDialog(parent), m_conf(conf)
 {
-    setObjectName(QStringLiteral("TForm_cs"));
+    setObjectName(QStringLiteral("WinnerAlert"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
     setFixedSize(420, 150);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
-    Label1 = makeLabel(this, QStringLiteral("JÁ EXISTE GANHADOR..."), {0, 16, 420, 44}, "color: #ffff00; font: bold 22pt 'Arial';",
-                       "Label1");
-    Label1->setAlignment(Qt::AlignCenter);
-    Label2 = makeLabel(this, QStringLiteral("Verifique se foi Paga!"), {0, 68, 420, 30}, "color: white; font: bold 14pt 'Arial';",
-                       "Label2");
-    Label2->setAlignment(Qt::AlignCenter);
-    Label3 = makeLabel(this, QStringLiteral("F7 [ Mostra Tela Resultados ]"), {0, 112, 420, 22},
-                       "color: #9fd0ff; font: 9pt 'Arial';", "Label3");
-    Label3->setAlignment(Qt::AlignCenter);
+    m_winnerCaption = makeLabel(this, QStringLiteral("JÁ EXISTE GANHADOR..."), {0, 16, 420, 44},
+                                "color: #ffff00; font: bold 22pt 'Arial';", "winnerCaption");
+    m_winnerCaption->setAlignment(Qt::AlignCenter);
+    m_checkPaidCaption = makeLabel(this, QStringLiteral("Verifique se foi Paga!"), {0, 68, 420, 30},
+                                   "color: white; font: bold 14pt 'Arial';", "checkPaidCaption");
+    m_checkPaidCaption->setAlignment(Qt::AlignCenter);
+    makeLabel(this, QStringLiteral("F7 [ Mostra Tela Resultados ]"), {0, 112, 420, 22}, "color: #9fd0ff; font: 9pt 'Arial';")
+        ->setAlignment(Qt::AlignCenter);
     setAccessibleName(QStringLiteral("JÁ EXISTE GANHADOR... Verifique se foi Paga!"));
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &QTimer::timeout, this, &TForm_cs::Timer1Timer);
-    Timer1->start(1000);
+    m_blinkTimer = new QTimer(this);
+    m_blinkTimer->setObjectName(QStringLiteral("blinkTimer"));
+    connect(m_blinkTimer, &QTimer::timeout, this, &WinnerAlert::blink);
+    m_blinkTimer->start(1000);
     placeOverDisplay(this, parent);
 }
 
-void TForm_cs::Timer1Timer() { Label1->setVisible(!Label1->isVisible()); }
+void WinnerAlert::blink() { m_winnerCaption->setVisible(!m_winnerCaption->isVisible()); }
 
-void TForm_cs::F7()
+void WinnerAlert::showResults()
 {
-    TForm_resultados results(m_conf, true, this);
+    ResultsWindow results(m_conf, true, this);
     results.exec();
 }
 
-void TForm_cs::keyPressEvent(QKeyEvent* e)
+void WinnerAlert::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F7) {
-        F7();
+        showResults();
         return;
     }
     QDialog::keyPressEvent(e);

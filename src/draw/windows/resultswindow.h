@@ -16,44 +16,45 @@ namespace orb::draw {
 // centred on the free area of the screen of `parent`'s window and cut down to it.
 void placeOverDisplay(QDialog* d, QWidget* parent);
 
-class TForm_resultados : public QDialog {
+class ResultsWindow : public QDialog {
     Q_OBJECT
 public:
     // `fromAlert`: opened by F7 on the winner alert.
-    TForm_resultados(Verification* conf, bool fromAlert, QWidget* parent = nullptr);
+    ResultsWindow(Verification* conf, bool fromAlert, QWidget* parent = nullptr);
 
-    QLabel* LBL_NOMERESULTADOS;
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;
-    QWidget* TabSheet2;
-    QTableView* DBGrid1;
-    QTableView* DBGrid2;
-    QLabel* LBL_PEDRAS1;
-    QLabel* LBL_PONTOS1;
-    QLabel* LBL_CARTELAS1;
-    QLabel* LBL_PEDRAS2;
-    QLabel* LBL_PONTOS2;
-    QLabel* LBL_CARTELAS2;
+    QLabel* m_heading;
+    QTabWidget* m_rankingTabs;
+    QWidget* m_mostPointsTab;
+    QWidget* m_fewestPointsTab;
+    QTableView* m_mostPointsGrid;
+    QTableView* m_fewestPointsGrid;
+    QLabel* m_mostPointsCalled;
+    QLabel* m_mostPointsScore;
+    QLabel* m_mostPointsCards;
+    QLabel* m_fewestPointsCalled;
+    QLabel* m_fewestPointsScore;
+    QLabel* m_fewestPointsCards;
 
-    void FormShow();
+    // The lists and their counters as the verification stands.
+    void showFigures();
 
 private:
     Verification* m_conf;
     bool m_fromAlert;
 };
 
-class TForm_cs : public QDialog {
+class WinnerAlert : public QDialog {
     Q_OBJECT
 public:
-    TForm_cs(Verification* conf, QWidget* parent = nullptr);
+    WinnerAlert(Verification* conf, QWidget* parent = nullptr);
 
-    QLabel* Label1;   // "JÁ EXISTE GANHADOR..."
-    QLabel* Label2;   // "Verifique se foi Paga!"
-    QLabel* Label3;   // "F7 [ Mostra Tela Resultados ]"
-    QTimer* Timer1;
+    QLabel* m_winnerCaption;    // "JÁ EXISTE GANHADOR...", blinking
+    QLabel* m_checkPaidCaption; // "Verifique se foi Paga!"
+    QTimer* m_blinkTimer;
 
-    void Timer1Timer();
-    void F7();
+    void blink();
+    // F7: the results.
+    void showResults();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -39,7 +39,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
@@ -209,9 +208,9 @@ void RankingModel::reload()
 
 // ---- the window ----
 
-TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
+VerificationWindow::VerificationWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm_conferencia"));
+    setObjectName(QStringLiteral("VerificationWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0 [Conferência]"));
     setFixedSize(989, 574);
     app::BingoState* bingo = app::bingo();
@@ -224,8 +223,8 @@ TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
             showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         }
     }
-    Qry_Conf_maior = new RankingModel(m_conf.get(), false, this);
-    Qry_Conf_menor = new RankingModel(m_conf.get(), true, this);
+    m_mostPoints = new RankingModel(m_conf.get(), false, this);
+    m_fewestPoints = new RankingModel(m_conf.get(), true, this);
     buildUi();
     if (m_conf) {
         m_conf->addListener(this);
@@ -239,17 +238,17 @@ TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
     showBoard();
 }
 
-TForm_conferencia::~TForm_conferencia()
+VerificationWindow::~VerificationWindow()
 {
-    Qry_Conf_maior->detach();
-    Qry_Conf_menor->detach();
+    m_mostPoints->detach();
+    m_fewestPoints->detach();
     if (m_conf) {
         m_conf->removeListener(this);
         liveBoard().detach(m_conf.get());
     }
 }
 
-void TForm_conferencia::buildUi()
+void VerificationWindow::buildUi()
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -257,99 +256,106 @@ void TForm_conferencia::buildUi()
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
 
-    Board = new BoardGrid(this, 15, QStringLiteral("Quadro de pedras"));
-    Board->move(8, 8);
+    m_board = new BoardGrid(this, 15, QStringLiteral("Quadro de pedras"));
+    m_board->move(8, 8);
     {
         QFont number(QStringLiteral("Arial"));
         number.setBold(true);
         number.setPixelSize(24);
-        Board->arrange(46, 47, boardBallPixmap(46, QColor(90, 90, 110), QColor(10, 10, 25), QColor(60, 60, 80)), number);
+        m_board->arrange(46, 47, boardBallPixmap(46, QColor(90, 90, 110), QColor(10, 10, 25), QColor(60, 60, 80)), number);
     }
     for (int n = 1; n <= 75; ++n) {
-        Img[size_t(n)] = Board->ball(n);
-        Img[size_t(n)]->setObjectName(n == 1 ? QStringLiteral("Img1") : QStringLiteral("img%1").arg(n));
-        Lbl_pedras[size_t(n)] = Board->number(n);
+        m_balls[size_t(n)] = m_board->ball(n);
+        m_balls[size_t(n)]->setObjectName(QStringLiteral("ball%1").arg(n));
+        m_ballNumbers[size_t(n)] = m_board->number(n);
+        m_ballNumbers[size_t(n)]->setObjectName(QStringLiteral("ballNumber%1").arg(n));
     }
 
     // ---- options ----
     const char* head = "color: #ffd24a; font: bold 9pt 'Arial';";
     const char* text = "color: white; font: 9pt 'Arial';";
-    Label5 = makeLabel(this, QStringLiteral("CONTROLE DE CONFERÊNCIA"), {724, 8, 257, 18}, head, "Label5");
-    RDB_C1 = radio(this, "RDB_C1", {728, 30, 18, 18}, QStringLiteral("Conferir só Chance Única"));
-    RDB_C2 = radio(this, "RDB_C2", {728, 50, 18, 18}, QStringLiteral("Conferir Única/Dupla"));
-    RDB_C3 = radio(this, "RDB_C3", {728, 70, 18, 18}, QStringLiteral("Conferir Única/Dupla/Tripla"));
-    LBL_CONF1 = makeLabel(this, QStringLiteral("Conferir só Chance Única"), {750, 30, 228, 18}, nullptr, "LBL_CONF1");
-    LBL_CONF2 = makeLabel(this, QStringLiteral("Conferir Única/Dupla"), {750, 50, 228, 18}, nullptr, "LBL_CONF2");
-    LBL_CONF3 = makeLabel(this, QStringLiteral("Conferir Única/Dupla/Tripla"), {750, 70, 228, 18}, nullptr, "LBL_CONF3");
+    makeLabel(this, QStringLiteral("CONTROLE DE CONFERÊNCIA"), {724, 8, 257, 18}, head);
+    m_singleChance = radio(this, "singleChance", {728, 30, 18, 18}, QStringLiteral("Conferir só Chance Única"));
+    m_doubleChance = radio(this, "doubleChance", {728, 50, 18, 18}, QStringLiteral("Conferir Única/Dupla"));
+    m_tripleChance = radio(this, "tripleChance", {728, 70, 18, 18}, QStringLiteral("Conferir Única/Dupla/Tripla"));
+    m_singleChanceCaption = makeLabel(this, QStringLiteral("Conferir só Chance Única"), {750, 30, 228, 18}, nullptr, "singleChanceCaption");
+    m_doubleChanceCaption = makeLabel(this, QStringLiteral("Conferir Única/Dupla"), {750, 50, 228, 18}, nullptr, "doubleChanceCaption");
+    m_tripleChanceCaption = makeLabel(this, QStringLiteral("Conferir Única/Dupla/Tripla"), {750, 70, 228, 18}, nullptr, "tripleChanceCaption");
     auto* chances = new QButtonGroup(this);
-    chances->addButton(RDB_C1, 1);
-    chances->addButton(RDB_C2, 2);
-    chances->addButton(RDB_C3, 3);
-    Label16 = makeLabel(this, QStringLiteral("CONDIÇÃO DA CONFERÊNCIA"), {724, 96, 257, 18}, head, "Label16");
-    Panel_COND = new QFrame(this);
-    Panel_COND->setObjectName(QStringLiteral("Panel_COND"));
-    Panel_COND->setGeometry(724, 116, 257, 96);
-    Panel_COND->setStyleSheet(QStringLiteral("QFrame#Panel_COND { border: 1px solid #5a7bb0; border-radius: 4px; }"));
-    RDB_COND1 = radio(Panel_COND, "RDB_COND1", {4, 6, 18, 18}, QStringLiteral("Somente Cartelas Validadas, Concorrerão ao Prêmio."));
-    LBL_COND1 = makeLabel(Panel_COND, QStringLiteral("Somente Cartelas Validadas, Concorrerão ao Prêmio."), {26, 2, 226, 34}, nullptr, "LBL_COND1");
-    LBL_COND1->setWordWrap(true);
-    RDB_COND2 = radio(Panel_COND, "RDB_COND2", {4, 42, 18, 18}, QStringLiteral("Todas Cartelas Concorrerão ao Prêmio. ( Validas ou Não )"));
-    LBL_COND2 = makeLabel(Panel_COND, QStringLiteral("Todas Cartelas Concorrerão ao Prêmio."), {26, 42, 226, 18}, nullptr, "LBL_COND2");
-    LBL_COND2_1 = makeLabel(Panel_COND, QStringLiteral("( Validas ou Não )"), {26, 60, 150, 16}, nullptr, "LBL_COND2_1");
+    chances->addButton(m_singleChance, 1);
+    chances->addButton(m_doubleChance, 2);
+    chances->addButton(m_tripleChance, 3);
+    makeLabel(this, QStringLiteral("CONDIÇÃO DA CONFERÊNCIA"), {724, 96, 257, 18}, head);
+    auto* conditionPanel = new QFrame(this);
+    conditionPanel->setObjectName(QStringLiteral("conditionPanel"));
+    conditionPanel->setGeometry(724, 116, 257, 96);
+    conditionPanel->setStyleSheet(QStringLiteral("QFrame#conditionPanel { border: 1px solid #5a7bb0; border-radius: 4px; }"));
+    m_validatedOnly = radio(conditionPanel, "validatedOnly", {4, 6, 18, 18},
+                            QStringLiteral("Somente Cartelas Validadas, Concorrerão ao Prêmio."));
+    m_validatedOnlyCaption = makeLabel(conditionPanel, QStringLiteral("Somente Cartelas Validadas, Concorrerão ao Prêmio."),
+                                       {26, 2, 226, 34}, nullptr, "validatedOnlyCaption");
+    m_validatedOnlyCaption->setWordWrap(true);
+    m_allCards = radio(conditionPanel, "allCards", {4, 42, 18, 18},
+                       QStringLiteral("Todas Cartelas Concorrerão ao Prêmio. ( Validas ou Não )"));
+    m_allCardsCaption = makeLabel(conditionPanel, QStringLiteral("Todas Cartelas Concorrerão ao Prêmio."), {26, 42, 226, 18}, nullptr,
+                                  "allCardsCaption");
+    m_allCardsNote = makeLabel(conditionPanel, QStringLiteral("( Validas ou Não )"), {26, 60, 150, 16}, nullptr, "allCardsNote");
     auto* conditions = new QButtonGroup(this);
-    conditions->addButton(RDB_COND1, 1);
-    conditions->addButton(RDB_COND2, 2);
-    Label17 = new ImageButton(Panel_COND);
-    Label17->setObjectName(QStringLiteral("Label17"));
-    Label17->setText(QStringLiteral("Leia..."));
-    Label17->setGeometry(196, 74, 56, 18);
-    Label17->setStyleSheet(QStringLiteral("color: #9fd0ff; font: bold underline 9pt 'Arial';"));
-    Label17->setAccessibleName(QStringLiteral("Leia..."));
-    for (QLabel* l : {LBL_CONF1, LBL_CONF2, LBL_CONF3, LBL_COND1, LBL_COND2, LBL_COND2_1})
+    conditions->addButton(m_validatedOnly, 1);
+    conditions->addButton(m_allCards, 2);
+    m_mixedChancesHelpLink = new ImageButton(conditionPanel);
+    m_mixedChancesHelpLink->setObjectName(QStringLiteral("mixedChancesHelpLink"));
+    m_mixedChancesHelpLink->setText(QStringLiteral("Leia..."));
+    m_mixedChancesHelpLink->setGeometry(196, 74, 56, 18);
+    m_mixedChancesHelpLink->setStyleSheet(QStringLiteral("color: #9fd0ff; font: bold underline 9pt 'Arial';"));
+    m_mixedChancesHelpLink->setAccessibleName(QStringLiteral("Leia..."));
+    for (QLabel* l : {m_singleChanceCaption, m_doubleChanceCaption, m_tripleChanceCaption, m_validatedOnlyCaption, m_allCardsCaption,
+                      m_allCardsNote})
         l->setFont(QFont(QStringLiteral("Arial"), 9));
 
-    Shp_quina = new QFrame(this);
-    Shp_quina->setObjectName(QStringLiteral("Shp_quina"));
-    Shp_quina->setGeometry(724, 218, 257, 28);
-    Shp_quina->setStyleSheet(QStringLiteral("QFrame#Shp_quina { border: 1px solid #ffd24a; }"));
-    check_quina = new QCheckBox(QStringLiteral("Conferir Quina (Só em Chance Única)"), this);
-    check_quina->setObjectName(QStringLiteral("check_quina"));
-    check_quina->setGeometry(730, 222, 248, 20);
-    check_quina->setStyleSheet(QString::fromLatin1(text));
-    Shp_quina->hide();
-    check_quina->hide();
+    m_quinaFrame = new QFrame(this);
+    m_quinaFrame->setObjectName(QStringLiteral("quinaFrame"));
+    m_quinaFrame->setGeometry(724, 218, 257, 28);
+    m_quinaFrame->setStyleSheet(QStringLiteral("QFrame#quinaFrame { border: 1px solid #ffd24a; }"));
+    m_quinaCheck = new QCheckBox(QStringLiteral("Conferir Quina (Só em Chance Única)"), this);
+    m_quinaCheck->setObjectName(QStringLiteral("quinaCheck"));
+    m_quinaCheck->setGeometry(730, 222, 248, 20);
+    m_quinaCheck->setStyleSheet(QString::fromLatin1(text));
+    m_quinaFrame->hide();
+    m_quinaCheck->hide();
 
-    Label11 = makeLabel(this, QStringLiteral("Modelo de Bingo ["), {724, 252, 112, 18}, text, "Label11");
-    LBL_MODELOBINGO = makeLabel(this, QStringLiteral("00 x 00"), {836, 252, 56, 18}, "color: #ffd24a; font: bold 9pt 'Arial';", "LBL_MODELOBINGO");
-    Label12 = makeLabel(this, QStringLiteral("]"), {892, 252, 10, 18}, text, "Label12");
-    Label8 = makeLabel(this, QStringLiteral("Preparadas:"), {724, 274, 72, 18}, text, "Label8");
-    LBL_TOTAL_PREP = makeLabel(this, QStringLiteral("0"), {798, 274, 60, 18}, "color: #7CFC00; font: bold 9pt 'Arial';", "LBL_TOTAL_PREP");
-    widgets::speakValue(LBL_TOTAL_PREP, QStringLiteral("Preparadas"));
-    Label18 = makeLabel(this, QStringLiteral("Validadas:"), {862, 274, 62, 18}, text, "Label18");
-    LBL_TOTAL_VAL = makeLabel(this, QStringLiteral("0"), {926, 274, 55, 18}, "color: #7CFC00; font: bold 9pt 'Arial';", "LBL_TOTAL_VAL");
-    widgets::speakValue(LBL_TOTAL_VAL, QStringLiteral("Validadas"));
+    makeLabel(this, QStringLiteral("Modelo de Bingo ["), {724, 252, 112, 18}, text);
+    m_bingoModel = makeLabel(this, QStringLiteral("00 x 00"), {836, 252, 56, 18}, "color: #ffd24a; font: bold 9pt 'Arial';", "bingoModel");
+    makeLabel(this, QStringLiteral("]"), {892, 252, 10, 18}, text);
+    makeLabel(this, QStringLiteral("Preparadas:"), {724, 274, 72, 18}, text);
+    m_preparedCount = makeLabel(this, QStringLiteral("0"), {798, 274, 60, 18}, "color: #7CFC00; font: bold 9pt 'Arial';", "preparedCount");
+    widgets::speakValue(m_preparedCount, QStringLiteral("Preparadas"));
+    makeLabel(this, QStringLiteral("Validadas:"), {862, 274, 62, 18}, text);
+    m_validatedCount = makeLabel(this, QStringLiteral("0"), {926, 274, 55, 18}, "color: #7CFC00; font: bold 9pt 'Arial';", "validatedCount");
+    widgets::speakValue(m_validatedCount, QStringLiteral("Validadas"));
 
-    Image20 = imageButton(this, "Image20", iconPixmap(QStringLiteral("✓"), QColor(40, 140, 60)), {724, 300, 56, 44},
-                          QStringLiteral("Obter Checagem Garantida da Cartela"));
-    IMG_REL_PEDRA = imageButton(this, "IMG_REL_PEDRA", iconPixmap(QStringLiteral("≡"), QColor(60, 90, 170)), {786, 300, 56, 44},
-                                QStringLiteral("Relatório do Resultado do Bingo"));
-    Image21 = imageButton(this, "Image21", iconPixmap(QStringLiteral("▣"), QColor(170, 90, 40)), {848, 300, 56, 44},
-                          QStringLiteral("TELA CHEIA"));
-    Label14 = new ImageButton(this);
-    Label14->setObjectName(QStringLiteral("Label14"));
-    Label14->setText(QStringLiteral("Tela Cheia"));
-    Label14->setGeometry(910, 312, 70, 18);
-    Label14->setStyleSheet(QString::fromLatin1(text));
-    Label15 = makeLabel(this, QStringLiteral("Caso queira, use Tela Cheia, com funções de Publicidade de Imagens dos Patrocinadores."),
-                        {724, 350, 257, 44}, "color: #c8d8f0; font: 8pt 'Arial';", "Label15");
-    Label15->setWordWrap(true);
+    m_cardCheckButton = imageButton(this, "cardCheckButton", iconPixmap(QStringLiteral("✓"), QColor(40, 140, 60)), {724, 300, 56, 44},
+                                    QStringLiteral("Obter Checagem Garantida da Cartela"));
+    m_resultPageButton = imageButton(this, "resultPageButton", iconPixmap(QStringLiteral("≡"), QColor(60, 90, 170)), {786, 300, 56, 44},
+                                     QStringLiteral("Relatório do Resultado do Bingo"));
+    m_publicDisplayButton = imageButton(this, "publicDisplayButton", iconPixmap(QStringLiteral("▣"), QColor(170, 90, 40)),
+                                        {848, 300, 56, 44}, QStringLiteral("TELA CHEIA"));
+    m_publicDisplayLink = new ImageButton(this);
+    m_publicDisplayLink->setObjectName(QStringLiteral("publicDisplayLink"));
+    m_publicDisplayLink->setText(QStringLiteral("Tela Cheia"));
+    m_publicDisplayLink->setGeometry(910, 312, 70, 18);
+    m_publicDisplayLink->setStyleSheet(QString::fromLatin1(text));
+    QLabel* fullScreenHint =
+        makeLabel(this, QStringLiteral("Caso queira, use Tela Cheia, com funções de Publicidade de Imagens dos Patrocinadores."),
+                  {724, 350, 257, 44}, "color: #c8d8f0; font: 8pt 'Arial';");
+    fullScreenHint->setWordWrap(true);
     // Where the display opens when a second screen (a projector) is attached.
-    Label_telajogadores = makeLabel(this, QStringLiteral("Tela dos jogadores"), {724, 398, 257, 16}, text, "Label_telajogadores");
-    CMB_TELAJOGADORES = new QComboBox(this);
-    CMB_TELAJOGADORES->setObjectName(QStringLiteral("CMB_TELAJOGADORES"));
-    CMB_TELAJOGADORES->setGeometry(724, 416, 257, 26);
-    Label_telajogadores->setBuddy(CMB_TELAJOGADORES);
-    widgets::speakCaption(CMB_TELAJOGADORES, Label_telajogadores->text());
+    m_playersScreenCaption = makeLabel(this, QStringLiteral("Tela dos jogadores"), {724, 398, 257, 16}, text, "playersScreenCaption");
+    m_playersScreenBox = new QComboBox(this);
+    m_playersScreenBox->setObjectName(QStringLiteral("playersScreenBox"));
+    m_playersScreenBox->setGeometry(724, 416, 257, 26);
+    m_playersScreenCaption->setBuddy(m_playersScreenBox);
+    widgets::speakCaption(m_playersScreenBox, m_playersScreenCaption->text());
     // The live board for the hall's televisions and the players' phones.
     m_boardCheck = new QCheckBox(QStringLiteral("Placar na rede"), this);
     m_boardCheck->setObjectName(QStringLiteral("boardCheck"));
@@ -359,62 +365,64 @@ void TForm_conferencia::buildUi()
     m_boardAddresses->setWordWrap(true);
     m_boardAddresses->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_boardAddresses->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Label19 = makeLabel(this, QStringLiteral("F10 - Mostrar dados das Rodadas"), {724, 548, 257, 18}, "color: #ffd24a; font: bold 9pt 'Arial';", "Label19");
+    makeLabel(this, QStringLiteral("F10 - Mostrar dados das Rodadas"), {724, 548, 257, 18}, "color: #ffd24a; font: bold 9pt 'Arial';");
 
     // ---- numbers and counters ----
-    Label78 = makeLabel(this, QStringLiteral("PONTUAÇÃO DAS CARTELAS"), {8, 248, 705, 32}, "color: #ffd24a; font: bold 18pt 'Arial';", "Label78");
-    Label78->setAlignment(Qt::AlignCenter);
-    Txt_pedra = new QLineEdit(this);
-    Txt_pedra->setObjectName(QStringLiteral("Txt_pedra"));
-    Txt_pedra->setGeometry(8, 288, 70, 38);
-    Txt_pedra->setFont(QFont(QStringLiteral("Arial"), 18, QFont::Bold));
-    Txt_pedra->setMaxLength(2);
-    Txt_pedra->setAlignment(Qt::AlignCenter);
-    Txt_pedra->setAccessibleName(QStringLiteral("Pedra"));
-    Txt_pedra->installEventFilter(this);
-    BitBtn14 = makeButton(this, "BitBtn14", QStringLiteral("INCLUIR"), {84, 288, 100, 38});
-    BitBtn9 = makeButton(this, "BitBtn9", QStringLiteral("Excluir Pedra"), {190, 288, 110, 38});
-    bitbtn15 = makeButton(this, "bitbtn15", QStringLiteral("INICIAR"), {306, 288, 100, 38});
-    BitBtn9->setEnabled(false);
-    Panel16 = new QFrame(this);
-    Panel16->setObjectName(QStringLiteral("Panel16"));
-    Panel16->setGeometry(414, 284, 150, 44);
-    Panel16->setAutoFillBackground(true);
-    Label109 = makeLabel(Panel16, QStringLiteral("Nº DE PONTOS:"), {6, 2, 140, 14}, "color: black; font: bold 8pt 'Arial';", "Label109");
-    Lbl_maiorponto = makeLabel(Panel16, QStringLiteral("00"), {6, 14, 140, 28}, "color: #b00000; font: bold 18pt 'Arial';", "Lbl_maiorponto");
-    widgets::speakValue(Lbl_maiorponto, QStringLiteral("Nº de pontos"));
-    Label77 = makeLabel(this, QStringLiteral("Nº de Cartelas com essa Pontuação:"), {570, 284, 143, 28}, "color: white; font: 8pt 'Arial';", "Label77");
-    Label77->setWordWrap(true);
-    LBL_NUM_CART_PONTUADAS = makeLabel(this, QStringLiteral("0"), {570, 312, 143, 18}, "color: #7CFC00; font: bold 10pt 'Arial';", "LBL_NUM_CART_PONTUADAS");
-    widgets::speakValue(LBL_NUM_CART_PONTUADAS, QStringLiteral("Nº de Cartelas com essa Pontuação"));
-    Label87 = makeLabel(this, QStringLiteral("Nº de Pedras Já Chamadas......:"), {8, 332, 196, 18}, text, "Label87");
-    LBL_TOTALPEDRAS_CHAM = makeLabel(this, QStringLiteral("0"), {206, 332, 40, 18}, "color: #7CFC00; font: bold 10pt 'Arial';", "LBL_TOTALPEDRAS_CHAM");
-    widgets::speakValue(LBL_TOTALPEDRAS_CHAM, QStringLiteral("Nº de Pedras Já Chamadas"));
-    Label7 = makeLabel(this, QStringLiteral("Progresso da Conferência"), {254, 332, 190, 18}, text, "Label7");
-    Progresso_pontos = new QProgressBar(this);
-    Progresso_pontos->setObjectName(QStringLiteral("Progresso_pontos"));
-    Progresso_pontos->setGeometry(446, 334, 267, 14);
-    Progresso_pontos->setTextVisible(false);
-    Progresso_pontos->setValue(0);
-    Progresso_pontos->setAccessibleName(QStringLiteral("Progresso da Conferência"));
+    m_scoreHeading = makeLabel(this, QStringLiteral("PONTUAÇÃO DAS CARTELAS"), {8, 248, 705, 32}, "color: #ffd24a; font: bold 18pt 'Arial';",
+                               "scoreHeading");
+    m_scoreHeading->setAlignment(Qt::AlignCenter);
+    m_numberEdit = new QLineEdit(this);
+    m_numberEdit->setObjectName(QStringLiteral("numberEdit"));
+    m_numberEdit->setGeometry(8, 288, 70, 38);
+    m_numberEdit->setFont(QFont(QStringLiteral("Arial"), 18, QFont::Bold));
+    m_numberEdit->setMaxLength(2);
+    m_numberEdit->setAlignment(Qt::AlignCenter);
+    m_numberEdit->setAccessibleName(QStringLiteral("Pedra"));
+    m_numberEdit->installEventFilter(this);
+    m_callButton = makeButton(this, "callButton", QStringLiteral("INCLUIR"), {84, 288, 100, 38});
+    m_takeBackButton = makeButton(this, "takeBackButton", QStringLiteral("Excluir Pedra"), {190, 288, 110, 38});
+    m_startButton = makeButton(this, "startButton", QStringLiteral("INICIAR"), {306, 288, 100, 38});
+    m_takeBackButton->setEnabled(false);
+    m_scorePanel = new QFrame(this);
+    m_scorePanel->setObjectName(QStringLiteral("scorePanel"));
+    m_scorePanel->setGeometry(414, 284, 150, 44);
+    m_scorePanel->setAutoFillBackground(true);
+    makeLabel(m_scorePanel, QStringLiteral("Nº DE PONTOS:"), {6, 2, 140, 14}, "color: black; font: bold 8pt 'Arial';");
+    m_topScore = makeLabel(m_scorePanel, QStringLiteral("00"), {6, 14, 140, 28}, "color: #b00000; font: bold 18pt 'Arial';", "topScore");
+    widgets::speakValue(m_topScore, QStringLiteral("Nº de pontos"));
+    QLabel* scoredCardsCaption = makeLabel(this, QStringLiteral("Nº de Cartelas com essa Pontuação:"), {570, 284, 143, 28},
+                                           "color: white; font: 8pt 'Arial';");
+    scoredCardsCaption->setWordWrap(true);
+    m_scoredCards = makeLabel(this, QStringLiteral("0"), {570, 312, 143, 18}, "color: #7CFC00; font: bold 10pt 'Arial';", "scoredCards");
+    widgets::speakValue(m_scoredCards, QStringLiteral("Nº de Cartelas com essa Pontuação"));
+    makeLabel(this, QStringLiteral("Nº de Pedras Já Chamadas......:"), {8, 332, 196, 18}, text);
+    m_calledCount = makeLabel(this, QStringLiteral("0"), {206, 332, 40, 18}, "color: #7CFC00; font: bold 10pt 'Arial';", "calledCount");
+    widgets::speakValue(m_calledCount, QStringLiteral("Nº de Pedras Já Chamadas"));
+    m_progressCaption = makeLabel(this, QStringLiteral("Progresso da Conferência"), {254, 332, 190, 18}, text, "progressCaption");
+    m_scoringProgress = new QProgressBar(this);
+    m_scoringProgress->setObjectName(QStringLiteral("scoringProgress"));
+    m_scoringProgress->setGeometry(446, 334, 267, 14);
+    m_scoringProgress->setTextVisible(false);
+    m_scoringProgress->setValue(0);
+    m_scoringProgress->setAccessibleName(QStringLiteral("Progresso da Conferência"));
 
     // ---- the ranking grids ----
-    PageControl2 = new QTabWidget(this);
-    PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    PageControl2->setAccessibleName(QStringLiteral("Listas de cartelas"));
-    PageControl2->setGeometry(8, 354, 705, 190);
+    m_rankingTabs = new QTabWidget(this);
+    m_rankingTabs->setObjectName(QStringLiteral("rankingTabs"));
+    m_rankingTabs->setAccessibleName(QStringLiteral("Listas de cartelas"));
+    m_rankingTabs->setGeometry(8, 354, 705, 190);
     {
-        QPalette tabs = PageControl2->palette();
+        QPalette tabs = m_rankingTabs->palette();
         tabs.setColor(QPalette::WindowText, Qt::black);
         tabs.setColor(QPalette::ButtonText, Qt::black);
-        PageControl2->setPalette(tabs);
+        m_rankingTabs->setPalette(tabs);
     }
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl2->addTab(TabSheet1, QStringLiteral("MAIS PONTOS"));
-    PageControl2->addTab(TabSheet2, QStringLiteral("MENOS PONTOS"));
+    m_mostPointsTab = new QWidget;
+    m_mostPointsTab->setObjectName(QStringLiteral("mostPointsTab"));
+    m_fewestPointsTab = new QWidget;
+    m_fewestPointsTab->setObjectName(QStringLiteral("fewestPointsTab"));
+    m_rankingTabs->addTab(m_mostPointsTab, QStringLiteral("MAIS PONTOS"));
+    m_rankingTabs->addTab(m_fewestPointsTab, QStringLiteral("MENOS PONTOS"));
     auto grid = [](QWidget* parent, const char* name, const QString& spoken, RankingModel* model, const QColor& fixed) {
         QTableView* g = widgets::makeGrid(parent, name, spoken, {0, 0, 699, 160}, model);
         g->verticalHeader()->setDefaultSectionSize(20);
@@ -426,127 +434,128 @@ void TForm_conferencia::buildUi()
             g->setColumnWidth(c, widths[c]);
         return g;
     };
-    DBGrid5 = grid(TabSheet1, "DBGrid5", QStringLiteral("MAIS PONTOS"), Qry_Conf_maior, QColor(210, 221, 220));
-    DBGrid1 = grid(TabSheet2, "DBGrid1", QStringLiteral("MENOS PONTOS"), Qry_Conf_menor, QColor(227, 245, 165));
-    Panel_desat_menosPonto = new QFrame(TabSheet2);
-    Panel_desat_menosPonto->setObjectName(QStringLiteral("Panel_desat_menosPonto"));
-    Panel_desat_menosPonto->setGeometry(0, 0, 699, 160);
-    Panel_desat_menosPonto->setStyleSheet(QStringLiteral("QFrame#Panel_desat_menosPonto { background: rgb(227,245,165); }"));
-    Image3 = makeLabel(Panel_desat_menosPonto, QStringLiteral("Recurso MENOS PONTOS desativado"), {20, 40, 440, 40},
-                       "color: #505050; font: bold 14pt 'Arial';", "Image3");
-    Img_ativar = imageButton(Panel_desat_menosPonto, "Img_ativar", iconPixmap(QStringLiteral("?"), QColor(120, 120, 120)),
-                             {480, 36, 56, 44}, QStringLiteral("Ativar/Desativar MENOS PONTOS"));
-    Panel_desat_menosPonto->hide();
-    Panel_apoio_menospontos = new ImageButton(this);
-    Panel_apoio_menospontos->setObjectName(QStringLiteral("Panel_apoio_menospontos"));
-    Panel_apoio_menospontos->setText(QStringLiteral("MENOS PONTOS"));
-    Panel_apoio_menospontos->setAccessibleName(QStringLiteral("MENOS PONTOS"));
-    Panel_apoio_menospontos->setAlignment(Qt::AlignCenter);
-    Panel_apoio_menospontos->setStyleSheet(QStringLiteral("background: #d0d0d0; color: #808080; font: bold 8pt 'Arial';"));
-    Panel_apoio_menospontos->hide();
-    Label13 = makeLabel(this, QStringLiteral("Duplo Click nas cartelas acima, faz a Checagem Garantida"), {8, 548, 705, 18},
-                        "color: #c8d8f0; font: 8pt 'Arial';", "Label13");
+    m_mostPointsGrid = grid(m_mostPointsTab, "mostPointsGrid", QStringLiteral("MAIS PONTOS"), m_mostPoints, QColor(210, 221, 220));
+    m_fewestPointsGrid = grid(m_fewestPointsTab, "fewestPointsGrid", QStringLiteral("MENOS PONTOS"), m_fewestPoints, QColor(227, 245, 165));
+    m_fewestPointsOff = new QFrame(m_fewestPointsTab);
+    m_fewestPointsOff->setObjectName(QStringLiteral("fewestPointsOff"));
+    m_fewestPointsOff->setGeometry(0, 0, 699, 160);
+    m_fewestPointsOff->setStyleSheet(QStringLiteral("QFrame#fewestPointsOff { background: rgb(227,245,165); }"));
+    makeLabel(m_fewestPointsOff, QStringLiteral("Recurso MENOS PONTOS desativado"), {20, 40, 440, 40},
+              "color: #505050; font: bold 14pt 'Arial';");
+    m_fewestPointsSettingButton = imageButton(m_fewestPointsOff, "fewestPointsSettingButton",
+                                              iconPixmap(QStringLiteral("?"), QColor(120, 120, 120)), {480, 36, 56, 44},
+                                              QStringLiteral("Ativar/Desativar MENOS PONTOS"));
+    m_fewestPointsOff->hide();
+    m_fewestPointsTabCover = new ImageButton(this);
+    m_fewestPointsTabCover->setObjectName(QStringLiteral("fewestPointsTabCover"));
+    m_fewestPointsTabCover->setText(QStringLiteral("MENOS PONTOS"));
+    m_fewestPointsTabCover->setAccessibleName(QStringLiteral("MENOS PONTOS"));
+    m_fewestPointsTabCover->setAlignment(Qt::AlignCenter);
+    m_fewestPointsTabCover->setStyleSheet(QStringLiteral("background: #d0d0d0; color: #808080; font: bold 8pt 'Arial';"));
+    m_fewestPointsTabCover->hide();
+    makeLabel(this, QStringLiteral("Duplo Click nas cartelas acima, faz a Checagem Garantida"), {8, 548, 705, 18},
+              "color: #c8d8f0; font: 8pt 'Arial';");
 
-    ListBox2 = new QListWidget(this);
-    ListBox2->setObjectName(QStringLiteral("ListBox2"));
-    ListBox2->hide();
-    Memo_html = new QTextEdit(this);
-    Memo_html->setObjectName(QStringLiteral("Memo_html"));
-    Memo_html->hide();
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
+    m_calledNumbers = new QListWidget(this);
+    m_calledNumbers->setObjectName(QStringLiteral("calledNumbers"));
+    m_calledNumbers->hide();
+    m_blinkTimer = new QTimer(this);
+    m_blinkTimer->setObjectName(QStringLiteral("blinkTimer"));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn14, BitBtn9, bitbtn15})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_callButton, m_takeBackButton, m_startButton})
         w->setAccessibleName(static_cast<QPushButton*>(w)->text());
     // The board comes just before the number box: Shift+Tab from "Pedra" asks it.
-    setTabOrder(Board, Txt_pedra);
-    setTabOrder(Txt_pedra, BitBtn14);
-    setTabOrder(BitBtn14, BitBtn9);
-    setTabOrder(BitBtn9, bitbtn15);
-    setTabOrder(bitbtn15, RDB_C1);
+    setTabOrder(m_board, m_numberEdit);
+    setTabOrder(m_numberEdit, m_callButton);
+    setTabOrder(m_callButton, m_takeBackButton);
+    setTabOrder(m_takeBackButton, m_startButton);
+    setTabOrder(m_startButton, m_singleChance);
     // Then down the control column, and back to the lists.
-    setTabOrder(RDB_C1, RDB_C2);
-    setTabOrder(RDB_C2, RDB_C3);
-    setTabOrder(RDB_C3, RDB_COND1);
-    setTabOrder(RDB_COND1, RDB_COND2);
+    setTabOrder(m_singleChance, m_doubleChance);
+    setTabOrder(m_doubleChance, m_tripleChance);
+    setTabOrder(m_tripleChance, m_validatedOnly);
+    setTabOrder(m_validatedOnly, m_allCards);
 
-    connect(BitBtn14, &QPushButton::clicked, this, &TForm_conferencia::BitBtn14Click);
-    connect(BitBtn9, &QPushButton::clicked, this, &TForm_conferencia::BitBtn9Click);
-    connect(bitbtn15, &QPushButton::clicked, this, &TForm_conferencia::bitbtn15Click);
+    connect(m_callButton, &QPushButton::clicked, this, &VerificationWindow::callNumber);
+    connect(m_takeBackButton, &QPushButton::clicked, this, &VerificationWindow::takeBackNumber);
+    connect(m_startButton, &QPushButton::clicked, this, &VerificationWindow::startOrZero);
     connect(chances, &QButtonGroup::idClicked, this, [this](int id) {
         m_choosingChance = true;
-        RDB_CClick(id);
-        RDB_CMouseUp();
+        chooseChance(id);
+        confirmChance();
         m_choosingChance = false;
     });
-    connect(conditions, &QButtonGroup::idClicked, this, &TForm_conferencia::RDB_CONDClick);
-    for (QRadioButton* b : {RDB_COND1, RDB_COND2})
+    connect(conditions, &QButtonGroup::idClicked, this, &VerificationWindow::chooseCondition);
+    for (QRadioButton* b : {m_validatedOnly, m_allCards})
         b->installEventFilter(this);
-    connect(check_quina, &QCheckBox::clicked, this, &TForm_conferencia::check_quinaMouseUp);
-    connect(Label17, &ImageButton::clicked, this, &TForm_conferencia::Label17Click);
-    connect(PageControl2, &QTabWidget::currentChanged, this, [this](int index) {
+    connect(m_quinaCheck, &QCheckBox::clicked, this, &VerificationWindow::chooseQuina);
+    connect(m_mixedChancesHelpLink, &ImageButton::clicked, this, &VerificationWindow::showMixedChancesHelp);
+    connect(m_rankingTabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0)
-            TabSheet1Show();
+            showMostPoints();
         else
-            TabSheet2Show();
+            showFewestPoints();
     });
-    connect(Panel_apoio_menospontos, &ImageButton::clicked, this, &TForm_conferencia::Panel_apoio_menospontosClick);
-    connect(Img_ativar, &ImageButton::clicked, this, &TForm_conferencia::Img_ativarClick);
-    connect(Image20, &ImageButton::clicked, this, &TForm_conferencia::Image20Click);
-    connect(Image21, &ImageButton::clicked, this, &TForm_conferencia::Image21Click);
-    connect(Label14, &ImageButton::clicked, this, &TForm_conferencia::Image21Click);
-    connect(DBGrid5, &QTableView::doubleClicked, this, &TForm_conferencia::Image20Click);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TForm_conferencia::Image20Click);
-    connect(Timer2, &QTimer::timeout, this, &TForm_conferencia::Timer2Timer);
+    connect(m_fewestPointsTabCover, &ImageButton::clicked, this, &VerificationWindow::openFewestPointsTab);
+    connect(m_fewestPointsSettingButton, &ImageButton::clicked, this, &VerificationWindow::showFewestPointsSettingHelp);
+    connect(m_cardCheckButton, &ImageButton::clicked, this, &VerificationWindow::checkSelectedCard);
+    connect(m_publicDisplayButton, &ImageButton::clicked, this, &VerificationWindow::openPublicDisplay);
+    connect(m_publicDisplayLink, &ImageButton::clicked, this, &VerificationWindow::openPublicDisplay);
+    connect(m_mostPointsGrid, &QTableView::doubleClicked, this, &VerificationWindow::checkSelectedCard);
+    connect(m_fewestPointsGrid, &QTableView::doubleClicked, this, &VerificationWindow::checkSelectedCard);
+    connect(m_blinkTimer, &QTimer::timeout, this, &VerificationWindow::blinkScoreHeading);
     // The clickable labels take the focus with Tab and act on Enter or Space.
-    for (ImageButton* b : {Label17, Img_ativar, Panel_apoio_menospontos, Image20, IMG_REL_PEDRA, Image21}) {
+    for (ImageButton* b : {m_mixedChancesHelpLink, m_fewestPointsSettingButton, m_fewestPointsTabCover, m_cardCheckButton, m_resultPageButton,
+                           m_publicDisplayButton}) {
         b->setFocusPolicy(Qt::TabFocus);
         b->installEventFilter(this);
     }
-    setTabOrder(RDB_COND2, Label17);
-    setTabOrder(Label17, PageControl2);
-    setTabOrder(Image21, CMB_TELAJOGADORES);
-    connect(CMB_TELAJOGADORES, &QComboBox::currentIndexChanged, this, &TForm_conferencia::CMB_TELAJOGADORESChange);
-    setTabOrder(CMB_TELAJOGADORES, m_boardCheck);
-    connect(m_boardCheck, &QCheckBox::clicked, this, &TForm_conferencia::switchBoard);
-    connect(&liveBoard(), &LiveBoard::runningChanged, this, &TForm_conferencia::showBoard);
+    setTabOrder(m_allCards, m_mixedChancesHelpLink);
+    setTabOrder(m_mixedChancesHelpLink, m_rankingTabs);
+    setTabOrder(m_publicDisplayButton, m_playersScreenBox);
+    connect(m_playersScreenBox, &QComboBox::currentIndexChanged, this, &VerificationWindow::choosePlayersScreen);
+    setTabOrder(m_playersScreenBox, m_boardCheck);
+    connect(m_boardCheck, &QCheckBox::clicked, this, &VerificationWindow::switchBoard);
+    connect(&liveBoard(), &LiveBoard::runningChanged, this, &VerificationWindow::showBoard);
     m_screensChanged = followScreenChanges(this, [this](const QList<QScreen*>& attached) { listScreens(attached); });
     listScreens(QGuiApplication::screens());
 
     // The single-card check and the public display are windows of their own; their launchers
     // stay off until those windows are part of the program.
-    Image20->setEnabled(app::isWindowRegistered(QStringLiteral("CardCheckWindow")));
-    connect(IMG_REL_PEDRA, &ImageButton::clicked, this, &TForm_conferencia::IMG_REL_PEDRAClick);
-    Image21->setEnabled(app::isWindowRegistered(QStringLiteral("TForm_telacheia")));
-    Label14->setEnabled(Image21->isEnabled());
-    for (ImageButton* b : {Image20, IMG_REL_PEDRA, Image21})
+    m_cardCheckButton->setEnabled(app::isWindowRegistered(QStringLiteral("CardCheckWindow")));
+    connect(m_resultPageButton, &ImageButton::clicked, this, &VerificationWindow::publishResults);
+    m_publicDisplayButton->setEnabled(app::isWindowRegistered(QStringLiteral("PublicDisplayWindow")));
+    m_publicDisplayLink->setEnabled(m_publicDisplayButton->isEnabled());
+    for (ImageButton* b : {m_cardCheckButton, m_resultPageButton, m_publicDisplayButton})
         if (!b->isEnabled()) {
-            b->setPixmap(iconPixmap(b == Image20 ? QStringLiteral("✓") : b == Image21 ? QStringLiteral("▣") : QStringLiteral("≡"),
-                                    QColor(95, 100, 110)));
+            const QString glyph = b == m_cardCheckButton       ? QStringLiteral("✓")
+                                  : b == m_publicDisplayButton ? QStringLiteral("▣")
+                                                               : QStringLiteral("≡");
+            b->setPixmap(iconPixmap(glyph, QColor(95, 100, 110)));
             b->setToolTip(b->toolTip() + QStringLiteral(" (Recurso não disponível nesta versão)"));
         }
-    if (!Label14->isEnabled())
-        Label14->setStyleSheet(QStringLiteral("color: #7f8aa0; font: 9pt 'Arial';"));
+    if (!m_publicDisplayLink->isEnabled())
+        m_publicDisplayLink->setStyleSheet(QStringLiteral("color: #7f8aa0; font: 9pt 'Arial';"));
     // Esc takes a number back here, so the way out from the keyboard is a button of its own.
     makeCloseButton(this, {881, 512, 100, 28});
 }
 
-void TForm_conferencia::sync()
+void VerificationWindow::sync()
 {
     if (!m_conf)
         return;
     m_syncing = true;
     const VerificationView& v = m_conf->view();
-    bitbtn15->setText(v.startCaption);
-    bitbtn15->setAccessibleName(v.startCaption);
+    m_startButton->setText(v.startCaption);
+    m_startButton->setAccessibleName(v.startCaption);
     // Linked to the draw, numbers, starts and zeroings come from the draw only.
     const bool own = !m_conf->linked();
-    BitBtn9->setEnabled(v.takeBackEnabled && own);
-    BitBtn14->setEnabled(v.callEnabled && own);
-    bitbtn15->setEnabled(own);
-    Txt_pedra->setEnabled(own);
-    const std::array<QRadioButton*, 3> rc{RDB_C1, RDB_C2, RDB_C3};
-    const std::array<QLabel*, 3> lc{LBL_CONF1, LBL_CONF2, LBL_CONF3};
+    m_takeBackButton->setEnabled(v.takeBackEnabled && own);
+    m_callButton->setEnabled(v.callEnabled && own);
+    m_startButton->setEnabled(own);
+    m_numberEdit->setEnabled(own);
+    const std::array<QRadioButton*, 3> rc{m_singleChance, m_doubleChance, m_tripleChance};
+    const std::array<QLabel*, 3> lc{m_singleChanceCaption, m_doubleChanceCaption, m_tripleChanceCaption};
     for (int k = 0; k < 3; ++k) {
         if (v.chance == k + 1)
             rc[size_t(k)]->setChecked(true);
@@ -560,90 +569,91 @@ void TForm_conferencia::sync()
             b->group()->setExclusive(true);
         }
     if (v.condition == 1)
-        RDB_COND1->setChecked(true);
+        m_validatedOnly->setChecked(true);
     else if (v.condition == 2)
-        RDB_COND2->setChecked(true);
-    RDB_COND1->setEnabled(v.optionsEnabled);
-    RDB_COND2->setEnabled(v.optionsEnabled);
-    setColour(LBL_COND1, v.optionCaptionsRed && v.condition == 1 ? Qt::red : Qt::white);
-    setColour(LBL_COND2, v.optionCaptionsRed && v.condition == 2 ? Qt::red : Qt::white);
-    setColour(LBL_COND2_1, v.optionCaptionsRed && v.condition == 2 ? Qt::red : Qt::white);
-    check_quina->setVisible(v.quinaVisible);
-    Shp_quina->setVisible(v.quinaVisible);
-    check_quina->setEnabled(v.quinaEnabled);
-    check_quina->setChecked(v.quinaChecked);
-    Label78->setText(v.scoreHeading);
+        m_allCards->setChecked(true);
+    m_validatedOnly->setEnabled(v.optionsEnabled);
+    m_allCards->setEnabled(v.optionsEnabled);
+    setColour(m_validatedOnlyCaption, v.optionCaptionsRed && v.condition == 1 ? Qt::red : Qt::white);
+    setColour(m_allCardsCaption, v.optionCaptionsRed && v.condition == 2 ? Qt::red : Qt::white);
+    setColour(m_allCardsNote, v.optionCaptionsRed && v.condition == 2 ? Qt::red : Qt::white);
+    m_quinaCheck->setVisible(v.quinaVisible);
+    m_quinaFrame->setVisible(v.quinaVisible);
+    m_quinaCheck->setEnabled(v.quinaEnabled);
+    m_quinaCheck->setChecked(v.quinaChecked);
+    m_scoreHeading->setText(v.scoreHeading);
     if (!v.bannerBlinking) {
-        Timer2->stop();
-        Label78->setVisible(v.scoreHeadingVisible);
-    } else if (!Timer2->isActive()) {
-        Timer2->start(300);
+        m_blinkTimer->stop();
+        m_scoreHeading->setVisible(v.scoreHeadingVisible);
+    } else if (!m_blinkTimer->isActive()) {
+        m_blinkTimer->start(300);
     }
-    Lbl_maiorponto->setText(v.topScore);
-    LBL_NUM_CART_PONTUADAS->setText(v.scoredCards);
-    LBL_TOTALPEDRAS_CHAM->setText(v.calledCount);
-    Label7->setText(v.progressCaption);
-    LBL_MODELOBINGO->setText(v.modelText);
-    LBL_TOTAL_PREP->setText(v.preparedCount);
-    LBL_TOTAL_VAL->setText(v.validatedCount);
-    QPalette p = Panel16->palette();
+    m_topScore->setText(v.topScore);
+    m_scoredCards->setText(v.scoredCards);
+    m_calledCount->setText(v.calledCount);
+    m_progressCaption->setText(v.progressCaption);
+    m_bingoModel->setText(v.modelText);
+    m_preparedCount->setText(v.preparedCount);
+    m_validatedCount->setText(v.validatedCount);
+    QPalette p = m_scorePanel->palette();
     p.setColor(QPalette::Window, v.scorePanelWhite ? QColor(Qt::white) : QColor(227, 245, 165));
-    Panel16->setPalette(p);
-    Panel_desat_menosPonto->setVisible(v.fewestPointsCovered);
-    DBGrid1->setEnabled(!v.fewestPointsCovered);
+    m_scorePanel->setPalette(p);
+    m_fewestPointsOff->setVisible(v.fewestPointsCovered);
+    m_fewestPointsGrid->setEnabled(!v.fewestPointsCovered);
     if (v.fewestPointsCovered) {
-        const QRect tab = PageControl2->tabBar()->tabRect(1);
-        Panel_apoio_menospontos->setGeometry(QRect(PageControl2->mapTo(this, tab.topLeft()), tab.size()));
-        Panel_apoio_menospontos->show();
-        Panel_apoio_menospontos->raise();
+        const QRect tab = m_rankingTabs->tabBar()->tabRect(1);
+        m_fewestPointsTabCover->setGeometry(QRect(m_rankingTabs->mapTo(this, tab.topLeft()), tab.size()));
+        m_fewestPointsTabCover->show();
+        m_fewestPointsTabCover->raise();
     } else {
-        Panel_apoio_menospontos->hide();
+        m_fewestPointsTabCover->hide();
     }
-    Board->showBoard(v.board);
-    if (ListBox2->count() != v.calledNumbers.size() || (ListBox2->count() && ListBox2->item(ListBox2->count() - 1)->text() != v.calledNumbers.last())) {
-        ListBox2->clear();
-        ListBox2->addItems(v.calledNumbers);
+    m_board->showBoard(v.board);
+    const int listed = m_calledNumbers->count();
+    if (listed != v.calledNumbers.size() || (listed && m_calledNumbers->item(listed - 1)->text() != v.calledNumbers.last())) {
+        m_calledNumbers->clear();
+        m_calledNumbers->addItems(v.calledNumbers);
     }
-    if (PageControl2->currentIndex() != v.tab)
-        PageControl2->setCurrentIndex(v.tab);
-    Qry_Conf_maior->reload();
-    Qry_Conf_menor->reload();
+    if (m_rankingTabs->currentIndex() != v.tab)
+        m_rankingTabs->setCurrentIndex(v.tab);
+    m_mostPoints->reload();
+    m_fewestPoints->reload();
     m_syncing = false;
 }
 
-void TForm_conferencia::tell(const Outcome& o)
+void VerificationWindow::tell(const Outcome& o)
 {
     showNotices(o.notices);
 }
 
 // ---- the players' screen ----
 
-void TForm_conferencia::listScreens(const QList<QScreen*>& attached)
+void VerificationWindow::listScreens(const QList<QScreen*>& attached)
 {
     m_listingScreens = true;
     m_listedScreens.clear();
-    CMB_TELAJOGADORES->clear();
+    m_playersScreenBox->clear();
     const QList<ScreenInfo> infos = screenInfos(attached, this);
     for (int i = 0; i < infos.size(); ++i) {
-        CMB_TELAJOGADORES->addItem(screenCaption(i + 1, infos[i]));
+        m_playersScreenBox->addItem(screenCaption(i + 1, infos[i]));
         m_listedScreens.append(attached[i]);
     }
-    CMB_TELAJOGADORES->setCurrentIndex(int(attached.indexOf(playersScreenFor(this, attached))));
+    m_playersScreenBox->setCurrentIndex(int(attached.indexOf(playersScreenFor(this, attached))));
     // With one screen (or a mirrored projector) there is nothing to choose.
     const bool choice = attached.size() > 1;
-    CMB_TELAJOGADORES->setVisible(choice);
-    Label_telajogadores->setVisible(choice);
+    m_playersScreenBox->setVisible(choice);
+    m_playersScreenCaption->setVisible(choice);
     m_listingScreens = false;
 }
 
-void TForm_conferencia::CMB_TELAJOGADORESChange(int index)
+void VerificationWindow::choosePlayersScreen(int index)
 {
     if (m_listingScreens || index < 0 || index >= m_listedScreens.size() || !m_listedScreens[index])
         return;
     if (services().settings)
         rememberPlayersScreen(*services().settings, {m_listedScreens[index]->name(), index + 1});
     // The display open over this window goes there at once.
-    if (auto* display = findChild<TForm_telacheia*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (auto* display = findChild<PublicDisplayWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
         QList<QScreen*> attached;
         for (const QPointer<QScreen>& s : m_listedScreens)
             if (s)
@@ -654,38 +664,38 @@ void TForm_conferencia::CMB_TELAJOGADORESChange(int index)
 
 // ---- listener ----
 
-void TForm_conferencia::verificationChanged() { sync(); }
+void VerificationWindow::verificationChanged() { sync(); }
 
-void TForm_conferencia::progressChanged(int value, int maximum)
+void VerificationWindow::progressChanged(int value, int maximum)
 {
-    Progresso_pontos->setMaximum(std::max(maximum, 1));
-    Progresso_pontos->setValue(std::clamp(value, 0, std::max(maximum, 1)));
+    m_scoringProgress->setMaximum(std::max(maximum, 1));
+    m_scoringProgress->setValue(std::clamp(value, 0, std::max(maximum, 1)));
     // Painted now: the step runs to its end before the event loop comes back.
-    if (Progresso_pontos->isVisible())
-        Progresso_pontos->repaint();
+    if (m_scoringProgress->isVisible())
+        m_scoringProgress->repaint();
 }
 
-void TForm_conferencia::numberEditCleared() { Txt_pedra->clear(); }
+void VerificationWindow::numberEditCleared() { m_numberEdit->clear(); }
 
-void TForm_conferencia::winnerBanner(bool blinking)
+void VerificationWindow::winnerBanner(bool blinking)
 {
     if (!blinking) {
-        Timer2->stop();
-        Label78->setVisible(true);
+        m_blinkTimer->stop();
+        m_scoreHeading->setVisible(true);
     }
 }
 
-void TForm_conferencia::beep() { QApplication::beep(); }
+void VerificationWindow::beep() { QApplication::beep(); }
 
-void TForm_conferencia::focusNumber()
+void VerificationWindow::focusNumber()
 {
-    if (Txt_pedra->isVisible() && !m_choosingChance)
-        Txt_pedra->setFocus();
+    if (m_numberEdit->isVisible() && !m_choosingChance)
+        m_numberEdit->setFocus();
 }
 
-void TForm_conferencia::closeRequested() { close(); }
+void VerificationWindow::closeRequested() { close(); }
 
-void TForm_conferencia::quinaAlert(const QList<int>& cartelas)
+void VerificationWindow::quinaAlert(const QList<int>& cartelas)
 {
     // The quina list is a window of its own; shown here once it is part of the program.
     if (!app::isWindowRegistered(QStringLiteral("QuinaListWindow")))
@@ -700,107 +710,107 @@ void TForm_conferencia::quinaAlert(const QList<int>& cartelas)
 
 // ---- handlers ----
 
-void TForm_conferencia::bitbtn15Click()
+void VerificationWindow::startOrZero()
 {
     if (m_conf)
         tell(m_conf->startOrZero(askThroughDialogs()));
 }
 
-void TForm_conferencia::BitBtn14Click() { callTyped(BitBtn14); }
+void VerificationWindow::callNumber() { callTyped(m_callButton); }
 
-void TForm_conferencia::BitBtn9Click() { takeBackTyped(BitBtn9); }
+void VerificationWindow::takeBackNumber() { takeBackTyped(m_takeBackButton); }
 
-void TForm_conferencia::callTyped(QWidget* control)
+void VerificationWindow::callTyped(QWidget* control)
 {
     if (!m_conf)
         return;
-    const Outcome o = m_conf->callNumber(Txt_pedra->text());
+    const Outcome o = m_conf->callNumber(m_numberEdit->text());
     tell(o);
     if (o.done && !m_conf->view().calledNumbers.isEmpty())
         announce(control, scoreWords(QStringLiteral("Pedra ") + m_conf->view().calledNumbers.last()));
 }
 
-void TForm_conferencia::takeBackTyped(QWidget* control)
+void VerificationWindow::takeBackTyped(QWidget* control)
 {
     if (!m_conf)
         return;
-    const QString typed = Txt_pedra->text().trimmed();
-    const Outcome o = m_conf->takeBackNumber(Txt_pedra->text(), askThroughDialogs());
+    const QString typed = m_numberEdit->text().trimmed();
+    const Outcome o = m_conf->takeBackNumber(m_numberEdit->text(), askThroughDialogs());
     tell(o);
     if (o.done)
         announce(control, scoreWords(QStringLiteral("Pedra retirada: %1").arg(typed.toInt(), 2, 10, QLatin1Char('0'))));
 }
 
-QString TForm_conferencia::scoreWords(const QString& number) const
+QString VerificationWindow::scoreWords(const QString& number) const
 {
     // What the counters beside the field now show, in their captions' words; a winner as the
     // banner above them says it.
-    QString words = number + QStringLiteral(". ") + spokenValue(Lbl_maiorponto) + QStringLiteral(". ")
-                    + spokenValue(LBL_NUM_CART_PONTUADAS);
+    QString words = number + QStringLiteral(". ") + spokenValue(m_topScore) + QStringLiteral(". ")
+                    + spokenValue(m_scoredCards);
     if (m_conf->view().bannerBlinking)
         words += QStringLiteral(". ") + m_conf->view().scoreHeading;
     return words;
 }
 
-void TForm_conferencia::RDB_CClick(int chance)
+void VerificationWindow::chooseChance(int chance)
 {
     if (m_conf && !m_syncing)
         tell(m_conf->chooseChance(chance));
 }
 
-void TForm_conferencia::RDB_CMouseUp()
+void VerificationWindow::confirmChance()
 {
     if (m_conf && !m_syncing)
         tell(m_conf->confirmChance());
 }
 
-void TForm_conferencia::RDB_CONDClick(int condition)
+void VerificationWindow::chooseCondition(int condition)
 {
     if (m_conf && !m_syncing)
         m_conf->chooseCondition(condition);
 }
 
-void TForm_conferencia::check_quinaMouseUp()
+void VerificationWindow::chooseQuina()
 {
     if (m_conf && !m_syncing)
-        tell(m_conf->chooseQuina(check_quina->isChecked()));
+        tell(m_conf->chooseQuina(m_quinaCheck->isChecked()));
 }
 
-void TForm_conferencia::Label17Click()
+void VerificationWindow::showMixedChancesHelp()
 {
     if (m_conf)
         showNotice(m_conf->mixedChancesHelp());
 }
 
-void TForm_conferencia::TabSheet1Show()
+void VerificationWindow::showMostPoints()
 {
     if (m_conf && !m_syncing)
         m_conf->showMostPoints();
 }
 
-void TForm_conferencia::TabSheet2Show()
+void VerificationWindow::showFewestPoints()
 {
     if (m_conf && !m_syncing)
         m_conf->showFewestPoints();
 }
 
-void TForm_conferencia::Panel_apoio_menospontosClick() { PageControl2->setCurrentIndex(1); }
+void VerificationWindow::openFewestPointsTab() { m_rankingTabs->setCurrentIndex(1); }
 
-void TForm_conferencia::Img_ativarClick()
+void VerificationWindow::showFewestPointsSettingHelp()
 {
     if (m_conf)
         showNotice(m_conf->fewestPointsSettingHelp());
 }
 
-void TForm_conferencia::Image20Click()
+void VerificationWindow::checkSelectedCard()
 {
-    if (Image20->isEnabled())
+    if (m_cardCheckButton->isEnabled())
         openCardCheck(this);
 }
 
-void TForm_conferencia::Image21Click()
+void VerificationWindow::openPublicDisplay()
 {
-    if (!Image21->isEnabled() || !m_conf)
+    if (!m_publicDisplayButton->isEnabled() || !m_conf)
         return;
     const VerificationView& v = m_conf->view();
     if (v.chance == 0) {
@@ -811,7 +821,7 @@ void TForm_conferencia::Image21Click()
         showNotice(plainNotice(QStringLiteral("Marque a CONDIÇÃO DA CONFERÊNCIA que será usado neste Sorteio!")));
         return;
     }
-    if (QWidget* w = app::createWindow(QStringLiteral("TForm_telacheia"), this)) {
+    if (QWidget* w = app::createWindow(QStringLiteral("PublicDisplayWindow"), this)) {
         m_conf->setDisplayOpen(true);
         if (auto* d = qobject_cast<QDialog*>(w))
             d->exec();
@@ -820,40 +830,40 @@ void TForm_conferencia::Image21Click()
     }
 }
 
-void TForm_conferencia::IMG_REL_PEDRAClick()
+void VerificationWindow::publishResults()
 {
     if (m_conf)
         showNotices(publishResultPage(*m_conf, app::programFolder()).notices);
 }
 
-void TForm_conferencia::Timer2Timer()
+void VerificationWindow::blinkScoreHeading()
 {
-    Label78->setVisible(!Label78->isVisible());
+    m_scoreHeading->setVisible(!m_scoreHeading->isVisible());
 }
 
-void TForm_conferencia::F10()
+void VerificationWindow::showRecordedRounds()
 {
     if (!m_conf)
         return;
-    TForm_CONF_GRAVADA rounds(m_conf.get(), this);
+    RecordedRoundsWindow rounds(m_conf.get(), this);
     rounds.exec();
 }
 
-void TForm_conferencia::FormShow()
+void VerificationWindow::prepareShow()
 {
     if (app::bingo())
         app::bingo()->VerificarBaseCartelas();
     if (!m_conf)
         return;
     m_conf->prepareShow(app::isWindowRegistered(QStringLiteral("QuinaListWindow")));
-    PageControl2->setCurrentIndex(0);
+    m_rankingTabs->setCurrentIndex(0);
     // Chosen at an earlier start: on again without asking, unless its port is taken now.
     if (LiveBoard::chosen() && !liveBoard().running())
         switchBoard(true);
-    Txt_pedra->setFocus();
+    m_numberEdit->setFocus();
 }
 
-void TForm_conferencia::switchBoard(bool on)
+void VerificationWindow::switchBoard(bool on)
 {
     if (on) {
         const Outcome o = liveBoard().turnOn(askThroughDialogs());
@@ -864,7 +874,7 @@ void TForm_conferencia::switchBoard(bool on)
     showBoard();
 }
 
-void TForm_conferencia::showBoard()
+void VerificationWindow::showBoard()
 {
     const bool running = liveBoard().running();
     m_boardCheck->setChecked(running);
@@ -879,7 +889,7 @@ void TForm_conferencia::showBoard()
     m_boardAddresses->setAccessibleName(m_boardAddresses->text());
 }
 
-void TForm_conferencia::showEvent(QShowEvent* e)
+void VerificationWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (QWidget* p = parentWidget())
@@ -890,19 +900,19 @@ void TForm_conferencia::showEvent(QShowEvent* e)
         connect(windowHandle(), &QWindow::screenChanged, this, m_screensChanged);
     }
     listScreens(QGuiApplication::screens());
-    FormShow();
+    prepareShow();
 }
 
-void TForm_conferencia::keyPressEvent(QKeyEvent* e)
+void VerificationWindow::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F10) {
-        F10();
+        showRecordedRounds();
         return;
     }
     if (e->key() == Qt::Key_Escape) {
         // Esc is the take-back button's key, never a way out of the window.
-        if (BitBtn9->isEnabled())
-            takeBackTyped(focusWidget() ? focusWidget() : BitBtn9);
+        if (m_takeBackButton->isEnabled())
+            takeBackTyped(focusWidget() ? focusWidget() : m_takeBackButton);
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
@@ -910,7 +920,7 @@ void TForm_conferencia::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-bool TForm_conferencia::eventFilter(QObject* o, QEvent* e)
+bool VerificationWindow::eventFilter(QObject* o, QEvent* e)
 {
     if (auto* b = qobject_cast<ImageButton*>(o); b && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
@@ -919,10 +929,10 @@ bool TForm_conferencia::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    if (o == Txt_pedra && e->type() == QEvent::KeyPress) {
+    if (o == m_numberEdit && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            callTyped(Txt_pedra);
+            callTyped(m_numberEdit);
             return true;
         }
         if (k->key() == Qt::Key_F10 || k->key() == Qt::Key_Escape)
@@ -931,7 +941,7 @@ bool TForm_conferencia::eventFilter(QObject* o, QEvent* e)
         if (!typed.isEmpty() && typed.at(0).isPrint() && !typed.at(0).isDigit())
             return true; // only digits are typed here
     }
-    if ((o == RDB_COND1 || o == RDB_COND2) && e->type() == QEvent::MouseButtonPress && m_conf) {
+    if ((o == m_validatedOnly || o == m_allCards) && e->type() == QEvent::MouseButtonPress && m_conf) {
         const Outcome out = m_conf->tryChangeCondition();
         if (!out.done) {
             tell(out);
@@ -941,7 +951,7 @@ bool TForm_conferencia::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void TForm_conferencia::done(int r)
+void VerificationWindow::done(int r)
 {
     if (m_conf) {
         if (!m_conf->mayClose(askThroughDialogs()))
@@ -952,7 +962,7 @@ void TForm_conferencia::done(int r)
             showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         }
     }
-    Timer2->stop();
+    m_blinkTimer->stop();
     QDialog::done(r);
 }
 

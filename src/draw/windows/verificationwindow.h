@@ -24,7 +24,6 @@ class QRadioButton;
 class QScreen;
 class QTabWidget;
 class QTableView;
-class QTextEdit;
 class QTimer;
 
 namespace orb::widgets {
@@ -57,102 +56,99 @@ private:
     mutable QHash<int, Buyer> m_buyers;
 };
 
-class TForm_conferencia : public QDialog, public VerificationListener {
+class VerificationWindow : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
-    explicit TForm_conferencia(QWidget* parent = nullptr);
-    ~TForm_conferencia() override;
+    explicit VerificationWindow(QWidget* parent = nullptr);
+    ~VerificationWindow() override;
 
     Verification* verification() const { return m_conf.get(); }
 
-    // The board: Img1, img2 .. img75 with their labels N_1 .. N_75, indexed by number.
-    BoardGrid* Board;
-    std::array<QLabel*, 76> Img{};
-    std::array<QLabel*, 76> Lbl_pedras{};
-    QLineEdit* Txt_pedra;
-    QPushButton* BitBtn14;
-    QPushButton* BitBtn9;
-    QPushButton* bitbtn15;
-    QLabel* Label5;
-    QRadioButton* RDB_C1;
-    QRadioButton* RDB_C2;
-    QRadioButton* RDB_C3;
-    QLabel* LBL_CONF1;
-    QLabel* LBL_CONF2;
-    QLabel* LBL_CONF3;
-    QLabel* Label16;
-    QFrame* Panel_COND;
-    QRadioButton* RDB_COND1;
-    QRadioButton* RDB_COND2;
-    QLabel* LBL_COND1;
-    QLabel* LBL_COND2;
-    QLabel* LBL_COND2_1;
-    widgets::ImageButton* Label17;
-    QCheckBox* check_quina;
-    QFrame* Shp_quina;
-    QLabel* Label78;
-    QFrame* Panel16;
-    QLabel* Label109;
-    QLabel* Lbl_maiorponto;
-    QLabel* Label77;
-    QLabel* LBL_NUM_CART_PONTUADAS;
-    QLabel* Label87;
-    QLabel* LBL_TOTALPEDRAS_CHAM;
-    QLabel* Label7;
-    QProgressBar* Progresso_pontos;
-    QTabWidget* PageControl2;
-    QWidget* TabSheet1;
-    QWidget* TabSheet2;
-    QTableView* DBGrid5;
-    QTableView* DBGrid1;
-    QFrame* Panel_desat_menosPonto;
-    QLabel* Image3;
-    widgets::ImageButton* Img_ativar;
-    widgets::ImageButton* Panel_apoio_menospontos;
-    widgets::ImageButton* Image20;
-    widgets::ImageButton* IMG_REL_PEDRA;
-    widgets::ImageButton* Image21;
-    widgets::ImageButton* Label14;
-    QLabel* Label15;
-    QLabel* Label_telajogadores;        // "Tela dos jogadores"
-    QComboBox* CMB_TELAJOGADORES;
-    QLabel* Label11;
-    QLabel* LBL_MODELOBINGO;
-    QLabel* Label12;
-    QLabel* Label8;
-    QLabel* LBL_TOTAL_PREP;
-    QLabel* Label18;
-    QLabel* LBL_TOTAL_VAL;
-    QLabel* Label13;
-    QLabel* Label19;
-    QCheckBox* m_boardCheck;       // "Placar na rede"
-    QLabel* m_boardAddresses;      // the addresses to open while it runs
-    QListWidget* ListBox2;
-    QTimer* Timer2;
-    QTextEdit* Memo_html;
-    RankingModel* Qry_Conf_maior;
-    RankingModel* Qry_Conf_menor;
+    // ---- the board and the number field ----
+    BoardGrid* m_board;
+    std::array<QLabel*, 76> m_balls{};       // indexed by number
+    std::array<QLabel*, 76> m_ballNumbers{}; // the number on each ball
+    QLineEdit* m_numberEdit;                  // "Pedra"
+    QPushButton* m_callButton;                // "INCLUIR"
+    QPushButton* m_takeBackButton;            // "Excluir Pedra"
+    QPushButton* m_startButton;               // "INICIAR" / "ZERAR"
 
-    // What the window's controls, timers and keys call, each named for its control and event.
-    void bitbtn15Click();
-    void BitBtn14Click();
-    void BitBtn9Click();
-    void RDB_CClick(int chance);
-    void RDB_CMouseUp();
-    void RDB_CONDClick(int condition);
-    void check_quinaMouseUp();
-    void Label17Click();
-    void TabSheet1Show();
-    void TabSheet2Show();
-    void Panel_apoio_menospontosClick();
-    void Img_ativarClick();
-    void Image20Click();
-    void Image21Click();
-    void IMG_REL_PEDRAClick();
-    void Timer2Timer();
-    void FormShow();
-    void F10();
-    void CMB_TELAJOGADORESChange(int index);
+    // ---- the chance and the condition ----
+    QRadioButton* m_singleChance;
+    QRadioButton* m_doubleChance;
+    QRadioButton* m_tripleChance;
+    QLabel* m_singleChanceCaption;
+    QLabel* m_doubleChanceCaption;
+    QLabel* m_tripleChanceCaption;
+    QRadioButton* m_validatedOnly;            // only validated cards compete
+    QRadioButton* m_allCards;                 // every card competes
+    QLabel* m_validatedOnlyCaption;
+    QLabel* m_allCardsCaption;
+    QLabel* m_allCardsNote;                   // "( Validas ou Não )"
+    widgets::ImageButton* m_mixedChancesHelpLink; // "Leia..."
+    QCheckBox* m_quinaCheck;
+    QFrame* m_quinaFrame;
+
+    // ---- the score counters ----
+    QLabel* m_scoreHeading;                   // "PONTUAÇÃO DAS CARTELAS", or the winner banner
+    QFrame* m_scorePanel;
+    QLabel* m_topScore;
+    QLabel* m_scoredCards;
+    QLabel* m_calledCount;
+    QLabel* m_progressCaption;
+    QProgressBar* m_scoringProgress;
+    QLabel* m_bingoModel;
+    QLabel* m_preparedCount;
+    QLabel* m_validatedCount;
+    QListWidget* m_calledNumbers;             // hidden: the numbers in the order called
+    QTimer* m_blinkTimer;                     // blinks the winner banner
+
+    // ---- the ranking lists ----
+    QTabWidget* m_rankingTabs;
+    QWidget* m_mostPointsTab;
+    QWidget* m_fewestPointsTab;
+    QTableView* m_mostPointsGrid;
+    QTableView* m_fewestPointsGrid;
+    RankingModel* m_mostPoints;
+    RankingModel* m_fewestPoints;
+    QFrame* m_fewestPointsOff;                // covers the fewest-points list while the setting is off
+    widgets::ImageButton* m_fewestPointsSettingButton;
+    widgets::ImageButton* m_fewestPointsTabCover; // greys the fewest-points tab out
+
+    // ---- the tools and the players' screen ----
+    widgets::ImageButton* m_cardCheckButton;
+    widgets::ImageButton* m_resultPageButton;
+    widgets::ImageButton* m_publicDisplayButton;
+    widgets::ImageButton* m_publicDisplayLink; // "Tela Cheia"
+    QLabel* m_playersScreenCaption;           // "Tela dos jogadores"
+    QComboBox* m_playersScreenBox;
+    QCheckBox* m_boardCheck;                  // "Placar na rede"
+    QLabel* m_boardAddresses;                 // the addresses to open while it runs
+
+    // What the operator does here.
+    void startOrZero();
+    void callNumber();
+    void takeBackNumber();
+    void chooseChance(int chance);
+    // The chance chosen is confirmed (or refused) once the click is over.
+    void confirmChance();
+    void chooseCondition(int condition);
+    void chooseQuina();
+    void showMixedChancesHelp();
+    void showMostPoints();
+    void showFewestPoints();
+    void openFewestPointsTab();
+    void showFewestPointsSettingHelp();
+    // The single-card check of the card selected in the list on show.
+    void checkSelectedCard();
+    void openPublicDisplay();
+    void publishResults();
+    void blinkScoreHeading();
+    // What is done as the window shows: the cards checked, the options read, the board back on.
+    void prepareShow();
+    // F10: the recorded rounds.
+    void showRecordedRounds();
+    void choosePlayersScreen(int index);
     // "Placar na rede" ticked or unticked.
     void switchBoard(bool on);
     // The choice and the addresses as the board runs.
@@ -188,8 +184,8 @@ private:
     void buildUi();
     void sync();
     void tell(const Outcome& o);
-    // A number typed in `Txt_pedra` registered or taken back; what it did is told on `control`,
-    // where the operator is.
+    // The number typed in the number field registered or taken back; what it did is told on
+    // `control`, where the operator is.
     void callTyped(QWidget* control);
     void takeBackTyped(QWidget* control);
     std::unique_ptr<Verification> m_conf;

@@ -116,7 +116,7 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::newRow("validation's card field") << "ValidationWindow" << "cardField" << "5"
                                                  << "Informe o Tipo de Cartela a Validar";
-        QTest::newRow("verification's Pedra") << "TForm_conferencia" << "Txt_pedra" << "7"
+        QTest::newRow("verification's Pedra") << "VerificationWindow" << "numberEdit" << "7"
                                               << "Favor, click no botão Iniciar para Começar a Conferência.";
         QTest::newRow("quantity to prepare") << "GeneratePrintWindow" << "prepareQuantity" << "5" << "";
     }

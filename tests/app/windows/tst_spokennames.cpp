@@ -76,14 +76,14 @@ std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<Q
 {
     if (window == QLatin1String("SplashWindow"))
         return std::make_unique<SplashWindow>();
-    if (window == QLatin1String("TForm_resultados") || window == QLatin1String("TForm_CONF_GRAVADA")
+    if (window == QLatin1String("ResultsWindow") || window == QLatin1String("RecordedRoundsWindow")
         || window == QLatin1String("CardCheckWindow (cartela 7)")) {
-        owner.reset(createWindow(QStringLiteral("TForm_conferencia"), &app.form));
-        auto* conf = static_cast<draw::TForm_conferencia*>(owner.get());
-        if (window == QLatin1String("TForm_resultados"))
-            return std::make_unique<draw::TForm_resultados>(conf->verification(), false, conf);
-        if (window == QLatin1String("TForm_CONF_GRAVADA"))
-            return std::make_unique<draw::TForm_CONF_GRAVADA>(conf->verification(), conf);
+        owner.reset(createWindow(QStringLiteral("VerificationWindow"), &app.form));
+        auto* conf = static_cast<draw::VerificationWindow*>(owner.get());
+        if (window == QLatin1String("ResultsWindow"))
+            return std::make_unique<draw::ResultsWindow>(conf->verification(), false, conf);
+        if (window == QLatin1String("RecordedRoundsWindow"))
+            return std::make_unique<draw::RecordedRoundsWindow>(conf->verification(), conf);
         auto check = std::make_unique<draw::CardCheckWindow>(conf);
         check->showCard(QStringLiteral("7"));
         return check;
@@ -164,12 +164,12 @@ std::unique_ptr<QWidget> openWithRows(App& app, const QString& window)
         choose(w.get(), "sellerNameBox", QStringLiteral("Todos"));
     } else if (window == QLatin1String("CashBookWindow")) {
         choose(w.get(), "registerBox", QStringLiteral("Bingo da Festa"));
-    } else if (window == QLatin1String("TForm_conferencia")) {
-        test::find<QRadioButton>(w.get(), "RDB_C1")->click();
-        test::find<QRadioButton>(w.get(), "RDB_COND2")->click();
+    } else if (window == QLatin1String("VerificationWindow")) {
+        test::find<QRadioButton>(w.get(), "singleChance")->click();
+        test::find<QRadioButton>(w.get(), "allCards")->click();
         app.services.dialogs.answers = {platform::Yes};
-        test::find<QPushButton>(w.get(), "bitbtn15")->click();
-        auto* number = test::find<QLineEdit>(w.get(), "Txt_pedra");
+        test::find<QPushButton>(w.get(), "startButton")->click();
+        auto* number = test::find<QLineEdit>(w.get(), "numberEdit");
         number->setFocus();
         QTest::keyClicks(number, QStringLiteral("5"));
         QTest::keyClick(number, Qt::Key_Return);
@@ -191,7 +191,7 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::newRow("MainWindow") << QString();
-        for (const char* extra : {"SplashWindow", "TForm_resultados", "TForm_CONF_GRAVADA", "CardCheckWindow (cartela 7)",
+        for (const char* extra : {"SplashWindow", "ResultsWindow", "RecordedRoundsWindow", "CardCheckWindow (cartela 7)",
                                   "SettlementDialog"})
             QTest::newRow(extra) << QString::fromLatin1(extra);
         for (const QString& name : registeredWindows() + startupWindowNames() + onDemandReadyWindows())
@@ -293,7 +293,7 @@ private slots:
         for (const QString& name : registeredWindows())
             if (name != QLatin1String("QuinaListWindow"))
                 QTest::newRow(qPrintable(name)) << name;
-        QTest::newRow("TForm_resultados") << QStringLiteral("TForm_resultados");
+        QTest::newRow("ResultsWindow") << QStringLiteral("ResultsWindow");
     }
 
     void everyWindowClosesFromTheKeyboard()
@@ -338,7 +338,7 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("exit");
         QTest::addColumn<int>("key");
-        QTest::newRow("verification in a game") << "TForm_conferencia" << "DBGrid5" << 100 << "btn_fechar" << int(Qt::Key_Space);
+        QTest::newRow("verification in a game") << "VerificationWindow" << "mostPointsGrid" << 100 << "btn_fechar" << int(Qt::Key_Space);
         QTest::newRow("sellers' hand-outs") << "SellersWindow" << "handOutList" << 6 << QString() << int(Qt::Key_Escape);
         QTest::newRow("cash book entries") << "CashBookWindow" << "entryList" << 6 << QString() << int(Qt::Key_Escape);
         QTest::newRow("settlement") << "SettlementWindow" << "handOutList" << 6 << QString() << int(Qt::Key_Escape);
@@ -574,16 +574,16 @@ private slots:
         QTest::newRow("balls drawn") << "DrawWindow" << "drawnCount" << "Pedras sorteadas";
         QTest::newRow("falling ball") << "DrawWindow" << "lastBall" << "Pedra sorteada";
         QTest::newRow("lucky card") << "DrawWindow" << "luckyCard" << "Cartela sorteada no giro";
-        QTest::newRow("display's enlarged number") << "TForm_telacheia" << "LBL_NUM_AMPLIA" << "Número ampliado";
+        QTest::newRow("display's enlarged number") << "PublicDisplayWindow" << "enlargedNumber" << "Número ampliado";
         QTest::newRow("tickets of the block") << "RaffleWindow" << "blockTotal" << "Total de bilhetes disponíveis do bloco";
         QTest::newRow("tickets repeated") << "RaffleWindow" << "repeatedTotal" << "Total de bilhetes repetidos";
         QTest::newRow("ticket price") << "RaffleWindow" << "ticketPrice" << "Valor";
         QTest::newRow("card checked") << "CardCheckWindow" << "cardNumber" << "Cartela Nº";
-        QTest::newRow("results' balls") << "TForm_resultados" << "LBL_PEDRAS1" << "Pedras Chamadas";
+        QTest::newRow("results' balls") << "ResultsWindow" << "mostPointsCalled" << "Pedras Chamadas";
         QTest::newRow("designer's prizes") << "CardLayoutDesigner" << "prizeCount" << "Prêmios";
         QTest::newRow("cash balance") << "CashBookWindow" << "balance" << "Saldo caixa total";
         QTest::newRow("cards prepared") << "GeneratePrintWindow" << "preparedTotal" << "Cartelas Preparadas para esse Bingo";
-        QTest::newRow("verification's balls") << "TForm_conferencia" << "LBL_TOTALPEDRAS_CHAM" << "Nº de Pedras Já Chamadas";
+        QTest::newRow("verification's balls") << "VerificationWindow" << "calledCount" << "Nº de Pedras Já Chamadas";
     }
 
     void valueLabelsFollowTheirValue()

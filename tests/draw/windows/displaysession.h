@@ -19,15 +19,15 @@ namespace orb::test {
 
 struct DisplaySession {
     ManagerApp& app;
-    std::unique_ptr<draw::TForm_conferencia> conf;
-    std::unique_ptr<draw::TForm_telacheia> tela;
+    std::unique_ptr<draw::VerificationWindow> conf;
+    std::unique_ptr<draw::PublicDisplayWindow> tela;
     // `operatorScreen`: where the operator put the verification window; left alone, shown, it
     // centres itself over the main window.
-    explicit DisplaySession(ManagerApp& a, const char* chance = "RDB_C1", const char* condition = "RDB_COND2",
+    explicit DisplaySession(ManagerApp& a, const char* chance = "singleChance", const char* condition = "allCards",
                             QScreen* operatorScreen = nullptr)
         : app(a)
     {
-        conf.reset(static_cast<draw::TForm_conferencia*>(createWindow(QStringLiteral("TForm_conferencia"), &app.form)));
+        conf.reset(static_cast<draw::VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), &app.form)));
         conf->show();
         if (operatorScreen) {
             conf->setScreen(operatorScreen);
@@ -36,9 +36,9 @@ struct DisplaySession {
         find<QRadioButton>(conf.get(), chance)->click();
         find<QRadioButton>(conf.get(), condition)->click();
     }
-    draw::TForm_telacheia* open()
+    draw::PublicDisplayWindow* open()
     {
-        tela.reset(new draw::TForm_telacheia(conf.get()));
+        tela.reset(new draw::PublicDisplayWindow(conf.get()));
         conf->verification()->setDisplayOpen(true);
         tela->show();
         return tela.get();
@@ -54,12 +54,12 @@ struct DisplaySession {
     void start()
     {
         app.services.dialogs.answers = {platform::Yes};
-        find<QPushButton>(tela.get(), "btn_iniciar")->click();
+        find<QPushButton>(tela.get(), "startButton")->click();
     }
     // A number in the display's own field and Enter.
     void type(const QString& digits)
     {
-        auto* edit = find<QLineEdit>(tela.get(), "Txt_pedra");
+        auto* edit = find<QLineEdit>(tela.get(), "numberEdit");
         edit->setText(digits);
         QTest::keyClick(edit, Qt::Key_Return);
     }

@@ -34,23 +34,23 @@ struct App : test::DrawApp {
     explicit App(int modelo = 20) : DrawApp(modelo, 20, 10) {}
 };
 
-std::unique_ptr<TForm_conferencia> openVerification(App& app, const char* chance, bool quina = false)
+std::unique_ptr<VerificationWindow> openVerification(App& app, const char* chance, bool quina = false)
 {
-    std::unique_ptr<TForm_conferencia> w(static_cast<TForm_conferencia*>(createWindow(QStringLiteral("TForm_conferencia"), &app.form)));
+    std::unique_ptr<VerificationWindow> w(static_cast<VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), &app.form)));
     w->show();
     w->findChild<QRadioButton*>(QString::fromLatin1(chance))->click();
-    w->RDB_COND2->click();
+    w->m_allCards->click();
     if (quina)
-        w->check_quina->click();
+        w->m_quinaCheck->click();
     app.services.dialogs.answers = {Yes};
-    w->bitbtn15->click();
+    w->m_startButton->click();
     return w;
 }
 
-void typeNumber(TForm_conferencia* w, int n)
+void typeNumber(VerificationWindow* w, int n)
 {
-    w->Txt_pedra->setText(QString::number(n));
-    w->BitBtn14Click();
+    w->m_numberEdit->setText(QString::number(n));
+    w->callNumber();
 }
 
 QString cell(CardCheckWindow* c, int i) { return c->m_numbers20[size_t(i - 1)]->text(); }
@@ -70,12 +70,12 @@ private slots:
     void presetOnEachTab()
     {
         App app;
-        auto v = openVerification(app, "RDB_C3");
-        QVERIFY(v->Image20->isEnabled());
+        auto v = openVerification(app, "tripleChance");
+        QVERIFY(v->m_cardCheckButton->isEnabled());
         for (int n : {5, 6, 7, 8})
             typeNumber(v.get(), n);
         QCOMPARE(v->verification()->figures().highestScore, 4);
-        QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
+        QCOMPARE(v->m_mostPoints->cartela(0), 1);
 
         bool ran = false;
         onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) {
@@ -94,21 +94,21 @@ private slots:
             if (!qEnvironmentVariableIsEmpty("ORB_SHOT_CHECK"))
                 c->grab().save(qEnvironmentVariable("ORB_SHOT_CHECK"));
         });
-        v->Image20->clicked();
+        v->m_cardCheckButton->clicked();
         QVERIFY(ran);
 
-        v->PageControl2->setCurrentIndex(1);
-        QCOMPARE(v->Qry_Conf_menor->cartela(0), 1);
+        v->m_rankingTabs->setCurrentIndex(1);
+        QCOMPARE(v->m_fewestPoints->cartela(0), 1);
         ran = false;
         onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) { QCOMPARE(c->m_chanceBox->currentIndex(), 2); });
-        v->Image20->clicked();
+        v->m_cardCheckButton->clicked();
         QVERIFY(ran);
 
         // A double click on a row opens the same check.
-        v->PageControl2->setCurrentIndex(0);
+        v->m_rankingTabs->setCurrentIndex(0);
         ran = false;
         onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) { QCOMPARE(c->m_cardNumber->text(), QStringLiteral("000001")); });
-        v->DBGrid5->doubleClicked(v->Qry_Conf_maior->index(0, 0));
+        v->m_mostPointsGrid->doubleClicked(v->m_mostPoints->index(0, 0));
         QVERIFY(ran);
         app.services.dialogs.answers = {Ok, Yes};
         v->close();
@@ -119,7 +119,7 @@ private slots:
     void noCardAndF7()
     {
         App app;
-        std::unique_ptr<TForm_conferencia> v(static_cast<TForm_conferencia*>(createWindow(QStringLiteral("TForm_conferencia"), &app.form)));
+        std::unique_ptr<VerificationWindow> v(static_cast<VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), &app.form)));
         v->show();
         ScriptedDialogs& d = app.services.dialogs;
         bool ran = false;
@@ -147,7 +147,7 @@ private slots:
             QCOMPARE(d.lastText(), QStringLiteral("Cartela não existente!"));
             QCOMPARE(c->m_cardNumber->text(), QStringLiteral("000999"));
         });
-        v->Image20->clicked();
+        v->m_cardCheckButton->clicked();
         QVERIFY(ran);
         v->close();
     }
@@ -157,9 +157,9 @@ private slots:
     void quinaList()
     {
         App app(25);
-        auto v = openVerification(app, "RDB_C1", true);
-        QVERIFY(v->check_quina->isVisible());
-        QVERIFY(v->check_quina->isChecked());
+        auto v = openVerification(app, "singleChance", true);
+        QVERIFY(v->m_quinaCheck->isVisible());
+        QVERIFY(v->m_quinaCheck->isChecked());
         ScriptedDialogs& d = app.services.dialogs;
         for (int n : {3, 18, 33, 48})
             typeNumber(v.get(), n);

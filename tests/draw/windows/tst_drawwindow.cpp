@@ -210,13 +210,13 @@ private slots:
         ScriptedDialogs& d = app.services.dialogs;
         bool chosen = false;
         QTimer::singleShot(0, [&] {
-            auto* v = qobject_cast<TForm_conferencia*>(QApplication::activeModalWidget());
+            auto* v = qobject_cast<VerificationWindow*>(QApplication::activeModalWidget());
             QVERIFY(v);
             QTimer::singleShot(2000, v, &QDialog::reject);
-            QVERIFY(!v->Txt_pedra->isEnabled());
-            QVERIFY(!v->bitbtn15->isEnabled());
-            v->RDB_COND2->click();
-            v->RDB_C1->click();
+            QVERIFY(!v->m_numberEdit->isEnabled());
+            QVERIFY(!v->m_startButton->isEnabled());
+            v->m_allCards->click();
+            v->m_singleChance->click();
             chosen = !v->isVisible();
         });
         w->m_linkBox->click();
@@ -233,7 +233,7 @@ private slots:
         Verification* conf = w->verification()->verification();
         QCOMPARE(conf->view().startCaption, QStringLiteral("ZERAR"));
         QCOMPARE(conf->view().calledNumbers, QStringList{"07"});
-        QCOMPARE(w->verification()->Lbl_pedras[7]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        QCOMPARE(w->verification()->m_ballNumbers[7]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         QVERIFY(!w->m_winnerBanner->isVisible());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_LINK")) {
             // The next ball caught on the third frame, with the link on.

@@ -89,27 +89,27 @@ void takeBack(App& app, DrawWindow* w, int row)
 }
 
 // The verification running on chance 1, all cards competing.
-std::unique_ptr<TForm_conferencia> openVerification(App& app)
+std::unique_ptr<VerificationWindow> openVerification(App& app)
 {
-    std::unique_ptr<TForm_conferencia> w(static_cast<TForm_conferencia*>(createWindow(QStringLiteral("TForm_conferencia"), &app.form)));
+    std::unique_ptr<VerificationWindow> w(static_cast<VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), &app.form)));
     activate(w.get());
-    w->RDB_C1->click();
-    w->RDB_COND2->click();
+    w->m_singleChance->click();
+    w->m_allCards->click();
     app.services.dialogs.answers = {Yes};
-    w->bitbtn15->click();
+    w->m_startButton->click();
     return w;
 }
 
 // A number typed into "Pedra" and Enter, as the operator does.
-void typeNumber(TForm_conferencia* w, int n)
+void typeNumber(VerificationWindow* w, int n)
 {
-    w->Txt_pedra->setFocus();
-    QTest::keyClicks(w->Txt_pedra, QString::number(n));
-    QTest::keyClick(w->Txt_pedra, Qt::Key_Return);
+    w->m_numberEdit->setFocus();
+    QTest::keyClicks(w->m_numberEdit, QString::number(n));
+    QTest::keyClick(w->m_numberEdit, Qt::Key_Return);
 }
 
 // The numbers of card `cartela` on chance 1, as the check reads them.
-QList<int> cardNumbers(TForm_conferencia* v, int cartela)
+QList<int> cardNumbers(VerificationWindow* v, int cartela)
 {
     Verification* conf = v->verification();
     const CardCheck c = checkCard(conf->database(), conf->tableFile(), 20, cartela, 1, conf->view().board);
@@ -163,7 +163,7 @@ private slots:
         std::optional<test::HeardEvents> events;
         QWidget* focused = nullptr;
         std::unique_ptr<DrawWindow> draw;
-        std::unique_ptr<TForm_conferencia> conf;
+        std::unique_ptr<VerificationWindow> conf;
 
         const bool inTheDraw = QStringList{"draw", "takeBack", "takeBackOlder", "sameTwice"}.contains(action);
         if (inTheDraw) {
@@ -203,21 +203,21 @@ private slots:
                 events.emplace();
                 app.services.dialogs.answers = {Yes};
                 if (action == QLatin1String("takeBackTyped")) {
-                    conf->Txt_pedra->setText(QStringLiteral("6"));
-                    conf->BitBtn9->setFocus(Qt::TabFocusReason);
-                    QTest::keyClick(conf->BitBtn9, Qt::Key_Space);
+                    conf->m_numberEdit->setText(QStringLiteral("6"));
+                    conf->m_takeBackButton->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(conf->m_takeBackButton, Qt::Key_Space);
                 } else {
-                    conf->Txt_pedra->setFocus(Qt::TabFocusReason);
-                    conf->Txt_pedra->clear();
-                    QTest::keyClicks(conf->Txt_pedra, QStringLiteral("6"));
-                    QTest::keyClick(conf->Txt_pedra, Qt::Key_Escape);
+                    conf->m_numberEdit->setFocus(Qt::TabFocusReason);
+                    conf->m_numberEdit->clear();
+                    QTest::keyClicks(conf->m_numberEdit, QStringLiteral("6"));
+                    QTest::keyClick(conf->m_numberEdit, Qt::Key_Escape);
                 }
                 QCOMPARE(conf->verification()->view().calledCount, QStringLiteral("1"));
                 heard[0] = heard[0].arg(conf->verification()->figures().highestCount);
                 if (action == QLatin1String("takeBackTyped")) {
-                    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(conf->BitBtn9));
-                    QCOMPARE(events->descriptionsOf(conf->BitBtn9), heard);
-                    QCOMPARE(events->focusClaimedBesides(conf->BitBtn9), QStringList());
+                    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(conf->m_takeBackButton));
+                    QCOMPARE(events->descriptionsOf(conf->m_takeBackButton), heard);
+                    QCOMPARE(events->focusClaimedBesides(conf->m_takeBackButton), QStringList());
                     app.services.dialogs.answers = {Ok, Yes};
                     conf->close();
                     return;
@@ -236,7 +236,7 @@ private slots:
                 const QList<int> card = cardNumbers(conf.get(), 1);
                 for (int i = 0; i < 3; ++i)
                     typeNumber(conf.get(), card[i]);
-                QCOMPARE(conf->Qry_Conf_maior->cartela(0), 1);
+                QCOMPARE(conf->m_mostPoints->cartela(0), 1);
                 events.emplace();
                 bool ran = false;
                 QStringList told, others;
@@ -247,13 +247,13 @@ private slots:
                     told = QStringList{QAccessible::queryAccessibleInterface(c->numbersGrid())->text(QAccessible::Description)};
                     others = events->focusClaimedBesides(c->numbersGrid());
                 });
-                conf->Image20->clicked();
+                conf->m_cardCheckButton->clicked();
                 QVERIFY(ran);
                 QCOMPARE(told, heard);
                 QCOMPARE(others, QStringList());
                 return;
             }
-            focused = conf->Txt_pedra;
+            focused = conf->m_numberEdit;
         }
         QCOMPARE(QApplication::focusWidget(), focused);
         QCOMPARE(events->descriptionsOf(focused), heard);
@@ -303,7 +303,7 @@ private slots:
         // Two of card 1's numbers: it leads the ranking, first of the cards that hold both.
         for (int n : {card[0], card[5]})
             typeNumber(v.get(), n);
-        QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
+        QCOMPARE(v->m_mostPoints->cartela(0), 1);
         bool ran = false;
         onModal<CardCheckWindow>(ran, [&](CardCheckWindow* c) {
             activateModal(c);
@@ -352,7 +352,7 @@ private slots:
                     strangers << QString::fromLatin1(h.object ? h.object->metaObject()->className() : "?") + QLatin1Char(' ') + h.name;
             QCOMPARE(strangers, QStringList());
         });
-        v->Image20->clicked();
+        v->m_cardCheckButton->clicked();
         QVERIFY(ran);
     }
 
@@ -371,21 +371,21 @@ private slots:
         auto v = openVerification(app);
         typeNumber(v.get(), 5);
         typeNumber(v.get(), 6);
-        std::unique_ptr<TForm_telacheia> tela;
+        std::unique_ptr<PublicDisplayWindow> tela;
         QWidget* board = v.get();
         if (display) {
-            tela.reset(new TForm_telacheia(v.get()));
+            tela.reset(new PublicDisplayWindow(v.get()));
             tela->show();
             board = tela.get();
         }
-        const auto cell = [board](int n) { return spokenName(find<QLabel>(board, qPrintable(QStringLiteral("N_%1").arg(n)))); };
+        const auto cell = [board](int n) { return spokenName(find<QLabel>(board, qPrintable(QStringLiteral("ballNumber%1").arg(n)))); };
         QCOMPARE(cell(5), QStringLiteral("Pedra 05, sorteada"));
         QCOMPARE(cell(6), QStringLiteral("Pedra 06, sorteada por último"));
         QCOMPARE(cell(7), QStringLiteral("Pedra 07"));
         // Taken back, a number is no longer called.
-        v->Txt_pedra->setText(QStringLiteral("6"));
+        v->m_numberEdit->setText(QStringLiteral("6"));
         app.services.dialogs.answers = {Yes};
-        v->BitBtn9Click();
+        v->takeBackNumber();
         QCOMPARE(cell(6), QStringLiteral("Pedra 06"));
         QCOMPARE(cell(5), QStringLiteral("Pedra 05, sorteada por último"));
         if (tela)
@@ -419,7 +419,7 @@ private slots:
             const QList<int> card = cardNumbers(v.get(), 1);
             for (int i = 0; i < numbers; ++i)
                 typeNumber(v.get(), card[i]);
-            QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
+            QCOMPARE(v->m_mostPoints->cartela(0), 1);
         } else {
             // One number more scores at most one more on each card: the first time the fewest
             // reaches N, it is N.
@@ -430,7 +430,7 @@ private slots:
         // The two lists' scores differ, or a list saying the other's would go unnoticed.
         if (fewest)
             QVERIFY(conf->figures().highestScore != conf->figures().lowestScore);
-        QTableView* grid = fewest ? v->DBGrid1 : v->DBGrid5;
+        QTableView* grid = fewest ? v->m_fewestPointsGrid : v->m_mostPointsGrid;
         QAccessibleInterface* g = QAccessible::queryAccessibleInterface(grid);
         QVERIFY(g && g->tableInterface());
         QVERIFY(grid->model()->rowCount() > 0);
@@ -454,7 +454,7 @@ private slots:
         const QList<int> card = cardNumbers(v.get(), 1);
         for (int n : {card[0], card[5]})
             typeNumber(v.get(), n);
-        QCOMPARE(v->Qry_Conf_maior->cartela(0), 1);
+        QCOMPARE(v->m_mostPoints->cartela(0), 1);
         bool ran = false;
         onModal<CardCheckWindow>(ran, [&](CardCheckWindow* c) {
             activateModal(c);
@@ -470,7 +470,7 @@ private slots:
                                  + c->m_missingCount->text()});
             QCOMPARE(events.descriptionsOf(c->numbersGrid()), QStringList());
         });
-        v->Image20->clicked();
+        v->m_cardCheckButton->clicked();
         QVERIFY(ran);
         app.services.dialogs.answers = {Ok, Yes};
         v->close();

@@ -113,13 +113,13 @@ struct App : test::ManagerApp {
 };
 
 // Full screen on `s`, laid out for it.
-void verifyOn(TForm_telacheia* tela, QScreen* s)
+void verifyOn(PublicDisplayWindow* tela, QScreen* s)
 {
     QCOMPARE(tela->screen()->name(), s->name());
     QCOMPARE(tela->geometry(), s->geometry());
     QVERIFY(tela->windowState() & Qt::WindowFullScreen);
     QCOMPARE(tela->layout().screen, s->geometry().size());
-    QCOMPARE(find(tela, "Panel_tela")->geometry(), tela->layout().board);
+    QCOMPARE(find(tela, "boardPanel")->geometry(), tela->layout().board);
 }
 
 QStringList itemsOf(QComboBox* box)
@@ -132,7 +132,7 @@ QStringList itemsOf(QComboBox* box)
 
 bool isCalled(QWidget* w, int number)
 {
-    const QColor c = find<QLabel>(w, qPrintable(QStringLiteral("N_%1").arg(number)))->palette().color(QPalette::WindowText);
+    const QColor c = find<QLabel>(w, qPrintable(QStringLiteral("ballNumber%1").arg(number)))->palette().color(QPalette::WindowText);
     return c == QColor(255, 255, 0) || c == QColor(0, 255, 0);
 }
 
@@ -243,8 +243,8 @@ private slots:
     {
         App app(RememberedScreen{"HDMI-1", 2});
         Session s(app);
-        QVERIFY(!find(s.conf.get(), "CMB_TELAJOGADORES")->isVisible());
-        QVERIFY(!find(s.conf.get(), "Label_telajogadores")->isVisible());
+        QVERIFY(!find(s.conf.get(), "playersScreenBox")->isVisible());
+        QVERIFY(!find(s.conf.get(), "playersScreenCaption")->isVisible());
         verifyOn(s.open(), QGuiApplication::primaryScreen());
         QCOMPARE(s.tela->screen(), s.conf->screen());
     }
@@ -278,7 +278,7 @@ private slots:
         QFETCH(RememberedScreen, remembered);
         QFETCH(QString, expected);
         App app(remembered);
-        Session s(app, "RDB_C1", "RDB_COND2", screenNamed(qPrintable(operatorScreen)));
+        Session s(app, "singleChance", "allCards", screenNamed(qPrintable(operatorScreen)));
         QCOMPARE(s.conf->screen()->name(), operatorScreen);
         verifyOn(s.open(), screenNamed(qPrintable(expected)));
         // The verification window stays where the operator has it.
@@ -291,9 +291,9 @@ private slots:
     void choiceBox()
     {
         App app;
-        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
-        auto* box = find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES");
-        auto* label = find<QLabel>(s.conf.get(), "Label_telajogadores");
+        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
+        auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
+        auto* label = find<QLabel>(s.conf.get(), "playersScreenCaption");
         QVERIFY(box->isVisible());
         QVERIFY(label->isVisible());
         QCOMPARE(label->text(), QStringLiteral("Tela dos jogadores"));
@@ -306,12 +306,12 @@ private slots:
         verifyOn(tela, screenNamed("HDMI-1"));
         s.start();
         s.type(QStringLiteral("7"));
-        find<QLineEdit>(tela, "Txt_pedra")->setText(QStringLiteral("3"));
+        find<QLineEdit>(tela, "numberEdit")->setText(QStringLiteral("3"));
         box->setCurrentIndex(0);
         QCOMPARE(app.services.settings.values.value(QStringLiteral("TelaJogadores")).toString(), QStringLiteral("DSI-1"));
         QCOMPARE(app.services.settings.values.value(QStringLiteral("TelaJogadoresPos")).toInt(), 1);
         verifyOn(tela, screenNamed("DSI-1"));
-        QCOMPARE(find<QLineEdit>(tela, "Txt_pedra")->text(), QStringLiteral("3"));
+        QCOMPARE(find<QLineEdit>(tela, "numberEdit")->text(), QStringLiteral("3"));
         QVERIFY(isCalled(tela, 7));
         QCOMPARE(s.conf->verification()->view().calledCount, QStringLiteral("1"));
 
@@ -328,12 +328,12 @@ private slots:
     void followsScreens()
     {
         App app;
-        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
+        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         const QRect confAt = s.conf->geometry();
         auto* tela = s.open();
         QVERIFY(QTest::qWaitForWindowActive(tela));
         s.start();
-        QCOMPARE(QApplication::focusWidget(), find(tela, "Txt_pedra"));
+        QCOMPARE(QApplication::focusWidget(), find(tela, "numberEdit"));
         s.typeOnKeyboard(QStringLiteral("12"));
         QVERIFY(isCalled(tela, 12));
         s.typeOnKeyboard(QStringLiteral("4"), false);
@@ -341,19 +341,19 @@ private slots:
         // The projector unplugged: the laptop is all there is.
         tela->followScreens({screenNamed("DSI-1")});
         verifyOn(tela, screenNamed("DSI-1"));
-        QCOMPARE(find<QLineEdit>(tela, "Txt_pedra")->text(), QStringLiteral("4"));
+        QCOMPARE(find<QLineEdit>(tela, "numberEdit")->text(), QStringLiteral("4"));
         QVERIFY(isCalled(tela, 12));
-        QCOMPARE(QApplication::focusWidget(), find(tela, "Txt_pedra"));
+        QCOMPARE(QApplication::focusWidget(), find(tela, "numberEdit"));
         QCOMPARE(s.conf->geometry(), confAt);
         s.conf->listScreens({screenNamed("DSI-1")});
-        QVERIFY(!find(s.conf.get(), "CMB_TELAJOGADORES")->isVisible());
+        QVERIFY(!find(s.conf.get(), "playersScreenBox")->isVisible());
 
         // Plugged in again: the window system tells it, and the display goes back.
         emit qApp->screenAdded(screenNamed("HDMI-1"));
         QTRY_COMPARE(tela->screen()->name(), QStringLiteral("HDMI-1"));
         verifyOn(tela, screenNamed("HDMI-1"));
-        QTRY_VERIFY(find(s.conf.get(), "CMB_TELAJOGADORES")->isVisible());
-        QCOMPARE(find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES")->count(), 2);
+        QTRY_VERIFY(find(s.conf.get(), "playersScreenBox")->isVisible());
+        QCOMPARE(find<QComboBox>(s.conf.get(), "playersScreenBox")->count(), 2);
         QCOMPARE(s.conf->geometry(), confAt);
         s.typeOnKeyboard(QString());
         QVERIFY(isCalled(tela, 4));
@@ -366,9 +366,9 @@ private slots:
     void followsTheWindowSystem()
     {
         App app;
-        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
+        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         auto* tela = s.open();
-        auto* box = find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES");
+        auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
         verifyOn(tela, screenNamed("HDMI-1"));
         {
             test::PluggedScreen large("DP-2", {3286, 0, 2560, 1440});
@@ -389,9 +389,9 @@ private slots:
     void primaryChangedByTheWindowSystem()
     {
         App app;
-        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
+        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         auto* tela = s.open();
-        auto* box = find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES");
+        auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
         test::makePrimary(screenNamed("HDMI-1"));
         const QStringList swapped{QStringLiteral("1: HDMI-1, 1920×1080"), QStringLiteral("2: DSI-1, 1366×768")};
         QTRY_COMPARE(itemsOf(box), swapped);
@@ -408,9 +408,9 @@ private slots:
     void burstOfScreenChangesTakenOnce()
     {
         App app;
-        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
+        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         auto* tela = s.open();
-        auto* box = find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES");
+        auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
         QCoreApplication::processEvents();
         int listings = 0;
         QStringList movedTo;
@@ -434,12 +434,12 @@ private slots:
     void choiceReachedWithTab()
     {
         App app;
-        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
+        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         s.conf->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(s.conf.get()));
-        auto* box = find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES");
+        auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
         QVERIFY(box->isVisible());
-        QVERIFY(test::tabTo(find(s.conf.get(), "Txt_pedra"), box));
+        QVERIFY(test::tabTo(find(s.conf.get(), "numberEdit"), box));
     }
 
     // The verification window taken to the projector: the laptop is now the other screen,
@@ -447,8 +447,8 @@ private slots:
     void verificationMovedPicksAgain()
     {
         App app;
-        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
-        auto* box = find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES");
+        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
+        auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
         QCOMPARE(box->currentIndex(), 1);
         QScreen* projector = screenNamed("HDMI-1");
         s.conf->setScreen(projector);
@@ -461,7 +461,7 @@ private slots:
     void smallWindowsOnTheDisplaysScreen()
     {
         App app;
-        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
+        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         auto* tela = s.open();
         QScreen* projector = screenNamed("HDMI-1");
         verifyOn(tela, projector);
@@ -470,13 +470,13 @@ private slots:
         QString resultsScreen;
         QRect resultsAt;
         QTimer::singleShot(0, tela, [&] {
-            if (auto* r = qobject_cast<TForm_resultados*>(QApplication::activeModalWidget())) {
+            if (auto* r = qobject_cast<ResultsWindow*>(QApplication::activeModalWidget())) {
                 resultsScreen = r->screen()->name();
                 resultsAt = r->geometry();
                 r->reject();
             }
         });
-        QTest::keyClick(find(tela, "Txt_pedra"), Qt::Key_F7);
+        QTest::keyClick(find(tela, "numberEdit"), Qt::Key_F7);
         QCOMPARE(resultsScreen, QStringLiteral("HDMI-1"));
         QVERIFY(projector->availableGeometry().contains(resultsAt));
 
@@ -485,7 +485,7 @@ private slots:
         QTimer watch;
         watch.setInterval(5);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* cs = qobject_cast<TForm_cs*>(QApplication::activeModalWidget());
+            auto* cs = qobject_cast<WinnerAlert*>(QApplication::activeModalWidget());
             if (!cs)
                 return;
             watch.stop();
@@ -533,9 +533,9 @@ private slots:
         QFETCH(RememberedScreen, remembered);
         QFETCH(QString, expected);
         App app(remembered);
-        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
+        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         verifyOn(s.open(), screenNamed(qPrintable(expected)));
-        auto* box = find<QComboBox>(s.conf.get(), "CMB_TELAJOGADORES");
+        auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
         QCOMPARE(itemsOf(box), (QStringList{QStringLiteral("1: DSI-1, 1366×768"), QStringLiteral("2: DVI-D-1, 1280×1024"),
                                             QStringLiteral("3: HDMI-1, 1920×1080")}));
         QCOMPARE(box->currentText().section(QLatin1Char(' '), 1, 1), expected + QLatin1Char(','));
@@ -545,7 +545,7 @@ private slots:
     void projectorRemoved()
     {
         App app;
-        Session s(app, "RDB_C1", "RDB_COND2", screenNamed("DSI-1"));
+        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         auto* tela = s.open();
         verifyOn(tela, screenNamed("HDMI-1"));
         tela->followScreens({screenNamed("DSI-1"), screenNamed("DVI-D-1")});

@@ -46,7 +46,7 @@ using Session = test::DisplaySession;
 
 QColor colourOf(QObject* w, int number)
 {
-    return find<QLabel>(w, qPrintable(QStringLiteral("N_%1").arg(number)))->palette().color(QPalette::WindowText);
+    return find<QLabel>(w, qPrintable(QStringLiteral("ballNumber%1").arg(number)))->palette().color(QPalette::WindowText);
 }
 
 const QColor Yellow(255, 255, 0);
@@ -75,12 +75,12 @@ struct App : test::ManagerApp {
 struct AlertWatch {
     int alerts = 0;
     QTimer timer;
-    std::function<void(TForm_cs*)> onAlert;
+    std::function<void(WinnerAlert*)> onAlert;
     AlertWatch()
     {
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto* cs = qobject_cast<TForm_cs*>(QApplication::activeModalWidget())) {
+            if (auto* cs = qobject_cast<WinnerAlert*>(QApplication::activeModalWidget())) {
                 ++alerts;
                 if (onAlert)
                     onAlert(cs);
@@ -111,29 +111,29 @@ private slots:
     {
         App app;
         Session s(app);
-        auto* image21 = find<widgets::ImageButton>(s.conf.get(), "Image21");
+        auto* image21 = find<widgets::ImageButton>(s.conf.get(), "publicDisplayButton");
         QVERIFY(image21->isEnabled());
-        QVERIFY(find<widgets::ImageButton>(s.conf.get(), "IMG_REL_PEDRA")->isEnabled());
+        QVERIFY(find<widgets::ImageButton>(s.conf.get(), "resultPageButton")->isEnabled());
         bool checked = false;
         QTimer::singleShot(0, s.conf.get(), [&] {
-            auto* tela = qobject_cast<TForm_telacheia*>(QApplication::activeModalWidget());
+            auto* tela = qobject_cast<PublicDisplayWindow*>(QApplication::activeModalWidget());
             QVERIFY(tela);
             QTimer::singleShot(3000, tela, &QDialog::reject);
             QCOMPARE(s.conf->verification()->figures().displayOpen, 1);
             QVERIFY(tela->windowState() & Qt::WindowFullScreen);
             QVERIFY(tela->windowFlags() & Qt::FramelessWindowHint);
             QCOMPARE(tela->screen(), s.conf->screen());
-            auto* panel = find(tela, "Panel_tela");
+            auto* panel = find(tela, "boardPanel");
             QCOMPARE(panel->x(), (tela->width() - panel->width()) / 2);
             QCOMPARE(panel->y(), (tela->height() - panel->height()) / 2);
-            QVERIFY(!find(tela, "btn_incluir")->isEnabled());
-            QCOMPARE(find<QPushButton>(tela, "btn_iniciar")->text(), QStringLiteral("&Iniciar"));
-            QVERIFY(!find(tela, "Panel_num_amplia")->isVisible());
-            QVERIFY(!find(tela, "Panel_public")->isVisible());
+            QVERIFY(!find(tela, "callButton")->isEnabled());
+            QCOMPARE(find<QPushButton>(tela, "startButton")->text(), QStringLiteral("&Iniciar"));
+            QVERIFY(!find(tela, "enlargedPanel")->isVisible());
+            QVERIFY(!find(tela, "leftSponsors")->isVisible());
             if (!qEnvironmentVariableIsEmpty("ORB_SHOT_TELA"))
                 tela->grab().save(qEnvironmentVariable("ORB_SHOT_TELA"));
             // Esc reaches the window even while the edit has the focus.
-            QTest::keyClick(find(tela, "Txt_pedra"), Qt::Key_Escape);
+            QTest::keyClick(find(tela, "numberEdit"), Qt::Key_Escape);
             checked = true;
         });
         image21->clicked();
@@ -181,10 +181,10 @@ private slots:
         for (QLabel* corner : {qr, caption}) {
             const QRect at = onDisplay(corner, tela);
             for (int n = 1; n <= 75; ++n)
-                QVERIFY2(!at.intersects(onDisplay(tela->Img[size_t(n)], tela)), qPrintable(QString::number(n)));
-            for (QWidget* w : std::initializer_list<QWidget*>{tela->Txt_pedra, tela->btn_incluir, tela->btn_excluir,
-                                                              tela->btn_iniciar, tela->CheckBox1, tela->Label8,
-                                                              tela->Label_F7, tela->Image75, tela->Label1})
+                QVERIFY2(!at.intersects(onDisplay(tela->m_balls[size_t(n)], tela)), qPrintable(QString::number(n)));
+            for (QWidget* w : std::initializer_list<QWidget*>{tela->m_numberEdit, tela->m_callButton, tela->m_takeBackButton,
+                                                              tela->m_startButton, tela->m_sponsorsCheck, tela->m_helpLink,
+                                                              tela->m_resultsHint, tela->m_closeButton, tela->m_numberCaption})
                 QVERIFY2(!at.intersects(onDisplay(w, tela)), qPrintable(w->objectName()));
         }
         QVERIFY(!qr->geometry().intersects(caption->geometry()));
@@ -202,8 +202,8 @@ private slots:
         App app;
         Session s(app);
         s.conf->verification()->setDrawLink([] { return QStringLiteral("1"); });
-        TForm_telacheia* tela = s.open();
-        for (const char* name : {"Txt_pedra", "btn_incluir", "btn_excluir", "btn_iniciar"})
+        PublicDisplayWindow* tela = s.open();
+        for (const char* name : {"numberEdit", "callButton", "takeBackButton", "startButton"})
             QVERIFY2(!find(tela, name)->isEnabled(), name);
         s.conf->verification()->setDrawLink({});
     }
@@ -217,22 +217,22 @@ private slots:
         ScriptedDialogs& d = app.services.dialogs;
         s.start();
         QCOMPARE(d.lastText(), QStringLiteral("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"));
-        QCOMPARE(find<QPushButton>(tela, "btn_iniciar")->text(), QStringLiteral("&Zerar"));
-        QVERIFY(find(tela, "btn_incluir")->isEnabled());
-        QVERIFY(find(tela, "btn_excluir")->isEnabled());
+        QCOMPARE(find<QPushButton>(tela, "startButton")->text(), QStringLiteral("&Zerar"));
+        QVERIFY(find(tela, "callButton")->isEnabled());
+        QVERIFY(find(tela, "takeBackButton")->isEnabled());
 
         // Letters never reach the edit.
-        auto* edit = find<QLineEdit>(tela, "Txt_pedra");
+        auto* edit = find<QLineEdit>(tela, "numberEdit");
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("a7"));
         QCOMPARE(edit->text(), QStringLiteral("7"));
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(find<QLabel>(tela, "LBL_NUM_AMPLIA")->text(), QStringLiteral("7"));
-        QVERIFY(find(tela, "Panel_num_amplia")->isVisible());
-        QCOMPARE(find(tela, "Panel_num_amplia")->geometry(), tela->layout().enlarged(false));
+        QCOMPARE(find<QLabel>(tela, "enlargedNumber")->text(), QStringLiteral("7"));
+        QVERIFY(find(tela, "enlargedPanel")->isVisible());
+        QCOMPARE(find(tela, "enlargedPanel")->geometry(), tela->layout().enlarged(false));
         QCOMPARE(colourOf(tela, 7), Yellow);
         QCOMPARE(colourOf(s.conf.get(), 7), Yellow);
-        QCOMPARE(find<QListWidget>(s.conf.get(), "ListBox2")->item(0)->text(), QStringLiteral("07"));
+        QCOMPARE(find<QListWidget>(s.conf.get(), "calledNumbers")->item(0)->text(), QStringLiteral("07"));
         QVERIFY(edit->text().isEmpty());
         {
             // The score is told where the operator types, as the verification's field tells it.
@@ -265,27 +265,27 @@ private slots:
             QCOMPARE(d.shown.last().text, QString::fromUtf8(r.text));
         }
         QCOMPARE(d.shown.size(), before + 4); // one message each, none from the verification too
-        QCOMPARE(find<QLabel>(s.conf.get(), "LBL_TOTALPEDRAS_CHAM")->text(), QStringLiteral("2"));
+        QCOMPARE(find<QLabel>(s.conf.get(), "calledCount")->text(), QStringLiteral("2"));
 
         // Take-back from the display: the number as typed goes to the verification.
         d.answers = {Yes};
         edit->setText(QStringLiteral("12"));
-        find<QPushButton>(tela, "btn_excluir")->click();
+        find<QPushButton>(tela, "takeBackButton")->click();
         QCOMPARE(d.shown.last().text, QStringLiteral("Deseja Excluir a pedra informada[ 12 ]?"));
         QCOMPARE(colourOf(tela, 12), QColor(128, 128, 128));
         QCOMPARE(colourOf(tela, 7), Yellow);
 
         // The enlarged number hides on the timer, and a click on it too.
-        auto* amplia = find(tela, "Panel_num_amplia");
+        auto* amplia = find(tela, "enlargedPanel");
         s.type(QStringLiteral("30"));
         QVERIFY(amplia->isVisible());
         for (int i = 0; i < tela->display().enlargedSeconds; ++i)
-            tela->Timer1Timer();
+            tela->tick();
         QVERIFY(!amplia->isVisible());
         s.type(QStringLiteral("31"));
-        QTest::mouseClick(find(tela, "LBL_NUM_AMPLIA"), Qt::LeftButton);
+        QTest::mouseClick(find(tela, "enlargedNumber"), Qt::LeftButton);
         QVERIFY(!amplia->isVisible());
-        QVERIFY(!find(tela, "Panel_public")->isVisible());
+        QVERIFY(!find(tela, "leftSponsors")->isVisible());
     }
 
     // The display's start is the verification's start: every check of it, and a fresh round.
@@ -295,12 +295,12 @@ private slots:
         QTest::addColumn<QString>("validate");
         QTest::addColumn<QString>("text");
         QTest::newRow("nothing validated")
-            << "RDB_C1" << "" << "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO...Mas o sistema Detectou que não existe Cartelas Validadas Ainda, portanto, valide as cartelas caso queira usar essa Opção de Condição da Conferência!";
+            << "singleChance" << "" << "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO...Mas o sistema Detectou que não existe Cartelas Validadas Ainda, portanto, valide as cartelas caso queira usar essa Opção de Condição da Conferência!";
         QTest::newRow("double chance, triple validated")
-            << "RDB_C2" << "Ch3" << "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO e em CONTROLE DE CONFÊRÊNCIA, escolheu CHANCE DUPLA... Mas o sistema Detectou que Existe Cartelas Validadas em CHANCE TRIPLA, portanto, marque a opção Conferir Única/Dupla/Tripla";
+            << "doubleChance" << "Ch3" << "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO e em CONTROLE DE CONFÊRÊNCIA, escolheu CHANCE DUPLA... Mas o sistema Detectou que Existe Cartelas Validadas em CHANCE TRIPLA, portanto, marque a opção Conferir Única/Dupla/Tripla";
         QTest::newRow("single chance, double validated")
-            << "RDB_C1" << "Ch2" << "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO e em CONTROLE DE CONFÊRÊNCIA, escolheu CHANCE ÚNICA... Mas o sistema Detectou que existe Cartelas Validadas em CHANCE DUPLA, portanto, Marque em CONTROLE DE CONFERÊNCIA a opção CONFERIR Única/Dupla ou Retire as cartelas em Chance Dupla que Foram Validadas!";
-        QTest::newRow("starts") << "RDB_C2" << "Ch2" << "Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas";
+            << "singleChance" << "Ch2" << "Você marcou a condição: SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO e em CONTROLE DE CONFÊRÊNCIA, escolheu CHANCE ÚNICA... Mas o sistema Detectou que existe Cartelas Validadas em CHANCE DUPLA, portanto, Marque em CONTROLE DE CONFERÊNCIA a opção CONFERIR Única/Dupla ou Retire as cartelas em Chance Dupla que Foram Validadas!";
+        QTest::newRow("starts") << "doubleChance" << "Ch2" << "Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas";
     }
     void startRefusals()
     {
@@ -311,13 +311,13 @@ private slots:
         app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado=NULL, Valid_tipo=NULL"));
         if (!validate.isEmpty())
             app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo=? WHERE Cartela<=10"), {validate});
-        Session s(app, qPrintable(chance), "RDB_COND1");
+        Session s(app, qPrintable(chance), "validatedOnly");
         auto* tela = s.open();
         s.conf->verification()->setResumedRound(true);
         s.start();
         QCOMPARE(app.services.dialogs.lastText(), text);
         const bool started = text.startsWith(QStringLiteral("Pontuação"));
-        QCOMPARE(find(tela, "btn_incluir")->isEnabled(), started);
+        QCOMPARE(find(tela, "callButton")->isEnabled(), started);
         QCOMPARE(s.conf->verification()->figures().resumedRound, started ? 0 : 1);
     }
 
@@ -331,17 +331,17 @@ private slots:
         s.start();
         AlertWatch watch;
         QString heading;
-        watch.onAlert = [&](TForm_cs* cs) {
-            QCOMPARE(find<QLabel>(cs, "Label1")->text(), QStringLiteral("JÁ EXISTE GANHADOR..."));
-            QCOMPARE(find<QLabel>(cs, "Label2")->text(), QStringLiteral("Verifique se foi Paga!"));
+        watch.onAlert = [&](WinnerAlert* cs) {
+            QCOMPARE(find<QLabel>(cs, "winnerCaption")->text(), QStringLiteral("JÁ EXISTE GANHADOR..."));
+            QCOMPARE(find<QLabel>(cs, "checkPaidCaption")->text(), QStringLiteral("Verifique se foi Paga!"));
             // Both small windows stay on the display's screen, centred on its free area.
             const QRect free = tela->screen()->availableGeometry();
             QVERIFY(free.contains(cs->frameGeometry()));
             QVERIFY((cs->geometry().center() - free.center()).manhattanLength() <= 8); // a frame's width
             QTimer::singleShot(0, cs, [&] {
-                if (auto* r = qobject_cast<TForm_resultados*>(QApplication::activeModalWidget())) {
+                if (auto* r = qobject_cast<ResultsWindow*>(QApplication::activeModalWidget())) {
                     QVERIFY(free.contains(r->geometry()));
-                    heading = find<QLabel>(r, "LBL_NOMERESULTADOS")->text();
+                    heading = find<QLabel>(r, "heading")->text();
                     r->reject();
                 }
             });
@@ -352,15 +352,15 @@ private slots:
         QTRY_COMPARE(watch.alerts, 1);
         QCOMPARE(heading, QStringLiteral("RELAÇÃO DE CARTELA(S) GANHADORA(S)"));
         watch.onAlert = {};
-        tela->FormActivate();
+        tela->refreshOnActivation();
         s.type(QStringLiteral("70"));
         QTest::qWait(50);
         QCOMPARE(watch.alerts, 1);
 
         app.services.dialogs.answers = {Yes};
-        find<QLineEdit>(tela, "Txt_pedra")->setText(QStringLiteral("64"));
-        find<QPushButton>(tela, "btn_excluir")->click();
-        QCOMPARE(find<QLabel>(s.conf.get(), "Label78")->text(), QStringLiteral("PONTUAÇÃO DAS CARTELAS"));
+        find<QLineEdit>(tela, "numberEdit")->setText(QStringLiteral("64"));
+        find<QPushButton>(tela, "takeBackButton")->click();
+        QCOMPARE(find<QLabel>(s.conf.get(), "scoreHeading")->text(), QStringLiteral("PONTUAÇÃO DAS CARTELAS"));
         s.type(QStringLiteral("64"));
         QTRY_COMPARE(watch.alerts, 2);
     }
@@ -386,28 +386,28 @@ private slots:
         const Verification* c = s.conf->verification();
         bool checked = false;
         QTimer::singleShot(0, tela, [&] {
-            auto* r = qobject_cast<TForm_resultados*>(QApplication::activeModalWidget());
+            auto* r = qobject_cast<ResultsWindow*>(QApplication::activeModalWidget());
             QVERIFY(r);
             QTimer::singleShot(3000, r, &QDialog::reject);
             QCOMPARE(r->windowTitle(), QStringLiteral("ORBALUME 5.0"));
-            QCOMPARE(find<QLabel>(r, "LBL_NOMERESULTADOS")->text(), QStringLiteral("STATUS DA PONTUAÇÃO DAS CARTELAS"));
-            auto* tabs = find<QTabWidget>(r, "PageControl1");
+            QCOMPARE(find<QLabel>(r, "heading")->text(), QStringLiteral("STATUS DA PONTUAÇÃO DAS CARTELAS"));
+            auto* tabs = find<QTabWidget>(r, "rankingTabs");
             QCOMPARE(tabs->tabText(0), QStringLiteral("MAIS PONTOS"));
             QVERIFY(tabs->isTabVisible(0));
             QCOMPARE(tabs->isTabVisible(1), menosPontos == 1);
-            QCOMPARE(find<QLabel>(r, "LBL_PEDRAS1")->text(), QStringLiteral("3"));
-            QCOMPARE(find<QLabel>(r, "LBL_PONTOS1")->text(), QString::number(c->figures().highestScore));
-            QCOMPARE(find<QLabel>(r, "LBL_CARTELAS1")->text(), QString::number(c->figures().highestCount));
-            QCOMPARE(find<QLabel>(r, "LBL_PONTOS2")->text(), QString::number(c->figures().lowestScore));
-            QCOMPARE(find<QLabel>(r, "LBL_CARTELAS2")->text(), QString::number(c->figures().lowestCount));
-            QCOMPARE(find<QTableView>(r, "DBGrid1")->model()->rowCount(), c->figures().highestCount);
-            QCOMPARE(find<QTableView>(r, "DBGrid1")->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("PAGOU"));
-            QCOMPARE(find<QTableView>(r, "DBGrid2")->model()->headerData(3, Qt::Horizontal).toString(),
+            QCOMPARE(find<QLabel>(r, "mostPointsCalled")->text(), QStringLiteral("3"));
+            QCOMPARE(find<QLabel>(r, "mostPointsScore")->text(), QString::number(c->figures().highestScore));
+            QCOMPARE(find<QLabel>(r, "mostPointsCards")->text(), QString::number(c->figures().highestCount));
+            QCOMPARE(find<QLabel>(r, "fewestPointsScore")->text(), QString::number(c->figures().lowestScore));
+            QCOMPARE(find<QLabel>(r, "fewestPointsCards")->text(), QString::number(c->figures().lowestCount));
+            QCOMPARE(find<QTableView>(r, "mostPointsGrid")->model()->rowCount(), c->figures().highestCount);
+            QCOMPARE(find<QTableView>(r, "mostPointsGrid")->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("PAGOU"));
+            QCOMPARE(find<QTableView>(r, "fewestPointsGrid")->model()->headerData(3, Qt::Horizontal).toString(),
                      QStringLiteral("TIPO GANHADOR"));
             r->reject();
             checked = true;
         });
-        QTest::keyClick(find(tela, "Txt_pedra"), Qt::Key_F7);
+        QTest::keyClick(find(tela, "numberEdit"), Qt::Key_F7);
         QVERIFY(checked);
         QVERIFY(c->figures().highestScore >= 2);
     }
@@ -420,7 +420,7 @@ private slots:
         Session s(app);
         ScriptedDialogs& d = app.services.dialogs;
         const QString page = resultPagePath(programFolder());
-        auto* rel = find<widgets::ImageButton>(s.conf.get(), "IMG_REL_PEDRA");
+        auto* rel = find<widgets::ImageButton>(s.conf.get(), "resultPageButton");
         rel->clicked();
         QCOMPARE(d.lastText(), QStringLiteral("Não há restultado de conferência disponível para impressão. Quando a conferência "
                                               "estiver sendo realizada, você poderá usar esta opção para impremir o resultado."));
@@ -499,7 +499,7 @@ private slots:
         QVERIFY(wide.save(programFolder() + QStringLiteral("/Public/imagem_maior/Largo.JPG"), "JPG"));
         Session s(app);
         auto* tela = s.open();
-        tela->FormActivate();
+        tela->refreshOnActivation();
         // Out of full screen the window takes the rectangle it is laid out for, so the
         // offscreen platform's one screen can stand for any screen.
         tela->setWindowState(Qt::WindowNoState);
@@ -508,7 +508,7 @@ private slots:
         QCOMPARE(tela->size(), screen);
         s.start();
         if (sponsors)
-            find<QCheckBox>(tela, "CheckBox1")->click();
+            find<QCheckBox>(tela, "sponsorsCheck")->click();
         if (enlarged)
             s.type(QStringLiteral("7"));
         QCOMPARE(tela->size(), screen);
@@ -518,17 +518,17 @@ private slots:
                                   .filePath(QStringLiteral("tela_%1x%2%3.png").arg(screen.width()).arg(screen.height())
                                                 .arg(enlarged ? QStringLiteral("_ampliada") : QString())));
 
-        auto* board = find(tela, "Panel_tela");
+        auto* board = find(tela, "boardPanel");
         QList<QWidget*> shown; // every control of the board on show
         for (QWidget* w : board->findChildren<QWidget*>())
             if (w->isVisibleTo(tela) && w->parentWidget() == board)
                 shown << w;
         QList<QWidget*> panels;
-        for (const char* name : {"Panel_public", "Panel_public2"})
+        for (const char* name : {"leftSponsors", "rightSponsors"})
             if (find(tela, name)->isVisibleTo(tela))
                 panels << find(tela, name);
         QCOMPARE(panels.size(), sponsors && !enlarged ? 2 : 0);
-        QCOMPARE(find(tela, "Panel_num_amplia")->isVisibleTo(tela), enlarged);
+        QCOMPARE(find(tela, "enlargedPanel")->isVisibleTo(tela), enlarged);
 
         for (QWidget* w : tela->findChildren<QWidget*>())
             if (w->isVisibleTo(tela))
@@ -538,7 +538,7 @@ private slots:
             for (QWidget* w : shown)
                 QVERIFY2(!p.intersects(onDisplay(w, tela)), qPrintable(panel->objectName() + QLatin1Char(' ') + w->objectName()));
             // The sponsor picture keeps its shape inside its box.
-            auto* picture = panel->findChild<QLabel*>(panel == panels.first() ? "IMG_PUBLIC1" : "IMG_PUBLIC1_1");
+            auto* picture = panel->findChild<QLabel*>(panel == panels.first() ? "leftSponsorPicture" : "rightSponsorPicture");
             const QSize source = QImageReader(tela->display().sponsorPictures().value(0)).size();
             const QSize pm = picture->pixmap().deviceIndependentSize().toSize();
             QVERIFY(!pm.isEmpty());
@@ -547,28 +547,28 @@ private slots:
             QVERIFY(qAbs(double(pm.width()) / pm.height() - double(source.width()) / source.height()) < 0.02);
         }
 
-        const int span = onDisplay(find(tela, "N_75"), tela).bottom() - onDisplay(find(tela, "N_1"), tela).top() + 1;
+        const int span = onDisplay(find(tela, "ballNumber75"), tela).bottom() - onDisplay(find(tela, "ballNumber1"), tela).top() + 1;
         QVERIFY2(span >= (sponsors ? 0.45 : 0.60) * screen.height(), qPrintable(QString::number(span)));
         for (int n = 1; n <= 75; ++n) {
-            auto* label = find<QLabel>(tela, qPrintable(QStringLiteral("N_%1").arg(n)));
+            auto* label = find<QLabel>(tela, qPrintable(QStringLiteral("ballNumber%1").arg(n)));
             const QRect text = QFontMetrics(label->font()).boundingRect(label->text());
             QVERIFY2(text.width() <= label->width() && text.height() <= label->height(), qPrintable(label->objectName()));
         }
         // The captions beside the board are whole at every size.
-        for (const char* name : {"Label_nome", "Label1", "Label8", "Label_F7"}) {
+        for (const char* name : {"programName", "numberCaption", "helpLink", "resultsHint"}) {
             auto* label = find<QLabel>(tela, name);
             QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(), name);
         }
         if (enlarged) {
             // At its design place over the board, grown with it, the number in its ball.
-            auto* amplia = find(tela, "Panel_num_amplia");
+            auto* amplia = find(tela, "enlargedPanel");
             QCOMPARE(amplia->geometry(), tela->layout().enlarged(sponsors));
             QVERIFY(QRect(QPoint(0, 0), board->size()).contains(amplia->geometry()));
-            auto* number = find<QLabel>(tela, "LBL_NUM_AMPLIA");
-            QVERIFY(number->width() > 2 * find(tela, "N_7")->width());
+            auto* number = find<QLabel>(tela, "enlargedNumber");
+            QVERIFY(number->width() > 2 * find(tela, "ballNumber7")->width());
             const QRect text = QFontMetrics(number->font()).boundingRect(number->text());
             QVERIFY(text.width() <= number->width() && text.height() <= number->height());
-            auto* picture = find<QLabel>(tela, "IMG_PUBLIC_AMPLIA");
+            auto* picture = find<QLabel>(tela, "enlargedPicture");
             QCOMPARE(picture->isVisibleTo(tela), sponsors);
             if (sponsors) {
                 const QSize pm = picture->pixmap().deviceIndependentSize().toSize();
@@ -578,8 +578,8 @@ private slots:
         }
 
         // The help panel opens over the board, inside the screen.
-        find<widgets::ImageButton>(tela, "Label8")->clicked();
-        auto* help = find(tela, "Panel_ajuda");
+        find<widgets::ImageButton>(tela, "helpLink")->clicked();
+        auto* help = find(tela, "helpPanel");
         QVERIFY(help->isVisible());
         QVERIFY(area.contains(onDisplay(help, tela)));
         QCOMPARE(help->geometry(), tela->layout().help);
@@ -597,26 +597,26 @@ private slots:
         tela->setWindowState(Qt::WindowNoState);
         tela->layOutFor({0, 0, 1024, 768});
         const DisplayLayout small = tela->layout();
-        const QRect ball = find(tela, "N_40")->geometry();
-        const QFont font = find(tela, "btn_iniciar")->font();
+        const QRect ball = find(tela, "ballNumber40")->geometry();
+        const QFont font = find(tela, "startButton")->font();
         QScreen* screen = tela->screen();
         emit screen->geometryChanged({0, 0, 1920, 1080});
         QCOMPARE(tela->size(), QSize(1920, 1080));
         QCOMPARE(tela->layout().board, displayLayout({1920, 1080}, false).board);
-        QCOMPARE(find(tela, "Panel_tela")->geometry(), tela->layout().board);
-        QVERIFY(find(tela, "btn_iniciar")->font().pixelSize() > font.pixelSize());
+        QCOMPARE(find(tela, "boardPanel")->geometry(), tela->layout().board);
+        QVERIFY(find(tela, "startButton")->font().pixelSize() > font.pixelSize());
         emit tela->windowHandle()->screenChanged(screen);
         QCOMPARE(tela->size(), screen->geometry().size());
         // Back to the first size: the very same pixels and fonts as the first time.
         tela->layOutFor({0, 0, 1024, 768});
         QCOMPARE(tela->layout().board, small.board);
-        QCOMPARE(find(tela, "N_40")->geometry(), ball);
-        QCOMPARE(find(tela, "btn_iniciar")->font(), font);
+        QCOMPARE(find(tela, "ballNumber40")->geometry(), ball);
+        QCOMPARE(find(tela, "startButton")->font(), font);
         // Ticking the sponsors makes room for them on the same screen.
-        find<QCheckBox>(tela, "CheckBox1")->click();
+        find<QCheckBox>(tela, "sponsorsCheck")->click();
         QCOMPARE(tela->layout().board, displayLayout({1024, 768}, true).board);
         QVERIFY(tela->layout().board.width() < small.board.width());
-        find<QCheckBox>(tela, "CheckBox1")->click();
+        find<QCheckBox>(tela, "sponsorsCheck")->click();
         QCOMPARE(tela->layout().board, small.board);
     }
 
@@ -632,39 +632,39 @@ private slots:
         bad.close();
         Session s(app);
         auto* tela = s.open();
-        tela->FormActivate();
+        tela->refreshOnActivation();
         QVERIFY(tela->display().sponsorPictures().size() >= 2);
         s.start();
-        auto* box = find<QCheckBox>(tela, "CheckBox1");
+        auto* box = find<QCheckBox>(tela, "sponsorsCheck");
         QCOMPARE(box->text(), QStringLiteral("Ativar Publicidades"));
         box->click();
-        QVERIFY(find(tela, "Panel_public")->isVisible());
-        QVERIFY(find(tela, "Panel_public2")->isVisible());
-        QVERIFY(!find<QLabel>(tela, "IMG_PUBLIC1")->pixmap().isNull());
+        QVERIFY(find(tela, "leftSponsors")->isVisible());
+        QVERIFY(find(tela, "rightSponsors")->isVisible());
+        QVERIFY(!find<QLabel>(tela, "leftSponsorPicture")->pixmap().isNull());
         const int before = app.services.dialogs.shown.size();
         s.type(QStringLiteral("9"));
-        QCOMPARE(find(tela, "Panel_num_amplia")->geometry(), tela->layout().enlarged(true));
-        QVERIFY(!find(tela, "Panel_public")->isVisible());
+        QCOMPARE(find(tela, "enlargedPanel")->geometry(), tela->layout().enlarged(true));
+        QVERIFY(!find(tela, "leftSponsors")->isVisible());
         QCOMPARE(app.services.dialogs.shown.size(), before + 1);
         QVERIFY(app.services.dialogs.lastText().contains(QStringLiteral("Falha na Leitura de uma arquivo de imagem com esse nome:")));
         s.type(QStringLiteral("10"));
         QCOMPARE(app.services.dialogs.shown.size(), before + 1);
-        QVERIFY(tela->Timer1->isActive());
+        QVERIFY(tela->m_secondsTimer->isActive());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_TELA2"))
             tela->grab().save(qEnvironmentVariable("ORB_SHOT_TELA2"));
         // A click on the enlarged panel shows the sponsors again.
-        QTest::mouseClick(find(tela, "Panel_num_amplia"), Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(!find(tela, "Panel_num_amplia")->isVisible());
-        QVERIFY(find(tela, "Panel_public")->isVisible());
+        QTest::mouseClick(find(tela, "enlargedPanel"), Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!find(tela, "enlargedPanel")->isVisible());
+        QVERIFY(find(tela, "leftSponsors")->isVisible());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_TELA3"))
             tela->grab().save(qEnvironmentVariable("ORB_SHOT_TELA3"));
 
         // Help panel.
-        QTest::mouseClick(find(tela, "Label8"), Qt::LeftButton);
-        QVERIFY(find(tela, "Panel_ajuda")->isVisible());
-        QCOMPARE(find(tela, "Panel_ajuda")->geometry(), tela->layout().help);
-        find<QPushButton>(tela, "Button6")->click();
-        QVERIFY(!find(tela, "Panel_ajuda")->isVisible());
+        QTest::mouseClick(find(tela, "helpLink"), Qt::LeftButton);
+        QVERIFY(find(tela, "helpPanel")->isVisible());
+        QCOMPARE(find(tela, "helpPanel")->geometry(), tela->layout().help);
+        find<QPushButton>(tela, "helpOkButton")->click();
+        QVERIFY(!find(tela, "helpPanel")->isVisible());
     }
 };
 

@@ -38,12 +38,12 @@ QString text(QObject* w, const char* name) { return find<QLabel>(w, name)->text(
 
 QColor colourOf(QObject* w, int number)
 {
-    return find<QLabel>(w, qPrintable(QStringLiteral("N_%1").arg(number)))->palette().color(QPalette::WindowText);
+    return find<QLabel>(w, qPrintable(QStringLiteral("ballNumber%1").arg(number)))->palette().color(QPalette::WindowText);
 }
 
 void typeNumber(QWidget* w, const QString& digits, int key = Qt::Key_Return)
 {
-    auto* edit = find<QLineEdit>(w, "Txt_pedra");
+    auto* edit = find<QLineEdit>(w, "numberEdit");
     edit->clear();
     edit->setFocus();
     QTest::keyClicks(edit, digits);
@@ -74,19 +74,19 @@ struct App : test::ManagerApp {
 class TestVerificationWindow : public QObject {
     Q_OBJECT
 
-    static std::unique_ptr<TForm_conferencia> openWindow(App& app)
+    static std::unique_ptr<VerificationWindow> openWindow(App& app)
     {
-        std::unique_ptr<TForm_conferencia> w(static_cast<TForm_conferencia*>(createWindow(QStringLiteral("TForm_conferencia"), &app.form)));
+        std::unique_ptr<VerificationWindow> w(static_cast<VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), &app.form)));
         w->show();
         return w;
     }
 
-    static void start(App& app, TForm_conferencia* w, const char* chance = "RDB_C1", const char* condition = "RDB_COND2")
+    static void start(App& app, VerificationWindow* w, const char* chance = "singleChance", const char* condition = "allCards")
     {
         find<QRadioButton>(w, chance)->click();
         find<QRadioButton>(w, condition)->click();
         app.services.dialogs.answers = {Yes};
-        find<QPushButton>(w, "bitbtn15")->click();
+        find<QPushButton>(w, "startButton")->click();
     }
 
 private slots:
@@ -105,15 +105,15 @@ private slots:
         App app;
         auto w = openWindow(app);
         QStringList order;
-        QWidget* at = find(w.get(), "Txt_pedra");
+        QWidget* at = find(w.get(), "numberEdit");
         for (int i = 0; i < 10; ++i) {
             order << at->objectName();
             at = at->nextInFocusChain();
             while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisible() || !at->isEnabled())
                 at = at->nextInFocusChain();
         }
-        QCOMPARE(order, (QStringList{"Txt_pedra", "BitBtn14", "bitbtn15", "RDB_C1", "RDB_C2", "RDB_C3", "RDB_COND1",
-                                     "RDB_COND2", "Label17", "PageControl2"}));
+        QCOMPARE(order, (QStringList{"numberEdit", "callButton", "startButton", "singleChance", "doubleChance", "tripleChance",
+                                     "validatedOnly", "allCards", "mixedChancesHelpLink", "rankingTabs"}));
     }
 
     // A chance chosen from the keyboard keeps the operator on it, as any group of choices
@@ -124,7 +124,7 @@ private slots:
         auto w = openWindow(app);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        auto* unica = find<QRadioButton>(w.get(), "RDB_C1");
+        auto* unica = find<QRadioButton>(w.get(), "singleChance");
         unica->setFocus(Qt::TabFocusReason);
         QTest::keyClick(unica, Qt::Key_Space);
         QVERIFY(unica->isChecked());
@@ -149,7 +149,7 @@ private slots:
         auto* close = find<QPushButton>(w.get(), "btn_fechar");
         QCOMPARE(close->text(), QStringLiteral("Fechar"));
         QCOMPARE(close->accessibleName(), QStringLiteral("Fechar"));
-        QVERIFY(test::tabTo(find(w.get(), "Txt_pedra"), close, 40));
+        QVERIFY(test::tabTo(find(w.get(), "numberEdit"), close, 40));
         QTest::keyClick(close, Qt::Key_Escape);
         QVERIFY(w->isVisible());
         QTest::keyClick(close, Qt::Key(key));
@@ -161,11 +161,11 @@ private slots:
         App app;
         auto w = openWindow(app);
         ScriptedDialogs& d = app.services.dialogs;
-        QCOMPARE(text(w.get(), "LBL_MODELOBINGO"), QStringLiteral("75 x 20"));
-        QCOMPARE(text(w.get(), "LBL_TOTAL_PREP"), QStringLiteral("60"));
-        QVERIFY(!find(w.get(), "BitBtn9")->isEnabled());
-        QVERIFY(!find(w.get(), "check_quina")->isVisible());
-        QVERIFY(find(w.get(), "Image21")->isEnabled());
+        QCOMPARE(text(w.get(), "bingoModel"), QStringLiteral("75 x 20"));
+        QCOMPARE(text(w.get(), "preparedCount"), QStringLiteral("60"));
+        QVERIFY(!find(w.get(), "takeBackButton")->isEnabled());
+        QVERIFY(!find(w.get(), "quinaCheck")->isVisible());
+        QVERIFY(find(w.get(), "publicDisplayButton")->isEnabled());
 
         typeNumber(w.get(), QStringLiteral("7"));
         QCOMPARE(d.shown.last().title, QStringLiteral("Orbalume 5.0"));
@@ -174,16 +174,16 @@ private slots:
         start(app, w.get());
         QCOMPARE(d.shown.at(d.shown.size() - 2).text, QStringLiteral("Deseja iniciar Conferência do Sorteio atual?"));
         QCOMPARE(d.lastText(), QStringLiteral("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"));
-        QCOMPARE(find<QPushButton>(w.get(), "bitbtn15")->text(), QStringLiteral("ZERAR"));
-        QVERIFY(!find(w.get(), "RDB_C2")->isEnabled());
-        QCOMPARE(find<QLabel>(w.get(), "LBL_CONF1")->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(find<QPushButton>(w.get(), "startButton")->text(), QStringLiteral("ZERAR"));
+        QVERIFY(!find(w.get(), "doubleChance")->isEnabled());
+        QCOMPARE(find<QLabel>(w.get(), "singleChanceCaption")->palette().color(QPalette::WindowText), QColor(Qt::red));
 
         // Letters never reach the edit; Enter registers.
         typeNumber(w.get(), QStringLiteral("a7"));
         QCOMPARE(colourOf(w.get(), 7), QColor(255, 255, 0));
-        QCOMPARE(find<QListWidget>(w.get(), "ListBox2")->item(0)->text(), QStringLiteral("07"));
-        QCOMPARE(text(w.get(), "LBL_TOTALPEDRAS_CHAM"), QStringLiteral("1"));
-        QVERIFY(find<QLineEdit>(w.get(), "Txt_pedra")->text().isEmpty());
+        QCOMPARE(find<QListWidget>(w.get(), "calledNumbers")->item(0)->text(), QStringLiteral("07"));
+        QCOMPARE(text(w.get(), "calledCount"), QStringLiteral("1"));
+        QVERIFY(find<QLineEdit>(w.get(), "numberEdit")->text().isEmpty());
         typeNumber(w.get(), QStringLiteral("12"));
         QCOMPARE(colourOf(w.get(), 7), QColor(0, 255, 0));
         QCOMPARE(colourOf(w.get(), 12), QColor(255, 255, 0));
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(d.shown.last().text, QStringLiteral("Deseja Excluir a pedra informada[ 12 ]?"));
         QCOMPARE(colourOf(w.get(), 12), QColor(128, 128, 128));
         QCOMPARE(colourOf(w.get(), 7), QColor(255, 255, 0));
-        QCOMPARE(text(w.get(), "LBL_TOTALPEDRAS_CHAM"), QStringLiteral("1"));
+        QCOMPARE(text(w.get(), "calledCount"), QStringLiteral("1"));
 
         // Closing mid-game asks; No keeps the window.
         d.answers = {Ok, No};
@@ -246,18 +246,18 @@ private slots:
         // A result's notification may have taken the activation meanwhile.
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        w->Txt_pedra->setFocus();
+        w->m_numberEdit->setFocus();
         test::HeardEvents recorder;
-        QTest::keyClick(w->Txt_pedra, Qt::Key_Backtab);
-        QCOMPARE(w->focusWidget(), w->Board);
+        QTest::keyClick(w->m_numberEdit, Qt::Key_Backtab);
+        QCOMPARE(w->focusWidget(), w->m_board);
         for (int combined : keys) {
             const QKeyCombination k = QKeyCombination::fromCombined(combined);
-            QTest::keyClick(w->Board, k.key(), k.keyboardModifiers());
+            QTest::keyClick(w->m_board, k.key(), k.keyboardModifiers());
         }
         QTRY_COMPARE(lastFocusHeard(recorder), heard);
         // Tab leaves the board at once.
-        QTest::keyClick(w->Board, Qt::Key_Tab);
-        QCOMPARE(w->focusWidget(), w->Txt_pedra);
+        QTest::keyClick(w->m_board, Qt::Key_Tab);
+        QCOMPARE(w->focusWidget(), w->m_numberEdit);
     }
 
     // A screen reader sees a table of 75 cells, each in the board's words and only the one
@@ -272,9 +272,9 @@ private slots:
         start(app, w.get());
         typeNumber(w.get(), QStringLiteral("7"));
         typeNumber(w.get(), QStringLiteral("12"));
-        w->Board->setFocus();
-        w->Board->setCurrent(12);
-        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w->Board);
+        w->m_board->setFocus();
+        w->m_board->setCurrent(12);
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w->m_board);
         QCOMPARE(board->role(), QAccessible::Table);
         QCOMPARE(board->text(QAccessible::Name), QStringLiteral("Quadro de pedras"));
         QCOMPARE(board->childCount(), 75);
@@ -282,7 +282,7 @@ private slots:
         QAccessibleInterface* seven = board->child(6);
         QCOMPARE(seven->text(QAccessible::Name), QStringLiteral("Pedra 07, sorteada"));
         QCOMPARE(seven->role(), QAccessible::Cell);
-        QCOMPARE(seven->parent()->object(), w->Board);
+        QCOMPARE(seven->parent()->object(), w->m_board);
         QCOMPARE(board->indexOfChild(seven), 6);
         QVERIFY(!seven->state().focused);
         QVERIFY(!seven->tableCellInterface());
@@ -304,7 +304,7 @@ private slots:
         start(app, w.get());
         for (const char* n : {"5", "20", "33", "48", "61"})
             typeNumber(w.get(), QString::fromLatin1(n));
-        RankingModel* m = w->Qry_Conf_maior;
+        RankingModel* m = w->m_mostPoints;
         const int rows = m->rowCount();
         QVERIFY(rows >= 3);
         auto said = [m](int row) { return m->index(row, 0).data(Qt::AccessibleTextRole).toString(); };
@@ -313,18 +313,18 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         test::HeardEvents recorder;
-        w->DBGrid5->setFocus(Qt::TabFocusReason);
+        w->m_mostPointsGrid->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(lastFocusHeard(recorder), said(0));
         const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Down, 1}, {Qt::Key_End, rows - 1}, {Qt::Key_Home, 0},
                                                  {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}};
         for (const auto& [key, row] : moves) {
-            QTest::keyClick(w->DBGrid5, key);
-            QCOMPARE(w->DBGrid5->currentIndex().row(), row);
+            QTest::keyClick(w->m_mostPointsGrid, key);
+            QCOMPARE(w->m_mostPointsGrid->currentIndex().row(), row);
             QCOMPARE(lastFocusHeard(recorder), said(row));
         }
         w->verificationChanged();
-        QCOMPARE(w->DBGrid5->currentIndex().row(), 1);
-        QCOMPARE(w->DBGrid5->currentIndex().column(), 0);
+        QCOMPARE(w->m_mostPointsGrid->currentIndex().row(), 1);
+        QCOMPARE(w->m_mostPointsGrid->currentIndex().column(), 0);
     }
 
     void fewestPointsCovered()
@@ -332,13 +332,13 @@ private slots:
         App app;
         app.services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 0);
         auto w = openWindow(app);
-        QVERIFY(find(w.get(), "Panel_desat_menosPonto")->isVisibleTo(find(w.get(), "TabSheet2")));
-        QVERIFY(!find(w.get(), "DBGrid1")->isEnabled());
-        auto* cover = find<QLabel>(w.get(), "Panel_apoio_menospontos");
+        QVERIFY(find(w.get(), "fewestPointsOff")->isVisibleTo(find(w.get(), "fewestPointsTab")));
+        QVERIFY(!find(w.get(), "fewestPointsGrid")->isEnabled());
+        auto* cover = find<QLabel>(w.get(), "fewestPointsTabCover");
         QVERIFY(cover->isVisible());
         QTest::mouseClick(cover, Qt::LeftButton);
-        QCOMPARE(find<QTabWidget>(w.get(), "PageControl2")->currentIndex(), 1);
-        QVERIFY(!find(w.get(), "Panel16")->palette().color(QPalette::Window).operator==(QColor(Qt::white)));
+        QCOMPARE(find<QTabWidget>(w.get(), "rankingTabs")->currentIndex(), 1);
+        QVERIFY(!find(w.get(), "scorePanel")->palette().color(QPalette::Window).operator==(QColor(Qt::white)));
     }
 
     void roundsWindowResumes()
@@ -346,7 +346,7 @@ private slots:
         App app;
         {
             auto w = openWindow(app);
-            start(app, w.get(), "RDB_C2");
+            start(app, w.get(), "doubleChance");
             for (const char* n : {"5", "20", "33"})
                 typeNumber(w.get(), QString::fromLatin1(n));
             app.services.dialogs.answers = {Ok, Yes};
@@ -356,19 +356,19 @@ private slots:
         ScriptedDialogs& d = app.services.dialogs;
         bool checked = false;
         QTimer::singleShot(0, [&] {
-            auto* rounds = qobject_cast<TForm_CONF_GRAVADA*>(QApplication::activeModalWidget());
+            auto* rounds = qobject_cast<RecordedRoundsWindow*>(QApplication::activeModalWidget());
             QVERIFY(rounds);
             // Whatever happens below, the modal window goes away so the test goes on.
             QTimer::singleShot(2000, rounds, &QDialog::reject);
-            QCOMPARE(rounds->TAB_CONF_GRAV->rowCount(), 1);
-            rounds->VerPedrasemLista1->trigger();
-            QVERIFY(rounds->Panel_lista_pedra->isVisible());
-            QCOMPARE(rounds->ListBox1->count(), 3);
-            QCOMPARE(rounds->ListBox1->item(2)->text(), QStringLiteral("33"));
+            QCOMPARE(rounds->m_roundsModel->rowCount(), 1);
+            rounds->m_showNumbersAction->trigger();
+            QVERIFY(rounds->m_numbersPanel->isVisible());
+            QCOMPARE(rounds->m_calledNumbers->count(), 3);
+            QCOMPARE(rounds->m_calledNumbers->item(2)->text(), QStringLiteral("33"));
             if (!qEnvironmentVariableIsEmpty("ORB_SHOT_ROUNDS"))
                 rounds->grab().save(qEnvironmentVariable("ORB_SHOT_ROUNDS"));
             d.answers = {Yes};
-            rounds->BitBtn2->click();
+            rounds->m_resumeButton->click();
             QVERIFY(d.shown.at(d.shown.size() - 2).text.startsWith(QStringLiteral("Foi detectado uma rodada anterior")));
             QCOMPARE(d.lastText(), QStringLiteral("Processo concluido com Sucesso!"));
             QVERIFY(!rounds->isVisible());
@@ -377,10 +377,10 @@ private slots:
         QTest::keyClick(w.get(), Qt::Key_F10);
         QVERIFY(checked);
         QCOMPARE(colourOf(w.get(), 33), QColor(255, 255, 0));
-        QCOMPARE(text(w.get(), "LBL_TOTALPEDRAS_CHAM"), QStringLiteral("3"));
-        QVERIFY(find<QRadioButton>(w.get(), "RDB_C2")->isChecked());
-        QVERIFY(!find(w.get(), "RDB_C1")->isEnabled());
-        QCOMPARE(find<QPushButton>(w.get(), "bitbtn15")->text(), QStringLiteral("ZERAR"));
+        QCOMPARE(text(w.get(), "calledCount"), QStringLiteral("3"));
+        QVERIFY(find<QRadioButton>(w.get(), "doubleChance")->isChecked());
+        QVERIFY(!find(w.get(), "singleChance")->isEnabled());
+        QCOMPARE(find<QPushButton>(w.get(), "startButton")->text(), QStringLiteral("ZERAR"));
         typeNumber(w.get(), QStringLiteral("61"));
         QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")).toString(), QStringLiteral("05-20-33-61"));
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT"))
