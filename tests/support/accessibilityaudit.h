@@ -12,7 +12,7 @@ namespace orb::test {
 
 // What assistive tools are told the widget is called.
 QString spokenName(QWidget* w);
-// A single token such as "LBL_PEDRAS", "BitBtn10" or "check_2P": starts with a letter or an
+// A single token such as "LBL_PEDRAS", "btnOk10" or "check_2P": starts with a letter or an
 // underscore, and holds an underscore or a letter followed by a digit. Values that start with
 // a digit ("01", "75x20") are values, not names.
 bool looksLikeIdentifier(const QString& s);

@@ -398,10 +398,10 @@ private slots:
     {
         QTest::addColumn<QString>("spoken");
         QTest::addColumn<bool>("identifier");
-        QTest::newRow("label name") << "Label17" << true;
+        QTest::newRow("label name") << "lblTotal17" << true;
         QTest::newRow("underscored") << "LBL_PEDRAS" << true;
         QTest::newRow("lower underscored") << "check_2P" << true;
-        QTest::newRow("button name") << "BitBtn10" << true;
+        QTest::newRow("button name") << "btnOk10" << true;
         QTest::newRow("card number") << "01" << false;
         QTest::newRow("model") << "75x20" << false;
         QTest::newRow("money") << "R$ 0,00" << false;
@@ -421,13 +421,13 @@ private slots:
         QWidget window;
         window.setWindowTitle(QStringLiteral("Janela"));
         auto* named = new QLabel(QStringLiteral("TOTAL:"), &window);
-        named->setObjectName(QStringLiteral("Label17"));
+        named->setObjectName(QStringLiteral("lblTotal17"));
         named->setAccessibleName(named->objectName());
         auto* fixed = new QLabel(QStringLiteral("12"), &window);
         fixed->setObjectName(QStringLiteral("LBL_PEDRAS"));
         fixed->setAccessibleName(QStringLiteral("Pedras sorteadas"));
         auto* plain = new QLabel(QStringLiteral("Pedras sorteadas"), &window);
-        plain->setObjectName(QStringLiteral("Label1"));
+        plain->setObjectName(QStringLiteral("lblDrawn"));
         auto* hidden = new QFrame(&window);
         hidden->setObjectName(QStringLiteral("Panel_ajuda"));
         auto* silent = new QLineEdit(hidden);
@@ -437,7 +437,7 @@ private slots:
         test::showPanels(&window);
         const QStringList wrong = test::misspokenWidgets(&window);
         QCOMPARE(wrong.size(), 3);
-        QVERIFY(wrong.at(0).startsWith(QLatin1String("Label17 ")));
+        QVERIFY(wrong.at(0).startsWith(QLatin1String("lblTotal17 ")));
         QVERIFY(wrong.at(1).startsWith(QLatin1String("LBL_PEDRAS ")));
         QVERIFY(wrong.at(2).startsWith(QLatin1String("Edit_DE ")));
     }
