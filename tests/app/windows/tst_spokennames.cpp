@@ -107,6 +107,15 @@ std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<Q
                                                                : createStartupWindow(window, &app.form));
 }
 
+// The row's window, or the main window when the row names none.
+QWidget* rowWindow(App& app, const QString& window, std::unique_ptr<QWidget>& owner, std::unique_ptr<QWidget>& made)
+{
+    if (window.isEmpty())
+        return &app.form;
+    made = open(app, window, owner);
+    return made.get();
+}
+
 // The row's window, shown, and its control of that name (nullptr when either is missing).
 template <typename T>
 T* shownControl(App& app, const QString& window, const QString& name, std::unique_ptr<QWidget>& owner,
@@ -204,11 +213,7 @@ private slots:
         App app;
         std::unique_ptr<QWidget> owner;
         std::unique_ptr<QWidget> made;
-        QWidget* w = &app.form;
-        if (!window.isEmpty()) {
-            made = open(app, window, owner);
-            w = made.get();
-        }
+        QWidget* w = rowWindow(app, window, owner, made);
         QVERIFY(w);
         const QStringList wrong = test::walkWindow(w);
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 widgets speak wrongly (listed above)").arg(wrong.size())));
@@ -226,11 +231,7 @@ private slots:
         App app;
         std::unique_ptr<QWidget> owner;
         std::unique_ptr<QWidget> made;
-        QWidget* w = &app.form;
-        if (!window.isEmpty()) {
-            made = open(app, window, owner);
-            w = made.get();
-        }
+        QWidget* w = rowWindow(app, window, owner, made);
         QVERIFY(w);
         w->show();
         test::showPanels(w);
