@@ -89,6 +89,20 @@ class TestVerificationWindow : public QObject {
         find<QPushButton>(w, "startButton")->click();
     }
 
+    // The window active, a single-chance game on all cards started, 7 then 12 called (12 last);
+    // nullptr when the window never became active.
+    static std::unique_ptr<VerificationWindow> openWithSevenAndTwelveCalled(App& app)
+    {
+        auto w = openWindow(app);
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            return nullptr;
+        start(app, w.get());
+        typeNumber(w.get(), QStringLiteral("7"));
+        typeNumber(w.get(), QStringLiteral("12"));
+        return w;
+    }
+
 private slots:
     void initTestCase() { registerDrawWindows(); }
 
@@ -236,12 +250,8 @@ private slots:
         QFETCH(QList<int>, keys);
         QFETCH(QString, heard);
         App app;
-        auto w = openWindow(app);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        start(app, w.get());
-        typeNumber(w.get(), QStringLiteral("7"));
-        typeNumber(w.get(), QStringLiteral("12"));
+        auto w = openWithSevenAndTwelveCalled(app);
+        QVERIFY(w);
 
         // A result's notification may have taken the activation meanwhile.
         w->activateWindow();
@@ -266,12 +276,8 @@ private slots:
     void boardAsATable()
     {
         App app;
-        auto w = openWindow(app);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        start(app, w.get());
-        typeNumber(w.get(), QStringLiteral("7"));
-        typeNumber(w.get(), QStringLiteral("12"));
+        auto w = openWithSevenAndTwelveCalled(app);
+        QVERIFY(w);
         w->m_board->setFocus();
         w->m_board->setCurrent(12);
         QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w->m_board);
