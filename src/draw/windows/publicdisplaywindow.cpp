@@ -376,7 +376,6 @@ void PublicDisplayWindow::moveToScreen(QScreen* s)
     if (!s)
         return;
     const bool wasActive = isActiveWindow();
-    QWidget* focus = focusWidget();
     // A window system keeps a full-screen window on its screen: the display leaves full
     // screen, takes the new screen's rectangle (an X11 window manager puts a full-screen
     // window on the screen it stands on) and goes full screen there.
@@ -401,11 +400,10 @@ void PublicDisplayWindow::moveToScreen(QScreen* s)
     for (QDialog* d : findChildren<QDialog*>())
         if (d->isVisible())
             placeOverDisplay(d, d->parentWidget());
-    if (wasActive) {
+    // A window manager hands the activation on when the display leaves full screen; taken
+    // back, Qt returns the keyboard to the control that had it.
+    if (wasActive)
         activateWindow();
-        if (focus)
-            focus->setFocus();
-    }
 }
 
 // ---- painting the state ----

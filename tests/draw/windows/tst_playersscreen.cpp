@@ -136,6 +136,36 @@ bool isCalled(QWidget* w, int number)
     return c == QColor(255, 255, 0) || c == QColor(0, 255, 0);
 }
 
+// A window manager gives the activation to the window beneath when a full-screen window
+// leaves full screen, as the display does on its way to another screen; the offscreen
+// platform does nothing of the kind, so this plays that part.
+class WindowManagerHandsOnActivation : public QObject {
+public:
+    WindowManagerHandsOnActivation(QWidget* fullScreen, QWidget* beneath) : m_beneath(beneath)
+    {
+        fullScreen->installEventFilter(this);
+    }
+    bool handedOn = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // Once: the platform reports the state change again later, after the move is done.
+        if (e->type() == QEvent::WindowStateChange && !handedOn) {
+            auto* w = static_cast<QWidget*>(o);
+            const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+            if ((change->oldState() & Qt::WindowFullScreen) && !(w->windowState() & Qt::WindowFullScreen)) {
+                m_beneath->activateWindow();
+                handedOn = true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_beneath;
+};
+
 } // namespace
 
 // ---- the rule ----
@@ -338,11 +368,17 @@ private slots:
         QVERIFY(isCalled(tela, 12));
         s.typeOnKeyboard(QStringLiteral("4"), false);
 
-        // The projector unplugged: the laptop is all there is.
+        // The projector unplugged: the laptop is all there is. The window manager hands the
+        // activation to the verification window on the way; the display takes it back.
+        WindowManagerHandsOnActivation windowManager(tela, s.conf.get());
         tela->followScreens({screenNamed("DSI-1")});
+        QVERIFY(windowManager.handedOn);
         verifyOn(tela, screenNamed("DSI-1"));
         QCOMPARE(find<QLineEdit>(tela, "numberEdit")->text(), QStringLiteral("4"));
         QVERIFY(isCalled(tela, 12));
+        // Both activations are queued: let them through before looking.
+        QTest::qWait(50);
+        QTRY_COMPARE(QApplication::activeWindow(), tela);
         QCOMPARE(QApplication::focusWidget(), find(tela, "numberEdit"));
         QCOMPARE(s.conf->geometry(), confAt);
         s.conf->listScreens({screenNamed("DSI-1")});
