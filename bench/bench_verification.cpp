@@ -249,21 +249,46 @@ int benchMain(int cards, int modelo, int chances, bool quina)
         replayMs = ms(t.nsecsElapsed());
     }
 
-    // Recovery: the cards as the last write left them, a journal of the whole game ahead.
+    // After a kill: the cards as the last write left them, a journal of the whole game ahead.
     Database& db = *s.tdm.Database1;
-    db.exec(QStringLiteral("UPDATE Conf_Passo SET PASSO=0"));
-    zeroPreparedCards(db, cards::CardModel::forModel(modelo)->cardTable().file(), modelo);
+    const QString table = cards::CardModel::forModel(modelo)->cardTable().file();
+    const int gameRound = RoundStore(db).marker()->codGrav;
+    const auto cutShort = [&] {
+        db.exec(QStringLiteral("UPDATE Conf_Passo SET COD_GRAV=?, PASSO=0"), {gameRound});
+        zeroPreparedCards(db, table, modelo);
+    };
+    // Reopened: the event's database opens (the journal is only looked at) and the verification
+    // window's load takes the journal over; the cards are written later, when the window closes
+    // or another reader needs them.
+    cutShort();
     t.restart();
     cpu = cpuMs();
     faults = pageFaults();
     int replayed = 0;
+    double reopenMs = 0, reopenCpuMs = 0, laterWriteMs = 0;
+    long reopenFaults = 0;
+    {
+        bench::PerfPhase phase("reopen");
+        recoverJournalWhenRead(db);
+        replayed = int(journalAhead(db)->steps.size());
+        Verification reopened(s.bingo, db);
+        reopened.readCardCounts();
+        reopened.prepareShow(true);
+        reopenMs = ms(t.nsecsElapsed());
+        reopenCpuMs = cpuMs() - cpu;
+        reopenFaults = pageFaults() - faults;
+        t.restart();
+        reopened.writePending();
+        laterWriteMs = ms(t.nsecsElapsed());
+    }
+    // Recovered and written at once, as a reader of the cards that comes first has it done.
+    cutShort();
+    t.restart();
     {
         bench::PerfPhase phase("recovery");
-        replayed = recoverJournal(db);
+        recoverJournal(db);
     }
     const double recoverMs = ms(t.nsecsElapsed());
-    const double recoverCpuMs = cpuMs() - cpu;
-    const long recoverFaults = pageFaults() - faults;
 
     std::printf("75x%d, %s, all cards, fewest points on%s\n", modelo,
                 chances == 1 ? "single chance" : chances == 2 ? "double chance" : "triple chance", quina ? ", quina" : "");
@@ -277,8 +302,9 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     std::printf("  replay of the game       %9.1f ms  (engine alone, in one go; one by one %.1f ms)\n", replayMs,
                 std::accumulate(engineTimes.begin(), engineTimes.end(), 0.0));
     std::printf("  write after the game     %9.1f ms  (%d cards)\n", flushMs, changed);
-    std::printf("  recovery of the game     %9.1f ms  (%d steps, CPU %.1f ms, %ld page faults)\n", recoverMs, replayed, recoverCpuMs,
-                recoverFaults);
+    std::printf("  reopening after a kill   %9.1f ms  (%d steps, CPU %.1f ms, %ld page faults; the cards written later in %.1f ms)\n",
+                reopenMs, replayed, reopenCpuMs, reopenFaults, laterWriteMs);
+    std::printf("  recovery written at once %9.1f ms\n", recoverMs);
     std::printf("  peak memory              %9.1f MB  (before opening %.1f MB)\n", peakKb() / 1024.0, before / 1024.0);
     return 0;
 }

@@ -80,7 +80,7 @@ void applyStep(ScoringEngine& engine, const JournalStep& step)
     }
 }
 
-void applySteps(ScoringEngine& engine, const QList<JournalStep>& steps)
+std::vector<ScoringEngine::Step> engineSteps(const QList<JournalStep>& steps)
 {
     std::vector<ScoringEngine::Step> run;
     run.reserve(size_t(steps.size()));
@@ -90,7 +90,12 @@ void applySteps(ScoringEngine& engine, const QList<JournalStep>& steps)
                                                             : ScoringEngine::StepKind::ResetQuina;
         run.push_back({kind, std::uint8_t(s.kind == JournalStep::ResetQuina ? 0 : s.number), s.quina, s.menosPontos});
     }
-    engine.replay(run);
+    return run;
+}
+
+void applySteps(ScoringEngine& engine, const QList<JournalStep>& steps)
+{
+    engine.replay(engineSteps(steps));
 }
 
 // ---- texts ----
@@ -255,30 +260,53 @@ void RoundStore::setMarker(const QString& tableFile, int codGrav, int step)
               {Table(tableFile).name(), codGrav, step});
 }
 
-int recoverJournal(Database& db)
+std::optional<JournalAhead> journalAhead(Database& db)
 {
     RoundStore store(db);
     const auto marker = store.marker();
     if (!marker || marker->codGrav <= 0)
-        return 0;
+        return std::nullopt;
     const auto round = store.record(marker->codGrav);
     if (!round)
-        return 0;
-    const QList<JournalStep> steps = parseJournal(round->passos);
+        return std::nullopt;
+    QList<JournalStep> steps = parseJournal(round->passos);
     if (steps.size() <= marker->step)
+        return std::nullopt;
+    if (!cards::CardModel::forTable(marker->table) || !db.tableExists(Table(marker->table)))
+        return std::nullopt;
+    return JournalAhead{marker->table, marker->codGrav, marker->step, chanceTypeOf(round->tipoChance),
+                        round->condConf == QLatin1String("VALIDADAS"), steps.mid(marker->step)};
+}
+
+int recoverJournal(Database& db)
+{
+    const auto ahead = journalAhead(db);
+    if (!ahead)
         return 0;
-    const cards::CardModel* model = cards::CardModel::forTable(marker->table);
-    if (!model || !db.tableExists(Table(marker->table)))
-        return 0;
-    ScoringEngine engine(model->modelo);
-    loadPreparedCards(db, marker->table, engine);
-    engine.setOptions(chanceTypeOf(round->tipoChance), round->condConf == QLatin1String("VALIDADAS"));
-    applySteps(engine, steps.mid(marker->step));
+    ScoringEngine engine(cards::CardModel::forTable(ahead->table)->modelo);
+    loadPreparedCards(db, ahead->table, engine);
+    engine.setOptions(ahead->chances, ahead->somenteValidadas);
+    applySteps(engine, ahead->steps);
     Transaction tx(db);
-    writeChangedCards(db, marker->table, engine);
-    store.setMarker(marker->table, marker->codGrav, int(steps.size()));
+    writeChangedCards(db, ahead->table, engine);
+    RoundStore(db).setMarker(ahead->table, ahead->codGrav, ahead->fromStep + int(ahead->steps.size()));
     tx.commit();
-    return int(steps.size() - marker->step);
+    return int(ahead->steps.size());
+}
+
+void recoverJournalWhenRead(Database& db)
+{
+    const auto ahead = journalAhead(db);
+    if (!ahead)
+        return;
+    db.setPendingWriter(Table(ahead->table), [&db] {
+        db.setPendingWriter(Table(), {});
+        try {
+            recoverJournal(db);
+        } catch (const std::exception&) {
+            // The journal stays; the verification takes it over when it opens.
+        }
+    });
 }
 
 } // namespace orb::draw

@@ -39,6 +39,7 @@ QList<JournalStep> parseJournal(const QString& passos);
 void applyStep(ScoringEngine& engine, const JournalStep& step);
 // Replays a run of steps: the state applyStep one after another leaves, in fewer passes.
 void applySteps(ScoringEngine& engine, const QList<JournalStep>& steps);
+std::vector<ScoringEngine::Step> engineSteps(const QList<JournalStep>& steps);
 
 struct RoundRecord {
     int codGrav = 0;
@@ -97,8 +98,24 @@ private:
     platform::Database& m_db;
 };
 
-// At start-up and after an event is connected: replays a journal ahead of its card table and
-// writes the cards, in one transaction. Returns the steps replayed.
+// The steps of the marked round that its card table has not taken yet, with the round's options.
+struct JournalAhead {
+    QString table;
+    int codGrav = 0;
+    int fromStep = 0;   // the steps the table has taken
+    ChanceType chances = ChanceType::Single;
+    bool somenteValidadas = false;
+    QList<JournalStep> steps;
+};
+std::optional<JournalAhead> journalAhead(platform::Database& db);
+
+// Replays a journal ahead of its card table and writes the cards, in one transaction. Returns
+// the steps replayed.
 int recoverJournal(platform::Database& db);
+
+// At start-up and after an event is connected: a journal ahead of its card table is replayed
+// and written when anything first reads that table, unless the verification takes it over
+// first; the program does not wait for it.
+void recoverJournalWhenRead(platform::Database& db);
 
 } // namespace orb::draw

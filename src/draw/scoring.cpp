@@ -549,6 +549,25 @@ void ScoringEngine::replay(const std::vector<Step>& steps)
     m_steps.insert(m_steps.end(), steps.begin(), steps.end());
 }
 
+void ScoringEngine::catchUp(const std::vector<Step>& steps, ChanceType chances, bool somenteValidadas)
+{
+    const ChanceType loadedChances = m_chances;
+    const bool loadedValidadas = m_somenteValidadas;
+    const bool loadedMenos = m_menosPontos;
+    const bool loadedQuina = m_quina;
+    setOptions(chances, somenteValidadas);
+    replay(steps);
+    m_chances = loadedChances;
+    m_somenteValidadas = loadedValidadas;
+    m_menosPontos = loadedMenos;
+    m_quina = loadedQuina;
+    eligibility();
+    m_rank.totals = ScoringTotals();
+    m_rank.leaders.clear();
+    m_rank.menores.clear();
+    m_rank.fullPass = true;
+}
+
 // Each card goes through all the steps at once. A label depends on the step's highest and lowest
 // totals over every card, so the first pass finds those and the second, from the same start,
 // writes the points, totals, line counters and labels. The passes select rather than branch:

@@ -104,6 +104,10 @@ public:
         bool menosPontos;
     };
     void replay(const std::vector<Step>& steps);
+    // Steps the table has not taken yet (a journal ahead of it after a kill), under the round's
+    // options: the cards take them and wait to be written, and the options and the ranking are
+    // what a load of the written table would leave. A write comes before any new step.
+    void catchUp(const std::vector<Step>& steps, ChanceType chances, bool somenteValidadas);
     // Undoes the last step since the base.
     void undoLast();
     int stepsSinceBase() const { return int(m_steps.size()); }

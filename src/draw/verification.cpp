@@ -51,8 +51,16 @@ Verification::Verification(app::BingoState& bingo, Database& db, const LoadProgr
     m_engine = std::make_unique<ScoringEngine>(m_modelo);
     m_rounds.ensureJournal();
     if (m_db.tableExists(Table(m_table))) {
-        recoverJournal(m_db);
+        // A journal ahead of this table is taken over in memory: the cards go out with the next
+        // write, and a kill before it finds the same journal ahead.
+        std::optional<JournalAhead> ahead = journalAhead(m_db);
+        if (ahead && Table(ahead->table) != Table(m_table)) {
+            recoverJournal(m_db);
+            ahead.reset();
+        }
         loadPreparedCards(m_db, m_table, *m_engine, progress);
+        if (ahead)
+            m_engine->catchUp(engineSteps(ahead->steps), ahead->chances, ahead->somenteValidadas);
     }
     m_db.setPendingWriter(Table(m_table), [this] { writePending(); });
     if (!g_running)

@@ -146,9 +146,16 @@ class TestVerification : public QObject {
         return c;
     }
 
-    QStringList cardScores()
+    static qsizetype stepsAhead(Database& db)
     {
-        QSqlQuery q = m_db->exec(QStringLiteral("SELECT Cartela,PONTOS,PONTOS_C2,PONTOS_C3,Pontos_Total_Maior,Pontos_Total_Menor,"
+        const auto ahead = journalAhead(db);
+        return ahead ? ahead->steps.size() : 0;
+    }
+
+    QStringList cardScores() { return cardScores(*m_db); }
+    static QStringList cardScores(Database& db)
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT Cartela,PONTOS,PONTOS_C2,PONTOS_C3,Pontos_Total_Maior,Pontos_Total_Menor,"
                                                 "Tipo_ganha_maior,Tipo_ganha_menor FROM cartelas ORDER BY Cartela"));
         QStringList out;
         while (q.next()) {
@@ -685,10 +692,20 @@ private slots:
         QVERIFY(page.indexOf(QStringLiteral("000012-000345")) < page.indexOf(QStringLiteral("05-12-40")));
     }
 
-    // A verification cut short: the journal is ahead of the card table, and the next opening
-    // brings the table to the state after the last committed number.
+    // A verification cut short: the journal is ahead of the card table. The next opening brings
+    // the table to the state after the last committed number: recovered at once, recovered when
+    // something reads the cards, or taken over by the verification window, which writes the cards
+    // later and leaves the journal ahead until it does.
+    void recovery_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("at once") << "at once";
+        QTest::newRow("when the cards are read") << "when read";
+        QTest::newRow("taken over by the verification") << "verification";
+    }
     void recovery()
     {
+        QFETCH(QString, how);
         auto c = started(3, 2);
         for (const char* n : {"5", "17", "33"})
             c->callNumber(QString::fromLatin1(n));
@@ -703,19 +720,41 @@ private slots:
         snapshotTo(*m_db, crashed + QStringLiteral("/bingo.db"));
         c->writePending();
         const QStringList expected = cardScores();
+        c.reset();
         Database other(QStringLiteral("crash"));
         other.setFolder(crashed);
-        QCOMPARE(recoverJournal(other), 4);
-        QSqlQuery q = other.exec(QStringLiteral("SELECT Cartela,PONTOS,PONTOS_C2,PONTOS_C3,Pontos_Total_Maior,Pontos_Total_Menor,"
-                                                "Tipo_ganha_maior,Tipo_ganha_menor FROM cartelas ORDER BY Cartela"));
-        QStringList recovered;
-        while (q.next()) {
-            QStringList v;
-            for (int i = 0; i < 8; ++i)
-                v << q.value(i).toString();
-            recovered << v.join(QLatin1Char(','));
+        const QStringList cut = cardScores(other);
+        QVERIFY(cut != expected);
+        QCOMPARE(stepsAhead(other), 4);
+
+        if (how == QLatin1String("at once")) {
+            QCOMPARE(recoverJournal(other), 4);
+        } else if (how == QLatin1String("when read")) {
+            recoverJournalWhenRead(other);
+            QCOMPARE(stepsAhead(other), 4);
+        } else {
+            Verification reopened(*m_bingo, other);
+            // Nothing written yet: a kill now finds the same journal ahead.
+            QCOMPARE(stepsAhead(other), 4);
+            // The engine holds the state after the last committed number, ranked afresh as after
+            // a load of the written table.
+            const ScoringEngine& e = reopened.engine();
+            const int card = e.indexOf(12);
+            QVERIFY(card >= 0);
+            const auto row = std::find_if(expected.begin(), expected.end(), [](const QString& r) { return r.startsWith(QLatin1String("12,")); });
+            QVERIFY(row != expected.end());
+            QCOMPARE(row->section(QLatin1Char(','), 1, 5),
+                     QStringLiteral("%1,%2,%3,%4,%5").arg(e.pontos(card, 1)).arg(e.pontos(card, 2)).arg(e.pontos(card, 3))
+                         .arg(e.totalMaior(card)).arg(e.totalMenor(card)));
+            QVERIFY(e.leaders().empty());
+            QCOMPARE(e.chances(), ChanceType::Single);
+            QVERIFY(!e.clean());
+            // Reading the cards writes them first.
+            QCOMPARE(cardScores(other), expected);
+            QCOMPARE(stepsAhead(other), 0);
         }
-        QCOMPARE(recovered, expected);
+        QCOMPARE(cardScores(other), expected);
+        QCOMPARE(stepsAhead(other), 0);
         QCOMPARE(recoverJournal(other), 0);
     }
 };

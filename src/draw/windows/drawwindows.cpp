@@ -24,9 +24,9 @@ void registerDrawWindows()
         if (db.aliasName() != QLatin1String("BingoVx"))
             return;
         try {
-            recoverJournal(db);
+            recoverJournalWhenRead(db);
         } catch (const std::exception&) {
-            // The journal stays; the verification window tries again when it opens.
+            // The journal stays; the verification window takes it over when it opens.
         }
     });
 }
