@@ -6,6 +6,11 @@
 // the server thread's CPU time a number; card lookups answered per second; the server's memory
 // with the clients connected against the board off.
 //
+// The phones are other machines: on a machine of four processors or more, the program keeps the
+// lower half of them and the clients' processes get the upper half, so the clients' own work
+// (reading 1,000 sockets and their messages) does not fall on the program's processors.
+// ORB_BENCH_SHARED_CPUS=1 lets everything run anywhere, as one machine playing every phone.
+//
 //   bench_liveboard [cards=100000] [clients=1000] [processes=4] [pairs=3]
 //   bench_liveboard --clients PORT COUNT     (child: COUNT WebSockets, reports each version)
 //   bench_liveboard --lookups PORT SECONDS   (child: card lookups over 32 kept-alive connections)
@@ -30,11 +35,13 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <numeric>
 #include <random>
 #include <functional>
+#include <sched.h>
 #include <unistd.h>
 
 using namespace orb;
@@ -50,6 +57,18 @@ qint64 monotonicNs()
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
+
+// Processors [from, to) as an affinity mask.
+cpu_set_t processors(int from, int to)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int i = from; i < to; ++i)
+        CPU_SET(i, &set);
+    return set;
+}
+
+int g_processors = 0;   // the machine's processors, when the program and the phones are apart
 
 // CPU time of the calling thread: what the verification itself spends, without the waits a
 // busy machine adds.
@@ -210,6 +229,19 @@ double mean(const std::vector<double>& v)
     return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
 }
 
+// How far the mean of a few noisy figures may be from the figure itself: a machine's speed
+// drifts by more than the board costs, so one pair says little.
+double standardError(const std::vector<double>& v)
+{
+    if (v.size() < 2)
+        return 0;
+    const double m = mean(v);
+    double squares = 0;
+    for (double x : v)
+        squares += (x - m) * (x - m);
+    return std::sqrt(squares / double(v.size() - 1) / double(v.size()));
+}
+
 struct Spread {
     double median = 0, worst = 0;
 };
@@ -248,6 +280,11 @@ int benchMain(int cards, int clients, int processes, int pairs)
     LiveBoard board(limits);
     std::printf("bank: %d prepared cards of 75x20; %d clients in %d processes; %d pairs of games\n", cards, clients, processes,
                 pairs);
+    if (g_processors > 0)
+        std::printf("processors: the program on 0-%d, the clients on %d-%d\n", g_processors / 2 - 1, g_processors / 2,
+                    g_processors - 1);
+    else
+        std::printf("processors: shared by the program and the clients\n");
 
     QHash<qint64, QList<qint64>> reports;   // version -> each child's time its last client had it
     // Every number gets the same time before the next one, board on or off: a game called back
@@ -325,7 +362,13 @@ int benchMain(int cards, int clients, int processes, int pairs)
         });
         // A session of their own: the kernel shares the processors between sessions first, and
         // the phones' work is not the program's.
-        child->setChildProcessModifier([] { ::setsid(); });
+        child->setChildProcessModifier([] {
+            ::setsid();
+            if (g_processors > 0) {
+                const cpu_set_t upper = processors(g_processors / 2, g_processors);
+                ::sched_setaffinity(0, sizeof upper, &upper);
+            }
+        });
         const int share = clients / processes + (p < clients % processes ? 1 : 0);
         child->start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--clients"), QString::number(port), QString::number(share)});
@@ -367,13 +410,13 @@ int benchMain(int cards, int clients, int processes, int pairs)
     std::printf("called to every client holding it (%d games of 75 numbers, %zu measured): median %.1f ms, worst %.1f ms\n", pairs,
                 delivery.size(), spread(delivery).median, spread(delivery).worst);
     std::printf("verification wall time per number: board never started %.3f ms; board off %.3f ms, with %d clients %.3f ms: "
-                "%+.1f%% (pairs from %+.1f%% to %+.1f%%)\n",
+                "%+.1f%% (pairs from %+.1f%% to %+.1f%%, their mean %+.1f%% with a standard error of %.1f)\n",
                 median(alone.wallMs), median(offWall), clients, median(onWall), (median(onWall) / median(offWall) - 1) * 100,
-                *minWall, *maxWall);
+                *minWall, *maxWall, mean(pairWall), standardError(pairWall));
     std::printf("verification CPU per number (its own thread): board never started %.3f ms; board off %.3f ms, with %d clients "
-                "%.3f ms: %+.1f%% (pairs from %+.1f%% to %+.1f%%)\n",
+                "%.3f ms: %+.1f%% (pairs from %+.1f%% to %+.1f%%, their mean %+.1f%% with a standard error of %.1f)\n",
                 median(alone.cpuMs), median(offCpu), clients, median(onCpu), (median(onCpu) / median(offCpu) - 1) * 100, *minCpu,
-                *maxCpu);
+                *maxCpu, mean(pairCpu), standardError(pairCpu));
     std::printf("verification waiting for a processor per number (mean): board off %.3f ms, with %d clients %.3f ms\n",
                 mean(offQueued), clients, mean(onQueued));
     std::printf("server memory (resident, whole process): board off %.1f MB, with %d clients %.1f MB: +%.1f MB\n",
@@ -382,6 +425,12 @@ int benchMain(int cards, int clients, int processes, int pairs)
     // Card lookups, with the clients still connected.
     QProcess lookups;
     lookups.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    lookups.setChildProcessModifier([] {
+        if (g_processors > 0) {
+            const cpu_set_t upper = processors(g_processors / 2, g_processors);
+            ::sched_setaffinity(0, sizeof upper, &upper);
+        }
+    });
     lookups.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--lookups"), QString::number(port), QStringLiteral("5")});
     while (!lookups.waitForFinished(10))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -404,6 +453,14 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Before any thread starts: the server's thread takes the program's processors with it.
+    const bool child = argc > 1 && argv[1][0] == '-';
+    const int count = int(::sysconf(_SC_NPROCESSORS_ONLN));
+    if (!child && count >= 4 && qEnvironmentVariableIsEmpty("ORB_BENCH_SHARED_CPUS")) {
+        const cpu_set_t lower = processors(0, count / 2);
+        if (::sched_setaffinity(0, sizeof lower, &lower) == 0)
+            g_processors = count;
+    }
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args.at(1) == QLatin1String("--clients"))
