@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -361,6 +362,45 @@ private slots:
         QCOMPARE(events.descriptionsOf(w->m_zeroButton), QStringList());
         app.services.dialogs.answers = {Yes};
         w->m_zeroButton->click();
+    }
+
+    // With the draw linked to the verification, its winner banner names the winning cards by
+    // their numbers, as the ranking does, and says nothing of their buyers.
+    void drawBannerNamesTheWinner()
+    {
+        App app;
+        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Identifica='Ana' WHERE Cartela=1"));
+        auto w = openDraw(app);
+        QTimer::singleShot(0, [] {
+            auto* v = qobject_cast<VerificationWindow*>(QApplication::activeModalWidget());
+            QVERIFY(v);
+            QTimer::singleShot(2000, v, &QDialog::reject);
+            v->m_allCards->click();
+            v->m_singleChance->click();
+        });
+        w->m_linkBox->click();
+        QVERIFY(w->verification());
+        Verification* conf = w->verification()->verification();
+        QCOMPARE(w->m_winnerBanner->text(), QStringLiteral("Já Há Ganhador..."));
+        // The knob draws card 1's numbers, lowest first: each is its place among the balls left.
+        QList<int> card = cardNumbers(w->verification(), 1);
+        std::sort(card.begin(), card.end());
+        QList<int> script;
+        for (int i = 0; i < card.size(); ++i)
+            script << card[i] - 1 - i;
+        app.services.random.script = script;
+        for (int i = 0; i < card.size(); ++i)
+            drawBall(w.get());
+        QCOMPARE(conf->view().scoreHeading, QStringLiteral("JÁ EXISTE GANHADOR..."));
+        QVERIFY(w->m_winnerBanner->isVisible());
+        const QString banner = w->m_winnerBanner->text();
+        QVERIFY2(banner.startsWith(QStringLiteral("Já Há Ganhador: Cartela")), qPrintable(banner));
+        QVERIFY2(banner.contains(QStringLiteral("000001")), qPrintable(banner));
+        QVERIFY(!banner.contains(QStringLiteral("Ana")));
+        app.services.dialogs.answers = {Yes};
+        w->m_zeroButton->click();
+        w->m_linkBox->click();
+        w->close();
     }
 
     // In the verification Esc takes a number back: the window says so the first time it
