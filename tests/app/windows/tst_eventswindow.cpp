@@ -141,6 +141,16 @@ private slots:
 
         app.form.show();
         test::HeardEvents heard;
+        const auto told = [&heard] {
+            QStringList words;
+            for (const auto& h : heard.all())
+                if (h.type == QAccessible::ObjectShow && h.announcedFor && h.name.startsWith(QStringLiteral("Gerenciando")))
+                    words << h.name;
+            return words;
+        };
+        // What the main window says on opening is said before the connection.
+        QTRY_COMPARE(told(), QStringList{QStringLiteral("Gerenciando: Evento Bingo Padrão")});
+        heard.clear();
         EventsWindow chooser;
         chooser.m_chooserPanel->setVisible(true);
         chooser.show();
@@ -154,14 +164,7 @@ private slots:
         QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
         QCOMPARE(app.form.m_eventName->text(), QStringLiteral("Bingo 25"));
         // The main window tells the event it manages now.
-        const auto told = [&heard] {
-            QStringList words;
-            for (const auto& h : heard.all())
-                if (h.type == QAccessible::ObjectShow && h.announcedFor && h.name.startsWith(QStringLiteral("Gerenciando")))
-                    words << h.name;
-            return words;
-        };
-        QTRY_VERIFY(told().contains(QStringLiteral("Gerenciando: Bingo 25")));
+        QTRY_COMPARE(told(), QStringList{QStringLiteral("Gerenciando: Bingo 25")});
         QCOMPARE(int(app.form.ModeloCartela), 25);
         QCOMPARE(app.form.TabelaCartelas, QStringLiteral("cartelas25.DB"));
         QCOMPARE(app.form.tabIdent->text("TITULO"), QStringLiteral("VINTE E CINCO"));
@@ -189,6 +192,16 @@ private slots:
         app.tdm.TAB_GER->open();
         app.form.show();
         test::HeardEvents heard;
+        const auto told = [&heard] {
+            QStringList words;
+            for (const auto& h : heard.all())
+                if (h.type == QAccessible::ObjectShow && h.announcedFor && h.name.startsWith(QStringLiteral("Gerenciando")))
+                    words << h.name;
+            return words;
+        };
+        // What the main window says on opening is said before the connection.
+        QTRY_COMPARE(told(), QStringList{QStringLiteral("Gerenciando: Evento Bingo Padrão")});
+        heard.clear();
         EventsWindow chooser;
         chooser.m_chooserPanel->setVisible(true);
         chooser.show();
