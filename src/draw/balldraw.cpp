@@ -354,8 +354,9 @@ DrawOutcome LuckySpin::togglePanel()
 {
     DrawOutcome out;
     if (m_view.toggleCaption == QLatin1String("GIRO DA SORTE")) {
-        out.notices << boxNotice(
-            QStringLiteral("Orbalume 5"),
+        // A sentence the operator hears; the explanation behind the box's details.
+        out.notices << detailedNotice(
+            QStringLiteral("Orbalume 5"), t("Giro da Sorte: sorteia o número de uma cartela comprada para um prêmio extra."),
             t("Dê Prêmios Extras pelo Número da Cartela Comprada... \n\n- Informe na Cartela que nos Intervalos entre os "
               "Sorteios dos Prêmios Principais, você irá fazer o GIRO DA SORTE... onde será Sorteado Aleatoriamente o Número "
               "de Alguma Cartela, e essa Receberá  PRÊMIO EXTRA DO GIRO DA SORTE.\n\nCaso deseje mostra em Tela mais "

@@ -3,6 +3,7 @@
 #include "app/programfolder.h"
 #include "app/tdm.h"
 #include "app/windows/art.h"
+#include "draw/publicdisplay.h"
 #include "draw/windows/boardgrid.h"
 #include "draw/windows/boardpaint.h"
 #include "draw/windows/verificationwindow.h"
@@ -316,7 +317,7 @@ void DrawWindow::buildUi()
     m_verificationProgress->setAccessibleName(t("Progresso da Conferência"));
     m_verificationProgress->setGeometry(516, 238, 280, 18);
     m_verificationProgress->setValue(0);
-    m_winnerBanner = makeLabel(this, t("Já Há Ganhador..."), {506, 276, 298, 26}, "color: #ff4040; font: bold 14pt 'Arial';",
+    m_winnerBanner = makeLabel(this, t("Já Há Ganhador..."), {506, 276, 298, 26}, "color: #ff4040; font: bold 11pt 'Arial';",
                                "winnerBanner");
     m_winnerBanner->setAlignment(Qt::AlignCenter);
     m_enlargeBox = checkBox(this, "enlargeBox", t("Ampliar Nº Sorteado"), {510, 306, 290, 22});
@@ -325,6 +326,8 @@ void DrawWindow::buildUi()
     m_luckyPanelButton = makeButton(this, "luckyPanelButton", QStringLiteral("GIRO DA SORTE"), {510, 334, 290, 32});
     m_luckyPanel = new QFrame(this);
     m_luckyPanel->setObjectName(QStringLiteral("luckyPanel"));
+    // Named, so a screen reader's review of the panel finds what it is.
+    m_luckyPanel->setAccessibleName(QStringLiteral("Giro da Sorte"));
     m_luckyPanel->setGeometry(510, 372, 290, 200);
     m_luckyPanel->setStyleSheet(QStringLiteral("QFrame#luckyPanel { background: #0a1a38; border: 1px solid #5a7bb0; }"));
     makeLabel(m_luckyPanel, QStringLiteral("Cartela Sorteada:"), {10, 6, 200, 18}, white);
@@ -358,6 +361,7 @@ void DrawWindow::buildUi()
 
     m_fullLuckyPanel = new QFrame(this);
     m_fullLuckyPanel->setObjectName(QStringLiteral("fullLuckyPanel"));
+    m_fullLuckyPanel->setAccessibleName(QStringLiteral("Giro da Sorte ampliado"));
     m_fullLuckyPanel->setGeometry(rect());
     m_fullLuckyPanel->setStyleSheet(QStringLiteral("QFrame#fullLuckyPanel { background: black; }"));
     const char* big = "color: white; font: bold 26pt 'Arial';";
@@ -373,6 +377,7 @@ void DrawWindow::buildUi()
     makeLabel(m_fullLuckyPanel, QStringLiteral("Pago:"), {250, 360, 140, 50}, big);
     m_fullLuckyCardPaid = makeLabel(m_fullLuckyPanel, QString(), {400, 360, 200, 50}, "color: #7CFC00; font: bold 26pt 'Arial';",
                                     "fullLuckyCardPaid");
+    widgets::speakValue(m_fullLuckyCardPaid, QStringLiteral("Pago"));
     m_fullSpinButton = makeButton(m_fullLuckyPanel, "fullSpinButton", QStringLiteral("S O R T E A R"), {310, 440, 200, 44});
     m_closeFullPanelButton = new ImageButton(m_fullLuckyPanel);
     m_closeFullPanelButton->setObjectName(QStringLiteral("closeFullPanelButton"));
@@ -593,7 +598,12 @@ void DrawWindow::takeBackBall()
 
 void DrawWindow::zeroDraw()
 {
-    tell(m_draw->zeroDraw(askThroughDialogs()));
+    const DrawOutcome o = m_draw->zeroDraw(askThroughDialogs());
+    if (o.done) {
+        sync();
+        say(m_zeroButton, spokenValue(m_drawnCount));
+    }
+    tell(o);
     if (!m_draw->view().winnerBannerVisible) {
         m_blinkTimer->stop();
         m_winnerBanner->hide();
@@ -674,6 +684,14 @@ void DrawWindow::stepSpin()
 {
     const DrawOutcome o = m_spin->spinTick(m_paidOnlyBox->isChecked());
     syncSpin();
+    if (o.done) {
+        // The card the spin stopped on, told where the operator pressed "S O R T E A R".
+        QWidget* at = focusWidget() && focusWidget()->isVisible() ? focusWidget()
+                      : m_fullLuckyPanel->isVisible()                 ? m_fullSpinButton
+                                                                      : m_spinButton;
+        say(at, spokenValue(m_fullLuckyPanel->isVisible() ? m_fullLuckyCard : m_luckyCard) + QStringLiteral(". ")
+                    + spokenValue(m_luckyCardPaid));
+    }
     showBoxes(o.notices);
 }
 
@@ -709,6 +727,10 @@ void DrawWindow::winnerBanner(bool blinking)
 {
     m_draw->winnerShown(blinking);
     if (blinking) {
+        // Which card won, by its number, on the banner itself.
+        Verification* conf = m_verification ? m_verification->verification() : nullptr;
+        const QString cards = conf ? winningCards(*conf) : QString();
+        m_winnerBanner->setText(cards.isEmpty() ? t("Já Há Ganhador...") : t("Já Há Ganhador: ") + cards);
         m_winnerBanner->show();
         if (!m_blinkTimer->isActive())
             m_blinkTimer->start(300);

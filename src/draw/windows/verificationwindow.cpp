@@ -49,6 +49,8 @@ namespace orb::draw {
 
 namespace {
 
+const QString EscapeHint = QStringLiteral("Nesta janela, Esc retira a pedra digitada; Alt+F4 fecha a janela.");
+
 QPixmap iconPixmap(const QString& glyph, const QColor& colour)
 {
     QPixmap pm(56, 44);
@@ -385,6 +387,7 @@ void VerificationWindow::buildUi()
     m_takeBackButton->setEnabled(false);
     m_scorePanel = new QFrame(this);
     m_scorePanel->setObjectName(QStringLiteral("scorePanel"));
+    m_scorePanel->setAccessibleName(QStringLiteral("Nº de pontos"));
     m_scorePanel->setGeometry(414, 284, 150, 44);
     m_scorePanel->setAutoFillBackground(true);
     makeLabel(m_scorePanel, QStringLiteral("Nº DE PONTOS:"), {6, 2, 140, 14}, "color: black; font: bold 8pt 'Arial';");
@@ -746,7 +749,7 @@ QString VerificationWindow::scoreWords(const QString& number) const
     // What the counters beside the field now show, in their captions' words; a winner as the
     // banner above them says it.
     QString words = number + QStringLiteral(". ") + spokenValue(m_topScore) + QStringLiteral(". ")
-                    + spokenValue(m_scoredCards);
+                    + spokenValue(m_scoredCards) + QStringLiteral(". ") + spokenValue(m_calledCount);
     if (m_conf->view().bannerBlinking)
         words += QStringLiteral(". ") + m_conf->view().scoreHeading;
     return words;
@@ -861,6 +864,12 @@ void VerificationWindow::prepareShow()
     if (LiveBoard::chosen() && !liveBoard().running())
         switchBoard(true);
     m_numberEdit->setFocus();
+    // Here Esc takes the typed number back instead of closing, unlike the other windows: said
+    // the first time the window opens.
+    if (!m_escapeTold) {
+        m_escapeTold = true;
+        announce(m_numberEdit, EscapeHint);
+    }
 }
 
 void VerificationWindow::switchBoard(bool on)
@@ -872,6 +881,9 @@ void VerificationWindow::switchBoard(bool on)
         liveBoard().turnOff();
     }
     showBoard();
+    // The addresses are the result of the tick: said on the box, where the operator is.
+    if (on && liveBoard().running())
+        announce(m_boardCheck, m_boardAddresses->text().simplified());
 }
 
 void VerificationWindow::showBoard()

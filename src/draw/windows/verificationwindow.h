@@ -195,6 +195,7 @@ private:
     bool m_listingScreens = false;
     std::function<void()> m_screensChanged;
     bool m_screenHooked = false;
+    bool m_escapeTold = false;
     QList<QPointer<QScreen>> m_listedScreens;
 };
 

@@ -54,6 +54,16 @@ int ScriptedDialogs::ask(const QString& title, const QString& text, MsgIcon icon
     return defaultButton;
 }
 
+int ScriptedDialogs::askWithDetails(const QString& title, const QString& text, const QString& details, MsgIcon icon,
+                                    int buttons, int defaultButton)
+{
+    // Through ask(), so a double that watches the boxes sees this one too.
+    const int r = ask(title, text, icon, buttons, defaultButton);
+    if (!shown.isEmpty())
+        shown.last().details = details;
+    return r;
+}
+
 QString ScriptedDialogs::input(const QString& title, const QString& prompt, const QString&, bool* ok)
 {
     shown.append({title, prompt, MsgIcon::Question, Ok | Cancel});

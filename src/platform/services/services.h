@@ -21,6 +21,13 @@ public:
     virtual ~Dialogs() = default;
     // A message box; returns the button pressed.
     virtual int ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton) = 0;
+    // A message box whose `details` show only on the operator's request.
+    virtual int askWithDetails(const QString& title, const QString& text, const QString& details, MsgIcon icon, int buttons,
+                               int defaultButton)
+    {
+        Q_UNUSED(details);
+        return ask(title, text, icon, buttons, defaultButton);
+    }
     // Text input; ok false when the operator cancels.
     virtual QString input(const QString& title, const QString& prompt, const QString& value, bool* ok) = 0;
     // File and folder choosers; an empty result means cancelled.
@@ -132,6 +139,7 @@ public:
         QString text;
         MsgIcon icon;
         int buttons;
+        QString details;
     };
     QList<int> answers;          // next answers to ask(); the default button when empty
     QStringList inputs;          // next answers to input(); cancel when empty
@@ -139,6 +147,8 @@ public:
     QList<Shown> shown;
 
     int ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton) override;
+    int askWithDetails(const QString& title, const QString& text, const QString& details, MsgIcon icon, int buttons,
+                       int defaultButton) override;
     QString input(const QString& title, const QString& prompt, const QString& value, bool* ok) override;
     QString chooseFolder(const QString& caption, const QString& start) override;
     QString chooseOpenFile(const QString& caption, const QString& start, const QString& filter) override;

@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,13 +146,17 @@ private slots:
         QTest::newRow("the same ball twice is told twice")
             << "sameTwice" << QStringList{"Pedra sorteada: 05. Pedras sorteadas: 1", "Pedra sorteada: 05. Pedras sorteadas: 1"};
         QTest::newRow("a number typed in the verification")
-            << "verification" << QStringList{"Pedra 05. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1"};
+            << "verification" << QStringList{"Pedra 05. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1. Nº de Pedras Já Chamadas: 1"};
         QTest::newRow("the verification's winner")
-            << "winner" << QStringList{"Pedra %2. Nº de pontos: 20. Nº de Cartelas com essa Pontuação: 1. JÁ EXISTE GANHADOR..."};
+            << "winner"
+            << QStringList{"Pedra %2. Nº de pontos: 20. Nº de Cartelas com essa Pontuação: 1. Nº de Pedras Já Chamadas: 20. "
+                           "JÁ EXISTE GANHADOR..."};
         QTest::newRow("Excluir Pedra says the typed number in two digits")
-            << "takeBackTyped" << QStringList{"Pedra retirada: 06. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1"};
+            << "takeBackTyped"
+            << QStringList{"Pedra retirada: 06. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1. Nº de Pedras Já Chamadas: 1"};
         QTest::newRow("Esc takes back where the operator is, in Pedra")
-            << "takeBackEsc" << QStringList{"Pedra retirada: 06. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1"};
+            << "takeBackEsc"
+            << QStringList{"Pedra retirada: 06. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1. Nº de Pedras Já Chamadas: 1"};
         QTest::newRow("the single-card check opens") << "check" << QStringList{"Cartela Nº: 000001. Pedras que faltam: 17"};
     }
 
@@ -291,6 +296,128 @@ private slots:
         QCOMPARE(events.descriptionsOf(w->m_drawButton), QStringList{"Pedra sorteada: 05. Pedras sorteadas: 1"});
         app.services.dialogs.answers = {Yes};
         w->m_zeroButton->click();
+    }
+
+    // The lucky-card spin: its opening box says what it is in a sentence, the explanation
+    // behind its details; the card it stops on and whether it was paid are told where the
+    // operator pressed "S O R T E A R".
+    void luckySpinTold_data()
+    {
+        QTest::addColumn<int>("stopsOn");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("a paid card") << 12 << "Cartela sorteada no giro: 000012. Pago: Sim";
+        QTest::newRow("a card not paid") << 34 << "Cartela sorteada no giro: 000034. Pago: Não";
+    }
+    void luckySpinTold()
+    {
+        QFETCH(int, stopsOn);
+        QFETCH(QString, heard);
+        App app;
+        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim' WHERE Cartela=12"));
+        QList<int> script(49, 0);
+        script << stopsOn - 1;
+        app.services.random.script = script;
+        auto w = openDraw(app);
+        w->m_luckyPanelButton->setFocus();
+        QTest::keyClick(w->m_luckyPanelButton, Qt::Key_Space);
+        const ScriptedDialogs::Shown box = app.services.dialogs.shown.last();
+        QCOMPARE(box.text, QStringLiteral("Giro da Sorte: sorteia o número de uma cartela comprada para um prêmio extra."));
+        QVERIFY(box.text.split(QLatin1Char(' ')).size() <= 25);
+        QVERIFY2(box.details.contains(QStringLiteral("PRÊMIO EXTRA DO GIRO DA SORTE")), qPrintable(box.details));
+        QCOMPARE(spokenName(w->m_luckyPanel), QStringLiteral("Giro da Sorte"));
+        QPushButton* spin = w->m_spinButton;
+        test::HeardEvents events;
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_Space);
+        for (int i = 0; i < 50 && w->m_spinTimer->isActive(); ++i)
+            w->stepSpin();
+        QVERIFY(!w->m_spinTimer->isActive());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(spin));
+        QCOMPARE(events.descriptionsOf(spin), QStringList{heard});
+        QCOMPARE(events.focusClaimedBesides(spin), QStringList());
+        w->close();
+    }
+
+    // "Zerar Sorteio" says the count is back to nothing, on the button pressed.
+    void zeroingTold()
+    {
+        App app;
+        app.services.random.script = {0, 3};
+        auto w = openDraw(app);
+        drawBall(w.get());
+        drawBall(w.get());
+        w->m_zeroButton->setFocus();
+        test::HeardEvents events;
+        app.services.dialogs.answers = {Yes};
+        QTest::keyClick(w->m_zeroButton, Qt::Key_Space);
+        QCOMPARE(w->m_drawnBalls->count(), 0);
+        QCOMPARE(events.descriptionsOf(w->m_zeroButton), QStringList{"Pedras sorteadas: 00"});
+        // Not zeroed when the operator says no: nothing told.
+        drawBall(w.get());
+        w->m_zeroButton->setFocus();
+        events.clear();
+        app.services.dialogs.answers = {No};
+        QTest::keyClick(w->m_zeroButton, Qt::Key_Space);
+        QCOMPARE(w->m_drawnBalls->count(), 1);
+        QCOMPARE(events.descriptionsOf(w->m_zeroButton), QStringList());
+        app.services.dialogs.answers = {Yes};
+        w->m_zeroButton->click();
+    }
+
+    // With the draw linked to the verification, its winner banner names the winning cards by
+    // their numbers, as the ranking does, and says nothing of their buyers.
+    void drawBannerNamesTheWinner()
+    {
+        App app;
+        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Identifica='Ana' WHERE Cartela=1"));
+        auto w = openDraw(app);
+        QTimer::singleShot(0, [] {
+            auto* v = qobject_cast<VerificationWindow*>(QApplication::activeModalWidget());
+            QVERIFY(v);
+            QTimer::singleShot(2000, v, &QDialog::reject);
+            v->m_allCards->click();
+            v->m_singleChance->click();
+        });
+        w->m_linkBox->click();
+        QVERIFY(w->verification());
+        Verification* conf = w->verification()->verification();
+        QCOMPARE(w->m_winnerBanner->text(), QStringLiteral("Já Há Ganhador..."));
+        // The knob draws card 1's numbers, lowest first: each is its place among the balls left.
+        QList<int> card = cardNumbers(w->verification(), 1);
+        std::sort(card.begin(), card.end());
+        QList<int> script;
+        for (int i = 0; i < card.size(); ++i)
+            script << card[i] - 1 - i;
+        app.services.random.script = script;
+        for (int i = 0; i < card.size(); ++i)
+            drawBall(w.get());
+        QCOMPARE(conf->view().scoreHeading, QStringLiteral("JÁ EXISTE GANHADOR..."));
+        QVERIFY(w->m_winnerBanner->isVisible());
+        const QString banner = w->m_winnerBanner->text();
+        QVERIFY2(banner.startsWith(QStringLiteral("Já Há Ganhador: Cartela")), qPrintable(banner));
+        QVERIFY2(banner.contains(QStringLiteral("000001")), qPrintable(banner));
+        QVERIFY(!banner.contains(QStringLiteral("Ana")));
+        app.services.dialogs.answers = {Yes};
+        w->m_zeroButton->click();
+        w->m_linkBox->click();
+        w->close();
+    }
+
+    // In the verification Esc takes a number back: the window says so the first time it
+    // opens, on the field, and not at each later opening.
+    void escapeMeaningToldOnce()
+    {
+        App app;
+        test::HeardEvents events;
+        auto v = openVerification(app);
+        const QStringList hint{QStringLiteral("Nesta janela, Esc retira a pedra digitada; Alt+F4 fecha a janela.")};
+        QTRY_COMPARE(events.descriptionsOf(v->m_numberEdit), hint);
+        v->hide();
+        activate(v.get());
+        QTest::qWait(50);
+        QCOMPARE(events.descriptionsOf(v->m_numberEdit), hint);
+        app.services.dialogs.answers = {Ok, Yes};
+        v->close();
     }
 
     // The single-card check: its numbers are reached from the keyboard, arrows inside and Tab
