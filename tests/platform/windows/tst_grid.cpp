@@ -122,10 +122,11 @@ private slots:
         QTest::addColumn<int>("chosenBefore"); // -1: none
         QTest::addColumn<bool>("takenBack");   // and then no record current again
         QTest::addColumn<int>("row");
-        QTest::newRow("Tab, none chosen") << "Procurar" << -1 << false << 0;
-        QTest::newRow("Shift+Tab, none chosen") << "Fechar" << -1 << false << 0;
-        QTest::newRow("Tab, one chosen") << "Procurar" << 42 << false << 42;
-        QTest::newRow("Tab, the choice taken back") << "Procurar" << 42 << true << 0;
+        QTest::addColumn<int>("column");
+        QTest::newRow("Tab, none chosen") << "Procurar" << -1 << false << 0 << 0;
+        QTest::newRow("Shift+Tab, none chosen") << "Fechar" << -1 << false << 0 << 0;
+        QTest::newRow("Tab, one chosen") << "Procurar" << 42 << false << 42 << 1;
+        QTest::newRow("Tab, the choice taken back") << "Procurar" << 42 << true << 0 << 0;
     }
 
     void reachedByKeyboard()
@@ -134,6 +135,7 @@ private slots:
         QFETCH(int, chosenBefore);
         QFETCH(bool, takenBack);
         QFETCH(int, row);
+        QFETCH(int, column);
         Form form;
         QVERIFY(form.shown());
         if (chosenBefore >= 0)
@@ -145,8 +147,29 @@ private slots:
         QTest::keyClick(before, from == QLatin1String("Procurar") ? Qt::Key_Tab : Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), form.grid);
         QCOMPARE(form.grid->currentIndex().row(), row);
+        QCOMPARE(form.grid->currentIndex().column(), column);
         QVERIFY(form.chosenWhole(row));
         QCOMPARE(form.grid->selectionModel()->selectedRows().size(), 1);
+    }
+
+    // Reached with the mouse, the grid takes the record clicked, and none for a click under
+    // the last record: the first is not chosen for the operator.
+    void reachedByMouse()
+    {
+        Form form;
+        QVERIFY(form.shown());
+        form.model.reload(3);
+        form.search->setFocus();
+        const int below = form.grid->rowViewportPosition(2) + form.grid->rowHeight(2) + 10;
+        QVERIFY(below < form.grid->viewport()->height());
+        QTest::mouseClick(form.grid->viewport(), Qt::LeftButton, {}, QPoint(20, below));
+        QCOMPARE(QApplication::focusWidget(), form.grid);
+        QVERIFY(!form.grid->currentIndex().isValid());
+        QCOMPARE(form.grid->selectionModel()->selectedRows().size(), 0);
+        QTest::mouseClick(form.grid->viewport(), Qt::LeftButton, {},
+                          QPoint(20, form.grid->rowViewportPosition(1) + form.grid->rowHeight(1) / 2));
+        QCOMPARE(form.grid->currentIndex().row(), 1);
+        QVERIFY(form.chosenWhole(1));
     }
 
     // A list read again keeps the operator on the same row and field; a shorter list puts
