@@ -131,6 +131,10 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
         return out;
     }
     const bool starting = !m_bingo.SorteioIniciado;
+    if (starting) {
+        m_bingo.SorteioIniciado = true;
+        m_marca.fill('N');
+    }
     // The verification must run, fresh, before the first ball it hears; a refused start
     // draws nothing.
     if (conf && m_bingo.PedrasConferidas == 0 && conf->view().startCaption != QLatin1String("ZERAR")) {
@@ -162,10 +166,6 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
     } catch (const DbError& e) {
         out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
         return out;
-    }
-    if (starting) {
-        m_bingo.SorteioIniciado = true;
-        m_marca.fill('N');
     }
     m_view.fallInterval = 300;
     m_view.knobTurned = true;
@@ -467,6 +467,15 @@ DrawLedger& LuckySpin::ledger()
 QList<int> LuckySpin::spinCards(bool paidOnly)
 {
     QList<int> cards;
+    // A loaded verification holds the prepared cards in card order: reading the table would
+    // first write its pending scores.
+    if (Verification* conf = runningVerification()) {
+        const ScoringEngine& e = conf->engine();
+        for (int i = 0; i < e.size(); ++i)
+            if (!paidOnly || e.validado(i))
+                cards << e.cartela(i);
+        return cards;
+    }
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT Cartela FROM %1 WHERE Codigo_cab=1%2 ORDER BY Cartela")
                                 .arg(m_bingo.cardTable().quoted(), paidOnly ? QStringLiteral(" AND Validado='Sim'") : QString()));
     while (q.next())

@@ -20,7 +20,11 @@ QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 const char* const NightTable = "Sorteio_Noite";
 const char* const EntryTable = "Sorteio_Registro";
 
-QString sql(const char* text) { return QString::fromUtf8(text).arg(QLatin1String(NightTable), QLatin1String(EntryTable)); }
+// Names the two tables in a statement of ours: %1 the nights, %2 the entries.
+QString sql(const char* text)
+{
+    return QString::fromUtf8(text).replace(QLatin1String("%1"), QLatin1String(NightTable)).replace(QLatin1String("%2"), QLatin1String(EntryTable));
+}
 
 QString calledText(const QMap<int, int>& called)
 {
@@ -58,7 +62,7 @@ DrawLedger::DrawLedger(Database& db) : m_db(db) { ensureTables(db); }
 void DrawLedger::ensureTables(Database& db)
 {
     db.exec(sql("CREATE TABLE IF NOT EXISTS %1 (NOITE INTEGER PRIMARY KEY, SEMENTE TEXT NOT NULL, C TEXT NOT NULL, "
-                "R TEXT NOT NULL, MODELO INTEGER, CARTELAS INTEGER, ENCERRADA INTEGER DEFAULT 0, RODADA INTEGER DEFAULT 0, "
+                "R TEXT NOT NULL, MODELO INTEGER, NUM_CART INTEGER, ENCERRADA INTEGER DEFAULT 0, RODADA INTEGER DEFAULT 0, "
                 "RODADA_ABERTA INTEGER DEFAULT 0, CHANCES INTEGER DEFAULT 1, PEDRAS INTEGER DEFAULT 0, GIROS INTEGER DEFAULT 0, "
                 "CHAMADAS TEXT DEFAULT '', GANHADORES TEXT DEFAULT '')"));
     db.exec(sql("CREATE TABLE IF NOT EXISTS %2 (SEQ INTEGER PRIMARY KEY, LINHA TEXT NOT NULL, HASH TEXT NOT NULL)"));
@@ -143,7 +147,7 @@ int DrawLedger::openNight(const QString& tableFile, int modelo)
     const QByteArray c = drawrecord::hex(drawrecord::commitment(seed));
     const QByteArray r = drawrecord::hex(drawrecord::cardsHash(lines));
     const int noite = m_db.scalar(sql("SELECT coalesce(max(NOITE),0)+1 FROM %1")).toInt();
-    m_db.exec(sql("INSERT INTO %1 (NOITE, SEMENTE, C, R, MODELO, CARTELAS) VALUES (?, ?, ?, ?, ?, ?)"),
+    m_db.exec(sql("INSERT INTO %1 (NOITE, SEMENTE, C, R, MODELO, NUM_CART) VALUES (?, ?, ?, ?, ?, ?)"),
               {noite, QString::fromLatin1(drawrecord::hex(seed)), QString::fromLatin1(c), QString::fromLatin1(r), modelo,
                int(lines.size())});
     append(QStringLiteral("compromisso"), QStringLiteral("noite=%1 C=%2 R=%3 modelo=%4 cartelas=%5")
