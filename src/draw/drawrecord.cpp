@@ -93,6 +93,17 @@ QByteArray commitment(QByteArrayView seed)
     return h.result();
 }
 
+std::optional<quint32> reduce(quint64 x, quint32 n)
+{
+    if (n == 0)
+        return std::nullopt;
+    // 2^64 mod n in 64-bit arithmetic; the accepted draws are those below 2^64 − cut.
+    const quint64 cut = (quint64(0) - n) % n;
+    if (cut != 0 && x >= quint64(0) - cut)
+        return std::nullopt;
+    return quint32(x % n);
+}
+
 Derivation::Derivation(QByteArrayView seed)
 {
     QByteArray key = seed.size() > 64 ? sha256(seed) : seed.toByteArray();
@@ -109,8 +120,6 @@ quint32 Derivation::index(QByteArrayView tag, quint32 a, quint32 b, quint32 n) c
 {
     if (n <= 1)
         return 0;
-    // 2^64 mod n in 64-bit arithmetic; the accepted draws are those below 2^64 − cut.
-    const quint64 cut = (quint64(0) - n) % n;
     QByteArray message = tag.toByteArray();
     const qsizetype at = message.size();
     message.resize(at + 12);
@@ -130,8 +139,8 @@ quint32 Derivation::index(QByteArrayView tag, quint32 a, quint32 b, quint32 n) c
         quint64 x = 0;
         for (int i = 0; i < 8; ++i)
             x = (x << 8) | quint8(h[i]);
-        if (cut == 0 || x < quint64(0) - cut)
-            return quint32(x % n);
+        if (const auto i = reduce(x, n))
+            return *i;
     }
 }
 
@@ -318,8 +327,6 @@ struct NightCheck {
     bool closed = false;
     bool cardsKnown = false;      // the file's cards are this night's model
     std::optional<Derivation> rule;
-    bool seedWrong = false;       // the revealed S does not give C: no ball can be judged
-    int closingPlace = 0;         // the place of its encerramento, 0 when none
     int round = 0;                // the newest round
     bool roundOpen = false;
     int draws = 0;
@@ -399,11 +406,8 @@ private:
             if (!v || !isHex64((*v)[1]))
                 return;
             const QByteArray seed = QByteArray::fromHex((*v)[1]);
-            m_night.closingPlace = int(i) + 1;
             if (hex(commitment(seed)) == c)
                 m_night.rule.emplace(seed);
-            else
-                m_night.seedWrong = true;
             return;
         }
     }
@@ -445,7 +449,7 @@ private:
         if (kind == "zerada")
             return zerada(data);
         if (kind == "encerramento")
-            return encerramento(data, place);
+            return encerramento(data);
         return t("tipo de entrada desconhecido \"%1\"").arg(QString::fromUtf8(kind));
     }
 
@@ -542,10 +546,8 @@ private:
         if (m_night.called[size_t(*b)])
             return t("a pedra %1 sai duas vezes na rodada %2 sem ter sido retirada").arg(*b).arg(r);
         if (electronic) {
-            if (m_night.seedWrong)
-                return t("a semente revelada na entrada %1 não dá o compromisso C: as pedras eletrônicas não podem ser "
-                         "conferidas")
-                    .arg(m_night.closingPlace);
+            // A revealed S that does not give C fails at its own entry; until then no ball
+            // can be judged with it.
             if (m_night.rule) {
                 const int expected = m_night.rule->ball(quint32(r), quint32(*d), m_night.called);
                 if (expected != *b)
@@ -598,8 +600,6 @@ private:
             return t("o giro é o %1º, esperado %2º").arg(*g).arg(m_night.spins + 1);
         m_night.spins = *g;
         ++m_spinsTotal;
-        if (m_night.seedWrong)
-            return t("a semente revelada na entrada %1 não dá o compromisso C: o giro não pode ser conferido").arg(m_night.closingPlace);
         if (!m_night.cardsKnown || !m_night.rule)
             return {};
         QList<int> cards;
@@ -667,7 +667,7 @@ private:
         return {};
     }
 
-    QString encerramento(const QByteArray& data, int place)
+    QString encerramento(const QByteArray& data)
     {
         const auto v = dataValues(data, {"noite", "S"});
         const auto noite = v ? decimal((*v)[0]) : std::nullopt;
@@ -677,7 +677,6 @@ private:
             return t("o encerramento é da noite %1; a noite em curso é %2").arg(*noite).arg(m_night.noite);
         if (hex(commitment(QByteArray::fromHex((*v)[1]))) != m_commitment)
             return t("a semente S revelada não dá o compromisso C da noite %1").arg(*noite);
-        Q_ASSERT(place == m_night.closingPlace);
         m_night.closed = true;
         return {};
     }

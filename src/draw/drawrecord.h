@@ -36,6 +36,10 @@ QByteArray commitment(QByteArrayView seed);
 // c = 0, 1, 2, …; the first 8 bytes of the first result below 2^64 − (2^64 mod n), as a
 // big-endian number, modulo n. `tag` is "pedra" (a = round, b = draw number) or "sorte"
 // (a = round, b = spin number). n ≥ 1.
+// One draw x of the rule over n choices: x mod n when x < 2^64 − (2^64 mod n), else nothing
+// (the draw falls in the incomplete last span and the rule takes the next c).
+std::optional<quint32> reduce(quint64 x, quint32 n);
+
 class Derivation {
 public:
     explicit Derivation(QByteArrayView seed);

@@ -26,7 +26,10 @@ const QString OrbalumeHelp = QStringLiteral("Uso: orbalume [opções]\n"
                                             "\n"
                                             "Opções:\n"
                                             "  -h, --help     Mostra esta ajuda.\n"
-                                            "  -v, --version  Mostra a versão.\n")
+                                            "  -v, --version  Mostra a versão.\n"
+                                            "      --draw-record ARQUIVO  Grava em ARQUIVO o registro do sorteio do evento.\n"
+                                            "      --verify-draw ARQUIVO  Confere um registro do sorteio e diz a primeira "
+                                            "entrada que falha.\n")
                                  .arg(Version);
 const QString PreloraHelp = QStringLiteral("Uso: prelora [opções]\n"
                                            "Prelora %1 - módulo compacto de impressão do Orbalume; execute-o dentro da "

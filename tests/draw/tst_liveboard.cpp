@@ -213,7 +213,12 @@ private slots:
         QCOMPARE(qint64(o.value(QStringLiteral("versao")).toDouble()), s.version);
         QCOMPARE(o.value(QStringLiteral("pedras")).toArray().size(), called.size());
         QCOMPARE(o.value(QStringLiteral("ganhador")).toString(), winner);
-        QCOMPARE(o.keys(), (QStringList{"chances", "evento", "ganhador", "iniciado", "modelo", "pedras", "tipo", "versao"}));
+        QCOMPARE(o.keys(), (QStringList{"chances", "compromisso", "evento", "ganhador", "iniciado", "modelo", "noite", "noiteEncerrada",
+                                        "pedras", "tipo", "ultimoHash", "versao"}));
+        // The night opened with the first start: its C and the newest entry's hash go out.
+        const auto night = c->ledger().night();
+        QCOMPARE(o.value(QStringLiteral("compromisso")).toString(), night ? QString::fromLatin1(night->commitment) : QString());
+        QCOMPARE(o.value(QStringLiteral("ultimoHash")).toString(), QString::fromLatin1(c->ledger().newestHash()));
         // The window closes: the board keeps the last state and changes no more.
         const int count = int(sent.size());
         feed.detach(c.get());
