@@ -8,6 +8,7 @@
 #include "platform/storage/database.h"
 
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace orb::platform;
@@ -447,13 +448,7 @@ bool BallDraw::mayClose(QList<Notice>& notices)
 
 // ---- the lucky-card spin ----
 
-// Whether a card is paid: from the verification's cards while one is loaded (its scores stay
-// in memory), else from the card table.
-struct LuckySpin::Judge {
-    std::unique_ptr<Statement> paid;
-};
-
-LuckySpin::LuckySpin(app::BingoState& bingo, Database& db) : m_bingo(bingo), m_db(db), m_judge(std::make_unique<Judge>()) {}
+LuckySpin::LuckySpin(app::BingoState& bingo, Database& db) : m_bingo(bingo), m_db(db) {}
 
 LuckySpin::~LuckySpin() = default;
 
@@ -466,18 +461,14 @@ DrawLedger& LuckySpin::ledger()
 
 QList<int> LuckySpin::spinCards(bool paidOnly)
 {
+    // Straight on the connection: the sale columns never wait for the verification's pending
+    // scores, and a card sold after the verification loaded its cards is paid all the same.
+    QSqlQuery q(m_db.sql());
+    const QString statement = QStringLiteral("SELECT Cartela FROM %1 WHERE Codigo_cab=1%2 ORDER BY Cartela")
+                                  .arg(m_bingo.cardTable().quoted(), paidOnly ? QStringLiteral(" AND Validado='Sim'") : QString());
+    if (!q.exec(statement))
+        throw engineError(q.lastError(), m_db.filePath(), statement);
     QList<int> cards;
-    // A loaded verification holds the prepared cards in card order: reading the table would
-    // first write its pending scores.
-    if (Verification* conf = runningVerification()) {
-        const ScoringEngine& e = conf->engine();
-        for (int i = 0; i < e.size(); ++i)
-            if (!paidOnly || e.validado(i))
-                cards << e.cartela(i);
-        return cards;
-    }
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT Cartela FROM %1 WHERE Codigo_cab=1%2 ORDER BY Cartela")
-                                .arg(m_bingo.cardTable().quoted(), paidOnly ? QStringLiteral(" AND Validado='Sim'") : QString()));
     while (q.next())
         cards << q.value(0).toInt();
     return cards;
@@ -570,7 +561,7 @@ DrawOutcome LuckySpin::spinTick(bool paidOnly)
             record.openNight(m_bingo.cardTable().file(), m_bingo.ModeloCartela ? m_bingo.ModeloCartela : 20);
         const int n = record.spin(cards, paidOnly);
         tx.commit();
-        m_view.paidText = paid(n) ? QStringLiteral("Sim") : t("Não");
+        m_view.paidText = paidOnly || spinCards(true).contains(n) ? QStringLiteral("Sim") : t("Não");
         m_view.cardNumber = cards::cardBarcode(n);
         out.done = true;
     } catch (const DbError& e) {
@@ -587,38 +578,6 @@ bool LuckySpin::foldPanel()
     return true;
 }
 
-bool LuckySpin::paid(int cartela)
-{
-    if (Verification* conf = runningVerification()) {
-        const ScoringEngine& e = conf->engine();
-        const int i = e.indexOf(cartela);
-        return i >= 0 && e.validado(i);
-    }
-    if (!m_judge->paid)
-        m_judge->paid = std::make_unique<Statement>(
-            m_db, QStringLiteral("SELECT Validado FROM %1 WHERE Cartela=? AND Codigo_cab>0").arg(m_bingo.cardTable().quoted()));
-    Statement& q = *m_judge->paid;
-    q.exec({cartela});
-    const bool yes = q.next() && q.value(0).toString() == QLatin1String("Sim");
-    q.reset();
-    return yes;
-}
-
-int LuckySpin::paidCount()
-{
-    if (Verification* conf = runningVerification()) {
-        const ScoringEngine& e = conf->engine();
-        int count = 0;
-        for (int i = 0; i < e.size(); ++i)
-            if (e.validado(i) && e.cartela(i) <= m_prepared)
-                ++count;
-        return count;
-    }
-    return m_db
-        .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Codigo_cab>0 AND Validado='Sim' AND Cartela BETWEEN 1 AND ?")
-                    .arg(m_bingo.cardTable().quoted()),
-                {m_prepared})
-        .toInt();
-}
+int LuckySpin::paidCount() { return int(spinCards(true).size()); }
 
 } // namespace orb::draw

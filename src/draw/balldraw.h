@@ -158,8 +158,7 @@ public:
     bool foldPanel();
 
 private:
-    // 1 paid, 0 not paid (or no prepared card of that number).
-    bool paid(int cartela);
+    // The paid (validated) prepared cards, as the card table says now.
     int paidCount();
     // The cards the spin picks among, ascending: the prepared ones, or only the paid ones.
     QList<int> spinCards(bool paidOnly);
@@ -172,8 +171,6 @@ private:
     int m_step = 0;
     int m_limit = 50;
     int m_prepared = 0;
-    struct Judge;
-    std::unique_ptr<Judge> m_judge;
 };
 
 } // namespace orb::draw

@@ -213,6 +213,10 @@ ParseResult parseRecord(const QByteArray& text)
 {
     ParseResult out;
     const QByteArray header = QByteArray(Header) + '\n';
+    if (text.startsWith(QByteArray(Header) + "\r\n")) {
+        out.error = t("as linhas terminam com CR LF: o registro usa só LF");
+        return out;
+    }
     if (!text.startsWith(header)) {
         out.error = t("o arquivo não é um registro do sorteio (a primeira linha deve ser \"%1\")").arg(QLatin1String(Header));
         return out;
@@ -246,7 +250,7 @@ ParseResult parseRecord(const QByteArray& text)
             return out;
         }
         if (line.contains('\r')) {
-            out.error = t("a linha %1 termina com CR: o registro usa só LF").arg(lineNo);
+            out.error = t("a linha %1 tem CR: o registro usa só LF").arg(lineNo);
             return out;
         }
         if (!inCards) {
