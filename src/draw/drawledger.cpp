@@ -400,6 +400,13 @@ QString commitmentCaption(const std::optional<NightInfo>& night)
     return t("Noite %1. Compromisso (C): %2").arg(night->noite).arg(QString::fromLatin1(night->commitment));
 }
 
+QString displayRecordLine(const std::optional<NightInfo>& night, const QByteArray& newestHash)
+{
+    if (!night)
+        return {};
+    return t("C %1 · registro %2").arg(QString::fromLatin1(night->commitment.left(16)), QString::fromLatin1(newestHash.left(8)));
+}
+
 ExportOutcome exportRecordFile(const QString& eventFolder, const QString& file)
 {
     ExportOutcome out;

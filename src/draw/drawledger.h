@@ -103,6 +103,11 @@ CloseOutcome closeNightAsking(platform::Database& db, const platform::Ask& ask);
 // What the windows show of the night: "C: <64 hex>" or a word while no night is open.
 QString commitmentCaption(const std::optional<NightInfo>& night);
 
+// What the public display shows of the record, readable from the hall: the first 16 hex
+// digits of C and the first 8 of the newest entry's hash (a photo of it is a checkpoint).
+// Empty before the first night.
+QString displayRecordLine(const std::optional<NightInfo>& night, const QByteArray& newestHash);
+
 // `orbalume --draw-record FILE`: writes the record of the event in `eventFolder`.
 struct ExportOutcome {
     int exitCode = 0;
