@@ -280,6 +280,24 @@ private slots:
         QCOMPARE(i ? int(*i) : -1, expected);
     }
 
+    // The seed comes from the system's generator: 32 bytes, never twice the same.
+    void systemGenerator()
+    {
+        const QByteArray a = systemRandomBytes(drawrecord::SeedSize);
+        const QByteArray b = systemRandomBytes(drawrecord::SeedSize);
+        QCOMPARE(a.size(), drawrecord::SeedSize);
+        QVERIFY(a != b);
+        QVERIFY(a != QByteArray(drawrecord::SeedSize, '\0'));
+        // Below n, every value reached, none outside.
+        QSet<quint64> seen;
+        for (int i = 0; i < 400; ++i) {
+            const quint64 v = systemRandomBelow(5);
+            QVERIFY(v < 5);
+            seen.insert(v);
+        }
+        QCOMPARE(seen.size(), 5);
+    }
+
     // The honest night checks, and it holds what was played: a commitment first, the sales
     // before the first ball, both rounds, the take-backs, a winner, the spin and the close.
     void honestNightChecks()
@@ -596,6 +614,9 @@ private slots:
         const drawrecord::Verdict v = check(ledger.exportText());
         QVERIFY2(v.ok, qPrintable(v.message));
         QVERIFY(v.message.contains(QStringLiteral("2 noite(s)")));
+        // Every ball that was taken is on the record, with its origin.
+        QVERIFY2(v.message.contains(electronic ? QStringLiteral("3 pedra(s) (3 eletrônica(s))") : QStringLiteral("3 pedra(s) (0 eletrônica(s))")),
+                 qPrintable(v.message));
     }
 
     // Before the close, S is in nothing the operator is told, nothing logged, no state the
