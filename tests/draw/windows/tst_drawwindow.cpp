@@ -134,6 +134,47 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
+    // C shows once the night opens, in a read-only field the keyboard and a screen reader reach;
+    // nothing shown holds S. The close asks first; after it the knob refuses.
+    void commitmentAndClose()
+    {
+        App app;
+        app.services.random.secrets = {vectorSeed()};
+        auto w = openDraw(app);
+        ScriptedDialogs& d = app.services.dialogs;
+        QVERIFY(w->m_commitment->text().contains(QStringLiteral("a noite ainda não foi aberta")));
+        drawBall(w.get());
+        QCOMPARE(w->m_commitment->text(),
+                 QStringLiteral("Noite 1. Compromisso (C): 928c8ea2b5be6f972658270770b7f84365f35da1ee7541b613cff258d2fd7821"));
+        QCOMPARE(w->m_commitment->accessibleName(), QStringLiteral("Compromisso do sorteio"));
+        QVERIFY(w->m_commitment->isReadOnly());
+        QVERIFY(w->m_commitment->focusPolicy() & Qt::TabFocus);
+        const QString seed = QStringLiteral("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+        for (QWidget* child : w->findChildren<QWidget*>()) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(child);
+            const QString spoken = a ? a->text(QAccessible::Name) + a->text(QAccessible::Description) + a->text(QAccessible::Value) : QString();
+            QVERIFY2(!spoken.contains(seed, Qt::CaseInsensitive), qPrintable(child->objectName()));
+        }
+
+        d.answers = {No};
+        w->m_closeNightButton->click();
+        QVERIFY(d.lastText().startsWith(QStringLiteral("Encerrar a noite 1 do sorteio?")));
+        QVERIFY(w->m_commitment->text().startsWith(QStringLiteral("Noite 1. ")));
+        d.answers = {Yes};
+        w->m_closeNightButton->click();
+        QVERIFY(w->m_commitment->text().startsWith(QStringLiteral("Noite 1 encerrada.")));
+        QTest::mouseClick(w->m_drawButton, Qt::LeftButton);
+        QVERIFY(!w->m_fallTimer->isActive());
+        QVERIFY(d.lastText().contains(QStringLiteral("noite do sorteio foi encerrada")));
+        QCOMPARE(w->m_drawnBalls->count(), 1);
+        d.answers = {Yes};
+        w->m_zeroButton->click();
+        drawBall(w.get());
+        QVERIFY(w->m_commitment->text().startsWith(QStringLiteral("Noite 2. ")));
+        d.answers = {Yes};
+        w->m_zeroButton->click();
+    }
+
     // The draw has the verification's board, read-only: one Tab stop after the list of drawn
     // balls, each landed ball called, the last landed the last called; a ball still falling
     // is not on it yet. The arrows walk it and each move is told.
