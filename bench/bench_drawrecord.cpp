@@ -167,7 +167,7 @@ int verifyMain(int rounds, int cards, QString file)
     std::mt19937 rng(2026);
     // Cards: three grids of 20 numbers, four from each column, as the model holds them.
     QList<QByteArray> lines;
-    std::vector<std::array<std::array<std::uint8_t, 20>, 3>> grids(size_t(cards));
+    std::vector<std::array<std::array<std::uint8_t, 20>, 3>> grids(static_cast<size_t>(cards));
     for (int k = 0; k < cards; ++k) {
         QList<QList<int>> g;
         for (int c = 0; c < 3; ++c) {
@@ -302,7 +302,7 @@ int statsMain(long rounds, int threads)
 {
     // One night's seed from the system's generator, as a night takes it.
     const QByteArray seed = systemRandomBytes(drawrecord::SeedSize);
-    std::vector<std::array<std::array<long, 76>, 76>> counts(size_t(threads));
+    std::vector<std::array<std::array<long, 76>, 76>> counts(static_cast<size_t>(threads));
     std::atomic<long> next{1};
     QElapsedTimer t;
     t.start();

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace orb::platform;
@@ -111,20 +113,37 @@ QByteArray DrawLedger::newestHash() const
 
 int DrawLedger::entryCount() const { return m_db.scalar(sql("SELECT count(*) FROM %2")).toInt(); }
 
-void DrawLedger::append(const QString& kind, const QString& data)
+void DrawLedger::append(const QString& kind, const QString& data) { appendAll(kind, {data}); }
+
+void DrawLedger::appendAll(const QString& kind, const QStringList& data)
 {
+    if (data.isEmpty())
+        return;
     QSqlQuery q = m_db.exec(sql("SELECT SEQ, HASH FROM %2 ORDER BY SEQ DESC LIMIT 1"));
-    int seq = 1;
+    int seq = 0;
     QByteArray prev = drawrecord::zeroHash();
     if (q.next()) {
-        seq = q.value(0).toInt() + 1;
+        seq = q.value(0).toInt();
         prev = q.value(1).toString().toLatin1();
     }
     q.finish();
     const QDateTime now = services().clock ? services().clock->now() : QDateTime::currentDateTime();
-    const QByteArray line = drawrecord::entryLine(seq, drawrecord::timeText(now), kind, data, prev);
-    m_db.exec(sql("INSERT INTO %2 (SEQ, LINHA, HASH) VALUES (?, ?, ?)"),
-              {seq, QString::fromUtf8(line), QString::fromLatin1(drawrecord::hex(drawrecord::sha256(line)))});
+    const QString time = drawrecord::timeText(now);
+    // One statement for a run of entries (a night's validations, a crowd of winners late in a
+    // game): the chain goes on in memory, each line hashed once.
+    const QString statement = sql("INSERT INTO %2 (SEQ, LINHA, HASH) VALUES (?, ?, ?)");
+    QSqlQuery insert(m_db.sql());
+    if (!insert.prepare(statement))
+        throw engineError(insert.lastError(), m_db.filePath(), statement);
+    for (const QString& d : data) {
+        const QByteArray line = drawrecord::entryLine(++seq, time, kind, d, prev);
+        prev = drawrecord::hex(drawrecord::sha256(line));
+        insert.bindValue(0, seq);
+        insert.bindValue(1, QString::fromUtf8(line));
+        insert.bindValue(2, QString::fromLatin1(prev));
+        if (!insert.exec())
+            throw engineError(insert.lastError(), m_db.filePath(), statement);
+    }
 }
 
 void DrawLedger::saveRound(const Row& row)
@@ -161,12 +180,11 @@ int DrawLedger::openNight(const QString& tableFile, int modelo)
         QSqlQuery q = m_db.exec(QStringLiteral("SELECT Cartela, Valid_tipo FROM %1 WHERE Codigo_cab=1 AND Validado='Sim' "
                                                "ORDER BY Cartela")
                                     .arg(m->cardTable().quoted()));
-        QList<std::pair<int, QString>> validated;
+        QStringList validated;
         while (q.next())
-            validated << std::pair{q.value(0).toInt(), q.value(1).toString()};
+            validated << QStringLiteral("cartela=%1 tipo=%2").arg(q.value(0).toInt()).arg(recordTipo(q.value(1).toString()));
         q.finish();
-        for (const auto& [cartela, tipo] : validated)
-            append(QStringLiteral("validada"), QStringLiteral("cartela=%1 tipo=%2").arg(cartela).arg(recordTipo(tipo)));
+        appendAll(QStringLiteral("validada"), validated);
     }
     tx.commit();
     return noite;
@@ -233,18 +251,21 @@ void DrawLedger::winnersShown(const QList<std::pair<int, int>>& winners)
     QStringList now;
     for (const auto& [cartela, chance] : winners)
         now << QStringLiteral("%1:%2").arg(cartela).arg(chance);
-    const QStringList before = row->winners.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString joined = now.join(QLatin1Char(' '));
     if (joined == row->winners)
         return;
-    Transaction tx(m_db);
+    const QStringList shown = row->winners.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QSet<QString> before(shown.cbegin(), shown.cend());
+    QStringList entries;
     for (qsizetype i = 0; i < winners.size(); ++i)
         if (!before.contains(now[i]))
-            append(QStringLiteral("ganhador"), QStringLiteral("r=%1 cartela=%2 chance=%3 pedras=%4")
-                                                   .arg(row->info.round)
-                                                   .arg(winners[i].first)
-                                                   .arg(winners[i].second)
-                                                   .arg(row->info.called.size()));
+            entries << QStringLiteral("r=%1 cartela=%2 chance=%3 pedras=%4")
+                           .arg(row->info.round)
+                           .arg(winners[i].first)
+                           .arg(winners[i].second)
+                           .arg(row->info.called.size());
+    Transaction tx(m_db);
+    appendAll(QStringLiteral("ganhador"), entries);
     // A card that stops winning (a ball taken back) is written again if it completes later.
     row->winners = joined;
     saveRound(*row);
@@ -271,8 +292,10 @@ void DrawLedger::cardsValidated(const QList<int>& cartelas, const QString& valid
         return;
     Transaction tx(m_db);
     const QString tipo = recordTipo(validTipo);
+    QStringList entries;
     for (int c : cartelas)
-        append(QStringLiteral("validada"), QStringLiteral("cartela=%1 tipo=%2").arg(c).arg(tipo));
+        entries << QStringLiteral("cartela=%1 tipo=%2").arg(c).arg(tipo);
+    appendAll(QStringLiteral("validada"), entries);
     tx.commit();
 }
 

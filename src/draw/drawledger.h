@@ -17,6 +17,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -85,6 +86,7 @@ private:
     struct Row;
     std::optional<Row> openRow() const;
     void append(const QString& kind, const QString& data);
+    void appendAll(const QString& kind, const QStringList& data);
     void saveRound(const Row& row);
 
     platform::Database& m_db;

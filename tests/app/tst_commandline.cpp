@@ -142,6 +142,12 @@ private slots:
                                                       << refusal("orbalume", "A opção --version não aceita valor.");
         QTest::newRow("orbalume Qt option without its value")
             << Orbalume << QStringList{"-style"} << 1 << QString() << refusal("orbalume", "Falta o valor da opção -style.");
+        QTest::newRow("orbalume --verify-draw of a missing file")
+            << Orbalume << QStringList{"--verify-draw", "nada.txt"} << 2 << QString() << QStringLiteral("Arquivo não encontrado: nada.txt\n");
+        QTest::newRow("orbalume --verify-draw without its file")
+            << Orbalume << QStringList{"--verify-draw"} << 1 << QString() << refusal("orbalume", "Falta o arquivo da opção --verify-draw.");
+        QTest::newRow("orbalume --draw-record with a file too many")
+            << Orbalume << QStringList{"--draw-record", "a.txt", "b.txt"} << 1 << QString() << refusal("orbalume", "Argumento desconhecido: b.txt");
         QTest::newRow("orbalume Qt's options let through")
             << Orbalume << QStringList{"-platform", "offscreen", "-reverse", "--version"} << 0 << v1 << QString();
 
