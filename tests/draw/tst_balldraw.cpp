@@ -227,6 +227,36 @@ private slots:
         QCOMPARE(d.view().drawnCount, QStringLiteral("2"));
     }
 
+    // A kill in the middle of a round: the draw opened again shows the round as recorded, and its
+    // next ball is the one the rule gives, the same as without the kill. A ball picked but not
+    // landed when the program died is picked again.
+    void roundAfterAKill()
+    {
+        DrawFixture f;
+        f.services->random.secrets = {vectorSeed()};
+        {
+            auto d = std::make_unique<BallDraw>(*f.bingo, f.folder.path());
+            d->prepareShow();
+            for (int i = 0; i < 3; ++i) {
+                d->turnKnob({});
+                land(*d);
+            }
+            d->turnKnob({});
+            d->fallStep();
+            d->fallStep();   // the fourth ball picked, still falling: the program dies here
+        }
+        f.bingo->SorteioIniciado = false;
+        f.bingo->PassoAnimacao = 0;
+        BallDraw again(*f.bingo, f.folder.path());
+        again.prepareShow();
+        QCOMPARE(again.view().drawnBalls, ruleBalls(1, 1, 3));
+        QCOMPARE(again.view().drawnCount, QStringLiteral("3"));
+        QVERIFY(!again.view().linkEnabled);
+        QVERIFY(again.turnKnob({}).done);
+        land(again);
+        QCOMPARE(again.view().drawnBalls, ruleBalls(1, 1, 4));
+    }
+
     // Closing is refused while balls are listed; zeroing asks, and only its Yes frees the link box.
     void closeAndZero()
     {
