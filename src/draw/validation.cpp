@@ -1,4 +1,5 @@
 #include "draw/validation.h"
+#include "draw/drawledger.h"
 #include "app/bingostate.h"
 #include "cards/cardmodel.h"
 #include "platform/storage/database.h"
@@ -196,6 +197,18 @@ ValidationOutcome Validation::write(int tipo, bool extraFields, const BuyerField
         Transaction tx(m_db);
         m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE Cartela BETWEEN ? AND ? AND %3").arg(table, set, QLatin1String(Prepared)),
                   params);
+        // While the night's draw is open, each card sold enters its record with the sale.
+        DrawLedger ledger(m_db);
+        if (ledger.nightOpen()) {
+            QList<int> cartelas;
+            QSqlQuery q = m_db.exec(QStringLiteral("SELECT Cartela FROM %1 WHERE Cartela BETWEEN ? AND ? AND %2 ORDER BY Cartela")
+                                        .arg(table, QLatin1String(Prepared)),
+                                    {m_range.first, m_range.last});
+            while (q.next())
+                cartelas << q.value(0).toInt();
+            q.finish();
+            ledger.cardsValidated(cartelas, validTipoCode(tipo));
+        }
         tx.commit();
     } catch (const DbError&) {
         fail(out, writeFailure());

@@ -1,4 +1,5 @@
 #include "draw/windows/drawwindow.h"
+#include "draw/drawledger.h"
 #include "app/bingostate.h"
 #include "app/programfolder.h"
 #include "app/tdm.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
@@ -320,8 +322,19 @@ void DrawWindow::buildUi()
     m_winnerBanner = makeLabel(this, t("Já Há Ganhador..."), {506, 276, 298, 26}, "color: #ff4040; font: bold 11pt 'Arial';",
                                "winnerBanner");
     m_winnerBanner->setAlignment(Qt::AlignCenter);
-    m_enlargeBox = checkBox(this, "enlargeBox", t("Ampliar Nº Sorteado"), {510, 306, 290, 22});
+    m_enlargeBox = checkBox(this, "enlargeBox", t("Ampliar Nº Sorteado"), {510, 306, 150, 22});
     m_enlargeBox->setStyleSheet(QString::fromLatin1(white));
+    m_closeNightButton = makeButton(this, "closeNightButton", QStringLiteral("Encerrar Noite"), {664, 304, 136, 26});
+    m_closeNightButton->setToolTip(t("Encerra a noite do sorteio e revela a semente, para que qualquer um confira as pedras"));
+    m_closeNightButton->setAccessibleName(QStringLiteral("Encerrar Noite"));
+    // C, where the keyboard and a screen reader reach it: read-only, selectable.
+    m_commitment = new QLineEdit(this);
+    m_commitment->setObjectName(QStringLiteral("commitment"));
+    m_commitment->setReadOnly(true);
+    m_commitment->setGeometry(10, 574, 800, 18);
+    m_commitment->setFrame(false);
+    m_commitment->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: #c8d8f0; font: 8pt 'Monospace'; }"));
+    m_commitment->setAccessibleName(QStringLiteral("Compromisso do sorteio"));
 
     m_luckyPanelButton = makeButton(this, "luckyPanelButton", QStringLiteral("GIRO DA SORTE"), {510, 334, 290, 32});
     m_luckyPanel = new QFrame(this);
@@ -413,11 +426,13 @@ void DrawWindow::buildUi()
     setTabOrder(m_zeroButton, m_linkBox);
     setTabOrder(m_linkBox, m_verificationButton);
     setTabOrder(m_verificationButton, m_enlargeBox);
-    setTabOrder(m_enlargeBox, m_luckyPanelButton);
+    setTabOrder(m_enlargeBox, m_closeNightButton);
+    setTabOrder(m_closeNightButton, m_luckyPanelButton);
     setTabOrder(m_luckyPanelButton, m_spinButton);
     setTabOrder(m_spinButton, m_enlargeLuckyButton);
     setTabOrder(m_enlargeLuckyButton, m_paidOnlyBox);
-    setTabOrder(m_paidOnlyBox, m_drawnBalls);
+    setTabOrder(m_paidOnlyBox, m_commitment);
+    setTabOrder(m_commitment, m_drawnBalls);
     setTabOrder(m_drawnBalls, m_board);
 
     connect(m_drawButton, &ImageButton::clicked, this, &DrawWindow::drawBall);
@@ -427,6 +442,7 @@ void DrawWindow::buildUi()
     connect(m_blinkTimer, &QTimer::timeout, this, [this] { m_winnerBanner->setVisible(!m_winnerBanner->isVisible()); });
     connect(m_takeBackButton, &QPushButton::clicked, this, &DrawWindow::takeBackBall);
     connect(m_zeroButton, &QPushButton::clicked, this, &DrawWindow::zeroDraw);
+    connect(m_closeNightButton, &QPushButton::clicked, this, &DrawWindow::closeNight);
     connect(m_linkBox, &QCheckBox::clicked, this, &DrawWindow::toggleLink);
     connect(m_verificationButton, &QPushButton::clicked, this, &DrawWindow::showVerification);
     connect(m_enlargeBox, &QCheckBox::clicked, this, &DrawWindow::toggleEnlarged);
@@ -461,6 +477,13 @@ void DrawWindow::sync()
             m_drawnBalls->scrollToItem(m_drawnBalls->item(v.selected));
     }
     m_board->showBoard(boardOf(v.drawnBalls));
+    try {
+        const QString c = commitmentCaption(m_draw->ledger().night());
+        if (m_commitment->text() != c)
+            m_commitment->setText(c);
+    } catch (const DbError&) {
+        m_commitment->clear();
+    }
     m_drawnCount->setText(v.drawnCount);
     m_lastBall->setText(v.ball);
     m_lastBall->setVisible(v.ballVisible);
@@ -608,6 +631,20 @@ void DrawWindow::zeroDraw()
         m_blinkTimer->stop();
         m_winnerBanner->hide();
     }
+}
+
+void DrawWindow::closeNight()
+{
+    if (m_draw->falling()) {
+        showBoxes({plainNotice(t("Calma!!! Aguarde a pedra aparecer."))});
+        return;
+    }
+    const CloseOutcome closed = closeNightAsking(*app::dm()->Database1, askThroughDialogs());
+    if (closed.done)
+        if (Verification* conf = runningVerification())
+            conf->recordChanged();
+    sync();
+    showBoxes(closed.notices);
 }
 
 void DrawWindow::toggleLink()

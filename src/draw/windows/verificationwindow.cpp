@@ -369,6 +369,18 @@ void VerificationWindow::buildUi()
     m_boardAddresses->setTextInteractionFlags(Qt::TextSelectableByMouse);
     makeLabel(this, QStringLiteral("F10 - Mostrar dados das Rodadas"), {724, 548, 257, 18}, "color: #ffd24a; font: bold 9pt 'Arial';");
 
+    // ---- the night's draw record ----
+    m_commitment = new QLineEdit(this);
+    m_commitment->setObjectName(QStringLiteral("commitment"));
+    m_commitment->setReadOnly(true);
+    m_commitment->setFrame(false);
+    m_commitment->setGeometry(8, 550, 560, 18);
+    m_commitment->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: #c8d8f0; font: 8pt 'Monospace'; }"));
+    m_commitment->setAccessibleName(QStringLiteral("Compromisso do sorteio"));
+    m_closeNightButton = makeButton(this, "closeNightButton", QStringLiteral("Encerrar Noite"), {574, 547, 139, 24});
+    m_closeNightButton->setAccessibleName(QStringLiteral("Encerrar Noite"));
+    m_closeNightButton->setToolTip(QString::fromUtf8("Encerra a noite do sorteio e revela a semente, para que qualquer um confira as pedras"));
+
     // ---- numbers and counters ----
     m_scoreHeading = makeLabel(this, QStringLiteral("PONTUAÇÃO DAS CARTELAS"), {8, 248, 705, 32}, "color: #ffd24a; font: bold 18pt 'Arial';",
                                "scoreHeading");
@@ -482,6 +494,7 @@ void VerificationWindow::buildUi()
     connect(m_callButton, &QPushButton::clicked, this, &VerificationWindow::callNumber);
     connect(m_takeBackButton, &QPushButton::clicked, this, &VerificationWindow::takeBackNumber);
     connect(m_startButton, &QPushButton::clicked, this, &VerificationWindow::startOrZero);
+    connect(m_closeNightButton, &QPushButton::clicked, this, &VerificationWindow::closeNight);
     connect(chances, &QButtonGroup::idClicked, this, [this](int id) {
         m_choosingChance = true;
         chooseChance(id);
@@ -549,6 +562,13 @@ void VerificationWindow::sync()
         return;
     m_syncing = true;
     const VerificationView& v = m_conf->view();
+    try {
+        const QString c = commitmentCaption(m_conf->ledger().night());
+        if (m_commitment->text() != c)
+            m_commitment->setText(c);
+    } catch (const DbError&) {
+        m_commitment->clear();
+    }
     m_startButton->setText(v.startCaption);
     m_startButton->setAccessibleName(v.startCaption);
     // Linked to the draw, numbers, starts and zeroings come from the draw only.
@@ -717,6 +737,16 @@ void VerificationWindow::startOrZero()
 {
     if (m_conf)
         tell(m_conf->startOrZero(askThroughDialogs()));
+}
+
+void VerificationWindow::closeNight()
+{
+    if (!m_conf)
+        return;
+    const CloseOutcome closed = closeNightAsking(m_conf->database(), askThroughDialogs());
+    if (closed.done)
+        m_conf->recordChanged();
+    showNotices(closed.notices);
 }
 
 void VerificationWindow::callNumber() { callTyped(m_callButton); }

@@ -124,9 +124,12 @@ public:
     QComboBox* m_playersScreenBox;
     QCheckBox* m_boardCheck;                  // "Placar na rede"
     QLabel* m_boardAddresses;                 // the addresses to open while it runs
+    QLineEdit* m_commitment = nullptr;        // the night's commitment C, read-only
+    QPushButton* m_closeNightButton = nullptr; // "Encerrar Noite"
 
     // What the operator does here.
     void startOrZero();
+    void closeNight();
     void callNumber();
     void takeBackNumber();
     void chooseChance(int chance);

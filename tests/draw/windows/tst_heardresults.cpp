@@ -130,6 +130,15 @@ QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))
 class TestHeardResults : public QObject {
     Q_OBJECT
 
+    // The seed the tests hand the system's generator: the README's test vector, 00 01 … 1f.
+    static QByteArray vectorSeed()
+    {
+        QByteArray s;
+        for (int i = 0; i < 32; ++i)
+            s += char(i);
+        return s;
+    }
+
 private slots:
     void initTestCase() { registerDrawWindows(); }
 
@@ -139,12 +148,15 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("heard");
-        QTest::newRow("knob draws a ball") << "draw" << QStringList{"Pedra sorteada: 05. Pedras sorteadas: 2"};
-        QTest::newRow("Voltar Pedra takes one back") << "takeBack" << QStringList{"Pedra retirada: 05. Pedras sorteadas: 1"};
+        // The draw's balls come from the night's rule: with the README's test vector as the seed
+        // they are 70, then 12; with its last byte 0x83, the first ball taken back comes out
+        // again as the second (62).
+        QTest::newRow("knob draws a ball") << "draw" << QStringList{"Pedra sorteada: 12. Pedras sorteadas: 2"};
+        QTest::newRow("Voltar Pedra takes one back") << "takeBack" << QStringList{"Pedra retirada: 12. Pedras sorteadas: 1"};
         QTest::newRow("Voltar Pedra names the ball chosen, not the newest")
-            << "takeBackOlder" << QStringList{"Pedra retirada: 01. Pedras sorteadas: 1"};
+            << "takeBackOlder" << QStringList{"Pedra retirada: 70. Pedras sorteadas: 1"};
         QTest::newRow("the same ball twice is told twice")
-            << "sameTwice" << QStringList{"Pedra sorteada: 05. Pedras sorteadas: 1", "Pedra sorteada: 05. Pedras sorteadas: 1"};
+            << "sameTwice" << QStringList{"Pedra sorteada: 62. Pedras sorteadas: 1", "Pedra sorteada: 62. Pedras sorteadas: 1"};
         QTest::newRow("a number typed in the verification")
             << "verification" << QStringList{"Pedra 05. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1. Nº de Pedras Já Chamadas: 1"};
         QTest::newRow("the verification's winner")
@@ -172,7 +184,10 @@ private slots:
 
         const bool inTheDraw = QStringList{"draw", "takeBack", "takeBackOlder", "sameTwice"}.contains(action);
         if (inTheDraw) {
-            app.services.random.script = action == QLatin1String("sameTwice") ? QList<int>{4, 4} : QList<int>{0, 3};
+            QByteArray seed = vectorSeed();
+            if (action == QLatin1String("sameTwice"))
+                seed[31] = char(0x83);
+            app.services.random.secrets = {seed};
             draw = openDraw(app);
             if (action == QLatin1String("sameTwice")) {
                 events.emplace();
@@ -186,7 +201,7 @@ private slots:
                 events.emplace();
             }
             drawBall(draw.get());
-            QCOMPARE(draw->m_lastBall->text(), QStringLiteral("05"));
+            QCOMPARE(draw->m_lastBall->text(), action == QLatin1String("sameTwice") ? QStringLiteral("62") : QStringLiteral("12"));
             focused = draw->m_drawButton;
             if (action.startsWith(QLatin1String("takeBack"))) {
                 events->clear();
@@ -273,7 +288,7 @@ private slots:
     void nothingToldOverABox()
     {
         App app;
-        app.services.random.script = {4};
+        app.services.random.secrets = {vectorSeed()};
         auto w = openDraw(app);
         BoxDialogs boxes;
         Dialogs* const previous = services().dialogs;
@@ -291,9 +306,9 @@ private slots:
         QTest::keyClick(w->m_drawButton, Qt::Key_Space);
         services().dialogs = previous;
         QCOMPARE(boxes.lastText(), QStringLiteral("Calma!!! Aguarde a pedra aparecer."));
-        QCOMPARE(w->m_lastBall->text(), QStringLiteral("05"));
+        QCOMPARE(w->m_lastBall->text(), QStringLiteral("70"));
         QCOMPARE(toldWhileOpen, QStringList());
-        QCOMPARE(events.descriptionsOf(w->m_drawButton), QStringList{"Pedra sorteada: 05. Pedras sorteadas: 1"});
+        QCOMPARE(events.descriptionsOf(w->m_drawButton), QStringList{"Pedra sorteada: 70. Pedras sorteadas: 1"});
         app.services.dialogs.answers = {Yes};
         w->m_zeroButton->click();
     }

@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
+#include "draw/drawledger.h"
 #include <QtTest>
 
 using namespace orb;
@@ -251,6 +252,15 @@ private slots:
         }
         QCOMPARE(colourOf(tela, 7), Lime);
         QCOMPARE(colourOf(tela, 12), Yellow);
+        // After every ball, readable from the hall: C's first 16 hex digits and the newest
+        // record entry's first 8, the one the ball just wrote.
+        {
+            const DrawLedger& ledger = s.conf->verification()->ledger();
+            QCOMPARE(find<QLabel>(tela, "recordLine")->text(),
+                     QStringLiteral("C %1 · registro %2")
+                         .arg(QString::fromLatin1(ledger.night()->commitment.left(16)), QString::fromLatin1(ledger.newestHash().left(8))));
+            QVERIFY(ledger.newestHash().size() == 64);
+        }
 
         const int before = d.shown.size();
         struct Refusal {
