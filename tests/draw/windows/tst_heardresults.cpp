@@ -318,20 +318,19 @@ private slots:
     // operator pressed "S O R T E A R".
     void luckySpinTold_data()
     {
-        QTest::addColumn<int>("stopsOn");
-        QTest::addColumn<QString>("heard");
-        QTest::newRow("a paid card") << 12 << "Cartela sorteada no giro: 000012. Pago: Sim";
-        QTest::newRow("a card not paid") << 34 << "Cartela sorteada no giro: 000034. Pago: Não";
+        // The card comes from the night's rule: every card is paid, or none is.
+        QTest::addColumn<bool>("allPaid");
+        QTest::addColumn<QString>("paidWord");
+        QTest::newRow("a paid card") << true << "Sim";
+        QTest::newRow("a card not paid") << false << "Não";
     }
     void luckySpinTold()
     {
-        QFETCH(int, stopsOn);
-        QFETCH(QString, heard);
+        QFETCH(bool, allPaid);
+        QFETCH(QString, paidWord);
         App app;
-        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim' WHERE Cartela=12"));
-        QList<int> script(49, 0);
-        script << stopsOn - 1;
-        app.services.random.script = script;
+        if (allPaid)
+            app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim'"));
         auto w = openDraw(app);
         w->m_luckyPanelButton->setFocus();
         QTest::keyClick(w->m_luckyPanelButton, Qt::Key_Space);
@@ -348,6 +347,10 @@ private slots:
             w->stepSpin();
         QVERIFY(!w->m_spinTimer->isActive());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(spin));
+        const int card = w->m_luckyCard->text().toInt();
+        QVERIFY2(card > 0, qPrintable(w->m_luckyCard->text()));
+        const QString heard = QStringLiteral("Cartela sorteada no giro: %1. Pago: %2")
+                                  .arg(card, 6, 10, QLatin1Char('0')).arg(paidWord);
         QCOMPARE(events.descriptionsOf(spin), QStringList{heard});
         QCOMPARE(events.focusClaimedBesides(spin), QStringList());
         w->close();
@@ -384,7 +387,7 @@ private slots:
     void drawBannerNamesTheWinner()
     {
         App app;
-        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Identifica='Ana' WHERE Cartela=1"));
+        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Identifica='Ana'"));
         auto w = openDraw(app);
         QTimer::singleShot(0, [] {
             auto* v = qobject_cast<VerificationWindow*>(QApplication::activeModalWidget());
@@ -397,20 +400,18 @@ private slots:
         QVERIFY(w->verification());
         Verification* conf = w->verification()->verification();
         QCOMPARE(w->m_winnerBanner->text(), QStringLiteral("Já Há Ganhador..."));
-        // The knob draws card 1's numbers, lowest first: each is its place among the balls left.
-        QList<int> card = cardNumbers(w->verification(), 1);
-        std::sort(card.begin(), card.end());
-        QList<int> script;
-        for (int i = 0; i < card.size(); ++i)
-            script << card[i] - 1 - i;
-        app.services.random.script = script;
-        for (int i = 0; i < card.size(); ++i)
+        // The balls come from the night's rule: the knob turns until a card is full.
+        for (int i = 0; i < 75 && conf->view().scoreHeading != QStringLiteral("JÁ EXISTE GANHADOR..."); ++i)
             drawBall(w.get());
         QCOMPARE(conf->view().scoreHeading, QStringLiteral("JÁ EXISTE GANHADOR..."));
         QVERIFY(w->m_winnerBanner->isVisible());
         const QString banner = w->m_winnerBanner->text();
         QVERIFY2(banner.startsWith(QStringLiteral("Já Há Ganhador: Cartela")), qPrintable(banner));
-        QVERIFY2(banner.contains(QStringLiteral("000001")), qPrintable(banner));
+        const std::vector<int> leaders = conf->engine().leaders();
+        QVERIFY(!leaders.empty());
+        for (int i : leaders)
+            QVERIFY2(banner.contains(QStringLiteral("%1").arg(conf->engine().cartela(i), 6, 10, QLatin1Char('0'))),
+                     qPrintable(banner));
         QVERIFY(!banner.contains(QStringLiteral("Ana")));
         app.services.dialogs.answers = {Yes};
         w->m_zeroButton->click();
