@@ -4,6 +4,8 @@
 
 #include <QAbstractSpinBox>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QList>
@@ -337,6 +339,32 @@ public:
     QVariant minimumStepSize() const override { return box()->property("singleStep"); }
 };
 
+// A field with a mask (a date, an hour) puts its cursor on its first place to type as Tab or a
+// shortcut brings the focus in, and Qt tells of that move before it tells of the focus: Orca
+// takes the move for the focus and then, told of the focus, finds nothing new to say, not even
+// the field. The cursor is put there first, without a word to assistive tools, so that the
+// field has nothing to tell but its focus.
+class MaskedFocusHeard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::FocusIn)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        auto* edit = qobject_cast<QLineEdit*>(o);
+        if (edit && !edit->inputMask().isEmpty()
+            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)) {
+            const QAccessible::UpdateHandler told = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+            edit->setCursorPosition(0);
+            QAccessible::installUpdateHandler(told);
+        }
+        return false;
+    }
+};
+
 QAccessibleInterface* textFieldAccessible(const QString&, QObject* o)
 {
     if (auto* f = qobject_cast<ReadOnlyField*>(o))
@@ -353,6 +381,11 @@ QAccessibleInterface* textFieldAccessible(const QString&, QObject* o)
 void hearTextFieldsWhole()
 {
     installFactoryOnce(textFieldAccessible);
+    static bool watching = false;
+    if (!watching && QCoreApplication::instance()) {
+        watching = true;
+        QCoreApplication::instance()->installEventFilter(new MaskedFocusHeard(QCoreApplication::instance()));
+    }
 }
 
 } // namespace orb::widgets

@@ -7,7 +7,8 @@
 // empty run: Orca then stops a character short of the end ("10" for "100", nothing for "0").
 // Qt's word boundary at the end of a line edit's text never returns either. The interfaces
 // made here answer one run that covers the whole value, and the character, word, sentence and
-// line around any offset, the end included.
+// line around any offset, the end included. A field with a mask is heard as Tab brings the
+// focus in, not taken for a mere move of its cursor.
 
 namespace orb::widgets {
 

@@ -3,6 +3,7 @@
 // line around every offset, the end included, all give back the value shown, to its last
 // character. Orca speaks a field's line run by run: a run that stops short cuts the value.
 #include "accessibilityaudit.h"
+#include "heardevents.h"
 #include "platform/widgets/readonlyfield.h"
 #include "platform/widgets/textfields.h"
 
@@ -155,6 +156,30 @@ private slots:
         QTEST(t->textAtOffset(offset, kind, &start, &end), "at");
         QTEST(t->textBeforeOffset(offset, kind, &start, &end), "before");
         QTEST(t->textAfterOffset(offset, kind, &start, &end), "after");
+    }
+
+    // A date's mask puts the cursor on its first place to type as Tab brings the focus in; a
+    // move told before the focus has Orca take it for the focus and say nothing of the field.
+    void maskedFieldToldFocusedAndNoMoveBefore()
+    {
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* date = static_cast<QLineEdit*>(maskedDate(&window, QStringLiteral("141226")));
+        date->move(0, 40);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        test::HeardEvents heard;
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), date);
+        QCOMPARE(date->cursorPosition(), 0);
+        QList<QAccessible::Event> told;
+        for (const test::HeardEvents::Heard& h : heard.all())
+            if (h.object == date)
+                told << h.type;
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told.first(), QAccessible::Focus);
     }
 
     // What the fields are besides their text stays as Qt tells it, the read-only field's
