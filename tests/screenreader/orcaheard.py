@@ -147,7 +147,15 @@ def value_row(what, scene, name, value):
                Step('Return', hear=heard, silent=short))
 
 
-READY.update({scene: r'.' for scene in ('value-balance', 'value-price', 'value-date', 'value-cash', 'value-pedra', 'value-one')})
+# Ready once the control before the field has the focus.
+READY.update({
+    'value-balance': r'Personalizador push button',
+    'value-price': r'HORARIO text',
+    'value-date': r'RODAPÉ \(segunda linha\) text',
+    'value-cash': r'Descrição do Lançamento text',
+    'value-pedra': r'Pedra 01\b',
+    'value-one': r'Descrição do Lançamento text',
+})
 ROWS += [
     value_row("the bank's balance", 'value-balance', r'Saldo Atual', '400'),
     value_row('a price with cents', 'value-price', r'PREÇO', 'R$ 12,50'),
