@@ -156,7 +156,8 @@ public:
             edit()->setSelection(startOffset, endOffset - startOffset);
     }
     // Measured from the cursor, whose place the edit tells (its scrolling and margins
-    // included), by the width of the text between the two.
+    // included), by the width of the text between the two. The edit's rectangle for the
+    // cursor is wider than the cursor, by as much on each side.
     QRect characterRect(int offset) const override
     {
         QLineEdit* e = edit();
@@ -165,7 +166,7 @@ public:
             return {};
         const QRect cursor = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         const QFontMetrics metrics(e->font());
-        const int x = cursor.x() + metrics.horizontalAdvance(shown.left(offset))
+        const int x = cursor.x() + cursor.width() / 2 + metrics.horizontalAdvance(shown.left(offset))
                       - metrics.horizontalAdvance(shown.left(e->cursorPosition()));
         QRect r(x, cursor.y(), metrics.horizontalAdvance(shown.mid(offset, 1)), std::max(cursor.height(), metrics.height()));
         r.moveTo(e->mapToGlobal(r.topLeft()));

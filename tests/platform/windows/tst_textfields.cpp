@@ -182,6 +182,30 @@ private slots:
         QCOMPARE(told.first(), QAccessible::Focus);
     }
 
+    // Each character is where the field paints it: inside the field, one after another, as
+    // wide as the font draws it (what a magnifier follows and a mouse review reads).
+    void charactersWhereTheyArePainted()
+    {
+        QWidget window;
+        auto* edit = new QLineEdit(QStringLiteral("R$ 12,50"), &window);
+        edit->setGeometry(0, 0, 150, 26);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(edit)->textInterface();
+        const QRect field(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+        const QFontMetrics metrics(edit->font());
+        int left = field.left() - 1;
+        for (int offset = 0; offset < 8; ++offset) {
+            const QRect r = t->characterRect(offset);
+            QVERIFY2(field.contains(r.center()), qPrintable(QString::number(offset)));
+            QVERIFY2(r.left() > left, qPrintable(QStringLiteral("%1: %2 after %3").arg(offset).arg(r.left()).arg(left)));
+            QCOMPARE(r.width(), metrics.horizontalAdvance(edit->text().at(offset)));
+            QCOMPARE(t->offsetAtPoint(QPoint(r.left() + 1, r.center().y())), offset);
+            left = r.left();
+        }
+        QCOMPARE(t->characterRect(8), QRect());
+    }
+
     // What the fields are besides their text stays as Qt tells it, the read-only field's
     // own name and state aside.
     void fieldsKeepTheirKind()
@@ -198,11 +222,17 @@ private slots:
         QVERIFY(e->editableTextInterface());
         e->editableTextInterface()->insertText(2, QStringLiteral("34"));
         QCOMPARE(edit->text(), QStringLiteral("1234"));
+        edit->deselect();
+        QCOMPARE(e->textInterface()->selectionCount(), 0);
         e->textInterface()->setSelection(0, 1, 3);
+        QCOMPARE(e->textInterface()->selectionCount(), 1);
         int start = -1;
         int end = -1;
         e->textInterface()->selection(0, &start, &end);
         QCOMPARE(std::pair(start, end), std::pair(1, 3));
+        QCOMPARE(edit->selectedText(), QStringLiteral("23"));
+        e->textInterface()->removeSelection(0);
+        QCOMPARE(e->textInterface()->selectionCount(), 0);
 
         QAccessibleInterface* r = QAccessible::queryAccessibleInterface(readOnly);
         QCOMPARE(r->text(QAccessible::Name), QStringLiteral("Saldo Atual"));
