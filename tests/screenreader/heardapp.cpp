@@ -3,7 +3,7 @@
 // launcher opens it. The screen-reader test runs it on its private desktop:
 //   heardapp SCENE        SCENE: draw, verification, display, validation, generate, events, main,
 //                         giro, board, called, results, validated
-// (main: the main window alone, its first launcher focused)
+// (main: the main window alone, its first launcher focused), or a value scene (value-…, below)
 #include "../app/eventtestutil.h"
 #include "../draw/drawfixture.h"
 #include "app/programidentity.h"
@@ -17,12 +17,15 @@
 #include "platform/widgets/wavesounds.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTimer>
 #include <cstdio>
+#include <map>
+#include <string_view>
 
 using namespace orb;
 
@@ -47,6 +50,56 @@ T* child(QWidget* w, const char* name)
     if (!c)
         qFatal("heardapp: no child %s", name);
     return c;
+}
+
+// ---- Values heard whole ----
+// A value scene opens a window, puts a value in one of its fields and the focus on the
+// control before it, so that Tab lands on the field. F12 shows a message box over the window,
+// after which the focus comes back to the field.
+struct ValueScene {
+    const char* window;
+    const char* field;
+    const char* value;
+};
+
+const std::map<QString, ValueScene>& valueScenes()
+{
+    static const std::map<QString, ValueScene> scenes{
+        {QStringLiteral("value-balance"), {"GeneratePrintWindow", "bankBalance", "400"}},
+        {QStringLiteral("value-price"), {"BingoRecordWindow", "price", "R$ 12,50"}},
+        {QStringLiteral("value-date"), {"BingoRecordWindow", "eventDate", "14/12/26"}},
+        {QStringLiteral("value-cash"), {"CashBookWindow", "amount", "1.234,56"}},
+        {QStringLiteral("value-pedra"), {"VerificationWindow", "numberEdit", "55"}},
+        {QStringLiteral("value-one"), {"CashBookWindow", "amount", "7"}},
+    };
+    return scenes;
+}
+
+class MessageOnF12 : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F12)
+            return false;
+        QTimer::singleShot(0, [] { platform::services().dialogs->showMessage(QStringLiteral("Confira o valor.")); });
+        return true;
+    }
+};
+
+// The value in the field, the focus on the control Shift+Tab would reach from it.
+void preparedValue(QWidget* w, const ValueScene& scene)
+{
+    QTimer::singleShot(1500, w, [w, scene] {
+        auto* field = w->findChild<QLineEdit*>(QString::fromLatin1(scene.field));
+        if (!field)
+            qFatal("heardapp: no field %s", scene.field);
+        field->setText(QString::fromUtf8(scene.value));
+        QWidget* before = field->previousInFocusChain();
+        while (before != field && !(before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus)))
+            before = before->previousInFocusChain();
+        before->setFocus(Qt::BacktabFocusReason);
+        std::fprintf(stderr, "heardapp: the focus on %s before %s\n", qPrintable(before->objectName()), scene.field);
+    });
 }
 
 } // namespace
@@ -142,6 +195,18 @@ int main(int argc, char** argv)
         window = QStringLiteral("ValidationWindow");
         before = [](QWidget* w) {
             QTimer::singleShot(1500, w, [w] { child(w, "showListButton")->setFocus(Qt::TabFocusReason); });
+        };
+    } else if (const auto value = valueScenes().find(scene); value != valueScenes().end()) {
+        window = QString::fromLatin1(value->second.window);
+        app.installEventFilter(new MessageOnF12);
+        before = [value](QWidget* w) {
+            // The verification takes a number once a game has started.
+            if (value->second.window == std::string_view("VerificationWindow")) {
+                child<QRadioButton>(w, "singleChance")->click();
+                child<QRadioButton>(w, "allCards")->click();
+                withYes([w] { child<QPushButton>(w, "startButton")->click(); });
+            }
+            preparedValue(w, value->second);
         };
     } else {
         std::fprintf(stderr, "heardapp: unknown scene '%s'\n", argv[1] ? argv[1] : "");

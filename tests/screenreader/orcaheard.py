@@ -141,6 +141,51 @@ ROWS = [
         Step('space', hear=TOLD + r'Total de Cartelas Vendidas: 34\. Valor: R\$ 425,00')),
 ]
 
+# ---- Values heard whole ----
+# A field's value is said as the screen shows it, when Tab lands on the field and when the
+# focus comes back to it after a message box (F12 in a value scene, see heardapp.cpp): every
+# digit, the cents, the whole date. Orca once said each value one character short.
+
+
+def whole(value):
+    """The value said, not as part of a longer number."""
+    return r'(?<![\d.,])%s(?!\d)' % re.escape(value)
+
+
+def cut(value):
+    """The value without its last character, said as if it were the whole."""
+    return r'(?<![\d.,/$])%s(?![\d,]|\.\d)' % re.escape(value[:-1])
+
+
+def value_row(what, scene, name, value):
+    # After the field's name: Tab has Orca say the value once before it, as the selection.
+    heard = r'%s.{0,60}%s' % (name, whole(value))
+    # A one-character value cut is no value at all: `heard` alone fails then.
+    short = cut(value) if len(value) > 1 else None
+    return Row('%s heard whole' % what, scene,
+               Step('Tab', hear=heard, silent=short),
+               Step('F12', hear=r'Confira o valor'),
+               Step('Return', hear=heard, silent=short))
+
+
+# Ready once the control before the field has the focus.
+READY.update({
+    'value-balance': r'Personalizador push button',
+    'value-price': r'HORARIO text',
+    'value-date': r'RODAPÉ \(segunda linha\) text',
+    'value-cash': r'Descrição do Lançamento text',
+    'value-pedra': r'Pedra 01\b',
+    'value-one': r'Descrição do Lançamento text',
+})
+ROWS += [
+    value_row("the bank's balance", 'value-balance', r'Saldo Atual', '400'),
+    value_row('a price with cents', 'value-price', r'PREÇO', 'R$ 12,50'),
+    value_row('a date', 'value-date', r'DATA DO EVENTO', '14/12/26'),
+    value_row("the cash book's value", 'value-cash', r'Valor', '1.234,56'),
+    value_row('a two-digit ball in the verification', 'value-pedra', r'Pedra', '55'),
+    value_row('a one-character value', 'value-one', r'Valor', '7'),
+]
+
 
 def log(*a):
     print(*a, flush=True)

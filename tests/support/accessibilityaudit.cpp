@@ -148,6 +148,112 @@ bool isProgressBar(QWidget* w)
 
 } // namespace
 
+QStringList textHeardWrong(QAccessibleTextInterface* t, const QString& expected)
+{
+    QStringList wrong;
+    if (!t)
+        return {QStringLiteral("offers no text")};
+    const int n = int(expected.size());
+    auto quoted = [](const QString& s, int start, int end) {
+        return QStringLiteral("«%1» %2-%3").arg(s).arg(start).arg(end);
+    };
+    if (t->characterCount() != n)
+        wrong << QStringLiteral("%1 characters, not %2").arg(t->characterCount()).arg(n);
+    if (t->text(0, -1) != expected)
+        wrong << QStringLiteral("the whole text is «%1»").arg(t->text(0, -1));
+    for (int start = 0; start <= n; ++start)
+        for (int end = start; end <= n; ++end)
+            if (t->text(start, end) != expected.mid(start, end - start))
+                wrong << QStringLiteral("text %1-%2 is «%3»").arg(start).arg(end).arg(t->text(start, end));
+
+    // The runs, asked for at each offset as Orca walks them: from where a run ends, and at
+    // least one character on.
+    int firstStart = -1;
+    int lastEnd = -1;
+    for (int offset = 0; offset < n;) {
+        int start = -1;
+        int end = -1;
+        t->attributes(offset, &start, &end);
+        if (start > offset || end <= offset || start < 0 || end > n)
+            wrong << QStringLiteral("the attribute run at %1 is %2-%3").arg(offset).arg(start).arg(end);
+        if (firstStart < 0)
+            firstStart = std::max(start, offset);
+        lastEnd = end;
+        offset = std::max(end, offset + 1);
+    }
+    if (n > 0 && (firstStart != 0 || lastEnd != n))
+        wrong << QStringLiteral("the runs merged say %1").arg(quoted(expected.mid(firstStart, lastEnd - firstStart), firstStart, lastEnd));
+    // Qt's own line edit, whose runs are empty, never returns from the word at its end.
+    if (!wrong.isEmpty())
+        return wrong;
+
+    const std::pair<QAccessible::TextBoundaryType, const char*> kinds[] = {
+        {QAccessible::CharBoundary, "character"},
+        {QAccessible::WordBoundary, "word"},
+        {QAccessible::SentenceBoundary, "sentence"},
+        {QAccessible::LineBoundary, "line"}};
+    for (const auto& [kind, what] : kinds) {
+        const QString name = QString::fromLatin1(what);
+        for (int offset = 0; offset <= n; ++offset) {
+            int start = -1;
+            int end = -1;
+            const QString at = t->textAtOffset(offset, kind, &start, &end);
+            const bool inside = start >= 0 && start <= offset && end <= n && (offset < n ? offset < end : offset <= end);
+            const bool endEmpty = kind == QAccessible::CharBoundary && offset == n;
+            if (!inside || at != expected.mid(start, end - start) || (endEmpty && !at.isEmpty())
+                || (!endEmpty && n > 0 && at.isEmpty())
+                || (kind == QAccessible::LineBoundary && (start != 0 || end != n))) {
+                wrong << QStringLiteral("%1 at %2 is %3").arg(name).arg(offset).arg(quoted(at, start, end));
+                continue;
+            }
+            int beforeStart = -1;
+            int beforeEnd = -1;
+            const QString before = t->textBeforeOffset(offset, kind, &beforeStart, &beforeEnd);
+            if (start > 0 ? (beforeEnd != start || beforeStart < 0 || beforeStart >= beforeEnd
+                             || before != expected.mid(beforeStart, beforeEnd - beforeStart))
+                          : !before.isEmpty())
+                wrong << QStringLiteral("%1 before %2 is %3").arg(name).arg(offset).arg(quoted(before, beforeStart, beforeEnd));
+            int afterStart = -1;
+            int afterEnd = -1;
+            const QString after = t->textAfterOffset(offset, kind, &afterStart, &afterEnd);
+            if (end < n ? (afterStart != end || afterEnd <= afterStart || afterEnd > n
+                           || after != expected.mid(afterStart, afterEnd - afterStart))
+                        : !after.isEmpty())
+                wrong << QStringLiteral("%1 after %2 is %3").arg(name).arg(offset).arg(quoted(after, afterStart, afterEnd));
+        }
+        // The pieces one after another: the whole text, nothing twice.
+        QString joined;
+        for (int offset = 0; offset < n;) {
+            int start = -1;
+            int end = -1;
+            joined += t->textAtOffset(offset, kind, &start, &end);
+            if (end <= offset)
+                break;
+            offset = end;
+        }
+        if (joined != expected)
+            wrong << QStringLiteral("the %1s one after another say «%2»").arg(name, joined);
+    }
+    return wrong;
+}
+
+QString fieldText(QWidget* w)
+{
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(w))
+        return box->text();
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    if (!edit)
+        return {};
+    switch (edit->echoMode()) {
+    case QLineEdit::Normal:
+        return edit->text();
+    case QLineEdit::NoEcho:
+        return QStringLiteral("");
+    default:
+        return QString(edit->text().size(), QLatin1Char('*'));
+    }
+}
+
 QString spokenName(QWidget* w)
 {
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
@@ -240,6 +346,18 @@ QStringList misspokenWidgets(QWidget* window)
         if (!fault.isEmpty())
             wrong << QStringLiteral("%1 (%2) %3: spoken «%4», shows «%5»")
                          .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()), fault, name, shown);
+    }
+    // Every text field, the edits inside combo and spin boxes included, as the screen reader
+    // reads its line.
+    for (QWidget* w : walk) {
+        const QString text = fieldText(w);
+        if (text.isNull() || w->window() != window || !w->isVisible())
+            continue;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        const QStringList heard = textHeardWrong(i ? i->textInterface() : nullptr, text);
+        if (!heard.isEmpty())
+            wrong << QStringLiteral("%1 (%2) its text is not heard whole: %3, shows «%4»")
+                         .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()), heard.first(), text);
     }
     return wrong;
 }

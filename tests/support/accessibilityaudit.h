@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAccessibleTextInterface;
 class QWidget;
 
 namespace orb::test {
@@ -30,8 +31,19 @@ void showPanels(QWidget* window);
 // field has no caption; a progress bar that does not say in words what it counts, or whose
 // value is not heard; a read-only field whose value is heard neither in its name nor as the
 // text it offers to be read; a control that says words meant for the mouse (its tool tip's
-// "Clique para…") in its name or description.
+// "Clique para…") in its name or description; a text field, combo boxes' and spin boxes' own
+// included, whose text is not heard whole (textHeardWrong).
 QStringList misspokenWidgets(QWidget* window);
+// What a screen reader reading the text `t` offers would get other than `expected`, one line
+// each; empty when every way of reading it gives back the whole text. The ways: the text
+// between any two offsets; the attribute runs, each covering the offset asked for, merged as
+// Orca merges them to speak a line run by run; and the character, word, sentence and line at,
+// before and after every offset, the end included, each with the text between its bounds, the
+// pieces of each kind following one another over the whole text.
+QStringList textHeardWrong(QAccessibleTextInterface* t, const QString& expected);
+// The text a field holds as a screen reader must hear it: a line edit's value (or a star a
+// character when hidden), a spin box's text; a null string for another widget.
+QString fieldText(QWidget* w);
 // Shows the window with its panels and walks it: the lines of `misspokenWidgets`, each also
 // written to the test's log.
 QStringList walkWindow(QWidget* window);

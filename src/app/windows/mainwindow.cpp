@@ -9,6 +9,7 @@
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/menubutton.h"
 #include "platform/widgets/spoken.h"
+#include "platform/widgets/textfields.h"
 #include "platform/widgets/windowrole.h"
 
 #include <QAccessibleWidget>
@@ -75,8 +76,10 @@ MainWindow::MainWindow(Tdm* tdm, QWidget* parent, MainWindowOptions options)
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
     answerWith<MainWindowAccessible>(this, mainWindowAccessible);
-    // Every window opened from here is heard by its title and focus, not read whole.
+    // Every window opened from here is heard by its title and focus, not read whole, and
+    // every value in its fields to the last character.
     widgets::hearWorkWindowsAsWindows();
+    widgets::hearTextFieldsWhole();
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(1015, 688);
     setAttribute(Qt::WA_DeleteOnClose, false);

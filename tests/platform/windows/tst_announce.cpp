@@ -1,7 +1,8 @@
 // A result told to a screen reader for the control that did the work: a notification shows
 // for each, the same words twice in a row included; nobody's focus moves for it, the control
 // keeps what it says of itself, and nothing is told while another window is over the
-// control's.
+// control's or while the control's window is hidden. A notification stays readable after it
+// hides.
 #include "heardevents.h"
 #include "platform/widgets/realservices.h"
 #include "platform/widgets/spoken.h"
@@ -71,6 +72,40 @@ private slots:
         QCOMPARE(button->accessibleName(), QString());
         QCOMPARE(window.focusWidget(), button);
         QVERIFY(heard.focusClaimedBesides(button).isEmpty());
+    }
+
+    // A notification hides a moment after it shows and stays readable for a screen reader
+    // behind on its events: its words are still there once it has gone from the screen.
+    void readableAfterItHides()
+    {
+        QWidget window;
+        auto* button = new QPushButton(QStringLiteral("Sortear"), &window);
+        window.show();
+        test::HeardEvents heard;
+        widgets::announce(button, QStringLiteral("Pedra sorteada: 09"));
+        QTRY_COMPARE(heard.descriptionsOf(button), QStringList{"Pedra sorteada: 09"});
+        QPointer<QObject> shown;
+        for (const test::HeardEvents::Heard& h : heard.all())
+            if (h.announcedFor)
+                shown = h.object;
+        QVERIFY(shown && shown->isWidgetType());
+        QTRY_VERIFY_WITH_TIMEOUT(!shown || !static_cast<QWidget*>(shown.data())->isVisible(), 5000);
+        QTest::qWait(300);
+        QVERIFY2(shown, "the notification is gone as it hides");
+        QCOMPARE(QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name), QStringLiteral("Pedra sorteada: 09"));
+    }
+
+    // While the control's window is hidden nothing is told; it is told once the window shows.
+    void toldWhenTheWindowShows()
+    {
+        QWidget window;
+        auto* button = new QPushButton(QStringLiteral("Sortear"), &window);
+        test::HeardEvents heard;
+        widgets::announce(button, QStringLiteral("Cartelas: 300"));
+        QTest::qWait(400);
+        QCOMPARE(heard.descriptionsOf(button), QStringList());
+        window.show();
+        QTRY_COMPARE(heard.descriptionsOf(button), QStringList{"Cartelas: 300"});
     }
 
     void toldWhenTheWindowIsActiveAgain()
