@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCryptographicHash>
 #include <QHostInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -505,6 +506,19 @@ private slots:
         QCOMPARE(refused.status, 503);
         QVERIFY(refused.body.contains("Muitas conexões"));
         QCOMPARE(header(refused, "X-Content-Type-Options"), QByteArray("nosniff"));
+        // Its style and its script are allowed by the policy it comes with, each by its hash,
+        // and the script tries again by itself, waiting longer each time.
+        const QByteArray csp = header(refused, "Content-Security-Policy");
+        QVERIFY(!csp.contains("unsafe") && csp.contains("default-src 'none'") && csp.contains("frame-ancestors 'none'"));
+        auto inline_ = [&](const QByteArray& tag) {
+            const int from = refused.body.indexOf("<" + tag + ">") + tag.size() + 2;
+            return refused.body.mid(from, refused.body.indexOf("</" + tag + ">") - from);
+        };
+        for (const QByteArray& tag : {QByteArray("style"), QByteArray("script")}) {
+            const QByteArray hash = "'sha256-" + QCryptographicHash::hash(inline_(tag), QCryptographicHash::Sha256).toBase64() + "'";
+            QVERIFY2(csp.contains(tag + "-src " + hash), csp.constData());
+        }
+        QVERIFY(inline_("script").contains("location.reload") && inline_("script").contains("s*2"));
         QVERIFY(board.server()->refused() >= 1);
         // The game goes on for the pages that are in.
         c->callNumber(QStringLiteral("44"));
