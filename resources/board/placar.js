@@ -124,7 +124,9 @@
     if (!montada || montada.cartela !== cartela || montada.emJogo !== emJogo) {
       area.textContent = '';
       montada = { cartela: cartela, emJogo: emJogo };
-      cartela.grades.filter((g) => g.chance <= emJogo).forEach((g) => {
+      const grades = cartela.grades.filter((g) => g.chance <= emJogo);
+      area.dataset.grades = String(grades.length);
+      grades.forEach((g) => {
         const bloco = document.createElement('div');
         bloco.className = 'chance';
         bloco.dataset.chance = String(g.chance);
