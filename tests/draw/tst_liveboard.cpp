@@ -504,6 +504,7 @@ private slots:
             QTRY_COMPARE(p->messages, 1);
         const HttpAnswer refused = request(board.port(), get("/"));
         QCOMPARE(refused.status, 503);
+        QVERIFY(refused.head.startsWith("HTTP/1.1 503 Service Unavailable\r\n"));
         QVERIFY(refused.body.contains("Muitas conexões"));
         QCOMPARE(header(refused, "X-Content-Type-Options"), QByteArray("nosniff"));
         // Its style and its script are allowed by the policy it comes with, each by its hash,
@@ -778,6 +779,13 @@ private slots:
                 r += "X-Pad-" + QByteArray::number(i) + ": " + QByteArray(90, 'a') + "\r\n";
             return r + "\r\n";
         };
+        auto exactly = [](qsizetype bytes) {
+            const QByteArray head = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: ";
+            return head + QByteArray(bytes - head.size() - 4, 'a') + "\r\n\r\n";
+        };
+        const qint64 limit = BoardLimits{}.maxRequestBytes;
+        QTest::newRow("the limit exactly") << exactly(limit) << 1024 << 200;
+        QTest::newRow("one byte past the limit") << exactly(limit + 1) << 1024 << 431;
         const QByteArray longNumber = get("/api/cartela?n=" + QByteArray(10000, '7'));
         QTest::newRow("20 KB in 1 KB pieces") << padded(20000) << 1024 << 431;
         QTest::newRow("20 KB in 100-byte pieces") << padded(20000) << 100 << 431;
@@ -808,6 +816,8 @@ private slots:
         if (status == 200)
             return;
         QVERIFY(head.contains("X-Content-Type-Options: nosniff"));
+        QVERIFY(head.contains(status == 414 ? "Content-Type: application/json; charset=utf-8\r\n"
+                                            : "Content-Type: text/plain; charset=utf-8\r\n"));
         QTRY_COMPARE(s.state(), QAbstractSocket::UnconnectedState);
         if (status == 414)
             QCOMPARE(QJsonDocument::fromJson(s.readAll()).object().value(QStringLiteral("mensagem")).toString(),
@@ -1154,13 +1164,23 @@ private slots:
     {
         QTest::addColumn<QStringList>("numbers");
         QTest::addColumn<bool>("zeroed");
-        QTest::newRow("mid round") << QStringList{"7", "22", "3"} << false;
-        QTest::newRow("zeroed") << QStringList{"7"} << true;
+        QTest::addColumn<int>("chance");
+        QTest::addColumn<QList<int>>("winners");
+        QStringList win;
+        for (int n : gridOf(3, 1))
+            win << QString::number(n);
+        QTest::newRow("mid round") << QStringList{"7", "22", "3"} << false << 1 << QList<int>{};
+        QTest::newRow("double chance") << QStringList{"7", "22"} << false << 2 << QList<int>{};
+        // Cards 3, 15, 27 and 39 hold the same grid in the fixture's bank.
+        QTest::newRow("winner") << win << false << 1 << QList<int>{3, 15, 27, 39};
+        QTest::newRow("zeroed") << QStringList{"7"} << true << 1 << QList<int>{};
     }
     void restartServesJournal()
     {
         QFETCH(QStringList, numbers);
         QFETCH(bool, zeroed);
+        QFETCH(int, chance);
+        QFETCH(QList<int>, winners);
         DrawFixture f;
         const quint16 port = nextFreePort(20000 + quint16(QRandomGenerator::global()->bounded(20000)));
         f.services->settings.values.insert(QString::fromLatin1(BoardChoiceKey), 1);
@@ -1170,7 +1190,7 @@ private slots:
         qint64 event = 0;
         {
             LiveBoard run1;
-            auto c = started(f);
+            auto c = started(f, chance);
             run1.attach(c.get());
             for (const QString& n : numbers)
                 QVERIFY(c->callNumber(n).done);
@@ -1199,6 +1219,14 @@ private slots:
         QCOMPARE(page.called(), called);
         QCOMPARE(page.last.value(QStringLiteral("pausa")).toBool(), true);
         QCOMPARE(page.last.value(QStringLiteral("iniciado")).toBool(), true);
+        QCOMPARE(page.last.value(QStringLiteral("chances")).toInt(), chance);
+        QList<int> shownWinners;
+        for (const QJsonValue& v : page.last.value(QStringLiteral("cartelas")).toArray())
+            shownWinners << v.toInt();
+        QCOMPARE(shownWinners, winners);
+        QCOMPARE(page.last.value(QStringLiteral("ganhador")).toString().isEmpty(), winners.isEmpty());
+        if (!winners.isEmpty())
+            return;   // a round with a winner is not resumed
         // The cards are there for a lookup.
         QVERIFY(request(port, get("/api/cartela?n=1")).body.contains("grades"));
         // The verification opens with an empty round: the board stays as it was.
