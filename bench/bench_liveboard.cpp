@@ -11,9 +11,15 @@
 // (reading 1,000 sockets and their messages) does not fall on the program's processors.
 // ORB_BENCH_SHARED_CPUS=1 lets everything run anywhere, as one machine playing every phone.
 //
+// Last, with the usual limits, one address (127.0.0.2) holds its share of places, half as
+// WebSockets and half as requests it never finishes, opens them again as they are cut and
+// keeps asking for more; meanwhile a fresh browser on another address loads the board (the
+// page, its style and script on connections of their own, the WebSocket and its first state).
+//
 //   bench_liveboard [cards=100000] [clients=1000] [processes=4] [pairs=3]
 //   bench_liveboard --clients PORT COUNT     (child: COUNT WebSockets, reports each version)
 //   bench_liveboard --lookups PORT SECONDS   (child: card lookups over 32 kept-alive connections)
+//   bench_liveboard --hold PORT COUNT        (child: one address holding COUNT places)
 
 #include "app/bingostate.h"
 #include "app/programfolder.h"
@@ -206,6 +212,93 @@ int lookupsMain(quint16 port, int seconds)
     return 0;
 }
 
+int holdMain(quint16 port, int count)
+{
+    const QHostAddress from(QStringLiteral("127.0.0.2"));
+    const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+    const QByteArray upgrade = "GET /ws HTTP/1.1\r\n" + host
+        + "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+          "Sec-WebSocket-Version: 13\r\n\r\n";
+    const QByteArray halfSent = "GET / HTTP/1.1\r\n" + host + "X-Slow: ";
+    long opened = 0;
+    std::vector<QTcpSocket*> held(size_t(count), nullptr);
+    std::function<void(int)> open = [&](int i) {
+        if (held[size_t(i)])
+            held[size_t(i)]->deleteLater();
+        auto* s = new QTcpSocket;
+        held[size_t(i)] = s;
+        s->bind(from, 0);
+        QObject::connect(s, &QTcpSocket::connected, s, [s, i, &upgrade, &halfSent] { s->write(i % 2 ? upgrade : halfSent); });
+        // Cut or refused: at once again, as the attacker did.
+        QObject::connect(s, &QTcpSocket::disconnected, s, [&, i] { QTimer::singleShot(0, [&, i] { open(i); }); });
+        QObject::connect(s, &QTcpSocket::errorOccurred, s, [&, i, s](QAbstractSocket::SocketError) {
+            if (s->state() == QAbstractSocket::UnconnectedState)
+                QTimer::singleShot(5, [&, i] { open(i); });
+        });
+        s->connectToHost(QHostAddress::LocalHost, port);
+        ++opened;
+    };
+    for (int i = 0; i < count; ++i)
+        open(i);
+    // And one more place asked for every few milliseconds: each is refused.
+    long extra = 0;
+    QTimer more;
+    QObject::connect(&more, &QTimer::timeout, [&] {
+        auto* s = new QTcpSocket;
+        s->bind(from, 0);
+        QObject::connect(s, &QTcpSocket::connected, s, [s, &halfSent] { s->write(halfSent); });
+        QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        QTimer::singleShot(2000, s, [s] { s->abort(); s->deleteLater(); });
+        s->connectToHost(QHostAddress::LocalHost, port);
+        ++extra;
+    });
+    more.start(3);
+    QTimer::singleShot(1000, [] {
+        std::printf("holding\n");
+        std::fflush(stdout);
+    });
+    QTimer report;
+    QObject::connect(&report, &QTimer::timeout, [&] {
+        std::printf("opened %ld extra %ld\n", opened, extra);
+        std::fflush(stdout);
+    });
+    report.start(1000);
+    return QCoreApplication::exec();
+}
+
+// A fresh browser on 127.0.0.1: the page, its style and its script (each on a connection of
+// its own, as a browser opens several), then the WebSocket until its first state. In ms, or -1.
+double freshBrowserMs(quint16 port)
+{
+    const qint64 t0 = monotonicNs();
+    auto fetch = [port](const QByteArray& path) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        if (!s.waitForConnected(3000))
+            return false;
+        s.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n");
+        QByteArray data;
+        while (s.waitForReadyRead(3000)) {
+            data += s.readAll();
+            const int head = data.indexOf("\r\n\r\n");
+            const int cl = data.indexOf("Content-Length: ");
+            if (head > 0 && cl > 0 && data.size() >= head + 4 + data.mid(cl + 16, data.indexOf("\r\n", cl) - cl - 16).toInt())
+                return data.startsWith("HTTP/1.1 200");
+        }
+        return false;
+    };
+    if (!fetch("/") || !fetch("/placar.css") || !fetch("/placar.js"))
+        return -1;
+    QWebSocket ws;
+    bool got = false;
+    QObject::connect(&ws, &QWebSocket::textMessageReceived, [&] { got = true; });
+    ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
+    const qint64 deadline = monotonicNs() + 5000 * 1000000LL;
+    while (!got && monotonicNs() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    return got ? (monotonicNs() - t0) / 1e6 : -1;
+}
+
 // ---- the run ----
 
 using Session = bench::DrawSession;
@@ -274,9 +367,10 @@ int benchMain(int cards, int clients, int processes, int pairs)
     c->chooseCondition(2);
     const Ask yes = [](const Notice& n) { return n.buttons == Ok ? int(Ok) : int(Yes); };
     BoardLimits limits;
-    // The per-client allowance is the hall's policy; here one machine plays every phone.
+    // The per-client allowances are the hall's policy; here one machine plays every phone.
     limits.lookupBurst = 1000000;
     limits.lookupsPerSecond = 1e9;
+    limits.maxPerAddress = limits.maxConnections;
     LiveBoard board(limits);
     std::printf("bank: %d prepared cards of 75x20; %d clients in %d processes; %d pairs of games\n", cards, clients, processes,
                 pairs);
@@ -444,6 +538,51 @@ int benchMain(int cards, int clients, int processes, int pairs)
         child->waitForFinished(5000);
     }
     board.stop();
+
+    // One address holds its limit; a fresh browser elsewhere loads the board.
+    LiveBoard fair;   // the usual limits
+    fair.attach(c.get());
+    if (!fair.start(0))
+        return 2;
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.setChildProcessModifier([] {
+        ::setsid();
+        if (g_processors > 0) {
+            const cpu_set_t upper = processors(g_processors / 2, g_processors);
+            ::sched_setaffinity(0, sizeof upper, &upper);
+        }
+    });
+    const int share = BoardLimits{}.maxPerAddress;
+    holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), QString::number(fair.port()), QString::number(share)});
+    bool holding = false;
+    waitUntil([&] {
+        while (holder.canReadLine())
+            holding = holding || holder.readLine().startsWith("holding");
+        return holding;
+    }, monotonicNs() + 10000 * 1000000LL);
+    std::vector<double> loads;
+    int failed = 0;
+    for (int i = 0; i < 20; ++i) {
+        const double ms = freshBrowserMs(fair.port());
+        if (ms < 0)
+            ++failed;
+        else
+            loads.push_back(ms);
+        settle(100);
+    }
+    const int held = fair.server()->connections();
+    const qint64 refusedThen = fair.server()->refused();
+    QByteArray last;
+    while (holder.canReadLine())
+        last = holder.readLine().trimmed();
+    holder.kill();
+    holder.waitForFinished(5000);
+    std::printf("one address holding its %d places (%d connections on the server, %lld refused, attacker: %s): a fresh browser "
+                "loads the board in median %.1f ms, worst %.1f ms (%zu loads, %d failed)\n",
+                share, held, static_cast<long long>(refusedThen), last.constData(), spread(loads).median, spread(loads).worst,
+                loads.size(), failed);
+    fair.stop();
     return 0;
 }
 
@@ -465,6 +604,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args.at(1) == QLatin1String("--clients"))
         return clientsMain(quint16(args.at(2).toUInt()), args.at(3).toInt());
+    if (args.size() >= 4 && args.at(1) == QLatin1String("--hold"))
+        return holdMain(quint16(args.at(2).toUInt()), args.at(3).toInt());
     if (args.size() >= 4 && args.at(1) == QLatin1String("--lookups"))
         return lookupsMain(quint16(args.at(2).toUInt()), args.at(3).toInt());
     return benchMain(args.size() > 1 ? args.at(1).toInt() : 100000, args.size() > 2 ? args.at(2).toInt() : 1000,

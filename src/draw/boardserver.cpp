@@ -1,7 +1,11 @@
 #include "draw/boardserver.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QSet>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
@@ -21,28 +25,100 @@ QString peerKey(const QHostAddress& address, quint16 port)
     return address.toString() + QLatin1Char('|') + QString::number(port);
 }
 
+// Where a connection comes from, as the per-address limit counts it: an IPv4 address, also when
+// it reaches an IPv6 socket, or an IPv6 network of 64 bits.
+QString addressKey(const QHostAddress& address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4)
+        return QHostAddress(v4).toString();
+    Q_IPV6ADDR bytes = address.toIPv6Address();
+    for (int i = 8; i < 16; ++i)
+        bytes[i] = 0;
+    return QHostAddress(bytes).toString() + QStringLiteral("/64");
+}
+
 QByteArray resource(const char* path)
 {
     QFile f(QString::fromLatin1(path));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The answer past the connection limit, written before the connection reaches the HTTP server:
-// a fixed text, nothing of the request is read.
+QByteArray statusText(int status)
+{
+    switch (status) {
+    case 200: return QByteArrayLiteral("OK");
+    case 400: return QByteArrayLiteral("Bad Request");
+    case 403: return QByteArrayLiteral("Forbidden");
+    case 404: return QByteArrayLiteral("Not Found");
+    case 405: return QByteArrayLiteral("Method Not Allowed");
+    case 414: return QByteArrayLiteral("URI Too Long");
+    case 421: return QByteArrayLiteral("Misdirected Request");
+    case 429: return QByteArrayLiteral("Too Many Requests");
+    case 431: return QByteArrayLiteral("Request Header Fields Too Large");
+    case 503: return QByteArrayLiteral("Service Unavailable");
+    default: return QByteArrayLiteral("Unknown");
+    }
+}
+
+// A whole answer in one buffer, written at once: the status, the security headers (`csp`
+// replaces the policy when given), the length and, unless `headOnly`, the body.
+QByteArray answer(int status, const QByteArray& mime, const QByteArray& body, bool close, bool headOnly = false,
+                  const QList<std::pair<QByteArray, QByteArray>>& extra = {}, const QByteArray& csp = {})
+{
+    QByteArray out;
+    out.reserve(512 + (headOnly ? 0 : body.size()));
+    out += "HTTP/1.1 " + QByteArray::number(status) + ' ' + statusText(status) + "\r\nContent-Type: " + mime + "\r\n";
+    for (const auto& [name, value] : boardHeaders())
+        out += name + ": " + (name == "Content-Security-Policy" && !csp.isEmpty() ? csp : value) + "\r\n";
+    for (const auto& [name, value] : extra)
+        out += name + ": " + value + "\r\n";
+    if (close)
+        out += "Connection: close\r\n";
+    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    if (!headOnly)
+        out += body;
+    return out;
+}
+
+QByteArray plain(const char* text) { return QByteArray(text); }
+
+QByteArray sha256Source(const QByteArray& text)
+{
+    return "'sha256-" + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toBase64() + "'";
+}
+
+// The answer past a connection limit, written before the connection reaches the HTTP server:
+// a fixed page, nothing of the request is read. Its style and its script are inline and allowed
+// by their hashes alone; the script tries again by itself, waiting longer each time, so a hall
+// that is full does not get every refused phone back at the same moment.
 QByteArray tooManyConnectionsAnswer()
 {
+    static const QByteArray style = QByteArrayLiteral(
+        "body{margin:0;min-height:100vh;display:flex;flex-direction:column;align-items:center;justify-content:center;"
+        "background:#0d1b33;color:#fff;font-family:\"Liberation Sans\",Arial,Helvetica,sans-serif;text-align:center;padding:1rem}"
+        "h1{color:#ffd24a;font-size:clamp(1.8rem,6vmin,5rem);margin:.3em 0}p{font-size:clamp(1rem,3vmin,2.4rem);max-width:40em}");
+    static const QByteArray script = QByteArrayLiteral(
+        "(function(){var k='placar-espera',s=0;try{s=Number(sessionStorage.getItem(k))||0;}catch(e){}"
+        "s=Math.min(s?s*2:2,60);try{sessionStorage.setItem(k,String(s));}catch(e){}"
+        "document.getElementById('espera').textContent=String(s);"
+        "setTimeout(function(){location.reload();},s*(750+Math.random()*500));})();");
     const QByteArray body = QByteArrayLiteral("<!DOCTYPE html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"
                                               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                                              "<title>Placar</title></head><body style=\"font-family:sans-serif;text-align:center\">"
-                                              "<h1>")
-        + QByteArray(boardtext::TooManyConnections)
-        + QByteArrayLiteral("</h1><p>O placar está atendendo muitas telas agora. Tente de novo em alguns instantes.</p>"
-                            "</body></html>");
-    QByteArray head = QByteArrayLiteral("HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/html; charset=utf-8\r\n"
-                                        "Retry-After: 10\r\nConnection: close\r\n");
-    for (const auto& [name, value] : boardHeaders())
-        head += name + QByteArrayLiteral(": ") + value + QByteArrayLiteral("\r\n");
-    return head + QByteArrayLiteral("Content-Length: ") + QByteArray::number(body.size()) + QByteArrayLiteral("\r\n\r\n") + body;
+                                              "<title>Placar</title><style>")
+        + style + QByteArrayLiteral("</style></head><body><h1>") + QByteArray(boardtext::TooManyConnections)
+        + QByteArrayLiteral("</h1><p>O placar está atendendo muitas telas agora. Esta página tenta de novo sozinha em "
+                            "<span id=\"espera\">alguns</span> segundos.</p><script>")
+        + script + QByteArrayLiteral("</script></body></html>");
+    const QByteArray csp = "default-src 'none'; script-src " + sha256Source(script) + "; style-src " + sha256Source(style)
+        + "; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+    return answer(503, "text/html; charset=utf-8", body, true, false, {{"Retry-After", "10"}}, csp);
+}
+
+bool isCardLookup(const QByteArray& start)
+{
+    return start.startsWith("GET /api/cartela") || start.startsWith("HEAD /api/cartela");
 }
 
 } // namespace
@@ -57,15 +133,17 @@ QList<std::pair<QByteArray, QByteArray>> boardHeaders()
             {QByteArrayLiteral("Referrer-Policy"), QByteArrayLiteral("no-referrer")}};
 }
 
-// Counts a connection while its socket lives, closes it when it sits idle before becoming a
-// WebSocket and refuses oversized requests. A child of the socket: it goes when the socket
-// goes, whoever deletes it.
+// Counts a connection while its socket lives, by address too, closes it when it sits idle
+// before becoming a WebSocket and refuses a request whose line and headers pass the limit,
+// counting every byte that arrives, in whatever pieces. A child of the socket: it goes when
+// the socket goes, whoever deletes it.
 class ConnectionGuard : public QObject {
 public:
-    ConnectionGuard(BoardServer* server, QTcpSocket* socket, QString key)
-        : QObject(socket), m_server(server), m_socket(socket), m_key(std::move(key))
+    ConnectionGuard(BoardServer* server, QTcpSocket* socket, QString key, QString address)
+        : QObject(socket), m_server(server), m_socket(socket), m_key(std::move(key)), m_address(std::move(address))
     {
         ++m_server->m_connections;
+        ++m_server->m_perAddress[m_address];
         m_server->m_guards.insert(m_key, this);
         idle.setSingleShot(true);
         idle.setInterval(server->m_limits.idleMs);
@@ -74,32 +152,84 @@ public:
                 m_socket->abort();
         });
         idle.start();
-        const qint64 max = server->m_limits.maxRequestBytes;
-        connect(socket, &QTcpSocket::readyRead, this, [this, max] {
-            if (!upgraded && m_socket->bytesAvailable() > max)
-                m_socket->abort();
-        });
+        // Connected before the HTTP server's own reading: what is available here is what came
+        // since its last reading, plus what it left unread then.
+        connect(socket, &QTcpSocket::readyRead, this, &ConnectionGuard::arrived);
     }
     ~ConnectionGuard() override
     {
         --m_server->m_connections;
+        const auto count = m_server->m_perAddress.find(m_address);
+        if (count != m_server->m_perAddress.end() && --count.value() <= 0)
+            m_server->m_perAddress.erase(count);
         const auto it = m_server->m_guards.constFind(m_key);
         if (it != m_server->m_guards.constEnd() && it.value() == this)
             m_server->m_guards.erase(it);
     }
     QTcpSocket* socket() const { return m_socket; }
 
+    // After the HTTP server has connected its reading: notes what it leaves unread each time.
+    void hookAfterReader()
+    {
+        connect(m_socket, &QTcpSocket::readyRead, this, [this] { m_unread = m_socket->bytesAvailable(); });
+    }
+    // A whole request was read: the next one counts from nothing; what is already there of it
+    // counts when its turn to be read comes.
+    void requestDone()
+    {
+        m_received = 0;
+        m_start.clear();
+        m_unread = 0;
+    }
+
     QTimer idle;
     bool upgraded = false;
 
 private:
+    void arrived()
+    {
+        if (upgraded)
+            return;
+        const qint64 available = m_socket->bytesAvailable();
+        if (m_refused) {
+            m_socket->read(available);   // nothing more reaches the HTTP server
+            return;
+        }
+        m_received += std::max<qint64>(0, available - m_unread);
+        m_unread = 0;
+        if (m_start.size() < 24)
+            m_start = m_socket->peek(24);
+        if (m_received > m_server->m_limits.maxRequestBytes)
+            refuse();
+    }
+    void refuse()
+    {
+        m_refused = true;
+        m_socket->read(m_socket->bytesAvailable());
+        // A card number far too long is still a card number: the same words as any other.
+        if (isCardLookup(m_start)) {
+            CardAnswer tooLong;
+            tooLong.message = QString::fromUtf8(boardtext::TooLong);
+            m_socket->write(answer(414, "application/json; charset=utf-8", cardMessage(tooLong), true));
+        } else {
+            m_socket->write(answer(431, "text/plain; charset=utf-8", plain("Pedido grande demais."), true));
+        }
+        m_socket->disconnectFromHost();
+        QTimer::singleShot(3000, m_socket, [socket = m_socket] { socket->abort(); });
+    }
+
     BoardServer* m_server;
     QTcpSocket* m_socket;
     QString m_key;
+    QString m_address;
+    qint64 m_received = 0;   // bytes of the request being read
+    qint64 m_unread = 0;     // left unread by the HTTP server at its last reading
+    QByteArray m_start;      // the request's first bytes: what it asks for
+    bool m_refused = false;
 };
 
-// Takes each connection before the HTTP server sees it: past the limit it gets the fixed
-// refusal and is closed.
+// Takes each connection before the HTTP server sees it: past the limit, of everyone or of its
+// address, it gets the fixed refusal and is closed.
 class LimitedTcpServer : public QTcpServer {
 public:
     explicit LimitedTcpServer(BoardServer* board) : QTcpServer(board), m_board(board) {}
@@ -112,9 +242,11 @@ protected:
             delete socket;
             return;
         }
-        if (m_board->m_connections.load() >= m_board->m_limits.maxConnections) {
+        const QString address = addressKey(socket->peerAddress());
+        if (m_board->m_connections.load() >= m_board->m_limits.maxConnections
+            || m_board->m_perAddress.value(address) >= m_board->m_limits.maxPerAddress) {
             ++m_board->m_refused;
-            static const QByteArray answer = tooManyConnectionsAnswer();
+            static const QByteArray refusal = tooManyConnectionsAnswer();
             connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
                 if (socket->bytesToWrite() == 0)
                     socket->disconnectFromHost();
@@ -124,10 +256,10 @@ protected:
                 socket->abort();
                 socket->deleteLater();
             });
-            socket->write(answer);
+            socket->write(refusal);
             return;
         }
-        new ConnectionGuard(m_board, socket, peerKey(socket->peerAddress(), socket->peerPort()));
+        m_board->m_unhooked << new ConnectionGuard(m_board, socket, peerKey(socket->peerAddress(), socket->peerPort()), address);
         addPendingConnection(socket);
     }
 
@@ -173,6 +305,12 @@ bool BoardServer::start(quint16 port)
     }
     m_port = tcp->serverPort();
     bind(tcp);
+    // Heard after the HTTP server has taken the new connections and connected its reading.
+    connect(tcp, &QTcpServer::newConnection, this, [this] {
+        for (const QPointer<ConnectionGuard>& guard : std::exchange(m_unhooked, {}))
+            if (guard)
+                guard->hookAfterReader();
+    });
     m_pingTimer->start();
     return true;
 }
@@ -287,24 +425,109 @@ bool BoardServer::takeLookup(const QHostAddress& peer)
     return true;
 }
 
+namespace {
+
+// The host a request names, without its port; an IPv6 address without its brackets.
+QByteArray hostOnly(const QByteArray& host)
+{
+    const QByteArray h = host.trimmed().toLower();
+    if (h.startsWith('[')) {
+        const int end = h.indexOf(']');
+        return end < 0 ? QByteArray() : h.mid(1, end - 1);
+    }
+    const int colon = h.lastIndexOf(':');
+    return colon < 0 ? h : h.left(colon);
+}
+
+struct KnownNames {
+    std::mutex lock;
+    QSet<QByteArray> names;
+    qint64 readAt = 0;
+};
+
+} // namespace
+
+bool BoardServer::hostAllowed(const QByteArray& host)
+{
+    const QByteArray name = hostOnly(host);
+    if (name.isEmpty())
+        return false;
+    if (name == "localhost")
+        return true;
+    static KnownNames known;
+    const std::lock_guard lock(known.lock);
+    // The machine's addresses change when its network does: read again on a name not known,
+    // at most once a second.
+    const qint64 now = nowMs();
+    if (!known.names.contains(name) && now - known.readAt > 1000) {
+        known.readAt = now;
+        known.names.clear();
+        for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+            QHostAddress plainAddress = a;
+            plainAddress.setScopeId(QString());
+            known.names.insert(plainAddress.toString().toLower().toLatin1());
+        }
+        const QByteArray machine = QHostInfo::localHostName().toLower().toLatin1();
+        if (!machine.isEmpty()) {
+            known.names.insert(machine);
+            known.names.insert(machine + ".local");
+        }
+    }
+    return known.names.contains(name);
+}
+
+namespace {
+
+// Why a request is refused before its path is looked at: a Host that is not this machine, or a
+// WebSocket asked for by a page of another origin. 0 when it may go on.
+int refusal(const QHttpServerRequest& request)
+{
+    const QByteArray host = request.value(QByteArrayLiteral("host"));
+    if (!BoardServer::hostAllowed(host))
+        return 421;
+    const QByteArray origin = request.value(QByteArrayLiteral("origin"));
+    const bool upgrade = request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0;
+    if (upgrade && !origin.isEmpty() && origin.toLower() != "http://" + host.trimmed().toLower())
+        return 403;
+    return 0;
+}
+
+bool wantsClose(const QHttpServerRequest& request)
+{
+    return request.value(QByteArrayLiteral("connection")).toLower().contains("close");
+}
+
+} // namespace
+
 bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    if (ConnectionGuard* guard = m_guards.value(peerKey(socket->peerAddress(), socket->peerPort())))
+    if (ConnectionGuard* guard = m_guards.value(peerKey(socket->peerAddress(), socket->peerPort()))) {
         guard->idle.start();
+        guard->requestDone();
+    }
+    const QString path = request.url().path();
+    const int refused = refusal(request);
+    // The HTTP server asks before it hands a WebSocket upgrade over: only the state's path is
+    // one, and the answer is the WebSocket handshake, not a page. A refusal is answered by
+    // `missingHandler`.
+    if (request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0)
+        return refused == 0 && path == QLatin1String("/ws") && request.method() == QHttpServerRequest::Method::Get;
+    const bool close = wantsClose(request);
+    if (refused != 0) {
+        socket->write(answer(refused, "text/plain; charset=utf-8", plain("Endereço não reconhecido."), true));
+        socket->disconnectFromHost();
+        return true;
+    }
     QByteArray mime = QByteArrayLiteral("text/html; charset=utf-8");
     QByteArray body;
-    auto status = QHttpServerResponder::StatusCode::Ok;
+    int status = 200;
     QList<std::pair<QByteArray, QByteArray>> extra;
-    const QString path = request.url().path();
-    // The HTTP server asks before it hands a WebSocket upgrade over: only the state's path is
-    // one, and the answer is the WebSocket handshake, not a page.
-    if (request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0)
-        return path == QLatin1String("/ws") && request.method() == QHttpServerRequest::Method::Get;
-    if (request.method() != QHttpServerRequest::Method::Get) {
-        status = QHttpServerResponder::StatusCode::MethodNotAllowed;
+    const bool head = request.method() == QHttpServerRequest::Method::Head;
+    if (request.method() != QHttpServerRequest::Method::Get && !head) {
+        status = 405;
         mime = QByteArrayLiteral("text/plain; charset=utf-8");
         body = QByteArrayLiteral("Somente leitura.");
-        extra << std::pair{QByteArrayLiteral("Allow"), QByteArrayLiteral("GET")};
+        extra << std::pair{QByteArrayLiteral("Allow"), QByteArrayLiteral("GET, HEAD")};
     } else if (path == QLatin1String("/") || path == QLatin1String("/cartela")) {
         static const QByteArray page = resource(":/board/placar.html");
         body = page;
@@ -319,10 +542,10 @@ bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     } else if (path == QLatin1String("/api/cartela")) {
         mime = QByteArrayLiteral("application/json; charset=utf-8");
         if (!takeLookup(socket->peerAddress())) {
-            status = QHttpServerResponder::StatusCode::TooManyRequests;
-            CardAnswer refused;
-            refused.message = QString::fromUtf8(boardtext::TooManyLookups);
-            body = cardMessage(refused);
+            status = 429;
+            CardAnswer tooMany;
+            tooMany.message = QString::fromUtf8(boardtext::TooManyLookups);
+            body = cardMessage(tooMany);
         } else {
             const BoardState state = m_current ? m_current->state : BoardState{};
             body = cardMessage(answerCard(m_cards.get(), state, QUrlQuery(request.url()).queryItemValue(QStringLiteral("n"), QUrl::FullyDecoded)));
@@ -340,26 +563,23 @@ bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         mime = QByteArrayLiteral("application/json; charset=utf-8");
         body = m_current ? m_current->message : stateMessage(BoardState{});
     } else {
-        status = QHttpServerResponder::StatusCode::NotFound;
+        status = 404;
         mime = QByteArrayLiteral("text/plain; charset=utf-8");
         body = QByteArrayLiteral("Página não encontrada.");
     }
-    QHttpServerResponse response(mime, body, status);
-    for (const auto& [name, value] : boardHeaders())
-        response.setHeader(name, value);
-    for (const auto& [name, value] : extra)
-        response.setHeader(name, value);
-    response.write(makeResponder(request, socket));
+    socket->write(answer(status, mime, body, close, head, extra));
+    if (close)
+        socket->disconnectFromHost();
     return true;
 }
 
 void BoardServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    QHttpServerResponse response(QByteArrayLiteral("text/plain; charset=utf-8"), QByteArrayLiteral("Página não encontrada."),
-                                 QHttpServerResponder::StatusCode::NotFound);
-    for (const auto& [name, value] : boardHeaders())
-        response.setHeader(name, value);
-    response.write(makeResponder(request, socket));
+    const int refused = refusal(request);
+    if (refused != 0)
+        socket->write(answer(refused, "text/plain; charset=utf-8", plain("Endereço não reconhecido."), true));
+    else
+        socket->write(answer(404, "text/plain; charset=utf-8", plain("Página não encontrada."), true));
 }
 
 } // namespace orb::draw

@@ -22,9 +22,14 @@ namespace orb::draw {
 
 struct BoardLimits {
     int maxConnections = 2500;       // open connections, page loads and WebSockets together
+    // Connections one address may hold, WebSockets and requests not yet whole together: a phone
+    // opens a handful, so a hall where each phone has its own address never meets it, and one
+    // address cannot take the places of everyone else. IPv6 counts by /64, as a phone's
+    // private addresses change within its network.
+    int maxPerAddress = 32;
     int lookupBurst = 20;            // card lookups one address may make at once...
     double lookupsPerSecond = 2.0;   // ...and then this many a second
-    qint64 maxRequestBytes = 8192;   // a request's line and headers; the page sends no body
+    qint64 maxRequestBytes = 8192;   // a request's line and headers, however they arrive; the page sends no body
     int idleMs = 15000;              // a plain connection with no request for this long is closed
     int pingMs = 20000;              // WebSockets are pinged this often...
     int deadMs = 65000;              // ...and closed after this long without an answer
@@ -59,6 +64,11 @@ public:
     int webSockets() const { return m_socketCount.load(); }
     qint64 refused() const { return m_refused.load(); }
 
+    // The names a request's Host may carry, besides the machine's addresses: "localhost" and
+    // the machine's name. A page elsewhere that reaches the board through a player's browser
+    // names its own host.
+    static bool hostAllowed(const QByteArray& host);
+
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -81,6 +91,8 @@ private:
     SnapshotPtr m_offered;        // the newest state offered and not yet taken, under the lock
     bool m_drainPosted = false;   // the server's thread will look at the offer; under the lock
     QHash<QString, ConnectionGuard*> m_guards;   // by peer address and port
+    QHash<QString, int> m_perAddress;             // connections held, by address (IPv6 by /64)
+    QList<QPointer<ConnectionGuard>> m_unhooked;  // connections the HTTP server has just taken
     struct Client {
         std::unique_ptr<QWebSocket> socket;
         QPointer<ConnectionGuard> guard;

@@ -1,6 +1,12 @@
 #include "draw/boardstate.h"
 #include "cards/cardmodel.h"
+#include "app/bingostate.h"
+#include "draw/rounds.h"
 #include "platform/storage/database.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +21,8 @@ using namespace orb::platform;
 namespace orb::draw {
 
 namespace {
+
+constexpr int MaxWinnersShown = 6;
 
 // A JSON string: quotes, backslashes and control characters escaped, the rest as UTF-8.
 void appendJsonString(QByteArray& out, const QString& text)
@@ -51,13 +59,15 @@ void appendNumber(QByteArray& out, qint64 n)
 QByteArray stateMessage(const BoardState& s)
 {
     QByteArray out;
-    out.reserve(160 + 3 * int(s.called.size()) + 4 * int(s.winnerText.size()));
+    out.reserve(190 + 3 * int(s.called.size()) + 4 * int(s.winnerText.size()) + 7 * int(s.winners.size()));
     out += "{\"tipo\":\"estado\",\"versao\":";
     appendNumber(out, s.version);
     out += ",\"evento\":";
     appendNumber(out, s.event);
     out += ",\"iniciado\":";
     out += s.started ? "true" : "false";
+    out += ",\"pausa\":";
+    out += s.paused ? "true" : "false";
     out += ",\"pedras\":[";
     for (qsizetype i = 0; i < s.called.size(); ++i) {
         if (i > 0)
@@ -78,7 +88,88 @@ QByteArray stateMessage(const BoardState& s)
     appendJsonString(out, s.newestHash);
     out += ",\"noiteEncerrada\":";
     out += s.nightClosed ? "true" : "false";
-    out += '}';
+    out += ",\"cartelas\":[";
+    for (qsizetype i = 0; i < s.winners.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendNumber(out, s.winners[i]);
+    }
+    out += "]}";
+    return out;
+}
+
+qint64 eventIdentity(const QString& key)
+{
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256);
+    qint64 id = 0;
+    for (int i = 0; i < 6; ++i)
+        id = (id << 8) | quint8(digest[i]);
+    return id == 0 ? 1 : id;   // 48 bits: exact in a browser; 0 is "no event yet"
+}
+
+QString eventKey(Database& db, const QString& tableFile)
+{
+    const QString file = db.sql().databaseName();
+    const QFileInfo info(file);
+    // The time the database was made tells a new event in a folder used before from the old one.
+    const QDateTime made = info.birthTime().isValid() ? info.birthTime() : QDateTime();
+    return QDir::cleanPath(info.absoluteFilePath()) + QLatin1Char('|') + Table(tableFile).name() + QLatin1Char('|')
+        + QString::number(made.isValid() ? made.toMSecsSinceEpoch() : 0);
+}
+
+// The night's commitment and newest hash, so a photo of any screen stays a checkpoint.
+static void recordFigures(const DrawLedger& ledger, BoardState& s)
+{
+    try {
+        if (const auto night = ledger.night()) {
+            s.night = night->noite;
+            s.commitment = QString::fromLatin1(night->commitment);
+            s.nightClosed = night->closed;
+            s.newestHash = QString::fromLatin1(ledger.newestHash());
+        }
+    } catch (const DbError&) {
+        // The board goes on without the record's figures.
+    }
+}
+
+static void recordFigures(Database& db, BoardState& s)
+{
+    try {
+        recordFigures(DrawLedger(db), s);
+    } catch (const DbError&) {
+    }
+}
+
+std::optional<JournalBoard> journalBoard(Database& db)
+{
+    RoundStore rounds(db);
+    const std::optional<JournalMarker> marker = rounds.marker();
+    if (!marker)
+        return std::nullopt;
+    JournalBoard out;
+    out.table = marker->table;
+    BoardState& s = out.state;
+    QSqlQuery q(db.sql());
+    if (q.exec(QStringLiteral("SELECT ModeloB FROM identifica")) && q.next())
+        if (const auto model = app::modelFromText(q.value(0).toString()))
+            s.modelo = model->modelo;
+    recordFigures(db, s);
+    const std::optional<RoundRecord> round = marker->codGrav == 0 ? std::nullopt : rounds.record(marker->codGrav);
+    if (!round)
+        return out;   // no round under way: the event's empty board
+    s.started = true;
+    s.paused = true;
+    for (const QString& n : round->numbers())
+        if (const int v = n.toInt(); v >= 1 && v <= 75)
+            s.called << v;
+    s.chances = int(chanceTypeOf(round->tipoChance));
+    for (const QString& cartela : round->cartGanha.split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
+        if (s.winners.size() >= MaxWinnersShown)
+            break;
+        s.winners << cartela.trimmed().toInt();
+    }
+    if (!s.winners.isEmpty())
+        s.winnerText = QStringLiteral("JÁ EXISTE GANHADOR...");
     return out;
 }
 
@@ -210,11 +301,40 @@ void BoardFeed::attach(Verification* conf, CardIndexPtr cards, const QString& ev
         m_cardsOut(m_cards);
     if (eventKey != m_eventKey) {
         m_eventKey = eventKey;
-        ++m_event;
+        m_event = eventIdentity(eventKey);
+        m_paused = false;
     }
     if (m_conf)
         m_conf->addListener(this);
-    publish(fromView());
+    fromVerification();
+}
+
+void BoardFeed::restore(BoardState state, CardIndexPtr cards, const QString& eventKey)
+{
+    if (m_conf)
+        return;   // a verification already shows the live round
+    m_cards = std::move(cards);
+    if (m_cardsOut)
+        m_cardsOut(m_cards);
+    m_eventKey = eventKey;
+    m_event = eventIdentity(eventKey);
+    state.event = m_event;
+    state.paused = state.started;   // only a round under way waits for the operator
+    m_paused = state.paused;
+    publish(std::move(state));
+}
+
+void BoardFeed::fromVerification()
+{
+    BoardState next = fromView();
+    if (m_paused) {
+        // The verification opens with an empty round: the journal's round stays on the board
+        // until the operator starts one or resumes it.
+        if (!next.started && next.called.isEmpty())
+            return;
+        m_paused = false;
+    }
+    publish(std::move(next));
 }
 
 void BoardFeed::detach(Verification* conf)
@@ -228,7 +348,7 @@ void BoardFeed::detach(Verification* conf)
 void BoardFeed::verificationChanged()
 {
     if (m_conf)
-        publish(fromView());
+        fromVerification();
 }
 
 BoardState BoardFeed::fromView() const
@@ -243,19 +363,17 @@ BoardState BoardFeed::fromView() const
         s.called << n.toInt();
     s.chances = v.chance >= 1 && v.chance <= 3 ? v.chance : 1;
     s.modelo = m_conf->engine().modelo();
-    if (v.bannerBlinking)
+    if (v.bannerBlinking) {
         s.winnerText = v.scoreHeading;
-    try {
-        const DrawLedger& ledger = m_conf->ledger();
-        if (const auto night = ledger.night()) {
-            s.night = night->noite;
-            s.commitment = QString::fromLatin1(night->commitment);
-            s.nightClosed = night->closed;
-            s.newestHash = QString::fromLatin1(ledger.newestHash());
-        }
-    } catch (const DbError&) {
-        // The board goes on without the record's figures.
+        const ScoringEngine& engine = m_conf->engine();
+        if (engine.hasWinner())
+            for (int i : engine.leaders()) {
+                if (s.winners.size() >= MaxWinnersShown)
+                    break;
+                s.winners << engine.cartela(i);
+            }
     }
+    recordFigures(m_conf->ledger(), s);
     return s;
 }
 

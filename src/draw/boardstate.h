@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace orb::platform {
 class Database;
@@ -24,8 +25,10 @@ namespace orb::draw {
 // The round as the board page shows it.
 struct BoardState {
     qint64 version = 0;        // grows with every change, also across restarts of the program
-    int event = 0;             // which event the state belongs to; a new event clears the board
+    qint64 event = 0;          // which event the state belongs to (eventIdentity); a new event
+                               // clears the board and a player's card
     bool started = false;      // a round is under way ("ZERAR" on the verification)
+    bool paused = false;       // the round as the journal left it, until the operator goes on
     QList<int> called;         // in the order called
     int chances = 1;           // chances in play: 1, 2 or 3
     int modelo = 20;
@@ -36,15 +39,33 @@ struct BoardState {
     QString commitment;
     QString newestHash;
     bool nightClosed = false;
+    QList<int> winners;        // the winning cards' numbers while a winner shows (a few at most)
 
     // Equal as the page shows them: the version is not compared.
     bool sameAs(const BoardState& o) const
     {
-        return event == o.event && started == o.started && called == o.called && chances == o.chances && modelo == o.modelo
-            && winnerText == o.winnerText && night == o.night && commitment == o.commitment && newestHash == o.newestHash
-            && nightClosed == o.nightClosed;
+        return event == o.event && started == o.started && paused == o.paused && called == o.called && chances == o.chances
+            && modelo == o.modelo && winnerText == o.winnerText && winners == o.winners && night == o.night
+            && commitment == o.commitment && newestHash == o.newestHash && nightClosed == o.nightClosed;
     }
 };
+
+// An event's identity on the board: the same for the same event in every run of the program,
+// different for another event, also one made later in the same folder. `key` names the event
+// (its database, its card table and when its database was made); the number fits a
+// browser's integers.
+qint64 eventIdentity(const QString& key);
+// The key of the event whose database is `db` and whose cards are in `tableFile`.
+QString eventKey(platform::Database& db, const QString& tableFile);
+
+// The round the record and its journal hold, as the board shows it after a restart: paused.
+// With no round under way (none begun, or zeroed) the event's empty board; nothing when the
+// event never had a verification. `table` is its card table.
+struct JournalBoard {
+    BoardState state;
+    QString table;
+};
+std::optional<JournalBoard> journalBoard(platform::Database& db);
 
 // The state as the page receives it (JSON, UTF-8).
 QByteArray stateMessage(const BoardState& state);
@@ -101,6 +122,7 @@ inline const char* const NotFound = "Cartela não encontrada neste bingo.";
 inline const char* const TooManyLookups = "Muitas consultas seguidas. Aguarde alguns segundos e tente de novo.";
 inline const char* const TooManyConnections = "Muitas conexões";
 inline const char* const Waiting = "Aguardando o início";
+inline const char* const Paused = "Sorteio em pausa";
 } // namespace boardtext
 
 // The words under a grid: what the single-card check says for a winning card, or what is missing.
@@ -124,6 +146,11 @@ public:
     // The verification closes: the page keeps the round's last committed state.
     void detach(Verification* conf);
     Verification* attached() const { return m_conf; }
+    // After a restart, before any verification opens: the round as the journal left it, paused,
+    // with its cards. A verification of the same event that opens with an empty round keeps it
+    // so; the first round it starts or resumes takes its place.
+    void restore(BoardState state, CardIndexPtr cards, const QString& eventKey);
+    bool paused() const { return m_paused; }
 
     SnapshotPtr current() const { return m_current; }
     CardIndexPtr cards() const { return m_cards; }
@@ -133,6 +160,7 @@ public:
 
 private:
     void publish(BoardState next);
+    void fromVerification();
     BoardState fromView() const;
 
     Publish m_publish;
@@ -144,7 +172,8 @@ private:
     QString m_recordHash;                          // the newest hash it was made at
     CardIndexPtr m_cards;
     QString m_eventKey;
-    int m_event = 0;
+    qint64 m_event = 0;
+    bool m_paused = false;
 };
 
 } // namespace orb::draw

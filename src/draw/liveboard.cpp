@@ -231,7 +231,7 @@ void LiveBoard::attach(Verification* conf)
     if (!conf)
         return;
     m_cardsRead = false;
-    const QString key = conf->database().sql().databaseName() + QLatin1Char('|') + conf->tableFile();
+    const QString key = eventKey(conf->database(), conf->tableFile());
     CardIndexPtr cards;
     if (running()) {
         cards = readCardIndex(conf->database(), conf->tableFile(), conf->engine().modelo());
@@ -245,6 +245,19 @@ void LiveBoard::detach(Verification* conf)
     m_feed.detach(conf);
 }
 
+void LiveBoard::resumeAfterStart(Database& db)
+{
+    if (!chosen() || running() || m_feed.attached())
+        return;
+    try {
+        if (const std::optional<JournalBoard> round = journalBoard(db))
+            m_feed.restore(round->state, readCardIndex(db, round->table, round->state.modelo), eventKey(db, round->table));
+    } catch (const DbError&) {
+        // Without the journal the board starts as the verification will show it.
+    }
+    start(chosenPort());
+}
+
 void LiveBoard::readCards()
 {
     Verification* conf = m_feed.attached();
@@ -252,7 +265,7 @@ void LiveBoard::readCards()
         return;
     try {
         m_feed.attach(conf, readCardIndex(conf->database(), conf->tableFile(), conf->engine().modelo()),
-                      conf->database().sql().databaseName() + QLatin1Char('|') + conf->tableFile());
+                      eventKey(conf->database(), conf->tableFile()));
         m_cardsRead = true;
     } catch (const DbError&) {
         // Without the cards the board still shows the numbers; a lookup then finds no card.

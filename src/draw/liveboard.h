@@ -45,6 +45,11 @@ public:
     // The choice is unticked: stops and remembers it.
     void turnOff();
 
+    // The event's database opens at start-up with the board remembered on: the board is on at
+    // once, on the remembered port, with the round the journal holds, paused until the operator
+    // goes on in the verification. A port taken now is left to the verification window.
+    void resumeAfterStart(platform::Database& db);
+
     // Without the settings.
     bool start(quint16 port);
     void stop();

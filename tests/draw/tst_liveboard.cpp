@@ -12,6 +12,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCryptographicHash>
+#include <QHostInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -112,6 +116,50 @@ QByteArray header(const HttpAnswer& a, const QByteArray& name)
     return {};
 }
 
+// A connection opened by hand from `from` (any address of 127.0.0.0/8), with `raw` written.
+std::unique_ptr<QTcpSocket> connectFrom(quint16 port, const QHostAddress& from, const QByteArray& raw)
+{
+    auto s = std::make_unique<QTcpSocket>();
+    if (!from.isNull())
+        s->bind(from, 0);
+    s->connectToHost(QHostAddress::LocalHost, port);
+    if (!s->waitForConnected(3000))
+        return {};
+    s->write(raw);
+    s->flush();
+    return s;
+}
+
+// The answer's head on a connection opened by hand, read up to its blank line.
+QByteArray readHead(QTcpSocket& s, int timeoutMs = 3000)
+{
+    QByteArray data;
+    QElapsedTimer t;
+    t.start();
+    while (!data.contains("\r\n\r\n") && t.elapsed() < timeoutMs) {
+        if (s.bytesAvailable() == 0)
+            QTest::qWait(2);   // the loop runs: a server on this thread answers too
+        data += s.read(1);   // a byte at a time: what follows the head stays for the next reading
+    }
+    return data;
+}
+
+QByteArray upgrade(const QByteArray& path, const QByteArray& host, const QByteArray& origin = {})
+{
+    return "GET " + path + " HTTP/1.1\r\nHost: " + host + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        + "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
+        + (origin.isEmpty() ? QByteArray() : "Origin: " + origin + "\r\n") + "\r\n";
+}
+
+// A page's WebSocket made by hand, that never answers a ping and reads only what it is told to.
+std::unique_ptr<QTcpSocket> rawPage(quint16 port, const QHostAddress& from = {})
+{
+    auto s = connectFrom(port, from, upgrade("/ws", "127.0.0.1:" + QByteArray::number(port)));
+    if (!s || !readHead(*s).startsWith("HTTP/1.1 101"))
+        return {};
+    return s;
+}
+
 // A page's WebSocket: keeps the last state it was sent.
 struct PageSocket {
     QWebSocket ws;
@@ -149,20 +197,20 @@ private slots:
         QTest::addColumn<bool>("started");
         QTest::addColumn<QList<int>>("called");
         QTest::addColumn<QString>("winner");
-        QTest::addColumn<int>("event");
+        QTest::addColumn<bool>("newEvent");
         QTest::addColumn<int>("chances");
         const QList<int> win = gridOf(3, 1);
-        QTest::newRow("start") << QStringList{"start"} << true << QList<int>{} << "" << 1 << 1;
-        QTest::newRow("call") << QStringList{"start", "call 7", "call 22"} << true << QList<int>{7, 22} << "" << 1 << 1;
-        QTest::newRow("take back") << QStringList{"start", "call 7", "call 22", "back 7"} << true << QList<int>{22} << "" << 1 << 1;
-        QTest::newRow("winner") << QStringList{"start", "win"} << true << win << "JÁ EXISTE GANHADOR..." << 1 << 1;
+        QTest::newRow("start") << QStringList{"start"} << true << QList<int>{} << "" << false << 1;
+        QTest::newRow("call") << QStringList{"start", "call 7", "call 22"} << true << QList<int>{7, 22} << "" << false << 1;
+        QTest::newRow("take back") << QStringList{"start", "call 7", "call 22", "back 7"} << true << QList<int>{22} << "" << false << 1;
+        QTest::newRow("winner") << QStringList{"start", "win"} << true << win << "JÁ EXISTE GANHADOR..." << false << 1;
         QTest::newRow("winner taken back") << QStringList{"start", "win", QStringLiteral("back %1").arg(win.last())} << true
-                                           << win.mid(0, win.size() - 1) << "" << 1 << 1;
-        QTest::newRow("zero") << QStringList{"start", "call 7", "zero"} << false << QList<int>{} << "" << 1 << 1;
+                                           << win.mid(0, win.size() - 1) << "" << false << 1;
+        QTest::newRow("zero") << QStringList{"start", "call 7", "zero"} << false << QList<int>{} << "" << false << 1;
         QTest::newRow("new round") << QStringList{"start", "call 7", "zero", "start", "call 9"} << true << QList<int>{9} << ""
-                                   << 1 << 1;
-        QTest::newRow("chance 3") << QStringList{"chance3", "call 7"} << true << QList<int>{7} << "" << 1 << 3;
-        QTest::newRow("event change") << QStringList{"start", "call 7", "event"} << true << QList<int>{7} << "" << 2 << 1;
+                                   << false << 1;
+        QTest::newRow("chance 3") << QStringList{"chance3", "call 7"} << true << QList<int>{7} << "" << false << 3;
+        QTest::newRow("event change") << QStringList{"start", "call 7", "event"} << true << QList<int>{7} << "" << true << 1;
     }
     void stateFollowsGame()
     {
@@ -170,7 +218,7 @@ private slots:
         QFETCH(bool, started);
         QFETCH(QList<int>, called);
         QFETCH(QString, winner);
-        QFETCH(int, event);
+        QFETCH(bool, newEvent);
         QFETCH(int, chances);
         DrawFixture f(20, 60, 40, 20, 10);
         QList<SnapshotPtr> sent;
@@ -179,6 +227,8 @@ private slots:
         c->readCardCounts();
         c->prepareShow(false);
         feed.attach(c.get(), {}, QStringLiteral("event A"));
+        const qint64 firstEvent = feed.current()->state.event;
+        QVERIFY(firstEvent > 0);
         for (const QString& step : steps) {
             const int before = int(sent.size());
             if (step == QLatin1String("start") || step == QLatin1String("zero") || step == QLatin1String("chance3")) {
@@ -207,19 +257,26 @@ private slots:
         QCOMPARE(s.started, started);
         QCOMPARE(s.called, called);
         QCOMPARE(s.winnerText, winner);
-        QCOMPARE(s.event, event);
+        QCOMPARE(s.event != firstEvent, newEvent);
         QCOMPARE(s.chances, chances);
+        QVERIFY(!s.paused);
         // The message says the same, and holds no buyer's data.
         const QJsonObject o = QJsonDocument::fromJson(sent.last()->message).object();
         QCOMPARE(qint64(o.value(QStringLiteral("versao")).toDouble()), s.version);
         QCOMPARE(o.value(QStringLiteral("pedras")).toArray().size(), called.size());
         QCOMPARE(o.value(QStringLiteral("ganhador")).toString(), winner);
-        QCOMPARE(o.keys(), (QStringList{"chances", "compromisso", "evento", "ganhador", "iniciado", "modelo", "noite", "noiteEncerrada",
-                                        "pedras", "tipo", "ultimoHash", "versao"}));
+        QCOMPARE(o.keys(), (QStringList{"cartelas", "chances", "compromisso", "evento", "ganhador", "iniciado", "modelo", "noite",
+                                        "noiteEncerrada", "pausa", "pedras", "tipo", "ultimoHash", "versao"}));
         // The night opened with the first start: its C and the newest entry's hash go out.
         const auto night = c->ledger().night();
         QCOMPARE(o.value(QStringLiteral("compromisso")).toString(), night ? QString::fromLatin1(night->commitment) : QString());
         QCOMPARE(o.value(QStringLiteral("ultimoHash")).toString(), QString::fromLatin1(c->ledger().newestHash()));
+        // A winner shows the winning card's number, and nothing else of it.
+        QList<int> winners;
+        for (const QJsonValue& v : o.value(QStringLiteral("cartelas")).toArray())
+            winners << v.toInt();
+        // Cards 3, 15, 27 and 39 hold the same grid in the fixture's bank.
+        QCOMPARE(winners, winner.isEmpty() ? QList<int>{} : (QList<int>{3, 15, 27, 39}));
         // The window closes: the board keeps the last state and changes no more.
         const int count = int(sent.size());
         feed.detach(c.get());
@@ -237,6 +294,7 @@ private slots:
         QTest::newRow("accents") << QStringLiteral("JÁ EXISTE GANHADOR...") << QList<int>{75};
         QTest::newRow("quotes and backslash") << QStringLiteral("\"A\" \\ B") << QList<int>{1, 2, 3};
         QTest::newRow("control characters") << QStringLiteral("linha\nlinha\t\u0001") << QList<int>{9};
+        QTest::newRow("unit separator") << QStringLiteral("a\u001fb\u007f") << QList<int>{9};
     }
     void messageReadsBack()
     {
@@ -244,19 +302,27 @@ private slots:
         QFETCH(QList<int>, called);
         BoardState s;
         s.version = 1765700000123;
-        s.event = 3;
         s.started = true;
         s.called = called;
         s.chances = 2;
         s.modelo = 24;
         s.winnerText = winner;
+        s.winners = {12, 345678};
+        s.paused = true;
+        s.event = 281474976710655;   // the largest identity, 48 bits
+        const QByteArray message = stateMessage(s);
+        // A browser's JSON.parse refuses any raw control character, where Qt's reader lets some by.
+        for (const char ch : message)
+            QVERIFY2(static_cast<unsigned char>(ch) >= 0x20, message.toHex().constData());
         QJsonParseError error;
-        const QJsonObject o = QJsonDocument::fromJson(stateMessage(s), &error).object();
+        const QJsonObject o = QJsonDocument::fromJson(message, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
         QCOMPARE(o.value(QStringLiteral("tipo")).toString(), QStringLiteral("estado"));
         QCOMPARE(qint64(o.value(QStringLiteral("versao")).toDouble()), s.version);
-        QCOMPARE(o.value(QStringLiteral("evento")).toInt(), 3);
+        QCOMPARE(qint64(o.value(QStringLiteral("evento")).toDouble()), s.event);
         QCOMPARE(o.value(QStringLiteral("iniciado")).toBool(), true);
+        QCOMPARE(o.value(QStringLiteral("pausa")).toBool(), true);
+        QCOMPARE(o.value(QStringLiteral("cartelas")).toArray(), (QJsonArray{12, 345678}));
         QList<int> back;
         for (const QJsonValue& v : o.value(QStringLiteral("pedras")).toArray())
             back << v.toInt();
@@ -395,9 +461,9 @@ private slots:
                                         << QByteArray("somente algarismos");
         QTest::newRow("state") << get("/api/estado") << 200 << QByteArray("application/json") << QByteArray("versao");
         QTest::newRow("unknown") << get("/../etc/passwd") << 404 << QByteArray("text/plain") << QByteArray("encontrada");
-        QTest::newRow("post") << QByteArray("POST /api/cartela HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nn=12") << 405
+        QTest::newRow("post") << QByteArray("POST /api/cartela HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4\r\n\r\nn=12") << 405
                               << QByteArray("text/plain") << QByteArray("leitura");
-        QTest::newRow("delete") << QByteArray("DELETE / HTTP/1.1\r\nHost: x\r\n\r\n") << 405 << QByteArray("text/plain")
+        QTest::newRow("delete") << QByteArray("DELETE / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") << 405 << QByteArray("text/plain")
                                 << QByteArray("leitura");
     }
     void routes()
@@ -420,6 +486,7 @@ private slots:
         const QByteArray csp = header(a, "Content-Security-Policy");
         QVERIFY(csp.contains("default-src 'none'"));
         QVERIFY(csp.contains("script-src 'self'"));
+        QVERIFY(csp.contains("frame-ancestors 'none'"));
         QVERIFY(!csp.contains("unsafe"));
     }
 
@@ -466,8 +533,22 @@ private slots:
             QTRY_COMPARE(p->messages, 1);
         const HttpAnswer refused = request(board.port(), get("/"));
         QCOMPARE(refused.status, 503);
+        QVERIFY(refused.head.startsWith("HTTP/1.1 503 Service Unavailable\r\n"));
         QVERIFY(refused.body.contains("Muitas conexões"));
         QCOMPARE(header(refused, "X-Content-Type-Options"), QByteArray("nosniff"));
+        // Its style and its script are allowed by the policy it comes with, each by its hash,
+        // and the script tries again by itself, waiting longer each time.
+        const QByteArray csp = header(refused, "Content-Security-Policy");
+        QVERIFY(!csp.contains("unsafe") && csp.contains("default-src 'none'") && csp.contains("frame-ancestors 'none'"));
+        auto inline_ = [&](const QByteArray& tag) {
+            const int from = refused.body.indexOf("<" + tag + ">") + tag.size() + 2;
+            return refused.body.mid(from, refused.body.indexOf("</" + tag + ">") - from);
+        };
+        for (const QByteArray& tag : {QByteArray("style"), QByteArray("script")}) {
+            const QByteArray hash = "'sha256-" + QCryptographicHash::hash(inline_(tag), QCryptographicHash::Sha256).toBase64() + "'";
+            QVERIFY2(csp.contains(tag + "-src " + hash), csp.constData());
+        }
+        QVERIFY(inline_("script").contains("location.reload") && inline_("script").contains("s*2"));
         QVERIFY(board.server()->refused() >= 1);
         // The game goes on for the pages that are in.
         c->callNumber(QStringLiteral("44"));
@@ -656,6 +737,541 @@ private slots:
             QCOMPARE(LiveBoard::chosenPort(), port);
             QCOMPARE(o.notices.size(), 1);
         }
+    }
+
+    // One address holds its share of places, as WebSockets, half-sent requests or both: its next
+    // connection is refused, while another address loads the board and those already in go on
+    // receiving the game.
+    void perAddressLimit_data()
+    {
+        QTest::addColumn<int>("sockets");
+        QTest::addColumn<int>("halfSent");
+        QTest::newRow("websockets") << 4 << 0;
+        QTest::newRow("half-sent requests") << 0 << 4;
+        QTest::newRow("both") << 2 << 2;
+    }
+    void perAddressLimit()
+    {
+        QFETCH(int, sockets);
+        QFETCH(int, halfSent);
+        QVERIFY(BoardLimits{}.maxPerAddress >= 16);
+        QVERIFY(BoardLimits{}.maxPerAddress * 20 <= BoardLimits{}.maxConnections);
+        DrawFixture f;
+        BoardLimits limits;
+        limits.maxPerAddress = 4;
+        limits.maxConnections = 40;
+        LiveBoard board(limits);
+        auto c = started(f);
+        board.attach(c.get());
+        QVERIFY(board.start(0));
+        const QHostAddress phone(QStringLiteral("127.0.0.2"));
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        for (int i = 0; i < sockets; ++i) {
+            held.push_back(rawPage(board.port(), phone));
+            QVERIFY(held.back());
+        }
+        for (int i = 0; i < halfSent; ++i)
+            held.push_back(connectFrom(board.port(), phone, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
+        QTRY_COMPARE(board.server()->connections(), 4);
+        auto refused = connectFrom(board.port(), phone, get("/"));
+        QVERIFY(readHead(*refused).startsWith("HTTP/1.1 503"));
+        QVERIFY(board.server()->refused() >= 1);
+        // Another address is served at once, the page and its state.
+        QCOMPARE(request(board.port(), get("/")).status, 200);
+        PageSocket page(board.port());
+        QTRY_COMPARE(page.messages, 1);
+        c->callNumber(QStringLiteral("44"));
+        QTRY_COMPARE(page.called(), QList<int>{44});
+        for (int i = 0; i < sockets; ++i) {
+            QTcpSocket& s = *held[size_t(i)];
+            QByteArray frames;
+            QTRY_VERIFY2((frames += s.readAll()).contains("\"pedras\":[44]"), frames.constData());
+            QCOMPARE(s.state(), QAbstractSocket::ConnectedState);
+        }
+        // A place of the address frees when one of its connections goes.
+        held.pop_back();
+        QTRY_COMPARE(board.server()->connections(), 4);
+        auto again = connectFrom(board.port(), phone, get("/"));
+        QVERIFY(readHead(*again).startsWith("HTTP/1.1 200"));
+    }
+
+    // The request limit counts every byte of the line and headers, also sent in small pieces
+    // well within the idle time; a card number far too long gets the card's own words.
+    void requestLimitCountsPieces_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<int>("status");
+        auto padded = [](int bytes) {
+            QByteArray r = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+            for (int i = 0; r.size() < bytes; ++i)
+                r += "X-Pad-" + QByteArray::number(i) + ": " + QByteArray(90, 'a') + "\r\n";
+            return r + "\r\n";
+        };
+        auto exactly = [](qsizetype bytes) {
+            const QByteArray head = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: ";
+            return head + QByteArray(bytes - head.size() - 4, 'a') + "\r\n\r\n";
+        };
+        const qint64 limit = BoardLimits{}.maxRequestBytes;
+        QTest::newRow("the limit exactly") << exactly(limit) << 1024 << 200;
+        QTest::newRow("one byte past the limit") << exactly(limit + 1) << 1024 << 431;
+        const QByteArray longNumber = get("/api/cartela?n=" + QByteArray(10000, '7'));
+        QTest::newRow("20 KB in 1 KB pieces") << padded(20000) << 1024 << 431;
+        QTest::newRow("20 KB in 100-byte pieces") << padded(20000) << 100 << 431;
+        QTest::newRow("7 KB in 1 KB pieces") << padded(7000) << 1024 << 200;
+        QTest::newRow("10,000 digits at once") << longNumber << int(longNumber.size()) << 414;
+        QTest::newRow("10,000 digits in pieces") << longNumber << 1000 << 414;
+    }
+    void requestLimitCountsPieces()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(int, piece);
+        QFETCH(int, status);
+        DrawFixture f;
+        LiveBoard board;   // the usual idle time: only the byte count can cut these
+        auto c = started(f);
+        board.attach(c.get());
+        QVERIFY(board.start(0));
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, board.port());
+        QVERIFY(s.waitForConnected(3000));
+        for (qsizetype at = 0; at < raw.size() && s.state() == QAbstractSocket::ConnectedState; at += piece) {
+            s.write(raw.mid(at, piece));
+            s.waitForBytesWritten(1000);
+            QThread::msleep(2);   // each piece arrives alone
+        }
+        const QByteArray head = readHead(s);
+        QVERIFY2(head.startsWith("HTTP/1.1 " + QByteArray::number(status)), head.constData());
+        if (status == 200)
+            return;
+        QVERIFY(head.contains("X-Content-Type-Options: nosniff"));
+        QVERIFY(head.contains(status == 414 ? "Content-Type: application/json; charset=utf-8\r\n"
+                                            : "Content-Type: text/plain; charset=utf-8\r\n"));
+        QTRY_COMPARE(s.state(), QAbstractSocket::UnconnectedState);
+        if (status == 414)
+            QCOMPARE(QJsonDocument::fromJson(s.readAll()).object().value(QStringLiteral("mensagem")).toString(),
+                     QString::fromUtf8(boardtext::TooLong));
+    }
+
+    // Only requests that name this machine are answered, and a WebSocket only for the board's
+    // own pages; every refusal carries the security headers.
+    void hostAndOrigin_data()
+    {
+        QTest::addColumn<QByteArray>("raw");   // %P is the board's port
+        QTest::addColumn<int>("status");
+        const QByteArray name = QHostInfo::localHostName().toLatin1();
+        QTest::newRow("own address") << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1:%P\r\n\r\n") << 200;
+        QTest::newRow("localhost") << QByteArray("GET / HTTP/1.1\r\nHost: localhost:%P\r\n\r\n") << 200;
+        QTest::newRow("IPv6 loopback") << QByteArray("GET / HTTP/1.1\r\nHost: [::1]:%P\r\n\r\n") << 200;
+        QTest::newRow("machine's name") << QByteArray("GET / HTTP/1.1\r\nHost: " + name + ":%P\r\n\r\n") << 200;
+        QTest::newRow("another site") << QByteArray("GET / HTTP/1.1\r\nHost: board.example.com\r\n\r\n") << 421;
+        QTest::newRow("address of another machine") << QByteArray("GET /api/estado HTTP/1.1\r\nHost: 203.0.113.9:%P\r\n\r\n") << 421;
+        QTest::newRow("no host") << QByteArray("GET / HTTP/1.1\r\n\r\n") << 421;
+        QTest::newRow("upgrade from the board") << upgrade("/ws", "127.0.0.1:%P", "http://127.0.0.1:%P") << 101;
+        QTest::newRow("upgrade without origin") << upgrade("/ws", "127.0.0.1:%P") << 101;
+        QTest::newRow("upgrade from another origin") << upgrade("/ws", "127.0.0.1:%P", "http://board.example.com") << 403;
+        QTest::newRow("upgrade naming another host") << upgrade("/ws", "board.example.com") << 421;
+        QTest::newRow("upgrade on another path") << upgrade("/outra", "127.0.0.1:%P") << 404;
+    }
+    void hostAndOrigin()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(int, status);
+        DrawFixture f;
+        LiveBoard board;
+        auto c = started(f);
+        board.attach(c.get());
+        QVERIFY(board.start(0));
+        auto s = connectFrom(board.port(), {}, raw.replace("%P", QByteArray::number(board.port())));
+        QVERIFY(s);
+        const QByteArray head = readHead(*s);
+        QVERIFY2(head.startsWith("HTTP/1.1 " + QByteArray::number(status)), head.constData());
+        if (status == 101)
+            return;
+        QVERIFY2(head.contains("X-Content-Type-Options: nosniff"), head.constData());
+        QVERIFY(head.contains("frame-ancestors 'none'"));
+        if (status != 200)
+            QTRY_COMPARE(s->state(), QAbstractSocket::UnconnectedState);
+    }
+
+    // HEAD answers as GET without the body, and the connection goes on with the next request.
+    void headAnswersWithoutBody()
+    {
+        DrawFixture f;
+        LiveBoard board;
+        auto c = started(f);
+        board.attach(c.get());
+        QVERIFY(board.start(0));
+        const HttpAnswer whole = request(board.port(), get("/"));
+        QVERIFY(!whole.body.isEmpty());
+        auto s = connectFrom(board.port(), {}, "HEAD / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        const QByteArray head = readHead(*s);
+        QVERIFY2(head.startsWith("HTTP/1.1 200"), head.constData());
+        QVERIFY(head.contains("Content-Length: " + QByteArray::number(whole.body.size()) + "\r\n"));
+        QVERIFY(head.contains("Content-Security-Policy: "));
+        s->write(get("/placar.css"));
+        const QByteArray next = readHead(*s);
+        QVERIFY2(next.startsWith("HTTP/1.1 200"), next.left(200).constData());
+        QVERIFY(next.contains("text/css"));
+    }
+
+    // "Connection: close" is honoured; without it the connection stays for the next request.
+    void connectionClose_data()
+    {
+        QTest::addColumn<QByteArray>("connection");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("close") << QByteArray("Connection: close\r\n") << true;
+        QTest::newRow("close among others") << QByteArray("Connection: TE, Close\r\n") << true;
+        QTest::newRow("keep-alive") << QByteArray("Connection: keep-alive\r\n") << false;
+        QTest::newRow("not said") << QByteArray() << false;
+    }
+    void connectionClose()
+    {
+        QFETCH(QByteArray, connection);
+        QFETCH(bool, closed);
+        DrawFixture f;
+        LiveBoard board;
+        auto c = started(f);
+        board.attach(c.get());
+        QVERIFY(board.start(0));
+        auto s = connectFrom(board.port(), {}, "GET /api/estado HTTP/1.1\r\nHost: 127.0.0.1\r\n" + connection + "\r\n");
+        const QByteArray head = readHead(*s);
+        QVERIFY(head.startsWith("HTTP/1.1 200"));
+        QCOMPARE(head.contains("Connection: close"), closed);
+        if (closed) {
+            QTRY_COMPARE_WITH_TIMEOUT(s->state(), QAbstractSocket::UnconnectedState, 1000);
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(s->state(), QAbstractSocket::ConnectedState);
+        }
+    }
+
+    // Each request starts the idle time again: a connection in use is never cut as idle.
+    void requestsKeepConnection()
+    {
+        DrawFixture f;
+        BoardLimits limits;
+        limits.idleMs = 300;
+        LiveBoard board(limits);
+        auto c = started(f);
+        board.attach(c.get());
+        QVERIFY(board.start(0));
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, board.port());
+        QVERIFY(s.waitForConnected(3000));
+        for (int i = 0; i < 5; ++i) {
+            QTest::qWait(180);
+            s.write("HEAD /api/estado HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            QVERIFY2(readHead(s).startsWith("HTTP/1.1 200"), qPrintable(QString::number(i)));
+        }
+        // Left alone it goes.
+        QTRY_COMPARE_WITH_TIMEOUT(s.state(), QAbstractSocket::UnconnectedState, 2000);
+    }
+
+    // A page may send small frames (they only show it is alive); a large one loses its socket.
+    void frameSize_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("small") << 100 << true;
+        QTest::newRow("past 1 KiB") << 4096 << false;
+    }
+    void frameSize()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, kept);
+        DrawFixture f;
+        LiveBoard board;
+        auto c = started(f);
+        board.attach(c.get());
+        QVERIFY(board.start(0));
+        PageSocket page(board.port());
+        QTRY_COMPARE(page.messages, 1);
+        QSignalSpy closed(&page.ws, &QWebSocket::disconnected);
+        page.ws.sendTextMessage(QString(size, u'a'));
+        page.ws.flush();
+        if (kept) {
+            c->callNumber(QStringLiteral("9"));
+            QTRY_COMPARE(page.called(), QList<int>{9});
+            QCOMPARE(closed.size(), 0);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 2000);
+        }
+    }
+
+    // A page that answers pings stays however long it only listens; one that never answers
+    // is closed once the dead time passes.
+    void pingsTellLivePages()
+    {
+        DrawFixture f;
+        BoardLimits limits;
+        limits.pingMs = 50;
+        limits.deadMs = 300;
+        LiveBoard board(limits);
+        auto c = started(f);
+        board.attach(c.get());
+        QVERIFY(board.start(0));
+        PageSocket page(board.port());
+        QTRY_COMPARE(page.messages, 1);
+        QSignalSpy closed(&page.ws, &QWebSocket::disconnected);
+        auto silent = rawPage(board.port());
+        QVERIFY(silent);
+        QTRY_COMPARE_WITH_TIMEOUT(silent->state(), QAbstractSocket::UnconnectedState, 2000);
+        QTest::qWait(500);   // well past the dead time for the page that answers
+        QCOMPARE(closed.size(), 0);
+        c->callNumber(QStringLiteral("31"));
+        QTRY_COMPARE(page.called(), QList<int>{31});
+    }
+
+    // A page that stops reading is dropped once its unsent states pass the limit; a page that
+    // reads keeps up.
+    void stalledPageDropped()
+    {
+        BoardLimits limits;
+        limits.maxUnsentBytes = 256 * 1024;
+        BoardServer server(limits);
+        QVERIFY(server.start(0));
+        auto snapshot = [](qint64 version) {
+            BoardState s;
+            s.version = version;
+            s.started = true;
+            s.winnerText = QString(64 * 1024, u'x');
+            return std::make_shared<const BoardSnapshot>(BoardSnapshot{s, stateMessage(s)});
+        };
+        server.publish(snapshot(1));
+        PageSocket page(server.port());
+        QTRY_COMPARE(page.messages, 1);
+        auto stalled = rawPage(server.port());
+        QVERIFY(stalled);
+        stalled->setReadBufferSize(1024);   // reads no more than this: the rest waits in the network
+        QTRY_COMPARE(server.webSockets(), 2);
+        // The stalled page reads nothing more, so it cannot see its end: the server's count does.
+        qint64 version = 1;
+        while (server.webSockets() == 2 && version < 1000) {
+            server.publish(snapshot(++version));
+            QTRY_COMPARE(page.version(), version);
+        }
+        QVERIFY2(version < 1000, "the stalled page was never dropped");
+        QCOMPARE(server.webSockets(), 1);
+        QCOMPARE(page.ws.state(), QAbstractSocket::ConnectedState);
+    }
+
+    // The lookup allowance comes back at its rate a second.
+    void lookupAllowanceRefills()
+    {
+        DrawFixture f;
+        BoardLimits limits;
+        limits.lookupBurst = 1;
+        limits.lookupsPerSecond = 4;
+        LiveBoard board(limits);
+        auto c = started(f);
+        board.attach(c.get());
+        QVERIFY(board.start(0));
+        QCOMPARE(request(board.port(), get("/api/cartela?n=3")).status, 200);
+        QCOMPARE(request(board.port(), get("/api/cartela?n=3")).status, 429);
+        QTest::qWait(300);
+        QCOMPARE(request(board.port(), get("/api/cartela?n=3")).status, 200);
+        QCOMPARE(request(board.port(), get("/api/cartela?n=3")).status, 429);
+    }
+
+    // A lookup answers the chances in play that the card holds, as the round plays them.
+    void lookupByChances_data()
+    {
+        QTest::addColumn<int>("chance");
+        QTest::addColumn<int>("cartela");
+        QTest::addColumn<int>("grids");
+        // Cards 1..20 hold chance 2, 1..10 chance 3.
+        QTest::newRow("single") << 1 << 5 << 1;
+        QTest::newRow("double") << 2 << 5 << 2;
+        QTest::newRow("triple") << 3 << 5 << 3;
+        QTest::newRow("triple, card of two") << 3 << 15 << 2;
+    }
+    void lookupByChances()
+    {
+        QFETCH(int, chance);
+        QFETCH(int, cartela);
+        QFETCH(int, grids);
+        DrawFixture f(20, 60, 40, 20, 10);
+        LiveBoard board;
+        auto c = started(f, chance);
+        board.attach(c.get());
+        QVERIFY(board.start(0));
+        const HttpAnswer a = request(board.port(), get("/api/cartela?n=" + QByteArray::number(cartela)));
+        const QJsonArray answered = QJsonDocument::fromJson(a.body).object().value(QStringLiteral("grades")).toArray();
+        QCOMPARE(answered.size(), grids);
+        for (int i = 0; i < grids; ++i)
+            QCOMPARE(answered[i].toObject().value(QStringLiteral("chance")).toInt(), i + 1);
+    }
+
+    // A run's versions start above every earlier run's, as the clock goes on.
+    void versionsAboveEarlierRuns()
+    {
+        DrawFixture f;
+        f.services->clock.at = QDateTime(QDate(2026, 12, 14), QTime(20, 0));
+        auto c = started(f);
+        qint64 earlier = 0;
+        {
+            LiveBoard run;
+            run.attach(c.get());
+            c->callNumber(QStringLiteral("5"));
+            earlier = run.current()->state.version;
+            QVERIFY(earlier > f.services->clock.at.toMSecsSinceEpoch());
+            run.detach(c.get());
+        }
+        f.services->clock.at = f.services->clock.at.addSecs(30);
+        LiveBoard next;
+        next.attach(c.get());
+        QVERIFY(next.current()->state.version > earlier);
+    }
+
+    // Phones are offered only addresses they can reach: never the machine's own loopback.
+    void addressesForPhones()
+    {
+        const QStringList all = boardAddresses(8080);
+        const QRegularExpression form(QStringLiteral("^http://\\d+\\.\\d+\\.\\d+\\.\\d+:8080/$"));
+        for (const QString& a : all) {
+            QVERIFY2(form.match(a).hasMatch(), qPrintable(a));
+            QVERIFY2(!a.startsWith(QLatin1String("http://127.")), qPrintable(a));
+        }
+    }
+
+    // A verification attached after another brings its own cards: a card of the earlier one
+    // is no longer found.
+    void newVerificationNewCards()
+    {
+        DrawFixture f;
+        LiveBoard board;
+        QVERIFY(board.start(0));
+        {
+            auto c = started(f);
+            board.attach(c.get());
+            QTRY_VERIFY(request(board.port(), get("/api/cartela?n=30")).body.contains("grades"));
+            board.detach(c.get());
+        }
+        makeBank(*f.db, 20, 60, 10);   // the cards prepared now: 1..10
+        f.bingo->TotalCartelas = QStringLiteral("10");
+        auto c = started(f);
+        board.attach(c.get());
+        QTRY_VERIFY(request(board.port(), get("/api/cartela?n=30")).body.contains("não encontrada"));
+        QVERIFY(request(board.port(), get("/api/cartela?n=5")).body.contains("grades"));
+    }
+
+    // An event keeps its identity when attached again and in any run; another event has
+    // another, also when each is the first of its run (a phone then drops its old card).
+    void eventIdentity()
+    {
+        DrawFixture f;
+        auto c = started(f);
+        int sent = 0;
+        BoardFeed run1([&](SnapshotPtr) { ++sent; }, {}, [] { return qint64(1000); });
+        run1.attach(c.get(), {}, QStringLiteral("/bingos/sexta|cartelas|1765000000000"));
+        const qint64 first = run1.current()->state.event;
+        QVERIFY(first > 0 && first < (qint64(1) << 53));
+        const int before = sent;
+        run1.attach(c.get(), {}, QStringLiteral("/bingos/sexta|cartelas|1765000000000"));
+        QCOMPARE(run1.current()->state.event, first);
+        QCOMPARE(sent, before);   // nothing the page shows changed
+        BoardFeed run2({}, {}, [] { return qint64(2000); });
+        run2.attach(c.get(), {}, QStringLiteral("/bingos/sabado|cartelas|1765100000000"));
+        QVERIFY(run2.current()->state.event != first);
+        BoardFeed run3({}, {}, [] { return qint64(3000); });
+        run3.attach(c.get(), {}, QStringLiteral("/bingos/sexta|cartelas|1765200000000"));   // made again in the same folder
+        QVERIFY(run3.current()->state.event != first);
+        BoardFeed run4({}, {}, [] { return qint64(4000); });
+        run4.attach(c.get(), {}, QStringLiteral("/bingos/sexta|cartelas|1765000000000"));
+        QCOMPARE(run4.current()->state.event, first);
+        // The fixture's event: its folder and its card table name it.
+        const QString key = eventKey(*f.db, c->tableFile());
+        QVERIFY2(key.startsWith(QDir::cleanPath(f.folder.path())), qPrintable(key));
+        QCOMPARE(eventKey(*f.db, c->tableFile()), key);
+    }
+
+    // After a restart with the board remembered on, the board is on before any verification
+    // opens, with the round the journal holds, paused, at a higher version, with its cards; the
+    // verification opening empty keeps it, and resuming the round takes the pause away.
+    void restartServesJournal_data()
+    {
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<bool>("zeroed");
+        QTest::addColumn<int>("chance");
+        QTest::addColumn<QList<int>>("winners");
+        QStringList win;
+        for (int n : gridOf(3, 1))
+            win << QString::number(n);
+        QTest::newRow("mid round") << QStringList{"7", "22", "3"} << false << 1 << QList<int>{};
+        QTest::newRow("double chance") << QStringList{"7", "22"} << false << 2 << QList<int>{};
+        // Cards 3, 15, 27 and 39 hold the same grid in the fixture's bank.
+        QTest::newRow("winner") << win << false << 1 << QList<int>{3, 15, 27, 39};
+        QTest::newRow("zeroed") << QStringList{"7"} << true << 1 << QList<int>{};
+    }
+    void restartServesJournal()
+    {
+        QFETCH(QStringList, numbers);
+        QFETCH(bool, zeroed);
+        QFETCH(int, chance);
+        QFETCH(QList<int>, winners);
+        DrawFixture f;
+        const quint16 port = nextFreePort(20000 + quint16(QRandomGenerator::global()->bounded(20000)));
+        f.services->settings.values.insert(QString::fromLatin1(BoardChoiceKey), 1);
+        f.services->settings.values.insert(QString::fromLatin1(BoardPortKey), port);
+        f.services->clock.at = QDateTime(QDate(2026, 12, 14), QTime(20, 0));
+        qint64 lastVersion = 0;
+        qint64 event = 0;
+        {
+            LiveBoard run1;
+            auto c = started(f, chance);
+            run1.attach(c.get());
+            for (const QString& n : numbers)
+                QVERIFY(c->callNumber(n).done);
+            if (zeroed)
+                QVERIFY(c->startOrZero(answering(Yes)).done);
+            lastVersion = run1.current()->state.version;
+            event = run1.current()->state.event;
+        }
+        f.services->clock.at = f.services->clock.at.addSecs(40);
+        LiveBoard run2;
+        run2.resumeAfterStart(*f.db);
+        QVERIFY(run2.running());
+        QCOMPARE(run2.port(), port);
+        PageSocket page(port);
+        QTRY_COMPARE(page.messages, 1);
+        QVERIFY(page.version() > lastVersion);
+        QCOMPARE(qint64(page.last.value(QStringLiteral("evento")).toDouble()), event);
+        if (zeroed) {
+            QCOMPARE(page.called(), QList<int>{});
+            QCOMPARE(page.last.value(QStringLiteral("pausa")).toBool(), false);
+            return;
+        }
+        QList<int> called;
+        for (const QString& n : numbers)
+            called << n.toInt();
+        QCOMPARE(page.called(), called);
+        QCOMPARE(page.last.value(QStringLiteral("pausa")).toBool(), true);
+        QCOMPARE(page.last.value(QStringLiteral("iniciado")).toBool(), true);
+        QCOMPARE(page.last.value(QStringLiteral("chances")).toInt(), chance);
+        QList<int> shownWinners;
+        for (const QJsonValue& v : page.last.value(QStringLiteral("cartelas")).toArray())
+            shownWinners << v.toInt();
+        QCOMPARE(shownWinners, winners);
+        QCOMPARE(page.last.value(QStringLiteral("ganhador")).toString().isEmpty(), winners.isEmpty());
+        if (!winners.isEmpty())
+            return;   // a round with a winner is not resumed
+        // The cards are there for a lookup.
+        QVERIFY(request(port, get("/api/cartela?n=1")).body.contains("grades"));
+        // The verification opens with an empty round: the board stays as it was.
+        auto c = std::make_unique<Verification>(*f.bingo, *f.db);
+        c->readCardCounts();
+        c->prepareShow(false);
+        run2.attach(c.get());
+        QTest::qWait(100);
+        QCOMPARE(page.messages, 1);
+        // The operator resumes the round: the same numbers, live.
+        const QList<RoundRecord> rounds = c->rounds().all();
+        QVERIFY(!rounds.isEmpty());
+        QVERIFY(c->resumeRound(rounds.last(), true, answering(Yes)).done);
+        QTRY_COMPARE(page.last.value(QStringLiteral("pausa")).toBool(), false);
+        QCOMPARE(page.called(), called);
+        QCOMPARE(page.last.value(QStringLiteral("iniciado")).toBool(), true);
     }
 
     // The QR code on the public display reads back as the address.

@@ -1,5 +1,6 @@
 #include "draw/windows/drawwindows.h"
 #include "app/windows/windowregistry.h"
+#include "draw/liveboard.h"
 #include "draw/rounds.h"
 #include "draw/windows/publicdisplaywindow.h"
 #include "draw/windows/cardcheckwindow.h"
@@ -28,6 +29,9 @@ void registerDrawWindows()
         } catch (const std::exception&) {
             // The journal stays; the verification window takes it over when it opens.
         }
+        // The board chosen at an earlier run is on again at once, with the round it showed.
+        if (LiveBoard::chosen())
+            liveBoard().resumeAfterStart(db);
     });
 }
 

@@ -1,7 +1,12 @@
 // The manager's side of the live board's browser test: a fresh event with a prepared bank, its
 // verification and the live board, driven one line at a time from standard input:
-//   call N | back N | zero | start | stop | boardstart | quit
-// Each command answers one line: "ok", or "port P" for the board's port.
+//   call N | back N | zero | start | stop | boardstart | resume | quit
+// Each command answers one line: "ok", or "port P" for the board's port, then "folder F" for
+// the event's folder.
+//
+// `boardharness --restart F P` is the program started again after a kill, on the event in F
+// with the board remembered on at port P: the board comes back from the round's journal, and
+// the verification opens only at "resume", which resumes the last round as the operator would.
 
 #include "draw/liveboard.h"
 #include "draw/verification.h"
@@ -17,23 +22,79 @@ using namespace orb;
 using namespace orb::draw;
 using namespace orb::platform;
 
+namespace {
+
+// An event made before, as a restarted program finds it.
+struct ReopenedEvent {
+    test::TestServices services;
+    app::Tdm tdm;
+    std::unique_ptr<app::BingoState> bingo;
+    explicit ReopenedEvent(const QString& folder)
+    {
+        qputenv("ORBALUME_HOME", folder.toUtf8());
+        app::Tdm::connectTo(tdm.Database1, folder);
+        bingo = std::make_unique<app::BingoState>(&tdm);
+        bingo->tabIdent->open();
+        bingo->AtivarModeloBingo();
+        bingo->TotalCartelas = QStringLiteral("40");
+        services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    // Cards 1..40 prepared; 1..20 with chance 2.
-    test::DrawFixture f(20, 60, 40, 20, 0);
-    auto conf = std::make_unique<Verification>(*f.bingo, *f.db);
-    conf->readCardCounts();
-    conf->prepareShow(false);
-    conf->chooseChance(1);
-    conf->chooseCondition(2);
+    const QStringList args = app.arguments();
+    const bool restart = args.size() >= 4 && args[1] == QLatin1String("--restart");
+    std::unique_ptr<test::DrawFixture> fresh;
+    std::unique_ptr<ReopenedEvent> reopened;
+    test::TestServices* services = nullptr;
+    Database* db = nullptr;
+    app::BingoState* bingo = nullptr;
+    QString folder;
+    if (restart) {
+        folder = args[2];
+        reopened = std::make_unique<ReopenedEvent>(folder);
+        services = &reopened->services;
+        db = reopened->tdm.Database1;
+        bingo = reopened->bingo.get();
+    } else {
+        // Cards 1..40 prepared; 1..20 with chance 2.
+        fresh = std::make_unique<test::DrawFixture>(20, 60, 40, 20, 0);
+        services = fresh->services.get();
+        db = fresh->db;
+        bingo = fresh->bingo.get();
+        folder = fresh->folder.path();
+    }
+    // Versions follow the real clock, as in the program: a run after a kill starts above.
+    services->clock.at = QDateTime::currentDateTime();
     const Ask yes = [](const Notice& n) { return n.buttons == Ok ? int(Ok) : int(Yes); };
     LiveBoard board;
-    board.attach(conf.get());
-    if (!board.start(0))
-        return 2;
+    std::unique_ptr<Verification> conf;
+    auto openVerification = [&] {
+        conf = std::make_unique<Verification>(*bingo, *db);
+        conf->readCardCounts();
+        conf->prepareShow(false);
+        board.attach(conf.get());
+    };
+    if (restart) {
+        services->settings.values.insert(QString::fromLatin1(BoardChoiceKey), 1);
+        services->settings.values.insert(QString::fromLatin1(BoardPortKey), args[3].toInt());
+        board.resumeAfterStart(*db);
+        if (!board.running())
+            return 2;
+    } else {
+        openVerification();
+        conf->chooseChance(1);
+        conf->chooseCondition(2);
+        if (!board.start(0))
+            return 2;
+    }
     const quint16 port = board.port();
     std::cout << "port " << port << std::endl;
+    std::cout << "folder " << folder.toStdString() << std::endl;
 
     QSocketNotifier input(0, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -46,18 +107,25 @@ int main(int argc, char** argv)
         }
         const QString cmd = QString::fromStdString(line).trimmed();
         bool ok = true;
-        if (cmd.startsWith(QLatin1String("call ")))
-            ok = conf->callNumber(cmd.mid(5)).done;
-        else if (cmd.startsWith(QLatin1String("back ")))
-            ok = conf->takeBackNumber(cmd.mid(5), yes).done;
-        else if (cmd == QLatin1String("start") || cmd == QLatin1String("zero"))
-            ok = conf->startOrZero(yes).done;
-        else if (cmd == QLatin1String("stop"))
-            board.stop();
-        else if (cmd == QLatin1String("boardstart"))
-            ok = board.start(port);
-        else
+        if (cmd == QLatin1String("resume")) {
+            openVerification();
+            const QList<RoundRecord> rounds = conf->rounds().all();
+            ok = !rounds.isEmpty() && conf->resumeRound(rounds.last(), true, yes).done;
+        } else if (!conf) {
             ok = false;
+        } else if (cmd.startsWith(QLatin1String("call "))) {
+            ok = conf->callNumber(cmd.mid(5)).done;
+        } else if (cmd.startsWith(QLatin1String("back "))) {
+            ok = conf->takeBackNumber(cmd.mid(5), yes).done;
+        } else if (cmd == QLatin1String("start") || cmd == QLatin1String("zero")) {
+            ok = conf->startOrZero(yes).done;
+        } else if (cmd == QLatin1String("stop")) {
+            board.stop();
+        } else if (cmd == QLatin1String("boardstart")) {
+            ok = board.start(port);
+        } else {
+            ok = false;
+        }
         std::cout << (ok ? "ok" : "refused") << std::endl;
     });
     return app.exec();

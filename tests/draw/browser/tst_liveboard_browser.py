@@ -2,7 +2,13 @@
 """The live board in a real browser (Debian's chromium, headless, through chromium-driver):
 the board follows the numbers called in the program, a card shows its marks, an older state
 never replaces a newer one, and a lost connection says "Reconectando…" and comes back with
-the whole state."""
+the whole state. What a screen reader finds (a table with its letters as headers, live regions,
+contrast from the page's own styles), no scroll bar on a television in any state, the height
+of a 4K television used, and a program killed mid-round and started again: the page never
+shows fewer numbers and says the draw is paused until the operator resumes it."""
+import os
+import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -14,6 +20,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
 harness = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+folder = None
 
 
 def command(text):
@@ -26,6 +33,7 @@ def command(text):
 first = harness.stdout.readline().split()
 assert first[0] == "port", first
 port = int(first[1])
+folder = harness.stdout.readline().split(" ", 1)[1].strip()
 base = f"http://127.0.0.1:{port}"
 
 options = Options()
@@ -53,6 +61,67 @@ def visible(css):
 
 def marked(n):
     return "marcada" in driver.find_element(By.ID, f"n{n}").get_attribute("class")
+
+
+def screen(width, height):
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+    time.sleep(0.2)
+
+
+def no_scroll_bar(where):
+    """Lying down, at the two usual television sizes, the page fits: no scroll bar."""
+    for width, height in ((1280, 720), (1920, 1080)):
+        screen(width, height)
+        size = driver.execute_script("const e = document.documentElement;"
+                                     "return [e.scrollWidth, e.scrollHeight, innerWidth, innerHeight]")
+        assert size[0] <= size[2] and size[1] <= size[3], (where, width, height, size)
+    screen(1280, 800)
+
+
+def live(css):
+    """The politeness of the live region an element is in, or None."""
+    return driver.execute_script("""
+        const r = document.querySelector(arguments[0]).closest('[aria-live], [role=status], [role=alert]');
+        return r ? (r.getAttribute('aria-live') || (r.getAttribute('role') === 'alert' ? 'assertive' : 'polite')) : null;""", css)
+
+
+# Every visible text against the colours behind it (a gradient's every stop), and the card
+# field's border against the panel around it, as WCAG counts contrast.
+CONTRAST = """
+    const parse = (s) => { const m = /rgba?\\(([^)]+)\\)/.exec(s); if (!m) return null;
+                           const p = m[1].split(',').map(parseFloat); return {rgb: p.slice(0, 3), a: p.length > 3 ? p[3] : 1}; };
+    const lum = (c) => { const [r, g, b] = c.map((v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); });
+                         return 0.2126 * r + 0.7152 * g + 0.0722 * b; };
+    const ratio = (a, b) => { const x = lum(a), y = lum(b); return (Math.max(x, y) + 0.05) / (Math.min(x, y) + 0.05); };
+    const behind = (el) => {
+      for (let e = el; e; e = e.parentElement) {
+        const cs = getComputedStyle(e);
+        if (cs.backgroundImage !== 'none') {
+          const stops = [...cs.backgroundImage.matchAll(/rgba?\\([^)]+\\)/g)].map((m) => parse(m[0]).rgb);
+          if (stops.length) return stops;
+        }
+        const bg = parse(cs.backgroundColor);
+        if (bg && bg.a >= 0.99) return [bg.rgb];
+      }
+      return [[255, 255, 255]];
+    };
+    const low = [];
+    for (const el of document.querySelectorAll('body *')) {
+      const cs = getComputedStyle(el);
+      if (cs.visibility === 'hidden' || el.getClientRects().length === 0) continue;
+      if (![...el.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim())) continue;
+      for (const bg of behind(el)) {
+        const r = ratio(parse(cs.color).rgb, bg);
+        if (r < 4.5) low.push([el.id || el.className, el.textContent.trim().slice(0, 12), r.toFixed(2)]);
+      }
+    }
+    const field = document.getElementById('numero');
+    for (const bg of behind(field.parentElement)) {
+      const r = ratio(parse(getComputedStyle(field).borderTopColor).rgb, bg);
+      if (r < 3) low.push(['border of #numero', '', r.toFixed(2)]);
+    }
+    return low;"""
 
 
 failures = 0
@@ -90,6 +159,27 @@ try:
     command(f"call {uncalled}")
     wait.until(lambda d: text("#cartela .faltam") == f"Faltam {20 - len(marks) - 1}")
 
+    # A screen reader finds a table, a row a letter with the letter as its header, each cell
+    # saying whether it was called and which was the last; the count and "Faltam" are live.
+    assert driver.find_element(By.ID, "tabuleiro").get_attribute("role") == "table"
+    rows = driver.execute_script("""return [...document.querySelectorAll('#tabuleiro [role=row]')].map((r) =>
+        [r.querySelector('[role=rowheader]').textContent, r.querySelectorAll('[role=cell]').length]);""")
+    assert rows == [[letter, 15] for letter in "BINGO"], rows
+    label = lambda n: driver.find_element(By.ID, f"n{n}").get_attribute("aria-label")
+    last = int(text("#ultima"))
+    assert label(7) == "07, chamada" and label(8) == "08", (label(7), label(8))
+    assert label(last) == f"{last:02d}, chamada, última pedra", label(last)
+    assert live("#total") == "polite" and live("#cartela .faltam") == "polite", (live("#total"), live("#cartela .faltam"))
+    low = driver.execute_script(CONTRAST)
+    assert not low, low
+    no_scroll_bar("mid-game with a card")
+    # A phone: the field and the button are big enough for a finger.
+    screen(360, 640)
+    for css in ("#numero", "#conferir-form button"):
+        height = driver.execute_script("return document.querySelector(arguments[0]).getBoundingClientRect().height", css)
+        assert height >= 44, (css, height)
+    screen(1280, 800)
+
     # Bad input gets its message and no lookup; a card not prepared is not found.
     for typed, message in (("12a", "Digite somente algarismos (0 a 9), sem letras, espaços ou sinais."),
                            ("1234567", "O número da cartela tem no máximo 6 algarismos."),
@@ -118,9 +208,11 @@ try:
     WebDriverWait(driver, 3, poll_frequency=0.05).until(lambda d: visible("#reconectando"))
     assert time.monotonic() - stopped <= 3.0
     assert text("#reconectando") == "Reconectando…"
+    assert driver.execute_script("return document.getElementById('conexao').textContent") == "Reconectando…"
+    assert live("#conexao") == "polite"
     command("call 61")
     command("boardstart")
-    WebDriverWait(driver, 6, poll_frequency=0.05).until(lambda d: not visible("#reconectando"))
+    WebDriverWait(driver, 12, poll_frequency=0.05).until(lambda d: not visible("#reconectando"))
     wait.until(lambda d: text("#ultima") == "61")
     assert marked(61) and marked(uncalled)
 
@@ -128,6 +220,7 @@ try:
     command("zero")
     wait.until(lambda d: visible("#aguardando"))
     assert text("#ultima") == "--" and not marked(61)
+    no_scroll_bar("waiting")
 
     # A card's own link opens it directly.
     command("start")
@@ -135,6 +228,66 @@ try:
     driver.get(base + "/cartela?n=000001")
     wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#cartela .chance")) == 1)
     assert "modo-cartela" in driver.find_element(By.TAG_NAME, "body").get_attribute("class")
+
+    # Card 1 wins: the banner names it, and still no scroll bar, on the board or the card page.
+    card1 = [int(c.text) for c in driver.find_elements(By.CSS_SELECTOR, "#cartela .c")]
+    for n in card1:
+        if n != 7:
+            command(f"call {n}")
+    wait.until(lambda d: visible("#ganhador"))
+    assert "Cartela 000001" in text("#ganhador") or "000001," in text("#ganhador"), text("#ganhador")
+    no_scroll_bar("winner, card page")
+    driver.get(base + "/")
+    wait.until(lambda d: visible("#ganhador"))
+    no_scroll_bar("winner, board")
+    # A 4K television: the last ball and the numbers grow with its height.
+    screen(3840, 2160)
+    ball = driver.execute_script("return document.getElementById('bola').getBoundingClientRect().height")
+    number = driver.execute_script("return parseFloat(getComputedStyle(document.getElementById('n1')).fontSize)")
+    assert ball >= 0.3 * 2160 and number >= 0.03 * 2160, (ball, number)
+    screen(1280, 800)
+
+    # The program is killed mid-round and started again with the board remembered on: the
+    # page never shows fewer numbers, nor a card more missing, and says the draw is paused
+    # until the operator resumes the round.
+    command("zero")
+    command("start")
+    for n in (7, 22, 3, 41, 58):
+        command(f"call {n}")
+    driver.get(base + "/cartela?n=000001")
+    wait.until(lambda d: text("#total") == "5" and len(d.find_elements(By.CSS_SELECTOR, "#cartela .faltam")) == 1)
+    missing = text("#cartela .faltam")
+    harness.send_signal(signal.SIGKILL)
+    harness.wait(10)
+    WebDriverWait(driver, 5, poll_frequency=0.05).until(lambda d: visible("#reconectando"))
+    harness = subprocess.Popen([sys.argv[1], "--restart", folder, str(port)], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, text=True)
+    assert harness.stdout.readline().split() == ["port", str(port)]
+    harness.stdout.readline()
+    seen = []
+    deadline = time.monotonic() + 15
+    while time.monotonic() < deadline:
+        shown = driver.execute_script("""return [document.getElementById('total').textContent,
+            (document.querySelector('#cartela .faltam') || {}).textContent || '',
+            document.getElementById('aguardando').hidden ? '' : document.getElementById('aguardando').textContent,
+            document.getElementById('reconectando').hidden];""")
+        seen.append(shown)
+        assert int(shown[0]) >= 5, seen[-5:]
+        assert shown[1] == missing, (missing, seen[-5:])
+        if shown[3] and shown[2] == "Sorteio em pausa":
+            break
+        time.sleep(0.05)
+    assert seen[-1][2] == "Sorteio em pausa", seen[-5:]
+    assert "pausa" in text("#aguardando")
+    assert [m for m in (7, 22, 3, 41, 58) if not marked(m)] == []
+    time.sleep(0.5)
+    assert visible("#aguardando") and text("#aguardando") == "Sorteio em pausa"
+    no_scroll_bar("paused")
+    command("resume")
+    wait.until(lambda d: not visible("#aguardando"))
+    assert text("#total") == "5" and text("#cartela .faltam") == missing
+    command("call 44")
+    wait.until(lambda d: text("#total") == "6")
 
     # Nothing the page needs was refused by its own security policy.
     refused = [e["message"] for e in driver.get_log("browser") if "Content Security Policy" in e["message"]]
@@ -150,6 +303,8 @@ except Exception as e:  # report, then fail the test
         pass
 finally:
     driver.quit()
+    if folder:
+        shutil.rmtree(folder, ignore_errors=True)
     try:
         harness.stdin.write("quit\n")
         harness.stdin.flush()
