@@ -556,7 +556,7 @@ bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         if (m_current && m_current->record) {
             body = *m_current->record;
         } else {
-            status = QHttpServerResponder::StatusCode::NotFound;
+            status = 404;
             body = QByteArrayLiteral("O registro do sorteio fica disponível depois do encerramento da noite.");
         }
     } else if (path == QLatin1String("/api/estado")) {

@@ -511,7 +511,7 @@ private slots:
         QVERIFY(after.body.contains("\tencerramento\t"));
         const drawrecord::ParseResult parsed = drawrecord::parseRecord(after.body);
         QVERIFY(parsed.record && drawrecord::verifyRecord(*parsed.record).ok);
-        QCOMPARE(request(board.port(), QByteArray("POST /registro HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n")).status, 405);
+        QCOMPARE(request(board.port(), QByteArray("POST /registro HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n")).status, 405);
     }
 
     // Every page holds the state as it changes; past the limit a connection gets the polite
