@@ -2,6 +2,7 @@
 #include "cards/cardmodel.h"
 #include "draw/liveboard.h"
 #include "draw/rounds.h"
+#include "platform/storage/dataset.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -165,6 +166,24 @@ MinutesRead readDrawMinutes(const QByteArray& recordText, int noite)
     }
     out.minutes = minutes;
     return out;
+}
+
+MinutesHeader eventMinutesHeader(platform::Dataset& tabIdent, const QString& version, const QString& executableHash,
+                                 const QString& recordAddress)
+{
+    MinutesHeader h;
+    if (!tabIdent.isActive())
+        tabIdent.open();
+    h.event = tabIdent.text(QStringLiteral("TITULO")).trimmed();
+    const QDate day = tabIdent.date(QStringLiteral("REALIZAR"));
+    h.date = day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    h.time = tabIdent.text(QStringLiteral("HORARIO")).trimmed();
+    h.place = tabIdent.text(QStringLiteral("Local")).trimmed();
+    h.organizer = tabIdent.text(QString::fromUtf8("ORGANIZAÇÃO")).trimmed();
+    h.version = version;
+    h.executableHash = executableHash;
+    h.recordAddress = recordAddress;
+    return h;
 }
 
 QString fileSha256(const QString& path)

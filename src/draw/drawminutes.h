@@ -9,6 +9,10 @@
 #include <QString>
 #include <optional>
 
+namespace orb::platform {
+class Dataset;
+}
+
 namespace orb::draw {
 
 // The night as the minutes tell it, read from the record's text.
@@ -67,6 +71,11 @@ struct MinutesHeader {
     QString executableHash;  // SHA-256 of the running program, lowercase hex
     QString recordAddress;   // the board's /registro address; empty: no QR code
 };
+
+// The event's identification as the bingo record (`identifica`) holds it, with the program's
+// version, its executable's hash and the record's address.
+MinutesHeader eventMinutesHeader(platform::Dataset& tabIdent, const QString& version, const QString& executableHash,
+                                 const QString& recordAddress);
 
 // SHA-256 of a file, lowercase hex; empty when it cannot be read.
 QString fileSha256(const QString& path);
