@@ -231,6 +231,9 @@
     const validadas = new Set();
     for (const e of reg.entradas) {
       if (e.tipo === 'compromisso') {
+        if (noite && !noite.encerramento) { geral.push(rotulo(e) + ': a noite ' + e.dados.noite + ' começa sem que a noite ' + noite.noite + ' tenha sido encerrada.'); break; }
+        const esperada = noite ? noite.noite + 1 : 1;
+        if (e.dados.noite !== esperada) { geral.push(rotulo(e) + ': a noite é ' + e.dados.noite + ', e deveria ser a ' + esperada + '.'); break; }
         fecharNoite();
         noite = { noite: e.dados.noite, entrada: e, C: e.dados.C, R: e.dados.R, entradas: [], S: null, encerramento: null };
         continue;
@@ -243,16 +246,21 @@
     fecharNoite();
     if (noites.length === 0 && geral.length === 0) geral.push('O registro não tem o compromisso de nenhuma noite.');
 
-    const resultado = noites.map((n, indice) => conferirNoite(n, indice === noites.length - 1));
+    const resultado = noites.map((n) => conferirNoite(n));
 
-    function conferirNoite(n, ultimaNoite) {
+    function conferirNoite(n) {
       const saida = { noite: n.noite, C: n.C, S: n.S, rodadas: [], falha: null };
       const falhar = (e, texto) => { if (!saida.falha) saida.falha = rotulo(e) + ': ' + texto; };
       if (!ehHash(n.C) || !ehHash(n.R)) falhar(n.entrada, 'C ou R não são hashes de 64 dígitos hexadecimais.');
-      if (ultimaNoite && n.R !== R) falhar(n.entrada, 'R não confere com a lista de cartelas do registro (as cartelas foram alteradas).');
+      // The cards under CARTELAS are the table of the file's model: a night of another model
+      // is checked without its cards.
+      const cartelasDaNoite = n.entrada.dados.modelo === reg.modelo;
+      if (cartelasDaNoite && n.R !== R) falhar(n.entrada, 'R não confere com a lista de cartelas do registro (as cartelas foram alteradas).');
+      else if (cartelasDaNoite && n.entrada.dados.cartelas !== reg.cartelas.size) falhar(n.entrada, 'o compromisso conta ' + n.entrada.dados.cartelas + ' cartelas, e a lista traz ' + reg.cartelas.size + '.');
       let semente = null;
+      // A night still open has no S: its chain and winners are checked, its balls at the close.
       if (!n.encerramento) {
-        falhar(n.entrada, 'a noite ' + n.noite + ' ainda não foi encerrada: sem a semente S não há como conferir as pedras.');
+        saida.aberta = true;
       } else if (!ehHash(n.S)) {
         falhar(n.encerramento, 'S não tem 64 dígitos hexadecimais.');
       } else {
@@ -274,19 +282,20 @@
           else if (!rodada.falha) rodada.falha = rotulo(e) + ': ' + texto;
         };
         if (e.tipo === 'validada') {
-          if (!reg.cartelas.has(x.cartela)) erro('a cartela ' + x.cartela + ' não está na lista de cartelas.');
+          if (cartelasDaNoite && !reg.cartelas.has(x.cartela)) erro('a cartela ' + x.cartela + ' não está na lista de cartelas.');
           else if (!/^(UNC|CH2|CH3)$/.test(x.tipo)) erro('tipo de validação desconhecido "' + x.tipo + '".');
           validadas.add(x.cartela);
           continue;
         }
         if (e.tipo === 'rodada') {
+          if (rodada && !rodada.zerada) erro('a rodada ' + x.r + ' começa sem que a rodada ' + rodada.r + ' tenha sido zerada.');
           fechar();
           rodada = { r: x.r, chances: x.chances, pedras: [], retiradas: [], ganhadores: [], chamadas: new Map(), falha: null, primeira: true, validadasAntes: null };
           if (x.r !== rAnterior + 1) erro('a rodada ' + x.r + ' deveria ser a ' + (rAnterior + 1) + '.');
           rAnterior = x.r;
           continue;
         }
-        if (!rodada || x.r !== rodada.r) {
+        if (!rodada || x.r !== rodada.r || (rodada.zerada && e.tipo !== 'giro')) {
           const texto = 'pertence à rodada ' + x.r + ', que não é a rodada em andamento.';
           if (rodada) erro(texto); else falhar(e, texto);
           continue;
@@ -317,11 +326,14 @@
         } else if (e.tipo === 'giro') {
           g += 1;
           if (x.g !== g) erro('é o giro ' + x.g + ' da noite, e deveria ser o ' + g + '.');
-          if (semente && x.pagas === 0) {
-            const certa = escolher(semente, 'sorte', x.r, x.g, ordenadas);
+          // Over every prepared card, or only those validated before the spin when it counts the paid ones.
+          const lista = x.pagas === 1 ? ordenadas.filter((c) => validadas.has(c)) : ordenadas;
+          if (semente && cartelasDaNoite && lista.length) {
+            const certa = escolher(semente, 'sorte', x.r, x.g, lista);
             if (certa !== x.cartela) erro('o giro parou na cartela ' + x.cartela + ', e a regra dá a cartela ' + certa + '.');
           }
         } else if (e.tipo === 'ganhador') {
+          if (!cartelasDaNoite) { rodada.ganhadores.push({ cartela: x.cartela, chance: x.chance, pedras: x.pedras }); continue; }
           const cartela = reg.cartelas.get(x.cartela);
           const grade = cartela && cartela[x.chance - 1];
           rodada.ganhadores.push({ cartela: x.cartela, chance: x.chance, pedras: x.pedras });
@@ -336,14 +348,16 @@
             else if (!rodada.validadasAntes || !rodada.validadasAntes.has(x.cartela)) erro('a cartela ' + x.cartela + ' não foi validada antes da primeira pedra da rodada.');
           }
         } else if (e.tipo === 'zerada') {
-          fechar();
+          rodada.zerada = true;
         }
       }
       fechar();
       saida.rodadas.forEach((r) => {
         r.ok = !r.falha && !saida.falha;
         const digitadas = r.pedras.filter((p) => p.origem === 'digitada').length;
-        r.texto = r.falha || (saida.falha ? 'não conferida: ' + saida.falha : '✓ conferido'
+        r.texto = r.falha || (saida.falha ? 'não conferida: ' + saida.falha
+          : saida.aberta ? 'cadeia e ganhadores conferidos; as pedras eletrônicas serão conferidas quando a noite for encerrada'
+            : '✓ conferido'
           + (digitadas ? ' (' + digitadas + (digitadas === 1 ? ' pedra digitada' : ' pedras digitadas')
             + ' do globo físico: o programa registrou, não sorteou)' : ''));
       });
@@ -351,15 +365,19 @@
     }
 
     const ok = geral.length === 0 && resultado.every((n) => !n.falha && n.rodadas.every((r) => r.ok));
+    const abertas = resultado.filter((n) => n.aberta).map((n) => n.noite);
     const rodadas = resultado.reduce((s, n) => s + n.rodadas.length, 0);
     const primeira = geral[0] || (resultado.find((n) => n.falha) || {}).falha
       || (resultado.flatMap((n) => n.rodadas).find((r) => !r.ok) || {}).texto;
     return {
       ok,
+      aberta: abertas.length > 0,
       geral,
       noites: resultado,
       ultimoHash: reg.ultimoHash,
-      resumo: ok ? '✓ Sorteio conferido: ' + reg.entradas.length + ' entradas, ' + rodadas + (rodadas === 1 ? ' rodada' : ' rodadas') + ', ' + validadas.size + ' cartelas validadas.'
+      resumo: ok && abertas.length ? '✓ Registro íntegro até aqui (' + reg.entradas.length + ' entradas). A noite ' + abertas.join(', ')
+        + ' ainda não foi encerrada: as pedras eletrônicas dela serão conferidas quando a semente S for revelada.'
+        : ok ? '✓ Sorteio conferido: ' + reg.entradas.length + ' entradas, ' + rodadas + (rodadas === 1 ? ' rodada' : ' rodadas') + ', ' + validadas.size + ' cartelas validadas.'
         : '✗ O registro não confere. ' + primeira,
     };
   }
@@ -394,7 +412,7 @@
         lista.appendChild(li);
       });
     });
-    document.body.dataset.conferido = res.ok ? 'sim' : 'nao';
+    document.body.dataset.conferido = !res.ok ? 'nao' : res.aberta ? 'parcial' : 'sim';
   }
 
   function aindaAberta() {

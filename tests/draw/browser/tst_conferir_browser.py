@@ -134,9 +134,14 @@ try:
         summary = driver.find_element(By.ID, "sorteio-resumo").text
         assert summary.startswith("✗ O registro não confere."), (kind, summary)
         assert f"Entrada {entry}" in summary, (kind, entry, summary)
-    # A night not yet closed cannot be passed: without S nothing is checked.
+    # A night not yet closed: its chain and winners hold, its balls wait for S.
     serve(drawrecord.play(rounds=1, close=False).text())
-    assert check() == "nao"
+    assert check() == "parcial"
+    assert "ainda não foi encerrada" in driver.find_element(By.ID, "sorteio-resumo").text
+    assert all("serão conferidas quando a noite for encerrada" in row for row in rows()), rows()
+    opened, entry = drawrecord.tamper(drawrecord.play(rounds=1, close=False).text(), "ganhador")
+    serve(opened)
+    assert check() == "nao" and f"Entrada {entry}" in driver.find_element(By.ID, "sorteio-resumo").text
     serve("isto não é um registro\n")
     assert check() == "nao"
     assert "não é um registro do sorteio" in driver.find_element(By.ID, "sorteio-resumo").text
