@@ -15,6 +15,8 @@ import struct
 PREFIX = b"orbalume-sorteio-v1"
 BALLS = 75
 TAMPERS = ("pedra", "elo", "semente", "cartela", "ganhador", "remover", "hora")
+# Tampers meant for a night of typed balls, where the rule does not already refuse the change.
+TYPED_TAMPERS = ("repetida",)
 
 
 def sha(data):
@@ -240,6 +242,18 @@ def tamper(text, kind):
         lines[i] = "\t".join(f)
         lines = rechain(lines)
         first = int(f[0])
+    elif kind == "repetida":
+        # The tenth ball of the night made the same as its round's first ball, the chain rewritten.
+        pedras = [i for i in entries if lines[i].split("\t")[2] == "pedra"]
+        f = lines[pedras[9]].split("\t")
+        r = f[3].split(" ")[0]
+        first_ball = next(lines[j].split("\t")[3].split(" ")[2] for j in pedras if lines[j].split("\t")[3].split(" ")[0] == r)
+        parts = f[3].split(" ")
+        parts[2] = first_ball
+        f[3] = " ".join(parts)
+        lines[pedras[9]] = "\t".join(f)
+        lines = rechain(lines)
+        first = int(f[0])
     elif kind == "remover":
         i = balls[2]
         first = int(lines[i].split("\t")[0])
@@ -258,7 +272,7 @@ def main():
     p.add_argument("--chances", type=int, default=1)
     p.add_argument("--typed", action="store_true")
     p.add_argument("--open", action="store_true", help="leave the night open (no S)")
-    p.add_argument("--tamper", choices=TAMPERS)
+    p.add_argument("--tamper", choices=TAMPERS + TYPED_TAMPERS)
     a = p.parse_args()
     text = play(a.rounds, a.cards, a.validated, a.typed, not a.open, chances=a.chances).text()
     if a.tamper:

@@ -121,10 +121,16 @@ try:
     newest = drawrecord.sha(valid.split("\nCARTELAS")[0].split("\n")[-1].encode())
     assert driver.find_element(By.ID, "sorteio-hash").text == newest
 
-    # A night of balls typed from a physical cage passes and says the program did not draw them.
-    serve(drawrecord.play(rounds=1, typed=True).text())
+    # A night of balls typed from a physical cage passes and says the program did not draw them;
+    # a ball typed twice in a round is refused.
+    typed = drawrecord.play(rounds=1, typed=True).text()
+    serve(typed)
     assert check() == "sim"
     assert "o programa registrou, não sorteou" in rows()[0], rows()
+    twice, entry = drawrecord.tamper(typed, "repetida")
+    serve(twice)
+    assert check() == "nao"
+    assert f"Entrada {entry} (pedra)" in rows()[0] and "já tinha sido chamada" in rows()[0], rows()
 
     # Each tampered copy is refused, naming the entry that was changed.
     for kind in drawrecord.TAMPERS:
