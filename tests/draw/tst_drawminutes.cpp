@@ -104,7 +104,8 @@ private slots:
 
 void TestDrawMinutes::pdfReadsBackAsTheRecord()
 {
-    const QByteArray record = generatedRecord({QStringLiteral("--rounds"), QStringLiteral("4"), QStringLiteral("--chances"), QStringLiteral("2")});
+    const QByteArray record = generatedRecord(
+        {QStringLiteral("--rounds"), QStringLiteral("4"), QStringLiteral("--chances"), QStringLiteral("2"), QStringLiteral("--mixed")});
     QVERIFY(record.startsWith("ORBALUME-REGISTRO 1\n"));
     const Expected e = expectedOf(record);
     QCOMPARE(e.rounds.size(), 4);
@@ -143,6 +144,7 @@ void TestDrawMinutes::pdfReadsBackAsTheRecord()
             QVERIFY2(part.contains(QStringLiteral("Ganhador: cartela %1, chance ").arg(w, 6, 10, QLatin1Char('0'))), qPrintable(part));
     }
     QVERIFY(!e.rounds.first().takenBack.isEmpty());
+    QCOMPARE(e.rounds.first().balls.at(6).second, QChar(u'D'));
 
     // The QR code on the page decodes to the record's address.
     const QString png = dir.filePath(QStringLiteral("page"));
@@ -168,6 +170,9 @@ void TestDrawMinutes::nightStatements_data()
                                  << QStringLiteral("saíram da semente");
     QTest::newRow("electronic") << QStringList{QStringLiteral("--rounds"), QStringLiteral("1")} << QStringLiteral("S = ")
                                 << QStringLiteral("não as sorteou");
+    QTest::newRow("some typed") << QStringList{QStringLiteral("--mixed"), QStringLiteral("--rounds"), QStringLiteral("1")}
+                                << QStringLiteral("foram digitadas de um globo físico (D): o programa as registrou, mas não as sorteou")
+                                << QStringLiteral("esta ata não atesta o acaso");
     QTest::newRow("not closed") << QStringList{QStringLiteral("--open"), QStringLiteral("--rounds"), QStringLiteral("1")}
                                 << QStringLiteral("a noite ainda não foi encerrada; a semente é revelada no encerramento")
                                 << QStringLiteral("S = ");

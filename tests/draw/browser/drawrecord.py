@@ -138,8 +138,9 @@ class Night:
         return "\n".join(lines) + "\n"
 
 
-def play(rounds=3, cards=40, validated=None, typed=False, close=True, seed=bytes(range(32)), chances=1):
-    """A night: every card validated (or the first `validated`), rounds played until a winner."""
+def play(rounds=3, cards=40, validated=None, typed=False, close=True, seed=bytes(range(32)), chances=1, mixed=False):
+    """A night: every card validated (or the first `validated`), rounds played until a winner;
+    `typed` types every ball, `mixed` every seventh."""
     deck = make_cards(cards)
     night = Night(seed, deck)
     for n in sorted(deck)[: validated if validated is not None else cards]:
@@ -149,7 +150,7 @@ def play(rounds=3, cards=40, validated=None, typed=False, close=True, seed=bytes
         night.start_round(chances)
         balls = 0
         while not night.won_any():
-            if typed:
+            if typed or (mixed and balls % 7 == 6):
                 night.typed(rng.choice([b for b in range(1, BALLS + 1) if b not in night.called]))
             else:
                 night.draw()
@@ -271,10 +272,11 @@ def main():
     p.add_argument("--validated", type=int)
     p.add_argument("--chances", type=int, default=1)
     p.add_argument("--typed", action="store_true")
+    p.add_argument("--mixed", action="store_true", help="every seventh ball typed")
     p.add_argument("--open", action="store_true", help="leave the night open (no S)")
     p.add_argument("--tamper", choices=TAMPERS + TYPED_TAMPERS)
     a = p.parse_args()
-    text = play(a.rounds, a.cards, a.validated, a.typed, not a.open, chances=a.chances).text()
+    text = play(a.rounds, a.cards, a.validated, a.typed, not a.open, chances=a.chances, mixed=a.mixed).text()
     if a.tamper:
         text, first = tamper(text, a.tamper)
         print(first)
