@@ -1,14 +1,13 @@
 #!/usr/bin/python3
 """The board page's "Conferir o sorteio" on a night of 20 rounds and 1,000 validated cards, in
 headless Chromium: the check alone (in the page, median of 5) and from the click to the verdict
-shown (the record fetched from /registro, median of 5).
+shown (the record handed to the page's fetch of /registro, median of 5).
 
     bench_conferir_browser.py BOARDHARNESS [ROUNDS] [CARDS]"""
 import os
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
 
 from selenium import webdriver
@@ -24,26 +23,27 @@ rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 20
 cards = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
 night = drawrecord.play(rounds=rounds, cards=cards)
 text = night.text()
-path = os.path.join(tempfile.mkdtemp(prefix="conferir-bench-"), "registro.txt")
-with open(path, "w", encoding="utf-8", newline="\n") as f:
-    f.write(text)
 entries = sum(1 for line in text.split("\n") if "\t" in line)
 balls = sum(1 for line in text.split("\n") if "\tpedra\t" in line)
 
 harness = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 port = int(harness.stdout.readline().split()[1])
-harness.stdin.write(f"registro {path}\n")
-harness.stdin.flush()
-assert harness.stdout.readline().strip() == "ok"
 
 options = Options()
 options.binary_location = "/usr/bin/chromium"
 for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=1280,900"):
     options.add_argument(arg)
 driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+# The record reaches the page as the board's answer to /registro; the board serves the page.
+driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+    (() => { const real = window.fetch.bind(window);
+      window.fetch = (url, init) => (url === '/registro' && typeof window.__registro === 'string')
+        ? Promise.resolve(new Response(window.__registro, {status: 200}))
+        : real(url, init); })();"""})
 try:
     driver.get(f"http://127.0.0.1:{port}/")
     WebDriverWait(driver, 10).until(lambda d: d.execute_script("return !!window.orbSorteio"))
+    driver.execute_script("window.__registro = arguments[0]", text)
     alone = driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
         fetch('/registro').then((r) => r.text()).then((t) => {

@@ -11,7 +11,7 @@
   const MAX_LINHA = 4096;
   // The fields of the board's state that carry the commitment and the newest entry's hash.
   const CAMPO_C = 'compromisso';
-  const CAMPO_HASH = 'hash';
+  const CAMPO_HASH = 'ultimoHash';
 
   // ---- SHA-256 (FIPS 180-4) ----
   const K = new Int32Array([

@@ -327,14 +327,6 @@ bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     } else if (path == QLatin1String("/rodadas")) {
         mime = QByteArrayLiteral("application/json; charset=utf-8");
         body = m_rounds.isEmpty() ? roundsMessage({}) : m_rounds;
-    } else if (path == QLatin1String("/registro")) {
-        mime = QByteArrayLiteral("text/plain; charset=utf-8");
-        if (m_record.isEmpty()) {
-            status = QHttpServerResponder::StatusCode::NotFound;
-            body = QByteArrayLiteral("O registro do sorteio é publicado quando a noite é encerrada.");
-        } else {
-            body = m_record;
-        }
     } else if (path == QLatin1String("/api/cartela")) {
         mime = QByteArrayLiteral("application/json; charset=utf-8");
         if (!takeLookup(socket->peerAddress())) {

@@ -55,8 +55,6 @@ public:
     void setCards(CardIndexPtr cards) { m_cards = std::move(cards); }
     // The last rounds (roundsMessage) for /rodadas.
     void setRounds(QByteArray message) { m_rounds = std::move(message); }
-    // The night's record for /registro once the night is closed; empty while it is open.
-    void setRecord(QByteArray text) { m_record = std::move(text); }
 
     // Readable from any thread.
     int connections() const { return m_connections.load(); }
@@ -82,7 +80,6 @@ private:
     SnapshotPtr m_current;
     CardIndexPtr m_cards;
     QByteArray m_rounds;
-    QByteArray m_record;
     std::mutex m_offerLock;
     SnapshotPtr m_offered;        // the newest state offered and not yet taken, under the lock
     bool m_drainPosted = false;   // the server's thread will look at the offer; under the lock

@@ -168,7 +168,6 @@ bool LiveBoard::start(quint16 port)
     const SnapshotPtr current = m_feed.current();
     const CardIndexPtr cards = m_feed.cards();
     const BoardLimits limits = m_limits;
-    const QByteArray record = m_record;
     m_roundsSent.clear();
     QMetaObject::invokeMethod(
         context,
@@ -180,7 +179,6 @@ bool LiveBoard::start(quint16 port)
                 return;
             }
             server->setCards(cards);
-            server->setRecord(record);
             server->publish(current);
         },
         Qt::BlockingQueuedConnection);
@@ -283,12 +281,6 @@ void LiveBoard::readRounds()
         return;
     m_roundsSent = message;
     toServer([message](BoardServer* server) { server->setRounds(message); });
-}
-
-void LiveBoard::setRecord(QByteArray text)
-{
-    m_record = text;
-    toServer([text](BoardServer* server) { server->setRecord(text); });
 }
 
 LiveBoard& liveBoard()

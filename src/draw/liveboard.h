@@ -57,8 +57,6 @@ public:
     void attach(Verification* conf);
     void detach(Verification* conf);
     BoardFeed& feed() { return m_feed; }
-    // The night's record for /registro, once the night is closed (empty: not served).
-    void setRecord(QByteArray text);
     SnapshotPtr current() const { return m_feed.current(); }
 
     // The server, on its own thread: only its atomic counters may be read from here.
@@ -83,7 +81,6 @@ private:
     BoardFeed m_feed;   // after the server's pointer and the clock: it publishes while it is made
     bool m_cardsRead = false;
     QByteArray m_roundsSent;
-    QByteArray m_record;
 };
 
 // The program's live board.

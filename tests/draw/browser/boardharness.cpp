@@ -1,14 +1,12 @@
 // The manager's side of the live board's browser test: a fresh event with a prepared bank, its
 // verification and the live board, driven one line at a time from standard input:
-//   call N | back N | zero | start | stop | boardstart | registro FILE | quit
-// ("registro FILE" serves FILE as the night's record at /registro; an empty FILE withdraws it.)
+//   call N | back N | zero | start | stop | boardstart | quit
 // Each command answers one line: "ok", or "port P" for the board's port.
 
 #include "draw/liveboard.h"
 #include "draw/verification.h"
 #include "../drawfixture.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <cstdio>
@@ -54,15 +52,7 @@ int main(int argc, char** argv)
             ok = conf->takeBackNumber(cmd.mid(5), yes).done;
         else if (cmd == QLatin1String("start") || cmd == QLatin1String("zero"))
             ok = conf->startOrZero(yes).done;
-        else if (cmd.startsWith(QLatin1String("registro"))) {
-            QFile file(cmd.mid(9));
-            if (cmd.size() <= 9)
-                board.setRecord({});
-            else if (file.open(QIODevice::ReadOnly))
-                board.setRecord(file.readAll());
-            else
-                ok = false;
-        } else if (cmd == QLatin1String("stop"))
+        else if (cmd == QLatin1String("stop"))
             board.stop();
         else if (cmd == QLatin1String("boardstart"))
             ok = board.start(port);

@@ -8,7 +8,6 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
 import urllib.request
 
 from selenium import webdriver
@@ -21,7 +20,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import drawrecord  # noqa: E402
 
 harness = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-workdir = tempfile.mkdtemp(prefix="conferir-")
 
 
 def command(text):
@@ -32,10 +30,8 @@ def command(text):
 
 
 def serve(text):
-    path = os.path.join(workdir, "registro.txt")
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-    command("registro " + path)
+    """The page's next fetch of /registro answers `text`, as the board would after the close."""
+    driver.execute_script("window.__registro = arguments[0]", text)
 
 
 first = harness.stdout.readline().split()
@@ -49,6 +45,12 @@ for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-sh
     options.add_argument(arg)
 options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
 driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+# Records made here, valid or tampered, reach the page as the board's answer to /registro.
+driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+    (() => { const real = window.fetch.bind(window);
+      window.fetch = (url, init) => (url === '/registro' && typeof window.__registro === 'string')
+        ? Promise.resolve(new Response(window.__registro, {status: 200, headers: {'Content-Type': 'text/plain; charset=utf-8'}}))
+        : real(url, init); })();"""})
 wait = WebDriverWait(driver, 10, poll_frequency=0.05)
 
 # FIPS 180-4 examples and RFC 4231 cases 1-4, 6 and 7 (key, data as hex).
