@@ -431,9 +431,36 @@
       .catch(() => { document.body.dataset.conferido = 'aberta'; });
   }
 
+  // The last ten rounds as the program recorded them (/rodadas), newest first.
+  function verRodadas() {
+    const lista = $('rodadas-lista');
+    fetch('/rodadas', { cache: 'no-store' })
+      .then((r) => r.json())
+      .then((m) => {
+        lista.textContent = '';
+        const rodadas = (m && m.rodadas) || [];
+        if (!rodadas.length) {
+          const li = document.createElement('li');
+          li.textContent = 'Nenhuma rodada gravada ainda.';
+          lista.appendChild(li);
+        }
+        rodadas.forEach((r) => {
+          const li = document.createElement('li');
+          const pedras = r.pedras.length ? r.pedras.map(dois).join(' ') : 'nenhuma';
+          const ganhadores = r.ganhadores.length ? r.ganhadores.map((c) => String(c).padStart(6, '0')).join(', ') : 'nenhum';
+          li.textContent = 'Rodada ' + r.rodada + ' · ' + r.hora + ' · ' + r.chance + ' — pedras (' + r.pedras.length + '): '
+            + pedras + ' — ganhadores: ' + ganhadores;
+          lista.appendChild(li);
+        });
+        document.body.dataset.rodadas = String(rodadas.length);
+      })
+      .catch(() => { lista.textContent = 'Não foi possível buscar as rodadas agora. Tente de novo.'; });
+  }
+
   function iniciar() {
     const botao = $('sorteio-conferir');
     if (!botao) return;
+    $('rodadas-ver').addEventListener('click', verRodadas);
     botao.addEventListener('click', () => {
       delete document.body.dataset.conferido;
       $('sorteio-resumo').className = '';

@@ -169,6 +169,12 @@ try:
         assert "Content-Security-Policy" in answer.headers
     assert recalled["tipo"] == "rodadas"
     assert [r["pedras"] for r in recalled["rodadas"]][:2] == [[15], [7, 3, 64]], recalled
+    # ...and the page lists them for the player.
+    driver.find_element(By.ID, "rodadas-ver").click()
+    wait.until(lambda d: d.execute_script("return document.body.dataset.rodadas !== undefined"))
+    listed = [li.text for li in driver.find_elements(By.CSS_SELECTOR, "#rodadas-lista li")]
+    assert len(listed) == len(recalled["rodadas"]), listed
+    assert "pedras (1): 15 —" in listed[0] and "pedras (3): 07 03 64 —" in listed[1], listed
 
     refused = [e["message"] for e in driver.get_log("browser") if "Content Security Policy" in e["message"]]
     assert not refused, refused
