@@ -50,8 +50,9 @@ QString helpText(const ProgramName& program)
                           "\n"
                           "Opções:\n"
                           "  -h, --help     Mostra esta ajuda.\n"
-                          "  -v, --version  Mostra a versão.\n")
-        .arg(program.command, program.name, versionText(), program.summary);
+                          "  -v, --version  Mostra a versão.\n"
+                          "%5")
+        .arg(program.command, program.name, versionText(), program.summary, program.moreOptions);
 }
 
 // The option as the operator typed it, for the message: "-x", "--xyz" or "-xyz".

@@ -23,6 +23,7 @@ struct ProgramName {
     QString command; // as typed in a shell: "orbalume"
     QString name;    // without the version: "Orbalume"
     QString summary; // one line under the usage in the help
+    QString moreOptions; // further lines of the help's options, each ended by a newline
 };
 
 // What the command line asked for. `start` false: the program ends at once with `exitCode`

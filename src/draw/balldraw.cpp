@@ -1,11 +1,15 @@
 #include "draw/balldraw.h"
 #include "app/bingostate.h"
+#include "app/tdm.h"
+#include "draw/drawledger.h"
 #include "cards/cardmodel.h"
 #include "draw/verification.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using namespace orb::platform;
 
@@ -21,6 +25,11 @@ const char* const MsgMarqueTipo = "ATENÇÃO... você deve marcar o tipo de CONT
 QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 bool noType(const QString& tipo) { return tipo.isEmpty() || tipo == QLatin1String("---"); }
+
+const char* const MsgNoiteEncerrada = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais "
+                                      "ser sorteada nesta rodada. Clique em ZERAR SORTEIO para começar uma nova noite.";
+
+Database& eventDatabase(app::BingoState& bingo) { return *bingo.dmodule->Database1; }
 
 } // namespace
 
@@ -44,10 +53,49 @@ BallDraw::BallDraw(app::BingoState& bingo, const QString& soundFolder) : m_bingo
     m_marca.fill('N');
 }
 
+BallDraw::~BallDraw() = default;
+
+DrawLedger& BallDraw::ledger()
+{
+    if (!m_ledger)
+        m_ledger = std::make_unique<DrawLedger>(eventDatabase(m_bingo));
+    return *m_ledger;
+}
+
 void BallDraw::prepareShow()
 {
     const int m = m_bingo.ModeloCartela;
     m_view.modelText = m == 15 ? QStringLiteral("75 x 15") : m == 25 ? QStringLiteral("75 x 25") : QStringLiteral("75 x 20");
+    try {
+        restoreRound();
+    } catch (const DbError&) {
+        // Without its record the draw starts empty, as before; the next ball says why.
+    }
+}
+
+void BallDraw::restoreRound()
+{
+    if (!m_view.drawnBalls.isEmpty() || runningVerification())
+        return;
+    const auto night = ledger().night();
+    if (!night || night->closed || !night->roundOpen || night->called.isEmpty())
+        return;
+    // The balls in the order they came out: by their draw number.
+    QList<std::pair<int, int>> byDraw;
+    for (auto it = night->called.cbegin(); it != night->called.cend(); ++it)
+        byDraw << std::pair{it.value(), it.key()};
+    std::sort(byDraw.begin(), byDraw.end());
+    m_marca.fill('N');
+    for (const auto& [d, ball] : byDraw) {
+        m_marca[size_t(ball)] = 'S';
+        m_view.drawnBalls << QStringLiteral("     ") + two(ball);
+    }
+    m_view.drawnCount = QString::number(byDraw.size());
+    m_view.ball = two(byDraw.last().second);
+    m_view.ballVisible = true;
+    m_view.selected = int(m_view.drawnBalls.size()) - 1;
+    m_view.linkEnabled = false;
+    m_bingo.SorteioIniciado = true;
 }
 
 bool BallDraw::falling() const { return m_view.fallInterval != 0 || m_bingo.PassoAnimacao != 0; }
@@ -83,7 +131,8 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
         out.notices << plainNotice(t("Não existe mais pedras a serem sorteadas. Bingo Encerrado com 75 Pedras já Sorteadas"));
         return out;
     }
-    if (!m_bingo.SorteioIniciado) {
+    const bool starting = !m_bingo.SorteioIniciado;
+    if (starting) {
         m_bingo.SorteioIniciado = true;
         m_marca.fill('N');
     }
@@ -97,6 +146,27 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
             m_view.linkEnabled = m_view.drawnBalls.isEmpty();
             return out;
         }
+    }
+    // The night's commitment comes before its first ball; once the night is closed, its
+    // seed picks no ball more.
+    try {
+        DrawLedger& record = ledger();
+        const bool fresh = conf ? m_bingo.PedrasConferidas == 0 && m_view.drawnBalls.isEmpty() : starting;
+        if (!record.nightOpen() && !fresh) {
+            m_view.linkEnabled = m_view.drawnBalls.isEmpty();
+            out.notices << boxNotice(QStringLiteral("Orbalume 5.0"), t(MsgNoiteEncerrada), MsgIcon::Warning);
+            return out;
+        }
+        if (fresh || !record.nightOpen()) {
+            Transaction tx(eventDatabase(m_bingo));
+            if (!conf)
+                record.roundZeroed();
+            record.openNight(m_bingo.cardTable().file(), m_bingo.ModeloCartela ? m_bingo.ModeloCartela : 20);
+            tx.commit();
+        }
+    } catch (const DbError& e) {
+        out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+        return out;
     }
     m_view.fallInterval = 300;
     m_view.knobTurned = true;
@@ -119,17 +189,21 @@ DrawOutcome BallDraw::fallStep()
     case 2: {
         play("Sortear.WAV");
         m_view.knobTurned = false;
-        // Uniform among the balls left, from the one generator of the run.
-        QList<int> left;
-        for (int b = 1; b <= 75; ++b)
-            if (m_marca[size_t(b)] != 'S')
-                left << b;
-        if (left.isEmpty()) {
+        // The night's rule picks the ball among those left in the round (see drawrecord.h);
+        // a ball picked here and lost to a kill before it lands is picked again.
+        int pick = 0;
+        try {
+            pick = ledger().nextElectronicBall();
+        } catch (const DbError& e) {
+            out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+        }
+        if (pick < 1 || pick > 75 || m_marca[size_t(pick)] == 'S') {
             m_bingo.PassoAnimacao = 0;
             m_view.fallInterval = 0;
+            m_view.knobTurned = false;
+            m_view.drawnCount = QString::number(m_view.drawnBalls.size());
             return out;
         }
-        const int pick = left[std::clamp(services().random->below(int(left.size())), 0, int(left.size()) - 1)];
         m_bingo.PedraSorteada = pick;
         m_marca[size_t(pick)] = 'S';
         m_view.fall1 = true;
@@ -153,6 +227,25 @@ DrawOutcome BallDraw::fallStep()
             m_view.fallInterval = 0;
         }
         const int ball = m_bingo.PedraSorteada;
+        // Without a verification the draw writes its own entry; a linked one writes it with
+        // its step.
+        if (!(m_view.linked && runningVerification())) {
+            try {
+                Transaction tx(eventDatabase(m_bingo));
+                ledger().ballCalled(ball, true, 1);
+                tx.commit();
+            } catch (const DbError& e) {
+                m_marca[size_t(ball)] = 'N';
+                m_bingo.PedraSorteada = 0;
+                m_bingo.PassoAnimacao = 0;
+                m_view.fallInterval = 0;
+                m_view.fall3 = false;
+                m_view.fallingBallVisible = false;
+                m_view.drawnCount = QString::number(m_view.drawnBalls.size());
+                out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+                return out;
+            }
+        }
         m_view.ball = two(ball);
         m_view.ballVisible = true;
         m_view.fallingBallVisible = false;
@@ -199,9 +292,17 @@ DrawOutcome BallDraw::takeBackSelected(const Ask& ask)
     m_view.drawnBalls.removeAt(m_view.selected);
     m_view.selected = -1;
     m_view.drawnCount = QString::number(m_view.drawnCount.toInt() - 1);
-    if (m_view.linked)
-        if (Verification* conf = runningVerification())
-            out.notices << conf->fromDraw([&] { return conf->takeBackNumber(two(ball), ask); }).notices;
+    if (Verification* conf = m_view.linked ? runningVerification() : nullptr) {
+        out.notices << conf->fromDraw([&] { return conf->takeBackNumber(two(ball), ask); }).notices;
+    } else {
+        try {
+            Transaction tx(eventDatabase(m_bingo));
+            ledger().ballTakenBack(ball);
+            tx.commit();
+        } catch (const DbError& e) {
+            out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+        }
+    }
     out.done = true;
     return out;
 }
@@ -225,6 +326,13 @@ DrawOutcome BallDraw::zeroDraw(const Ask& ask)
                 return out;
             }
         }
+    try {
+        Transaction tx(eventDatabase(m_bingo));
+        ledger().roundZeroed();
+        tx.commit();
+    } catch (const DbError& e) {
+        out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+    }
     m_view.linkEnabled = true;
     m_bingo.PedraSorteada = 0;
     m_bingo.PedrasConferidas = 0;
@@ -340,22 +448,39 @@ bool BallDraw::mayClose(QList<Notice>& notices)
 
 // ---- the lucky-card spin ----
 
-// Whether a card is paid: from the verification's cards while one is loaded (its scores stay
-// in memory), else from the card table.
-struct LuckySpin::Judge {
-    std::unique_ptr<Statement> paid;
-};
-
-LuckySpin::LuckySpin(app::BingoState& bingo, Database& db) : m_bingo(bingo), m_db(db), m_judge(std::make_unique<Judge>()) {}
+LuckySpin::LuckySpin(app::BingoState& bingo, Database& db) : m_bingo(bingo), m_db(db) {}
 
 LuckySpin::~LuckySpin() = default;
+
+DrawLedger& LuckySpin::ledger()
+{
+    if (!m_ledger)
+        m_ledger = std::make_unique<DrawLedger>(m_db);
+    return *m_ledger;
+}
+
+QList<int> LuckySpin::spinCards(bool paidOnly)
+{
+    // Straight on the connection: the sale columns never wait for the verification's pending
+    // scores, and a card sold after the verification loaded its cards is paid all the same.
+    QSqlQuery q(m_db.sql());
+    const QString statement = QStringLiteral("SELECT Cartela FROM %1 WHERE Codigo_cab=1%2 ORDER BY Cartela")
+                                  .arg(m_bingo.cardTable().quoted(), paidOnly ? QStringLiteral(" AND Validado='Sim'") : QString());
+    if (!q.exec(statement))
+        throw engineError(q.lastError(), m_db.filePath(), statement);
+    QList<int> cards;
+    while (q.next())
+        cards << q.value(0).toInt();
+    return cards;
+}
 
 DrawOutcome LuckySpin::togglePanel()
 {
     DrawOutcome out;
     if (m_view.toggleCaption == QLatin1String("GIRO DA SORTE")) {
-        out.notices << boxNotice(
-            QStringLiteral("Orbalume 5"),
+        // A sentence the operator hears; the explanation behind the box's details.
+        out.notices << detailedNotice(
+            QStringLiteral("Orbalume 5"), t("Giro da Sorte: sorteia o número de uma cartela comprada para um prêmio extra."),
             t("Dê Prêmios Extras pelo Número da Cartela Comprada... \n\n- Informe na Cartela que nos Intervalos entre os "
               "Sorteios dos Prêmios Principais, você irá fazer o GIRO DA SORTE... onde será Sorteado Aleatoriamente o Número "
               "de Alguma Cartela, e essa Receberá  PRÊMIO EXTRA DO GIRO DA SORTE.\n\nCaso deseje mostra em Tela mais "
@@ -417,34 +542,32 @@ DrawOutcome LuckySpin::spinTick(bool paidOnly)
     if (m_view.spinInterval == 0 || m_prepared <= 0)
         return out;
     m_bingo.PassoGiro = ++m_step;
-    const int n = 1 + std::clamp(services().random->below(m_prepared), 0, m_prepared - 1);
-    m_view.cardNumber = QString::number(n);
+    // The numbers passing by are only the show; the card the spin stops on is the night's
+    // rule's, recorded before it is shown.
+    m_view.cardNumber = QString::number(1 + std::clamp(services().random->below(m_prepared), 0, m_prepared - 1));
     if (m_step != m_limit)
         return out;
+    stop();
+    m_bingo.PassoGiro = m_step = 0;
     try {
-        if (paid(n)) {
-            m_view.paidText = QStringLiteral("Sim");
-            stop();
-            m_view.cardNumber = cards::cardBarcode(n);
-            out.done = true;
-        } else {
-            m_limit = 10;
-            if (!paidOnly) {
-                stop();
-                m_view.paidText = t("Não");
-                m_view.cardNumber = cards::cardBarcode(n);
-                out.done = true;
-            } else if (paidCount() == 0) {
-                stop();
-                out.notices << boxNotice(QStringLiteral("Orbalume 5"), t("Não existe Cartela Paga (Validada) para o Giro da Sorte!"),
-                                         MsgIcon::Warning);
-            }
+        const QList<int> cards = spinCards(paidOnly);
+        if (cards.isEmpty()) {
+            out.notices << boxNotice(QStringLiteral("Orbalume 5"), t("Não existe Cartela Paga (Validada) para o Giro da Sorte!"),
+                                     MsgIcon::Warning);
+            return out;
         }
+        Transaction tx(m_db);
+        DrawLedger& record = ledger();
+        if (!record.nightOpen())
+            record.openNight(m_bingo.cardTable().file(), m_bingo.ModeloCartela ? m_bingo.ModeloCartela : 20);
+        const int n = record.spin(cards, paidOnly);
+        tx.commit();
+        m_view.paidText = paidOnly || spinCards(true).contains(n) ? QStringLiteral("Sim") : t("Não");
+        m_view.cardNumber = cards::cardBarcode(n);
+        out.done = true;
     } catch (const DbError& e) {
-        stop();
         out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
     }
-    m_bingo.PassoGiro = m_step = 0;
     return out;
 }
 
@@ -456,38 +579,6 @@ bool LuckySpin::foldPanel()
     return true;
 }
 
-bool LuckySpin::paid(int cartela)
-{
-    if (Verification* conf = runningVerification()) {
-        const ScoringEngine& e = conf->engine();
-        const int i = e.indexOf(cartela);
-        return i >= 0 && e.validado(i);
-    }
-    if (!m_judge->paid)
-        m_judge->paid = std::make_unique<Statement>(
-            m_db, QStringLiteral("SELECT Validado FROM %1 WHERE Cartela=? AND Codigo_cab>0").arg(m_bingo.cardTable().quoted()));
-    Statement& q = *m_judge->paid;
-    q.exec({cartela});
-    const bool yes = q.next() && q.value(0).toString() == QLatin1String("Sim");
-    q.reset();
-    return yes;
-}
-
-int LuckySpin::paidCount()
-{
-    if (Verification* conf = runningVerification()) {
-        const ScoringEngine& e = conf->engine();
-        int count = 0;
-        for (int i = 0; i < e.size(); ++i)
-            if (e.validado(i) && e.cartela(i) <= m_prepared)
-                ++count;
-        return count;
-    }
-    return m_db
-        .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Codigo_cab>0 AND Validado='Sim' AND Cartela BETWEEN 1 AND ?")
-                    .arg(m_bingo.cardTable().quoted()),
-                {m_prepared})
-        .toInt();
-}
+int LuckySpin::paidCount() { return int(spinCards(true).size()); }
 
 } // namespace orb::draw

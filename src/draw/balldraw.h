@@ -23,6 +23,7 @@ class BingoState;
 namespace orb::draw {
 
 class ScoringEngine;
+class DrawLedger;
 
 // What the draw window shows.
 struct DrawView {
@@ -68,14 +69,21 @@ QString controlTypeCaption(int chance);
 class BallDraw {
 public:
     // `soundFolder` holds "Click.WAV", "Sortear.WAV" and "TirarPedra.WAV".
+    // The balls are recorded in the event's database (the data module's first connection).
     BallDraw(app::BingoState& bingo, const QString& soundFolder);
+    ~BallDraw();
+    BallDraw(const BallDraw&) = delete;
+    BallDraw& operator=(const BallDraw&) = delete;
 
     const DrawView& view() const { return m_view; }
     bool marked(int ball) const { return m_marca[size_t(ball)] == 'S'; }
     bool falling() const;
 
-    // The window shows: the card model.
+    // The window shows: the card model, and the night's round as recorded when the draw ran
+    // without a verification and the program stopped in the middle of it.
     void prepareShow();
+    // The night's record, which picks every electronic ball.
+    DrawLedger& ledger();
     // The knob: draws the next ball (the pick comes two steps later).
     DrawOutcome turnKnob(const platform::Ask& ask);
     void highlightKnob() { m_view.knobHighlighted = true; }
@@ -106,7 +114,9 @@ private:
     void play(const char* wave);
     void land();
     DrawOutcome calma() const;
+    void restoreRound();
 
+    std::unique_ptr<DrawLedger> m_ledger;
     app::BingoState& m_bingo;
     QString m_soundFolder;
     DrawView m_view;
@@ -133,6 +143,7 @@ public:
     ~LuckySpin();
     LuckySpin(const LuckySpin&) = delete;
     LuckySpin& operator=(const LuckySpin&) = delete;
+    DrawLedger& ledger();
 
     const SpinView& view() const { return m_view; }
     int step() const { return m_step; }               // ticks since the spin (re)started
@@ -147,9 +158,11 @@ public:
     bool foldPanel();
 
 private:
-    // 1 paid, 0 not paid (or no prepared card of that number).
-    bool paid(int cartela);
+    // The paid (validated) prepared cards, as the card table says now.
     int paidCount();
+    // The cards the spin picks among, ascending: the prepared ones, or only the paid ones.
+    QList<int> spinCards(bool paidOnly);
+    std::unique_ptr<DrawLedger> m_ledger;
     void stop() { m_view.spinInterval = 0; }
 
     app::BingoState& m_bingo;
@@ -158,8 +171,6 @@ private:
     int m_step = 0;
     int m_limit = 50;
     int m_prepared = 0;
-    struct Judge;
-    std::unique_ptr<Judge> m_judge;
 };
 
 } // namespace orb::draw

@@ -338,6 +338,15 @@ bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
             const BoardState state = m_current ? m_current->state : BoardState{};
             body = cardMessage(answerCard(m_cards.get(), state, QUrlQuery(request.url()).queryItemValue(QStringLiteral("n"), QUrl::FullyDecoded)));
         }
+    } else if (path == QLatin1String("/registro")) {
+        // The night's record, once the night is closed and its seed revealed.
+        mime = QByteArrayLiteral("text/plain; charset=utf-8");
+        if (m_current && m_current->record) {
+            body = *m_current->record;
+        } else {
+            status = QHttpServerResponder::StatusCode::NotFound;
+            body = QByteArrayLiteral("O registro do sorteio fica disponível depois do encerramento da noite.");
+        }
     } else if (path == QLatin1String("/api/estado")) {
         mime = QByteArrayLiteral("application/json; charset=utf-8");
         body = m_current ? m_current->message : stateMessage(BoardState{});

@@ -70,6 +70,14 @@ QByteArray stateMessage(const BoardState& s)
     appendNumber(out, s.modelo);
     out += ",\"ganhador\":";
     appendJsonString(out, s.winnerText);
+    out += ",\"noite\":";
+    appendNumber(out, s.night);
+    out += ",\"compromisso\":";
+    appendJsonString(out, s.commitment);
+    out += ",\"ultimoHash\":";
+    appendJsonString(out, s.newestHash);
+    out += ",\"noiteEncerrada\":";
+    out += s.nightClosed ? "true" : "false";
     out += '}';
     return out;
 }
@@ -257,6 +265,17 @@ BoardState BoardFeed::fromView() const
     s.modelo = m_conf->engine().modelo();
     if (v.bannerBlinking)
         s.winnerText = v.scoreHeading;
+    try {
+        const DrawLedger& ledger = m_conf->ledger();
+        if (const auto night = ledger.night()) {
+            s.night = night->noite;
+            s.commitment = QString::fromLatin1(night->commitment);
+            s.nightClosed = night->closed;
+            s.newestHash = QString::fromLatin1(ledger.newestHash());
+        }
+    } catch (const DbError&) {
+        // The board goes on without the record's figures.
+    }
     return s;
 }
 
@@ -267,6 +286,18 @@ void BoardFeed::publish(BoardState next)
     const qint64 previous = m_current ? m_current->state.version : 0;
     next.version = std::max(previous + 1, m_now ? m_now() : previous + 1);
     auto snap = std::make_shared<BoardSnapshot>();
+    // The record is served only after the reveal, made once per closed night.
+    if (next.nightClosed && m_conf && next.newestHash != m_recordHash) {
+        try {
+            m_record = std::make_shared<const QByteArray>(m_conf->ledger().exportText());
+            m_recordHash = next.newestHash;
+        } catch (const DbError&) {
+            m_record.reset();
+            m_recordHash.clear();
+        }
+    }
+    if (next.nightClosed && next.newestHash == m_recordHash)
+        snap->record = m_record;
     snap->state = std::move(next);
     snap->message = stateMessage(snap->state);
     m_current = snap;

@@ -30,12 +30,19 @@ struct BoardState {
     int chances = 1;           // chances in play: 1, 2 or 3
     int modelo = 20;
     QString winnerText;        // the verification's heading while a winner shows, else empty
+    // The night's draw record: its commitment C and the newest entry's hash (64 hex digits
+    // each, empty before the night opens), and whether the night is closed (S revealed).
+    int night = 0;
+    QString commitment;
+    QString newestHash;
+    bool nightClosed = false;
 
     // Equal as the page shows them: the version is not compared.
     bool sameAs(const BoardState& o) const
     {
         return event == o.event && started == o.started && called == o.called && chances == o.chances && modelo == o.modelo
-            && winnerText == o.winnerText;
+            && winnerText == o.winnerText && night == o.night && commitment == o.commitment && newestHash == o.newestHash
+            && nightClosed == o.nightClosed;
     }
 };
 
@@ -51,6 +58,8 @@ QByteArray roundsMessage(const QList<RecalledRound>& rounds);
 struct BoardSnapshot {
     BoardState state;
     QByteArray message;
+    // The record as `/registro` serves it: only once the newest night is closed.
+    std::shared_ptr<const QByteArray> record;
 };
 using SnapshotPtr = std::shared_ptr<const BoardSnapshot>;
 
@@ -135,6 +144,8 @@ private:
     std::function<qint64()> m_now;
     Verification* m_conf = nullptr;
     SnapshotPtr m_current;
+    std::shared_ptr<const QByteArray> m_record;   // the closed night's record, made once
+    QString m_recordHash;                          // the newest hash it was made at
     CardIndexPtr m_cards;
     QString m_eventKey;
     int m_event = 0;

@@ -1,5 +1,6 @@
 #include "draw/publicdisplay.h"
 #include "draw/displaylayout.h"
+#include "cards/cardmodel.h"
 #include "platform/services/services.h"
 
 #include <QDir>
@@ -273,6 +274,19 @@ bool PublicDisplay::winnerAlertDue(const Verification& conf)
         return false;
     m_announced = winners;
     return true;
+}
+
+QString winningCards(const Verification& conf)
+{
+    if (conf.view().scoreHeading != t("JÁ EXISTE GANHADOR..."))
+        return {};
+    QStringList cards;
+    const ScoringEngine& e = conf.engine();
+    for (int i : e.leaders())
+        cards << orb::cards::cardBarcode(e.cartela(i));
+    if (cards.isEmpty())
+        return {};
+    return (cards.size() == 1 ? t("Cartela ") : t("Cartelas ")) + cards.join(QStringLiteral(", "));
 }
 
 ResultsView resultsView(const Verification& conf, bool fromAlert)

@@ -129,4 +129,8 @@ struct ResultsView {
 // `fromAlert`: opened by F7 on the winner alert rather than on the display.
 ResultsView resultsView(const Verification& conf, bool fromAlert);
 
+// The winning cards while the verification has a winner, by their numbers and nothing of
+// their buyers: "Cartela 000054", "Cartelas 000054, 000101"; empty without a winner.
+QString winningCards(const Verification& conf);
+
 } // namespace orb::draw

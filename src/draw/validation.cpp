@@ -1,4 +1,5 @@
 #include "draw/validation.h"
+#include "draw/drawledger.h"
 #include "app/bingostate.h"
 #include "cards/cardmodel.h"
 #include "platform/storage/database.h"
@@ -31,6 +32,20 @@ std::optional<int> wholeNumber(const QString& part)
 Notice notExisting()
 {
     return boxNotice(Orbalume5, t("Cartela não existente ou não faz parte do Bingo em Andamento(Ativo)."), MsgIcon::Error);
+}
+
+// Card numbers as runs: "110-120, 125".
+QString runs(const QList<int>& sorted)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < sorted.size();) {
+        qsizetype j = i;
+        while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1)
+            ++j;
+        parts << (j == i ? QString::number(sorted[i]) : QStringLiteral("%1-%2").arg(sorted[i]).arg(sorted[j]));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 Notice writeFailure()
@@ -145,6 +160,7 @@ ValidationOutcome Validation::write(int tipo, bool extraFields, const BuyerField
         return out;
     }
     const QString table = m_bingo.cardTable().quoted();
+    QList<int> validated;   // of a batch
     try {
         // A card sold with a chance it does not carry would score a grid it does not have.
         if (tipo >= 2) {
@@ -170,9 +186,29 @@ ValidationOutcome Validation::write(int tipo, bool extraFields, const BuyerField
                    << buyer.cidade.left(CidadeWidth) << buyer.telefone.left(TelefoneWidth);
         }
         params << m_range.first << m_range.last;
+        // A batch may reach past the prepared cards: what is told is what was validated.
+        if (m_range.batch) {
+            QSqlQuery q = m_db.exec(QStringLiteral("SELECT Cartela FROM %1 WHERE Cartela BETWEEN ? AND ? AND %2 ORDER BY Cartela")
+                                        .arg(table, QLatin1String(Prepared)),
+                                    {m_range.first, m_range.last});
+            while (q.next())
+                validated << q.value(0).toInt();
+        }
         Transaction tx(m_db);
         m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE Cartela BETWEEN ? AND ? AND %3").arg(table, set, QLatin1String(Prepared)),
                   params);
+        // While the night's draw is open, each card sold enters its record with the sale.
+        DrawLedger ledger(m_db);
+        if (ledger.nightOpen()) {
+            QList<int> cartelas;
+            QSqlQuery q = m_db.exec(QStringLiteral("SELECT Cartela FROM %1 WHERE Cartela BETWEEN ? AND ? AND %2 ORDER BY Cartela")
+                                        .arg(table, QLatin1String(Prepared)),
+                                    {m_range.first, m_range.last});
+            while (q.next())
+                cartelas << q.value(0).toInt();
+            q.finish();
+            ledger.cardsValidated(cartelas, validTipoCode(tipo));
+        }
         tx.commit();
     } catch (const DbError&) {
         fail(out, writeFailure());
@@ -181,7 +217,19 @@ ValidationOutcome Validation::write(int tipo, bool extraFields, const BuyerField
     m_typeLocked = true;
     m_ultima = m_text;
     m_ready = false;
-    out.notices << plainNotice(t("Cartela(s) [") + m_text + t(" ] validada(s) e concorrendo ao Prêmio."));
+    if (m_range.batch && validated.size() < m_range.last - m_range.first + 1) {
+        QList<int> left;
+        for (int n = m_range.first, i = 0; n <= m_range.last; ++n) {
+            if (i < validated.size() && validated[i] == n)
+                ++i;
+            else
+                left << n;
+        }
+        out.notices << plainNotice(t("Cartela(s) [") + runs(validated) + t(" ] validada(s) e concorrendo ao Prêmio. Não validada(s), "
+                                                                        "por não estarem preparadas: [") + runs(left) + t(" ]."));
+    } else {
+        out.notices << plainNotice(t("Cartela(s) [") + m_text + t(" ] validada(s) e concorrendo ao Prêmio."));
+    }
     out.done = true;
     return out;
 }

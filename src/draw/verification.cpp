@@ -23,6 +23,8 @@ QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 const char* const MsgInformeChance = "Informe que Tipo de Chance será Conferido neste Sorteio!";
 const char* const MsgInformeCondicao = "Informe a CONDIÇÃO DA CONFERÊNCIA neste Sorteio!";
 const char* const MsgPedraInvalida = "Pedra inválida, fora da grade(1..75)!";
+const char* const MsgNoiteEncerrada = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais ser "
+                                      "registrada nesta rodada. Clique em ZERAR para começar uma nova noite.";
 
 Notice errorNotice(const DbError& e)
 {
@@ -44,7 +46,7 @@ private:
 Verification* runningVerification() { return g_running; }
 
 Verification::Verification(app::BingoState& bingo, Database& db, const LoadProgress& progress)
-    : m_bingo(bingo), m_db(db), m_rounds(db)
+    : m_bingo(bingo), m_db(db), m_rounds(db), m_ledger(db)
 {
     m_table = bingo.TabelaCartelas.isEmpty() ? QStringLiteral("cartelas.DB") : bingo.TabelaCartelas;
     m_modelo = bingo.ModeloCartela ? bingo.ModeloCartela : 20;
@@ -266,6 +268,11 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
         Transaction tx(m_db);
         zeroPreparedCards(m_db, m_table, m_modelo);
         m_rounds.setMarker(m_table, 0, 0);
+        // A start or a zeroing ends the recorded round; a start opens the night's draw when
+        // none is open, committing its seed and cards before the first ball.
+        m_ledger.roundZeroed();
+        if (!zeroing)
+            m_ledger.openNight(m_table, m_modelo);
         tx.commit();
     } catch (const DbError& e) {
         out.notices << errorNotice(e);
@@ -371,6 +378,15 @@ Outcome Verification::includeNumber(const QString& number)
         return out;
     if (m_view.board[size_t(*n)] != BoardColour::Grey) {
         out.notices << plainNotice(t("Esta pedra já foi Chamada, confira as pedras que já foram chamadas!"));
+        return out;
+    }
+    try {
+        if (!m_ledger.nightOpen()) {
+            out.notices << boxNotice(Orbalume50, t(MsgNoiteEncerrada), MsgIcon::Warning);
+            return out;
+        }
+    } catch (const DbError& e) {
+        out.notices << errorNotice(e);
         return out;
     }
     StepGuard guard(m_busy);
@@ -519,6 +535,13 @@ void Verification::record(JournalStep step, const QStringList& list, int count)
         }
         applyStep(*m_engine, step);
         stepped = true;
+        // The record's entry goes in the same transaction as the step it records.
+        if (step.kind == JournalStep::Include)
+            m_ledger.ballCalled(step.number, m_fromDraw, std::clamp(m_view.chance, 1, 3));
+        else if (step.kind == JournalStep::TakeBack)
+            m_ledger.ballTakenBack(step.number);
+        if (step.kind != JournalStep::ResetQuina)
+            m_ledger.winnersShown(winnersNow());
         QStringList passos = m_passos;
         passos << step.token();
         // The record keeps the winners that fit in its 200 characters, six digits and a dash each:
@@ -544,6 +567,22 @@ void Verification::record(JournalStep step, const QStringList& list, int count)
         m_passos = oldPassos;
         throw;
     }
+}
+
+QList<std::pair<int, int>> Verification::winnersNow() const
+{
+    QList<std::pair<int, int>> winners;
+    if (!m_engine->hasWinner())
+        return winners;
+    const int full = fullCount(m_modelo);
+    const int chances = int(m_engine->chances());
+    for (int i : m_engine->leaders())
+        for (int c = 1; c <= chances; ++c)
+            if (m_engine->pontos(i, c) >= full) {
+                winners << std::pair{m_engine->cartela(i), c};
+                break;
+            }
+    return winners;
 }
 
 void Verification::afterRanking()

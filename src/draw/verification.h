@@ -10,6 +10,7 @@
 // step is refused.
 
 #include "draw/cardstore.h"
+#include "draw/drawledger.h"
 #include "draw/rounds.h"
 #include "draw/scoring.h"
 #include "platform/services/notice.h"
@@ -188,6 +189,12 @@ public:
     // Writes the cards whose scores changed, with the journal marker, in one transaction.
     void writePending();
 
+    // ---- the night's draw record ----
+    const DrawLedger& ledger() const { return m_ledger; }
+    // The record changed outside a step of this verification (the night closed): the windows
+    // and the board show it again.
+    void recordChanged() { changed(); }
+
     // ---- recorded rounds (the rounds window) ----
     RoundStore& rounds() { return m_rounds; }
     // Deletes one round after asking.
@@ -206,6 +213,7 @@ private:
     void record(JournalStep step, const QStringList& list, int count);
     void afterRanking();
     void winnerCheck(bool notice);
+    QList<std::pair<int, int>> winnersNow() const;
     void setRunning(bool running);
     void changed();
     void progress(int value, int maximum);
@@ -218,6 +226,7 @@ private:
     int m_modelo = 20;
     std::unique_ptr<ScoringEngine> m_engine;
     RoundStore m_rounds;
+    DrawLedger m_ledger;
     VerificationView m_view;
     VerificationFigures m_figures;
     QList<VerificationListener*> m_listeners;

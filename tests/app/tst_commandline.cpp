@@ -26,7 +26,10 @@ const QString OrbalumeHelp = QStringLiteral("Uso: orbalume [opções]\n"
                                             "\n"
                                             "Opções:\n"
                                             "  -h, --help     Mostra esta ajuda.\n"
-                                            "  -v, --version  Mostra a versão.\n")
+                                            "  -v, --version  Mostra a versão.\n"
+                                            "      --draw-record ARQUIVO  Grava em ARQUIVO o registro do sorteio do evento.\n"
+                                            "      --verify-draw ARQUIVO  Confere um registro do sorteio e diz a primeira "
+                                            "entrada que falha.\n")
                                  .arg(Version);
 const QString PreloraHelp = QStringLiteral("Uso: prelora [opções]\n"
                                            "Prelora %1 - módulo compacto de impressão do Orbalume; execute-o dentro da "
@@ -139,6 +142,12 @@ private slots:
                                                       << refusal("orbalume", "A opção --version não aceita valor.");
         QTest::newRow("orbalume Qt option without its value")
             << Orbalume << QStringList{"-style"} << 1 << QString() << refusal("orbalume", "Falta o valor da opção -style.");
+        QTest::newRow("orbalume --verify-draw of a missing file")
+            << Orbalume << QStringList{"--verify-draw", "nada.txt"} << 2 << QString() << QStringLiteral("Arquivo não encontrado: nada.txt\n");
+        QTest::newRow("orbalume --verify-draw without its file")
+            << Orbalume << QStringList{"--verify-draw"} << 1 << QString() << refusal("orbalume", "Falta o arquivo da opção --verify-draw.");
+        QTest::newRow("orbalume --draw-record with a file too many")
+            << Orbalume << QStringList{"--draw-record", "a.txt", "b.txt"} << 1 << QString() << refusal("orbalume", "Argumento desconhecido: b.txt");
         QTest::newRow("orbalume Qt's options let through")
             << Orbalume << QStringList{"-platform", "offscreen", "-reverse", "--version"} << 0 << v1 << QString();
 

@@ -3,6 +3,7 @@
 // and the link that keeps the verification in step with the draw.
 
 #include "draw/balldraw.h"
+#include "draw/drawrecord.h"
 #include "draw/verification.h"
 #include "drawfixture.h"
 
@@ -52,6 +53,29 @@ int lastBall(const BallDraw& d) { return d.view().drawnBalls.isEmpty() ? 0 : d.v
 
 const QString Calma = QStringLiteral("Calma!!! Aguarde a pedra aparecer.");
 
+// The night's seed the tests hand the system's generator: bytes 00 01 … 1f.
+QByteArray vectorSeed()
+{
+    QByteArray s;
+    for (int i = 0; i < 32; ++i)
+        s += char(i);
+    return s;
+}
+
+// The balls the night's rule gives for draws d = firstD, firstD+1, … of round r, each leaving
+// the cage in turn.
+QStringList ruleBalls(int r, int firstD, int count, std::array<bool, 76> called = {})
+{
+    const drawrecord::Derivation rule(vectorSeed());
+    QStringList balls;
+    for (int d = firstD; d < firstD + count; ++d) {
+        const int b = rule.ball(quint32(r), quint32(d), called);
+        called[size_t(b)] = true;
+        balls << QStringLiteral("     %1").arg(b, 2, 10, QLatin1Char('0'));
+    }
+    return balls;
+}
+
 } // namespace
 
 class TestBallDraw : public QObject {
@@ -76,13 +100,12 @@ class TestBallDraw : public QObject {
     }
 
 private slots:
-    // 75 presses draw every ball once, in the order the scripted generator picks among the
-    // balls left; the 75th landing and the 76th press say the globe is empty.
+    // 75 presses draw every ball once, in the order the night's rule picks among the balls
+    // left; the 75th landing and the 76th press say the globe is empty.
     void everyBallOnce()
     {
         DrawFixture f;
-        // Index 74 of 75 balls left is 75; index 0 of the 74 left is 1; index 72 of 73 is 74.
-        f.services->random.script = {74, 0, 72};
+        f.services->random.secrets = {vectorSeed()};
         BallDraw d(*f.bingo, f.folder.path());
         QStringList said;
         QSet<int> seen;
@@ -94,7 +117,7 @@ private slots:
             seen.insert(lastBall(d));
             QCOMPARE(d.view().drawnBalls.last(), QStringLiteral("     %1").arg(lastBall(d), 2, 10, QLatin1Char('0')));
         }
-        QCOMPARE(d.view().drawnBalls.mid(0, 3), (QStringList{"     75", "     01", "     74"}));
+        QCOMPARE(d.view().drawnBalls, ruleBalls(1, 1, 75));
         QCOMPARE(seen.size(), 75);
         QCOMPARE(said, QStringList{"Todas as pedras já foram sorteadas. Sorteio Encerrado"});
         const DrawOutcome more = d.turnKnob({});
@@ -112,7 +135,9 @@ private slots:
     void animationSteps()
     {
         DrawFixture f;
-        f.services->random.script = {6};
+        f.services->random.secrets = {vectorSeed()};
+        const int first = ruleBalls(1, 1, 1).first().toInt();
+        const QString firstText = QStringLiteral("%1").arg(first, 2, 10, QLatin1Char('0'));
         BallDraw d(*f.bingo, f.folder.path());
         d.setEnlarge(true);
         d.turnKnob({});
@@ -121,19 +146,19 @@ private slots:
         d.fallStep();
         QCOMPARE(f.bingo->PedraSorteada, 0);
         d.fallStep();
-        QCOMPARE(f.bingo->PedraSorteada, 7);
-        QVERIFY(d.marked(7) && d.view().fall1 && !d.view().knobTurned);
+        QCOMPARE(f.bingo->PedraSorteada, first);
+        QVERIFY(d.marked(first) && d.view().fall1 && !d.view().knobTurned);
         d.fallStep();
         d.fallStep();
         QVERIFY(d.view().fall3 && d.view().fallingBallVisible);
-        QCOMPARE(d.view().fallingBall, QStringLiteral("07"));
+        QCOMPARE(d.view().fallingBall, firstText);
         d.fallStep();
         QVERIFY(d.view().ballLanded && d.view().ballVisible && !d.view().enlargedShown);
         QCOMPARE(d.view().fallInterval, 300);
         d.fallStep();
         QCOMPARE(d.view().fallInterval, 0);
         QVERIFY(d.view().enlargedShown);
-        QCOMPARE(d.view().enlargedBall, QStringLiteral("07"));
+        QCOMPARE(d.view().enlargedBall, firstText);
     }
 
     // A press, a take-back or a zeroing while a ball falls waits, with the enlargement on or off.
@@ -174,11 +199,12 @@ private slots:
     void takeBackAndRedraw()
     {
         DrawFixture f;
-        f.services->random.script = {11, 0, 11};
+        f.services->random.secrets = {vectorSeed()};
+        const int first = ruleBalls(1, 1, 1).first().toInt();
         BallDraw d(*f.bingo, f.folder.path());
         d.turnKnob({});
         land(d);
-        QCOMPARE(lastBall(d), 12);
+        QCOMPARE(lastBall(d), first);
         d.select(-1);
         QCOMPARE(texts(d.takeBackSelected({}).notices), QStringList{"Clique antes na pedra sorteada a ser excluída."});
         d.select(0);
@@ -189,15 +215,46 @@ private slots:
         Answers yes{{Yes}};
         QVERIFY(d.takeBackSelected(yes.ask()).done);
         QVERIFY(d.view().drawnBalls.isEmpty());
-        QVERIFY(!d.marked(12));
+        QVERIFY(!d.marked(first));
         QCOMPARE(d.view().drawnCount, QStringLiteral("0"));
-        // Index 0 among 75 is 1, then index 11 among the 74 left is 13: 12 came back into the globe.
+        // The ball is back in the cage, and the draw number goes on: the next two are draws 2
+        // and 3 over the full cage.
         d.turnKnob({});
         land(d);
         d.turnKnob({});
         land(d);
-        QCOMPARE(d.view().drawnBalls, (QStringList{"     01", "     13"}));
+        QCOMPARE(d.view().drawnBalls, ruleBalls(1, 2, 2));
         QCOMPARE(d.view().drawnCount, QStringLiteral("2"));
+    }
+
+    // A kill in the middle of a round: the draw opened again shows the round as recorded, and its
+    // next ball is the one the rule gives, the same as without the kill. A ball picked but not
+    // landed when the program died is picked again.
+    void roundAfterAKill()
+    {
+        DrawFixture f;
+        f.services->random.secrets = {vectorSeed()};
+        {
+            auto d = std::make_unique<BallDraw>(*f.bingo, f.folder.path());
+            d->prepareShow();
+            for (int i = 0; i < 3; ++i) {
+                d->turnKnob({});
+                land(*d);
+            }
+            d->turnKnob({});
+            d->fallStep();
+            d->fallStep();   // the fourth ball picked, still falling: the program dies here
+        }
+        f.bingo->SorteioIniciado = false;
+        f.bingo->PassoAnimacao = 0;
+        BallDraw again(*f.bingo, f.folder.path());
+        again.prepareShow();
+        QCOMPARE(again.view().drawnBalls, ruleBalls(1, 1, 3));
+        QCOMPARE(again.view().drawnCount, QStringLiteral("3"));
+        QVERIFY(!again.view().linkEnabled);
+        QVERIFY(again.turnKnob({}).done);
+        land(again);
+        QCOMPARE(again.view().drawnBalls, ruleBalls(1, 1, 4));
     }
 
     // Closing is refused while balls are listed; zeroing asks, and only its Yes frees the link box.
@@ -239,7 +296,9 @@ private slots:
         DrawFixture f;
         auto c = verification(f);
         BallDraw d(*f.bingo, f.folder.path());
-        f.services->random.script = {6, 6};
+        f.services->random.secrets = {vectorSeed()};
+        const QString first = ruleBalls(1, 1, 1).first().trimmed();
+        const QString second = ruleBalls(1, 2, 1).first().trimmed();
         link(d, *c);
         QCOMPARE(d.view().controlType, QStringLiteral("Conferir só Chance Única"));
         QCOMPARE(d.view().optionsChosenOnLink, 1);
@@ -250,20 +309,20 @@ private slots:
         QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
         QVERIFY(!a.asked.contains(QStringLiteral("Deseja iniciar Conferência do Sorteio atual?")));
         land(d);
-        QCOMPARE(c->view().calledNumbers, QStringList{"07"});
+        QCOMPARE(c->view().calledNumbers, QStringList{first});
         QCOMPARE(f.bingo->PedrasConferidas, 1);
 
         d.select(0);
         Answers yes{{Yes}};
         d.takeBackSelected(yes.ask());
         QVERIFY(c->view().calledNumbers.isEmpty());
-        QCOMPARE(c->view().board[7], BoardColour::Grey);
+        QCOMPARE(c->view().board[size_t(first.toInt())], BoardColour::Grey);
         QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
 
         QVERIFY(d.turnKnob(a.ask()).done);
         QStringList said = land(d);
         QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
-        QCOMPARE(c->view().calledNumbers, QStringList{"07"});
+        QCOMPARE(c->view().calledNumbers, QStringList{second});
         QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
 
         Answers zero{{Yes}};
@@ -335,44 +394,33 @@ private slots:
         QCOMPARE(d.view().controlType, QStringLiteral("Conferir só Chance Única"));
     }
 
-    // The spin: 50 ticks, then the card on show is judged; "Só Cartelas Pagas" goes on in
-    // stretches of ten ticks until a paid card, and refuses to start when none is paid.
+    // The spin: 50 ticks of passing numbers, then the card the night's rule gives among the
+    // prepared cards (only the paid ones with "Só Cartelas Pagas"), recorded and judged; it
+    // refuses to start when none is paid.
     void spin_data()
     {
         QTest::addColumn<int>("validated");   // cards 1..validated are paid
         QTest::addColumn<bool>("pagas");
-        QTest::addColumn<QList<int>>("judged"); // the random indices at each judgement
         QTest::addColumn<int>("ticks");
-        QTest::addColumn<QString>("label65");
-        QTest::addColumn<QString>("label67");
         QTest::addColumn<QString>("message");
-        QTest::newRow("paid") << 5 << false << QList<int>{2} << 50 << "000003" << "Sim" << "";
-        QTest::newRow("not paid") << 5 << false << QList<int>{9} << 50 << "000010" << "Não" << "";
-        QTest::newRow("no prepared card") << 5 << true << QList<int>{44, 1} << 60 << "000002" << "Sim" << "";
-        QTest::newRow("only paid, third stretch") << 5 << true << QList<int>{20, 30, 4} << 70 << "000005" << "Sim" << "";
-        QTest::newRow("only paid, none paid") << 0 << true << QList<int>{} << 0 << "0" << ""
-                                              << "Não existe Cartela Paga (Validada) para o Giro da Sorte!";
+        QTest::newRow("any prepared card") << 5 << false << 50 << "";
+        QTest::newRow("only paid") << 5 << true << 50 << "";
+        QTest::newRow("only paid, one paid") << 1 << true << 50 << "";
+        QTest::newRow("only paid, none paid") << 0 << true << 0 << "Não existe Cartela Paga (Validada) para o Giro da Sorte!";
     }
     void spin()
     {
         QFETCH(int, validated);
         QFETCH(bool, pagas);
-        QFETCH(QList<int>, judged);
         QFETCH(int, ticks);
-        QFETCH(QString, label65);
-        QFETCH(QString, label67);
         QFETCH(QString, message);
-        // 40 cards prepared, the record says 45: a number above 40 finds no prepared card.
+        // 40 cards prepared, the record says 45: the spin picks among the 40 only.
         DrawFixture f(20, 60, 40);
         f.db->exec(QStringLiteral("UPDATE identifica SET Total_cart=?"), {app::storedCount(45)});
         f.validate(1, validated);
-        QList<int> script;
-        for (int i = 0; i < judged.size(); ++i) {
-            for (int k = 0; k < (i == 0 ? 49 : 9); ++k)
-                script << 0;
-            script << judged[i];
-        }
-        f.services->random.script = script;
+        f.services->random.secrets = {vectorSeed()};
+        const int among = pagas ? validated : 40;
+        const int card = among > 0 ? 1 + int(drawrecord::Derivation(vectorSeed()).index("sorte", 0, 1, quint32(among))) : 0;
         LuckySpin s(*f.bingo, *f.db);
         QCOMPARE(s.togglePanel().notices.first().title, QStringLiteral("Orbalume 5"));
         QVERIFY(s.view().panelVisible);
@@ -386,8 +434,11 @@ private slots:
             QVERIFY(s.view().cardNumber != QLatin1String("0"));
         }
         QCOMPARE(count, ticks);
-        QCOMPARE(s.view().cardNumber, label65);
-        QCOMPARE(s.view().paidText, label67);
+        if (card > 0) {
+            QCOMPARE(s.view().cardNumber, cards::cardBarcode(card));
+            QCOMPARE(s.view().paidText, card <= validated ? QStringLiteral("Sim") : QStringLiteral("Não"));
+            QCOMPARE(s.ledger().night()->spins, 1);
+        }
         QCOMPARE(s.preparedCount(), 45);
         s.togglePanel();
         QCOMPARE(s.view().cardNumber, QStringLiteral("0"));
@@ -414,9 +465,6 @@ private slots:
         c->startOrZero([](const Notice&) { return int(Yes); });
         c->callNumber(QStringLiteral("1"));
         QVERIFY(!c->engine().clean());
-        QList<int> script(49, 0);
-        script << 7;
-        f.services->random.script = script;
         QVERIFY(s.startSpin(true).done);
         for (int i = 0; i < 50; ++i)
             s.spinTick(true);

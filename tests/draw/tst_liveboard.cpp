@@ -4,6 +4,7 @@
 // the port taken when the operator turns it on.
 
 #include "draw/boardstate.h"
+#include "draw/drawrecord.h"
 #include "draw/liveboard.h"
 #include "draw/verification.h"
 #include "drawfixture.h"
@@ -213,7 +214,12 @@ private slots:
         QCOMPARE(qint64(o.value(QStringLiteral("versao")).toDouble()), s.version);
         QCOMPARE(o.value(QStringLiteral("pedras")).toArray().size(), called.size());
         QCOMPARE(o.value(QStringLiteral("ganhador")).toString(), winner);
-        QCOMPARE(o.keys(), (QStringList{"chances", "evento", "ganhador", "iniciado", "modelo", "pedras", "tipo", "versao"}));
+        QCOMPARE(o.keys(), (QStringList{"chances", "compromisso", "evento", "ganhador", "iniciado", "modelo", "noite", "noiteEncerrada",
+                                        "pedras", "tipo", "ultimoHash", "versao"}));
+        // The night opened with the first start: its C and the newest entry's hash go out.
+        const auto night = c->ledger().night();
+        QCOMPARE(o.value(QStringLiteral("compromisso")).toString(), night ? QString::fromLatin1(night->commitment) : QString());
+        QCOMPARE(o.value(QStringLiteral("ultimoHash")).toString(), QString::fromLatin1(c->ledger().newestHash()));
         // The window closes: the board keeps the last state and changes no more.
         const int count = int(sent.size());
         feed.detach(c.get());
@@ -415,6 +421,30 @@ private slots:
         QVERIFY(csp.contains("default-src 'none'"));
         QVERIFY(csp.contains("script-src 'self'"));
         QVERIFY(!csp.contains("unsafe"));
+    }
+
+    // The night's record is served only after the close, read-only, as the checker reads it.
+    void recordServedAfterClose()
+    {
+        DrawFixture f;
+        LiveBoard board;
+        auto c = started(f);
+        board.attach(c.get());
+        QVERIFY(board.start(0));
+        const HttpAnswer before = request(board.port(), get("/registro"));
+        QCOMPARE(before.status, 404);
+        QVERIFY(header(before, "Content-Type").startsWith("text/plain"));
+        QVERIFY2(before.body.contains("depois do encerramento"), before.body.constData());
+        QVERIFY(closeNightAsking(*f.db, [](const Notice&) { return int(Yes); }).done);
+        c->recordChanged();
+        HttpAnswer after;
+        QTRY_VERIFY_WITH_TIMEOUT((after = request(board.port(), get("/registro"))).status == 200, 10000);
+        QVERIFY(header(after, "Content-Type").startsWith("text/plain"));
+        QVERIFY(after.body.startsWith("ORBALUME-REGISTRO 1\n"));
+        QVERIFY(after.body.contains("\tencerramento\t"));
+        const drawrecord::ParseResult parsed = drawrecord::parseRecord(after.body);
+        QVERIFY(parsed.record && drawrecord::verifyRecord(*parsed.record).ok);
+        QCOMPARE(request(board.port(), QByteArray("POST /registro HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n")).status, 405);
     }
 
     // Every page holds the state as it changes; past the limit a connection gets the polite

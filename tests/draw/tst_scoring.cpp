@@ -580,8 +580,6 @@ private slots:
         QCOMPARE(g.labelText(g.tipoMaior(0)), QStringLiteral("Única"));
     }
 
-    // Condition "VALIDADAS", double chance: a card validated "Unc" scores chance 1 only, a card
-    // not validated nothing; a take-back leaves the "Unc" card's chance 2 at 0.
     // The grids are read as plain fields and turned into masks by the program: a number counts
     // only in its own column's range, as the table's searches count it.
     void loadedGridMasks_data()
@@ -625,6 +623,43 @@ private slots:
         m_db->exec(QStringLiteral("DELETE FROM %1").arg(t));
     }
 
+    // Each card keeps the labels its row holds, whatever the card before it held: the chances
+    // in any order, runs of the same one, empty fields and a text of the table's own, apart for
+    // the highest and the lowest points.
+    void loadedLabels()
+    {
+        const cards::CardModel& m = *cards::CardModel::forModel(20);
+        const QString t = m.cardTable().quoted();
+        m_db->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        const QVariant none;
+        const QVariant unica(QStringLiteral("Única")), c1(QStringLiteral("Chance 1")), c2(QStringLiteral("Chance 2")),
+            c3(QStringLiteral("Chance 3")), own(QStringLiteral("Quadra"));
+        const QVariantList maior = {none, c1, c1, c2, unica, c3, none, own, c1};
+        const QVariantList menor = {c3, none, c2, c2, c1, unica, c1, none, own};
+        for (int i = 0; i < maior.size(); ++i)
+            m_db->exec(QStringLiteral("INSERT INTO %1 (Cartela,Codigo_cab,Tipo_ganha_maior,Tipo_ganha_menor) VALUES (?,1,?,?)").arg(t),
+                       {i + 1, maior.at(i), menor.at(i)});
+        ScoringEngine e(20);
+        loadPreparedCards(*m_db, m.cardTable().file(), e);
+        QCOMPARE(e.size(), int(maior.size()));
+        QStringList loadedMaior, loadedMenor, expectedMaior, expectedMenor;
+        for (int i = 0; i < e.size(); ++i) {
+            loadedMaior << e.labelText(e.tipoMaior(i));
+            loadedMenor << e.labelText(e.tipoMenor(i));
+            expectedMaior << maior.at(i).toString();
+            expectedMenor << menor.at(i).toString();
+        }
+        QCOMPARE(loadedMaior, expectedMaior);
+        QCOMPARE(loadedMenor, expectedMenor);
+        QCOMPARE(e.tipoMaior(1), std::uint8_t(ScoringEngine::LabelChance1));
+        QCOMPARE(e.tipoMaior(3), std::uint8_t(ScoringEngine::LabelChance2));
+        QCOMPARE(e.tipoMaior(4), std::uint8_t(ScoringEngine::LabelUnica));
+        QCOMPARE(e.tipoMaior(5), std::uint8_t(ScoringEngine::LabelChance3));
+        m_db->exec(QStringLiteral("DELETE FROM %1").arg(t));
+    }
+
+    // Condition "VALIDADAS", double chance: a card validated "Unc" scores chance 1 only, a card
+    // not validated nothing; a take-back leaves the "Unc" card's chance 2 at 0.
     void validatedOnly()
     {
         ScoringEngine e(20);

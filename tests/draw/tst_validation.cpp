@@ -82,7 +82,13 @@ private slots:
         QTest::newRow("single") << "" << "5" << 1 << QStringList{ok.arg("5")} << 1 << "Unc";
         QTest::newRow("barcode") << "" << "000005" << 2 << QStringList{ok.arg("000005")} << 1 << "Ch2";
         QTest::newRow("batch") << "" << "1-10" << 3 << QStringList{ok.arg("1-10")} << 10 << "Ch3";
-        QTest::newRow("batch past the prepared cards") << "" << "35-50" << 1 << QStringList{ok.arg("35-50")} << 6 << "";
+        // Told what was validated and what was not, not what was asked for.
+        QTest::newRow("batch past the prepared cards")
+            << "" << "35-50" << 1
+            << QStringList{ok.arg("35-40") + " Não validada(s), por não estarem preparadas: [41-50 ]."} << 6 << "";
+        QTest::newRow("batch of one prepared card") << "" << "40-45" << 1
+                                                    << QStringList{ok.arg("40") + " Não validada(s), por não estarem preparadas: [41-45 ]."}
+                                                    << 1 << "";
         QTest::newRow("backwards") << "" << "10-1" << 1 << QStringList{NotExisting} << 0 << "";
         QTest::newRow("unprepared") << "" << "41" << 1 << QStringList{NotExisting} << 0 << "";
         QTest::newRow("batch of unprepared") << "" << "41-60" << 1 << QStringList{NotExisting} << 0 << "";

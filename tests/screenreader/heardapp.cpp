@@ -1,13 +1,15 @@
 // The manager as the operator starts it (real dialogs, sounds and settings, the real window
 // system), on a fresh program folder given a card bank, with one window opened the way its
 // launcher opens it. The screen-reader test runs it on its private desktop:
-//   heardapp SCENE        SCENE: draw, verification, display, validation, generate, events, main
+//   heardapp SCENE        SCENE: draw, verification, display, validation, generate, events, main,
+//                         giro, board, called, results, validated
 // (main: the main window alone, its first launcher focused)
 #include "../app/eventtestutil.h"
 #include "../draw/drawfixture.h"
 #include "app/programidentity.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/startup.h"
+#include "draw/liveboard.h"
 #include "draw/windows/verificationwindow.h"
 #include "main/managerwindows.h"
 #include "platform/widgets/imagebutton.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTimer>
 #include <cstdio>
 
@@ -69,6 +72,19 @@ int main(int argc, char** argv)
     } else {
         test::makeBank(*tdm.Database1, 20, 60, 40);
     }
+    // ---- results heard where the focus is: the scenes' data ----
+    if (scene == QLatin1String("validated")) {
+        // 34 cards sold at R$ 12,50: the list's totals have several digits.
+        tdm.Database1->exec(QStringLiteral("UPDATE identifica SET Valor=1250"));
+        tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo='Unc' WHERE Cartela<=34"));
+    } else if (scene == QLatin1String("board")) {
+        // A port nobody holds, so no question about a taken one comes first.
+        QTcpServer probe;
+        probe.listen(QHostAddress::AnyIPv4, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        platform::services().settings->setValue(QString::fromLatin1(draw::BoardPortKey), port);
+    }
     form.tabIdent->close();
     form.tabIdent->open();
     form.AtivarModeloBingo();
@@ -103,6 +119,30 @@ int main(int argc, char** argv)
         };
     } else if (scene == QLatin1String("events")) {
         window = QStringLiteral("EventsWindow");
+    // ---- results heard where the focus is: the scenes' windows ----
+    } else if (scene == QLatin1String("giro")) {
+        window = QStringLiteral("DrawWindow");
+        // The operator has come to "GIRO DA SORTE".
+        before = [](QWidget* w) {
+            QTimer::singleShot(1500, w, [w] { child(w, "luckyPanelButton")->setFocus(Qt::TabFocusReason); });
+        };
+    } else if (scene == QLatin1String("board") || scene == QLatin1String("called") || scene == QLatin1String("results")) {
+        window = QStringLiteral("VerificationWindow");
+        const QString which = scene;
+        before = [which](QWidget* w) {
+            child<QRadioButton>(w, "singleChance")->click();
+            child<QRadioButton>(w, "allCards")->click();
+            withYes([w] { child<QPushButton>(w, "startButton")->click(); });
+            if (which == QLatin1String("results"))
+                QTimer::singleShot(500, w, [w] { emit child<widgets::ImageButton>(w, "publicDisplayButton")->clicked(); });
+            if (which == QLatin1String("board"))
+                QTimer::singleShot(1500, w, [w] { child(w, "boardCheck")->setFocus(Qt::TabFocusReason); });
+        };
+    } else if (scene == QLatin1String("validated")) {
+        window = QStringLiteral("ValidationWindow");
+        before = [](QWidget* w) {
+            QTimer::singleShot(1500, w, [w] { child(w, "showListButton")->setFocus(Qt::TabFocusReason); });
+        };
     } else {
         std::fprintf(stderr, "heardapp: unknown scene '%s'\n", argv[1] ? argv[1] : "");
         return 2;

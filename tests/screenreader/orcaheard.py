@@ -54,6 +54,12 @@ READY = {
     'generate': r'Preparar push button',
     'events': r'Primeiro push button',
     'main': r'push button',
+    # ---- results heard where the focus is ----
+    'giro': r'GIRO DA SORTE push button',
+    'board': r'Placar na rede check ?box',
+    'called': r'Pedra text',
+    'results': r'Pedra Chamada: text',
+    'validated': r'Ver validadas push button',
 }
 
 BALL = r'Pedra sorteada: \d\d\. Pedras sorteadas: %d\b'
@@ -118,6 +124,21 @@ ROWS = [
         Step('Escape', 'alt+a', hear=BOTH % ('Menu Ajuda', 'Manual de Ajuda'), within=4, silent=r'frame|quadro')),
     Row('Alt+M opens the Manutenção menu', 'main',
         Step('Escape', 'alt+m', hear=BOTH % ('Menu Manutenção', 'Efetur Backup'), within=4, silent=r'frame|quadro')),
+    # ---- results heard where the focus is: each on the control in use, values of several digits ----
+    Row("the lucky spin's box in a sentence, then the card it stops on", 'giro',
+        Step('Return', hear=r'Giro da Sorte: sorteia o número de uma cartela', silent=r'Intervalos entre os Sorteios'),
+        Step('Return', 'Tab', hear=r'S O R T E A R push button'),
+        Step('Return', hear=TOLD + r'Cartela sorteada no giro: \d{6}\. Pago: (?:Sim|Não)', within=12)),
+    Row("the live board's address once ticked", 'board',
+        Step('space', hear=TOLD + r'(?:Abra no navegador: http://[\d.]+:\d{4,5}/|Ligado na porta \d{4,5})')),
+    Row('the count of called numbers', 'called',
+        Step(*[k for n in range(10, 22) for k in ('t:%d' % n, 'Return')],
+             hear=r'Pedra 21\..*N. de Pedras Já Chamadas: 12\b', within=12)),
+    Row("the results window's figures", 'results',
+        Step(*[k for n in range(10, 22) for k in ('t:%d' % n, 'Return')], hear=r'Pedra 21\.', within=15),
+        Step('F7', hear=TOLD + r'Pedras Chamadas: 12\. Pontos: \d+\. Cartelas Pontuadas: \d+', within=6)),
+    Row('the totals of "Ver validadas"', 'validated',
+        Step('space', hear=TOLD + r'Total de Cartelas Vendidas: 34\. Valor: R\$ 425,00')),
 ]
 
 

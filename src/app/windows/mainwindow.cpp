@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QWindow>
 
 using namespace orb::platform;
@@ -421,7 +422,19 @@ void MainWindow::openBingo()
 void MainWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    runOnFirstShow(m_shown, [this] { openBingo(); });
+    runOnFirstShow(m_shown, [this] {
+        openBingo();
+        QTimer::singleShot(0, this, &MainWindow::tellEvent);
+    });
+}
+
+void MainWindow::tellEvent()
+{
+    // The print module manages no event: its line is hidden.
+    if (m_eventName->isHidden())
+        return;
+    QWidget* at = focusWidget() ? focusWidget() : m_eventName;
+    announce(at, QStringLiteral("Gerenciando: ") + m_eventName->text());
 }
 
 bool MainWindow::launch(const QString& className, const std::function<void(QWidget*)>& before)

@@ -59,6 +59,9 @@ public:
     // Start-up: connect the program folder and the default event; show the chooser when needed.
     void connectData();
     void openBingo();
+    // Tells the event being managed ("Gerenciando: …") where the keyboard is: on opening and
+    // after another event is connected.
+    void tellEvent();
 
     void openBingoRecord();
     void openCardGeneration();

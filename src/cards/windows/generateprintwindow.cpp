@@ -401,8 +401,11 @@ void GeneratePrintWindow::buildWorkModePanel()
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     m_confirmWorkModeButton = button(p, "confirmWorkModeButton", QStringLiteral("CONFIRMAR"), {170, 250, 140, 34});
-    m_singleChanceMode->setAccessibleName(singleModeText->text());
-    m_multiChanceMode->setAccessibleName(multiModeText->text());
+    // Each choice heard in a sentence; the whole text on the panel stays one key away.
+    m_singleChanceMode->setAccessibleName(QStringLiteral("Somente Chance Única (modelo tradicional), até 150.000 cartelas"));
+    m_multiChanceMode->setAccessibleName(QStringLiteral("Também Dupla/Tripla Chance, até 75 mil em Dupla ou 50 mil em Tripla"));
+    widgets::explainOnF1(m_singleChanceMode, singleModeText->text().simplified());
+    widgets::explainOnF1(m_multiChanceMode, multiModeText->text().simplified());
     m_workModePanel->hide();
     disableBeneathWhileShown(m_workModePanel, m_bankActions);
 
@@ -657,7 +660,17 @@ void GeneratePrintWindow::showEvent(QShowEvent* e)
         if (services().cursor)
             services().cursor->setBusy(false);
         loadCounts();
+        // What the window shows on opening, told once the keyboard has landed.
+        QTimer::singleShot(0, this, [this] { anunciar(this, openingFigures()); });
     });
+}
+
+QString GeneratePrintWindow::openingFigures() const
+{
+    QStringList words;
+    for (const QLabel* l : {m_preparedTotal, m_prizeCount, m_doubleChanceCount, m_tripleChanceCount})
+        words << spokenValue(l);
+    return words.join(QStringLiteral(". "));
 }
 
 void GeneratePrintWindow::loadCounts()

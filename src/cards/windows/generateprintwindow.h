@@ -74,6 +74,8 @@ public:
 
     // The counts of the bank and of the preparation, read when the window first shows.
     void loadCounts();
+    // The prepared cards, the prizes and the double and triple chances, in their captions' words.
+    QString openingFigures() const;
     // The bank's total and the count of each chance.
     void showBankCounts();
     // The chance to generate; the single chance first asks which work mode to keep.

@@ -1,8 +1,10 @@
 #include "draw/windows/drawwindow.h"
+#include "draw/drawledger.h"
 #include "app/bingostate.h"
 #include "app/programfolder.h"
 #include "app/tdm.h"
 #include "app/windows/art.h"
+#include "draw/publicdisplay.h"
 #include "draw/windows/boardgrid.h"
 #include "draw/windows/boardpaint.h"
 #include "draw/windows/verificationwindow.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
@@ -316,15 +319,28 @@ void DrawWindow::buildUi()
     m_verificationProgress->setAccessibleName(t("Progresso da Conferência"));
     m_verificationProgress->setGeometry(516, 238, 280, 18);
     m_verificationProgress->setValue(0);
-    m_winnerBanner = makeLabel(this, t("Já Há Ganhador..."), {506, 276, 298, 26}, "color: #ff4040; font: bold 14pt 'Arial';",
+    m_winnerBanner = makeLabel(this, t("Já Há Ganhador..."), {506, 276, 298, 26}, "color: #ff4040; font: bold 11pt 'Arial';",
                                "winnerBanner");
     m_winnerBanner->setAlignment(Qt::AlignCenter);
-    m_enlargeBox = checkBox(this, "enlargeBox", t("Ampliar Nº Sorteado"), {510, 306, 290, 22});
+    m_enlargeBox = checkBox(this, "enlargeBox", t("Ampliar Nº Sorteado"), {510, 306, 150, 22});
     m_enlargeBox->setStyleSheet(QString::fromLatin1(white));
+    m_closeNightButton = makeButton(this, "closeNightButton", QStringLiteral("Encerrar Noite"), {664, 304, 136, 26});
+    m_closeNightButton->setToolTip(t("Encerra a noite do sorteio e revela a semente, para que qualquer um confira as pedras"));
+    m_closeNightButton->setAccessibleName(QStringLiteral("Encerrar Noite"));
+    // C, where the keyboard and a screen reader reach it: read-only, selectable.
+    m_commitment = new QLineEdit(this);
+    m_commitment->setObjectName(QStringLiteral("commitment"));
+    m_commitment->setReadOnly(true);
+    m_commitment->setGeometry(10, 574, 800, 18);
+    m_commitment->setFrame(false);
+    m_commitment->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: #c8d8f0; font: 8pt 'Monospace'; }"));
+    m_commitment->setAccessibleName(QStringLiteral("Compromisso do sorteio"));
 
     m_luckyPanelButton = makeButton(this, "luckyPanelButton", QStringLiteral("GIRO DA SORTE"), {510, 334, 290, 32});
     m_luckyPanel = new QFrame(this);
     m_luckyPanel->setObjectName(QStringLiteral("luckyPanel"));
+    // Named, so a screen reader's review of the panel finds what it is.
+    m_luckyPanel->setAccessibleName(QStringLiteral("Giro da Sorte"));
     m_luckyPanel->setGeometry(510, 372, 290, 200);
     m_luckyPanel->setStyleSheet(QStringLiteral("QFrame#luckyPanel { background: #0a1a38; border: 1px solid #5a7bb0; }"));
     makeLabel(m_luckyPanel, QStringLiteral("Cartela Sorteada:"), {10, 6, 200, 18}, white);
@@ -358,6 +374,7 @@ void DrawWindow::buildUi()
 
     m_fullLuckyPanel = new QFrame(this);
     m_fullLuckyPanel->setObjectName(QStringLiteral("fullLuckyPanel"));
+    m_fullLuckyPanel->setAccessibleName(QStringLiteral("Giro da Sorte ampliado"));
     m_fullLuckyPanel->setGeometry(rect());
     m_fullLuckyPanel->setStyleSheet(QStringLiteral("QFrame#fullLuckyPanel { background: black; }"));
     const char* big = "color: white; font: bold 26pt 'Arial';";
@@ -373,6 +390,7 @@ void DrawWindow::buildUi()
     makeLabel(m_fullLuckyPanel, QStringLiteral("Pago:"), {250, 360, 140, 50}, big);
     m_fullLuckyCardPaid = makeLabel(m_fullLuckyPanel, QString(), {400, 360, 200, 50}, "color: #7CFC00; font: bold 26pt 'Arial';",
                                     "fullLuckyCardPaid");
+    widgets::speakValue(m_fullLuckyCardPaid, QStringLiteral("Pago"));
     m_fullSpinButton = makeButton(m_fullLuckyPanel, "fullSpinButton", QStringLiteral("S O R T E A R"), {310, 440, 200, 44});
     m_closeFullPanelButton = new ImageButton(m_fullLuckyPanel);
     m_closeFullPanelButton->setObjectName(QStringLiteral("closeFullPanelButton"));
@@ -408,11 +426,13 @@ void DrawWindow::buildUi()
     setTabOrder(m_zeroButton, m_linkBox);
     setTabOrder(m_linkBox, m_verificationButton);
     setTabOrder(m_verificationButton, m_enlargeBox);
-    setTabOrder(m_enlargeBox, m_luckyPanelButton);
+    setTabOrder(m_enlargeBox, m_closeNightButton);
+    setTabOrder(m_closeNightButton, m_luckyPanelButton);
     setTabOrder(m_luckyPanelButton, m_spinButton);
     setTabOrder(m_spinButton, m_enlargeLuckyButton);
     setTabOrder(m_enlargeLuckyButton, m_paidOnlyBox);
-    setTabOrder(m_paidOnlyBox, m_drawnBalls);
+    setTabOrder(m_paidOnlyBox, m_commitment);
+    setTabOrder(m_commitment, m_drawnBalls);
     setTabOrder(m_drawnBalls, m_board);
 
     connect(m_drawButton, &ImageButton::clicked, this, &DrawWindow::drawBall);
@@ -422,6 +442,7 @@ void DrawWindow::buildUi()
     connect(m_blinkTimer, &QTimer::timeout, this, [this] { m_winnerBanner->setVisible(!m_winnerBanner->isVisible()); });
     connect(m_takeBackButton, &QPushButton::clicked, this, &DrawWindow::takeBackBall);
     connect(m_zeroButton, &QPushButton::clicked, this, &DrawWindow::zeroDraw);
+    connect(m_closeNightButton, &QPushButton::clicked, this, &DrawWindow::closeNight);
     connect(m_linkBox, &QCheckBox::clicked, this, &DrawWindow::toggleLink);
     connect(m_verificationButton, &QPushButton::clicked, this, &DrawWindow::showVerification);
     connect(m_enlargeBox, &QCheckBox::clicked, this, &DrawWindow::toggleEnlarged);
@@ -456,6 +477,13 @@ void DrawWindow::sync()
             m_drawnBalls->scrollToItem(m_drawnBalls->item(v.selected));
     }
     m_board->showBoard(boardOf(v.drawnBalls));
+    try {
+        const QString c = commitmentCaption(m_draw->ledger().night());
+        if (m_commitment->text() != c)
+            m_commitment->setText(c);
+    } catch (const DbError&) {
+        m_commitment->clear();
+    }
     m_drawnCount->setText(v.drawnCount);
     m_lastBall->setText(v.ball);
     m_lastBall->setVisible(v.ballVisible);
@@ -593,11 +621,30 @@ void DrawWindow::takeBackBall()
 
 void DrawWindow::zeroDraw()
 {
-    tell(m_draw->zeroDraw(askThroughDialogs()));
+    const DrawOutcome o = m_draw->zeroDraw(askThroughDialogs());
+    if (o.done) {
+        sync();
+        say(m_zeroButton, spokenValue(m_drawnCount));
+    }
+    tell(o);
     if (!m_draw->view().winnerBannerVisible) {
         m_blinkTimer->stop();
         m_winnerBanner->hide();
     }
+}
+
+void DrawWindow::closeNight()
+{
+    if (m_draw->falling()) {
+        showBoxes({plainNotice(t("Calma!!! Aguarde a pedra aparecer."))});
+        return;
+    }
+    const CloseOutcome closed = closeNightAsking(*app::dm()->Database1, askThroughDialogs());
+    if (closed.done)
+        if (Verification* conf = runningVerification())
+            conf->recordChanged();
+    sync();
+    showBoxes(closed.notices);
 }
 
 void DrawWindow::toggleLink()
@@ -674,6 +721,14 @@ void DrawWindow::stepSpin()
 {
     const DrawOutcome o = m_spin->spinTick(m_paidOnlyBox->isChecked());
     syncSpin();
+    if (o.done) {
+        // The card the spin stopped on, told where the operator pressed "S O R T E A R".
+        QWidget* at = focusWidget() && focusWidget()->isVisible() ? focusWidget()
+                      : m_fullLuckyPanel->isVisible()                 ? m_fullSpinButton
+                                                                      : m_spinButton;
+        say(at, spokenValue(m_fullLuckyPanel->isVisible() ? m_fullLuckyCard : m_luckyCard) + QStringLiteral(". ")
+                    + spokenValue(m_luckyCardPaid));
+    }
     showBoxes(o.notices);
 }
 
@@ -709,6 +764,10 @@ void DrawWindow::winnerBanner(bool blinking)
 {
     m_draw->winnerShown(blinking);
     if (blinking) {
+        // Which card won, by its number, on the banner itself.
+        Verification* conf = m_verification ? m_verification->verification() : nullptr;
+        const QString cards = conf ? winningCards(*conf) : QString();
+        m_winnerBanner->setText(cards.isEmpty() ? t("Já Há Ganhador...") : t("Já Há Ganhador: ") + cards);
         m_winnerBanner->show();
         if (!m_blinkTimer->isActive())
             m_blinkTimer->start(300);

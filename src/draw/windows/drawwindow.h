@@ -11,6 +11,7 @@
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -66,6 +67,8 @@ public:
 
     // ---- the enlarged ball ----
     QCheckBox* m_enlargeBox;
+    QPushButton* m_closeNightButton;   // "Encerrar Noite": reveals the night's seed
+    QLineEdit* m_commitment;           // the night's commitment C, read-only
     QLabel* m_enlargedBallPicture;
     QLabel* m_enlargedBall;
     QPushButton* m_enlargedOkButton;
@@ -90,6 +93,7 @@ public:
     void stepFall();            // one step of the ball's fall
     void takeBackBall();        // the ball selected in the list
     void zeroDraw();
+    void closeNight();          // asks, then closes the night's draw
     void toggleLink();
     void showVerification();    // the linked verification, for its options
     void toggleEnlarged();

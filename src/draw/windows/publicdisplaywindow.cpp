@@ -1,4 +1,5 @@
 #include "draw/windows/publicdisplaywindow.h"
+#include "draw/drawledger.h"
 #include "app/windows/art.h"
 #include "draw/windows/boardpaint.h"
 #include "draw/liveboard.h"
@@ -189,6 +190,11 @@ void PublicDisplayWindow::buildUi()
     m_scoringProgress->hide();
     m_resultsHint = makeLabel(m_boardPanel, QStringLiteral("F7 [ Mostra Tela Resultados ]"), {}, nullptr, "resultsHint");
     place(m_resultsHint, {x, 346, 260, 22}, boldArial(13), QStringLiteral("color: #c8d8f0; font: bold %1px 'Arial';"));
+    // The night's commitment and the newest record entry, short enough to read from the hall
+    // and to photograph after every ball.
+    m_recordLine = makeLabel(m_boardPanel, QString(), {}, nullptr, "recordLine");
+    place(m_recordLine, {x, 368, 260, 22}, boldArial(13), QStringLiteral("color: #ffd24a; font: bold %1px 'Monospace';"));
+    m_recordLine->setAccessibleName(QStringLiteral("Compromisso do sorteio e último registro"));
     // Under the controls, right of the last row of numbers and below the enlarged number: the
     // live board's address for the players' phones.
     m_boardQrCode = new QLabel(m_boardPanel);
@@ -425,6 +431,12 @@ void PublicDisplayWindow::syncBoard()
     m_callButton->setEnabled((running || v.calledCount.toInt() > 0) && own);
     m_startButton->setEnabled(own);
     m_numberEdit->setEnabled(own);
+    try {
+        const DrawLedger& ledger = m_conf->ledger();
+        m_recordLine->setText(displayRecordLine(ledger.night(), ledger.newestHash()));
+    } catch (const DbError&) {
+        m_recordLine->clear();
+    }
 }
 
 void PublicDisplayWindow::paintState()

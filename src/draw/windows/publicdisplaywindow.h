@@ -79,6 +79,7 @@ public:
     // The live board's main address and its QR code, in the corner under the controls.
     QLabel* m_boardQrCode;
     QLabel* m_boardAddress;
+    QLabel* m_recordLine;                    // C's first 16 hex digits and the newest hash's first 8
 
     // What the display does as it shows and as the operator uses it.
     void prepareShow();

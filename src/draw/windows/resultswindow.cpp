@@ -4,11 +4,13 @@
 #include "draw/windows/verificationwindow.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/grid.h"
+#include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
@@ -98,6 +100,9 @@ ResultsWindow::ResultsWindow(Verification* conf, bool fromAlert, QWidget* parent
     m_mostPointsTab->setObjectName(QStringLiteral("mostPointsTab"));
     m_fewestPointsTab = new QWidget;
     m_fewestPointsTab->setObjectName(QStringLiteral("fewestPointsTab"));
+    // The pages are named as their tabs, so a review of a page finds what it is.
+    m_mostPointsTab->setAccessibleName(QStringLiteral("MAIS PONTOS"));
+    m_fewestPointsTab->setAccessibleName(QStringLiteral("MENOS PONTOS"));
     m_rankingTabs->addTab(m_mostPointsTab, QStringLiteral("MAIS PONTOS"));
     m_rankingTabs->addTab(m_fewestPointsTab, QStringLiteral("MENOS PONTOS"));
     counters(m_mostPointsTab, m_mostPointsCalled, m_mostPointsScore, m_mostPointsCards, QStringLiteral("mostPoints"));
@@ -131,13 +136,35 @@ void ResultsWindow::showFigures()
     m_fewestPointsCards->setText(v.lowestCards);
 }
 
+QString ResultsWindow::spokenFigures() const
+{
+    const bool fewest = m_rankingTabs->currentIndex() == 1;
+    const QLabel* const most[] = {m_mostPointsCalled, m_mostPointsScore, m_mostPointsCards};
+    const QLabel* const least[] = {m_fewestPointsCalled, m_fewestPointsScore, m_fewestPointsCards};
+    QStringList words;
+    for (const QLabel* l : fewest ? least : most)
+        words << spokenValue(l);
+    return words.join(QStringLiteral(". "));
+}
+
+void ResultsWindow::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // The figures are what the window is opened for: told where the keyboard lands, once the
+    // window has given it out.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* at = focusWidget() ? focusWidget() : m_rankingTabs;
+        announce(at, spokenFigures());
+    });
+}
+
 // ---- winner alert ----
 
 WinnerAlert::WinnerAlert(Verification* conf, QWidget* parent) : QDialog(parent), m_conf(conf)
 {
     setObjectName(QStringLiteral("WinnerAlert"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
-    setFixedSize(420, 150);
+    setFixedSize(420, 210);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
@@ -148,9 +175,24 @@ WinnerAlert::WinnerAlert(Verification* conf, QWidget* parent) : QDialog(parent),
     m_checkPaidCaption = makeLabel(this, QStringLiteral("Verifique se foi Paga!"), {0, 68, 420, 30},
                                    "color: white; font: bold 14pt 'Arial';", "checkPaidCaption");
     m_checkPaidCaption->setAlignment(Qt::AlignCenter);
-    makeLabel(this, QStringLiteral("F7 [ Mostra Tela Resultados ]"), {0, 112, 420, 22}, "color: #9fd0ff; font: 9pt 'Arial';")
+    // Which card won, by its number: the operator need not go and find it in the lists.
+    const QString cards = m_conf ? winningCards(*m_conf) : QString();
+    m_winningCards = makeLabel(this, cards, {0, 100, 420, 30}, "color: #ffff00; font: bold 16pt 'Arial';", "winningCards");
+    m_winningCards->setAlignment(Qt::AlignCenter);
+    makeLabel(this, QStringLiteral("F7 [ Mostra Tela Resultados ]"), {0, 134, 420, 22}, "color: #9fd0ff; font: 9pt 'Arial';")
         ->setAlignment(Qt::AlignCenter);
-    setAccessibleName(QStringLiteral("JÁ EXISTE GANHADOR... Verifique se foi Paga!"));
+    // Something to hold the keyboard: a screen reader says the alert and where the operator
+    // is, and one Escape (or this button) leaves.
+    m_closeButton = new QPushButton(QStringLiteral("Fechar (Esc)"), this);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setGeometry(150, 164, 120, 32);
+    m_closeButton->setAccessibleName(QStringLiteral("Fechar"));
+    m_closeButton->setAccessibleDescription(QStringLiteral("F7 mostra a tela de resultados"));
+    m_closeButton->setDefault(true);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    setAccessibleName(cards.isEmpty() ? QStringLiteral("JÁ EXISTE GANHADOR... Verifique se foi Paga!")
+                                      : QStringLiteral("JÁ EXISTE GANHADOR... %1. Verifique se foi Paga!").arg(cards));
+    m_closeButton->setFocus();
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setObjectName(QStringLiteral("blinkTimer"));
     connect(m_blinkTimer, &QTimer::timeout, this, &WinnerAlert::blink);

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTimer;
@@ -37,6 +38,11 @@ public:
 
     // The lists and their counters as the verification stands.
     void showFigures();
+    // The shown list's counters in their captions' words.
+    QString spokenFigures() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     Verification* m_conf;
@@ -50,6 +56,8 @@ public:
 
     QLabel* m_winnerCaption;    // "JÁ EXISTE GANHADOR...", blinking
     QLabel* m_checkPaidCaption; // "Verifique se foi Paga!"
+    QLabel* m_winningCards;     // "Cartela 000054"
+    QPushButton* m_closeButton;
     QTimer* m_blinkTimer;
 
     void blink();

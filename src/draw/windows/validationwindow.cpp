@@ -253,6 +253,8 @@ void ValidationWindow::buildUi()
     m_listPanel->setGeometry(4, 69, 652, 486);
     m_listPanel->setAutoFillBackground(true);
     m_listPanel->setFrameShape(QFrame::Box);
+    // Named, so a screen reader's review of the panel finds what it is and its totals.
+    m_listPanel->setAccessibleName(QStringLiteral("Lista de cartelas validadas"));
     makeLabel(m_listPanel, QStringLiteral("LISTA DE CARTELAS VALIDADAS"), {8, 6, 560, 22},
               "color: #1a3a8a; font: bold 12pt 'Arial';");
     m_closeListButton = closeButton(m_listPanel, "closeListButton", {616, 4, 30, 30});
@@ -269,6 +271,7 @@ void ValidationWindow::buildUi()
     widgets::speakValue(m_soldCount, QStringLiteral("Total de Cartelas Vendidas"));
     m_soldTotal = makeLabel(m_listPanel, QStringLiteral("R$ 0,00"), {290, 420, 160, 20}, "color: #a01010; font: bold 10pt 'Arial';",
                             "soldTotal");
+    widgets::speakValue(m_soldTotal, QStringLiteral("Valor"));
     m_printButton = makeButton(m_listPanel, "printButton", QStringLiteral("&Imprimir"), {8, 448, 120, 30});
     m_printButton->setAccessibleName(QStringLiteral("Imprimir"));
     m_filterButton = makeButton(m_listPanel, "filterButton", QStringLiteral("Filtrar por..."), {136, 448, 120, 30});
@@ -501,6 +504,12 @@ void ValidationWindow::showCount()
     const ValidatedList& l = m_validated->list();
     m_soldCount->setText(QString::number(l.count()));
     m_soldTotal->setText(formatMoney(l.total));
+    m_listPanel->setAccessibleDescription(spokenTotals());
+}
+
+QString ValidationWindow::spokenTotals() const
+{
+    return spokenValue(m_soldCount) + QStringLiteral(". ") + spokenValue(m_soldTotal);
 }
 
 void ValidationWindow::showList()
@@ -519,6 +528,8 @@ void ValidationWindow::showList()
     m_listPanel->show();
     m_listPanel->raise();
     m_validatedGrid->setFocus();
+    // The totals under the list are what the operator asked for: told on the list.
+    announce(m_validatedGrid, spokenTotals());
 }
 
 void ValidationWindow::showFilter()
@@ -552,6 +563,7 @@ void ValidationWindow::applyFilter()
     }
     showCount();
     m_filterPanel->hide();
+    announce(focusWidget() ? focusWidget() : m_validatedGrid, spokenTotals());
 }
 
 void ValidationWindow::printList()

@@ -121,6 +121,8 @@ protected:
 private:
     void buildUi();
     void showCount();
+    // The count and the sum under the list, in their captions' words.
+    QString spokenTotals() const;
     void lockType();
     QDate dateOf(const QLineEdit* edit) const;
     ListFilter currentFilter() const;

@@ -49,6 +49,8 @@ namespace orb::draw {
 
 namespace {
 
+const QString EscapeHint = QStringLiteral("Nesta janela, Esc retira a pedra digitada; Alt+F4 fecha a janela.");
+
 QPixmap iconPixmap(const QString& glyph, const QColor& colour)
 {
     QPixmap pm(56, 44);
@@ -367,6 +369,18 @@ void VerificationWindow::buildUi()
     m_boardAddresses->setTextInteractionFlags(Qt::TextSelectableByMouse);
     makeLabel(this, QStringLiteral("F10 - Mostrar dados das Rodadas"), {724, 548, 257, 18}, "color: #ffd24a; font: bold 9pt 'Arial';");
 
+    // ---- the night's draw record ----
+    m_commitment = new QLineEdit(this);
+    m_commitment->setObjectName(QStringLiteral("commitment"));
+    m_commitment->setReadOnly(true);
+    m_commitment->setFrame(false);
+    m_commitment->setGeometry(8, 550, 560, 18);
+    m_commitment->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: #c8d8f0; font: 8pt 'Monospace'; }"));
+    m_commitment->setAccessibleName(QStringLiteral("Compromisso do sorteio"));
+    m_closeNightButton = makeButton(this, "closeNightButton", QStringLiteral("Encerrar Noite"), {574, 547, 139, 24});
+    m_closeNightButton->setAccessibleName(QStringLiteral("Encerrar Noite"));
+    m_closeNightButton->setToolTip(QString::fromUtf8("Encerra a noite do sorteio e revela a semente, para que qualquer um confira as pedras"));
+
     // ---- numbers and counters ----
     m_scoreHeading = makeLabel(this, QStringLiteral("PONTUAÇÃO DAS CARTELAS"), {8, 248, 705, 32}, "color: #ffd24a; font: bold 18pt 'Arial';",
                                "scoreHeading");
@@ -385,6 +399,7 @@ void VerificationWindow::buildUi()
     m_takeBackButton->setEnabled(false);
     m_scorePanel = new QFrame(this);
     m_scorePanel->setObjectName(QStringLiteral("scorePanel"));
+    m_scorePanel->setAccessibleName(QStringLiteral("Nº de pontos"));
     m_scorePanel->setGeometry(414, 284, 150, 44);
     m_scorePanel->setAutoFillBackground(true);
     makeLabel(m_scorePanel, QStringLiteral("Nº DE PONTOS:"), {6, 2, 140, 14}, "color: black; font: bold 8pt 'Arial';");
@@ -479,6 +494,7 @@ void VerificationWindow::buildUi()
     connect(m_callButton, &QPushButton::clicked, this, &VerificationWindow::callNumber);
     connect(m_takeBackButton, &QPushButton::clicked, this, &VerificationWindow::takeBackNumber);
     connect(m_startButton, &QPushButton::clicked, this, &VerificationWindow::startOrZero);
+    connect(m_closeNightButton, &QPushButton::clicked, this, &VerificationWindow::closeNight);
     connect(chances, &QButtonGroup::idClicked, this, [this](int id) {
         m_choosingChance = true;
         chooseChance(id);
@@ -546,6 +562,13 @@ void VerificationWindow::sync()
         return;
     m_syncing = true;
     const VerificationView& v = m_conf->view();
+    try {
+        const QString c = commitmentCaption(m_conf->ledger().night());
+        if (m_commitment->text() != c)
+            m_commitment->setText(c);
+    } catch (const DbError&) {
+        m_commitment->clear();
+    }
     m_startButton->setText(v.startCaption);
     m_startButton->setAccessibleName(v.startCaption);
     // Linked to the draw, numbers, starts and zeroings come from the draw only.
@@ -716,6 +739,16 @@ void VerificationWindow::startOrZero()
         tell(m_conf->startOrZero(askThroughDialogs()));
 }
 
+void VerificationWindow::closeNight()
+{
+    if (!m_conf)
+        return;
+    const CloseOutcome closed = closeNightAsking(m_conf->database(), askThroughDialogs());
+    if (closed.done)
+        m_conf->recordChanged();
+    showNotices(closed.notices);
+}
+
 void VerificationWindow::callNumber() { callTyped(m_callButton); }
 
 void VerificationWindow::takeBackNumber() { takeBackTyped(m_takeBackButton); }
@@ -746,7 +779,7 @@ QString VerificationWindow::scoreWords(const QString& number) const
     // What the counters beside the field now show, in their captions' words; a winner as the
     // banner above them says it.
     QString words = number + QStringLiteral(". ") + spokenValue(m_topScore) + QStringLiteral(". ")
-                    + spokenValue(m_scoredCards);
+                    + spokenValue(m_scoredCards) + QStringLiteral(". ") + spokenValue(m_calledCount);
     if (m_conf->view().bannerBlinking)
         words += QStringLiteral(". ") + m_conf->view().scoreHeading;
     return words;
@@ -861,6 +894,12 @@ void VerificationWindow::prepareShow()
     if (LiveBoard::chosen() && !liveBoard().running())
         switchBoard(true);
     m_numberEdit->setFocus();
+    // Here Esc takes the typed number back instead of closing, unlike the other windows: said
+    // the first time the window opens.
+    if (!m_escapeTold) {
+        m_escapeTold = true;
+        announce(m_numberEdit, EscapeHint);
+    }
 }
 
 void VerificationWindow::switchBoard(bool on)
@@ -872,6 +911,9 @@ void VerificationWindow::switchBoard(bool on)
         liveBoard().turnOff();
     }
     showBoard();
+    // The addresses are the result of the tick: said on the box, where the operator is.
+    if (on && liveBoard().running())
+        announce(m_boardCheck, m_boardAddresses->text().simplified());
 }
 
 void VerificationWindow::showBoard()

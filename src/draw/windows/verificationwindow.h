@@ -124,9 +124,12 @@ public:
     QComboBox* m_playersScreenBox;
     QCheckBox* m_boardCheck;                  // "Placar na rede"
     QLabel* m_boardAddresses;                 // the addresses to open while it runs
+    QLineEdit* m_commitment = nullptr;        // the night's commitment C, read-only
+    QPushButton* m_closeNightButton = nullptr; // "Encerrar Noite"
 
     // What the operator does here.
     void startOrZero();
+    void closeNight();
     void callNumber();
     void takeBackNumber();
     void chooseChance(int chance);
@@ -195,6 +198,7 @@ private:
     bool m_listingScreens = false;
     std::function<void()> m_screensChanged;
     bool m_screenHooked = false;
+    bool m_escapeTold = false;
     QList<QPointer<QScreen>> m_listedScreens;
 };
 

@@ -7,8 +7,10 @@ int showNotice(const Notice& notice)
     Dialogs* d = services().dialogs;
     if (!d)
         return notice.defaultButton;
-    return d->ask(notice.title.isEmpty() ? Dialogs::applicationTitle() : notice.title, notice.text, notice.icon,
-                  notice.buttons, notice.defaultButton);
+    const QString title = notice.title.isEmpty() ? Dialogs::applicationTitle() : notice.title;
+    if (!notice.details.isEmpty())
+        return d->askWithDetails(title, notice.text, notice.details, notice.icon, notice.buttons, notice.defaultButton);
+    return d->ask(title, notice.text, notice.icon, notice.buttons, notice.defaultButton);
 }
 
 void showNotices(const QList<Notice>& notices)

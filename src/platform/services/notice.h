@@ -16,12 +16,20 @@ struct Notice {
     MsgIcon icon = MsgIcon::None;
     int buttons = Ok;
     int defaultButton = Ok;
+    // More than the text says, shown only when the operator asks for it: a screen reader
+    // reads the text, not a wall of words.
+    QString details;
     bool operator==(const Notice&) const = default;
 };
 
 // A plain message under the application's title, as the original's plain messages.
 inline Notice plainNotice(const QString& text) { return {QString(), text, MsgIcon::None}; }
 inline Notice boxNotice(const QString& title, const QString& text, MsgIcon icon) { return {title, text, icon}; }
+// A box with a short text and the rest behind its details.
+inline Notice detailedNotice(const QString& title, const QString& text, const QString& details, MsgIcon icon)
+{
+    return {title, text, icon, Ok, Ok, details};
+}
 // A Yes/No question.
 inline Notice question(const QString& title, const QString& text, MsgIcon icon, int defaultButton = No)
 {

@@ -8,7 +8,14 @@
 #include <QGuiApplication>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QRandomGenerator>
 #include <QUrl>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <sys/random.h>
 
 namespace orb::platform {
 
@@ -52,6 +59,16 @@ int ScriptedDialogs::ask(const QString& title, const QString& text, MsgIcon icon
     if (!answers.isEmpty())
         return answers.takeFirst();
     return defaultButton;
+}
+
+int ScriptedDialogs::askWithDetails(const QString& title, const QString& text, const QString& details, MsgIcon icon,
+                                    int buttons, int defaultButton)
+{
+    // Through ask(), so a double that watches the boxes sees this one too.
+    const int r = ask(title, text, icon, buttons, defaultButton);
+    if (!shown.isEmpty())
+        shown.last().details = details;
+    return r;
 }
 
 QString ScriptedDialogs::input(const QString& title, const QString& prompt, const QString&, bool* ok)
@@ -134,10 +151,48 @@ bool DesktopDocuments::openUrl(const QString& url)
     return QDesktopServices::openUrl(QUrl(url));
 }
 
+QByteArray systemRandomBytes(int size)
+{
+    QByteArray out(size, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::getrandom(out.data() + filled, size_t(size - filled), 0);
+        if (got > 0) {
+            filled += got;
+        } else if (got < 0 && errno != EINTR) {
+            // A kernel without getrandom: Qt reads the same generator through /dev/urandom.
+            if (errno != ENOSYS)
+                throw std::runtime_error("getrandom falhou");
+            for (; filled < size; ++filled)
+                out[filled] = char(QRandomGenerator::system()->generate() & 0xff);
+        }
+    }
+    return out;
+}
+
+quint64 systemRandomBelow(quint64 n)
+{
+    if (n <= 1)
+        return 0;
+    // 2^64 mod n, in 64-bit arithmetic.
+    const quint64 cut = (quint64(0) - n) % n;
+    for (;;) {
+        const QByteArray b = systemRandomBytes(8);
+        quint64 x = 0;
+        for (char c : b)
+            x = (x << 8) | quint8(c);
+        if (x <= ~quint64(0) - cut)
+            return x % n;
+    }
+}
+
 MtRandom::MtRandom()
 {
-    std::random_device rd;
-    m_gen.seed(rd());
+    const QByteArray bits = systemRandomBytes(32);
+    std::array<std::uint32_t, 8> words{};
+    std::memcpy(words.data(), bits.constData(), sizeof words);
+    std::seed_seq seq(words.begin(), words.end());
+    m_gen.seed(seq);
 }
 
 int MtRandom::below(int n)
@@ -158,6 +213,13 @@ int ScriptedRandom::below(int n)
     if (n <= 1)
         return 0;
     return std::uniform_int_distribution<int>(0, n - 1)(*m_fallback);
+}
+
+QByteArray ScriptedRandom::secretBytes(int size)
+{
+    if (!secrets.isEmpty())
+        return secrets.takeFirst().leftJustified(size, '\0', true);
+    return systemRandomBytes(size);
 }
 
 void OverrideCursor::setBusy(bool busy)

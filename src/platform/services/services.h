@@ -2,6 +2,7 @@
 // The program reaches the operator and the machine (message boxes, settings, the shell,
 // sounds, chance and time) only through these services, so tests can answer and record them.
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -21,6 +22,13 @@ public:
     virtual ~Dialogs() = default;
     // A message box; returns the button pressed.
     virtual int ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton) = 0;
+    // A message box whose `details` show only on the operator's request.
+    virtual int askWithDetails(const QString& title, const QString& text, const QString& details, MsgIcon icon, int buttons,
+                               int defaultButton)
+    {
+        Q_UNUSED(details);
+        return ask(title, text, icon, buttons, defaultButton);
+    }
     // Text input; ok false when the operator cancels.
     virtual QString input(const QString& title, const QString& prompt, const QString& value, bool* ok) = 0;
     // File and folder choosers; an empty result means cancelled.
@@ -60,11 +68,22 @@ public:
     virtual void play(const QString& wavePath) = 0;
 };
 
+// The operating system's cryptographic generator (getrandom): the one place where anything
+// that decides a prize takes its chance. Throws std::runtime_error only when the system has no
+// generator at all.
+QByteArray systemRandomBytes(int size);
+// A whole number in [0, n) from that generator, without bias: draws that fall in the last,
+// incomplete span of 2^64 are thrown away, never folded in with a bare modulo.
+quint64 systemRandomBelow(quint64 n);
+
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
-    // A whole number in [0, n), as the original's Random(n).
+    // A whole number in [0, n), as the original's Random(n). Cards and pictures only: nothing
+    // that decides a prize comes from here.
     virtual int below(int n) = 0;
+    // Secret bytes that decide prizes (the night's seed): the system's generator.
+    virtual QByteArray secretBytes(int size) { return systemRandomBytes(size); }
 };
 
 class Clock {
@@ -102,7 +121,8 @@ public:
     bool openUrl(const QString& url) override;
 };
 
-// One generator seeded once per run: reseeding from the clock repeats sequences.
+// One fast generator for card generation, seeded once per run with 256 bits from the system's
+// generator: not the clock, not a single 32-bit value.
 class MtRandom : public RandomSource {
 public:
     MtRandom();
@@ -132,6 +152,7 @@ public:
         QString text;
         MsgIcon icon;
         int buttons;
+        QString details;
     };
     QList<int> answers;          // next answers to ask(); the default button when empty
     QStringList inputs;          // next answers to input(); cancel when empty
@@ -139,6 +160,8 @@ public:
     QList<Shown> shown;
 
     int ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton) override;
+    int askWithDetails(const QString& title, const QString& text, const QString& details, MsgIcon icon, int buttons,
+                       int defaultButton) override;
     QString input(const QString& title, const QString& prompt, const QString& value, bool* ok) override;
     QString chooseFolder(const QString& caption, const QString& start) override;
     QString chooseOpenFile(const QString& caption, const QString& start, const QString& filter) override;
@@ -174,7 +197,9 @@ class ScriptedRandom : public RandomSource {
 public:
     QList<int> script;
     unsigned fallbackSeed = 12345;
+    QList<QByteArray> secrets;   // next answers to secretBytes(); the system's generator when empty
     int below(int n) override;
+    QByteArray secretBytes(int size) override;
 
 private:
     std::unique_ptr<std::mt19937> m_fallback;

@@ -54,11 +54,16 @@ protected:
     void focusInEvent(QFocusEvent* e) override
     {
         QTableView::focusInEvent(e);
-        // Reached with the keyboard, the grid is on a record at once: the first one when none
-        // was chosen yet.
-        if (!currentIndex().isValid() && model() && model()->rowCount() && e->reason() != Qt::MouseFocusReason)
-            selectionModel()->setCurrentIndex(model()->index(0, 0, rootIndex()),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // Reached with the keyboard, the grid is on a record at once, chosen whole: the first one
+        // when none was chosen yet. Qt's own handler may already have put the cursor on the first
+        // record, but without choosing it.
+        if (model() && model()->rowCount() && e->reason() != Qt::MouseFocusReason) {
+            if (!currentIndex().isValid())
+                selectionModel()->setCurrentIndex(model()->index(0, 0, rootIndex()),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            else if (!selectionModel()->isRowSelected(currentIndex().row(), rootIndex()))
+                selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
         // Qt tells a screen reader that the grid has the focus after this handler, and the
         // grid alone is heard as "table with 1 row 7 columns". The record it is on is told
         // after that, so the operator hears which card the grid is on.

@@ -54,9 +54,18 @@ static QMessageBox::StandardButton toQt(int b)
 
 int MessageBoxDialogs::ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton)
 {
+    return askWithDetails(title, text, QString(), icon, buttons, defaultButton);
+}
+
+int MessageBoxDialogs::askWithDetails(const QString& title, const QString& text, const QString& details, MsgIcon icon,
+                                      int buttons, int defaultButton)
+{
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setText(text);
+    // Behind the box's own "details" button: read only when asked for.
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;

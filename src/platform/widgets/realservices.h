@@ -14,6 +14,8 @@ namespace orb::widgets {
 class MessageBoxDialogs : public platform::Dialogs {
 public:
     int ask(const QString& title, const QString& text, platform::MsgIcon icon, int buttons, int defaultButton) override;
+    int askWithDetails(const QString& title, const QString& text, const QString& details, platform::MsgIcon icon, int buttons,
+                       int defaultButton) override;
     QString input(const QString& title, const QString& prompt, const QString& value, bool* ok) override;
     QString chooseFolder(const QString& caption, const QString& start) override;
     QString chooseOpenFile(const QString& caption, const QString& start, const QString& filter) override;

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -126,6 +127,30 @@ QAccessibleInterface* notificationFactory(const QString&, QObject* object)
     return nullptr;
 }
 
+// F1 on a control tells its explanation.
+class Explainer : public QObject {
+public:
+    Explainer(QWidget* control, const QString& words) : QObject(control), m_control(control), m_words(words)
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == m_control && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1
+            && static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+            announce(m_control, m_words);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_control;
+    QString m_words;
+};
+
 class UnlistedPart : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
@@ -157,6 +182,12 @@ void announce(QWidget* control, const QString& words)
 {
     installFactoryOnce(notificationFactory);
     (new Notification(control, words))->tellWhenActive();
+}
+
+void explainOnF1(QWidget* control, const QString& explanation)
+{
+    control->setAccessibleDescription(QStringLiteral("F1: explicação completa"));
+    new Explainer(control, explanation);
 }
 
 QWidget* announcedBy(const QObject* object)

@@ -44,6 +44,10 @@ QAccessibleInterface* unlistedPart(QWidget* part);
 // window to be active again, so nothing is spoken over what the operator is reading.
 void announce(QWidget* control, const QString& words);
 
+// A control whose whole explanation is too long to hear each time it is reached: it is
+// named in a sentence, and F1 on it tells `explanation` (its description says so).
+void explainOnF1(QWidget* control, const QString& explanation);
+
 // The control whose result `object` tells when it is one of announce()'s notifications;
 // nullptr otherwise.
 QWidget* announcedBy(const QObject* object);

@@ -155,7 +155,7 @@ RaffleWindow::RaffleWindow(QWidget* parent, RaffleWindowOptions options) : QDial
     buildPrintingSide();
     buildListPanel();
     buildBasePanel();
-    // Escape does not close this window; the keyboard's way out is this button, under the preview.
+    // Escape closes this window as this button does, under the preview.
     makeCloseButton(this, QRect(462, 566, 100, 28));
     connectAll();
 
@@ -691,7 +691,8 @@ void RaffleWindow::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->key() == Qt::Key_Escape) {
-        e->ignore(); // the window has no cancel button: Escape does not close it
+        // As in the other work windows, Escape leaves, the way "Fechar" does.
+        close();
         return;
     }
     QDialog::keyPressEvent(e);

@@ -15,6 +15,7 @@
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/menubutton.h"
+#include "platform/widgets/spoken.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -279,6 +280,8 @@ void SellersWindow::newSeller()
     // No hand-out for a seller who is not saved yet.
     m_addHandOutButton->setEnabled(false);
     m_name->setFocus();
+    // The code is given, not typed, in a field the keyboard never reaches: told with the name's field.
+    announce(m_name, QStringLiteral("Novo vendedor. Código: ") + m_code->text());
 }
 
 void SellersWindow::saveSeller()

@@ -15,6 +15,8 @@
 #include "platform/widgets/entermoves.h"
 #include "platform/widgets/firstshow.h"
 #include "platform/widgets/grid.h"
+#include "platform/widgets/spoken.h"
+#include "platform/widgets/valuelabel.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -117,6 +119,7 @@ SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent)
               "font: bold 10pt 'Arial';");
     m_owedTotal = makeLabel(this, QStringLiteral("R$ 0,00"), {376, 486, 160, 22}, "font: bold 10pt 'Arial'; color: #a00000;",
                             "owedTotal");
+    widgets::speakValue(m_owedTotal, QStringLiteral("Saldo devedor de comissão ao Cliente"));
     m_printButton = makeButton(this, "printButton", QStringLiteral("&Imprimir"), {764, 480, 120, 34});
     m_printButton->setAccessibleName(QStringLiteral("Imprimir"));
 
@@ -198,6 +201,11 @@ void SettlementWindow::showSearch(const BaixaResult& r)
         }
     }
     showNotices(r.notices);
+    // The seller found and what is owed, told where the operator is: after "Consultar", and
+    // after a hand-out is settled, once its box has closed.
+    if (r.ran && r.listed)
+        announce(focusWidget() ? focusWidget() : m_handOutList,
+                 m_listHeading->text().simplified() + QStringLiteral(". ") + widgets::spokenValue(m_owedTotal));
 }
 
 void SettlementWindow::settleHandOut()

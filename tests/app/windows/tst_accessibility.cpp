@@ -26,6 +26,16 @@ using namespace orb::app;
 
 namespace {
 
+// Every result told, whichever control it was told for.
+QStringList announced(const test::HeardEvents& heard)
+{
+    QStringList words;
+    for (const auto& h : heard.all())
+        if (h.type == QAccessible::ObjectShow && h.announcedFor)
+            words << h.name;
+    return words;
+}
+
 QString accessibleName(QWidget* w)
 {
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
@@ -102,6 +112,20 @@ private slots:
         QTest::keyClick(app.form.m_maintenanceMenuTitle, Qt::Key_Return);
         QTRY_VERIFY(app.form.m_maintenanceMenu->isVisible());
         app.form.m_maintenanceMenu->close();
+    }
+
+    // The event being managed is told once the main window opens, where the keyboard is.
+    void managedEventToldOnOpening()
+    {
+        test::ManagerApp app;
+        test::HeardEvents heard;
+        app.form.show();
+        app.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&app.form));
+        QStringList told;
+        QTRY_VERIFY(!(told = announced(heard)).isEmpty());
+        QCOMPARE(told, QStringList{QStringLiteral("Gerenciando: ") + app.form.m_eventName->text()});
+        QCOMPARE(app.form.m_eventName->text(), QStringLiteral("Evento Bingo Padrão"));
     }
 
     // The backup window's note reads at a normal size and fits its place; the folder fields

@@ -9,6 +9,7 @@
 #include "app/windows/mainwindow.h"
 #include "../eventtestutil.h"
 #include "platform/storage/dataset.h"
+#include "heardevents.h"
 #include "windowsupport.h"
 
 #include <QApplication>
@@ -138,6 +139,18 @@ private slots:
         ev.exec("UPDATE identifica SET ModeloB='75x25', TITULO='VINTE E CINCO'");
         ev.close();
 
+        app.form.show();
+        test::HeardEvents heard;
+        const auto told = [&heard] {
+            QStringList words;
+            for (const auto& h : heard.all())
+                if (h.type == QAccessible::ObjectShow && h.announcedFor && h.name.startsWith(QStringLiteral("Gerenciando")))
+                    words << h.name;
+            return words;
+        };
+        // What the main window says on opening is said before the connection.
+        QTRY_COMPARE(told(), QStringList{QStringLiteral("Gerenciando: Evento Bingo Padrão")});
+        heard.clear();
         EventsWindow chooser;
         chooser.m_chooserPanel->setVisible(true);
         chooser.show();
@@ -150,6 +163,8 @@ private slots:
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Conexão com Base[ Bingo 25 ] Feita com Sucesso!"));
         QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
         QCOMPARE(app.form.m_eventName->text(), QStringLiteral("Bingo 25"));
+        // The main window tells the event it manages now.
+        QTRY_COMPARE(told(), QStringList{QStringLiteral("Gerenciando: Bingo 25")});
         QCOMPARE(int(app.form.ModeloCartela), 25);
         QCOMPARE(app.form.TabelaCartelas, QStringLiteral("cartelas25.DB"));
         QCOMPARE(app.form.tabIdent->text("TITULO"), QStringLiteral("VINTE E CINCO"));
@@ -175,6 +190,18 @@ private slots:
         // As start-up reads the list before it shows the chooser.
         app.tdm.TAB_GER->close();
         app.tdm.TAB_GER->open();
+        app.form.show();
+        test::HeardEvents heard;
+        const auto told = [&heard] {
+            QStringList words;
+            for (const auto& h : heard.all())
+                if (h.type == QAccessible::ObjectShow && h.announcedFor && h.name.startsWith(QStringLiteral("Gerenciando")))
+                    words << h.name;
+            return words;
+        };
+        // What the main window says on opening is said before the connection.
+        QTRY_COMPARE(told(), QStringList{QStringLiteral("Gerenciando: Evento Bingo Padrão")});
+        heard.clear();
         EventsWindow chooser;
         chooser.m_chooserPanel->setVisible(true);
         chooser.show();

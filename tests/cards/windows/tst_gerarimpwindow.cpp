@@ -226,10 +226,49 @@ private slots:
             auto* first = find<QRadioButton>(&w, "singleChanceMode");
             QTRY_COMPARE(QApplication::focusWidget(), first);
             QCOMPARE(heard.descriptionsOf(first), QStringList{QStringLiteral("DEFINIÇÃO DE TRABALHO DO USO DOS TIPOS")});
+            // Each choice is heard in a sentence; F1 on it tells the whole text the panel shows.
+            for (const char* name : {"singleChanceMode", "multiChanceMode"}) {
+                auto* choice = find<QRadioButton>(&w, name);
+                QAccessibleInterface* i = QAccessible::queryAccessibleInterface(choice);
+                QVERIFY2(i->text(QAccessible::Name).split(QLatin1Char(' ')).size() <= 15, qPrintable(i->text(QAccessible::Name)));
+                QCOMPARE(i->text(QAccessible::Description), QStringLiteral("F1: explicação completa"));
+            }
+            QCOMPARE(QAccessible::queryAccessibleInterface(first)->text(QAccessible::Name),
+                     QStringLiteral("Somente Chance Única (modelo tradicional), até 150.000 cartelas"));
+            heard.clear();
+            QTest::keyClick(first, Qt::Key_F1);
+            QCOMPARE(heard.descriptionsOf(first), QStringList{find<QLabel>(&w, "singleChanceModeText")->text().simplified()});
+            QVERIFY(heard.descriptionsOf(first).first().contains(QStringLiteral("150.000 Disponível")));
         }
         QVERIFY(traditional->isChecked());
         QCOMPARE(int(cardBankState().TipoChance), 1);
         QVERIFY(panel->isVisible());
+    }
+
+    // On opening, the figures the window shows are told: prepared, prizes, double, triple.
+    void openingFiguresTold()
+    {
+        App app;
+        QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
+        test::HeardEvents heard;
+        GeneratePrintWindow w(&app.form);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // Told in this window, whichever of its controls the keyboard is on.
+        const auto told = [&heard, &w] {
+            QStringList words;
+            for (const auto& h : heard.all())
+                if (auto* c = qobject_cast<QWidget*>(h.announcedFor.data()); h.type == QAccessible::ObjectShow && c && c->window() == &w)
+                    words << h.name;
+            return words;
+        };
+        const QString prepared = find<QLabel>(&w, "preparedTotal")->text();
+        const QString prizes = find<QLabel>(&w, "prizeCount")->text();
+        QVERIFY(!prepared.isEmpty() && !prizes.isEmpty());
+        QTRY_COMPARE(told(), QStringList{QStringLiteral("Cartelas Preparadas para esse Bingo: %1. Nº de Prêmios: %2. "
+                                                        "Tipo Chance Dupla: 60. Tipo Chance Tripla: 30")
+                                             .arg(prepared, prizes)});
     }
 
     // The work-mode and deletion panels hide what lies under them whole, and it is disabled

@@ -59,6 +59,15 @@ class TestDrawWindow : public QObject {
 private slots:
     void initTestCase() { registerDrawWindows(); }
 
+    // The seed the tests hand the system's generator: the README's test vector, 00 01 … 1f.
+    static QByteArray vectorSeed()
+    {
+        QByteArray s;
+        for (int i = 0; i < 32; ++i)
+            s += char(i);
+        return s;
+    }
+
     void launchersEnabled()
     {
         App app;
@@ -70,7 +79,7 @@ private slots:
     void drawTakeBackZeroClose()
     {
         App app;
-        app.services.random.script = {4, 0};
+        app.services.random.secrets = {vectorSeed()};
         auto w = openDraw(app);
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(w->windowTitle(), QStringLiteral("Orbalume [ SORTEIO ]"));
@@ -90,14 +99,15 @@ private slots:
             w->stepFall();
         QVERIFY(!w->m_fallTimer->isActive());
         QCOMPARE(w->m_drawnBalls->count(), 1);
-        QCOMPARE(w->m_drawnBalls->item(0)->text(), QStringLiteral("     05"));
+        // The night's rule, with the README's test vector as the seed: 70, then 12.
+        QCOMPARE(w->m_drawnBalls->item(0)->text(), QStringLiteral("     70"));
         QCOMPARE(w->m_drawnBalls->currentRow(), 0);
         QVERIFY(w->m_lastBall->isVisible());
-        QCOMPARE(w->m_lastBall->text(), QStringLiteral("05"));
+        QCOMPARE(w->m_lastBall->text(), QStringLiteral("70"));
         QVERIFY(!w->m_linkBox->isEnabled());
 
         drawBall(w.get());
-        QCOMPARE(w->m_drawnBalls->item(1)->text(), QStringLiteral("     01"));
+        QCOMPARE(w->m_drawnBalls->item(1)->text(), QStringLiteral("     12"));
 
         // Closing with balls listed is refused.
         w->close();
@@ -111,7 +121,7 @@ private slots:
         w->m_takeBackButton->click();
         QCOMPARE(d.lastText(), QStringLiteral("Deseja retirar a pedra sorteada?"));
         QCOMPARE(w->m_drawnBalls->count(), 1);
-        QCOMPARE(w->m_drawnBalls->item(0)->text(), QStringLiteral("     01"));
+        QCOMPARE(w->m_drawnBalls->item(0)->text(), QStringLiteral("     12"));
         QCOMPARE(w->m_drawnCount->text(), QStringLiteral("1"));
 
         d.answers = {Yes};
@@ -122,6 +132,47 @@ private slots:
         QVERIFY(w->m_linkBox->isEnabled());
         w->close();
         QVERIFY(!w->isVisible());
+    }
+
+    // C shows once the night opens, in a read-only field the keyboard and a screen reader reach;
+    // nothing shown holds S. The close asks first; after it the knob refuses.
+    void commitmentAndClose()
+    {
+        App app;
+        app.services.random.secrets = {vectorSeed()};
+        auto w = openDraw(app);
+        ScriptedDialogs& d = app.services.dialogs;
+        QVERIFY(w->m_commitment->text().contains(QStringLiteral("a noite ainda não foi aberta")));
+        drawBall(w.get());
+        QCOMPARE(w->m_commitment->text(),
+                 QStringLiteral("Noite 1. Compromisso (C): 928c8ea2b5be6f972658270770b7f84365f35da1ee7541b613cff258d2fd7821"));
+        QCOMPARE(w->m_commitment->accessibleName(), QStringLiteral("Compromisso do sorteio"));
+        QVERIFY(w->m_commitment->isReadOnly());
+        QVERIFY(w->m_commitment->focusPolicy() & Qt::TabFocus);
+        const QString seed = QStringLiteral("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+        for (QWidget* child : w->findChildren<QWidget*>()) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(child);
+            const QString spoken = a ? a->text(QAccessible::Name) + a->text(QAccessible::Description) + a->text(QAccessible::Value) : QString();
+            QVERIFY2(!spoken.contains(seed, Qt::CaseInsensitive), qPrintable(child->objectName()));
+        }
+
+        d.answers = {No};
+        w->m_closeNightButton->click();
+        QVERIFY(d.lastText().startsWith(QStringLiteral("Encerrar a noite 1 do sorteio?")));
+        QVERIFY(w->m_commitment->text().startsWith(QStringLiteral("Noite 1. ")));
+        d.answers = {Yes};
+        w->m_closeNightButton->click();
+        QVERIFY(w->m_commitment->text().startsWith(QStringLiteral("Noite 1 encerrada.")));
+        QTest::mouseClick(w->m_drawButton, Qt::LeftButton);
+        QVERIFY(!w->m_fallTimer->isActive());
+        QVERIFY(d.lastText().contains(QStringLiteral("noite do sorteio foi encerrada")));
+        QCOMPARE(w->m_drawnBalls->count(), 1);
+        d.answers = {Yes};
+        w->m_zeroButton->click();
+        drawBall(w.get());
+        QVERIFY(w->m_commitment->text().startsWith(QStringLiteral("Noite 2. ")));
+        d.answers = {Yes};
+        w->m_zeroButton->click();
     }
 
     // The draw has the verification's board, read-only: one Tab stop after the list of drawn
@@ -182,14 +233,14 @@ private slots:
     void enlargement()
     {
         App app;
-        app.services.random.script = {40};
+        app.services.random.secrets = {vectorSeed()};
         auto w = openDraw(app);
         w->m_enlargeBox->click();
         QCOMPARE(app.services.dialogs.lastText(),
                  QStringLiteral("Ao sortear um número, a partir de agora, irá aparecer em fonte bem Apliada... faça o Sorteio!"));
         drawBall(w.get());
         QVERIFY(w->m_enlargedBallPicture->isVisible());
-        QCOMPARE(w->m_enlargedBall->text(), QStringLiteral("41"));
+        QCOMPARE(w->m_enlargedBall->text(), QStringLiteral("70"));
         QCOMPARE(w->m_enlargedBallPicture->pos(), QPoint(357, 67));
         QCOMPARE(w->m_enlargedOkButton->pos(), QPoint(475, 295));
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_AMPLIA"))
@@ -205,7 +256,7 @@ private slots:
     void linkToVerification()
     {
         App app;
-        app.services.random.script = {6};
+        app.services.random.secrets = {vectorSeed()};
         auto w = openDraw(app);
         ScriptedDialogs& d = app.services.dialogs;
         bool chosen = false;
@@ -232,8 +283,8 @@ private slots:
         drawBall(w.get());
         Verification* conf = w->verification()->verification();
         QCOMPARE(conf->view().startCaption, QStringLiteral("ZERAR"));
-        QCOMPARE(conf->view().calledNumbers, QStringList{"07"});
-        QCOMPARE(w->verification()->m_ballNumbers[7]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        QCOMPARE(conf->view().calledNumbers, QStringList{"70"});
+        QCOMPARE(w->verification()->m_ballNumbers[70]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         QVERIFY(!w->m_winnerBanner->isVisible());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_LINK")) {
             // The next ball caught on the third frame, with the link on.
@@ -260,15 +311,14 @@ private slots:
     {
         App app;
         app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim' WHERE Cartela=12"));
-        QList<int> script(49, 0);
-        script << 11;
-        app.services.random.script = script;
         auto w = openDraw(app);
         QVERIFY(!w->m_luckyPanel->isVisible());
         w->m_luckyPanelButton->click();
         QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("Orbalume 5"));
         QVERIFY(w->m_luckyPanel->isVisible());
         QCOMPARE(w->m_luckyPanelButton->text(), QStringLiteral("OCULTAR"));
+        // Among the paid cards only, card 12 is the one the rule can give.
+        w->m_paidOnlyBox->click();
         w->m_spinButton->click();
         QVERIFY(w->m_spinTimer->isActive());
         QCOMPARE(w->m_spinTimer->interval(), 50);

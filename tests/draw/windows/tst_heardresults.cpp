@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +130,15 @@ QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))
 class TestHeardResults : public QObject {
     Q_OBJECT
 
+    // The seed the tests hand the system's generator: the README's test vector, 00 01 … 1f.
+    static QByteArray vectorSeed()
+    {
+        QByteArray s;
+        for (int i = 0; i < 32; ++i)
+            s += char(i);
+        return s;
+    }
+
 private slots:
     void initTestCase() { registerDrawWindows(); }
 
@@ -138,20 +148,27 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("heard");
-        QTest::newRow("knob draws a ball") << "draw" << QStringList{"Pedra sorteada: 05. Pedras sorteadas: 2"};
-        QTest::newRow("Voltar Pedra takes one back") << "takeBack" << QStringList{"Pedra retirada: 05. Pedras sorteadas: 1"};
+        // The draw's balls come from the night's rule: with the README's test vector as the seed
+        // they are 70, then 12; with its last byte 0x83, the first ball taken back comes out
+        // again as the second (62).
+        QTest::newRow("knob draws a ball") << "draw" << QStringList{"Pedra sorteada: 12. Pedras sorteadas: 2"};
+        QTest::newRow("Voltar Pedra takes one back") << "takeBack" << QStringList{"Pedra retirada: 12. Pedras sorteadas: 1"};
         QTest::newRow("Voltar Pedra names the ball chosen, not the newest")
-            << "takeBackOlder" << QStringList{"Pedra retirada: 01. Pedras sorteadas: 1"};
+            << "takeBackOlder" << QStringList{"Pedra retirada: 70. Pedras sorteadas: 1"};
         QTest::newRow("the same ball twice is told twice")
-            << "sameTwice" << QStringList{"Pedra sorteada: 05. Pedras sorteadas: 1", "Pedra sorteada: 05. Pedras sorteadas: 1"};
+            << "sameTwice" << QStringList{"Pedra sorteada: 62. Pedras sorteadas: 1", "Pedra sorteada: 62. Pedras sorteadas: 1"};
         QTest::newRow("a number typed in the verification")
-            << "verification" << QStringList{"Pedra 05. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1"};
+            << "verification" << QStringList{"Pedra 05. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1. Nº de Pedras Já Chamadas: 1"};
         QTest::newRow("the verification's winner")
-            << "winner" << QStringList{"Pedra %2. Nº de pontos: 20. Nº de Cartelas com essa Pontuação: 1. JÁ EXISTE GANHADOR..."};
+            << "winner"
+            << QStringList{"Pedra %2. Nº de pontos: 20. Nº de Cartelas com essa Pontuação: 1. Nº de Pedras Já Chamadas: 20. "
+                           "JÁ EXISTE GANHADOR..."};
         QTest::newRow("Excluir Pedra says the typed number in two digits")
-            << "takeBackTyped" << QStringList{"Pedra retirada: 06. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1"};
+            << "takeBackTyped"
+            << QStringList{"Pedra retirada: 06. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1. Nº de Pedras Já Chamadas: 1"};
         QTest::newRow("Esc takes back where the operator is, in Pedra")
-            << "takeBackEsc" << QStringList{"Pedra retirada: 06. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1"};
+            << "takeBackEsc"
+            << QStringList{"Pedra retirada: 06. Nº de pontos: 1. Nº de Cartelas com essa Pontuação: %1. Nº de Pedras Já Chamadas: 1"};
         QTest::newRow("the single-card check opens") << "check" << QStringList{"Cartela Nº: 000001. Pedras que faltam: 17"};
     }
 
@@ -167,7 +184,10 @@ private slots:
 
         const bool inTheDraw = QStringList{"draw", "takeBack", "takeBackOlder", "sameTwice"}.contains(action);
         if (inTheDraw) {
-            app.services.random.script = action == QLatin1String("sameTwice") ? QList<int>{4, 4} : QList<int>{0, 3};
+            QByteArray seed = vectorSeed();
+            if (action == QLatin1String("sameTwice"))
+                seed[31] = char(0x83);
+            app.services.random.secrets = {seed};
             draw = openDraw(app);
             if (action == QLatin1String("sameTwice")) {
                 events.emplace();
@@ -181,7 +201,7 @@ private slots:
                 events.emplace();
             }
             drawBall(draw.get());
-            QCOMPARE(draw->m_lastBall->text(), QStringLiteral("05"));
+            QCOMPARE(draw->m_lastBall->text(), action == QLatin1String("sameTwice") ? QStringLiteral("62") : QStringLiteral("12"));
             focused = draw->m_drawButton;
             if (action.startsWith(QLatin1String("takeBack"))) {
                 events->clear();
@@ -268,7 +288,7 @@ private slots:
     void nothingToldOverABox()
     {
         App app;
-        app.services.random.script = {4};
+        app.services.random.secrets = {vectorSeed()};
         auto w = openDraw(app);
         BoxDialogs boxes;
         Dialogs* const previous = services().dialogs;
@@ -286,11 +306,133 @@ private slots:
         QTest::keyClick(w->m_drawButton, Qt::Key_Space);
         services().dialogs = previous;
         QCOMPARE(boxes.lastText(), QStringLiteral("Calma!!! Aguarde a pedra aparecer."));
-        QCOMPARE(w->m_lastBall->text(), QStringLiteral("05"));
+        QCOMPARE(w->m_lastBall->text(), QStringLiteral("70"));
         QCOMPARE(toldWhileOpen, QStringList());
-        QCOMPARE(events.descriptionsOf(w->m_drawButton), QStringList{"Pedra sorteada: 05. Pedras sorteadas: 1"});
+        QCOMPARE(events.descriptionsOf(w->m_drawButton), QStringList{"Pedra sorteada: 70. Pedras sorteadas: 1"});
         app.services.dialogs.answers = {Yes};
         w->m_zeroButton->click();
+    }
+
+    // The lucky-card spin: its opening box says what it is in a sentence, the explanation
+    // behind its details; the card it stops on and whether it was paid are told where the
+    // operator pressed "S O R T E A R".
+    void luckySpinTold_data()
+    {
+        QTest::addColumn<int>("stopsOn");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("a paid card") << 12 << "Cartela sorteada no giro: 000012. Pago: Sim";
+        QTest::newRow("a card not paid") << 34 << "Cartela sorteada no giro: 000034. Pago: Não";
+    }
+    void luckySpinTold()
+    {
+        QFETCH(int, stopsOn);
+        QFETCH(QString, heard);
+        App app;
+        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim' WHERE Cartela=12"));
+        QList<int> script(49, 0);
+        script << stopsOn - 1;
+        app.services.random.script = script;
+        auto w = openDraw(app);
+        w->m_luckyPanelButton->setFocus();
+        QTest::keyClick(w->m_luckyPanelButton, Qt::Key_Space);
+        const ScriptedDialogs::Shown box = app.services.dialogs.shown.last();
+        QCOMPARE(box.text, QStringLiteral("Giro da Sorte: sorteia o número de uma cartela comprada para um prêmio extra."));
+        QVERIFY(box.text.split(QLatin1Char(' ')).size() <= 25);
+        QVERIFY2(box.details.contains(QStringLiteral("PRÊMIO EXTRA DO GIRO DA SORTE")), qPrintable(box.details));
+        QCOMPARE(spokenName(w->m_luckyPanel), QStringLiteral("Giro da Sorte"));
+        QPushButton* spin = w->m_spinButton;
+        test::HeardEvents events;
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_Space);
+        for (int i = 0; i < 50 && w->m_spinTimer->isActive(); ++i)
+            w->stepSpin();
+        QVERIFY(!w->m_spinTimer->isActive());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(spin));
+        QCOMPARE(events.descriptionsOf(spin), QStringList{heard});
+        QCOMPARE(events.focusClaimedBesides(spin), QStringList());
+        w->close();
+    }
+
+    // "Zerar Sorteio" says the count is back to nothing, on the button pressed.
+    void zeroingTold()
+    {
+        App app;
+        app.services.random.script = {0, 3};
+        auto w = openDraw(app);
+        drawBall(w.get());
+        drawBall(w.get());
+        w->m_zeroButton->setFocus();
+        test::HeardEvents events;
+        app.services.dialogs.answers = {Yes};
+        QTest::keyClick(w->m_zeroButton, Qt::Key_Space);
+        QCOMPARE(w->m_drawnBalls->count(), 0);
+        QCOMPARE(events.descriptionsOf(w->m_zeroButton), QStringList{"Pedras sorteadas: 00"});
+        // Not zeroed when the operator says no: nothing told.
+        drawBall(w.get());
+        w->m_zeroButton->setFocus();
+        events.clear();
+        app.services.dialogs.answers = {No};
+        QTest::keyClick(w->m_zeroButton, Qt::Key_Space);
+        QCOMPARE(w->m_drawnBalls->count(), 1);
+        QCOMPARE(events.descriptionsOf(w->m_zeroButton), QStringList());
+        app.services.dialogs.answers = {Yes};
+        w->m_zeroButton->click();
+    }
+
+    // With the draw linked to the verification, its winner banner names the winning cards by
+    // their numbers, as the ranking does, and says nothing of their buyers.
+    void drawBannerNamesTheWinner()
+    {
+        App app;
+        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Identifica='Ana' WHERE Cartela=1"));
+        auto w = openDraw(app);
+        QTimer::singleShot(0, [] {
+            auto* v = qobject_cast<VerificationWindow*>(QApplication::activeModalWidget());
+            QVERIFY(v);
+            QTimer::singleShot(2000, v, &QDialog::reject);
+            v->m_allCards->click();
+            v->m_singleChance->click();
+        });
+        w->m_linkBox->click();
+        QVERIFY(w->verification());
+        Verification* conf = w->verification()->verification();
+        QCOMPARE(w->m_winnerBanner->text(), QStringLiteral("Já Há Ganhador..."));
+        // The knob draws card 1's numbers, lowest first: each is its place among the balls left.
+        QList<int> card = cardNumbers(w->verification(), 1);
+        std::sort(card.begin(), card.end());
+        QList<int> script;
+        for (int i = 0; i < card.size(); ++i)
+            script << card[i] - 1 - i;
+        app.services.random.script = script;
+        for (int i = 0; i < card.size(); ++i)
+            drawBall(w.get());
+        QCOMPARE(conf->view().scoreHeading, QStringLiteral("JÁ EXISTE GANHADOR..."));
+        QVERIFY(w->m_winnerBanner->isVisible());
+        const QString banner = w->m_winnerBanner->text();
+        QVERIFY2(banner.startsWith(QStringLiteral("Já Há Ganhador: Cartela")), qPrintable(banner));
+        QVERIFY2(banner.contains(QStringLiteral("000001")), qPrintable(banner));
+        QVERIFY(!banner.contains(QStringLiteral("Ana")));
+        app.services.dialogs.answers = {Yes};
+        w->m_zeroButton->click();
+        w->m_linkBox->click();
+        w->close();
+    }
+
+    // In the verification Esc takes a number back: the window says so the first time it
+    // opens, on the field, and not at each later opening.
+    void escapeMeaningToldOnce()
+    {
+        App app;
+        test::HeardEvents events;
+        auto v = openVerification(app);
+        const QStringList hint{QStringLiteral("Nesta janela, Esc retira a pedra digitada; Alt+F4 fecha a janela.")};
+        QTRY_COMPARE(events.descriptionsOf(v->m_numberEdit), hint);
+        v->hide();
+        activate(v.get());
+        QTest::qWait(50);
+        QCOMPARE(events.descriptionsOf(v->m_numberEdit), hint);
+        app.services.dialogs.answers = {Ok, Yes};
+        v->close();
     }
 
     // The single-card check: its numbers are reached from the keyboard, arrows inside and Tab

@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
+#include "draw/drawledger.h"
 #include <QtTest>
 
 using namespace orb;
@@ -156,8 +157,14 @@ private slots:
         auto* addresses = find<QLabel>(s.conf.get(), "boardAddresses");
         QVERIFY(!check->isChecked());
         QVERIFY(!liveBoard().running());
-        check->click();
+        test::HeardEvents heard;
+        check->setFocus();
+        QTest::keyClick(check, Qt::Key_Space);
         QVERIFY(liveBoard().running());
+        // The addresses are told on the box just ticked, in the words the label shows.
+        QCOMPARE(heard.descriptionsOf(check), QStringList{addresses->text().simplified()});
+        QVERIFY(heard.descriptionsOf(check).first().startsWith(QStringLiteral("Abra no navegador: http://"))
+                || addresses->text().contains(QStringLiteral("não está em nenhuma rede")));
         QVERIFY(check->isChecked());
         QCOMPARE(liveBoard().port(), port);
         QCOMPARE(app.services.settings.value(QString::fromLatin1(BoardChoiceKey)).toInt(), 1);
@@ -245,6 +252,15 @@ private slots:
         }
         QCOMPARE(colourOf(tela, 7), Lime);
         QCOMPARE(colourOf(tela, 12), Yellow);
+        // After every ball, readable from the hall: C's first 16 hex digits and the newest
+        // record entry's first 8, the one the ball just wrote.
+        {
+            const DrawLedger& ledger = s.conf->verification()->ledger();
+            QCOMPARE(find<QLabel>(tela, "recordLine")->text(),
+                     QStringLiteral("C %1 · registro %2")
+                         .arg(QString::fromLatin1(ledger.night()->commitment.left(16)), QString::fromLatin1(ledger.newestHash().left(8))));
+            QVERIFY(ledger.newestHash().size() == 64);
+        }
 
         const int before = d.shown.size();
         struct Refusal {
@@ -334,6 +350,12 @@ private slots:
         watch.onAlert = [&](WinnerAlert* cs) {
             QCOMPARE(find<QLabel>(cs, "winnerCaption")->text(), QStringLiteral("JÁ EXISTE GANHADOR..."));
             QCOMPARE(find<QLabel>(cs, "checkPaidCaption")->text(), QStringLiteral("Verifique se foi Paga!"));
+            // The cards that won, by their numbers, with nothing of their buyers.
+            QCOMPARE(find<QLabel>(cs, "winningCards")->text(), QStringLiteral("Cartelas 000012, 000045"));
+            QCOMPARE(QAccessible::queryAccessibleInterface(cs)->text(QAccessible::Name),
+                     QStringLiteral("JÁ EXISTE GANHADOR... Cartelas 000012, 000045. Verifique se foi Paga!"));
+            // The keyboard is on something the alert holds.
+            QTRY_COMPARE(QApplication::focusWidget(), find(cs, "closeButton"));
             // Both small windows stay on the display's screen, centred on its free area.
             const QRect free = tela->screen()->availableGeometry();
             QVERIFY(free.contains(cs->frameGeometry()));
@@ -365,6 +387,27 @@ private slots:
         QTRY_COMPARE(watch.alerts, 2);
     }
 
+    // The winner alert over the display leaves with one Escape, from where the keyboard is.
+    void winnerAlertLeavesWithOneEscape()
+    {
+        App app;
+        Session s(app);
+        auto* tela = s.open();
+        s.start();
+        AlertWatch watch;
+        bool closed = false;
+        watch.onAlert = [&](WinnerAlert* cs) {
+            QTRY_VERIFY(QApplication::focusWidget() && cs->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            closed = !cs->isVisible();
+        };
+        for (int n : WinningGrid)
+            s.type(QString::number(n));
+        QTRY_COMPARE(watch.alerts, 1);
+        QVERIFY(closed);
+        QVERIFY(tela->isVisible());
+    }
+
     // F7 on the display: the status heading, the counts per tab, and the fewest-points tab
     // hidden while that feature is off.
     void resultsWindow_data()
@@ -385,10 +428,19 @@ private slots:
             s.type(QString::fromLatin1(n));
         const Verification* c = s.conf->verification();
         bool checked = false;
+        test::HeardEvents heard;
         QTimer::singleShot(0, tela, [&] {
             auto* r = qobject_cast<ResultsWindow*>(QApplication::activeModalWidget());
             QVERIFY(r);
             QTimer::singleShot(3000, r, &QDialog::reject);
+            // The figures are told on opening, where the keyboard is.
+            QTRY_VERIFY(QApplication::focusWidget() && r->isAncestorOf(QApplication::focusWidget()));
+            QTRY_COMPARE(heard.descriptionsOf(QApplication::focusWidget()),
+                         QStringList{QStringLiteral("Pedras Chamadas: 3. Pontos: %1. Cartelas Pontuadas: %2")
+                                         .arg(c->figures().highestScore)
+                                         .arg(c->figures().highestCount)});
+            QCOMPARE(QAccessible::queryAccessibleInterface(find(r, "mostPointsTab"))->text(QAccessible::Name),
+                     QStringLiteral("MAIS PONTOS"));
             QCOMPARE(r->windowTitle(), QStringLiteral("ORBALUME 5.0"));
             QCOMPARE(find<QLabel>(r, "heading")->text(), QStringLiteral("STATUS DA PONTUAÇÃO DAS CARTELAS"));
             auto* tabs = find<QTabWidget>(r, "rankingTabs");

@@ -265,11 +265,23 @@ private slots:
                                 {QStringLiteral("SANT'ANA")});
         app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Cidade='RECIFE' WHERE Cartela=9"));
         auto w = openValidation(app);
-        w->m_showListButton->click();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        test::HeardEvents heard;
+        w->m_showListButton->setFocus();
+        QTest::keyClick(w->m_showListButton, Qt::Key_Space);
         QVERIFY(w->m_listPanel->isVisible());
         QCOMPARE(w->m_listPanel->pos(), QPoint(4, 69));
         QCOMPARE(w->m_soldCount->text(), QStringLiteral("3"));
         QCOMPARE(w->m_soldTotal->text(), QStringLiteral("R$ 30,00"));
+        // The totals are told on the list the keyboard lands on, and the panel's review finds
+        // its name and its totals.
+        const QString totals = QStringLiteral("Total de Cartelas Vendidas: 3. Valor: R$ 30,00");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->m_validatedGrid));
+        QCOMPARE(heard.descriptionsOf(w->m_validatedGrid), QStringList{totals});
+        QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(w->m_listPanel);
+        QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Lista de cartelas validadas"));
+        QCOMPARE(panel->text(QAccessible::Description), totals);
         QAbstractItemModel* m = w->m_validatedGrid->model();
         QCOMPARE(m->columnCount(), 8);
         QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("CART. Nº"));
@@ -281,10 +293,15 @@ private slots:
         w->m_filterByBox->activated(0);
         QVERIFY(w->m_filterCity->isVisible());
         QTest::keyClicks(w->m_filterCity, QStringLiteral("sant'ana"));
+        heard.clear();
         w->m_applyFilterButton->click();
         QVERIFY(!w->m_filterPanel->isVisible());
         QCOMPARE(w->m_soldCount->text(), QStringLiteral("2"));
         QCOMPARE(w->m_soldTotal->text(), QStringLiteral("R$ 20,00"));
+        // The filtered totals are told too, wherever the keyboard went.
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(heard.descriptionsOf(QApplication::focusWidget()),
+                 QStringList{QStringLiteral("Total de Cartelas Vendidas: 2. Valor: R$ 20,00")});
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_LIST"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT_LIST"));
         w->close();

@@ -3,9 +3,14 @@
 // keeps what it says of itself, and nothing is told while another window is over the
 // control's.
 #include "heardevents.h"
+#include "platform/widgets/realservices.h"
 #include "platform/widgets/spoken.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 using namespace orb;
@@ -13,6 +18,30 @@ using namespace orb;
 class TestAnnounce : public QObject {
     Q_OBJECT
 private slots:
+    // A box with details says its short text; the rest waits behind its own button, hidden
+    // until the operator asks for it.
+    void boxDetailsOnlyOnRequest()
+    {
+        widgets::MessageBoxDialogs dialogs;
+        QString text, details;
+        bool detailsShown = true;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            details = box->detailedText();
+            auto* edit = box->findChild<QTextEdit*>();
+            detailsShown = !edit || edit->isVisible();
+            box->button(QMessageBox::Ok)->click();
+        });
+        const int pressed = dialogs.askWithDetails(QStringLiteral("Orbalume 5"), QStringLiteral("Curto."), QStringLiteral("O resto."),
+                                                   platform::MsgIcon::Warning, platform::Ok, platform::Ok);
+        QCOMPARE(pressed, int(platform::Ok));
+        QCOMPARE(text, QStringLiteral("Curto."));
+        QCOMPARE(details, QStringLiteral("O resto."));
+        QVERIFY(!detailsShown);
+    }
+
     void eachResultIsHeardOnTheControl_data()
     {
         QTest::addColumn<QStringList>("said");

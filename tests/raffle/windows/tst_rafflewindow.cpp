@@ -90,17 +90,20 @@ class TestRaffleWindow : public QObject {
 private slots:
     void initTestCase() { registerRaffleWindows(); }
 
-    // Escape leaves this window open; its "Fechar" button is the keyboard's way out: Tab
-    // reaches it and Enter or Space presses it.
+    // Escape closes this window as it closes the other work windows, from any field; its
+    // "Fechar" button is the other way out: Tab reaches it and Enter or Space presses it.
     void closedFromTheKeyboard_data()
     {
         QTest::addColumn<int>("key");
-        QTest::newRow("Enter") << int(Qt::Key_Return);
-        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::addColumn<bool>("onClose");   // the key pressed on "Fechar", or Escape in the name field
+        QTest::newRow("Enter on Fechar") << int(Qt::Key_Return) << true;
+        QTest::newRow("Space on Fechar") << int(Qt::Key_Space) << true;
+        QTest::newRow("Escape in a field") << int(Qt::Key_Escape) << false;
     }
     void closedFromTheKeyboard()
     {
         QFETCH(int, key);
+        QFETCH(bool, onClose);
         App a;
         RaffleWindow w(&a.form);
         w.show();
@@ -110,10 +113,14 @@ private slots:
         QVERIFY(close);
         QCOMPARE(close->text(), QStringLiteral("Fechar"));
         QCOMPARE(close->accessibleName(), QStringLiteral("Fechar"));
-        QTest::keyClick(&w, Qt::Key_Escape);
-        QVERIFY(w.isVisible());
-        QVERIFY(test::tabTo(w.findChild<QWidget*>("raffleName"), close, 60));
-        QTest::keyClick(close, Qt::Key(key));
+        QWidget* name = w.findChild<QWidget*>("raffleName");
+        if (onClose) {
+            QVERIFY(test::tabTo(name, close, 60));
+            QTest::keyClick(close, Qt::Key(key));
+        } else {
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key(key));
+        }
         QVERIFY(!w.isVisible());
     }
 

@@ -9,6 +9,7 @@
 #include "sales/windows/saleswindows.h"
 #include "sales/windows/sellerswindow.h"
 #include "sales/windows/settlementwindow.h"
+#include "heardevents.h"
 #include "windowsupport.h"
 
 #include <QAction>
@@ -124,9 +125,13 @@ private slots:
         QCOMPARE(w.m_quantity->text(), QStringLiteral("0"));
         QVERIFY(!w.m_saveButton->isEnabled() && !w.m_cancelButton->isEnabled());
 
-        // A first seller: code 001; buttons to editing; no hand-out before he is saved.
+        // A first seller: code 001, told with the name's field; buttons to editing; no
+        // hand-out before he is saved.
+        test::HeardEvents heard;
         click(&w, "newButton");
         QCOMPARE(w.m_code->text(), QStringLiteral("001"));
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.m_name));
+        QTRY_COMPARE(heard.descriptionsOf(w.m_name), QStringList{QStringLiteral("Novo vendedor. Código: 001")});
         QVERIFY(w.m_saveButton->isEnabled() && w.m_cancelButton->isEnabled());
         QVERIFY(!w.m_newButton->isEnabled() && !w.m_deleteButton->isEnabled() && !w.m_findButton->isEnabled());
         QVERIFY(!w.m_addHandOutButton->isEnabled());
@@ -161,8 +166,10 @@ private slots:
         QCOMPARE(w.m_handOutList->model()->index(1, 2).data().toString(), QStringLiteral("0,40"));
 
         // A second seller has none of them.
+        heard.clear();
         click(&w, "newButton");
         QCOMPARE(w.m_code->text(), QStringLiteral("002"));
+        QTRY_COMPARE(heard.descriptionsOf(w.m_name), QStringList{QStringLiteral("Novo vendedor. Código: 002")});
         QTest::keyClicks(w.m_name, "Bruno");
         click(&w, "saveButton");
         QCOMPARE(w.m_handOutList->model()->rowCount(), 0);
@@ -262,8 +269,13 @@ private slots:
         // Back to a code: heading and print follow it.
         choose(w.m_searchByBox, "Código Vendedor");
         w.m_sellerCode->setText("2");
+        w.m_searchButton->setFocus();
+        test::HeardEvents heard;
         click(&w, "searchButton");
         QCOMPARE(w.m_listHeading->text(), QStringLiteral("Bruno"));
+        // The seller found and what is owed, told on "Consultar".
+        QTRY_COMPARE(heard.descriptionsOf(w.m_searchButton),
+                     QStringList{QStringLiteral("Bruno. Saldo devedor de comissão ao Cliente: 0,00")});
         QCOMPARE(w.m_handOutList->model()->rowCount(), 1);
         click(&w, "printButton");
         QCOMPARE(app.previews.size(), 1);
@@ -298,10 +310,15 @@ private slots:
             d->m_confirmButton->click();
         });
         select(w.m_handOutList, 0);
+        w.m_handOutList->setFocus();
+        heard.clear();
         w.settleHandOut();
         QVERIFY(seen);
         QCOMPARE(app.told().last(), QStringLiteral("Dados da Baixa Gravados com Sucesso!"));
         QCOMPARE(w.m_owedTotal->text(), QStringLiteral("5,00"));
+        // The debt left, told on the list once the settlement is closed.
+        QTRY_COMPARE(heard.descriptionsOf(w.m_handOutList),
+                     QStringList{QStringLiteral("Bruno. Saldo devedor de comissão ao Cliente: 5,00")});
         QCOMPARE(w.m_handOutList->model()->index(0, 8).data().toString(), QStringLiteral("5,00"));
         QCOMPARE(app.db().scalar("SELECT Devolucao FROM cart_entre WHERE Itens=?", {item}).toInt(), 20);
 

@@ -268,6 +268,8 @@ void EventsWindow::connectChosenEvent()
         if (MainWindow* main = mainWindow()) {
             main->m_eventName->setText(nome);
             main->repaint();
+            // Heard once the main window is active again, after this window and its boxes.
+            main->tellEvent();
         }
         m_connected = true;
     }

@@ -1,0 +1,120 @@
+#pragma once
+// The night's draw record kept in the event's bingo.db, in two tables of ours made when missing:
+// `Sorteio_Noite` (one row per night: its seed S, C, R and where its draw stands) and
+// `Sorteio_Registro` (the chained entries, one line each, with the line's hash).
+//
+// Every entry is written inside the caller's transaction, together with the change it
+// records, so a kill leaves either both or neither. The ledger holds nothing in memory: each
+// call reads the night's row and the newest entry, so any number of ledgers on one database
+// (the verification's, the draw's, the spin's, the validation's) agree, and a program that
+// starts again after a kill continues the same chain and the same derivation.
+//
+// S stays in the database until the night is closed: nothing here returns it before that.
+
+#include "draw/drawrecord.h"
+#include "platform/services/notice.h"
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace orb::platform {
+class Database;
+}
+
+namespace orb::draw {
+
+// Where the newest night stands, as the windows and the board show it.
+struct NightInfo {
+    int noite = 0;             // 0: no night yet
+    bool closed = false;
+    QByteArray commitment;     // C, lowercase hex
+    QByteArray cardsHash;      // R, lowercase hex
+    int modelo = 0;
+    int round = 0;             // the newest round (0 before the first)
+    bool roundOpen = false;    // its rodada is written and it is not zeroed
+    int draws = 0;             // d of the newest ball
+    int spins = 0;
+    QMap<int, int> called;     // the round's balls out of the cage: ball -> d
+};
+
+class DrawLedger {
+public:
+    explicit DrawLedger(platform::Database& db);
+
+    // The two tables, made when missing.
+    static void ensureTables(platform::Database& db);
+
+    // ---- reading ----
+    std::optional<NightInfo> night() const;   // the newest night
+    bool nightOpen() const;                   // a night is open (not closed)
+    QByteArray newestHash() const;            // 64 hex digits; empty before the first entry
+    int entryCount() const;
+
+    // ---- writing, each inside the caller's transaction ----
+    // Opens a night when none is open: S from the system's generator, C, R over the prepared
+    // cards of `tableFile`, and a `validada` entry for every card already validated. Returns
+    // the open night's number.
+    int openNight(const QString& tableFile, int modelo);
+    // The electronic ball the rule gives for the next draw of the round under way (or of the
+    // round the next ball starts). 0 when no night is open or the cage is empty.
+    int nextElectronicBall() const;
+    // A ball called: writes `rodada` first when it is the round's first ball.
+    void ballCalled(int ball, bool electronic, int chances);
+    void ballTakenBack(int ball);
+    // Winners shown after the round's newest ball: (card, chance) each.
+    void winnersShown(const QList<std::pair<int, int>>& winners);
+    // The round is zeroed (nothing is written when no ball was called in it).
+    void roundZeroed();
+    // Cards validated, with their `Valid_tipo` ("Unc", "Ch2", "Ch3"), while a night is open.
+    void cardsValidated(const QList<int>& cartelas, const QString& validTipo);
+    // The lucky-card spin: the card the rule gives among `cards` (ascending), written as `giro`.
+    // 0 when `cards` is empty or no night is open.
+    int spin(const QList<int>& cards, bool paidOnly);
+    // Closes the night: writes S. False when no night is open.
+    bool closeNight();
+
+    // ---- the file ----
+    // The whole record: the entries, then the prepared cards of the newest night's model
+    // (empty when there is no night yet).
+    QByteArray exportText() const;
+
+private:
+    struct Row;
+    std::optional<Row> openRow() const;
+    void append(const QString& kind, const QString& data);
+    void appendAll(const QString& kind, const QStringList& data);
+    void saveRound(const Row& row);
+
+    platform::Database& m_db;
+};
+
+// The prepared cards of a card table as record lines, in ascending card number.
+QList<QByteArray> preparedCardLines(platform::Database& db, const QString& tableFile);
+
+// The close control: asks first, then writes S. The notices say what happened.
+struct CloseOutcome {
+    bool done = false;
+    QList<platform::Notice> notices;
+};
+CloseOutcome closeNightAsking(platform::Database& db, const platform::Ask& ask);
+
+// What the windows show of the night: "C: <64 hex>" or a word while no night is open.
+QString commitmentCaption(const std::optional<NightInfo>& night);
+
+// What the public display shows of the record, readable from the hall: the first 16 hex
+// digits of C and the first 8 of the newest entry's hash (a photo of it is a checkpoint).
+// Empty before the first night.
+QString displayRecordLine(const std::optional<NightInfo>& night, const QByteArray& newestHash);
+
+// `orbalume --draw-record FILE`: writes the record of the event in `eventFolder`.
+struct ExportOutcome {
+    int exitCode = 0;
+    QString message;
+};
+ExportOutcome exportRecordFile(const QString& eventFolder, const QString& file);
+
+} // namespace orb::draw

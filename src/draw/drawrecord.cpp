@@ -1,0 +1,740 @@
+#include "draw/drawrecord.h"
+#include "cards/cardmodel.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QStringDecoder>
+
+namespace orb::draw::drawrecord {
+
+namespace {
+
+QString t(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void putBigEndian(char* out, quint32 v)
+{
+    out[0] = char(v >> 24);
+    out[1] = char(v >> 16);
+    out[2] = char(v >> 8);
+    out[3] = char(v);
+}
+
+bool isHex64(QByteArrayView v)
+{
+    if (v.size() != 64)
+        return false;
+    for (char c : v)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+// A decimal number as the record writes it: digits, no leading zero, below 2^31.
+std::optional<int> decimal(QByteArrayView v)
+{
+    if (v.isEmpty() || v.size() > 9 || (v.size() > 1 && v[0] == '0'))
+        return std::nullopt;
+    int n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// "key=value key=value": the keys in the order given, nothing more.
+std::optional<QList<QByteArray>> dataValues(QByteArrayView data, std::initializer_list<const char*> keys)
+{
+    const QList<QByteArray> pairs = data.toByteArray().split(' ');
+    if (pairs.size() != qsizetype(keys.size()))
+        return std::nullopt;
+    QList<QByteArray> values;
+    int i = 0;
+    for (const char* key : keys) {
+        const QByteArray& p = pairs[i++];
+        const QByteArray prefix = QByteArray(key) + '=';
+        if (!p.startsWith(prefix))
+            return std::nullopt;
+        values << p.mid(prefix.size());
+    }
+    return values;
+}
+
+bool validTime(QByteArrayView v)
+{
+    // 2026-12-14T20:31:05-03:00
+    static const char shape[] = "dddd-dd-ddTdd:dd:dd+dd:dd";
+    if (v.size() != 25)
+        return false;
+    for (int i = 0; i < 25; ++i) {
+        const char s = shape[i];
+        const char c = v[i];
+        if (s == 'd' ? (c < '0' || c > '9') : s == '+' ? (c != '+' && c != '-') : c != s)
+            return false;
+    }
+    return QDateTime::fromString(QString::fromLatin1(v.toByteArray()), Qt::ISODate).isValid();
+}
+
+} // namespace
+
+QByteArray sha256(QByteArrayView bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
+QByteArray hex(QByteArrayView bytes) { return bytes.toByteArray().toHex(); }
+
+QByteArray commitment(QByteArrayView seed)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(QByteArrayView(CommitmentPrefix, qsizetype(sizeof CommitmentPrefix - 1)));
+    h.addData(seed);
+    return h.result();
+}
+
+std::optional<quint32> reduce(quint64 x, quint32 n)
+{
+    if (n == 0)
+        return std::nullopt;
+    // 2^64 mod n in 64-bit arithmetic; the accepted draws are those below 2^64 − cut.
+    const quint64 cut = (quint64(0) - n) % n;
+    if (cut != 0 && x >= quint64(0) - cut)
+        return std::nullopt;
+    return quint32(x % n);
+}
+
+Derivation::Derivation(QByteArrayView seed)
+{
+    QByteArray key = seed.size() > 64 ? sha256(seed) : seed.toByteArray();
+    key = key.leftJustified(64, '\0');
+    m_inner = key;
+    m_outer = key;
+    for (int i = 0; i < 64; ++i) {
+        m_inner[i] = char(m_inner[i] ^ 0x36);
+        m_outer[i] = char(m_outer[i] ^ 0x5c);
+    }
+}
+
+quint32 Derivation::index(QByteArrayView tag, quint32 a, quint32 b, quint32 n) const
+{
+    if (n <= 1)
+        return 0;
+    QByteArray message = tag.toByteArray();
+    const qsizetype at = message.size();
+    message.resize(at + 12);
+    putBigEndian(message.data() + at, a);
+    putBigEndian(message.data() + at + 4, b);
+    QCryptographicHash inner(QCryptographicHash::Sha256);
+    QCryptographicHash outer(QCryptographicHash::Sha256);
+    for (quint32 c = 0;; ++c) {
+        putBigEndian(message.data() + at + 8, c);
+        inner.reset();
+        inner.addData(m_inner);
+        inner.addData(message);
+        outer.reset();
+        outer.addData(m_outer);
+        outer.addData(inner.resultView());
+        const QByteArrayView h = outer.resultView();
+        quint64 x = 0;
+        for (int i = 0; i < 8; ++i)
+            x = (x << 8) | quint8(h[i]);
+        if (const auto i = reduce(x, n))
+            return *i;
+    }
+}
+
+int Derivation::ball(quint32 r, quint32 d, const std::array<bool, 76>& called) const
+{
+    int left[75];
+    int n = 0;
+    for (int b = 1; b <= 75; ++b)
+        if (!called[size_t(b)])
+            left[n++] = b;
+    if (n == 0)
+        return 0;
+    return left[index("pedra", r, d, quint32(n))];
+}
+
+QString timeText(const QDateTime& when)
+{
+    const int offset = when.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+        + QStringLiteral("%1%2:%3")
+              .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+              .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+              .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QByteArray entryLine(int seq, const QString& time, const QString& kind, const QString& data, QByteArrayView prevHex)
+{
+    QByteArray line = QByteArray::number(seq);
+    line += '\t';
+    line += time.toUtf8();
+    line += '\t';
+    line += kind.toUtf8();
+    line += '\t';
+    line += data.toUtf8();
+    line += '\t';
+    line += prevHex;
+    return line;
+}
+
+QByteArray cardLine(int cartela, const QList<QList<int>>& grids)
+{
+    QByteArray line = QByteArray::number(cartela);
+    line += ':';
+    for (qsizetype g = 0; g < grids.size(); ++g) {
+        if (g > 0)
+            line += '|';
+        for (qsizetype i = 0; i < grids[g].size(); ++i) {
+            if (i > 0)
+                line += ',';
+            line += QByteArray::number(grids[g][i]);
+        }
+    }
+    return line;
+}
+
+QByteArray cardsHash(const QList<QByteArray>& lines)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QByteArray& l : lines) {
+        h.addData(l);
+        h.addData(QByteArrayView("\n", 1));
+    }
+    return h.result();
+}
+
+// ---- reading a file ----
+
+ParseResult parseRecord(const QByteArray& text)
+{
+    ParseResult out;
+    const QByteArray header = QByteArray(Header) + '\n';
+    if (text.startsWith(QByteArray(Header) + "\r\n")) {
+        out.error = t("as linhas terminam com CR LF: o registro usa só LF");
+        return out;
+    }
+    if (!text.startsWith(header)) {
+        out.error = t("o arquivo não é um registro do sorteio (a primeira linha deve ser \"%1\")").arg(QLatin1String(Header));
+        return out;
+    }
+    if (!text.endsWith('\n')) {
+        out.error = t("o arquivo está truncado: a última linha não termina");
+        return out;
+    }
+    {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(text);
+        if (utf8.hasError()) {
+            out.error = t("o arquivo não está em UTF-8");
+            return out;
+        }
+    }
+    RecordFile record;
+    qsizetype at = header.size();
+    int lineNo = 1;
+    bool inCards = false;
+    int cardCount = -1;
+    const cards::CardModel* model = nullptr;
+    int lastCard = 0;
+    while (at < text.size()) {
+        const qsizetype end = text.indexOf('\n', at);
+        const QByteArrayView line(text.constData() + at, end - at);
+        at = end + 1;
+        ++lineNo;
+        if (line.size() > MaxLineBytes) {
+            out.error = t("a linha %1 é longa demais (%2 bytes; o máximo é %3)").arg(lineNo).arg(line.size()).arg(MaxLineBytes);
+            return out;
+        }
+        if (line.contains('\r')) {
+            out.error = t("a linha %1 tem CR: o registro usa só LF").arg(lineNo);
+            return out;
+        }
+        if (!inCards) {
+            if (line.startsWith("CARTELAS ")) {
+                const QList<QByteArray> parts = line.toByteArray().split(' ');
+                const auto m = parts.size() == 3 ? decimal(parts[1]) : std::nullopt;
+                const auto n = parts.size() == 3 ? decimal(parts[2]) : std::nullopt;
+                model = m ? cards::CardModel::forModel(*m) : nullptr;
+                if (!m || !n || !model) {
+                    out.error = t("a linha %1 deveria ser \"CARTELAS <modelo> <quantidade>\"").arg(lineNo);
+                    return out;
+                }
+                record.modelo = *m;
+                cardCount = *n;
+                record.cards.reserve(cardCount);
+                inCards = true;
+                continue;
+            }
+            Entry e;
+            e.line = lineNo;
+            e.text = line.toByteArray();
+            e.fields = e.text.split('\t');
+            record.entries << std::move(e);
+            continue;
+        }
+        if (record.cards.size() >= cardCount) {
+            out.error = t("a linha %1 sobra depois das %2 cartelas anunciadas").arg(lineNo).arg(cardCount);
+            return out;
+        }
+        Card card;
+        card.line = line.toByteArray();
+        const qsizetype colon = line.indexOf(':');
+        const auto number = colon > 0 ? decimal(line.first(colon)) : std::nullopt;
+        bool good = number && *number > lastCard;
+        if (good) {
+            card.cartela = *number;
+            const QList<QByteArray> grids = line.sliced(colon + 1).toByteArray().split('|');
+            good = grids.size() >= 1 && grids.size() <= 3;
+            for (const QByteArray& g : grids) {
+                QList<int> numbers;
+                for (const QByteArray& v : g.split(',')) {
+                    const auto b = decimal(v);
+                    if (!b || *b < 1 || *b > 75) {
+                        good = false;
+                        break;
+                    }
+                    numbers << *b;
+                }
+                good = good && numbers.size() == model->n;
+                card.grids << numbers;
+            }
+        }
+        if (!good) {
+            out.error = t("a linha %1 não é uma cartela do modelo %2 em ordem crescente").arg(lineNo).arg(record.modelo);
+            return out;
+        }
+        lastCard = card.cartela;
+        record.cards << std::move(card);
+    }
+    if (!inCards) {
+        out.error = t("o arquivo está truncado: falta a linha CARTELAS e as cartelas");
+        return out;
+    }
+    if (record.cards.size() < cardCount) {
+        out.error = t("o arquivo está truncado: %1 de %2 cartelas").arg(record.cards.size()).arg(cardCount);
+        return out;
+    }
+    out.record = std::move(record);
+    return out;
+}
+
+// ---- the check ----
+
+namespace {
+
+struct NightCheck {
+    int noite = 0;
+    bool closed = false;
+    bool cardsKnown = false;      // the file's cards are this night's model
+    std::optional<Derivation> rule;
+    int round = 0;                // the newest round
+    bool roundOpen = false;
+    int draws = 0;
+    int spins = 0;
+    int roundFirstBall = 0;       // the place of the round's first pedra
+    int lastBall = 0;             // the ball of the round's newest pedra
+    std::array<bool, 76> called{};
+};
+
+class Checker {
+public:
+    explicit Checker(const RecordFile& r) : m_r(r)
+    {
+        m_cardsR = cardsHash([&] {
+            QList<QByteArray> lines;
+            lines.reserve(r.cards.size());
+            for (const Card& c : r.cards)
+                lines << c.line;
+            return lines;
+        }());
+        m_cardsR = hex(m_cardsR);
+        m_cardIndex.reserve(r.cards.size());
+        for (qsizetype i = 0; i < r.cards.size(); ++i)
+            m_cardIndex.insert(r.cards[i].cartela, int(i));
+    }
+
+    Verdict run()
+    {
+        QByteArray prev = zeroHash();
+        for (qsizetype i = 0; i < m_r.entries.size(); ++i) {
+            const int place = int(i) + 1;
+            const Entry& e = m_r.entries[i];
+            const QString why = check(e, place, prev);
+            if (!why.isEmpty())
+                return {false, place, t("Falha na entrada %1 (linha %2): %3.").arg(place).arg(e.line).arg(why)};
+            prev = hex(sha256(e.text));
+        }
+        QString summary = t("Registro conferido: %1 entradas, %2 noite(s), %3 rodada(s), %4 pedra(s) (%5 eletrônica(s)), "
+                            "%6 retirada(s), %7 ganhador(es), %8 giro(s), %9 cartela(s)")
+                              .arg(m_r.entries.size())
+                              .arg(m_nights)
+                              .arg(m_rounds)
+                              .arg(m_balls)
+                              .arg(m_electronic)
+                              .arg(m_takeBacks)
+                              .arg(m_winners)
+                              .arg(m_spinsTotal)
+                              .arg(m_r.cards.size());
+        if (m_night.noite > 0 && !m_night.closed)
+            summary += t("; a noite %1 não foi encerrada: sem a semente, as pedras eletrônicas dela não foram conferidas")
+                           .arg(m_night.noite);
+        if (m_otherModelNights > 0)
+            summary += t("; %1 noite(s) de outro modelo: R, giros e ganhadores delas não conferidos").arg(m_otherModelNights);
+        summary += t("; último hash %1").arg(QString::fromLatin1(prev));
+        return {true, 0, summary};
+    }
+
+private:
+    const Card* card(int cartela) const
+    {
+        const auto it = m_cardIndex.constFind(cartela);
+        return it == m_cardIndex.constEnd() ? nullptr : &m_r.cards[*it];
+    }
+
+    // Looks ahead for the night's S: the balls before its reveal are judged with it.
+    void findSeed(int from, const QByteArray& c)
+    {
+        for (qsizetype i = from; i < m_r.entries.size(); ++i) {
+            const Entry& e = m_r.entries[i];
+            if (e.fields.size() != 5)
+                continue;
+            if (e.fields[2] == "compromisso")
+                return;
+            if (e.fields[2] != "encerramento")
+                continue;
+            const auto v = dataValues(e.fields[3], {"noite", "S"});
+            if (!v || !isHex64((*v)[1]))
+                return;
+            const QByteArray seed = QByteArray::fromHex((*v)[1]);
+            if (hex(commitment(seed)) == c)
+                m_night.rule.emplace(seed);
+            return;
+        }
+    }
+
+    QString check(const Entry& e, int place, const QByteArray& prev)
+    {
+        if (e.fields.size() != 5)
+            return t("a entrada deve ter 5 campos separados por TAB, tem %1").arg(e.fields.size());
+        const auto seq = decimal(e.fields[0]);
+        if (!seq || *seq != place)
+            return t("o número de sequência é %1, esperado %2 (linha removida, repetida ou fora de ordem)")
+                .arg(QString::fromUtf8(e.fields[0]))
+                .arg(place);
+        if (!validTime(e.fields[1]))
+            return t("a hora \"%1\" não está no formato AAAA-MM-DDTHH:MM:SS±HH:MM").arg(QString::fromUtf8(e.fields[1]));
+        if (e.fields[4] != prev)
+            return place == 1 ? t("a primeira entrada deve ter 64 zeros como hash anterior")
+                              : t("o hash anterior não é o da entrada %1: a entrada %1 ou esta foi alterada").arg(place - 1);
+        const QByteArray& kind = e.fields[2];
+        const QByteArray& data = e.fields[3];
+        if (kind == "compromisso")
+            return compromisso(data, place);
+        if (m_night.noite == 0)
+            return t("a primeira entrada deve ser o compromisso da noite");
+        if (m_night.closed)
+            return t("a noite %1 já foi encerrada: só um novo compromisso pode vir depois").arg(m_night.noite);
+        if (kind == "validada")
+            return validada(data, place);
+        if (kind == "rodada")
+            return rodada(data);
+        if (kind == "pedra")
+            return pedra(data, place);
+        if (kind == "retirada")
+            return retirada(data);
+        if (kind == "giro")
+            return giro(data, place);
+        if (kind == "ganhador")
+            return ganhador(data, place);
+        if (kind == "zerada")
+            return zerada(data);
+        if (kind == "encerramento")
+            return encerramento(data);
+        return t("tipo de entrada desconhecido \"%1\"").arg(QString::fromUtf8(kind));
+    }
+
+    QString compromisso(const QByteArray& data, int place)
+    {
+        const auto v = dataValues(data, {"noite", "C", "R", "modelo", "cartelas"});
+        if (!v)
+            return t("dados do compromisso malformados");
+        const auto noite = decimal((*v)[0]);
+        const auto modelo = decimal((*v)[3]);
+        const auto cartelas = decimal((*v)[4]);
+        if (!noite || !modelo || !cartelas || !isHex64((*v)[1]) || !isHex64((*v)[2]))
+            return t("dados do compromisso malformados");
+        if (m_night.noite > 0 && !m_night.closed)
+            return t("a noite %1 começa sem que a noite %2 tenha sido encerrada").arg(*noite).arg(m_night.noite);
+        if (*noite != m_night.noite + 1)
+            return t("a noite é %1, esperada %2").arg(*noite).arg(m_night.noite + 1);
+        m_night = NightCheck{};
+        m_night.noite = *noite;
+        ++m_nights;
+        m_night.cardsKnown = *modelo == m_r.modelo;
+        if (m_night.cardsKnown) {
+            if ((*v)[2] != m_cardsR)
+                return t("R não confere com as cartelas do arquivo (alguma cartela foi alterada, incluída ou retirada)");
+            if (*cartelas != m_r.cards.size())
+                return t("o compromisso conta %1 cartelas; o arquivo traz %2").arg(*cartelas).arg(m_r.cards.size());
+        } else {
+            ++m_otherModelNights;
+        }
+        findSeed(place, (*v)[1]);
+        m_commitment = (*v)[1];
+        return {};
+    }
+
+    QString validada(const QByteArray& data, int place)
+    {
+        const auto v = dataValues(data, {"cartela", "tipo"});
+        const auto n = v ? decimal((*v)[0]) : std::nullopt;
+        if (!n || ((*v)[1] != "UNC" && (*v)[1] != "CH2" && (*v)[1] != "CH3"))
+            return t("dados da validação malformados");
+        if (m_night.cardsKnown && !card(*n))
+            return t("a cartela %1 validada não está entre as cartelas do arquivo").arg(*n);
+        if (!m_validated.contains(*n))
+            m_validated.insert(*n, place);
+        return {};
+    }
+
+    QString rodada(const QByteArray& data)
+    {
+        const auto v = dataValues(data, {"r", "chances"});
+        const auto r = v ? decimal((*v)[0]) : std::nullopt;
+        const auto chances = v ? decimal((*v)[1]) : std::nullopt;
+        if (!r || !chances || *chances < 1 || *chances > 3)
+            return t("dados da rodada malformados");
+        if (m_night.roundOpen)
+            return t("a rodada %1 começa sem que a rodada %2 tenha sido zerada").arg(*r).arg(m_night.round);
+        if (*r != m_night.round + 1)
+            return t("a rodada é %1, esperada %2").arg(*r).arg(m_night.round + 1);
+        m_night.round = *r;
+        m_night.roundOpen = true;
+        m_night.roundFirstBall = 0;
+        m_night.lastBall = 0;
+        m_night.called.fill(false);
+        ++m_rounds;
+        return {};
+    }
+
+    QString roundOf(QByteArrayView value, int& r)
+    {
+        const auto n = decimal(value);
+        if (!n)
+            return t("número de rodada malformado");
+        if (!m_night.roundOpen || *n != m_night.round)
+            return t("a rodada %1 não está em andamento").arg(*n);
+        r = *n;
+        return {};
+    }
+
+    QString pedra(const QByteArray& data, int place)
+    {
+        const auto v = dataValues(data, {"r", "d", "pedra", "origem"});
+        if (!v)
+            return t("dados da pedra malformados");
+        int r = 0;
+        if (QString why = roundOf((*v)[0], r); !why.isEmpty())
+            return why;
+        const auto d = decimal((*v)[1]);
+        const auto b = decimal((*v)[2]);
+        const bool electronic = (*v)[3] == QByteArray("eletrônica");
+        if (!d || !b || *b < 1 || *b > 75 || (!electronic && (*v)[3] != "digitada"))
+            return t("dados da pedra malformados");
+        if (*d != m_night.draws + 1)
+            return t("a pedra tem d=%1, esperado %2").arg(*d).arg(m_night.draws + 1);
+        if (m_night.called[size_t(*b)])
+            return t("a pedra %1 sai duas vezes na rodada %2 sem ter sido retirada").arg(*b).arg(r);
+        if (electronic) {
+            // A revealed S that does not give C fails at its own entry; until then no ball
+            // can be judged with it.
+            if (m_night.rule) {
+                const int expected = m_night.rule->ball(quint32(r), quint32(*d), m_night.called);
+                if (expected != *b)
+                    return t("a pedra %1 não é a que a regra dá para r=%2 d=%3 (a regra dá %4)").arg(*b).arg(r).arg(*d).arg(expected);
+            }
+            ++m_electronic;
+        }
+        m_night.draws = *d;
+        m_night.called[size_t(*b)] = true;
+        m_night.lastBall = *b;
+        if (m_night.roundFirstBall == 0)
+            m_night.roundFirstBall = place;
+        ++m_balls;
+        m_ballDraw.insert(*b, *d);
+        return {};
+    }
+
+    QString retirada(const QByteArray& data)
+    {
+        const auto v = dataValues(data, {"r", "d", "pedra"});
+        if (!v)
+            return t("dados da retirada malformados");
+        int r = 0;
+        if (QString why = roundOf((*v)[0], r); !why.isEmpty())
+            return why;
+        const auto d = decimal((*v)[1]);
+        const auto b = decimal((*v)[2]);
+        if (!d || !b || *b < 1 || *b > 75)
+            return t("dados da retirada malformados");
+        if (!m_night.called[size_t(*b)])
+            return t("a pedra %1 é retirada sem ter saído na rodada %2").arg(*b).arg(r);
+        if (m_ballDraw.value(*b) != *d)
+            return t("a pedra %1 saiu com d=%2, não d=%3").arg(*b).arg(m_ballDraw.value(*b)).arg(*d);
+        m_night.called[size_t(*b)] = false;
+        ++m_takeBacks;
+        return {};
+    }
+
+    QString giro(const QByteArray& data, int place)
+    {
+        const auto v = dataValues(data, {"r", "g", "cartela", "pagas"});
+        const auto r = v ? decimal((*v)[0]) : std::nullopt;
+        const auto g = v ? decimal((*v)[1]) : std::nullopt;
+        const auto n = v ? decimal((*v)[2]) : std::nullopt;
+        if (!r || !g || !n || ((*v)[3] != "0" && (*v)[3] != "1"))
+            return t("dados do giro malformados");
+        if (*r != m_night.round)
+            return t("o giro diz rodada %1; a rodada da noite é %2").arg(*r).arg(m_night.round);
+        if (*g != m_night.spins + 1)
+            return t("o giro é o %1º, esperado %2º").arg(*g).arg(m_night.spins + 1);
+        m_night.spins = *g;
+        ++m_spinsTotal;
+        if (!m_night.cardsKnown || !m_night.rule)
+            return {};
+        QList<int> cards;
+        const bool paid = (*v)[3] == "1";
+        for (const Card& c : m_r.cards)
+            if (!paid || m_validated.value(c.cartela, place) < place)
+                cards << c.cartela;
+        if (cards.isEmpty())
+            return t("o giro não tem cartela entre as quais escolher");
+        const int expected = cards[m_night.rule->index("sorte", quint32(*r), quint32(*g), quint32(cards.size()))];
+        if (expected != *n)
+            return t("o giro parou na cartela %1; a regra dá a cartela %2").arg(*n).arg(expected);
+        return {};
+    }
+
+    QString ganhador(const QByteArray& data, int place)
+    {
+        const auto v = dataValues(data, {"r", "cartela", "chance", "pedras"});
+        if (!v)
+            return t("dados do ganhador malformados");
+        int r = 0;
+        if (QString why = roundOf((*v)[0], r); !why.isEmpty())
+            return why;
+        const auto n = decimal((*v)[1]);
+        const auto chance = decimal((*v)[2]);
+        const auto count = decimal((*v)[3]);
+        if (!n || !chance || !count || *chance < 1 || *chance > 3)
+            return t("dados do ganhador malformados");
+        int called = 0;
+        for (int b = 1; b <= 75; ++b)
+            called += m_night.called[size_t(b)] ? 1 : 0;
+        if (*count != called)
+            return t("o ganhador diz %1 pedras chamadas; a rodada tem %2").arg(*count).arg(called);
+        ++m_winners;
+        if (!m_night.cardsKnown)
+            return {};
+        const Card* c = card(*n);
+        if (!c)
+            return t("a cartela ganhadora %1 não está entre as cartelas do arquivo").arg(*n);
+        if (*chance > c->grids.size())
+            return t("a cartela %1 não tem a chance %2").arg(*n).arg(*chance);
+        bool atLast = false;
+        for (int b : c->grids[*chance - 1]) {
+            if (!m_night.called[size_t(b)])
+                return t("a cartela %1 não está completa na chance %2: falta a pedra %3").arg(*n).arg(*chance).arg(b);
+            atLast = atLast || b == m_night.lastBall;
+        }
+        if (!atLast)
+            return t("a cartela %1 não se completou na última pedra (%2)").arg(*n).arg(m_night.lastBall);
+        const int validatedAt = m_validated.value(*n, 0);
+        if (validatedAt == 0 || validatedAt > m_night.roundFirstBall)
+            return t("a cartela %1 não foi validada antes da primeira pedra da rodada %2").arg(*n).arg(r);
+        return {};
+    }
+
+    QString zerada(const QByteArray& data)
+    {
+        const auto v = dataValues(data, {"r"});
+        if (!v)
+            return t("dados da zerada malformados");
+        int r = 0;
+        if (QString why = roundOf((*v)[0], r); !why.isEmpty())
+            return why;
+        m_night.roundOpen = false;
+        return {};
+    }
+
+    QString encerramento(const QByteArray& data)
+    {
+        const auto v = dataValues(data, {"noite", "S"});
+        const auto noite = v ? decimal((*v)[0]) : std::nullopt;
+        if (!noite || !isHex64((*v)[1]))
+            return t("dados do encerramento malformados");
+        if (*noite != m_night.noite)
+            return t("o encerramento é da noite %1; a noite em curso é %2").arg(*noite).arg(m_night.noite);
+        if (hex(commitment(QByteArray::fromHex((*v)[1]))) != m_commitment)
+            return t("a semente S revelada não dá o compromisso C da noite %1").arg(*noite);
+        m_night.closed = true;
+        return {};
+    }
+
+    const RecordFile& m_r;
+    QByteArray m_cardsR;
+    QHash<int, int> m_cardIndex;
+    QHash<int, int> m_validated;   // card -> place of its first validada
+    QHash<int, int> m_ballDraw;    // ball -> d of its newest pedra
+    QByteArray m_commitment;
+    NightCheck m_night;
+    int m_nights = 0, m_rounds = 0, m_balls = 0, m_electronic = 0, m_takeBacks = 0, m_winners = 0, m_spinsTotal = 0;
+    int m_otherModelNights = 0;
+};
+
+} // namespace
+
+Verdict verifyRecord(const RecordFile& record)
+{
+    if (record.entries.isEmpty())
+        return {false, 0, t("o registro não tem nenhuma entrada")};
+    return Checker(record).run();
+}
+
+FileVerdict verifyFile(const QString& path)
+{
+    FileVerdict out;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        out.message = t("Arquivo não encontrado: %1").arg(path);
+        return out;
+    }
+    if (!info.isFile()) {
+        out.message = t("Não é um arquivo: %1").arg(path);
+        return out;
+    }
+    if (info.size() > MaxFileBytes) {
+        out.message = t("O arquivo %1 é grande demais para um registro do sorteio (%2 bytes)").arg(path).arg(info.size());
+        return out;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out.message = t("Não foi possível ler %1: %2").arg(path, f.errorString());
+        return out;
+    }
+    const ParseResult parsed = parseRecord(f.readAll());
+    if (!parsed.record) {
+        out.message = t("%1: %2.").arg(path, parsed.error);
+        return out;
+    }
+    const Verdict v = verifyRecord(*parsed.record);
+    out.exitCode = v.ok ? 0 : 1;
+    out.message = v.message;
+    return out;
+}
+
+} // namespace orb::draw::drawrecord

@@ -1,0 +1,114 @@
+#pragma once
+// The night's draw record as text, without storage or a widget: the hashes and the commitment,
+// the rule that turns the night's seed into each electronic ball and each lucky-card spin, the
+// lines of the record file, and the check any player can run on that file. The README states
+// the same format and rule in words, with a test vector.
+//
+// Everything here is a pure function of its arguments, so the program, its verifier and the
+// printed or served copies of a record agree byte for byte.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace orb::draw::drawrecord {
+
+inline constexpr int SeedSize = 32;
+inline constexpr char Header[] = "ORBALUME-REGISTRO 1";
+inline constexpr char CommitmentPrefix[] = "orbalume-sorteio-v1";
+// Longest line a record may hold: a card line of three grids of 25 numbers is far below it.
+inline constexpr int MaxLineBytes = 4096;
+// Largest record file the checker reads: a million cards and a long night fit.
+inline constexpr qint64 MaxFileBytes = qint64(1) << 30;
+
+QByteArray sha256(QByteArrayView bytes);
+// Lowercase hexadecimal, as every hash in the record is written.
+QByteArray hex(QByteArrayView bytes);
+inline QByteArray zeroHash() { return QByteArray(64, '0'); }
+
+// C = SHA-256("orbalume-sorteio-v1" ‖ S), as 32 bytes.
+QByteArray commitment(QByteArrayView seed);
+
+// The rule: HMAC-SHA256(key S, tag ‖ a ‖ b ‖ c), a, b and c as 4 bytes big-endian, for
+// c = 0, 1, 2, …; the first 8 bytes of the first result below 2^64 − (2^64 mod n), as a
+// big-endian number, modulo n. `tag` is "pedra" (a = round, b = draw number) or "sorte"
+// (a = round, b = spin number). n ≥ 1.
+// One draw x of the rule over n choices: x mod n when x < 2^64 − (2^64 mod n), else nothing
+// (the draw falls in the incomplete last span and the rule takes the next c).
+std::optional<quint32> reduce(quint64 x, quint32 n);
+
+class Derivation {
+public:
+    explicit Derivation(QByteArrayView seed);
+    quint32 index(QByteArrayView tag, quint32 a, quint32 b, quint32 n) const;
+    // The electronic ball of draw d in round r: `called[b]` true for the balls out of the cage.
+    // 0 when the cage is empty.
+    int ball(quint32 r, quint32 d, const std::array<bool, 76>& called) const;
+
+private:
+    QByteArray m_inner;   // the key xor ipad, then xor opad: HMAC's two pads, made once
+    QByteArray m_outer;
+};
+
+// The time of an entry: local time with its offset, seconds precision, never "Z".
+QString timeText(const QDateTime& when);
+
+// One entry line without its LF: seq, time, kind, data, prev joined by tabs.
+QByteArray entryLine(int seq, const QString& time, const QString& kind, const QString& data, QByteArrayView prevHex);
+
+// A card line "17:3,18,33|5,20,…": the grids that hold numbers, in slot order.
+QByteArray cardLine(int cartela, const QList<QList<int>>& grids);
+// R over card lines, each followed by LF, in the order given.
+QByteArray cardsHash(const QList<QByteArray>& lines);
+
+// ---- the file ----
+
+struct Entry {
+    int line = 0;         // in the file, from 1
+    QByteArray text;      // the line without its LF
+    QList<QByteArray> fields;   // the tab-separated fields, five when well made
+};
+
+struct Card {
+    int cartela = 0;
+    QList<QList<int>> grids;
+    QByteArray line;
+};
+
+struct RecordFile {
+    QList<Entry> entries;
+    int modelo = 0;
+    QList<Card> cards;    // ascending card number
+};
+
+struct ParseResult {
+    std::optional<RecordFile> record;
+    QString error;        // why the text is not a record, in Portuguese
+};
+
+// Splits a record's text into its entries and cards; the entries' contents are judged by
+// `verifyRecord`, so a wrong entry is named there.
+ParseResult parseRecord(const QByteArray& text);
+
+struct Verdict {
+    bool ok = false;
+    int seq = 0;          // the first entry that fails, by its place in the file (1 = first entry); 0 = none or the file
+    QString message;      // the summary when ok, else the failure
+};
+
+// The whole check: the chain, C and R, every electronic ball and spin against the rule, no ball
+// twice in a round, every winner's card complete at its ball and validated before its round.
+Verdict verifyRecord(const RecordFile& record);
+
+// Reads and checks a file, as `orbalume --verify-draw FILE` does. `exitCode`: 0 checked, 1 an
+// entry fails, 2 no readable record.
+struct FileVerdict {
+    int exitCode = 2;
+    QString message;
+};
+FileVerdict verifyFile(const QString& path);
+
+} // namespace orb::draw::drawrecord

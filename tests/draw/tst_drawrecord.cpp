@@ -1,0 +1,685 @@
+// The night's draw record: the rule's known answers (the README's test vector among them), a
+// whole night played through the draw, the verification, a validation and the spin, then
+// checked; the same night tampered with in every way the checker must catch, each at its
+// entry; the files the checker refuses; a kill -9 at any moment; no ball after the close; and
+// the seed in nothing the program shows, logs or sends before the close.
+
+#include "draw/balldraw.h"
+#include "draw/boardstate.h"
+#include "draw/drawledger.h"
+#include "draw/drawrecord.h"
+#include "draw/validation.h"
+#include "draw/verification.h"
+#include "drawfixture.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::draw;
+using namespace orb::platform;
+using namespace orb::test;
+
+namespace {
+
+QByteArray vectorSeed()
+{
+    QByteArray s;
+    for (int i = 0; i < 32; ++i)
+        s += char(i);
+    return s;
+}
+
+QStringList texts(const QList<Notice>& notices)
+{
+    QStringList out;
+    for (const Notice& n : notices)
+        out << n.text;
+    return out;
+}
+
+Ask answering(int button)
+{
+    return [button](const Notice& n) { return n.buttons == Ok ? int(Ok) : button; };
+}
+
+void land(BallDraw& d)
+{
+    for (int i = 0; i < 10 && d.view().fallInterval != 0; ++i)
+        d.fallStep();
+}
+
+QByteArray seedInDatabase(Database& db, int noite)
+{
+    return QByteArray::fromHex(db.scalar(QStringLiteral("SELECT SEMENTE FROM Sorteio_Noite WHERE NOITE=?"), {noite}).toString().toLatin1());
+}
+
+// The lines of a record; the entries are lines 1..entries().
+struct Lines {
+    QList<QByteArray> all;
+    explicit Lines(const QByteArray& text) : all(text.split('\n')) {}
+    int entries() const
+    {
+        for (int i = 1; i < all.size(); ++i)
+            if (all[i].startsWith("CARTELAS "))
+                return i - 1;
+        return 0;
+    }
+    // The place of the first entry of `kind` whose data holds `part`.
+    int find(const QByteArray& kind, const QByteArray& part = {}, int from = 1) const
+    {
+        for (int p = from; p <= entries(); ++p) {
+            const QList<QByteArray> f = all[p].split('\t');
+            if (f.size() == 5 && f[2] == kind && f[3].contains(part))
+                return p;
+        }
+        return 0;
+    }
+    QByteArray field(int place, int i) const { return all[place].split('\t').value(i); }
+    void setField(int place, int i, const QByteArray& value)
+    {
+        QList<QByteArray> f = all[place].split('\t');
+        f[i] = value;
+        all[place] = f.join('\t');
+    }
+    // A forger's repair: numbers and hashes made right again after a change.
+    void rechain()
+    {
+        QByteArray prev = drawrecord::zeroHash();
+        const int n = entries();
+        for (int p = 1; p <= n; ++p) {
+            setField(p, 0, QByteArray::number(p));
+            setField(p, 4, prev);
+            prev = drawrecord::hex(drawrecord::sha256(all[p]));
+        }
+    }
+    QByteArray text() const { return all.join('\n'); }
+};
+
+// A datum of an entry's data: "pedra" of "r=1 d=2 pedra=33 origem=…" is 33.
+QByteArray datum(const QByteArray& data, const QByteArray& key)
+{
+    for (const QByteArray& p : data.split(' '))
+        if (p.startsWith(key + '='))
+            return p.mid(key.size() + 1);
+    return {};
+}
+
+drawrecord::Verdict check(const QByteArray& text)
+{
+    const drawrecord::ParseResult parsed = drawrecord::parseRecord(text);
+    if (!parsed.record)
+        return {false, -1, parsed.error};
+    return drawrecord::verifyRecord(*parsed.record);
+}
+
+// Collects every message the program logs while it lives.
+struct LogSink {
+    static QStringList& lines()
+    {
+        static QStringList l;
+        return l;
+    }
+    QtMessageHandler previous;
+    LogSink() { previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { lines() << m; }); }
+    ~LogSink() { qInstallMessageHandler(previous); }
+};
+
+// A whole night, as the hall plays it: cards 1..20 sold before it opens; round 1 drawn by
+// the electronic draw linked to the verification (only validated cards compete), a ball taken
+// back, until a winner; card 21 sold during the night; round 2 typed from a physical cage; a
+// spin among paid cards; the close. `seen` gathers everything the operator was told and the
+// board sent before the close.
+QByteArray playNight(DrawFixture& f, QStringList* seen = nullptr, bool close = true)
+{
+    f.services->random.secrets = {vectorSeed()};
+    f.validate(1, 20);
+    auto c = std::make_unique<Verification>(*f.bingo, *f.db);
+    c->readCardCounts();
+    c->prepareShow(false);
+    QList<SnapshotPtr> sent;
+    BoardFeed feed([&](SnapshotPtr s) { sent << s; }, {}, [] { return qint64(1); });
+    feed.attach(c.get(), {}, QStringLiteral("evento"));
+    QList<Notice> told;
+    BallDraw d(*f.bingo, f.folder.path());
+    d.prepareShow();
+    told << d.linkOn().notices;
+    c->chooseChance(1);
+    c->chooseCondition(1);
+    told << d.afterOptions(false).notices;
+    for (int i = 0; i < 3; ++i) {
+        told << d.turnKnob(answering(Yes)).notices;
+        land(d);
+    }
+    d.select(1);
+    told << d.takeBackSelected(answering(Yes)).notices;
+    for (int i = 0; i < 80 && !c->view().bannerBlinking; ++i) {
+        told << d.turnKnob(answering(Yes)).notices;
+        land(d);
+    }
+    told << d.zeroDraw(answering(Yes)).notices;
+    d.linkOff();
+
+    Validation v(*f.bingo, *f.db);
+    v.activeTitle();
+    told << v.check(QStringLiteral("21")).notices;
+    told << v.write(1, false, {}).notices;
+
+    told << c->startOrZero(answering(Yes)).notices;
+    for (const char* n : {"5", "17", "33", "48"})
+        told << c->callNumber(QString::fromLatin1(n)).notices;
+    told << c->takeBackNumber(QStringLiteral("17"), answering(Yes)).notices;
+
+    LuckySpin s(*f.bingo, *f.db);
+    told << s.startSpin(true).notices;
+    for (int i = 0; i < 50; ++i)
+        told << s.spinTick(true).notices;
+
+    if (seen) {
+        *seen << texts(told) << f.services->dialogs.texts() << commitmentCaption(c->ledger().night());
+        for (const SnapshotPtr& snap : sent)
+            *seen << QString::fromUtf8(snap->message);
+        *seen << QString::fromUtf8(DrawLedger(*f.db).exportText());
+    }
+    if (close) {
+        const CloseOutcome closed = closeNightAsking(*f.db, answering(Yes));
+        if (!closed.done)
+            qWarning() << "the close was refused" << texts(closed.notices);
+        c->recordChanged();
+    }
+    feed.detach(c.get());
+    return DrawLedger(*f.db).exportText();
+}
+
+} // namespace
+
+class TestDrawRecord : public QObject {
+    Q_OBJECT
+
+    QByteArray m_night;   // one honest night, played once
+
+private slots:
+    void initTestCase()
+    {
+        DrawFixture f;
+        m_night = playNight(f);
+        QVERIFY(!m_night.isEmpty());
+    }
+
+    // The rule's known answers, worked out apart from this code: the README's test vector
+    // (S = 00 01 … 1f, the first five balls of round 1), a later round, another seed, the
+    // cage's last balls, and spins over a few and many cards.
+    void knownAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("seed");
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("firstB");
+        QTest::addColumn<int>("count");   // balls drawn one after the other; 0: one index among `among`
+        QTest::addColumn<int>("among");
+        QTest::addColumn<QList<int>>("expected");
+        const QByteArray ff(32, char(0xff));
+        QTest::newRow("test vector, round 1") << vectorSeed() << QByteArray("pedra") << 1 << 1 << 5 << 75 << QList<int>{70, 12, 2, 55, 40};
+        QTest::newRow("round 2 from draw 6") << vectorSeed() << QByteArray("pedra") << 2 << 6 << 3 << 75 << QList<int>{28, 44, 71};
+        QTest::newRow("seed ff") << ff << QByteArray("pedra") << 1 << 1 << 5 << 75 << QList<int>{71, 11, 50, 73, 4};
+        QTest::newRow("the cage's last three") << vectorSeed() << QByteArray("pedra") << 1 << 1 << 75 << 75 << QList<int>{57, 21, 75};
+        QTest::newRow("spin among 40") << vectorSeed() << QByteArray("sorte") << 0 << 1 << 0 << 40 << QList<int>{29};
+        QTest::newRow("spin among 100000") << vectorSeed() << QByteArray("sorte") << 3 << 2 << 0 << 100000 << QList<int>{22811};
+        QTest::newRow("one choice") << vectorSeed() << QByteArray("sorte") << 1 << 1 << 0 << 1 << QList<int>{0};
+    }
+    void knownAnswers()
+    {
+        QFETCH(QByteArray, seed);
+        QFETCH(QByteArray, tag);
+        QFETCH(int, a);
+        QFETCH(int, firstB);
+        QFETCH(int, count);
+        QFETCH(int, among);
+        QFETCH(QList<int>, expected);
+        const drawrecord::Derivation rule(seed);
+        if (count == 0) {
+            QCOMPARE(int(rule.index(tag, quint32(a), quint32(firstB), quint32(among))), expected.first());
+            return;
+        }
+        std::array<bool, 76> called{};
+        QList<int> balls;
+        for (int d = firstB; d < firstB + count; ++d) {
+            const int b = rule.ball(quint32(a), quint32(d), called);
+            QVERIFY(b >= 1 && b <= 75 && !called[size_t(b)]);
+            called[size_t(b)] = true;
+            balls << b;
+        }
+        QCOMPARE(balls.mid(balls.size() - expected.size()), expected);
+        QCOMPARE(drawrecord::hex(drawrecord::commitment(vectorSeed())),
+                 QByteArray("928c8ea2b5be6f972658270770b7f84365f35da1ee7541b613cff258d2fd7821"));
+    }
+
+    // Unbiased: a draw in the last, incomplete span of 2^64 is refused, the one below it taken.
+    void rejection_data()
+    {
+        QTest::addColumn<quint64>("x");
+        QTest::addColumn<quint32>("n");
+        QTest::addColumn<int>("expected");   // -1: refused
+        QTest::newRow("3: the top value") << ~quint64(0) << 3u << -1;
+        QTest::newRow("3: just below") << ~quint64(0) - 1 << 3u << int((~quint64(0) - 1) % 3);
+        QTest::newRow("75: first refused") << quint64(18446744073709551600ull) << 75u << -1;
+        QTest::newRow("75: last taken") << quint64(18446744073709551599ull) << 75u << int(18446744073709551599ull % 75);
+        QTest::newRow("75: small") << quint64(80) << 75u << 5;
+        QTest::newRow("power of two: nothing refused") << ~quint64(0) << 64u << 63;
+    }
+    void rejection()
+    {
+        QFETCH(quint64, x);
+        QFETCH(quint32, n);
+        QFETCH(int, expected);
+        const auto i = drawrecord::reduce(x, n);
+        QCOMPARE(i ? int(*i) : -1, expected);
+    }
+
+    // The seed comes from the system's generator: 32 bytes, never twice the same.
+    void systemGenerator()
+    {
+        const QByteArray a = systemRandomBytes(drawrecord::SeedSize);
+        const QByteArray b = systemRandomBytes(drawrecord::SeedSize);
+        QCOMPARE(a.size(), drawrecord::SeedSize);
+        QVERIFY(a != b);
+        QVERIFY(a != QByteArray(drawrecord::SeedSize, '\0'));
+        // Below n, every value reached, none outside.
+        QSet<quint64> seen;
+        for (int i = 0; i < 400; ++i) {
+            const quint64 v = systemRandomBelow(5);
+            QVERIFY(v < 5);
+            seen.insert(v);
+        }
+        QCOMPARE(seen.size(), 5);
+    }
+
+    // The honest night checks, and it holds what was played: a commitment first, the sales
+    // before the first ball, both rounds, the take-backs, a winner, the spin and the close.
+    void honestNightChecks()
+    {
+        const drawrecord::Verdict v = check(m_night);
+        QVERIFY2(v.ok, qPrintable(v.message));
+        QVERIFY(v.message.startsWith(QStringLiteral("Registro conferido: ")));
+        QVERIFY2(v.message.contains(QStringLiteral("1 noite(s), 2 rodada(s)")), qPrintable(v.message));
+        QVERIFY2(v.message.contains(QStringLiteral("2 retirada(s)")), qPrintable(v.message));
+        QVERIFY2(v.message.contains(QStringLiteral("1 giro(s)")), qPrintable(v.message));
+        const Lines l(m_night);
+        QCOMPARE(l.all.first(), QByteArray("ORBALUME-REGISTRO 1"));
+        QCOMPARE(l.field(1, 2), QByteArray("compromisso"));
+        QCOMPARE(l.field(1, 4), drawrecord::zeroHash());
+        QCOMPARE(datum(l.field(1, 3), "C"), drawrecord::hex(drawrecord::commitment(vectorSeed())));
+        QCOMPARE(l.find("validada", "cartela=20 "), 21);
+        QCOMPARE(l.field(22, 2), QByteArray("rodada"));
+        QVERIFY(l.find("ganhador") > 0);
+        QVERIFY(l.find("validada", "cartela=21 ") > l.find("zerada"));
+        QVERIFY(l.find("pedra", QByteArray("origem=digitada")) > 0);
+        QCOMPARE(datum(l.field(l.find("giro"), 3), "pagas"), QByteArray("1"));
+        QCOMPARE(l.field(l.entries(), 2), QByteArray("encerramento"));
+        QCOMPARE(datum(l.field(l.entries(), 3), "S"), drawrecord::hex(vectorSeed()));
+        // The first electronic ball is the test vector's first.
+        QCOMPARE(datum(l.field(l.find("pedra"), 3), "pedra"), QByteArray("70"));
+        QCOMPARE(l.all[l.entries() + 1], QByteArray("CARTELAS 20 40"));
+        QVERIFY(m_night.endsWith('\n'));
+    }
+
+    // Every change the checker must see, each failing at its entry.
+    void tamper_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a ball changed") << "ball" << "não é a que a regra dá";
+        QTest::newRow("a ball changed, hashes rebuilt") << "ball rechained" << "não é a que a regra dá";
+        QTest::newRow("a time changed") << "time" << "hash anterior não é o da entrada";
+        QTest::newRow("a card changed") << "card" << "R não confere";
+        QTest::newRow("a line dropped") << "drop" << "número de sequência";
+        QTest::newRow("two lines swapped") << "swap" << "número de sequência";
+        QTest::newRow("a line duplicated") << "duplicate" << "número de sequência";
+        QTest::newRow("S altered") << "seed" << "não dá o compromisso C";
+        QTest::newRow("a ball twice in a round, hashes rebuilt") << "twice" << "sai duas vezes";
+        QTest::newRow("a winner that did not complete, hashes rebuilt") << "winner" << "não está completa";
+        QTest::newRow("a winner not sold before the round, hashes rebuilt") << "unsold" << "não foi validada antes";
+        QTest::newRow("the spin changed, hashes rebuilt") << "spin" << "o giro parou na cartela";
+    }
+    void tamper()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, why);
+        Lines l(m_night);
+        int place = 0;
+        if (how.startsWith(QLatin1String("ball"))) {
+            place = l.find("pedra", QByteArray("eletrônica"));
+            const QByteArray data = l.field(place, 3);
+            l.setField(place, 3, QByteArray(data).replace("pedra=" + datum(data, "pedra"), "pedra=" + QByteArray(datum(data, "pedra") == "1" ? "2" : "1")));
+            if (how.endsWith(QLatin1String("rechained")))
+                l.rechain();
+        } else if (how == QLatin1String("time")) {
+            place = l.entries() / 2;
+            QByteArray time = l.field(place, 1);
+            time[18] = time[18] == '0' ? '1' : '0';
+            l.setField(place, 1, time);
+            ++place;
+        } else if (how == QLatin1String("card")) {
+            const int at = l.entries() + 2;
+            QByteArray line = l.all[at];
+            const QByteArray first = line.mid(line.indexOf(':') + 1, line.indexOf(',') - line.indexOf(':') - 1);
+            line.replace(':' + first + ',', ':' + QByteArray::number(first.toInt() == 1 ? 2 : first.toInt() - 1) + ',');
+            l.all[at] = line;
+            place = 1;
+        } else if (how == QLatin1String("drop")) {
+            place = l.entries() / 2;
+            l.all.removeAt(place);
+        } else if (how == QLatin1String("swap")) {
+            place = l.entries() / 2;
+            l.all.swapItemsAt(place, place + 1);
+        } else if (how == QLatin1String("duplicate")) {
+            place = l.entries() / 2;
+            l.all.insert(place, l.all[place]);
+            ++place;
+        } else if (how == QLatin1String("seed")) {
+            place = l.entries();
+            QByteArray s = datum(l.field(place, 3), "S");
+            s[63] = s[63] == '0' ? '1' : '0';
+            l.setField(place, 3, "noite=1 S=" + s);
+        } else if (how == QLatin1String("twice")) {
+            const int first = l.find("pedra", QByteArray("origem=digitada"));
+            place = l.find("pedra", QByteArray("origem=digitada"), first + 1);
+            const QByteArray data = l.field(place, 3);
+            l.setField(place, 3, QByteArray(data).replace("pedra=" + datum(data, "pedra"), "pedra=" + datum(l.field(first, 3), "pedra")));
+            l.rechain();
+        } else if (how == QLatin1String("winner")) {
+            place = l.find("ganhador");
+            const QByteArray data = l.field(place, 3);
+            const QByteArray card = datum(data, "cartela");
+            l.setField(place, 3, QByteArray(data).replace("cartela=" + card, "cartela=" + QByteArray::number(card.toInt() % 20 + 1)));
+            l.rechain();
+        } else if (how == QLatin1String("unsold")) {
+            const QByteArray card = datum(l.field(l.find("ganhador"), 3), "cartela");
+            l.all.removeAt(l.find("validada", "cartela=" + card + ' '));
+            place = l.find("ganhador");
+            l.rechain();
+        } else if (how == QLatin1String("spin")) {
+            place = l.find("giro");
+            const QByteArray data = l.field(place, 3);
+            const QByteArray card = datum(data, "cartela");
+            l.setField(place, 3, QByteArray(data).replace("cartela=" + card, "cartela=" + QByteArray::number(card.toInt() % 21 + 1)));
+            l.rechain();
+        }
+        const drawrecord::Verdict v = check(l.text());
+        QVERIFY2(!v.ok, qPrintable(v.message));
+        QCOMPARE(v.seq, place);
+        QVERIFY2(v.message.startsWith(QStringLiteral("Falha na entrada %1 ").arg(place)), qPrintable(v.message));
+        QVERIFY2(v.message.contains(why), qPrintable(v.message));
+    }
+
+    // What `--verify-draw` says of files that are no record, or no longer whole.
+    void files_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("the honest night") << "honest" << 0 << "Registro conferido: ";
+        QTest::newRow("missing") << "missing" << 2 << "Arquivo não encontrado";
+        QTest::newRow("a folder") << "folder" << 2 << "Não é um arquivo";
+        QTest::newRow("empty") << "empty" << 2 << "não é um registro do sorteio";
+        QTest::newRow("another file") << "other" << 2 << "não é um registro do sorteio";
+        QTest::newRow("cut in a line") << "cut" << 2 << "truncado";
+        QTest::newRow("cut before the cards") << "no cards" << 2 << "falta a linha CARTELAS";
+        QTest::newRow("cards missing") << "few cards" << 2 << "truncado: 39 de 40 cartelas";
+        QTest::newRow("an over-long line") << "long" << 2 << "longa demais";
+        QTest::newRow("CR LF line ends") << "crlf" << 2 << "terminam com CR LF";
+        QTest::newRow("not UTF-8") << "latin1" << 2 << "UTF-8";
+        QTest::newRow("an entry fails") << "fails" << 1 << "Falha na entrada";
+    }
+    void files()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("registro.txt"));
+        QByteArray text = m_night;
+        const Lines l(m_night);
+        if (how == QLatin1String("empty"))
+            text.clear();
+        else if (how == QLatin1String("other"))
+            text = "%PDF-1.4\n";
+        else if (how == QLatin1String("cut"))
+            text.chop(5);
+        else if (how == QLatin1String("no cards"))
+            text = l.all.mid(0, l.entries() + 1).join('\n') + '\n';
+        else if (how == QLatin1String("few cards"))
+            text.chop(text.size() - text.lastIndexOf('\n', text.size() - 2) - 1);
+        else if (how == QLatin1String("long"))
+            text.insert(text.indexOf('\n') + 1, QByteArray(drawrecord::MaxLineBytes + 1, 'x') + '\n');
+        else if (how == QLatin1String("crlf"))
+            text.replace("\n", "\r\n");
+        else if (how == QLatin1String("latin1"))
+            text.replace("eletrônica", "eletr\xf4nica");
+        else if (how == QLatin1String("fails"))
+            text.replace("\tzerada\t", "\tzerado\t");
+        if (how == QLatin1String("missing")) {
+            path = dir.filePath(QStringLiteral("nada.txt"));
+        } else if (how == QLatin1String("folder")) {
+            path = dir.path();
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        }
+        const drawrecord::FileVerdict v = drawrecord::verifyFile(path);
+        QVERIFY2(v.message.contains(says), qPrintable(v.message));
+        QCOMPARE(v.exitCode, exitCode);
+        QVERIFY(!v.message.contains(QLatin1Char('\n')));
+    }
+
+    // The export writes what the ledger holds, and the checker reads it back the same.
+    void exportFile()
+    {
+        DrawFixture f;
+        playNight(f);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("noite.txt"));
+        const ExportOutcome out = exportRecordFile(f.folder.path(), file);
+        QCOMPARE(out.exitCode, 0);
+        QVERIFY2(out.message.startsWith(QStringLiteral("Registro do sorteio gravado em ")), qPrintable(out.message));
+        QCOMPARE(drawrecord::verifyFile(file).exitCode, 0);
+        QCOMPARE(exportRecordFile(dir.filePath(QStringLiteral("sem-evento")), file).exitCode, 2);
+    }
+
+    // kill -9 at any moment: the chain goes on from its last committed entry, nothing shown is
+    // lost, and the next electronic ball is the one the rule gives for the record as it stands.
+    void killAtAnyMoment()
+    {
+        DrawFixture f;
+        for (int kill = 0; kill < 4; ++kill) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ORB_DRAW_RECORD_CHILD"), f.folder.path());
+            child.setProcessEnvironment(env);
+            child.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(child.waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(child.bytesAvailable() > 0 || child.state() != QProcess::Running, 20000);
+            QTest::qWait(20 + QRandomGenerator::global()->bounded(200));
+            child.kill();
+            QVERIFY(child.waitForFinished());
+            const QList<QByteArray> shown = child.readAllStandardOutput().split('\n');
+            int lastShown = 0;
+            for (const QByteArray& s : shown)
+                if (!s.isEmpty())
+                    lastShown = s.toInt();
+            QVERIFY(lastShown > 0);
+
+            DrawLedger ledger(*f.db);
+            QVERIFY2(ledger.entryCount() >= lastShown, "an entry the screen had shown was lost");
+            // The record as it stands, read as a checker would, and the rule's next ball.
+            const drawrecord::ParseResult parsed = drawrecord::parseRecord(ledger.exportText());
+            QVERIFY(parsed.record);
+            QVERIFY2(drawrecord::verifyRecord(*parsed.record).ok, qPrintable(drawrecord::verifyRecord(*parsed.record).message));
+            int noite = 0, r = 0, d = 0;
+            bool open = false;
+            std::array<bool, 76> called{};
+            for (const drawrecord::Entry& e : parsed.record->entries) {
+                const QByteArray kind = e.fields[2];
+                const QByteArray data = e.fields[3];
+                if (kind == "compromisso") {
+                    noite = datum(data, "noite").toInt();
+                    r = d = 0;
+                    open = false;
+                } else if (kind == "rodada") {
+                    r = datum(data, "r").toInt();
+                    open = true;
+                    called.fill(false);
+                } else if (kind == "pedra") {
+                    d = datum(data, "d").toInt();
+                    called[size_t(datum(data, "pedra").toInt())] = true;
+                } else if (kind == "retirada") {
+                    called[size_t(datum(data, "pedra").toInt())] = false;
+                } else if (kind == "zerada") {
+                    open = false;
+                }
+            }
+            if (!open)
+                called.fill(false);
+            const int expected = drawrecord::Derivation(seedInDatabase(*f.db, noite)).ball(quint32(open ? r : r + 1), quint32(d + 1), called);
+            QCOMPARE(ledger.nextElectronicBall(), expected);
+        }
+        // Closed, the whole chain across the kills checks, every electronic ball by the rule.
+        QVERIFY(DrawLedger(*f.db).closeNight());
+        const drawrecord::Verdict v = check(DrawLedger(*f.db).exportText());
+        QVERIFY2(v.ok, qPrintable(v.message));
+    }
+
+    // After the close no ball is drawn or typed with that seed; the next start opens a new night
+    // with a new commitment. A refused close changes nothing.
+    void refusalAfterClose_data()
+    {
+        QTest::addColumn<bool>("electronic");
+        QTest::newRow("the electronic draw") << true;
+        QTest::newRow("typed on the verification") << false;
+    }
+    void refusalAfterClose()
+    {
+        QFETCH(bool, electronic);
+        DrawFixture f;
+        BallDraw d(*f.bingo, f.folder.path());
+        std::unique_ptr<Verification> c;
+        auto ball = [&]() -> QList<Notice> {
+            if (electronic) {
+                DrawOutcome o = d.turnKnob(answering(Yes));
+                land(d);
+                return o.done ? QList<Notice>{} : o.notices;
+            }
+            static int n = 0;
+            n = n % 70 + 1;
+            const Outcome o = c->callNumber(QString::number(n));
+            return o.done ? QList<Notice>{} : o.notices;
+        };
+        if (!electronic) {
+            c = std::make_unique<Verification>(*f.bingo, *f.db);
+            c->readCardCounts();
+            c->chooseChance(1);
+            c->chooseCondition(2);
+            QVERIFY(c->startOrZero(answering(Yes)).done);
+        }
+        QVERIFY(ball().isEmpty());
+        QVERIFY(ball().isEmpty());
+        DrawLedger ledger(*f.db);
+        const QByteArray firstC = ledger.night()->commitment;
+        QVERIFY(!closeNightAsking(*f.db, answering(No)).done);
+        QVERIFY(ledger.nightOpen());
+        const CloseOutcome closed = closeNightAsking(*f.db, answering(Yes));
+        QVERIFY(closed.done);
+        QVERIFY(!ledger.nightOpen());
+        const int entries = ledger.entryCount();
+        const QStringList refused = texts(ball());
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().contains(QStringLiteral("noite do sorteio foi encerrada")), qPrintable(refused.join('|')));
+        QCOMPARE(ledger.entryCount(), entries);
+        // A new night after the zeroing.
+        if (electronic) {
+            QVERIFY(d.zeroDraw(answering(Yes)).done);
+        } else {
+            QVERIFY(c->startOrZero(answering(Yes)).done);
+            QVERIFY(c->startOrZero(answering(Yes)).done);
+        }
+        QVERIFY(ball().isEmpty());
+        QCOMPARE(ledger.night()->noite, 2);
+        QVERIFY(ledger.night()->commitment != firstC);
+        QVERIFY(ledger.closeNight());
+        const drawrecord::Verdict v = check(ledger.exportText());
+        QVERIFY2(v.ok, qPrintable(v.message));
+        QVERIFY(v.message.contains(QStringLiteral("2 noite(s)")));
+        // Every ball that was taken is on the record, with its origin.
+        QVERIFY2(v.message.contains(electronic ? QStringLiteral("3 pedra(s) (3 eletrônica(s))") : QStringLiteral("3 pedra(s) (0 eletrônica(s))")),
+                 qPrintable(v.message));
+    }
+
+    // Before the close, S is in nothing the operator is told, nothing logged, no state the
+    // board sends, no caption a screen reader reads, and not in the record; after it, the
+    // record holds it.
+    void seedNowhereBeforeClose()
+    {
+        LogSink logs;
+        LogSink::lines().clear();
+        DrawFixture f;
+        QStringList seen;
+        const QByteArray before = playNight(f, &seen, false);
+        const QByteArray seed = seedInDatabase(*f.db, 1);
+        QCOMPARE(seed, vectorSeed());
+        const QString hexSeed = QString::fromLatin1(drawrecord::hex(seed));
+        const QString upperSeed = hexSeed.toUpper();
+        seen << LogSink::lines() << QString::fromUtf8(before);
+        QVERIFY(seen.size() > 20);
+        for (const QString& s : seen)
+            QVERIFY2(!s.contains(hexSeed) && !s.contains(upperSeed) && !s.contains(QString::fromLatin1(seed)), qPrintable(s.left(200)));
+        QVERIFY(closeNightAsking(*f.db, answering(Yes)).done);
+        QVERIFY(DrawLedger(*f.db).exportText().contains(hexSeed.toLatin1()));
+    }
+};
+
+// The kill test's child: records balls, take-backs and zeroings as fast as it can, printing
+// the number of entries after each commit (what a screen would have shown), until killed.
+static int recordUntilKilled(const QString& folder)
+{
+    Database db(QStringLiteral("KilledChild"));
+    db.setFolder(folder);
+    db.open();
+    DrawLedger ledger(db);
+    for (int i = 0;; ++i) {
+        {
+            Transaction tx(db);
+            if (!ledger.nightOpen())
+                ledger.openNight(QStringLiteral("cartelas.DB"), 20);
+            const auto n = ledger.night();
+            if (n->roundOpen && n->called.size() >= 30)
+                ledger.roundZeroed();
+            else if (i % 7 == 6 && n->roundOpen && !n->called.isEmpty())
+                ledger.ballTakenBack(n->called.firstKey());
+            else
+                ledger.ballCalled(ledger.nextElectronicBall(), true, 1);
+            tx.commit();
+        }
+        std::printf("%d\n", ledger.entryCount());
+        std::fflush(stdout);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    const QString child = qEnvironmentVariable("ORB_DRAW_RECORD_CHILD");
+    if (!child.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return recordUntilKilled(child);
+    }
+    QGuiApplication app(argc, argv);
+    TestDrawRecord test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_drawrecord.moc"
