@@ -1,5 +1,6 @@
 #include "draw/drawminutes.h"
 #include "cards/cardmodel.h"
+#include "draw/drawrecord.h"
 #include "draw/liveboard.h"
 #include "draw/rounds.h"
 #include "platform/storage/dataset.h"
@@ -85,25 +86,27 @@ QString chanceWords(int chances)
 MinutesRead readDrawMinutes(const QByteArray& recordText, int noite)
 {
     MinutesRead out;
-    const QList<QByteArray> lines = recordText.split('\n');
-    if (lines.isEmpty() || lines.first() != "ORBALUME-REGISTRO 1") {
-        out.error = QStringLiteral("O arquivo não é um registro do sorteio.");
+    const drawrecord::ParseResult parsed = drawrecord::parseRecord(recordText);
+    if (!parsed.record) {
+        out.error = QStringLiteral("O arquivo não é um registro do sorteio: %1.").arg(parsed.error);
         return out;
     }
     QList<MinutesNight> nights;
     QSet<int> validatedInNight;
     DrawMinutes minutes;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray& raw = lines.at(i);
-        if (raw.startsWith("CARTELAS ") || raw.isEmpty())
-            break;
-        const QList<QByteArray> f = raw.split('\t');
+    // What the program's checker finds, printed with the minutes; the minutes tell the record as
+    // it is either way.
+    const drawrecord::Verdict verdict = drawrecord::verifyRecord(*parsed.record);
+    minutes.checked = verdict.ok;
+    minutes.checkText = verdict.message;
+    for (const drawrecord::Entry& entry : parsed.record->entries) {
+        const QList<QByteArray>& f = entry.fields;
         if (f.size() != 5) {
-            out.error = QStringLiteral("A linha %1 do registro não é uma entrada completa.").arg(i + 1);
+            out.error = QStringLiteral("A linha %1 do registro não é uma entrada completa.").arg(entry.line);
             return out;
         }
         ++minutes.entries;
-        minutes.newestHash = sha256Hex(raw);
+        minutes.newestHash = sha256Hex(entry.text);
         const QString time = QString::fromUtf8(f.at(1));
         const QByteArray kind = f.at(2);
         const QHash<QString, QString> d = dataOf(QString::fromUtf8(f.at(3)));
@@ -282,6 +285,9 @@ QList<MinutesLine> drawMinutesLines(const DrawMinutes& minutes, const MinutesHea
 
     heading(QStringLiteral("Encerramento"));
     add(S::Text, QStringLiteral("Cartelas validadas na noite: %1").arg(n.validated));
+    add(minutes.checked ? S::Text : S::Notice,
+        QStringLiteral("Conferência do registro pelo programa: ") + (minutes.checked ? QStringLiteral("✓ ") : QStringLiteral("✗ "))
+            + minutes.checkText);
     add(S::Text, QStringLiteral("Entradas no registro: %1").arg(minutes.entries));
     add(S::Mono, QStringLiteral("Hash da entrada mais recente: ") + minutes.newestHash);
     if (!h.recordAddress.isEmpty())

@@ -51,6 +51,8 @@ struct DrawMinutes {
     MinutesNight night;      // the night the minutes are for
     int entries = 0;         // entries in the whole record
     QString newestHash;      // the hash of the record's newest entry
+    bool checked = false;    // the whole record passes the program's check (drawrecord::verifyRecord)
+    QString checkText;       // its summary, or the first entry that fails and why
 };
 
 struct MinutesRead {

@@ -120,7 +120,8 @@ void TestDrawMinutes::pdfReadsBackAsTheRecord()
     QVERIFY(text.contains(QStringLiteral("C = ") + e.c));
     QVERIFY(text.contains(QStringLiteral("S = ") + e.s));
     QVERIFY(text.contains(QStringLiteral("SHA-256 do programa: ") + QString(64, QLatin1Char('a'))));
-    for (const char* words : {"Operador", "Testemunha 1", "Testemunha 2", "Cartelas validadas na noite: 40"})
+    for (const char* words : {"Operador", "Testemunha 1", "Testemunha 2", "Cartelas validadas na noite: 40",
+                              "Conferência do registro pelo programa: ✓ Registro conferido"})
         QVERIFY2(text.contains(QString::fromUtf8(words)), words);
 
     // Each round: its heading, its balls in order with their origin, its take-backs and winners,
@@ -173,6 +174,9 @@ void TestDrawMinutes::nightStatements_data()
     QTest::newRow("some typed") << QStringList{QStringLiteral("--mixed"), QStringLiteral("--rounds"), QStringLiteral("1")}
                                 << QStringLiteral("foram digitadas de um globo físico (D): o programa as registrou, mas não as sorteou")
                                 << QStringLiteral("esta ata não atesta o acaso");
+    QTest::newRow("tampered") << QStringList{QStringLiteral("--tamper"), QStringLiteral("ganhador")}
+                              << QStringLiteral("Conferência do registro pelo programa: ✗ Falha na entrada 107 ")
+                              << QStringLiteral("✓ Registro conferido");
     QTest::newRow("not closed") << QStringList{QStringLiteral("--open"), QStringLiteral("--rounds"), QStringLiteral("1")}
                                 << QStringLiteral("a noite ainda não foi encerrada; a semente é revelada no encerramento")
                                 << QStringLiteral("S = ");
@@ -196,9 +200,9 @@ void TestDrawMinutes::notARecord_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("error");
-    QTest::newRow("empty") << QByteArray() << QStringLiteral("O arquivo não é um registro do sorteio.");
-    QTest::newRow("other file") << QByteArray("%PDF-1.4\n") << QStringLiteral("O arquivo não é um registro do sorteio.");
-    QTest::newRow("short entry") << QByteArray("ORBALUME-REGISTRO 1\n1\t2026-12-14T20:00:07-03:00\tcompromisso\n")
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("O arquivo não é um registro do sorteio: ");
+    QTest::newRow("other file") << QByteArray("%PDF-1.4\n") << QStringLiteral("O arquivo não é um registro do sorteio: ");
+    QTest::newRow("short entry") << QByteArray("ORBALUME-REGISTRO 1\n1\t2026-12-14T20:00:07-03:00\tcompromisso\nCARTELAS 20 0\n")
                                  << QStringLiteral("A linha 2 do registro não é uma entrada completa.");
     QTest::newRow("no night") << QByteArray("ORBALUME-REGISTRO 1\nCARTELAS 20 0\n") << QStringLiteral("O registro não tem nenhuma noite.");
 }
@@ -209,7 +213,7 @@ void TestDrawMinutes::notARecord()
     QFETCH(QString, error);
     const MinutesRead read = readDrawMinutes(text);
     QVERIFY(!read.minutes);
-    QCOMPARE(read.error, error);
+    QVERIFY2(read.error.startsWith(error), qPrintable(read.error));
 }
 
 QTEST_MAIN(TestDrawMinutes)

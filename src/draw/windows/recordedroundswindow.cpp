@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QCoreApplication>
-#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPainter>
@@ -249,17 +248,22 @@ void RecordedRoundsWindow::printMinutes()
 {
     if (!m_conf)
         return;
-    // The record as `--draw-record` writes it.
-    const QString file = services().dialogs->chooseOpenFile(QStringLiteral("Registro do sorteio"), QString(),
-                                                            QStringLiteral("Registro do sorteio (*.txt);;Todos os arquivos (*)"));
-    if (file.isEmpty())
-        return;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        showNotice(boxNotice(QStringLiteral("Ata do Sorteio"), QStringLiteral("Não foi possível ler o arquivo %1.").arg(file), MsgIcon::Error));
+    // The event's record as `--draw-record` writes it; the minutes are of its newest night.
+    QByteArray record;
+    try {
+        record = m_conf->ledger().exportText();
+    } catch (const DbError& e) {
+        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         return;
     }
-    const MinutesRead read = readDrawMinutes(in.readAll());
+    if (!m_conf->ledger().night()) {
+        showNotice(boxNotice(QStringLiteral("Ata do Sorteio"),
+                             QStringLiteral("Nenhuma noite do sorteio foi aberta neste evento: a ata é feita do registro da noite, "
+                                            "que começa no primeiro INICIAR."),
+                             MsgIcon::Information));
+        return;
+    }
+    const MinutesRead read = readDrawMinutes(record);
     if (!read.minutes) {
         showNotice(boxNotice(QStringLiteral("Ata do Sorteio"), read.error, MsgIcon::Warning));
         return;

@@ -176,6 +176,31 @@ try:
     assert len(listed) == len(recalled["rodadas"]), listed
     assert "pedras (1): 15 —" in listed[0] and "pedras (3): 07 03 64 —" in listed[1], listed
 
+    # A night played on the program, its balls drawn by the rule and one typed, checked through
+    # the board's own /registro: before the close the page shows C and the newest hash from the
+    # board's state; after it, every round passes.
+    driver.execute_script("window.__registro = undefined")
+    command("zero")
+    command("start")
+    for _ in range(6):
+        command("draw")
+    command("call 75" if 75 not in recalled["rodadas"][0]["pedras"] else "call 74")
+    command("draw")
+    command("zero")
+    command("start")
+    for _ in range(4):
+        command("draw")
+    assert check() == "aberta"
+    shown_c = driver.find_element(By.ID, "sorteio-c").text
+    assert len(shown_c) == 64 and len(driver.find_element(By.ID, "sorteio-hash").text) == 64, shown_c
+    command("close")
+    assert check() == "sim", driver.find_element(By.ID, "sorteio-resumo").text
+    played = rows()
+    assert [row.split(": ")[0] for row in played] == [f"Noite 1 · Rodada {r}" for r in range(1, 5)], played
+    assert all(row.split(": ", 1)[1].startswith("✓ conferido") for row in played), played
+    assert "(1 pedra digitada do globo físico" in played[2] and "digitada" not in played[3], played
+    assert driver.find_element(By.ID, "sorteio-c").text == shown_c
+
     refused = [e["message"] for e in driver.get_log("browser") if "Content Security Policy" in e["message"]]
     assert not refused, refused
     print("PASS: the draw check in chromium")

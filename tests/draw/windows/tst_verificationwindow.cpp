@@ -23,7 +23,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -415,21 +414,9 @@ private slots:
         typeNumber(w.get(), QStringLiteral("61"));
         QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT count(*) FROM Conf_Grav")).toInt(), 2);
 
-        QTemporaryDir dir;
-        const QString recordFile = dir.filePath(QStringLiteral("registro.txt"));
-        {
-            QFile f(recordFile);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            const QByteArray zeros(64, '0');
-            f.write("ORBALUME-REGISTRO 1\n"
-                    "1\t2026-12-14T20:00:07-03:00\tcompromisso\tnoite=1 C=" + zeros + " R=" + zeros + " modelo=20 cartelas=1\t" + zeros + "\n"
-                    "2\t2026-12-14T20:01:00-03:00\trodada\tr=1 chances=1\t" + zeros + "\n"
-                    "3\t2026-12-14T20:01:00-03:00\tpedra\tr=1 d=1 pedra=42 origem=digitada\t" + zeros + "\n"
-                    "CARTELAS 20 0\n");
-        }
-        ScriptedDialogs& d = app.services.dialogs;
         bool checked = false;
-        QString recalled, minutesCaption, minutesEvent;
+        QString recalled, minutesCaption;
+        QStringList minutes;
         QTimer::singleShot(0, [&] {
             auto* rounds = qobject_cast<RecordedRoundsWindow*>(QApplication::activeModalWidget());
             QVERIFY(rounds);
@@ -443,15 +430,13 @@ private slots:
             recalled = rounds->m_lastRoundsText->toPlainText();
             rounds->m_closeLastRoundsButton->click();
             QVERIFY(!rounds->m_lastRoundsPanel->isVisible());
-            d.openFiles = {recordFile};
             QTimer::singleShot(0, [&] {
                 auto* preview = qobject_cast<widgets::ReportPreview*>(QApplication::activeModalWidget());
                 QVERIFY(preview);
                 const report::Report& rep = preview->renderer().report();
                 minutesCaption = rep.caption;
                 for (int row = 0; row < rep.data->rowCount(); ++row)
-                    if (rep.data->value(row, QStringLiteral("TEXTO")).toString().startsWith(QStringLiteral("Evento: ")))
-                        minutesEvent = rep.data->value(row, QStringLiteral("TEXTO")).toString();
+                    minutes << rep.data->value(row, QStringLiteral("TEXTO")).toString();
                 preview->reject();
             });
             QTest::keyClick(rounds->m_minutesButton, Qt::Key_Space);
@@ -465,8 +450,13 @@ private slots:
         QVERIFY2(blocks.at(0).startsWith(QStringLiteral("Rodada 2 ")), qPrintable(recalled));
         QVERIFY2(blocks.at(0).contains(QStringLiteral("Pedras (1): 61")), qPrintable(recalled));
         QVERIFY2(blocks.at(1).contains(QStringLiteral("Pedras (2): 05 33")), qPrintable(recalled));
+        // The minutes of the night this game opened, from the event's own record.
         QCOMPARE(minutesCaption, QStringLiteral("Ata do Sorteio"));
-        QCOMPARE(minutesEvent, QStringLiteral("Evento: ") + app.form.tabIdent->text(QStringLiteral("TITULO")).trimmed());
+        QVERIFY(minutes.contains(QStringLiteral("Evento: ") + app.form.tabIdent->text(QStringLiteral("TITULO")).trimmed()));
+        const QString all = minutes.join(QLatin1Char('\n'));
+        QVERIFY2(all.contains(QStringLiteral("Pedras na ordem chamada (3)")) && all.contains(QStringLiteral("Pedra retirada: 20 ")), qPrintable(all));
+        QVERIFY(all.contains(QStringLiteral("Pedras na ordem chamada (1)")));
+        QVERIFY(all.contains(QStringLiteral("S: a noite ainda não foi encerrada")));
         app.services.dialogs.answers = {Ok, Yes};
         w->close();
     }
