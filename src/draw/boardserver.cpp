@@ -539,6 +539,17 @@ bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         static const QByteArray js = resource(":/board/placar.js");
         mime = QByteArrayLiteral("text/javascript; charset=utf-8");
         body = js;
+    } else if (path == QLatin1String("/conferir.js")) {
+        static const QByteArray js = resource(":/board/conferir.js");
+        mime = QByteArrayLiteral("text/javascript; charset=utf-8");
+        body = js;
+    } else if (path == QLatin1String("/conferir.css")) {
+        static const QByteArray css = resource(":/board/conferir.css");
+        mime = QByteArrayLiteral("text/css; charset=utf-8");
+        body = css;
+    } else if (path == QLatin1String("/rodadas")) {
+        mime = QByteArrayLiteral("application/json; charset=utf-8");
+        body = m_rounds.isEmpty() ? roundsMessage({}) : m_rounds;
     } else if (path == QLatin1String("/api/cartela")) {
         mime = QByteArrayLiteral("application/json; charset=utf-8");
         if (!takeLookup(socket->peerAddress())) {

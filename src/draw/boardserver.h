@@ -58,6 +58,8 @@ public:
     // passed is never sent, so a burst of changes costs one send and versions only grow.
     void offer(SnapshotPtr snapshot);
     void setCards(CardIndexPtr cards) { m_cards = std::move(cards); }
+    // The last rounds (roundsMessage) for /rodadas.
+    void setRounds(QByteArray message) { m_rounds = std::move(message); }
 
     // Readable from any thread.
     int connections() const { return m_connections.load(); }
@@ -87,6 +89,7 @@ private:
     quint16 m_port = 0;
     SnapshotPtr m_current;
     CardIndexPtr m_cards;
+    QByteArray m_rounds;
     std::mutex m_offerLock;
     SnapshotPtr m_offered;        // the newest state offered and not yet taken, under the lock
     bool m_drainPosted = false;   // the server's thread will look at the offer; under the lock

@@ -173,6 +173,26 @@ std::optional<JournalBoard> journalBoard(Database& db)
     return out;
 }
 
+QByteArray roundsMessage(const QList<RecalledRound>& rounds)
+{
+    QJsonArray list;
+    for (const RecalledRound& r : rounds) {
+        QJsonArray balls, winners;
+        for (int b : r.balls)
+            balls.append(b);
+        for (int c : r.winners)
+            winners.append(c);
+        list.append(QJsonObject{{QStringLiteral("rodada"), r.rodada},
+                                {QStringLiteral("data"), r.data.toString(Qt::ISODate)},
+                                {QStringLiteral("hora"), r.hora},
+                                {QStringLiteral("chance"), r.tipoChance},
+                                {QStringLiteral("pedras"), balls},
+                                {QStringLiteral("ganhadores"), winners}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("tipo"), QStringLiteral("rodadas")}, {QStringLiteral("rodadas"), list}})
+        .toJson(QJsonDocument::Compact);
+}
+
 CardIndexPtr readCardIndex(Database& db, const QString& tableFile, int modelo)
 {
     auto index = std::make_shared<CardIndex>();

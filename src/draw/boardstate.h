@@ -70,6 +70,10 @@ std::optional<JournalBoard> journalBoard(platform::Database& db);
 // The state as the page receives it (JSON, UTF-8).
 QByteArray stateMessage(const BoardState& state);
 
+// The last rounds as /rodadas serves them (JSON, UTF-8), newest first: for each its number, date,
+// start time, chance, balls in the order called and winners.
+QByteArray roundsMessage(const QList<RecalledRound>& rounds);
+
 // The state and its message, made once on the verification's side and shared read-only with
 // every connection.
 struct BoardSnapshot {

@@ -61,8 +61,10 @@ LiveBoard::LiveBoard(BoardLimits limits, QObject* parent)
       // Heard inside the verification's step: the snapshot goes to the server as it is, and the
       // server's thread does the sending.
       m_feed([this](SnapshotPtr s) {
-                 if (m_server)
+                 if (m_server) {
                      m_server->offer(std::move(s));
+                     readRounds();
+                 }
              },
              [this](CardIndexPtr c) { toServer([c](BoardServer* server) { server->setCards(c); }); },
              [this] { return versionClock(); })
@@ -166,6 +168,7 @@ bool LiveBoard::start(quint16 port)
     const SnapshotPtr current = m_feed.current();
     const CardIndexPtr cards = m_feed.cards();
     const BoardLimits limits = m_limits;
+    m_roundsSent.clear();
     QMetaObject::invokeMethod(
         context,
         [&] {
@@ -190,6 +193,7 @@ bool LiveBoard::start(quint16 port)
     m_thread = thread;
     m_server = server;
     m_port = server->port();
+    readRounds();
     emit runningChanged(true);
     return true;
 }
@@ -270,6 +274,26 @@ void LiveBoard::readCards()
     } catch (const DbError&) {
         // Without the cards the board still shows the numbers; a lookup then finds no card.
     }
+}
+
+void LiveBoard::readRounds()
+{
+    // Read again with each change the page shows; sent only when the rounds differ.
+    Verification* conf = m_feed.attached();
+    if (!conf || !m_server)
+        return;
+    QList<RecalledRound> rounds;
+    try {
+        for (const RoundRecord& r : conf->rounds().last(RecalledRoundsCount))
+            rounds << recalledRound(r);
+    } catch (const DbError&) {
+        return;   // the page keeps the rounds it had
+    }
+    QByteArray message = roundsMessage(rounds);
+    if (message == m_roundsSent)
+        return;
+    m_roundsSent = message;
+    toServer([message](BoardServer* server) { server->setRounds(message); });
 }
 
 LiveBoard& liveBoard()

@@ -73,6 +73,7 @@ signals:
 private:
     void toServer(std::function<void(BoardServer*)> f);
     void readCards();
+    void readRounds();
     qint64 versionClock();
 
     BoardLimits m_limits;
@@ -84,6 +85,7 @@ private:
     QElapsedTimer m_since;
     BoardFeed m_feed;   // after the server's pointer and the clock: it publishes while it is made
     bool m_cardsRead = false;
+    QByteArray m_roundsSent;
 };
 
 // The program's live board.

@@ -145,6 +145,54 @@ QString winnersText(const QList<int>& cartelas)
     return text;
 }
 
+RecalledRound recalledRound(const RoundRecord& record)
+{
+    RecalledRound out;
+    out.rodada = record.rodada;
+    out.data = record.dataGrav;
+    out.hora = record.horaInicio;
+    out.tipoChance = record.tipoChance;
+    // The journal keeps the order of every call and take-back; a round recorded before it
+    // existed has only its list.
+    const QList<JournalStep> steps = parseJournal(record.passos);
+    if (!steps.isEmpty()) {
+        for (const JournalStep& s : steps) {
+            if (s.kind == JournalStep::Include && !out.balls.contains(s.number))
+                out.balls << s.number;
+            else if (s.kind == JournalStep::TakeBack)
+                out.balls.removeOne(s.number);
+        }
+    } else {
+        for (const QString& n : record.numbers())
+            if (const int b = n.toInt(); b > 0)
+                out.balls << b;
+    }
+    for (const QString& w : record.cartGanha.split(QLatin1Char('-'), Qt::SkipEmptyParts))
+        if (const int c = w.toInt(); c > 0)
+            out.winners << c;
+    return out;
+}
+
+QString recalledRoundsText(const QList<RecalledRound>& rounds)
+{
+    QStringList blocks;
+    for (const RecalledRound& r : rounds) {
+        QStringList balls;
+        for (int b : r.balls)
+            balls << QStringLiteral("%1").arg(b, 2, 10, QLatin1Char('0'));
+        QStringList winners;
+        for (int c : r.winners)
+            winners << cards::cardBarcode(c);
+        blocks << QStringLiteral("Rodada %1 · %2 %3 · %4\nPedras (%5): %6\nGanhadores: %7")
+                      .arg(r.rodada)
+                      .arg(r.data.toString(QStringLiteral("dd/MM/yy")), r.hora, r.tipoChance)
+                      .arg(r.balls.size())
+                      .arg(balls.isEmpty() ? QStringLiteral("nenhuma") : balls.join(QLatin1Char(' ')),
+                           winners.isEmpty() ? QStringLiteral("nenhum") : winners.join(QStringLiteral(", ")));
+    }
+    return blocks.join(QStringLiteral("\n\n"));
+}
+
 // ---- the table ----
 
 namespace {
@@ -227,6 +275,15 @@ QList<RoundRecord> RoundStore::all()
 {
     QList<RoundRecord> out;
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM Conf_Grav ORDER BY COD_GRAV"));
+    while (q.next())
+        out << recordOf(q);
+    return out;
+}
+
+QList<RoundRecord> RoundStore::last(int count)
+{
+    QList<RoundRecord> out;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM Conf_Grav ORDER BY COD_GRAV DESC LIMIT ?"), {count});
     while (q.next())
         out << recordOf(q);
     return out;

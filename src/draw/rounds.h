@@ -63,6 +63,21 @@ ChanceType chanceTypeOf(const QString& tipo);    // "ÚNICA", "DUPLA", anything 
 // The winners as `CART_GANHA` holds them: six digits each, joined by "-", only whole numbers within 200 characters.
 QString winnersText(const QList<int>& cartelas);
 
+// A round as it is recalled afterwards (the board's /rodadas and the rounds window): its balls
+// in the order they were called, those taken back removed, and its winners.
+struct RecalledRound {
+    int rodada = 0;
+    QDate data;
+    QString hora;
+    QString tipoChance;
+    QList<int> balls;
+    QList<int> winners;
+};
+RecalledRound recalledRound(const RoundRecord& record);
+// "Rodada 3 · 14/12/26 20:31 · ÚNICA\nPedras (5): 07 22 03 61 45\nGanhadores: 000017" for each round, newest first.
+QString recalledRoundsText(const QList<RecalledRound>& rounds);
+constexpr int RecalledRoundsCount = 10;
+
 struct JournalMarker {
     QString table;
     int codGrav = 0;
@@ -88,6 +103,7 @@ public:
 
     std::optional<RoundRecord> record(int codGrav);
     QList<RoundRecord> all();   // in COD_GRAV order
+    QList<RoundRecord> last(int count);   // the newest `count`, newest first
     void remove(int codGrav);
     void removeAll();           // "DELETE FROM Conf_Grav"
 

@@ -1,5 +1,10 @@
 #include "draw/windows/recordedroundswindow.h"
+#include "app/bingostate.h"
+#include "app/programidentity.h"
+#include "draw/drawminutes.h"
+#include "draw/liveboard.h"
 #include "draw/roundsreport.h"
+#include "platform/services/services.h"
 #include "draw/verification.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/builders.h"
@@ -10,7 +15,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableView>
@@ -118,8 +125,12 @@ RecordedRoundsWindow::RecordedRoundsWindow(Verification* verification, QWidget* 
     m_deleteAllButton = makeButton(this, "deleteAllButton", QStringLiteral("Zerar Dados"), {10, 372, 150, 36});
     m_resumeButton = makeButton(this, "resumeButton", QStringLiteral("Reativar Conferência *"), {170, 372, 190, 36});
     m_printButton = makeButton(this, "printButton", QStringLiteral("Imprimir"), {740, 372, 150, 36});
-    for (QPushButton* b : {m_deleteAllButton, m_resumeButton, m_printButton})
+    m_lastRoundsButton = makeButton(this, "lastRoundsButton", QStringLiteral("Últimas 10 Rodadas"), {370, 372, 180, 36});
+    m_minutesButton = makeButton(this, "minutesButton", QStringLiteral("Ata do Sorteio"), {560, 372, 170, 36});
+    for (QPushButton* b : {m_deleteAllButton, m_resumeButton, m_lastRoundsButton, m_minutesButton, m_printButton})
         b->setAccessibleName(b->text());
+    m_lastRoundsButton->setAccessibleDescription(QStringLiteral("As pedras na ordem chamada e os ganhadores das últimas 10 rodadas"));
+    m_minutesButton->setAccessibleDescription(QStringLiteral("A ata do sorteio da noite, para imprimir ou salvar em PDF"));
     makeLabel(this, QStringLiteral("( * ) Somente conferência que não houve o ganhador ainda, onde ocorreu algum "), {10, 414, 880, 18},
               "color: #ffd24a; font: 8pt 'Arial';");
     makeLabel(this, QStringLiteral("       problema no Micro, como desligamento, e você precisa dá continuidade na Conferência."),
@@ -144,6 +155,23 @@ RecordedRoundsWindow::RecordedRoundsWindow(Verification* verification, QWidget* 
     m_closeNumbersButton->setAccessibleName(QStringLiteral("Fechar lista"));
     m_numbersPanel->hide();
 
+    m_lastRoundsPanel = new QFrame(this);
+    m_lastRoundsPanel->setObjectName(QStringLiteral("lastRoundsPanel"));
+    m_lastRoundsPanel->setGeometry(10, 34, 880, 330);
+    m_lastRoundsPanel->setStyleSheet(QStringLiteral("QFrame#lastRoundsPanel { background: #2d4f86; border: 2px solid #ffd24a; }"));
+    makeLabel(m_lastRoundsPanel, QStringLiteral("ÚLTIMAS 10 RODADAS (A MAIS RECENTE PRIMEIRO)"), {8, 6, 600, 18},
+              "color: white; font: bold 9pt 'Arial';");
+    m_lastRoundsText = new QPlainTextEdit(m_lastRoundsPanel);
+    m_lastRoundsText->setObjectName(QStringLiteral("lastRoundsText"));
+    m_lastRoundsText->setAccessibleName(QStringLiteral("Últimas 10 rodadas"));
+    m_lastRoundsText->setReadOnly(true);
+    m_lastRoundsText->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_lastRoundsText->setGeometry(8, 28, 864, 294);
+    m_lastRoundsText->setFont(QFont(QStringLiteral("Arial"), 10));
+    m_closeLastRoundsButton = makeButton(m_lastRoundsPanel, "closeLastRoundsButton", QStringLiteral("Fechar"), {782, 3, 90, 22});
+    m_closeLastRoundsButton->setAccessibleName(QStringLiteral("Fechar últimas rodadas"));
+    m_lastRoundsPanel->hide();
+
     connect(m_roundsGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_roundsMenu->popup(m_roundsGrid->viewport()->mapToGlobal(at)); });
     connect(m_roundsGrid, &QTableView::doubleClicked, this, &RecordedRoundsWindow::showNumbers);
@@ -153,6 +181,9 @@ RecordedRoundsWindow::RecordedRoundsWindow(Verification* verification, QWidget* 
     connect(m_deleteAllButton, &QPushButton::clicked, this, &RecordedRoundsWindow::deleteAllRounds);
     connect(m_resumeButton, &QPushButton::clicked, this, &RecordedRoundsWindow::resumeRound);
     connect(m_printButton, &QPushButton::clicked, this, &RecordedRoundsWindow::printRounds);
+    connect(m_lastRoundsButton, &QPushButton::clicked, this, &RecordedRoundsWindow::showLastRounds);
+    connect(m_minutesButton, &QPushButton::clicked, this, &RecordedRoundsWindow::printMinutes);
+    connect(m_closeLastRoundsButton, &QPushButton::clicked, this, &RecordedRoundsWindow::closeLastRounds);
     connect(m_closeNumbersButton, &ImageButton::clicked, this, &RecordedRoundsWindow::closeNumbers);
     reload();
 }
@@ -183,6 +214,67 @@ void RecordedRoundsWindow::printRounds()
 {
     try {
         showPreview(roundsReport(m_roundsModel->rounds()), this);
+    } catch (const std::exception& e) {
+        showNotice(boxNotice(QString(), QString::fromStdString(e.what()), MsgIcon::Error));
+    }
+}
+
+void RecordedRoundsWindow::showLastRounds()
+{
+    if (!m_conf)
+        return;
+    QList<RecalledRound> rounds;
+    try {
+        for (const RoundRecord& r : m_conf->rounds().last(RecalledRoundsCount))
+            rounds << recalledRound(r);
+    } catch (const DbError& e) {
+        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        return;
+    }
+    m_lastRoundsText->setPlainText(rounds.isEmpty() ? QStringLiteral("Nenhuma rodada gravada.") : recalledRoundsText(rounds));
+    m_numbersPanel->hide();
+    m_lastRoundsPanel->show();
+    m_lastRoundsPanel->raise();
+    m_lastRoundsText->setFocus();
+}
+
+void RecordedRoundsWindow::closeLastRounds()
+{
+    m_lastRoundsPanel->hide();
+    m_lastRoundsButton->setFocus();
+}
+
+void RecordedRoundsWindow::printMinutes()
+{
+    if (!m_conf)
+        return;
+    // The event's record as `--draw-record` writes it; the minutes are of its newest night.
+    QByteArray record;
+    try {
+        record = m_conf->ledger().exportText();
+    } catch (const DbError& e) {
+        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        return;
+    }
+    if (!m_conf->ledger().night()) {
+        showNotice(boxNotice(QStringLiteral("Ata do Sorteio"),
+                             QStringLiteral("Nenhuma noite do sorteio foi aberta neste evento: a ata é feita do registro da noite, "
+                                            "que começa no primeiro INICIAR."),
+                             MsgIcon::Information));
+        return;
+    }
+    const MinutesRead read = readDrawMinutes(record);
+    if (!read.minutes) {
+        showNotice(boxNotice(QStringLiteral("Ata do Sorteio"), read.error, MsgIcon::Warning));
+        return;
+    }
+    try {
+        QString address = liveBoard().running() ? liveBoard().mainAddress() : boardAddresses(LiveBoard::chosenPort()).value(0);
+        if (!address.isEmpty())
+            address += QStringLiteral("registro");
+        const MinutesHeader header = eventMinutesHeader(*m_conf->bingo().tabIdent, app::versionText(),
+                                                        fileSha256(QCoreApplication::applicationFilePath()), address);
+        showPreview(drawMinutesReport(*read.minutes, header), this);
     } catch (const std::exception& e) {
         showNotice(boxNotice(QString(), QString::fromStdString(e.what()), MsgIcon::Error));
     }

@@ -11,6 +11,7 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
@@ -51,11 +52,21 @@ public:
     QPushButton* m_deleteAllButton;        // "Zerar Dados"
     QPushButton* m_resumeButton;           // "Reativar Conferência *"
     QPushButton* m_printButton;
+    QPushButton* m_lastRoundsButton;       // "Últimas 10 Rodadas"
+    QPushButton* m_minutesButton;          // "Ata do Sorteio"
+    QFrame* m_lastRoundsPanel;             // the last ten rounds, over the grid
+    QPlainTextEdit* m_lastRoundsText;
+    QPushButton* m_closeLastRoundsButton;
     QFrame* m_numbersPanel;                // the selected round's numbers, over the grid
     QListWidget* m_calledNumbers;
     widgets::ImageButton* m_closeNumbersButton;
 
     void printRounds();
+    // The last ten rounds, newest first: balls in the order called and winners.
+    void showLastRounds();
+    void closeLastRounds();
+    // The draw's minutes of the night's record, previewed to print or save as PDF.
+    void printMinutes();
     void deleteRound();
     void deleteAllRounds();
     // The selected round's numbers in a list.

@@ -1,6 +1,8 @@
 // The manager's side of the live board's browser test: a fresh event with a prepared bank, its
 // verification and the live board, driven one line at a time from standard input:
-//   call N | back N | zero | start | stop | boardstart | resume | quit
+//   call N | back N | draw | zero | start | close | stop | boardstart | resume | quit
+// ("draw" calls the electronic ball the night's rule gives, as the draw window does; "close"
+// closes the night and reveals its seed.)
 // Each command answers one line: "ok", or "port P" for the board's port, then "folder F" for
 // the event's folder.
 //
@@ -119,6 +121,11 @@ int main(int argc, char** argv)
             ok = conf->takeBackNumber(cmd.mid(5), yes).done;
         } else if (cmd == QLatin1String("start") || cmd == QLatin1String("zero")) {
             ok = conf->startOrZero(yes).done;
+        } else if (cmd == QLatin1String("draw")) {
+            ok = conf->fromDraw([&] { return conf->callNumber(QString::number(conf->ledger().nextElectronicBall())).done; });
+        } else if (cmd == QLatin1String("close")) {
+            ok = closeNightAsking(*db, yes).done;
+            conf->recordChanged();
         } else if (cmd == QLatin1String("stop")) {
             board.stop();
         } else if (cmd == QLatin1String("boardstart")) {

@@ -1,6 +1,6 @@
 // The verification window driven as the operator drives it: options, start, numbers typed
 // with Enter and taken back with Esc, the fewest-points cover, closing mid-game, and the
-// recorded rounds window with its resume.
+// recorded rounds window with its resume, its last ten rounds and the draw's minutes.
 
 #include "app/windows/windowregistry.h"
 #include "draw/verification.h"
@@ -10,6 +10,7 @@
 #include "draw/windows/verificationwindow.h"
 #include "heardevents.h"
 #include "platform/storage/database.h"
+#include "platform/widgets/reportpreview.h"
 #include "windowsupport.h"
 
 #include <QAccessible>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -391,6 +393,70 @@ private slots:
         QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")).toString(), QStringLiteral("05-20-33-61"));
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT"));
+        app.services.dialogs.answers = {Ok, Yes};
+        w->close();
+    }
+
+    // The recorded rounds window recalls the last rounds (newest first, balls in the order called,
+    // a ball taken back left out) and opens the draw's minutes of a record, both from the keyboard.
+    void roundsWindowRecallsRoundsAndMinutes()
+    {
+        App app;
+        auto w = openWindow(app);
+        start(app, w.get());
+        for (const char* n : {"5", "20", "33"})
+            typeNumber(w.get(), QString::fromLatin1(n));
+        app.services.dialogs.answers = {Yes};
+        typeNumber(w.get(), QStringLiteral("20"), Qt::Key_Escape);
+        app.services.dialogs.answers = {Yes};
+        find<QPushButton>(w.get(), "startButton")->click();
+        start(app, w.get());
+        typeNumber(w.get(), QStringLiteral("61"));
+        QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT count(*) FROM Conf_Grav")).toInt(), 2);
+
+        bool checked = false;
+        QString recalled, minutesCaption;
+        QStringList minutes;
+        QTimer::singleShot(0, [&] {
+            auto* rounds = qobject_cast<RecordedRoundsWindow*>(QApplication::activeModalWidget());
+            QVERIFY(rounds);
+            QTimer::singleShot(3000, rounds, &QDialog::reject);
+            // Both controls follow "Imprimir" in the Tab order.
+            QCOMPARE(rounds->m_printButton->nextInFocusChain(), rounds->m_lastRoundsButton);
+            QCOMPARE(rounds->m_lastRoundsButton->nextInFocusChain(), rounds->m_minutesButton);
+            QVERIFY(rounds->m_minutesButton->focusPolicy() & Qt::TabFocus);
+            QTest::keyClick(rounds->m_lastRoundsButton, Qt::Key_Space);
+            QVERIFY(rounds->m_lastRoundsPanel->isVisible());
+            recalled = rounds->m_lastRoundsText->toPlainText();
+            rounds->m_closeLastRoundsButton->click();
+            QVERIFY(!rounds->m_lastRoundsPanel->isVisible());
+            QTimer::singleShot(0, [&] {
+                auto* preview = qobject_cast<widgets::ReportPreview*>(QApplication::activeModalWidget());
+                QVERIFY(preview);
+                const report::Report& rep = preview->renderer().report();
+                minutesCaption = rep.caption;
+                for (int row = 0; row < rep.data->rowCount(); ++row)
+                    minutes << rep.data->value(row, QStringLiteral("TEXTO")).toString();
+                preview->reject();
+            });
+            QTest::keyClick(rounds->m_minutesButton, Qt::Key_Space);
+            checked = true;
+            rounds->reject();
+        });
+        QTest::keyClick(w.get(), Qt::Key_F10);
+        QVERIFY(checked);
+        const QStringList blocks = recalled.split(QStringLiteral("\n\n"));
+        QCOMPARE(blocks.size(), 2);
+        QVERIFY2(blocks.at(0).startsWith(QStringLiteral("Rodada 2 ")), qPrintable(recalled));
+        QVERIFY2(blocks.at(0).contains(QStringLiteral("Pedras (1): 61")), qPrintable(recalled));
+        QVERIFY2(blocks.at(1).contains(QStringLiteral("Pedras (2): 05 33")), qPrintable(recalled));
+        // The minutes of the night this game opened, from the event's own record.
+        QCOMPARE(minutesCaption, QStringLiteral("Ata do Sorteio"));
+        QVERIFY(minutes.contains(QStringLiteral("Evento: ") + app.form.tabIdent->text(QStringLiteral("TITULO")).trimmed()));
+        const QString all = minutes.join(QLatin1Char('\n'));
+        QVERIFY2(all.contains(QStringLiteral("Pedras na ordem chamada (3)")) && all.contains(QStringLiteral("Pedra retirada: 20 ")), qPrintable(all));
+        QVERIFY(all.contains(QStringLiteral("Pedras na ordem chamada (1)")));
+        QVERIFY(all.contains(QStringLiteral("S: a noite ainda não foi encerrada")));
         app.services.dialogs.answers = {Ok, Yes};
         w->close();
     }

@@ -1,0 +1,490 @@
+'use strict';
+// "Conferir o sorteio": after the night is closed the page fetches the record (/registro) and
+// checks it here, in the player's own browser: the chain of hashes, the commitment C against the
+// revealed seed S, the card set against R, every electronic ball against the rule, and every
+// winner's card against the balls called. A plain http:// page on the hall's network gets no
+// crypto.subtle, so SHA-256 and HMAC-SHA256 are written out below.
+(function () {
+  const PREFIXO = 'orbalume-sorteio-v1';
+  const ZEROS = '0'.repeat(64);
+  const BOLAS = 75;
+  const MAX_LINHA = 4096;
+  // The fields of the board's state that carry the commitment and the newest entry's hash.
+  const CAMPO_C = 'compromisso';
+  const CAMPO_HASH = 'ultimoHash';
+
+  // ---- SHA-256 (FIPS 180-4) ----
+  const K = new Int32Array([
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2]);
+  const W = new Int32Array(64);
+
+  function sha256(dados) {
+    const n = dados.length;
+    const total = ((n + 9 + 63) >> 6) << 6;
+    const m = new Uint8Array(total);
+    m.set(dados);
+    m[n] = 0x80;
+    const bits = n * 8;
+    const alto = Math.floor(bits / 0x100000000);
+    const v = new DataView(m.buffer);
+    v.setUint32(total - 8, alto);
+    v.setUint32(total - 4, bits >>> 0);
+    let h0 = 0x6a09e667 | 0, h1 = 0xbb67ae85 | 0, h2 = 0x3c6ef372 | 0, h3 = 0xa54ff53a | 0;
+    let h4 = 0x510e527f | 0, h5 = 0x9b05688c | 0, h6 = 0x1f83d9ab | 0, h7 = 0x5be0cd19 | 0;
+    for (let o = 0; o < total; o += 64) {
+      for (let t = 0; t < 16; t++) W[t] = v.getInt32(o + 4 * t);
+      for (let t = 16; t < 64; t++) {
+        const a = W[t - 15], b = W[t - 2];
+        const s0 = ((a >>> 7) | (a << 25)) ^ ((a >>> 18) | (a << 14)) ^ (a >>> 3);
+        const s1 = ((b >>> 17) | (b << 15)) ^ ((b >>> 19) | (b << 13)) ^ (b >>> 10);
+        W[t] = (W[t - 16] + s0 + W[t - 7] + s1) | 0;
+      }
+      let a = h0, b = h1, c = h2, d = h3, e = h4, f = h5, g = h6, h = h7;
+      for (let t = 0; t < 64; t++) {
+        const S1 = ((e >>> 6) | (e << 26)) ^ ((e >>> 11) | (e << 21)) ^ ((e >>> 25) | (e << 7));
+        const ch = (e & f) ^ (~e & g);
+        const t1 = (h + S1 + ch + K[t] + W[t]) | 0;
+        const S0 = ((a >>> 2) | (a << 30)) ^ ((a >>> 13) | (a << 19)) ^ ((a >>> 22) | (a << 10));
+        const maj = (a & b) ^ (a & c) ^ (b & c);
+        const t2 = (S0 + maj) | 0;
+        h = g; g = f; f = e; e = (d + t1) | 0;
+        d = c; c = b; b = a; a = (t1 + t2) | 0;
+      }
+      h0 = (h0 + a) | 0; h1 = (h1 + b) | 0; h2 = (h2 + c) | 0; h3 = (h3 + d) | 0;
+      h4 = (h4 + e) | 0; h5 = (h5 + f) | 0; h6 = (h6 + g) | 0; h7 = (h7 + h) | 0;
+    }
+    const out = new Uint8Array(32);
+    const ov = new DataView(out.buffer);
+    [h0, h1, h2, h3, h4, h5, h6, h7].forEach((x, i) => ov.setInt32(4 * i, x));
+    return out;
+  }
+
+  // ---- HMAC-SHA256 (RFC 2104) ----
+  function hmacSha256(chave, mensagem) {
+    let k = chave.length > 64 ? sha256(chave) : chave;
+    const ipad = new Uint8Array(64 + mensagem.length);
+    const opad = new Uint8Array(64 + 32);
+    for (let i = 0; i < 64; i++) {
+      const b = i < k.length ? k[i] : 0;
+      ipad[i] = b ^ 0x36;
+      opad[i] = b ^ 0x5c;
+    }
+    ipad.set(mensagem, 64);
+    opad.set(sha256(ipad), 64);
+    return sha256(opad);
+  }
+
+  const utf8 = (s) => new TextEncoder().encode(s);
+  const HEX = Array.from({ length: 256 }, (_, i) => (i < 16 ? '0' : '') + i.toString(16));
+  function hex(bytes) {
+    let s = '';
+    for (let i = 0; i < bytes.length; i++) s += HEX[bytes[i]];
+    return s;
+  }
+  function deHex(s) {
+    const out = new Uint8Array(s.length / 2);
+    for (let i = 0; i < out.length; i++) out[i] = parseInt(s.substr(2 * i, 2), 16);
+    return out;
+  }
+  const ehHash = (s) => /^[0-9a-f]{64}$/.test(s);
+
+  // ---- the rule: an unbiased pick from `lista` (ascending) for draw `d` of round `r` ----
+  const DOIS64 = 1n << 64n;
+  function escolher(semente, palavra, r, d, lista) {
+    const n = BigInt(lista.length);
+    if (n === 0n) return null;
+    const limite = DOIS64 - (DOIS64 % n);
+    const msg = new Uint8Array(palavra.length + 12);
+    msg.set(utf8(palavra));
+    const v = new DataView(msg.buffer);
+    v.setUint32(palavra.length, r);
+    v.setUint32(palavra.length + 4, d);
+    for (let c = 0; c < 1000; c++) {
+      v.setUint32(palavra.length + 8, c);
+      const h = hmacSha256(semente, msg);
+      const x = new DataView(h.buffer).getBigUint64(0);
+      if (x < limite) return lista[Number(x % n)];
+    }
+    return null;
+  }
+
+  function compromissoDe(semente) {
+    const m = new Uint8Array(PREFIXO.length + semente.length);
+    m.set(utf8(PREFIXO));
+    m.set(semente, PREFIXO.length);
+    return hex(sha256(m));
+  }
+
+  // ---- the record ----
+  const CAMPOS = {
+    compromisso: ['noite', 'C', 'R', 'modelo', 'cartelas'],
+    validada: ['cartela', 'tipo'],
+    rodada: ['r', 'chances'],
+    pedra: ['r', 'd', 'pedra', 'origem'],
+    retirada: ['r', 'd', 'pedra'],
+    giro: ['r', 'g', 'cartela', 'pagas'],
+    ganhador: ['r', 'cartela', 'chance', 'pedras'],
+    zerada: ['r'],
+    encerramento: ['noite', 'S'],
+  };
+  const NUMERICOS = new Set(['noite', 'modelo', 'cartelas', 'cartela', 'r', 'chances', 'd', 'pedra', 'g', 'pagas', 'chance', 'pedras']);
+  const HORA = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$/;
+  const NOME = {
+    compromisso: 'compromisso', validada: 'cartela validada', rodada: 'início da rodada', pedra: 'pedra',
+    retirada: 'retirada de pedra', giro: 'giro da sorte', ganhador: 'ganhador', zerada: 'rodada zerada',
+    encerramento: 'encerramento',
+  };
+
+  class Falha extends Error {}
+
+  function lerDados(tipo, texto) {
+    const nomes = CAMPOS[tipo];
+    const partes = texto.split(' ');
+    if (partes.length !== nomes.length) throw new Falha('os dados não têm os campos de um registro de ' + NOME[tipo]);
+    const dados = {};
+    partes.forEach((p, i) => {
+      const igual = p.indexOf('=');
+      if (igual < 0 || p.slice(0, igual) !== nomes[i]) throw new Falha('falta o campo ' + nomes[i]);
+      const valor = p.slice(igual + 1);
+      if (NUMERICOS.has(nomes[i])) {
+        if (!/^(0|[1-9][0-9]{0,8})$/.test(valor)) throw new Falha('o campo ' + nomes[i] + ' não é um número');
+        dados[nomes[i]] = Number(valor);
+      } else {
+        dados[nomes[i]] = valor;
+      }
+    });
+    return dados;
+  }
+
+  // Reads the text into entries and cards, checking the form and the chain. Throws a Falha
+  // naming the first line that is wrong.
+  function ler(texto) {
+    const linhas = texto.split('\n');
+    if (linhas[linhas.length - 1] === '') linhas.pop();
+    if (linhas[0] !== 'ORBALUME-REGISTRO 1') throw new Falha('O arquivo não é um registro do sorteio.');
+    const entradas = [];
+    let anterior = ZEROS;
+    let i = 1;
+    for (; i < linhas.length && !linhas[i].startsWith('CARTELAS '); i++) {
+      const linha = linhas[i];
+      const seq = entradas.length + 1;
+      const onde = 'Entrada ' + seq + ': ';
+      if (linha.length > MAX_LINHA) throw new Falha(onde + 'a linha é longa demais.');
+      const f = linha.split('\t');
+      if (f.length !== 5) throw new Falha(onde + 'a linha não tem os cinco campos separados por tabulação.');
+      if (f[0] !== String(seq)) throw new Falha(onde + 'o número de sequência é ' + f[0] + ', e deveria ser ' + seq + ' (entrada faltando, repetida ou fora de ordem).');
+      if (f[4] !== anterior) throw new Falha(onde + 'o hash da entrada anterior não confere: o registro foi alterado antes desta entrada.');
+      if (!HORA.test(f[1])) throw new Falha(onde + 'a hora "' + f[1] + '" não está no formato do registro.');
+      if (!CAMPOS[f[2]]) throw new Falha(onde + 'tipo de entrada desconhecido "' + f[2] + '".');
+      let dados;
+      try { dados = lerDados(f[2], f[3]); } catch (e) { if (e instanceof Falha) throw new Falha(onde + e.message + '.'); throw e; }
+      anterior = hex(sha256(utf8(linha)));
+      entradas.push({ seq, hora: f[1], tipo: f[2], dados, hash: anterior });
+    }
+    if (i >= linhas.length) throw new Falha('O registro termina sem a lista de cartelas (CARTELAS): está incompleto.');
+    const cab = linhas[i].split(' ');
+    if (cab.length !== 3 || !/^[0-9]+$/.test(cab[1]) || !/^[0-9]+$/.test(cab[2])) throw new Falha('A linha CARTELAS está malformada.');
+    const quantas = Number(cab[2]);
+    const cartelaLinhas = linhas.slice(i + 1);
+    if (cartelaLinhas.length !== quantas) throw new Falha('A lista de cartelas tem ' + cartelaLinhas.length + ' linhas e deveria ter ' + quantas + '.');
+    const cartelas = new Map();
+    let ultima = -1;
+    cartelaLinhas.forEach((l) => {
+      const m = /^([0-9]+):([0-9,|]+)$/.exec(l);
+      if (!m) throw new Falha('Cartela malformada na lista: "' + l.slice(0, 40) + '".');
+      const numero = Number(m[1]);
+      if (numero <= ultima) throw new Falha('A lista de cartelas não está em ordem crescente (cartela ' + numero + ').');
+      ultima = numero;
+      cartelas.set(numero, m[2].split('|').map((g) => g.split(',').map(Number)));
+    });
+    return { entradas, cartelas, cartelaLinhas, modelo: Number(cab[1]), ultimoHash: anterior };
+  }
+
+  function rotulo(e) { return 'Entrada ' + e.seq + ' (' + NOME[e.tipo] + ')'; }
+  const dois = (n) => (n < 10 ? '0' : '') + n;
+
+  // Checks the whole record. Returns { ok, geral: [textos], noites: [{ noite, rodadas: [{ r, ok, texto, pedras, ganhadores }] }],
+  // ultimoHash, resumo }.
+  function conferir(texto) {
+    let reg;
+    try {
+      reg = ler(texto);
+    } catch (e) {
+      if (!(e instanceof Falha)) throw e;
+      return { ok: false, geral: [e.message], noites: [], ultimoHash: '', resumo: '✗ O registro não confere. ' + e.message };
+    }
+    const geral = [];
+    const noites = [];
+    const R = hex(sha256(utf8(reg.cartelaLinhas.map((l) => l + '\n').join(''))));
+    const ordenadas = Array.from(reg.cartelas.keys()).sort((a, b) => a - b);
+
+    // The nights: each from its commitment to its close.
+    let noite = null;
+    const fecharNoite = () => { if (noite) noites.push(noite); };
+    const validadas = new Set();
+    for (const e of reg.entradas) {
+      if (e.tipo === 'compromisso') {
+        if (noite && !noite.encerramento) { geral.push(rotulo(e) + ': a noite ' + e.dados.noite + ' começa sem que a noite ' + noite.noite + ' tenha sido encerrada.'); break; }
+        const esperada = noite ? noite.noite + 1 : 1;
+        if (e.dados.noite !== esperada) { geral.push(rotulo(e) + ': a noite é ' + e.dados.noite + ', e deveria ser a ' + esperada + '.'); break; }
+        fecharNoite();
+        noite = { noite: e.dados.noite, entrada: e, C: e.dados.C, R: e.dados.R, entradas: [], S: null, encerramento: null };
+        continue;
+      }
+      if (!noite) { geral.push(rotulo(e) + ': aparece antes do compromisso da noite.'); break; }
+      if (noite.encerramento) { geral.push(rotulo(e) + ': aparece depois do encerramento da noite ' + noite.noite + '.'); break; }
+      if (e.tipo === 'encerramento') { noite.encerramento = e; noite.S = e.dados.S; continue; }
+      noite.entradas.push(e);
+    }
+    fecharNoite();
+    if (noites.length === 0 && geral.length === 0) geral.push('O registro não tem o compromisso de nenhuma noite.');
+
+    const resultado = noites.map((n) => conferirNoite(n));
+
+    function conferirNoite(n) {
+      const saida = { noite: n.noite, C: n.C, S: n.S, rodadas: [], falha: null };
+      const falhar = (e, texto) => { if (!saida.falha) saida.falha = rotulo(e) + ': ' + texto; };
+      if (!ehHash(n.C) || !ehHash(n.R)) falhar(n.entrada, 'C ou R não são hashes de 64 dígitos hexadecimais.');
+      // The cards under CARTELAS are the table of the file's model: a night of another model
+      // is checked without its cards.
+      const cartelasDaNoite = n.entrada.dados.modelo === reg.modelo;
+      if (cartelasDaNoite && n.R !== R) falhar(n.entrada, 'R não confere com a lista de cartelas do registro (as cartelas foram alteradas).');
+      else if (cartelasDaNoite && n.entrada.dados.cartelas !== reg.cartelas.size) falhar(n.entrada, 'o compromisso conta ' + n.entrada.dados.cartelas + ' cartelas, e a lista traz ' + reg.cartelas.size + '.');
+      let semente = null;
+      // A night still open has no S: its chain and winners are checked, its balls at the close.
+      if (!n.encerramento) {
+        saida.aberta = true;
+      } else if (!ehHash(n.S)) {
+        falhar(n.encerramento, 'S não tem 64 dígitos hexadecimais.');
+      } else {
+        semente = deHex(n.S);
+        if (compromissoDe(semente) !== n.C) falhar(n.encerramento, 'a semente S revelada não dá o compromisso C publicado antes da primeira pedra.');
+      }
+      if (n.encerramento && n.encerramento.dados.noite !== n.noite) falhar(n.encerramento, 'encerra a noite ' + n.encerramento.dados.noite + ', mas a noite aberta é a ' + n.noite + '.');
+
+      let rodada = null;
+      let d = 0;
+      let g = 0;
+      let rAnterior = 0;
+      const fechar = () => { if (rodada) saida.rodadas.push(rodada); rodada = null; };
+      for (const e of n.entradas) {
+        const x = e.dados;
+        const erro = (texto) => {
+          const alvo = rodada || saida;
+          if (alvo === saida) falhar(e, texto);
+          else if (!rodada.falha) rodada.falha = rotulo(e) + ': ' + texto;
+        };
+        if (e.tipo === 'validada') {
+          if (cartelasDaNoite && !reg.cartelas.has(x.cartela)) erro('a cartela ' + x.cartela + ' não está na lista de cartelas.');
+          else if (!/^(UNC|CH2|CH3)$/.test(x.tipo)) erro('tipo de validação desconhecido "' + x.tipo + '".');
+          validadas.add(x.cartela);
+          continue;
+        }
+        if (e.tipo === 'rodada') {
+          if (rodada && !rodada.zerada) erro('a rodada ' + x.r + ' começa sem que a rodada ' + rodada.r + ' tenha sido zerada.');
+          fechar();
+          rodada = { r: x.r, chances: x.chances, pedras: [], retiradas: [], ganhadores: [], chamadas: new Map(), falha: null, primeira: true, validadasAntes: null };
+          if (x.r !== rAnterior + 1) erro('a rodada ' + x.r + ' deveria ser a ' + (rAnterior + 1) + '.');
+          rAnterior = x.r;
+          continue;
+        }
+        if (!rodada || x.r !== rodada.r || (rodada.zerada && e.tipo !== 'giro')) {
+          const texto = 'pertence à rodada ' + x.r + ', que não é a rodada em andamento.';
+          if (rodada) erro(texto); else falhar(e, texto);
+          continue;
+        }
+        if (e.tipo === 'pedra') {
+          if (x.d !== d + 1) erro('é a retirada número ' + x.d + ' da noite, e deveria ser a ' + (d + 1) + '.');
+          d = x.d;
+          if (x.pedra < 1 || x.pedra > BOLAS) { erro('a pedra ' + x.pedra + ' não existe no globo.'); continue; }
+          if (rodada.chamadas.has(x.pedra)) erro('a pedra ' + dois(x.pedra) + ' já tinha sido chamada nesta rodada.');
+          if (x.origem === 'eletrônica') {
+            if (semente) {
+              const globo = [];
+              for (let b = 1; b <= BOLAS; b++) if (!rodada.chamadas.has(b)) globo.push(b);
+              const certa = escolher(semente, 'pedra', x.r, x.d, globo);
+              if (certa !== x.pedra) erro('a pedra ' + dois(x.pedra) + ' não é a que a regra dá com a semente S (a regra dá ' + dois(certa) + ').');
+            }
+          } else if (x.origem !== 'digitada') {
+            erro('origem da pedra desconhecida "' + x.origem + '".');
+          }
+          if (rodada.primeira) { rodada.validadasAntes = new Set(validadas); rodada.primeira = false; }
+          rodada.chamadas.set(x.pedra, x.d);
+          rodada.pedras.push({ pedra: x.pedra, hora: e.hora, origem: x.origem, d: x.d });
+          rodada.ultima = x.pedra;
+        } else if (e.tipo === 'retirada') {
+          if (rodada.chamadas.get(x.pedra) !== x.d) erro('retira a pedra ' + dois(x.pedra) + ' da retirada ' + x.d + ', que não está chamada nesta rodada.');
+          rodada.chamadas.delete(x.pedra);
+          rodada.retiradas.push({ pedra: x.pedra, hora: e.hora });
+        } else if (e.tipo === 'giro') {
+          g += 1;
+          if (x.g !== g) erro('é o giro ' + x.g + ' da noite, e deveria ser o ' + g + '.');
+          // Over every prepared card, or only those validated before the spin when it counts the paid ones.
+          const lista = x.pagas === 1 ? ordenadas.filter((c) => validadas.has(c)) : ordenadas;
+          if (semente && cartelasDaNoite && lista.length) {
+            const certa = escolher(semente, 'sorte', x.r, x.g, lista);
+            if (certa !== x.cartela) erro('o giro parou na cartela ' + x.cartela + ', e a regra dá a cartela ' + certa + '.');
+          }
+        } else if (e.tipo === 'ganhador') {
+          if (!cartelasDaNoite) { rodada.ganhadores.push({ cartela: x.cartela, chance: x.chance, pedras: x.pedras }); continue; }
+          const cartela = reg.cartelas.get(x.cartela);
+          const grade = cartela && cartela[x.chance - 1];
+          rodada.ganhadores.push({ cartela: x.cartela, chance: x.chance, pedras: x.pedras });
+          if (!cartela) erro('a cartela ' + x.cartela + ' não está na lista de cartelas.');
+          else if (!grade) erro('a cartela ' + x.cartela + ' não tem a chance ' + x.chance + '.');
+          else if (x.chance > rodada.chances) erro('a rodada joga ' + rodada.chances + ' chance(s), e a cartela ' + x.cartela + ' ganhou na chance ' + x.chance + '.');
+          else if (x.pedras !== rodada.chamadas.size) erro('diz ' + x.pedras + ' pedras chamadas, e a rodada tinha ' + rodada.chamadas.size + '.');
+          else {
+            const faltam = grade.filter((b) => b > 0 && !rodada.chamadas.has(b));
+            if (faltam.length) erro('a cartela ' + x.cartela + ' ainda não estava completa: faltavam ' + faltam.map(dois).join(', ') + '.');
+            else if (!grade.includes(rodada.ultima)) erro('a cartela ' + x.cartela + ' já estava completa antes da pedra ' + dois(rodada.ultima) + '.');
+            else if (!rodada.validadasAntes || !rodada.validadasAntes.has(x.cartela)) erro('a cartela ' + x.cartela + ' não foi validada antes da primeira pedra da rodada.');
+          }
+        } else if (e.tipo === 'zerada') {
+          rodada.zerada = true;
+        }
+      }
+      fechar();
+      saida.rodadas.forEach((r) => {
+        r.ok = !r.falha && !saida.falha;
+        const digitadas = r.pedras.filter((p) => p.origem === 'digitada').length;
+        r.texto = r.falha || (saida.falha ? 'não conferida: ' + saida.falha
+          : saida.aberta ? 'cadeia e ganhadores conferidos; as pedras eletrônicas serão conferidas quando a noite for encerrada'
+            : '✓ conferido'
+          + (digitadas ? ' (' + digitadas + (digitadas === 1 ? ' pedra digitada' : ' pedras digitadas')
+            + ' do globo físico: o programa registrou, não sorteou)' : ''));
+      });
+      return saida;
+    }
+
+    const ok = geral.length === 0 && resultado.every((n) => !n.falha && n.rodadas.every((r) => r.ok));
+    const abertas = resultado.filter((n) => n.aberta).map((n) => n.noite);
+    const rodadas = resultado.reduce((s, n) => s + n.rodadas.length, 0);
+    const primeira = geral[0] || (resultado.find((n) => n.falha) || {}).falha
+      || (resultado.flatMap((n) => n.rodadas).find((r) => !r.ok) || {}).texto;
+    return {
+      ok,
+      aberta: abertas.length > 0,
+      geral,
+      noites: resultado,
+      ultimoHash: reg.ultimoHash,
+      resumo: ok && abertas.length ? '✓ Registro íntegro até aqui (' + reg.entradas.length + ' entradas). A noite ' + abertas.join(', ')
+        + ' ainda não foi encerrada: as pedras eletrônicas dela serão conferidas quando a semente S for revelada.'
+        : ok ? '✓ Sorteio conferido: ' + reg.entradas.length + ' entradas, ' + rodadas + (rodadas === 1 ? ' rodada' : ' rodadas') + ', ' + validadas.size + ' cartelas validadas.'
+        : '✗ O registro não confere. ' + primeira,
+    };
+  }
+
+  // ---- the panel ----
+  const $ = (id) => document.getElementById(id);
+
+  function mostrar(res) {
+    const lista = $('sorteio-rodadas');
+    lista.textContent = '';
+    $('sorteio-resumo').textContent = res.resumo;
+    $('sorteio-resumo').className = res.ok ? 'ok' : 'falha';
+    res.geral.forEach((t) => {
+      const li = document.createElement('li');
+      li.className = 'falha';
+      li.textContent = t;
+      lista.appendChild(li);
+    });
+    res.noites.forEach((n) => {
+      if (n.falha) {
+        const li = document.createElement('li');
+        li.className = 'falha';
+        li.textContent = 'Noite ' + n.noite + ': ' + n.falha;
+        lista.appendChild(li);
+      }
+      n.rodadas.forEach((r) => {
+        const li = document.createElement('li');
+        li.className = r.ok ? 'ok' : 'falha';
+        li.dataset.noite = String(n.noite);
+        li.dataset.rodada = String(r.r);
+        li.textContent = 'Noite ' + n.noite + ' · Rodada ' + r.r + ': ' + r.texto;
+        lista.appendChild(li);
+      });
+    });
+    document.body.dataset.conferido = !res.ok ? 'nao' : res.aberta ? 'parcial' : 'sim';
+  }
+
+  function aindaAberta() {
+    $('sorteio-resumo').className = '';
+    $('sorteio-rodadas').textContent = '';
+    $('sorteio-resumo').textContent = 'A conferência fica disponível quando o operador encerrar a noite: '
+      + 'nessa hora o programa revela a semente S e publica o registro completo. Até lá, anote ou fotografe o compromisso C '
+      + 'e o hash mais recente abaixo; depois você confere que são os mesmos do registro.';
+    fetch('/api/estado', { cache: 'no-store' })
+      .then((r) => r.json())
+      .then((s) => {
+        $('sorteio-c').textContent = s[CAMPO_C] || 'ainda não publicado (a noite não começou)';
+        $('sorteio-hash').textContent = s[CAMPO_HASH] || '—';
+        document.body.dataset.conferido = 'aberta';
+      })
+      .catch(() => { document.body.dataset.conferido = 'aberta'; });
+  }
+
+  // The last ten rounds as the program recorded them (/rodadas), newest first.
+  function verRodadas() {
+    const lista = $('rodadas-lista');
+    fetch('/rodadas', { cache: 'no-store' })
+      .then((r) => r.json())
+      .then((m) => {
+        lista.textContent = '';
+        const rodadas = (m && m.rodadas) || [];
+        if (!rodadas.length) {
+          const li = document.createElement('li');
+          li.textContent = 'Nenhuma rodada gravada ainda.';
+          lista.appendChild(li);
+        }
+        rodadas.forEach((r) => {
+          const li = document.createElement('li');
+          const pedras = r.pedras.length ? r.pedras.map(dois).join(' ') : 'nenhuma';
+          const ganhadores = r.ganhadores.length ? r.ganhadores.map((c) => String(c).padStart(6, '0')).join(', ') : 'nenhum';
+          li.textContent = 'Rodada ' + r.rodada + ' · ' + r.hora + ' · ' + r.chance + ' — pedras (' + r.pedras.length + '): '
+            + pedras + ' — ganhadores: ' + ganhadores;
+          lista.appendChild(li);
+        });
+        document.body.dataset.rodadas = String(rodadas.length);
+      })
+      .catch(() => { lista.textContent = 'Não foi possível buscar as rodadas agora. Tente de novo.'; });
+  }
+
+  function iniciar() {
+    const botao = $('sorteio-conferir');
+    if (!botao) return;
+    $('rodadas-ver').addEventListener('click', verRodadas);
+    botao.addEventListener('click', () => {
+      delete document.body.dataset.conferido;
+      $('sorteio-resumo').className = '';
+      $('sorteio-resumo').textContent = 'Conferindo…';
+      fetch('/registro', { cache: 'no-store' })
+        .then((r) => {
+          if (r.status === 404) return null;
+          if (!r.ok) throw new Error(String(r.status));
+          return r.text();
+        })
+        .then((texto) => {
+          if (texto === null) { aindaAberta(); return; }
+          const res = conferir(texto);
+          $('sorteio-c').textContent = res.noites.length ? res.noites[res.noites.length - 1].C : '—';
+          $('sorteio-hash').textContent = res.ultimoHash || '—';
+          mostrar(res);
+        })
+        .catch(() => {
+          $('sorteio-resumo').textContent = 'Não foi possível buscar o registro agora. Tente de novo.';
+          document.body.dataset.conferido = 'erro';
+        });
+    });
+  }
+
+  window.orbSorteio = { sha256: (b) => hex(sha256(b)), hmac: (k, m) => hex(hmacSha256(k, m)), utf8, deHex, escolher, compromissoDe, conferir };
+  document.addEventListener('DOMContentLoaded', iniciar);
+})();

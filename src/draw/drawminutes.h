@@ -1,0 +1,97 @@
+#pragma once
+// The draw's minutes ("ata do sorteio"): a night of the draw record laid out for the charity's
+// board to sign and the authority to keep. Made from the record's text and the event's own
+// identification only, so the same record gives the same text every time it is printed.
+
+#include "platform/report/report.h"
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace orb::platform {
+class Dataset;
+}
+
+namespace orb::draw {
+
+// The night as the minutes tell it, read from the record's text.
+struct MinutesBall {
+    int ball = 0;
+    int d = 0;               // the draw number within the night
+    QString time;            // as the record holds it (ISO 8601 with the offset)
+    bool electronic = true;
+};
+struct MinutesWinner {
+    int cartela = 0;
+    int chance = 1;
+    int balls = 0;           // balls called in the round when it won
+    QString time;
+};
+struct MinutesRound {
+    int r = 0;
+    int chances = 1;
+    QList<MinutesBall> balls;       // in the order called, taken-back ones included
+    QList<MinutesBall> takeBacks;   // the ball taken back, its draw number and the time it went back
+    QList<MinutesWinner> winners;
+};
+struct MinutesNight {
+    int noite = 0;
+    QString commitment;      // C
+    QString cardsHash;       // R
+    QString seed;            // S, empty while the night is open
+    QString committedAt, firstValidatedAt, firstBallAt, closedAt;
+    int modelo = 0;
+    int validated = 0;       // distinct cards validated in the night
+    int electronicBalls = 0;
+    int typedBalls = 0;
+    QList<MinutesRound> rounds;
+};
+struct DrawMinutes {
+    MinutesNight night;      // the night the minutes are for
+    int entries = 0;         // entries in the whole record
+    QString newestHash;      // the hash of the record's newest entry
+    bool checked = false;    // the whole record passes the program's check (drawrecord::verifyRecord)
+    QString checkText;       // its summary, or the first entry that fails and why
+};
+
+struct MinutesRead {
+    std::optional<DrawMinutes> minutes;
+    QString error;           // why the text gives no minutes, in Portuguese
+};
+// Reads the record's text; `noite` 0 takes the newest night.
+MinutesRead readDrawMinutes(const QByteArray& recordText, int noite = 0);
+
+// What the minutes say about the event and the program besides the record.
+struct MinutesHeader {
+    QString event;           // the event's title
+    QString date;            // as the bingo record holds them
+    QString time;
+    QString place;
+    QString organizer;
+    QString version;         // the program's version
+    QString executableHash;  // SHA-256 of the running program, lowercase hex
+    QString recordAddress;   // the board's /registro address; empty: no QR code
+};
+
+// The event's identification as the bingo record (`identifica`) holds it, with the program's
+// version, its executable's hash and the record's address.
+MinutesHeader eventMinutesHeader(platform::Dataset& tabIdent, const QString& version, const QString& executableHash,
+                                 const QString& recordAddress);
+
+// SHA-256 of a file, lowercase hex; empty when it cannot be read.
+QString fileSha256(const QString& path);
+
+// The minutes as lines of text, in order: what the report prints and what a test reads back.
+struct MinutesLine {
+    enum Style : std::uint8_t { Title, Heading, Text, Mono, Notice };
+    Style style = Text;
+    QString text;
+};
+QList<MinutesLine> drawMinutesLines(const DrawMinutes& minutes, const MinutesHeader& header);
+
+// The minutes as a report: the lines, then the QR code of the record's address and the lines
+// for the operator's and two witnesses' signatures.
+report::Report drawMinutesReport(const DrawMinutes& minutes, const MinutesHeader& header);
+
+} // namespace orb::draw

@@ -1,0 +1,288 @@
+#!/usr/bin/python3
+"""Makes night draw records for tests: a night played by the published rule from a known seed,
+written in the record's text format, and copies of it tampered in one way each.
+
+    drawrecord.py OUT [--rounds N] [--cards N] [--validated N] [--typed] [--open] [--tamper KIND]
+
+Also a module: Night plays a night; tamper(text, kind) returns a changed record."""
+import argparse
+import datetime
+import hashlib
+import hmac
+import random
+import struct
+
+PREFIX = b"orbalume-sorteio-v1"
+BALLS = 75
+TAMPERS = ("pedra", "elo", "semente", "cartela", "ganhador", "remover", "hora")
+# Tampers meant for a night of typed balls, where the rule does not already refuse the change.
+TYPED_TAMPERS = ("repetida",)
+
+
+def sha(data):
+    return hashlib.sha256(data).hexdigest()
+
+
+def pick(seed, word, r, d, items):
+    """The rule: the first HMAC-SHA256 value under 2^64 - (2^64 mod n) gives items[x mod n]."""
+    n = len(items)
+    limit = 2 ** 64 - (2 ** 64 % n)
+    c = 0
+    while True:
+        h = hmac.new(seed, word + struct.pack(">III", r, d, c), hashlib.sha256).digest()
+        x = int.from_bytes(h[:8], "big")
+        if x < limit:
+            return items[x % n]
+        c += 1
+
+
+def make_cards(count, grids=3, first=1, rng=None):
+    """Cards of 20 numbers a grid, four from each column's fifteen, as card line values."""
+    rng = rng or random.Random(7)
+    cards = {}
+    for n in range(first, first + count):
+        cards[n] = [[b for col in range(5) for b in sorted(rng.sample(range(col * 15 + 1, col * 15 + 16), 4))]
+                    for _ in range(grids)]
+    return cards
+
+
+class Night:
+    def __init__(self, seed, cards, modelo=20, noite=1, start=None):
+        self.seed = seed
+        self.cards = cards
+        self.modelo = modelo
+        self.noite = noite
+        self.time = start or datetime.datetime(2026, 12, 14, 20, 0, 0, tzinfo=datetime.timezone(datetime.timedelta(hours=-3)))
+        self.entries = []
+        self.validated = set()
+        self.r = 0
+        self.d = 0
+        self.g = 0
+        self.called = []
+        self.chances = 1
+        self.won = set()
+        self.add("compromisso", noite=noite, C=sha(PREFIX + seed), R=self.card_hash(), modelo=modelo, cartelas=len(cards))
+
+    def card_lines(self):
+        return [f"{n}:" + "|".join(",".join(str(b) for b in g) for g in self.cards[n]) for n in sorted(self.cards)]
+
+    def card_hash(self):
+        return sha("".join(line + "\n" for line in self.card_lines()).encode())
+
+    def add(self, kind, **data):
+        self.time += datetime.timedelta(seconds=7)
+        self.entries.append([self.time.isoformat(), kind, " ".join(f"{k}={v}" for k, v in data.items())])
+
+    def validate(self, n, tipo="UNC"):
+        self.validated.add(n)
+        self.add("validada", cartela=n, tipo=tipo)
+
+    def start_round(self, chances=1):
+        self.r += 1
+        self.called = []
+        self.chances = chances
+        self.won = set()
+        self.add("rodada", r=self.r, chances=chances)
+
+    def _after_ball(self):
+        called = set(self.called)
+        for n in sorted(self.validated):
+            for chance in range(1, self.chances + 1):
+                grid = self.cards[n][chance - 1]
+                if (n, chance) not in self.won and all(b in called for b in grid):
+                    self.won.add((n, chance))
+                    self.add("ganhador", r=self.r, cartela=n, chance=chance, pedras=len(self.called))
+
+    def draw(self):
+        self.d += 1
+        ball = pick(self.seed, b"pedra", self.r, self.d, [b for b in range(1, BALLS + 1) if b not in self.called])
+        self.called.append(ball)
+        self.add("pedra", r=self.r, d=self.d, pedra=ball, origem="eletrônica")
+        self._after_ball()
+        return ball
+
+    def typed(self, ball):
+        self.d += 1
+        self.called.append(ball)
+        self.add("pedra", r=self.r, d=self.d, pedra=ball, origem="digitada")
+        self._after_ball()
+
+    def take_back(self, ball):
+        d = self.d - (len(self.called) - 1 - self.called.index(ball))
+        self.called.remove(ball)
+        self.add("retirada", r=self.r, d=d, pedra=ball)
+
+    def spin(self):
+        self.g += 1
+        card = pick(self.seed, b"sorte", self.r, self.g, sorted(self.cards))
+        self.add("giro", r=self.r, g=self.g, cartela=card, pagas=0)
+
+    def zero(self):
+        self.add("zerada", r=self.r)
+
+    def close(self):
+        self.add("encerramento", noite=self.noite, S=self.seed.hex())
+
+    def won_any(self):
+        return bool(self.won)
+
+    def text(self):
+        lines = ["ORBALUME-REGISTRO 1"]
+        prev = "0" * 64
+        for seq, (when, kind, data) in enumerate(self.entries, 1):
+            line = f"{seq}\t{when}\t{kind}\t{data}\t{prev}"
+            prev = sha(line.encode())
+            lines.append(line)
+        lines.append(f"CARTELAS {self.modelo} {len(self.cards)}")
+        lines += self.card_lines()
+        return "\n".join(lines) + "\n"
+
+
+def play(rounds=3, cards=40, validated=None, typed=False, close=True, seed=bytes(range(32)), chances=1, mixed=False):
+    """A night: every card validated (or the first `validated`), rounds played until a winner;
+    `typed` types every ball, `mixed` every seventh."""
+    deck = make_cards(cards)
+    night = Night(seed, deck)
+    for n in sorted(deck)[: validated if validated is not None else cards]:
+        night.validate(n, "CH3")
+    rng = random.Random(11)
+    for r in range(rounds):
+        night.start_round(chances)
+        balls = 0
+        while not night.won_any():
+            if typed or (mixed and balls % 7 == 6):
+                night.typed(rng.choice([b for b in range(1, BALLS + 1) if b not in night.called]))
+            else:
+                night.draw()
+            balls += 1
+            if balls == 5 and r % 2 == 0:
+                night.take_back(night.called[-2])
+        if r == 0:
+            night.spin()
+        night.zero()
+    if close:
+        night.close()
+    return night
+
+
+def rechain(lines):
+    """Rewrites every entry's previous hash after a change, as a forger who knows the format would."""
+    prev = "0" * 64
+    out = [lines[0]]
+    for line in lines[1:]:
+        if line.startswith("CARTELAS "):
+            out += lines[len(out):]
+            break
+        f = line.split("\t")
+        f[4] = prev
+        line = "\t".join(f)
+        prev = sha(line.encode())
+        out.append(line)
+    return out
+
+
+def entry_lines(lines):
+    return [i for i, line in enumerate(lines) if "\t" in line]
+
+
+def tamper(text, kind):
+    """The record changed in one way. Returns (text, the first entry the check must name or None)."""
+    lines = text.rstrip("\n").split("\n")
+    entries = entry_lines(lines)
+    balls = [i for i in entries if lines[i].split("\t")[2] == "pedra" and "origem=eletrônica" in lines[i]]
+    winners = [i for i in entries if lines[i].split("\t")[2] == "ganhador"]
+    first = None
+    if kind == "pedra":
+        # An electronic ball replaced by another still in the cage, the chain rewritten.
+        i = balls[len(balls) // 2]
+        f = lines[i].split("\t")
+        data = dict(p.split("=") for p in f[3].split(" "))
+        rnd = [lines[j].split("\t")[3] for j in entries if lines[j].split("\t")[2] == "pedra" and f" r={data['r']} " in " " + lines[j].split("\t")[3] + " "]
+        used = {int(dict(p.split("=") for p in x.split(" "))["pedra"]) for x in rnd}
+        data["pedra"] = str(next(b for b in range(1, BALLS + 1) if b not in used))
+        f[3] = " ".join(f"{k}={v}" for k, v in data.items())
+        lines[i] = "\t".join(f)
+        lines = rechain(lines)
+        first = int(f[0])
+    elif kind == "elo":
+        # A ball changed without rewriting the chain: the next entry no longer follows.
+        i = balls[1]
+        f = lines[i].split("\t")
+        f[3] = f[3].replace("pedra=", "pedra=1", 1)
+        lines[i] = "\t".join(f)
+        first = int(f[0]) + 1
+    elif kind == "hora":
+        i = entries[3]
+        f = lines[i].split("\t")
+        f[1] = f[1].replace("T20", "T21")
+        lines[i] = "\t".join(f)
+        first = int(f[0]) + 1
+    elif kind == "semente":
+        i = [j for j in entries if lines[j].split("\t")[2] == "encerramento"][-1]
+        f = lines[i].split("\t")
+        s = f[3].split("S=")[1]
+        f[3] = f[3].replace(s, ("1" if s[0] != "1" else "2") + s[1:])
+        lines[i] = "\t".join(f)
+        lines = rechain(lines)
+        first = int(f[0])
+    elif kind == "cartela":
+        # One number of one card changed: R no longer matches.
+        i = lines.index(next(x for x in lines if x.startswith("CARTELAS "))) + 1
+        num, grids = lines[i].split(":")
+        nums = grids.split("|")[0].split(",")
+        nums[0] = str(int(nums[0]) % 15 + 1) if int(nums[0]) % 15 + 1 not in map(int, nums) else str(int(nums[0]) + 1)
+        lines[i] = num + ":" + "|".join([",".join(nums)] + grids.split("|")[1:])
+        first = 1
+    elif kind == "ganhador":
+        # A winner's card replaced by another card, the chain rewritten.
+        i = winners[0]
+        f = lines[i].split("\t")
+        data = dict(p.split("=") for p in f[3].split(" "))
+        data["cartela"] = str(int(data["cartela"]) % 40 + 1)
+        f[3] = " ".join(f"{k}={v}" for k, v in data.items())
+        lines[i] = "\t".join(f)
+        lines = rechain(lines)
+        first = int(f[0])
+    elif kind == "repetida":
+        # The tenth ball of the night made the same as its round's first ball, the chain rewritten.
+        pedras = [i for i in entries if lines[i].split("\t")[2] == "pedra"]
+        f = lines[pedras[9]].split("\t")
+        r = f[3].split(" ")[0]
+        first_ball = next(lines[j].split("\t")[3].split(" ")[2] for j in pedras if lines[j].split("\t")[3].split(" ")[0] == r)
+        parts = f[3].split(" ")
+        parts[2] = first_ball
+        f[3] = " ".join(parts)
+        lines[pedras[9]] = "\t".join(f)
+        lines = rechain(lines)
+        first = int(f[0])
+    elif kind == "remover":
+        i = balls[2]
+        first = int(lines[i].split("\t")[0])
+        del lines[i]
+    else:
+        raise ValueError(kind)
+    return "\n".join(lines) + "\n", first
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("out")
+    p.add_argument("--rounds", type=int, default=3)
+    p.add_argument("--cards", type=int, default=40)
+    p.add_argument("--validated", type=int)
+    p.add_argument("--chances", type=int, default=1)
+    p.add_argument("--typed", action="store_true")
+    p.add_argument("--mixed", action="store_true", help="every seventh ball typed")
+    p.add_argument("--open", action="store_true", help="leave the night open (no S)")
+    p.add_argument("--tamper", choices=TAMPERS + TYPED_TAMPERS)
+    a = p.parse_args()
+    text = play(a.rounds, a.cards, a.validated, a.typed, not a.open, chances=a.chances, mixed=a.mixed).text()
+    if a.tamper:
+        text, first = tamper(text, a.tamper)
+        print(first)
+    with open(a.out, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,223 @@
+#!/usr/bin/python3
+"""The board page's "Conferir o sorteio" in a real browser (Debian's chromium, headless): the
+page's own SHA-256 and HMAC-SHA256 give the standard test vectors and the rule's picks; before
+the close it says when the check becomes possible; a night's record passes round by round, and
+each tampered copy is refused at the entry that was changed. Also /rodadas: the last rounds
+with their balls in the order called."""
+import json
+import os
+import subprocess
+import sys
+import urllib.request
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import drawrecord  # noqa: E402
+
+harness = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+
+def command(text):
+    harness.stdin.write(text + "\n")
+    harness.stdin.flush()
+    answer = harness.stdout.readline().strip()
+    assert answer == "ok", f"{text}: {answer}"
+
+
+def serve(text):
+    """The page's next fetch of /registro answers `text`, as the board would after the close."""
+    driver.execute_script("window.__registro = arguments[0]", text)
+
+
+first = harness.stdout.readline().split()
+assert first[0] == "port", first
+harness.stdout.readline()  # the event's folder: the harness removes it when it quits
+base = f"http://127.0.0.1:{int(first[1])}"
+
+options = Options()
+options.binary_location = "/usr/bin/chromium"
+for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+            "--window-size=1280,900", "--no-first-run", "--disable-extensions"):
+    options.add_argument(arg)
+options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+# Records made here, valid or tampered, reach the page as the board's answer to /registro.
+driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+    (() => { const real = window.fetch.bind(window);
+      window.fetch = (url, init) => (url === '/registro' && typeof window.__registro === 'string')
+        ? Promise.resolve(new Response(window.__registro, {status: 200, headers: {'Content-Type': 'text/plain; charset=utf-8'}}))
+        : real(url, init); })();"""})
+wait = WebDriverWait(driver, 10, poll_frequency=0.05)
+
+# FIPS 180-4 examples and RFC 4231 cases 1-4, 6 and 7 (key, data as hex).
+SHA_VECTORS = [
+    ("", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"),
+    ("abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"),
+    ("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+     "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"),
+    ("abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu",
+     "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"),
+    ("a" * 1000000, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"),
+]
+HMAC_VECTORS = [
+    ("0b" * 20, b"Hi There".hex(), "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"),
+    (b"Jefe".hex(), b"what do ya want for nothing?".hex(), "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"),
+    ("aa" * 20, "dd" * 50, "773ea91e36800e46854db8ebd09181a72959098b3ef8c122d9635514ced565fe"),
+    ("0102030405060708090a0b0c0d0e0f10111213141516171819", "cd" * 50,
+     "82558a389a443c0ea4cc819899f2083a85f0faa3e578f8077a2e3ff46729665b"),
+    ("aa" * 131, b"Test Using Larger Than Block-Size Key - Hash Key First".hex(),
+     "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"),
+    ("aa" * 131, b"This is a test using a larger than block-size key and a larger than block-size data. "
+     b"The key needs to be hashed before being used by the HMAC algorithm.".hex(),
+     "9b09ffa71b942fcb27635fbcd5b0e944bfdc63644f0713938a7f51535c3a35e2"),
+]
+
+failures = 0
+try:
+    driver.get(base + "/")
+    wait.until(lambda d: d.execute_script("return !!window.orbSorteio && !!document.getElementById('sorteio-conferir')"))
+
+    # The page's hashes against the standard vectors.
+    for text, expected in SHA_VECTORS:
+        got = driver.execute_script("return orbSorteio.sha256(orbSorteio.utf8(arguments[0]))", text)
+        assert got == expected, ("sha256", text[:20], got)
+    for key, data, expected in HMAC_VECTORS:
+        got = driver.execute_script("return orbSorteio.hmac(orbSorteio.deHex(arguments[0]), orbSorteio.deHex(arguments[1]))",
+                                    key, data)
+        assert got == expected, ("hmac", key[:8], got)
+
+    # The rule's picks and the commitment, against the reference written from the format.
+    seed = bytes(range(32))
+    got = driver.execute_script("return orbSorteio.compromissoDe(orbSorteio.deHex(arguments[0]))", seed.hex())
+    assert got == drawrecord.sha(drawrecord.PREFIX + seed), got
+    for r, d, items in ((1, 1, list(range(1, 76))), (1, 2, [b for b in range(1, 76) if b != 40]), (7, 300, [3, 9, 27]),
+                        (2, 5, [42]), (65535, 70000, list(range(1, 1001)))):
+        got = driver.execute_script("return orbSorteio.escolher(orbSorteio.deHex(arguments[0]), 'pedra', arguments[1], "
+                                    "arguments[2], arguments[3])", seed.hex(), r, d, items)
+        assert got == drawrecord.pick(seed, b"pedra", r, d, items), (r, d, got)
+
+    def check():
+        driver.execute_script("delete document.body.dataset.conferido")
+        driver.find_element(By.ID, "sorteio-conferir").click()
+        wait.until(lambda d: d.execute_script("return document.body.dataset.conferido !== undefined"))
+        return driver.execute_script("return document.body.dataset.conferido")
+
+    def rows():
+        return [li.text for li in driver.find_elements(By.CSS_SELECTOR, "#sorteio-rodadas li")]
+
+    # Before the close: no record yet, the page says when the check becomes possible.
+    assert check() == "aberta"
+    assert "quando o operador encerrar a noite" in driver.find_element(By.ID, "sorteio-resumo").text
+
+    # A closed night passes, round by round; its C and newest hash are shown.
+    night = drawrecord.play(rounds=4, cards=40)
+    valid = night.text()
+    serve(valid)
+    assert check() == "sim", driver.find_element(By.ID, "sorteio-resumo").text
+    assert rows() == [f"Noite 1 · Rodada {r}: ✓ conferido" for r in range(1, 5)], rows()
+    assert driver.find_element(By.ID, "sorteio-c").text == drawrecord.sha(drawrecord.PREFIX + seed)
+    newest = drawrecord.sha(valid.split("\nCARTELAS")[0].split("\n")[-1].encode())
+    assert driver.find_element(By.ID, "sorteio-hash").text == newest
+
+    # A night of balls typed from a physical cage passes and says the program did not draw them;
+    # a ball typed twice in a round is refused.
+    typed = drawrecord.play(rounds=1, typed=True).text()
+    serve(typed)
+    assert check() == "sim"
+    assert "o programa registrou, não sorteou" in rows()[0], rows()
+    twice, entry = drawrecord.tamper(typed, "repetida")
+    serve(twice)
+    assert check() == "nao"
+    assert f"Entrada {entry} (pedra)" in rows()[0] and "já tinha sido chamada" in rows()[0], rows()
+
+    # Each tampered copy is refused, naming the entry that was changed.
+    for kind in drawrecord.TAMPERS:
+        text, entry = drawrecord.tamper(valid, kind)
+        serve(text)
+        assert check() == "nao", kind
+        summary = driver.find_element(By.ID, "sorteio-resumo").text
+        assert summary.startswith("✗ O registro não confere."), (kind, summary)
+        assert f"Entrada {entry}" in summary, (kind, entry, summary)
+    # A night not yet closed: its chain and winners hold, its balls wait for S.
+    serve(drawrecord.play(rounds=1, close=False).text())
+    assert check() == "parcial"
+    assert "ainda não foi encerrada" in driver.find_element(By.ID, "sorteio-resumo").text
+    assert all("serão conferidas quando a noite for encerrada" in row for row in rows()), rows()
+    opened, entry = drawrecord.tamper(drawrecord.play(rounds=1, close=False).text(), "ganhador")
+    serve(opened)
+    assert check() == "nao" and f"Entrada {entry}" in driver.find_element(By.ID, "sorteio-resumo").text
+    serve("isto não é um registro\n")
+    assert check() == "nao"
+    assert "não é um registro do sorteio" in driver.find_element(By.ID, "sorteio-resumo").text
+
+    # /rodadas: the rounds played on the program, newest first, balls in the order called and a
+    # ball taken back left out.
+    command("start")
+    for n in (7, 22, 3):
+        command(f"call {n}")
+    command("back 22")
+    command("call 64")
+    command("zero")
+    command("start")
+    command("call 15")
+    with urllib.request.urlopen(base + "/rodadas") as answer:
+        recalled = json.load(answer)
+        assert "Content-Security-Policy" in answer.headers
+    assert recalled["tipo"] == "rodadas"
+    assert [r["pedras"] for r in recalled["rodadas"]][:2] == [[15], [7, 3, 64]], recalled
+    # ...and the page lists them for the player.
+    driver.find_element(By.ID, "rodadas-ver").click()
+    wait.until(lambda d: d.execute_script("return document.body.dataset.rodadas !== undefined"))
+    listed = [li.text for li in driver.find_elements(By.CSS_SELECTOR, "#rodadas-lista li")]
+    assert len(listed) == len(recalled["rodadas"]), listed
+    assert "pedras (1): 15 —" in listed[0] and "pedras (3): 07 03 64 —" in listed[1], listed
+
+    # A night played on the program, its balls drawn by the rule and one typed, checked through
+    # the board's own /registro: before the close the page shows C and the newest hash from the
+    # board's state; after it, every round passes.
+    driver.execute_script("window.__registro = undefined")
+    command("zero")
+    command("start")
+    for _ in range(6):
+        command("draw")
+    command("call 75" if 75 not in recalled["rodadas"][0]["pedras"] else "call 74")
+    command("draw")
+    command("zero")
+    command("start")
+    for _ in range(4):
+        command("draw")
+    assert check() == "aberta"
+    shown_c = driver.find_element(By.ID, "sorteio-c").text
+    assert len(shown_c) == 64 and len(driver.find_element(By.ID, "sorteio-hash").text) == 64, shown_c
+    command("close")
+    assert check() == "sim", driver.find_element(By.ID, "sorteio-resumo").text
+    played = rows()
+    assert [row.split(": ")[0] for row in played] == [f"Noite 1 · Rodada {r}" for r in range(1, 5)], played
+    assert all(row.split(": ", 1)[1].startswith("✓ conferido") for row in played), played
+    assert "(1 pedra digitada do globo físico" in played[2] and "digitada" not in played[3], played
+    assert driver.find_element(By.ID, "sorteio-c").text == shown_c
+
+    refused = [e["message"] for e in driver.get_log("browser") if "Content Security Policy" in e["message"]]
+    assert not refused, refused
+    print("PASS: the draw check in chromium")
+except Exception as e:  # report, then fail the test
+    failures += 1
+    print("FAIL:", repr(e))
+    try:
+        print(driver.find_element(By.ID, "sorteio").text[:3000])
+    except Exception:
+        pass
+finally:
+    driver.quit()
+    try:
+        harness.stdin.write("quit\n")
+        harness.stdin.flush()
+        harness.wait(10)
+    except Exception:
+        harness.kill()
+sys.exit(1 if failures else 0)

@@ -1,0 +1,220 @@
+// The draw's minutes ("ata do sorteio") as the board and the authority read them: a PDF made
+// from a night's record, read back with a PDF text reader (rounds, balls in order with their
+// origin, take-backs, winners, C and S), its QR code decoded to the record's address, the same
+// text every time, and what it says of a typed night or of one not yet closed.
+
+#include "draw/drawminutes.h"
+#include "platform/report/output.h"
+#include "testsupport.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orb;
+using namespace orb::draw;
+
+namespace {
+
+// A record made by the test generator (tests/draw/browser/drawrecord.py), which plays a night by
+// the published rule.
+QByteArray generatedRecord(const QStringList& options)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("registro.txt"));
+    test::runTool(QStringLiteral(ORB_PYTHON3), QStringList{QStringLiteral(ORB_DRAWRECORD_PY), out} + options);
+    QFile f(out);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the record says, read here on its own, as a reader of the file would.
+struct Expected {
+    struct Round {
+        QList<std::pair<int, QChar>> balls;   // ball, E or D
+        QList<int> takenBack;
+        QList<int> winners;
+    };
+    QList<Round> rounds;
+    QString c, s;
+};
+
+Expected expectedOf(const QByteArray& record)
+{
+    Expected e;
+    for (const QByteArray& line : record.split('\n')) {
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() != 5)
+            continue;
+        QHash<QString, QString> d;
+        for (const QByteArray& p : f.at(3).split(' '))
+            d.insert(QString::fromUtf8(p.left(p.indexOf('='))), QString::fromUtf8(p.mid(p.indexOf('=') + 1)));
+        if (f.at(2) == "compromisso")
+            e.c = d.value(QStringLiteral("C"));
+        else if (f.at(2) == "encerramento")
+            e.s = d.value(QStringLiteral("S"));
+        else if (f.at(2) == "rodada")
+            e.rounds << Expected::Round{};
+        else if (f.at(2) == "pedra")
+            e.rounds.last().balls << std::pair{d.value(QStringLiteral("pedra")).toInt(),
+                                               d.value(QStringLiteral("origem")) == QLatin1String("digitada") ? QLatin1Char('D')
+                                                                                                               : QLatin1Char('E')};
+        else if (f.at(2) == "retirada")
+            e.rounds.last().takenBack << d.value(QStringLiteral("pedra")).toInt();
+        else if (f.at(2) == "ganhador")
+            e.rounds.last().winners << d.value(QStringLiteral("cartela")).toInt();
+    }
+    return e;
+}
+
+MinutesHeader header()
+{
+    MinutesHeader h;
+    h.event = QStringLiteral("BINGO BENEFICENTE DA CRECHE");
+    h.date = QStringLiteral("14/12/2026");
+    h.time = QStringLiteral("20:00");
+    h.place = QStringLiteral("SALÃO PAROQUIAL");
+    h.version = QStringLiteral("5.0.0");
+    h.executableHash = QString(64, QLatin1Char('a'));
+    h.recordAddress = QStringLiteral("http://192.168.0.10:8080/registro");
+    return h;
+}
+
+QString pdfOf(const QByteArray& record, const QString& file)
+{
+    const MinutesRead read = readDrawMinutes(record);
+    if (!read.minutes)
+        return read.error;
+    QString error;
+    if (!report::writePdf(drawMinutesReport(*read.minutes, header()), file, &error))
+        return error;
+    return {};
+}
+
+} // namespace
+
+class TestDrawMinutes : public QObject {
+    Q_OBJECT
+private slots:
+    void pdfReadsBackAsTheRecord();
+    void nightStatements_data();
+    void nightStatements();
+    void notARecord_data();
+    void notARecord();
+};
+
+void TestDrawMinutes::pdfReadsBackAsTheRecord()
+{
+    const QByteArray record = generatedRecord(
+        {QStringLiteral("--rounds"), QStringLiteral("4"), QStringLiteral("--chances"), QStringLiteral("2"), QStringLiteral("--mixed")});
+    QVERIFY(record.startsWith("ORBALUME-REGISTRO 1\n"));
+    const Expected e = expectedOf(record);
+    QCOMPARE(e.rounds.size(), 4);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("ata.pdf"));
+    QCOMPARE(pdfOf(record, pdf), QString());
+
+    const QString text = test::pdfPages(pdf, false).join(QLatin1Char('\n'));
+    QVERIFY2(text.contains(QStringLiteral("ATA DO SORTEIO — NOITE 1")), qPrintable(text.left(400)));
+    QVERIFY(text.contains(QStringLiteral("BINGO BENEFICENTE DA CRECHE")));
+    QVERIFY(text.contains(QStringLiteral("SALÃO PAROQUIAL")));
+    QVERIFY(text.contains(QStringLiteral("C = ") + e.c));
+    QVERIFY(text.contains(QStringLiteral("S = ") + e.s));
+    QVERIFY(text.contains(QStringLiteral("SHA-256 do programa: ") + QString(64, QLatin1Char('a'))));
+    for (const char* words : {"Operador", "Testemunha 1", "Testemunha 2", "Cartelas validadas na noite: 40",
+                              "Conferência do registro pelo programa: ✓ Registro conferido"})
+        QVERIFY2(text.contains(QString::fromUtf8(words)), words);
+
+    // Each round: its heading, its balls in order with their origin, its take-backs and winners,
+    // in the order of the record.
+    const QStringList roundTexts = text.split(QRegularExpression(QStringLiteral("Rodada \\d+ — chance ")));
+    QCOMPARE(roundTexts.size(), 1 + e.rounds.size());
+    static const QRegularExpression ballRx(QStringLiteral("\\d+\\) (\\d\\d) \\d\\d:\\d\\d:\\d\\d ([ED])"));
+    for (int r = 0; r < e.rounds.size(); ++r) {
+        const QString& part = roundTexts.at(r + 1);
+        QVERIFY2(part.startsWith(QStringLiteral("DUPLA (2 chances)")), qPrintable(part.left(40)));
+        QList<std::pair<int, QChar>> balls;
+        for (auto it = ballRx.globalMatch(part); it.hasNext();) {
+            const auto m = it.next();
+            balls << std::pair{m.captured(1).toInt(), m.captured(2).at(0)};
+        }
+        QCOMPARE(balls, e.rounds.at(r).balls);
+        for (int b : e.rounds.at(r).takenBack)
+            QVERIFY(part.contains(QStringLiteral("Pedra retirada: %1 ").arg(b, 2, 10, QLatin1Char('0'))));
+        QVERIFY(!e.rounds.at(r).winners.isEmpty());
+        for (int w : e.rounds.at(r).winners)
+            QVERIFY2(part.contains(QStringLiteral("Ganhador: cartela %1, chance ").arg(w, 6, 10, QLatin1Char('0'))), qPrintable(part));
+    }
+    QVERIFY(!e.rounds.first().takenBack.isEmpty());
+    QCOMPARE(e.rounds.first().balls.at(6).second, QChar(u'D'));
+
+    // The QR code on the page decodes to the record's address.
+    const QString png = dir.filePath(QStringLiteral("page"));
+    const int pages = int(test::pdfPages(pdf, false).size());
+    test::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), QString::number(pages),
+                                               QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
+    QCOMPARE(test::runTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), png + QStringLiteral(".png")}).trimmed(),
+             QStringLiteral("http://192.168.0.10:8080/registro"));
+
+    // Made again from the same record, the same text.
+    const QString again = dir.filePath(QStringLiteral("again.pdf"));
+    QCOMPARE(pdfOf(record, again), QString());
+    QCOMPARE(test::pdfPages(again, true), test::pdfPages(pdf, true));
+}
+
+void TestDrawMinutes::nightStatements_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("neverSays");
+    QTest::newRow("typed balls") << QStringList{QStringLiteral("--typed"), QStringLiteral("--rounds"), QStringLiteral("1")}
+                                 << QStringLiteral("registrou e encadeou no registro, mas não as sorteou")
+                                 << QStringLiteral("saíram da semente");
+    QTest::newRow("electronic") << QStringList{QStringLiteral("--rounds"), QStringLiteral("1")} << QStringLiteral("S = ")
+                                << QStringLiteral("não as sorteou");
+    QTest::newRow("some typed") << QStringList{QStringLiteral("--mixed"), QStringLiteral("--rounds"), QStringLiteral("1")}
+                                << QStringLiteral("foram digitadas de um globo físico (D): o programa as registrou, mas não as sorteou")
+                                << QStringLiteral("esta ata não atesta o acaso");
+    QTest::newRow("tampered") << QStringList{QStringLiteral("--tamper"), QStringLiteral("ganhador")}
+                              << QStringLiteral("Conferência do registro pelo programa: ✗ Falha na entrada 107 ")
+                              << QStringLiteral("✓ Registro conferido");
+    QTest::newRow("not closed") << QStringList{QStringLiteral("--open"), QStringLiteral("--rounds"), QStringLiteral("1")}
+                                << QStringLiteral("a noite ainda não foi encerrada; a semente é revelada no encerramento")
+                                << QStringLiteral("S = ");
+}
+
+void TestDrawMinutes::nightStatements()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, says);
+    QFETCH(QString, neverSays);
+    const MinutesRead read = readDrawMinutes(generatedRecord(options));
+    QVERIFY2(read.minutes, qPrintable(read.error));
+    QString text;
+    for (const MinutesLine& l : drawMinutesLines(*read.minutes, header()))
+        text += l.text + QLatin1Char(' ');
+    QVERIFY2(text.contains(says), qPrintable(text));
+    QVERIFY(!text.contains(neverSays));
+}
+
+void TestDrawMinutes::notARecord_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("O arquivo não é um registro do sorteio: ");
+    QTest::newRow("other file") << QByteArray("%PDF-1.4\n") << QStringLiteral("O arquivo não é um registro do sorteio: ");
+    QTest::newRow("short entry") << QByteArray("ORBALUME-REGISTRO 1\n1\t2026-12-14T20:00:07-03:00\tcompromisso\nCARTELAS 20 0\n")
+                                 << QStringLiteral("A linha 2 do registro não é uma entrada completa.");
+    QTest::newRow("no night") << QByteArray("ORBALUME-REGISTRO 1\nCARTELAS 20 0\n") << QStringLiteral("O registro não tem nenhuma noite.");
+}
+
+void TestDrawMinutes::notARecord()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, error);
+    const MinutesRead read = readDrawMinutes(text);
+    QVERIFY(!read.minutes);
+    QVERIFY2(read.error.startsWith(error), qPrintable(read.error));
+}
+
+QTEST_MAIN(TestDrawMinutes)
+#include "tst_drawminutes.moc"
