@@ -287,58 +287,70 @@ bool BoardServer::takeLookup(const QHostAddress& peer)
     return true;
 }
 
+bool acceptsUpgrade(QHttpServerRequest::Method method, const QUrl& url)
+{
+    return url.path() == QLatin1String("/ws") && method == QHttpServerRequest::Method::Get;
+}
+
+BoardReply boardReply(QHttpServerRequest::Method method, const QUrl& url, const CardIndex* cards,
+                      const BoardSnapshot* current, const std::function<bool()>& takeLookup)
+{
+    BoardReply r;
+    r.mime = QByteArrayLiteral("text/html; charset=utf-8");
+    const QString path = url.path();
+    if (method != QHttpServerRequest::Method::Get) {
+        r.status = QHttpServerResponder::StatusCode::MethodNotAllowed;
+        r.mime = QByteArrayLiteral("text/plain; charset=utf-8");
+        r.body = QByteArrayLiteral("Somente leitura.");
+        r.extraHeaders << std::pair{QByteArrayLiteral("Allow"), QByteArrayLiteral("GET")};
+    } else if (path == QLatin1String("/") || path == QLatin1String("/cartela")) {
+        static const QByteArray page = resource(":/board/placar.html");
+        r.body = page;
+    } else if (path == QLatin1String("/placar.css")) {
+        static const QByteArray css = resource(":/board/placar.css");
+        r.mime = QByteArrayLiteral("text/css; charset=utf-8");
+        r.body = css;
+    } else if (path == QLatin1String("/placar.js")) {
+        static const QByteArray js = resource(":/board/placar.js");
+        r.mime = QByteArrayLiteral("text/javascript; charset=utf-8");
+        r.body = js;
+    } else if (path == QLatin1String("/api/cartela")) {
+        r.mime = QByteArrayLiteral("application/json; charset=utf-8");
+        if (takeLookup && !takeLookup()) {
+            r.status = QHttpServerResponder::StatusCode::TooManyRequests;
+            CardAnswer refused;
+            refused.message = QString::fromUtf8(boardtext::TooManyLookups);
+            r.body = cardMessage(refused);
+        } else {
+            const BoardState state = current ? current->state : BoardState{};
+            r.body = cardMessage(answerCard(cards, state, QUrlQuery(url).queryItemValue(QStringLiteral("n"), QUrl::FullyDecoded)));
+        }
+    } else if (path == QLatin1String("/api/estado")) {
+        r.mime = QByteArrayLiteral("application/json; charset=utf-8");
+        r.body = current ? current->message : stateMessage(BoardState{});
+    } else {
+        r.status = QHttpServerResponder::StatusCode::NotFound;
+        r.mime = QByteArrayLiteral("text/plain; charset=utf-8");
+        r.body = QByteArrayLiteral("Página não encontrada.");
+    }
+    return r;
+}
+
 bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     if (ConnectionGuard* guard = m_guards.value(peerKey(socket->peerAddress(), socket->peerPort())))
         guard->idle.start();
-    QByteArray mime = QByteArrayLiteral("text/html; charset=utf-8");
-    QByteArray body;
-    auto status = QHttpServerResponder::StatusCode::Ok;
-    QList<std::pair<QByteArray, QByteArray>> extra;
-    const QString path = request.url().path();
     // The HTTP server asks before it hands a WebSocket upgrade over: only the state's path is
     // one, and the answer is the WebSocket handshake, not a page.
     if (request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0)
-        return path == QLatin1String("/ws") && request.method() == QHttpServerRequest::Method::Get;
-    if (request.method() != QHttpServerRequest::Method::Get) {
-        status = QHttpServerResponder::StatusCode::MethodNotAllowed;
-        mime = QByteArrayLiteral("text/plain; charset=utf-8");
-        body = QByteArrayLiteral("Somente leitura.");
-        extra << std::pair{QByteArrayLiteral("Allow"), QByteArrayLiteral("GET")};
-    } else if (path == QLatin1String("/") || path == QLatin1String("/cartela")) {
-        static const QByteArray page = resource(":/board/placar.html");
-        body = page;
-    } else if (path == QLatin1String("/placar.css")) {
-        static const QByteArray css = resource(":/board/placar.css");
-        mime = QByteArrayLiteral("text/css; charset=utf-8");
-        body = css;
-    } else if (path == QLatin1String("/placar.js")) {
-        static const QByteArray js = resource(":/board/placar.js");
-        mime = QByteArrayLiteral("text/javascript; charset=utf-8");
-        body = js;
-    } else if (path == QLatin1String("/api/cartela")) {
-        mime = QByteArrayLiteral("application/json; charset=utf-8");
-        if (!takeLookup(socket->peerAddress())) {
-            status = QHttpServerResponder::StatusCode::TooManyRequests;
-            CardAnswer refused;
-            refused.message = QString::fromUtf8(boardtext::TooManyLookups);
-            body = cardMessage(refused);
-        } else {
-            const BoardState state = m_current ? m_current->state : BoardState{};
-            body = cardMessage(answerCard(m_cards.get(), state, QUrlQuery(request.url()).queryItemValue(QStringLiteral("n"), QUrl::FullyDecoded)));
-        }
-    } else if (path == QLatin1String("/api/estado")) {
-        mime = QByteArrayLiteral("application/json; charset=utf-8");
-        body = m_current ? m_current->message : stateMessage(BoardState{});
-    } else {
-        status = QHttpServerResponder::StatusCode::NotFound;
-        mime = QByteArrayLiteral("text/plain; charset=utf-8");
-        body = QByteArrayLiteral("Página não encontrada.");
-    }
-    QHttpServerResponse response(mime, body, status);
+        return acceptsUpgrade(request.method(), request.url());
+    const QHostAddress peer = socket->peerAddress();
+    const BoardReply reply = boardReply(request.method(), request.url(), m_cards.get(), m_current.get(),
+                                        [this, &peer] { return takeLookup(peer); });
+    QHttpServerResponse response(reply.mime, reply.body, reply.status);
     for (const auto& [name, value] : boardHeaders())
         response.setHeader(name, value);
-    for (const auto& [name, value] : extra)
+    for (const auto& [name, value] : reply.extraHeaders)
         response.setHeader(name, value);
     response.write(makeResponder(request, socket));
     return true;
