@@ -5,8 +5,10 @@
 #   bash scripts/fuzz.sh 1800                  # every target half an hour
 #   JOBS=2 bash scripts/fuzz.sh 600 money_date card_entry
 #
-# Each run stops at SECONDS or 10^7 executions, whichever comes first; an input slower than 1 s
-# counts as a hang. New inputs go to build-fuzz/corpus/<target> (the checked-in seeds in
+# Each run stops at SECONDS or 10^7 executions, whichever comes first; an input slower than
+# TIMEOUT seconds (1 unless set) counts as a hang. On a machine shared with other work a niced
+# run can stall for longer than that without any fault of the input: then set TIMEOUT higher
+# and read each target's slowest input in its summary line. New inputs go to build-fuzz/corpus/<target> (the checked-in seeds in
 # fuzz/corpus/<target> are only read); a crash, leak or hang is written to
 # build-fuzz/findings/<target>/ and its log to build-fuzz/logs/<target>.log. Keep a fixed
 # crash's input in fuzz/regressions/<target>/: the test command replays it from then on.
@@ -14,6 +16,7 @@ set -euo pipefail
 seconds=${1:?usage: fuzz.sh SECONDS [target ...]}
 shift
 jobs=${JOBS:-3}
+timeout=${TIMEOUT:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
 
@@ -37,7 +40,7 @@ run() {
     [ -d "$root/fuzz/corpus/$t" ] && seeds+=("$root/fuzz/corpus/$t")
     [ -d "$root/fuzz/regressions/$t" ] && seeds+=("$root/fuzz/regressions/$t")
     (cd "$build/findings/$t" && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" nice -n 19 "$build/fuzz_$t" \
-        -max_total_time="$seconds" -runs=10000000 -timeout=1 -rss_limit_mb=2560 -print_final_stats=1 \
+        -max_total_time="$seconds" -runs=10000000 -timeout="$timeout" -rss_limit_mb=2560 -print_final_stats=1 \
         -artifact_prefix="$build/findings/$t/" "${dict[@]}" "$build/corpus/$t" "${seeds[@]}" \
         >"$build/logs/$t.log" 2>&1) && status=ok || status="FAILED ($?)"
     local first last
@@ -45,7 +48,9 @@ run() {
     last=$(grep -E '^#[0-9]+[[:space:]]+(DONE|NEW|REDUCE|pulse|INITED)' "$build/logs/$t.log" | tail -1 || true)
     local execs
     execs=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$build/logs/$t.log" | grep -oE '[0-9]+$' || echo '?')
-    echo "$t: $status; executions $execs; start ${first:-?}; end $(echo "$last" | grep -oE 'cov: [0-9]+ ft: [0-9]+' || echo '?'); findings: $(ls "$build/findings/$t" | wc -l)"
+    local slowest
+    slowest=$(grep -oE 'stat::slowest_unit_time_sec: [0-9]+' "$build/logs/$t.log" | grep -oE '[0-9]+$' || echo '?')
+    echo "$t: $status; executions $execs; start ${first:-?}; end $(echo "$last" | grep -oE 'cov: [0-9]+ ft: [0-9]+' || echo '?'); slowest input ${slowest} s; findings: $(ls "$build/findings/$t" | wc -l)"
 }
 
 running=0
