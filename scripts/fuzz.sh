@@ -49,7 +49,7 @@ run() {
     local execs
     execs=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$build/logs/$t.log" | grep -oE '[0-9]+$' || echo '?')
     local slowest
-    slowest=$(grep -oE 'stat::slowest_unit_time_sec: [0-9]+' "$build/logs/$t.log" | grep -oE '[0-9]+$' || echo '?')
+    slowest=$(grep -oE 'stat::slowest_unit_time_sec:[[:space:]]+[0-9]+' "$build/logs/$t.log" | grep -oE '[0-9]+$' || echo '?')
     echo "$t: $status; executions $execs; start ${first:-?}; end $(echo "$last" | grep -oE 'cov: [0-9]+ ft: [0-9]+' || echo '?'); slowest input ${slowest} s; findings: $(ls "$build/findings/$t" | wc -l)"
 }
 
