@@ -110,7 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const designer::LayoutKey k{key.value(0).toInt(), key.value(1).toInt(), key.value(2).toString(), key.value(3).toString(),
                                 key.value(4).toString()};
     {
-        designer::LayoutTable table(e->db, 20);
+        // The table's dataset belongs to an owner, as the designer's belongs to its window.
+        QObject owner;
+        designer::LayoutTable table(e->db, 20, &owner);
         table.readGrid(k);
         table.readCard(k);
         table.readBarcodes(k);
