@@ -163,6 +163,57 @@ static bool runScript(Database& db, const QString& resource, QString* error)
     return true;
 }
 
+QList<ExpectedTable> expectedTables(DataRole role)
+{
+    // The schema as this program creates it, read once into a database in memory.
+    static const QList<ExpectedTable> schema = [] {
+        QList<ExpectedTable> all;
+        const QString name = QStringLiteral("schema#reference");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                for (const QString& s : statements(readResource(QStringLiteral(":/data/schema.sql"))))
+                    q.exec(s);
+                QStringList names;
+                q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"));
+                while (q.next())
+                    names << q.value(0).toString();
+                for (const QString& t : names) {
+                    ExpectedTable e{t, {}, true};
+                    q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+                    q.addBindValue(t);
+                    q.exec();
+                    while (q.next())
+                        e.columns.append({q.value(0).toString(), q.value(1).toString()});
+                    all << e;
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return all;
+    }();
+    QList<ExpectedTable> out = schema;
+    for (ExpectedTable& t : out) {
+        switch (role) {
+        case DataRole::ProgramFolder:
+            break;
+        case DataRole::Event:
+        case DataRole::Package:
+            t.required = Table(t.name) == tables::identifica();
+            break;
+        }
+    }
+    return out;
+}
+
+std::optional<DbError> dataFileProblem(const QString& folder, DataRole role)
+{
+    return inspectDatabaseFile(QDir(folder).filePath(QString::fromLatin1(Database::FileName)), expectedTables(role));
+}
+
 bool installProgramFolder(const QString& folder, QString* error)
 {
     QDir dir(folder);

@@ -1,6 +1,8 @@
 #pragma once
+#include "platform/storage/database.h"
 #include "platform/storage/table.h"
 #include <QString>
+#include <optional>
 
 namespace orb::app {
 
@@ -30,5 +32,14 @@ void clearInterruptedWork(const QString& folder);
 
 // The tables that live in the program folder and serve every event.
 bool isSharedTable(const platform::Table& table);
+
+// Whose bingo.db a folder holds: the program folder's (every table of the schema), an event's
+// or a print package's (the bingo record: an event holds the tables it was given, a package
+// those its check asks for). Each table present must have the columns and types of the schema.
+enum class DataRole { ProgramFolder, Event, Package };
+QList<platform::ExpectedTable> expectedTables(DataRole role);
+// What is wrong with the folder's bingo.db for that role, naming the file, in the operator's
+// words; nothing when it may be opened. Reads only.
+std::optional<platform::DbError> dataFileProblem(const QString& folder, DataRole role);
 
 } // namespace orb::app

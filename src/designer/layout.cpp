@@ -1,5 +1,8 @@
 #include "designer/layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/tables.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -99,6 +102,17 @@ QString chanceSetOf(const QString& entry, int tipo, const QString& previous)
 
 // ---------------------------------------------------------------------------
 
+int layoutNumber(const QVariant& stored)
+{
+    constexpr qint64 limit = LayoutNumberLimit;
+    QVariant v = stored;
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        v = std::isnan(d) ? 0.0 : std::clamp(d, -double(limit), double(limit));
+    }
+    return int(std::clamp<qint64>(v.toLongLong(), -limit, limit));
+}
+
 LayoutTable::LayoutTable(Database& db, int modelo, QObject* owner) : m_tab(new Dataset(&db, owner)), m_modelo(modelo)
 {
     m_tab->setObjectName(QStringLiteral("tab_pos"));
@@ -122,12 +136,15 @@ bool LayoutTable::select(const LayoutKey& key)
 namespace {
 QString linha(int r) { return QStringLiteral("LINHA%1").arg(r); }
 QString coluna(int k) { return QStringLiteral("COL%1").arg(k); }
+int fieldValue(const Dataset* t, const QString& field)
+{
+    return layoutNumber(t->value(field));
+}
 std::optional<int> optionalInt(const Dataset* t, const char* field)
 {
-    const QVariant v = t->value(QString::fromLatin1(field));
-    if (v.isNull())
+    if (t->value(QString::fromLatin1(field)).isNull())
         return std::nullopt;
-    return v.toInt();
+    return fieldValue(t, QString::fromLatin1(field));
 }
 int rowsOf(int modelo) { return modelo == 25 ? 5 : modelo == 15 ? 3 : 4; }
 } // namespace
@@ -137,12 +154,12 @@ std::optional<GridLayout> LayoutTable::readGrid(const LayoutKey& key)
     if (!select(key))
         return std::nullopt;
     GridLayout g;
-    g.fonte = m_tab->integer(QStringLiteral("FONTE"));
+    g.fonte = fieldValue(m_tab, QStringLiteral("FONTE"));
     for (int k = 1; k <= 5; ++k)
-        g.col[k] = shownColumn(m_tab->integer(coluna(k)));
+        g.col[k] = shownColumn(fieldValue(m_tab, coluna(k)));
     for (int r = 1; r <= 5; ++r)
-        g.lin[r] = shownTop(m_tab->integer(linha(r)));
-    g.cor = m_tab->integer(QStringLiteral("COR"));
+        g.lin[r] = shownTop(fieldValue(m_tab, linha(r)));
+    g.cor = fieldValue(m_tab, QStringLiteral("COR"));
     return g;
 }
 
@@ -153,11 +170,11 @@ std::optional<CardLevel> LayoutTable::readCard(const LayoutKey& key)
     CardLevel c;
     c.cabCol = optionalInt(m_tab, "CAB_COL");
     c.rodCol = optionalInt(m_tab, "ROD_COL");
-    c.cabLin = shownTop(m_tab->integer(QStringLiteral("CAB_LIN")));
-    c.rodLin = shownTop(m_tab->integer(QStringLiteral("ROD_LIN")));
+    c.cabLin = shownTop(fieldValue(m_tab, QStringLiteral("CAB_LIN")));
+    c.rodLin = shownTop(fieldValue(m_tab, QStringLiteral("ROD_LIN")));
     c.tfonte = optionalInt(m_tab, "TFONTE");
     c.tfonte2 = optionalInt(m_tab, "TFONTE2");
-    c.corCr = m_tab->integer(QStringLiteral("COR_CR"));
+    c.corCr = fieldValue(m_tab, QStringLiteral("COR_CR"));
     c.imagemFundo = m_tab->text(QStringLiteral("Imagem_fundo"));
     c.modoImagem = m_tab->text(QStringLiteral("Modo_imagem"));
     return c;
@@ -169,9 +186,9 @@ std::optional<std::array<BarcodePlace, 2>> LayoutTable::readBarcodes(const Layou
         return std::nullopt;
     std::array<BarcodePlace, 2> b;
     for (int i = 0; i < 2; ++i) {
-        b[i].col = m_tab->integer(QStringLiteral("Codbarra%1_Col").arg(i + 1));
-        b[i].lin = shownTop(m_tab->integer(QStringLiteral("Codbarra%1_Lin").arg(i + 1)));
-        b[i].altura = m_tab->integer(QStringLiteral("Nbarra%1").arg(i + 1));
+        b[i].col = fieldValue(m_tab, QStringLiteral("Codbarra%1_Col").arg(i + 1));
+        b[i].lin = shownTop(fieldValue(m_tab, QStringLiteral("Codbarra%1_Lin").arg(i + 1)));
+        b[i].altura = fieldValue(m_tab, QStringLiteral("Nbarra%1").arg(i + 1));
     }
     return b;
 }
@@ -181,11 +198,11 @@ std::optional<CheckLine> LayoutTable::readCheckLine(const LayoutKey& key)
     if (!select(key))
         return std::nullopt;
     CheckLine c;
-    c.tipoLinha = m_tab->integer(QStringLiteral("Tipo_linha"));
-    c.top = m_tab->integer(QStringLiteral("Pos_CT"));
-    c.left = m_tab->integer(QStringLiteral("Pos_LL"));
-    c.spacing = m_tab->integer(QStringLiteral("DL"));
-    c.fonte = m_tab->integer(QStringLiteral("Fonte_conf"));
+    c.tipoLinha = fieldValue(m_tab, QStringLiteral("Tipo_linha"));
+    c.top = fieldValue(m_tab, QStringLiteral("Pos_CT"));
+    c.left = fieldValue(m_tab, QStringLiteral("Pos_LL"));
+    c.spacing = fieldValue(m_tab, QStringLiteral("DL"));
+    c.fonte = fieldValue(m_tab, QStringLiteral("Fonte_conf"));
     return c;
 }
 

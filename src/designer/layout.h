@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <array>
 #include <optional>
 
@@ -27,6 +28,12 @@ inline int shownColumn(int stored) { return stored + ColumnShift; }
 inline int storedColumn(int shown) { return shown - ColumnShift; }
 inline int shownTop(int stored) { return stored - TopShift; }
 inline int storedTop(int shown) { return shown + TopShift; }
+
+// A stored layout field as a whole number. A record from another computer may hold anything
+// SQLite stores (a huge integer, a huge real, text): beyond a page's size many times over it
+// means nothing, and kept within that the shifts and sums placing an item never overflow.
+constexpr int LayoutNumberLimit = 1'000'000;
+int layoutNumber(const QVariant& stored);
 
 // The layout table of a card model: `pos` (75x20), `pos25`, `pos15`; null for another model.
 platform::Table layoutTable(int modelo);

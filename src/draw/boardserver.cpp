@@ -499,86 +499,98 @@ bool wantsClose(const QHttpServerRequest& request)
 
 } // namespace
 
+bool acceptsUpgrade(QHttpServerRequest::Method method, const QUrl& url)
+{
+    return url.path() == QLatin1String("/ws") && method == QHttpServerRequest::Method::Get;
+}
+
+BoardReply boardReply(QHttpServerRequest::Method method, const QUrl& url, const CardIndex* cards,
+                      const BoardSnapshot* current, const QByteArray& rounds, const std::function<bool()>& takeLookup)
+{
+    BoardReply r;
+    r.mime = QByteArrayLiteral("text/html; charset=utf-8");
+    const QString path = url.path();
+    if (method != QHttpServerRequest::Method::Get && method != QHttpServerRequest::Method::Head) {
+        r.status = 405;
+        r.mime = QByteArrayLiteral("text/plain; charset=utf-8");
+        r.body = QByteArrayLiteral("Somente leitura.");
+        r.extraHeaders << std::pair{QByteArrayLiteral("Allow"), QByteArrayLiteral("GET, HEAD")};
+    } else if (path == QLatin1String("/") || path == QLatin1String("/cartela")) {
+        static const QByteArray page = resource(":/board/placar.html");
+        r.body = page;
+    } else if (path == QLatin1String("/placar.css")) {
+        static const QByteArray css = resource(":/board/placar.css");
+        r.mime = QByteArrayLiteral("text/css; charset=utf-8");
+        r.body = css;
+    } else if (path == QLatin1String("/placar.js")) {
+        static const QByteArray js = resource(":/board/placar.js");
+        r.mime = QByteArrayLiteral("text/javascript; charset=utf-8");
+        r.body = js;
+    } else if (path == QLatin1String("/conferir.js")) {
+        static const QByteArray js = resource(":/board/conferir.js");
+        r.mime = QByteArrayLiteral("text/javascript; charset=utf-8");
+        r.body = js;
+    } else if (path == QLatin1String("/conferir.css")) {
+        static const QByteArray css = resource(":/board/conferir.css");
+        r.mime = QByteArrayLiteral("text/css; charset=utf-8");
+        r.body = css;
+    } else if (path == QLatin1String("/rodadas")) {
+        r.mime = QByteArrayLiteral("application/json; charset=utf-8");
+        r.body = rounds.isEmpty() ? roundsMessage({}) : rounds;
+    } else if (path == QLatin1String("/api/cartela")) {
+        r.mime = QByteArrayLiteral("application/json; charset=utf-8");
+        if (takeLookup && !takeLookup()) {
+            r.status = 429;
+            CardAnswer tooMany;
+            tooMany.message = QString::fromUtf8(boardtext::TooManyLookups);
+            r.body = cardMessage(tooMany);
+        } else {
+            const BoardState state = current ? current->state : BoardState{};
+            r.body = cardMessage(answerCard(cards, state, QUrlQuery(url).queryItemValue(QStringLiteral("n"), QUrl::FullyDecoded)));
+        }
+    } else if (path == QLatin1String("/registro")) {
+        // The night's record, once the night is closed and its seed revealed.
+        r.mime = QByteArrayLiteral("text/plain; charset=utf-8");
+        if (current && current->record) {
+            r.body = *current->record;
+        } else {
+            r.status = 404;
+            r.body = QByteArrayLiteral("O registro do sorteio fica disponível depois do encerramento da noite.");
+        }
+    } else if (path == QLatin1String("/api/estado")) {
+        r.mime = QByteArrayLiteral("application/json; charset=utf-8");
+        r.body = current ? current->message : stateMessage(BoardState{});
+    } else {
+        r.status = 404;
+        r.mime = QByteArrayLiteral("text/plain; charset=utf-8");
+        r.body = QByteArrayLiteral("Página não encontrada.");
+    }
+    return r;
+}
+
 bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     if (ConnectionGuard* guard = m_guards.value(peerKey(socket->peerAddress(), socket->peerPort()))) {
         guard->idle.start();
         guard->requestDone();
     }
-    const QString path = request.url().path();
     const int refused = refusal(request);
     // The HTTP server asks before it hands a WebSocket upgrade over: only the state's path is
     // one, and the answer is the WebSocket handshake, not a page. A refusal is answered by
     // `missingHandler`.
     if (request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0)
-        return refused == 0 && path == QLatin1String("/ws") && request.method() == QHttpServerRequest::Method::Get;
+        return refused == 0 && acceptsUpgrade(request.method(), request.url());
     const bool close = wantsClose(request);
     if (refused != 0) {
         socket->write(answer(refused, "text/plain; charset=utf-8", plain("Endereço não reconhecido."), true));
         socket->disconnectFromHost();
         return true;
     }
-    QByteArray mime = QByteArrayLiteral("text/html; charset=utf-8");
-    QByteArray body;
-    int status = 200;
-    QList<std::pair<QByteArray, QByteArray>> extra;
+    const QHostAddress peer = socket->peerAddress();
+    const BoardReply reply = boardReply(request.method(), request.url(), m_cards.get(), m_current.get(), m_rounds,
+                                        [this, &peer] { return takeLookup(peer); });
     const bool head = request.method() == QHttpServerRequest::Method::Head;
-    if (request.method() != QHttpServerRequest::Method::Get && !head) {
-        status = 405;
-        mime = QByteArrayLiteral("text/plain; charset=utf-8");
-        body = QByteArrayLiteral("Somente leitura.");
-        extra << std::pair{QByteArrayLiteral("Allow"), QByteArrayLiteral("GET, HEAD")};
-    } else if (path == QLatin1String("/") || path == QLatin1String("/cartela")) {
-        static const QByteArray page = resource(":/board/placar.html");
-        body = page;
-    } else if (path == QLatin1String("/placar.css")) {
-        static const QByteArray css = resource(":/board/placar.css");
-        mime = QByteArrayLiteral("text/css; charset=utf-8");
-        body = css;
-    } else if (path == QLatin1String("/placar.js")) {
-        static const QByteArray js = resource(":/board/placar.js");
-        mime = QByteArrayLiteral("text/javascript; charset=utf-8");
-        body = js;
-    } else if (path == QLatin1String("/conferir.js")) {
-        static const QByteArray js = resource(":/board/conferir.js");
-        mime = QByteArrayLiteral("text/javascript; charset=utf-8");
-        body = js;
-    } else if (path == QLatin1String("/conferir.css")) {
-        static const QByteArray css = resource(":/board/conferir.css");
-        mime = QByteArrayLiteral("text/css; charset=utf-8");
-        body = css;
-    } else if (path == QLatin1String("/rodadas")) {
-        mime = QByteArrayLiteral("application/json; charset=utf-8");
-        body = m_rounds.isEmpty() ? roundsMessage({}) : m_rounds;
-    } else if (path == QLatin1String("/api/cartela")) {
-        mime = QByteArrayLiteral("application/json; charset=utf-8");
-        if (!takeLookup(socket->peerAddress())) {
-            status = 429;
-            CardAnswer tooMany;
-            tooMany.message = QString::fromUtf8(boardtext::TooManyLookups);
-            body = cardMessage(tooMany);
-        } else {
-            const BoardState state = m_current ? m_current->state : BoardState{};
-            body = cardMessage(answerCard(m_cards.get(), state, QUrlQuery(request.url()).queryItemValue(QStringLiteral("n"), QUrl::FullyDecoded)));
-        }
-    } else if (path == QLatin1String("/registro")) {
-        // The night's record, once the night is closed and its seed revealed.
-        mime = QByteArrayLiteral("text/plain; charset=utf-8");
-        if (m_current && m_current->record) {
-            body = *m_current->record;
-        } else {
-            status = 404;
-            body = QByteArrayLiteral("O registro do sorteio fica disponível depois do encerramento da noite.");
-        }
-    } else if (path == QLatin1String("/api/estado")) {
-        mime = QByteArrayLiteral("application/json; charset=utf-8");
-        body = m_current ? m_current->message : stateMessage(BoardState{});
-    } else {
-        status = 404;
-        mime = QByteArrayLiteral("text/plain; charset=utf-8");
-        body = QByteArrayLiteral("Página não encontrada.");
-    }
-    socket->write(answer(status, mime, body, close, head, extra));
+    socket->write(answer(reply.status, reply.mime, reply.body, close, head, reply.extraHeaders));
     if (close)
         socket->disconnectFromHost();
     return true;

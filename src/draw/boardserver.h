@@ -8,10 +8,13 @@
 #include <QAbstractHttpServer>
 #include <QHash>
 #include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
 #include <QList>
 #include <QPointer>
 #include <QTcpServer>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -38,6 +41,22 @@ struct BoardLimits {
 
 // Security headers on every answer: only the page's own files, no sniffing, no caching.
 QList<std::pair<QByteArray, QByteArray>> boardHeaders();
+
+// The answer to a plain request (not a WebSocket upgrade), from its method and target as the
+// HTTP server hands them over, before any socket: the page and its files, a card lookup, the
+// state, or a refusal. `takeLookup` is asked before a card is looked up (the rate limit).
+struct BoardReply {
+    int status = 200;
+    QByteArray mime;
+    QByteArray body;
+    QList<std::pair<QByteArray, QByteArray>> extraHeaders;
+};
+// `rounds` is the last rounds' message (`/rodadas`), empty before any is read. HEAD is answered
+// as GET; the caller leaves the body out.
+BoardReply boardReply(QHttpServerRequest::Method method, const QUrl& url, const CardIndex* cards,
+                      const BoardSnapshot* current, const QByteArray& rounds, const std::function<bool()>& takeLookup);
+// Whether a request asking for a WebSocket upgrade may have one: only the state's path, by GET.
+bool acceptsUpgrade(QHttpServerRequest::Method method, const QUrl& url);
 
 class ConnectionGuard;
 

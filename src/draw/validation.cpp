@@ -20,11 +20,19 @@ const QString Orbalume5 = QStringLiteral("ORBALUME 5");
 // A prepared card of the active bingo has a `Codigo_cab`.
 const char* const Prepared = "Codigo_cab IS NOT NULL AND Codigo_cab<>''";
 
+// Digits 0-9 only: the conversion stops at a NUL, so "2\0..." would read as card 2, and
+// other scripts' digits are no card number.
 std::optional<int> wholeNumber(const QString& part)
 {
+    const QString digits = part.trimmed();
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
     bool ok = false;
-    const int n = part.trimmed().toInt(&ok);
-    if (!ok || part.trimmed().isEmpty())
+    const int n = digits.toInt(&ok);
+    if (!ok)
         return std::nullopt;
     return n;
 }

@@ -50,7 +50,7 @@ report::Item textItem(const QString& name, const QRectF& px, const QString& fiel
 
 int whole(const QSqlQuery& q, int column)
 {
-    return q.value(column).toInt();
+    return designer::layoutNumber(q.value(column));
 }
 
 Notice missingRecord(const designer::LayoutKey& key, const QString& table)

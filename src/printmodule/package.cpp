@@ -1,5 +1,6 @@
 #include "printmodule/package.h"
 #include "app/bingostate.h"
+#include "app/programfolder.h"
 #include "app/tables.h"
 #include "platform/storage/database.h"
 
@@ -115,6 +116,9 @@ std::optional<Notice> packageProblem(const QString& folder)
     const QString file = QDir(folder).filePath(QString::fromLatin1(Database::FileName));
     if (!QFileInfo(file).isFile())
         return problem(folder, QStringLiteral("falta o arquivo de dados \"%1\".").arg(QString::fromLatin1(Database::FileName)));
+    // A package from another computer may be damaged on the way: told before it is opened.
+    if (const auto damaged = platform::inspectDatabaseFile(file))
+        return plainNotice(damaged->message());
     ReadOnlyLook look(file);
     if (!look.isOpen())
         return problem(folder, QStringLiteral("o arquivo \"%1\" não pôde ser aberto.").arg(QString::fromLatin1(Database::FileName)));
@@ -127,6 +131,9 @@ std::optional<Notice> packageProblem(const QString& folder)
     if (model && !look.hasTable(model->tabela))
         return problem(folder, QStringLiteral("falta a tabela de cartelas do modelo %1 (%2).")
                                    .arg(modelo->isEmpty() ? QStringLiteral("75x20") : *modelo, model->tabela.name()));
+    // A table of this program's with columns of another program.
+    if (const auto foreign = app::dataFileProblem(folder, app::DataRole::Package))
+        return plainNotice(foreign->message());
     return std::nullopt;
 }
 

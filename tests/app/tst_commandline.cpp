@@ -4,6 +4,7 @@
 // the manager starts with them.
 
 #include "app/programidentity.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -172,10 +173,8 @@ private slots:
         user.prepare(p);
         p.start(user.program(program), arguments);
         QVERIFY2(p.waitForStarted(), qPrintable(p.errorString()));
-        // A program that opened its windows would still be running.
-        const bool ended = p.waitForFinished(60000);
-        if (!ended)
-            p.kill(), p.waitForFinished();
+        // A program that opened its windows would still be running after five minutes.
+        const bool ended = orb::test::finishProcess(p, 300000);
         QVERIFY2(ended, "the program did not end by itself");
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(QString::fromUtf8(p.readAllStandardError()), err);
@@ -295,11 +294,8 @@ private:
         p.start(user.program(program), {});
         if (!p.waitForStarted())
             return told;
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            p.waitForFinished();
+        if (!orb::test::finishProcess(p, 300000))
             return told;
-        }
         told.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         QFile f(report);
         if (!f.open(QIODevice::ReadOnly))

@@ -348,7 +348,7 @@ private slots:
             ev.exec("UPDATE identifica SET ModeloB='75x25', TITULO='VINTE E CINCO'");
         }
         EventOutcome r = connectEvent(app.tdm, &app.state, "BINGO_02", "Bingo 25");
-        QVERIFY(r.done);
+        QVERIFY2(r.done, qPrintable(r.notices.value(0).text));
         QCOMPARE(r.notices, QList<Notice>({plainNotice(QStringLiteral("Conexão com Base[ Bingo 25 ] Feita com Sucesso!"))}));
         QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
         QCOMPARE(int(app.state.ModeloCartela), 25);

@@ -61,7 +61,7 @@ private slots:
         run.setProcessEnvironment(env);
         run.setWorkingDirectory(start.path());
         run.start(manager, {QStringLiteral("writeAsTheInstalledManager")});
-        QVERIFY2(run.waitForFinished(120000), qPrintable(run.errorString()));
+        QVERIFY2(test::finishProcess(run), qPrintable(run.errorString()));
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
                  qPrintable(QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError())));
 
@@ -77,7 +77,7 @@ private slots:
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(folder);
         p.start(QStringLiteral("./prelora"), {QStringLiteral("--version")});
-        QVERIFY2(p.waitForFinished(60000), qPrintable(p.errorString()));
+        QVERIFY2(test::finishProcess(p), qPrintable(p.errorString()));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("Prelora " ORB_PROJECT_VERSION "\n"));

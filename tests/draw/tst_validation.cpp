@@ -53,6 +53,10 @@ private slots:
         QTest::newRow("open batch") << "10-" << false << 0 << 0 << false;
         QTest::newRow("two dashes") << "1-2-3" << false << 0 << 0 << false;
         QTest::newRow("letters") << "abc" << false << 0 << 0 << false;
+        QTest::newRow("plus sign") << "+5" << false << 0 << 0 << false;
+        QTest::newRow("junk after a NUL") << QString::fromUtf8("2\0x9", 4) << false << 0 << 0 << false;
+        QTest::newRow("other script's digits") << QString::fromUtf8("١٢") << false << 0 << 0 << false;
+        QTest::newRow("spaces around a batch") << " 12 - 40 " << true << 12 << 40 << true;
     }
     void parse()
     {

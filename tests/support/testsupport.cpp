@@ -1,4 +1,7 @@
 #include "testsupport.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include "app/programfolder.h"
 
 #include <QDir>
@@ -86,12 +89,34 @@ QString ProgramFolder::file(const QString& relative) const
     return QDir(m_dir.path()).filePath(relative);
 }
 
+bool finishProcess(QProcess& p, int limitMs)
+{
+    if (p.state() == QProcess::Starting && !p.waitForStarted(-1))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    bool killed = false;
+    while (p.state() != QProcess::NotRunning) {
+        if (limitMs >= 0 && clock.elapsed() > limitMs) {
+            p.kill();
+            p.waitForFinished(-1);
+            killed = true;
+            break;
+        }
+        p.waitForFinished(1000);
+    }
+    if (clock.elapsed() > 10000)
+        qInfo("%s took %.1f s%s", qPrintable(QFileInfo(p.program()).fileName()), clock.elapsed() / 1000.0,
+              killed ? " and was stopped" : "");
+    return !killed && p.exitStatus() == QProcess::NormalExit && p.error() != QProcess::FailedToStart;
+}
+
 QString runTool(const QString& program, const QStringList& args)
 {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
+    if (!finishProcess(p) || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2%3>").arg(program, p.errorString(), QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -2,6 +2,7 @@
 // Shared fixture: a fresh program folder in a temporary directory and recording services.
 
 #include "platform/services/services.h"
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -40,6 +41,14 @@ private:
     QByteArray m_previousHome;
     bool m_hadHome = false;
 };
+
+// Waits for a started process to end, with no wall-clock deadline a busy machine could miss:
+// the test's own time limit (CTest's) is the one that counts. A wait longer than ten seconds is
+// reported on the test's output, so a slow machine shows in the log and not as a failure.
+// `limitMs` is only for a process that may rightly never end (a program that opened its
+// windows): it is killed after that long. True when the process ended by itself without
+// crashing, whatever its exit code.
+bool finishProcess(QProcess& process, int limitMs = -1);
 
 // Runs a command-line tool (pdftotext, pdffonts, unzip ...) and returns what it printed;
 // a failure returns a text that names the tool, so an assertion on the output shows it.

@@ -285,6 +285,10 @@ void attachEvent(Tdm& tdm, BingoState* state, const QString& pasta)
         throw DbError(QStringLiteral("O evento não indica uma pasta de evento válida: \"%1\"").arg(pasta));
     const QString previous = tdm.PastaEvento;
     auto attach = [&](const QString& p) {
+        // A damaged or foreign database is told before anything opens it, so nothing is
+        // written to it.
+        if (const auto problem = dataFileProblem(eventFolder(p), p.isEmpty() ? DataRole::ProgramFolder : DataRole::Event))
+            throw *problem;
         tdm.PastaEvento = p;
         Tdm::connectTo(tdm.Database1, eventFolder(p));
         if (!tdm.Database1->tableExists(tables::identifica()))

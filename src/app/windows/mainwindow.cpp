@@ -315,6 +315,8 @@ void MainWindow::buildModuleVariant()
 void MainWindow::connectModuleFolder()
 {
     // The package folder is the module's only data: the program folder's database stays shut.
+    if (const auto problem = dataFileProblem(m_options.moduleFolder, DataRole::Package))
+        throw *problem;
     Tdm::connectTo(dmodule->Database1, m_options.moduleFolder);
 }
 
@@ -378,6 +380,13 @@ void MainWindow::connectData()
     }
     try {
         const QString program = programFolder();
+        // A damaged or foreign database is told before anything opens it, so nothing is
+        // written to it.
+        if (const auto problem = dataFileProblem(program, DataRole::ProgramFolder))
+            throw *problem;
+        if (!dmodule->PastaEvento.isEmpty())
+            if (const auto problem = dataFileProblem(eventFolder(dmodule->PastaEvento), DataRole::Event))
+                throw *problem;
         Tdm::connectTo(dmodule->Database2, program);
         dmodule->TAB_GER->open();
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -399,7 +408,7 @@ void MainWindow::connectData()
         }
     } catch (const std::exception& e) {
         services().dialogs->showMessage(QString::fromStdString(e.what())
-                                        + QStringLiteral("Reinstale o programa e Restaure os Dados com a Cópia de Segurança(Backup)"));
+                                        + QStringLiteral("\n\nReinstale o programa e Restaure os Dados com a Cópia de Segurança(Backup)"));
     }
 }
 

@@ -114,9 +114,18 @@ GenerationResult CardBank::generate(int chance, int quantity, int workMode, cons
     r = g.run(*m_model, quint8(chance), start, quantity);
     if (r.outcome == RunOutcome::Refused)
         return r;
-    if (r.outcome == RunOutcome::Failed)
+    if (r.outcome == RunOutcome::Failed && !r.error.isEmpty()) {
+        // What failed, in the engine's words turned Portuguese (a full disk, a damaged file),
+        // and that the cards written before it stay.
+        QString text = QStringLiteral("Não foi possível gravar todas as cartelas.\n\n") + r.error;
+        if (r.made > 0)
+            text += QStringLiteral("\n\nAs %1 cartelas gravadas antes da falha continuam no banco; as que faltam podem ser "
+                                   "geradas depois de resolvido o problema.")
+                        .arg(r.made);
+        r.notices << plainNotice(text);
+    } else if (r.outcome == RunOutcome::Failed) {
         r.notices << failure;
-    else if (r.made > 0)
+    } else if (r.made > 0)
         r.notices << Notice{TitleOrbalume50,
                             QStringLiteral("Cartelas geradas com Sucesso. Faça uma cópia Backup dessa Nova Base, caso já te "
                                            "concluído a Criação dos 3 TIPOS. É IMPORTANTE"),

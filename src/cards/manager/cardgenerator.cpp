@@ -350,6 +350,23 @@ GenerationResult CardGenerator::run(const CardModel& m, quint8 chance, int start
         }
         r.outcome = RunOutcome::Failed;
         r.error = e.message();
+        // A commit that failed (a full disk) may have taken its batch with it, or a retry may
+        // have seemed to pass: the count told is what the table holds.
+        if (done > 0) {
+            try {
+                const int last = chance == 1 ? start + done : targets[size_t(done - 1)];
+                const int first = chance == 1 ? start + 1 : targets.front();
+                const QString written = chance == 1 ? QStringLiteral("1")
+                                                    : quoteName(numberFields(m.n, chance).value(0)) + QStringLiteral(">0");
+                const int inTable = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Cartela BETWEEN ? AND ? AND %2")
+                                                    .arg(table, written),
+                                                {first, last})
+                                        .toInt();
+                committed = std::min(committed, inTable);
+            } catch (const DbError&) {
+                committed = 0;   // nothing can be told as written that cannot be read back
+            }
+        }
     }
     r.made = committed;
     if (committed > 0) {

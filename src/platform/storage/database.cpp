@@ -3,9 +3,12 @@
 #include "platform/storage/directstatement.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 #include <QUuid>
 #include <atomic>
 
@@ -87,6 +90,126 @@ DbError engineError(int nativeCode, const QString& engineText, const QString& fi
     if (!statement.isEmpty())
         detail += QStringLiteral(" [") + statement + QLatin1Char(']');
     return DbError(lead.arg(QDir::toNativeSeparators(file)), detail);
+}
+
+namespace {
+
+quint32 bigEndian(const QByteArray& b, int at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | quint8(b.at(at + i));
+    return v;
+}
+
+// A read-only look through SQLite: the file opened as immutable, so SQLite makes no journal
+// or shared-memory file beside it and never writes.
+class ReadOnlyConnection {
+public:
+    explicit ReadOnlyConnection(const QString& file) : m_name(QStringLiteral("inspect#%1").arg(++connectionCounter))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        m_open = db.open();
+    }
+    ~ReadOnlyConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool isOpen() const { return m_open; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+    bool m_open = false;
+};
+
+} // namespace
+
+std::optional<DbError> inspectDatabaseFile(const QString& file, const QList<ExpectedTable>& expected)
+{
+    const QString shown = QDir::toNativeSeparators(file);
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return DbError(QStringLiteral("O banco de dados %1 não foi encontrado.").arg(shown));
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return DbError(QStringLiteral("Não foi possível ler o banco de dados %1.").arg(shown), f.errorString());
+    const qint64 size = f.size();
+    if (size == 0)
+        return DbError(QStringLiteral("O arquivo %1 está vazio: não é um banco de dados.").arg(shown));
+    const QByteArray header = f.read(100);
+    f.close();
+    if (!header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return DbError(QStringLiteral("O arquivo %1 não é um banco de dados válido.").arg(shown),
+                       QStringLiteral("file is not a database"));   // SQLite's words for it
+    if (!info.isWritable())
+        return DbError(QStringLiteral("O banco de dados %1 não pode ser alterado (somente leitura). Verifique as permissões "
+                                      "do arquivo.")
+                           .arg(shown));
+    // A write cut short by a crash left its journal: SQLite puts the file back from it when
+    // the program opens it, and until then the file alone may look damaged.
+    const QFileInfo journal(file + QStringLiteral("-journal"));
+    if (journal.isFile() && journal.size() > 0)
+        return std::nullopt;
+    const QString cut = QStringLiteral("O banco de dados %1 está danificado: o arquivo está incompleto (cortado).").arg(shown);
+    if (header.size() < 100)
+        return DbError(cut);
+    qint64 pageSize = bigEndian(header, 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return DbError(QStringLiteral("O banco de dados %1 está danificado.").arg(shown), QStringLiteral("page size %1").arg(pageSize));
+    // The page count in the header holds when it was written by the same change as the rest.
+    const quint32 pages = bigEndian(header, 28, 4);
+    if (bigEndian(header, 24, 4) == bigEndian(header, 92, 4) && pages > 0 && size < qint64(pages) * pageSize)
+        return DbError(cut, QStringLiteral("%1 bytes of %2").arg(size).arg(qint64(pages) * pageSize));
+    if (size % pageSize != 0)
+        return DbError(cut, QStringLiteral("%1 bytes, pages of %2").arg(size).arg(pageSize));
+
+    ReadOnlyConnection look(file);
+    if (!look.isOpen())
+        return engineError(look.db().lastError(), file);
+    QSqlQuery check(look.db());
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")))
+        return engineError(check.lastError(), file);
+    QStringList problems;
+    while (check.next())
+        problems << check.value(0).toString();
+    if (problems != QStringList{QStringLiteral("ok")})
+        return DbError(QStringLiteral("O banco de dados %1 está danificado.").arg(shown), problems.mid(0, 5).join(QStringLiteral("; ")));
+
+    for (const ExpectedTable& t : expected) {
+        QSqlQuery cols(look.db());
+        cols.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+        cols.addBindValue(t.name);
+        if (!cols.exec())
+            return engineError(cols.lastError(), file);
+        QHash<QString, QString> found;   // by lower-case name: SQLite matches names without case
+        while (cols.next())
+            found.insert(cols.value(0).toString().toLower(), cols.value(1).toString());
+        if (found.isEmpty()) {
+            if (t.required)
+                return DbError(QStringLiteral("O banco de dados %1 está incompleto: falta a tabela %2.").arg(shown, t.name));
+            continue;
+        }
+        for (const auto& [name, type] : t.columns) {
+            const auto it = found.constFind(name.toLower());
+            if (it == found.constEnd())
+                return DbError(QStringLiteral("O banco de dados %1 está incompleto: falta a coluna %2 na tabela %3.")
+                                   .arg(shown, name, t.name));
+            if (it->compare(type, Qt::CaseInsensitive) != 0)
+                return DbError(QStringLiteral("O banco de dados %1 não é deste programa: a coluna %2 da tabela %3 é do tipo "
+                                              "%4 em vez de %5.")
+                                   .arg(shown, name, t.name, it->isEmpty() ? QStringLiteral("(nenhum)") : *it, type));
+        }
+    }
+    return std::nullopt;
 }
 
 Database::Database(const QString& aliasName, QObject* parent)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 class QSqlError;
@@ -42,6 +43,21 @@ private:
 // An engine failure told in Portuguese, naming the file, with the engine's text (and the
 // statement, when there is one) as a technical detail.
 DbError engineError(const QSqlError& error, const QString& file, const QString& statement = {});
+
+// A table a folder's database must hold, or may hold: its columns with their declared types.
+struct ExpectedTable {
+    QString name;
+    QList<std::pair<QString, QString>> columns;   // name, declared type
+    bool required = true;
+};
+
+// Looks at a database file before the program opens it, reading only: nothing is written to
+// the file or beside it. Tells, naming the file, an empty file, a file that is not SQLite, one
+// cut short, one SQLite finds damaged, one that cannot be written, a required table missing,
+// and a column missing or of another type in an expected table. Nothing when none of these.
+// A journal left by an interrupted write is SQLite's to roll back on the real opening, so the
+// file is then only looked at as far as its journal allows.
+std::optional<DbError> inspectDatabaseFile(const QString& file, const QList<ExpectedTable>& expected = {});
 
 class Database : public QObject {
     Q_OBJECT

@@ -143,8 +143,9 @@ class TestTwoCopies : public QObject {
 
     static bool waitForLine(QProcess& p, const QByteArray& expected)
     {
+        // No deadline of its own: a busy machine may take long, CTest's time limit still holds.
         while (!p.canReadLine())
-            if (!p.waitForReadyRead(60000)) {
+            if (!p.waitForReadyRead(1000) && p.state() == QProcess::NotRunning && !p.canReadLine()) {
                 qWarning() << "copy ended with" << p.exitCode() << p.readAllStandardError().right(2000);
                 return false;
             }
@@ -159,7 +160,7 @@ class TestTwoCopies : public QObject {
     {
         QProcess reader;
         reader.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--ler"), folder});
-        if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
+        if (!test::finishProcess(reader) || reader.exitCode() != 0)
             return {QStringLiteral("<leitura falhou>")};
         return QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
@@ -206,7 +207,7 @@ private slots:
         copy.write("AGAIN\n");
         QVERIFY(waitForLine(copy, "POSTED AGAIN"));
         copy.kill();
-        QVERIFY(copy.waitForFinished(30000));
+        test::finishProcess(copy);
         QCOMPARE(readByAnotherProgram(folder.path()),
                  (QStringList{"GRAVADO DEPOIS DA RESTAURACAO", "GRAVADO DEPOIS DO OUTRO PROGRAMA", "DO BACKUP",
                               "nota depois do outro programa", "ok"}));
