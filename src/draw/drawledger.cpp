@@ -299,6 +299,18 @@ void DrawLedger::cardsValidated(const QList<int>& cartelas, const QString& valid
     tx.commit();
 }
 
+void DrawLedger::validationsRemoved(const QList<int>& cartelas)
+{
+    if (!nightOpen() || cartelas.isEmpty())
+        return;
+    Transaction tx(m_db);
+    QStringList entries;
+    for (int c : cartelas)
+        entries << QStringLiteral("cartela=%1").arg(c);
+    appendAll(QStringLiteral("invalidada"), entries);
+    tx.commit();
+}
+
 int DrawLedger::spin(const QList<int>& cards, bool paidOnly)
 {
     auto row = openRow();

@@ -71,6 +71,8 @@ public:
     void roundZeroed();
     // Cards validated, with their `Valid_tipo` ("Unc", "Ch2", "Ch3"), while a night is open.
     void cardsValidated(const QList<int>& cartelas, const QString& validTipo);
+    // Validations removed while a night is open: an `invalidada` entry for each card.
+    void validationsRemoved(const QList<int>& cartelas);
     // The lucky-card spin: the card the rule gives among `cards` (ascending), written as `giro`.
     // 0 when `cards` is empty or no night is open.
     int spin(const QList<int>& cards, bool paidOnly);

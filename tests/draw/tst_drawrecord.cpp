@@ -131,8 +131,8 @@ struct LogSink {
 
 // A whole night, as the hall plays it: cards 1..20 sold before it opens; round 1 drawn by
 // the electronic draw linked to the verification (only validated cards compete), a ball taken
-// back, until a winner; card 21 sold during the night; round 2 typed from a physical cage; a
-// spin among paid cards; the close. `seen` gathers everything the operator was told and the
+// back, until a winner; card 21 sold during the night; round 2 typed from a physical cage; card
+// 2's validation removed; a spin among paid cards; the close. `seen` gathers everything the operator was told and the
 // board sent before the close.
 QByteArray playNight(DrawFixture& f, QStringList* seen = nullptr, bool close = true)
 {
@@ -173,6 +173,7 @@ QByteArray playNight(DrawFixture& f, QStringList* seen = nullptr, bool close = t
     for (const char* n : {"5", "17", "33", "48"})
         told << c->callNumber(QString::fromLatin1(n)).notices;
     told << c->takeBackNumber(QStringLiteral("17"), answering(Yes)).notices;
+    told << v.remove(QStringLiteral("2")).notices;
 
     LuckySpin s(*f.bingo, *f.db);
     told << s.startSpin(true).notices;
@@ -319,6 +320,10 @@ private slots:
         QVERIFY(l.find("validada", "cartela=21 ") > l.find("zerada"));
         QVERIFY(l.find("pedra", QByteArray("origem=digitada")) > 0);
         QCOMPARE(datum(l.field(l.find("giro"), 3), "pagas"), QByteArray("1"));
+        const int removed = l.find("invalidada");
+        QCOMPARE(l.field(removed, 3), QByteArray("cartela=2"));
+        QVERIFY(removed > l.find("validada", "cartela=21 ") && removed < l.find("giro"));
+        QCOMPARE(l.find("invalidada", {}, removed + 1), 0);
         QCOMPARE(l.field(l.entries(), 2), QByteArray("encerramento"));
         QCOMPARE(datum(l.field(l.entries(), 3), "S"), drawrecord::hex(vectorSeed()));
         // The first electronic ball is the test vector's first.
@@ -344,6 +349,8 @@ private slots:
         QTest::newRow("a winner that did not complete, hashes rebuilt") << "winner" << "não está completa";
         QTest::newRow("a winner not sold before the round, hashes rebuilt") << "unsold" << "não foi validada antes";
         QTest::newRow("the spin changed, hashes rebuilt") << "spin" << "o giro parou na cartela";
+        QTest::newRow("a removed validation dropped, hashes rebuilt") << "keep valid" << "o giro parou na cartela";
+        QTest::newRow("a validation removed twice, hashes rebuilt") << "remove twice" << "sem estar validada";
     }
     void tamper()
     {
@@ -407,6 +414,15 @@ private slots:
             const QByteArray data = l.field(place, 3);
             const QByteArray card = datum(data, "cartela");
             l.setField(place, 3, QByteArray(data).replace("cartela=" + card, "cartela=" + QByteArray::number(card.toInt() % 21 + 1)));
+            l.rechain();
+        } else if (how == QLatin1String("keep valid")) {
+            // Card 2 still counted among the paid ones: the spin's choice changes.
+            l.all.removeAt(l.find("invalidada"));
+            place = l.find("giro");
+            l.rechain();
+        } else if (how == QLatin1String("remove twice")) {
+            place = l.find("invalidada") + 1;
+            l.all.insert(place, l.all[place - 1]);
             l.rechain();
         }
         const drawrecord::Verdict v = check(l.text());
