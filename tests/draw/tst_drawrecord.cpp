@@ -432,6 +432,57 @@ private slots:
         QVERIFY2(v.message.contains(why), qPrintable(v.message));
     }
 
+    // Winners are written once each as they are shown, ball after ball: only the cards that now
+    // win or win on another chance, whichever ledger writes and whatever was rolled back.
+    // `steps`: one ball each, split by '|'; "c:k" a winner (card c on chance k), "-" none,
+    // "new" a new ledger on the database (as a program started again after a kill), "undo"
+    // the step rolled back, "zero" the round zeroed before the ball.
+    void shownWinners_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QList<int>>("written");   // the cards of the ganhador entries, in order
+        QTest::newRow("the same winners again") << "5:1 7:2 | 7:2 5:1 | 5:1 7:2" << QList<int>{5, 7};
+        QTest::newRow("more winners at a later ball") << "5:1 | 5:1 9:3 12:1" << QList<int>{5, 9, 12};
+        QTest::newRow("a card stops winning, then wins again") << "5:1 7:1 | 7:1 | 5:1 7:1" << QList<int>{5, 7, 5};
+        QTest::newRow("a lower chance completes") << "5:2 | 5:1" << QList<int>{5, 5};
+        QTest::newRow("a new ledger carries on") << "5:1 | new 5:1 7:1 | new 5:1 7:1" << QList<int>{5, 7};
+        QTest::newRow("a step rolled back") << "5:1 | undo 5:1 7:1 | 5:1 7:1" << QList<int>{5, 7};
+        QTest::newRow("the next round's winners are new") << "5:1 | zero 5:1" << QList<int>{5, 5};
+    }
+    void shownWinners()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QList<int>, written);
+        DrawFixture f;
+        auto ledger = std::make_unique<DrawLedger>(*f.db);
+        ledger->openNight(f.bingo->cardTable().file(), 20);
+        int ball = 0;
+        for (const QString& step : steps.split(QLatin1Char('|'))) {
+            QList<std::pair<int, int>> winners;
+            bool undo = false;
+            for (const QString& w : step.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (w == QLatin1String("new"))
+                    ledger = std::make_unique<DrawLedger>(*f.db);
+                else if (w == QLatin1String("undo"))
+                    undo = true;
+                else if (w == QLatin1String("zero"))
+                    ledger->roundZeroed();
+                else if (w != QLatin1String("-"))
+                    winners << std::pair{w.section(QLatin1Char(':'), 0, 0).toInt(), w.section(QLatin1Char(':'), 1, 1).toInt()};
+            }
+            Transaction tx(*f.db);
+            ledger->ballCalled(++ball, false, 1);
+            ledger->winnersShown(winners);
+            if (!undo)
+                tx.commit();
+        }
+        const Lines l(DrawLedger(*f.db).exportText());
+        QList<int> cards;
+        for (int p = l.find("ganhador"); p > 0; p = l.find("ganhador", {}, p + 1))
+            cards << datum(l.field(p, 3), "cartela").toInt();
+        QCOMPARE(cards, written);
+    }
+
     // What `--verify-draw` says of files that are no record, or no longer whole.
     void files_data()
     {
