@@ -285,6 +285,11 @@ void DrawLedger::ballTakenBack(int ball)
 
 void DrawLedger::winnersShown(const QList<std::pair<int, int>>& winners)
 {
+    // Most balls of a game have no winner: when none is shown and none was, a glance at the
+    // night's mark is all the step needs.
+    if (winners.isEmpty() && m_shown.isEmpty() && m_shownMark != 0
+        && m_db.scalar(sql("SELECT VENCEDORES_MARCA FROM %1 ORDER BY NOITE DESC LIMIT 1")).toLongLong() == m_shownMark)
+        return;
     auto row = openRow();
     if (!row || row->info.closed || !row->info.roundOpen)
         return;
