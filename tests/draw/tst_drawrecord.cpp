@@ -444,6 +444,7 @@ private slots:
         QTest::newRow("the same winners again") << "5:1 7:2 | 7:2 5:1 | 5:1 7:2" << QList<int>{5, 7};
         QTest::newRow("more winners at a later ball") << "5:1 | 5:1 9:3 12:1" << QList<int>{5, 9, 12};
         QTest::newRow("a card stops winning, then wins again") << "5:1 7:1 | 7:1 | 5:1 7:1" << QList<int>{5, 7, 5};
+        QTest::newRow("no winner left, then one again") << "5:1 | - | 5:1" << QList<int>{5, 5};
         QTest::newRow("a lower chance completes") << "5:2 | 5:1" << QList<int>{5, 5};
         QTest::newRow("a new ledger carries on") << "5:1 | new 5:1 7:1 | new 5:1 7:1" << QList<int>{5, 7};
         QTest::newRow("a step rolled back") << "5:1 | undo 5:1 7:1 | 5:1 7:1" << QList<int>{5, 7};
