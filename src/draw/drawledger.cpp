@@ -126,8 +126,9 @@ std::optional<NightInfo> DrawLedger::night() const
 
 bool DrawLedger::nightOpen() const
 {
-    const auto row = openRow();
-    return row && !row->info.closed;
+    // Asked before every ball: one column, not the whole row.
+    const QVariant closed = m_db.scalar(sql("SELECT ENCERRADA FROM %1 ORDER BY NOITE DESC LIMIT 1"));
+    return closed.isValid() && !closed.isNull() && closed.toInt() == 0;
 }
 
 QByteArray DrawLedger::newestHash() const
