@@ -2,6 +2,7 @@
 #include "cards/cardmodel.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
+#include "platform/storage/directstatement.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <atomic>
 
 using namespace orb::platform;
 
@@ -21,11 +23,15 @@ QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const char* const NightTable = "Sorteio_Noite";
 const char* const EntryTable = "Sorteio_Registro";
+const char* const ShownTable = "Sorteio_Vencedor";
 
 // Names the two tables in a statement of ours: %1 the nights, %2 the entries.
 QString sql(const char* text)
 {
-    return QString::fromUtf8(text).replace(QLatin1String("%1"), QLatin1String(NightTable)).replace(QLatin1String("%2"), QLatin1String(EntryTable));
+    return QString::fromUtf8(text)
+        .replace(QLatin1String("%1"), QLatin1String(NightTable))
+        .replace(QLatin1String("%2"), QLatin1String(EntryTable))
+        .replace(QLatin1String("%3"), QLatin1String(ShownTable));
 }
 
 QString calledText(const QMap<int, int>& called)
@@ -50,13 +56,22 @@ QString recordTipo(const QString& validTipo)
     return u == QLatin1String("CH2") || u == QLatin1String("CH3") ? u : QStringLiteral("UNC");
 }
 
+// A mark no write of this process has used before: the shown winners kept in memory are good
+// only while the night's row holds the mark written with them (a step rolled back, or another
+// ledger's write, leaves another mark there).
+qint64 newMark()
+{
+    static std::atomic<qint64> next{QDateTime::currentMSecsSinceEpoch() * 1000};
+    return ++next;
+}
+
 } // namespace
 
 struct DrawLedger::Row {
     NightInfo info;
     QByteArray seed;
     int chances = 1;
-    QString winners;   // "card:chance …" shown in the open round
+    qint64 mark = 0;   // VENCEDORES_MARCA: the write that left the shown winners as they are
 };
 
 DrawLedger::DrawLedger(Database& db) : m_db(db) { ensureTables(db); }
@@ -66,14 +81,23 @@ void DrawLedger::ensureTables(Database& db)
     db.exec(sql("CREATE TABLE IF NOT EXISTS %1 (NOITE INTEGER PRIMARY KEY, SEMENTE TEXT NOT NULL, C TEXT NOT NULL, "
                 "R TEXT NOT NULL, MODELO INTEGER, NUM_CART INTEGER, ENCERRADA INTEGER DEFAULT 0, RODADA INTEGER DEFAULT 0, "
                 "RODADA_ABERTA INTEGER DEFAULT 0, CHANCES INTEGER DEFAULT 1, PEDRAS INTEGER DEFAULT 0, GIROS INTEGER DEFAULT 0, "
-                "CHAMADAS TEXT DEFAULT '', GANHADORES TEXT DEFAULT '')"));
+                "CHAMADAS TEXT DEFAULT '', GANHADORES TEXT DEFAULT '', VENCEDORES_MARCA INTEGER DEFAULT 0)"));
     db.exec(sql("CREATE TABLE IF NOT EXISTS %2 (SEQ INTEGER PRIMARY KEY, LINHA TEXT NOT NULL, HASH TEXT NOT NULL)"));
+    // A night's row made before the shown winners had a table of their own.
+    bool marked = false;
+    for (QSqlQuery q = db.exec(sql("PRAGMA table_info(%1)")); q.next();)
+        marked = marked || q.value(1).toString() == QLatin1String("VENCEDORES_MARCA");
+    if (!marked)
+        db.exec(sql("ALTER TABLE %1 ADD COLUMN VENCEDORES_MARCA INTEGER DEFAULT 0"));
+    // The winners shown in the open round, one row each, so that a ball changes only the rows
+    // of the cards it changes, late in a game of many thousand winners too.
+    db.exec(sql("CREATE TABLE IF NOT EXISTS %3 (CARTELA INTEGER PRIMARY KEY, CHANCE INTEGER NOT NULL)"));
 }
 
 std::optional<DrawLedger::Row> DrawLedger::openRow() const
 {
     QSqlQuery q = m_db.exec(sql("SELECT NOITE, ENCERRADA, C, R, MODELO, RODADA, RODADA_ABERTA, PEDRAS, GIROS, CHAMADAS, SEMENTE, "
-                                "CHANCES, GANHADORES FROM %1 ORDER BY NOITE DESC LIMIT 1"));
+                                "CHANCES, VENCEDORES_MARCA FROM %1 ORDER BY NOITE DESC LIMIT 1"));
     if (!q.next())
         return std::nullopt;
     Row row;
@@ -90,7 +114,7 @@ std::optional<DrawLedger::Row> DrawLedger::openRow() const
     n.called = calledFrom(q.value(9).toString());
     row.seed = QByteArray::fromHex(q.value(10).toString().toLatin1());
     row.chances = q.value(11).toInt();
-    row.winners = q.value(12).toString();
+    row.mark = q.value(12).toLongLong();
     return row;
 }
 
@@ -102,8 +126,9 @@ std::optional<NightInfo> DrawLedger::night() const
 
 bool DrawLedger::nightOpen() const
 {
-    const auto row = openRow();
-    return row && !row->info.closed;
+    // Asked before every ball: one column, not the whole row.
+    const QVariant closed = m_db.scalar(sql("SELECT ENCERRADA FROM %1 ORDER BY NOITE DESC LIMIT 1"));
+    return closed.isValid() && !closed.isNull() && closed.toInt() == 0;
 }
 
 QByteArray DrawLedger::newestHash() const
@@ -113,9 +138,18 @@ QByteArray DrawLedger::newestHash() const
 
 int DrawLedger::entryCount() const { return m_db.scalar(sql("SELECT count(*) FROM %2")).toInt(); }
 
-void DrawLedger::append(const QString& kind, const QString& data) { appendAll(kind, {data}); }
+void DrawLedger::append(const QString& kind, const QString& data) { appendAll(kind, QList<QByteArray>{data.toUtf8()}); }
 
 void DrawLedger::appendAll(const QString& kind, const QStringList& data)
+{
+    QList<QByteArray> utf8;
+    utf8.reserve(data.size());
+    for (const QString& d : data)
+        utf8 << d.toUtf8();
+    appendAll(kind, utf8);
+}
+
+void DrawLedger::appendAll(const QString& kind, const QList<QByteArray>& data)
 {
     if (data.isEmpty())
         return;
@@ -128,31 +162,38 @@ void DrawLedger::appendAll(const QString& kind, const QStringList& data)
     }
     q.finish();
     const QDateTime now = services().clock ? services().clock->now() : QDateTime::currentDateTime();
-    const QString time = drawrecord::timeText(now);
-    // One statement for a run of entries (a night's validations, a crowd of winners late in a
-    // game): the chain goes on in memory, each line hashed once.
-    const QString statement = sql("INSERT INTO %2 (SEQ, LINHA, HASH) VALUES (?, ?, ?)");
-    QSqlQuery insert(m_db.sql());
-    if (!insert.prepare(statement))
-        throw engineError(insert.lastError(), m_db.filePath(), statement);
-    for (const QString& d : data) {
-        const QByteArray line = drawrecord::entryLine(++seq, time, kind, d, prev);
+    // A run of entries (a night's validations, a crowd of winners late in a game) costs what
+    // hashing it costs: the fixed part of the line made once, the chain carried on in memory,
+    // one prepared statement run with the bytes as they are.
+    QByteArray head = '\t' + drawrecord::timeText(now).toUtf8() + '\t' + kind.toUtf8() + '\t';
+    DirectStatement insert(m_db, sql("INSERT INTO %2 (SEQ, LINHA, HASH) VALUES (?, ?, ?)"));
+    QByteArray line;
+    for (const QByteArray& d : data) {
+        line = QByteArray::number(++seq);
+        line += head;
+        line += d;
+        line += '\t';
+        line += prev;
         prev = drawrecord::hex(drawrecord::sha256(line));
-        insert.bindValue(0, seq);
-        insert.bindValue(1, QString::fromUtf8(line));
-        insert.bindValue(2, QString::fromLatin1(prev));
-        if (!insert.exec())
-            throw engineError(insert.lastError(), m_db.filePath(), statement);
+        insert.bind(0, seq).bindText(1, line.constData(), int(line.size())).bindText(2, prev.constData(), int(prev.size())).run();
     }
 }
 
 void DrawLedger::saveRound(const Row& row)
 {
     const NightInfo& n = row.info;
-    m_db.exec(sql("UPDATE %1 SET ENCERRADA=?, RODADA=?, RODADA_ABERTA=?, CHANCES=?, PEDRAS=?, GIROS=?, CHAMADAS=?, GANHADORES=? "
-                  "WHERE NOITE=?"),
-              {n.closed ? 1 : 0, n.round, n.roundOpen ? 1 : 0, row.chances, n.draws, n.spins, calledText(n.called), row.winners,
+    m_db.exec(sql("UPDATE %1 SET ENCERRADA=?, RODADA=?, RODADA_ABERTA=?, CHANCES=?, PEDRAS=?, GIROS=?, CHAMADAS=?, "
+                  "VENCEDORES_MARCA=? WHERE NOITE=?"),
+              {n.closed ? 1 : 0, n.round, n.roundOpen ? 1 : 0, row.chances, n.draws, n.spins, calledText(n.called), row.mark,
                n.noite});
+}
+
+void DrawLedger::clearShown(Row& row)
+{
+    m_db.exec(sql("DELETE FROM %3"));
+    row.mark = newMark();
+    m_shown.clear();
+    m_shownMark = row.mark;
 }
 
 int DrawLedger::openNight(const QString& tableFile, int modelo)
@@ -215,7 +256,7 @@ void DrawLedger::ballCalled(int ball, bool electronic, int chances)
         n.round += 1;
         n.roundOpen = true;
         n.called.clear();
-        row->winners.clear();
+        clearShown(*row);
         row->chances = std::clamp(chances, 1, 3);
         append(QStringLiteral("rodada"), QStringLiteral("r=%1 chances=%2").arg(n.round).arg(row->chances));
     }
@@ -245,31 +286,72 @@ void DrawLedger::ballTakenBack(int ball)
 
 void DrawLedger::winnersShown(const QList<std::pair<int, int>>& winners)
 {
+    // Most balls of a game have no winner: when none is shown and none was, a glance at the
+    // night's mark is all the step needs.
+    if (winners.isEmpty() && m_shown.isEmpty() && m_shownMark != 0
+        && m_db.scalar(sql("SELECT VENCEDORES_MARCA FROM %1 ORDER BY NOITE DESC LIMIT 1")).toLongLong() == m_shownMark)
+        return;
     auto row = openRow();
     if (!row || row->info.closed || !row->info.roundOpen)
         return;
-    QStringList now;
-    for (const auto& [cartela, chance] : winners)
-        now << QStringLiteral("%1:%2").arg(cartela).arg(chance);
-    const QString joined = now.join(QLatin1Char(' '));
-    if (joined == row->winners)
+    if (m_shownMark == 0 || m_shownMark != row->mark) {
+        m_shown.clear();
+        QSqlQuery q = m_db.exec(sql("SELECT CARTELA, CHANCE FROM %3"));
+        while (q.next())
+            m_shown.insert(q.value(0).toInt(), q.value(1).toInt());
+        q.finish();
+        m_shownMark = row->mark;
+    }
+    // Only what changed since the last step is written: the cards that now win (or win on
+    // another chance), and those that stopped winning after a take-back. A card that stops
+    // winning is written again if it completes later.
+    QList<std::pair<int, int>> added;
+    qsizetype kept = 0;
+    for (const auto& w : winners) {
+        const auto it = m_shown.constFind(w.first);
+        if (it != m_shown.constEnd())
+            ++kept;
+        if (it == m_shown.constEnd() || *it != w.second)
+            added << w;
+    }
+    QList<int> gone;
+    if (kept < m_shown.size()) {
+        QSet<int> now;
+        now.reserve(winners.size());
+        for (const auto& w : winners)
+            now.insert(w.first);
+        for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it)
+            if (!now.contains(it.key()))
+                gone << it.key();
+    }
+    if (added.isEmpty() && gone.isEmpty())
         return;
-    const QStringList shown = row->winners.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QSet<QString> before(shown.cbegin(), shown.cend());
-    QStringList entries;
-    for (qsizetype i = 0; i < winners.size(); ++i)
-        if (!before.contains(now[i]))
-            entries << QStringLiteral("r=%1 cartela=%2 chance=%3 pedras=%4")
-                           .arg(row->info.round)
-                           .arg(winners[i].first)
-                           .arg(winners[i].second)
-                           .arg(row->info.called.size());
+    QList<QByteArray> entries;
+    entries.reserve(added.size());
+    const QByteArray round = "r=" + QByteArray::number(row->info.round) + " cartela=";
+    const QByteArray pedras = " pedras=" + QByteArray::number(row->info.called.size());
+    for (const auto& [cartela, chance] : added)
+        entries << round + QByteArray::number(cartela) + " chance=" + QByteArray::number(chance) + pedras;
     Transaction tx(m_db);
     appendAll(QStringLiteral("ganhador"), entries);
-    // A card that stops winning (a ball taken back) is written again if it completes later.
-    row->winners = joined;
-    saveRound(*row);
+    if (!added.isEmpty()) {
+        DirectStatement put(m_db, sql("INSERT OR REPLACE INTO %3 (CARTELA, CHANCE) VALUES (?, ?)"));
+        for (const auto& [cartela, chance] : added)
+            put.bind(0, cartela).bind(1, chance).run();
+    }
+    if (!gone.isEmpty()) {
+        DirectStatement drop(m_db, sql("DELETE FROM %3 WHERE CARTELA=?"));
+        for (int cartela : gone)
+            drop.bind(0, cartela).run();
+    }
+    row->mark = newMark();
+    m_db.exec(sql("UPDATE %1 SET VENCEDORES_MARCA=? WHERE NOITE=?"), {row->mark, row->info.noite});
     tx.commit();
+    for (const auto& [cartela, chance] : added)
+        m_shown.insert(cartela, chance);
+    for (int cartela : gone)
+        m_shown.remove(cartela);
+    m_shownMark = row->mark;
 }
 
 void DrawLedger::roundZeroed()
@@ -281,7 +363,7 @@ void DrawLedger::roundZeroed()
     append(QStringLiteral("zerada"), QStringLiteral("r=%1").arg(row->info.round));
     row->info.roundOpen = false;
     row->info.called.clear();
-    row->winners.clear();
+    clearShown(*row);
     saveRound(*row);
     tx.commit();
 }
@@ -296,6 +378,18 @@ void DrawLedger::cardsValidated(const QList<int>& cartelas, const QString& valid
     for (int c : cartelas)
         entries << QStringLiteral("cartela=%1 tipo=%2").arg(c).arg(tipo);
     appendAll(QStringLiteral("validada"), entries);
+    tx.commit();
+}
+
+void DrawLedger::validationsRemoved(const QList<int>& cartelas)
+{
+    if (!nightOpen() || cartelas.isEmpty())
+        return;
+    Transaction tx(m_db);
+    QStringList entries;
+    for (int c : cartelas)
+        entries << QStringLiteral("cartela=%1").arg(c);
+    appendAll(QStringLiteral("invalidada"), entries);
     tx.commit();
 }
 

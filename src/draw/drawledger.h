@@ -4,8 +4,10 @@
 // `Sorteio_Registro` (the chained entries, one line each, with the line's hash).
 //
 // Every entry is written inside the caller's transaction, together with the change it
-// records, so a kill leaves either both or neither. The ledger holds nothing in memory: each
-// call reads the night's row and the newest entry, so any number of ledgers on one database
+// records, so a kill leaves either both or neither. The ledger holds nothing in memory that the
+// database does not confirm: each call reads the night's row and the newest entry (the open
+// round's shown winners are kept only while the row's mark is the one written with them), so
+// any number of ledgers on one database
 // (the verification's, the draw's, the spin's, the validation's) agree, and a program that
 // starts again after a kill continues the same chain and the same derivation.
 //
@@ -14,6 +16,7 @@
 #include "draw/drawrecord.h"
 #include "platform/services/notice.h"
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -71,6 +74,8 @@ public:
     void roundZeroed();
     // Cards validated, with their `Valid_tipo` ("Unc", "Ch2", "Ch3"), while a night is open.
     void cardsValidated(const QList<int>& cartelas, const QString& validTipo);
+    // Validations removed while a night is open: an `invalidada` entry for each card.
+    void validationsRemoved(const QList<int>& cartelas);
     // The lucky-card spin: the card the rule gives among `cards` (ascending), written as `giro`.
     // 0 when `cards` is empty or no night is open.
     int spin(const QList<int>& cards, bool paidOnly);
@@ -87,9 +92,15 @@ private:
     std::optional<Row> openRow() const;
     void append(const QString& kind, const QString& data);
     void appendAll(const QString& kind, const QStringList& data);
+    void appendAll(const QString& kind, const QList<QByteArray>& data);
     void saveRound(const Row& row);
+    void clearShown(Row& row);
 
     platform::Database& m_db;
+    // The open round's shown winners as of the write that left `m_shownMark` in the night's
+    // row: read again from the table whenever the row holds another mark.
+    QHash<int, int> m_shown;
+    qint64 m_shownMark = 0;
 };
 
 // The prepared cards of a card table as record lines, in ascending card number.

@@ -440,6 +440,8 @@ private:
             return t("a noite %1 já foi encerrada: só um novo compromisso pode vir depois").arg(m_night.noite);
         if (kind == "validada")
             return validada(data, place);
+        if (kind == "invalidada")
+            return invalidada(data, place);
         if (kind == "rodada")
             return rodada(data);
         if (kind == "pedra")
@@ -472,6 +474,10 @@ private:
         if (*noite != m_night.noite + 1)
             return t("a noite é %1, esperada %2").arg(*noite).arg(m_night.noite + 1);
         m_night = NightCheck{};
+        // Each night's commitment is followed by every card validated at that moment, so the
+        // set starts again from those.
+        m_validSince.clear();
+        m_validBefore.clear();
         m_night.noite = *noite;
         ++m_nights;
         m_night.cardsKnown = *modelo == m_r.modelo;
@@ -496,9 +502,37 @@ private:
             return t("dados da validação malformados");
         if (m_night.cardsKnown && !card(*n))
             return t("a cartela %1 validada não está entre as cartelas do arquivo").arg(*n);
-        if (!m_validated.contains(*n))
-            m_validated.insert(*n, place);
+        if (!m_validSince.contains(*n))
+            m_validSince.insert(*n, place);
         return {};
+    }
+
+    QString invalidada(const QByteArray& data, int place)
+    {
+        const auto v = dataValues(data, {"cartela"});
+        const auto n = v ? decimal((*v)[0]) : std::nullopt;
+        if (!n)
+            return t("dados da invalidação malformados");
+        const auto it = m_validSince.constFind(*n);
+        if (it == m_validSince.constEnd())
+            return t("a cartela %1 perde a validação sem estar validada").arg(*n);
+        m_validBefore[*n] << std::pair{*it, place};
+        m_validSince.erase(it);
+        return {};
+    }
+
+    // Whether the card was in the validated set at the entry in `place`.
+    bool validAt(int cartela, int place) const
+    {
+        const int since = m_validSince.value(cartela, 0);
+        if (since > 0 && since < place)
+            return true;
+        const auto it = m_validBefore.constFind(cartela);
+        if (it != m_validBefore.constEnd())
+            for (const auto& [from, until] : *it)
+                if (from < place && place < until)
+                    return true;
+        return false;
     }
 
     QString rodada(const QByteArray& data)
@@ -609,7 +643,7 @@ private:
         QList<int> cards;
         const bool paid = (*v)[3] == "1";
         for (const Card& c : m_r.cards)
-            if (!paid || m_validated.value(c.cartela, place) < place)
+            if (!paid || validAt(c.cartela, place))
                 cards << c.cartela;
         if (cards.isEmpty())
             return t("o giro não tem cartela entre as quais escolher");
@@ -653,8 +687,7 @@ private:
         }
         if (!atLast)
             return t("a cartela %1 não se completou na última pedra (%2)").arg(*n).arg(m_night.lastBall);
-        const int validatedAt = m_validated.value(*n, 0);
-        if (validatedAt == 0 || validatedAt > m_night.roundFirstBall)
+        if (!validAt(*n, m_night.roundFirstBall))
             return t("a cartela %1 não foi validada antes da primeira pedra da rodada %2").arg(*n).arg(r);
         return {};
     }
@@ -688,7 +721,10 @@ private:
     const RecordFile& m_r;
     QByteArray m_cardsR;
     QHash<int, int> m_cardIndex;
-    QHash<int, int> m_validated;   // card -> place of its first validada
+    // The validated set as it stands: card -> place of the validada that put it there; and,
+    // for cards whose validation was removed, the spans [validada, invalidada) it was in.
+    QHash<int, int> m_validSince;
+    QHash<int, QList<std::pair<int, int>>> m_validBefore;
     QHash<int, int> m_ballDraw;    // ball -> d of its newest pedra
     QByteArray m_commitment;
     NightCheck m_night;

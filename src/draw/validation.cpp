@@ -276,10 +276,24 @@ ValidationOutcome Validation::remove(const QString& answer)
         }
         q.finish();
         Transaction tx(m_db);
+        // While the night's draw is open, the record learns which cards stop competing, in
+        // the same transaction as the removal.
+        DrawLedger ledger(m_db);
+        QList<int> removed;
+        if (ledger.nightOpen()) {
+            QSqlQuery c = m_db.exec(QStringLiteral("SELECT Cartela FROM %1 WHERE Cartela BETWEEN ? AND ? AND %2 AND Validado='Sim' "
+                                                   "ORDER BY Cartela")
+                                        .arg(table, QLatin1String(Prepared)),
+                                    {range->first, range->last});
+            while (c.next())
+                removed << c.value(0).toInt();
+            c.finish();
+        }
         m_db.exec(QStringLiteral("UPDATE %1 SET Validado=NULL, Valid_tipo=NULL, Pago=NULL, Identifica=NULL, Endereco=NULL, "
                                  "Cidade=NULL, Fone=NULL WHERE Cartela BETWEEN ? AND ? AND %2 AND Validado='Sim'")
                       .arg(table, QLatin1String(Prepared)),
                   {range->first, range->last});
+        ledger.validationsRemoved(removed);
         tx.commit();
     } catch (const DbError&) {
         out.notices << writeFailure();

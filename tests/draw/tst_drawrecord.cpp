@@ -131,8 +131,8 @@ struct LogSink {
 
 // A whole night, as the hall plays it: cards 1..20 sold before it opens; round 1 drawn by
 // the electronic draw linked to the verification (only validated cards compete), a ball taken
-// back, until a winner; card 21 sold during the night; round 2 typed from a physical cage; a
-// spin among paid cards; the close. `seen` gathers everything the operator was told and the
+// back, until a winner; card 21 sold during the night; round 2 typed from a physical cage; card
+// 2's validation removed; a spin among paid cards; the close. `seen` gathers everything the operator was told and the
 // board sent before the close.
 QByteArray playNight(DrawFixture& f, QStringList* seen = nullptr, bool close = true)
 {
@@ -173,6 +173,7 @@ QByteArray playNight(DrawFixture& f, QStringList* seen = nullptr, bool close = t
     for (const char* n : {"5", "17", "33", "48"})
         told << c->callNumber(QString::fromLatin1(n)).notices;
     told << c->takeBackNumber(QStringLiteral("17"), answering(Yes)).notices;
+    told << v.remove(QStringLiteral("2")).notices;
 
     LuckySpin s(*f.bingo, *f.db);
     told << s.startSpin(true).notices;
@@ -319,6 +320,10 @@ private slots:
         QVERIFY(l.find("validada", "cartela=21 ") > l.find("zerada"));
         QVERIFY(l.find("pedra", QByteArray("origem=digitada")) > 0);
         QCOMPARE(datum(l.field(l.find("giro"), 3), "pagas"), QByteArray("1"));
+        const int removed = l.find("invalidada");
+        QCOMPARE(l.field(removed, 3), QByteArray("cartela=2"));
+        QVERIFY(removed > l.find("validada", "cartela=21 ") && removed < l.find("giro"));
+        QCOMPARE(l.find("invalidada", {}, removed + 1), 0);
         QCOMPARE(l.field(l.entries(), 2), QByteArray("encerramento"));
         QCOMPARE(datum(l.field(l.entries(), 3), "S"), drawrecord::hex(vectorSeed()));
         // The first electronic ball is the test vector's first.
@@ -344,6 +349,8 @@ private slots:
         QTest::newRow("a winner that did not complete, hashes rebuilt") << "winner" << "não está completa";
         QTest::newRow("a winner not sold before the round, hashes rebuilt") << "unsold" << "não foi validada antes";
         QTest::newRow("the spin changed, hashes rebuilt") << "spin" << "o giro parou na cartela";
+        QTest::newRow("a removed validation dropped, hashes rebuilt") << "keep valid" << "o giro parou na cartela";
+        QTest::newRow("a validation removed twice, hashes rebuilt") << "remove twice" << "sem estar validada";
     }
     void tamper()
     {
@@ -408,12 +415,73 @@ private slots:
             const QByteArray card = datum(data, "cartela");
             l.setField(place, 3, QByteArray(data).replace("cartela=" + card, "cartela=" + QByteArray::number(card.toInt() % 21 + 1)));
             l.rechain();
+        } else if (how == QLatin1String("keep valid")) {
+            // Card 2 still counted among the paid ones: the spin's choice changes.
+            l.all.removeAt(l.find("invalidada"));
+            place = l.find("giro");
+            l.rechain();
+        } else if (how == QLatin1String("remove twice")) {
+            place = l.find("invalidada") + 1;
+            l.all.insert(place, l.all[place - 1]);
+            l.rechain();
         }
         const drawrecord::Verdict v = check(l.text());
         QVERIFY2(!v.ok, qPrintable(v.message));
         QCOMPARE(v.seq, place);
         QVERIFY2(v.message.startsWith(QStringLiteral("Falha na entrada %1 ").arg(place)), qPrintable(v.message));
         QVERIFY2(v.message.contains(why), qPrintable(v.message));
+    }
+
+    // Winners are written once each as they are shown, ball after ball: only the cards that now
+    // win or win on another chance, whichever ledger writes and whatever was rolled back.
+    // `steps`: one ball each, split by '|'; "c:k" a winner (card c on chance k), "-" none,
+    // "new" a new ledger on the database (as a program started again after a kill), "undo"
+    // the step rolled back, "zero" the round zeroed before the ball.
+    void shownWinners_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QList<int>>("written");   // the cards of the ganhador entries, in order
+        QTest::newRow("the same winners again") << "5:1 7:2 | 7:2 5:1 | 5:1 7:2" << QList<int>{5, 7};
+        QTest::newRow("more winners at a later ball") << "5:1 | 5:1 9:3 12:1" << QList<int>{5, 9, 12};
+        QTest::newRow("a card stops winning, then wins again") << "5:1 7:1 | 7:1 | 5:1 7:1" << QList<int>{5, 7, 5};
+        QTest::newRow("no winner left, then one again") << "5:1 | - | 5:1" << QList<int>{5, 5};
+        QTest::newRow("a lower chance completes") << "5:2 | 5:1" << QList<int>{5, 5};
+        QTest::newRow("a new ledger carries on") << "5:1 | new 5:1 7:1 | new 5:1 7:1" << QList<int>{5, 7};
+        QTest::newRow("a step rolled back") << "5:1 | undo 5:1 7:1 | 5:1 7:1" << QList<int>{5, 7};
+        QTest::newRow("the next round's winners are new") << "5:1 | zero 5:1" << QList<int>{5, 5};
+    }
+    void shownWinners()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QList<int>, written);
+        DrawFixture f;
+        auto ledger = std::make_unique<DrawLedger>(*f.db);
+        ledger->openNight(f.bingo->cardTable().file(), 20);
+        int ball = 0;
+        for (const QString& step : steps.split(QLatin1Char('|'))) {
+            QList<std::pair<int, int>> winners;
+            bool undo = false;
+            for (const QString& w : step.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (w == QLatin1String("new"))
+                    ledger = std::make_unique<DrawLedger>(*f.db);
+                else if (w == QLatin1String("undo"))
+                    undo = true;
+                else if (w == QLatin1String("zero"))
+                    ledger->roundZeroed();
+                else if (w != QLatin1String("-"))
+                    winners << std::pair{w.section(QLatin1Char(':'), 0, 0).toInt(), w.section(QLatin1Char(':'), 1, 1).toInt()};
+            }
+            Transaction tx(*f.db);
+            ledger->ballCalled(++ball, false, 1);
+            ledger->winnersShown(winners);
+            if (!undo)
+                tx.commit();
+        }
+        const Lines l(DrawLedger(*f.db).exportText());
+        QList<int> cards;
+        for (int p = l.find("ganhador"); p > 0; p = l.find("ganhador", {}, p + 1))
+            cards << datum(l.field(p, 3), "cartela").toInt();
+        QCOMPARE(cards, written);
     }
 
     // What `--verify-draw` says of files that are no record, or no longer whole.
