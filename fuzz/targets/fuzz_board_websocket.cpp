@@ -68,7 +68,7 @@ struct Client {
         socket.connectToHost(QHostAddress::LocalHost, server()->port());
         if (!waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 2000))
             return false;
-        socket.write("GET /ws HTTP/1.1\r\nHost: placar\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        socket.write("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
         // The handshake's answer, then the state as its first message.
         return waitFor([this] { return received.contains("\r\n\r\n") && received.contains("\"versao\""); }, 2000)

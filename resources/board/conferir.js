@@ -126,6 +126,7 @@
   const CAMPOS = {
     compromisso: ['noite', 'C', 'R', 'modelo', 'cartelas'],
     validada: ['cartela', 'tipo'],
+    invalidada: ['cartela'],
     rodada: ['r', 'chances'],
     pedra: ['r', 'd', 'pedra', 'origem'],
     retirada: ['r', 'd', 'pedra'],
@@ -137,7 +138,7 @@
   const NUMERICOS = new Set(['noite', 'modelo', 'cartelas', 'cartela', 'r', 'chances', 'd', 'pedra', 'g', 'pagas', 'chance', 'pedras']);
   const HORA = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$/;
   const NOME = {
-    compromisso: 'compromisso', validada: 'cartela validada', rodada: 'início da rodada', pedra: 'pedra',
+    compromisso: 'compromisso', validada: 'cartela validada', invalidada: 'validação retirada', rodada: 'início da rodada', pedra: 'pedra',
     retirada: 'retirada de pedra', giro: 'giro da sorte', ganhador: 'ganhador', zerada: 'rodada zerada',
     encerramento: 'encerramento',
   };
@@ -250,6 +251,9 @@
 
     function conferirNoite(n) {
       const saida = { noite: n.noite, C: n.C, S: n.S, rodadas: [], falha: null };
+      // Each night's commitment is followed by every card validated at that moment, so the set
+      // starts again from those.
+      validadas.clear();
       const falhar = (e, texto) => { if (!saida.falha) saida.falha = rotulo(e) + ': ' + texto; };
       if (!ehHash(n.C) || !ehHash(n.R)) falhar(n.entrada, 'C ou R não são hashes de 64 dígitos hexadecimais.');
       // The cards under CARTELAS are the table of the file's model: a night of another model
@@ -285,6 +289,11 @@
           if (cartelasDaNoite && !reg.cartelas.has(x.cartela)) erro('a cartela ' + x.cartela + ' não está na lista de cartelas.');
           else if (!/^(UNC|CH2|CH3)$/.test(x.tipo)) erro('tipo de validação desconhecido "' + x.tipo + '".');
           validadas.add(x.cartela);
+          continue;
+        }
+        if (e.tipo === 'invalidada') {
+          if (!validadas.has(x.cartela)) erro('a cartela ' + x.cartela + ' perde a validação sem estar validada.');
+          validadas.delete(x.cartela);
           continue;
         }
         if (e.tipo === 'rodada') {

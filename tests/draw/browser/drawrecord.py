@@ -14,7 +14,7 @@ import struct
 
 PREFIX = b"orbalume-sorteio-v1"
 BALLS = 75
-TAMPERS = ("pedra", "elo", "semente", "cartela", "ganhador", "remover", "hora")
+TAMPERS = ("pedra", "elo", "semente", "cartela", "ganhador", "remover", "hora", "invalidada")
 # Tampers meant for a night of typed balls, where the rule does not already refuse the change.
 TYPED_TAMPERS = ("repetida",)
 
@@ -77,6 +77,10 @@ class Night:
         self.validated.add(n)
         self.add("validada", cartela=n, tipo=tipo)
 
+    def invalidate(self, n):
+        self.validated.discard(n)
+        self.add("invalidada", cartela=n)
+
     def start_round(self, chances=1):
         self.r += 1
         self.called = []
@@ -112,10 +116,10 @@ class Night:
         self.called.remove(ball)
         self.add("retirada", r=self.r, d=d, pedra=ball)
 
-    def spin(self):
+    def spin(self, paid=False):
         self.g += 1
-        card = pick(self.seed, b"sorte", self.r, self.g, sorted(self.cards))
-        self.add("giro", r=self.r, g=self.g, cartela=card, pagas=0)
+        card = pick(self.seed, b"sorte", self.r, self.g, sorted(self.validated if paid else self.cards))
+        self.add("giro", r=self.r, g=self.g, cartela=card, pagas=1 if paid else 0)
 
     def zero(self):
         self.add("zerada", r=self.r)
@@ -159,6 +163,10 @@ def play(rounds=3, cards=40, validated=None, typed=False, close=True, seed=bytes
                 night.take_back(night.called[-2])
         if r == 0:
             night.spin()
+            # A validation taken back before a spin among the paid cards only.
+            if len(night.validated) > 1:
+                night.invalidate(min(night.validated))
+                night.spin(paid=True)
         night.zero()
     if close:
         night.close()
@@ -255,6 +263,19 @@ def tamper(text, kind):
         lines[pedras[9]] = "\t".join(f)
         lines = rechain(lines)
         first = int(f[0])
+    elif kind == "invalidada":
+        # A validation taken back left out of the record, the entries renumbered and chained
+        # again: the paid-only spin after it no longer follows the rule.
+        i = next(j for j in entries if lines[j].split("\t")[2] == "invalidada")
+        del lines[i]
+        for j in entry_lines(lines):
+            f = lines[j].split("\t")
+            if j >= i:
+                f[0] = str(int(f[0]) - 1)
+            lines[j] = "\t".join(f)
+        lines = rechain(lines)
+        spin = next(j for j in entry_lines(lines) if j >= i and lines[j].split("\t")[2] == "giro")
+        first = int(lines[spin].split("\t")[0])
     elif kind == "remover":
         i = balls[2]
         first = int(lines[i].split("\t")[0])
