@@ -10,7 +10,6 @@
 //                                            position (75 x 75) and of the first ball, p-values
 
 #include "app/bingostate.h"
-#include "app/programfolder.h"
 #include "app/tdm.h"
 #include "cards/cardmodel.h"
 #include "draw/drawledger.h"
@@ -81,16 +80,8 @@ int ballMain(int cards)
     bench::BenchServices svc;
     svc.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
     QTemporaryDir home;
-    qputenv("ORBALUME_HOME", home.path().toUtf8());
-    QString error;
-    if (!app::installProgramFolder(home.path(), &error))
+    if (!bench::installFilled(home.path(), [cards](Database& db) { makeBank(db, cards); }))
         return 1;
-    {
-        Database db(QStringLiteral("setup"));
-        db.setFolder(home.path());
-        makeBank(db, cards);
-        db.close();
-    }
     bench::DrawSession s(home.path());
     Database& db = *s.tdm.Database1;
     auto c = std::make_unique<Verification>(s.bingo, db);

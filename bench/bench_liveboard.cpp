@@ -22,7 +22,6 @@
 //   bench_liveboard --hold PORT COUNT        (child: one address holding COUNT places)
 
 #include "app/bingostate.h"
-#include "app/programfolder.h"
 #include "app/tdm.h"
 #include "benchsupport.h"
 #include "draw/liveboard.h"
@@ -349,16 +348,8 @@ int benchMain(int cards, int clients, int processes, int pairs)
     bench::BenchServices svc;
     svc.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
     QTemporaryDir home;
-    qputenv("ORBALUME_HOME", home.path().toUtf8());
-    QString error;
-    if (!app::installProgramFolder(home.path(), &error))
+    if (!bench::installFilled(home.path(), [cards](Database& db) { makeBank(db, cards); }))
         return 1;
-    {
-        Database db(QStringLiteral("setup"));
-        db.setFolder(home.path());
-        makeBank(db, cards);
-        db.close();
-    }
     Session s(home.path());
     auto c = std::make_unique<Verification>(s.bingo, *s.tdm.Database1);
     c->readCardCounts();

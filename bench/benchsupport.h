@@ -3,6 +3,7 @@
 // build large banks from in one statement.
 
 #include "app/bingostate.h"
+#include "app/programfolder.h"
 #include "app/tdm.h"
 #include "cards/cardmodel.h"
 #include "platform/services/services.h"
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -47,6 +49,21 @@ struct DrawSession {
         bingo.SorteioIniciado = true;
     }
 };
+
+// A program folder installed in `home`, which ORBALUME_HOME then names, its database filled by
+// `fill` and closed again before the run opens it. False when the folder cannot be installed.
+inline bool installFilled(const QString& home, const std::function<void(platform::Database&)>& fill)
+{
+    qputenv("ORBALUME_HOME", home.toUtf8());
+    QString error;
+    if (!app::installProgramFolder(home, &error))
+        return false;
+    platform::Database db(QStringLiteral("setup"));
+    db.setFolder(home);
+    fill(db);
+    db.close();
+    return true;
+}
 
 // The table bench_grids (id, A1..An): `pool` random grids of the model, each column's numbers
 // distinct and ascending. The caller joins it into the card table and drops it.

@@ -52,6 +52,18 @@ void appendNumber(QByteArray& out, qint64 n)
     out.append(digits, end - digits);
 }
 
+// A JSON list of numbers, brackets included.
+void appendNumberList(QByteArray& out, const QList<int>& list)
+{
+    out += '[';
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendNumber(out, list[i]);
+    }
+    out += ']';
+}
+
 } // namespace
 
 // Written by hand rather than through a JSON document: it is made inside the verification's
@@ -68,13 +80,9 @@ QByteArray stateMessage(const BoardState& s)
     out += s.started ? "true" : "false";
     out += ",\"pausa\":";
     out += s.paused ? "true" : "false";
-    out += ",\"pedras\":[";
-    for (qsizetype i = 0; i < s.called.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        appendNumber(out, s.called[i]);
-    }
-    out += "],\"chances\":";
+    out += ",\"pedras\":";
+    appendNumberList(out, s.called);
+    out += ",\"chances\":";
     appendNumber(out, s.chances);
     out += ",\"modelo\":";
     appendNumber(out, s.modelo);
@@ -88,13 +96,9 @@ QByteArray stateMessage(const BoardState& s)
     appendJsonString(out, s.newestHash);
     out += ",\"noiteEncerrada\":";
     out += s.nightClosed ? "true" : "false";
-    out += ",\"cartelas\":[";
-    for (qsizetype i = 0; i < s.winners.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        appendNumber(out, s.winners[i]);
-    }
-    out += "]}";
+    out += ",\"cartelas\":";
+    appendNumberList(out, s.winners);
+    out += '}';
     return out;
 }
 

@@ -49,6 +49,19 @@ std::unique_ptr<Verification> started(DrawFixture& f, int chance = 1)
     return c;
 }
 
+// The fixture's verification attached to a board built from the limits; each test starts the
+// board itself, so a port that cannot be had fails in the test that asked for it.
+struct LiveRun {
+    DrawFixture f;
+    LiveBoard board;
+    std::unique_ptr<Verification> c;
+
+    explicit LiveRun(const BoardLimits& limits = {}) : board(limits), c(started(f))
+    {
+        board.attach(c.get());
+    }
+};
+
 // Card k's numbers of a chance in the fixture's bank (75x20).
 QList<int> gridOf(int k, int chance)
 {
@@ -472,12 +485,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, type);
         QFETCH(QByteArray, contains);
-        DrawFixture f;
-        LiveBoard board;
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
-        const HttpAnswer a = request(board.port(), raw);
+        LiveRun live;
+        QVERIFY(live.board.start(0));
+        const HttpAnswer a = request(live.board.port(), raw);
         QCOMPARE(a.status, status);
         QVERIFY2(header(a, "Content-Type").startsWith(type), a.head.constData());
         QVERIFY2(a.body.contains(contains), a.body.constData());
@@ -493,25 +503,22 @@ private slots:
     // The night's record is served only after the close, read-only, as the checker reads it.
     void recordServedAfterClose()
     {
-        DrawFixture f;
-        LiveBoard board;
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
-        const HttpAnswer before = request(board.port(), get("/registro"));
+        LiveRun live;
+        QVERIFY(live.board.start(0));
+        const HttpAnswer before = request(live.board.port(), get("/registro"));
         QCOMPARE(before.status, 404);
         QVERIFY(header(before, "Content-Type").startsWith("text/plain"));
         QVERIFY2(before.body.contains("depois do encerramento"), before.body.constData());
-        QVERIFY(closeNightAsking(*f.db, [](const Notice&) { return int(Yes); }).done);
-        c->recordChanged();
+        QVERIFY(closeNightAsking(*live.f.db, [](const Notice&) { return int(Yes); }).done);
+        live.c->recordChanged();
         HttpAnswer after;
-        QTRY_VERIFY_WITH_TIMEOUT((after = request(board.port(), get("/registro"))).status == 200, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((after = request(live.board.port(), get("/registro"))).status == 200, 10000);
         QVERIFY(header(after, "Content-Type").startsWith("text/plain"));
         QVERIFY(after.body.startsWith("ORBALUME-REGISTRO 1\n"));
         QVERIFY(after.body.contains("\tencerramento\t"));
         const drawrecord::ParseResult parsed = drawrecord::parseRecord(after.body);
         QVERIFY(parsed.record && drawrecord::verifyRecord(*parsed.record).ok);
-        QCOMPARE(request(board.port(), QByteArray("POST /registro HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n")).status, 405);
+        QCOMPARE(request(live.board.port(), QByteArray("POST /registro HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n")).status, 405);
     }
 
     // Every page holds the state as it changes; past the limit a connection gets the polite
@@ -519,19 +526,16 @@ private slots:
     void connectionLimit()
     {
         QVERIFY(BoardLimits{}.maxConnections >= 2000);
-        DrawFixture f;
         BoardLimits limits;
         limits.maxConnections = 3;
-        LiveBoard board(limits);
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
+        LiveRun live(limits);
+        QVERIFY(live.board.start(0));
         std::vector<std::unique_ptr<PageSocket>> pages;
         for (int i = 0; i < 3; ++i)
-            pages.push_back(std::make_unique<PageSocket>(board.port()));
+            pages.push_back(std::make_unique<PageSocket>(live.board.port()));
         for (auto& p : pages)
             QTRY_COMPARE(p->messages, 1);
-        const HttpAnswer refused = request(board.port(), get("/"));
+        const HttpAnswer refused = request(live.board.port(), get("/"));
         QCOMPARE(refused.status, 503);
         QVERIFY(refused.head.startsWith("HTTP/1.1 503 Service Unavailable\r\n"));
         QVERIFY(refused.body.contains("Muitas conexões"));
@@ -549,36 +553,33 @@ private slots:
             QVERIFY2(csp.contains(tag + "-src " + hash), csp.constData());
         }
         QVERIFY(inline_("script").contains("location.reload") && inline_("script").contains("s*2"));
-        QVERIFY(board.server()->refused() >= 1);
+        QVERIFY(live.board.server()->refused() >= 1);
         // The game goes on for the pages that are in.
-        c->callNumber(QStringLiteral("44"));
+        live.c->callNumber(QStringLiteral("44"));
         for (auto& p : pages)
             QTRY_COMPARE(p->called(), QList<int>{44});
         pages.pop_back();
-        QTRY_COMPARE(board.server()->connections(), 2);
-        QCOMPARE(request(board.port(), get("/")).status, 200);
+        QTRY_COMPARE(live.board.server()->connections(), 2);
+        QCOMPARE(request(live.board.port(), get("/")).status, 200);
     }
 
     // Lookups are counted by client: past the allowance the answer says to wait and looks
     // nothing up.
     void lookupLimit()
     {
-        DrawFixture f;
         BoardLimits limits;
         limits.lookupBurst = 3;
         limits.lookupsPerSecond = 0.001;
-        LiveBoard board(limits);
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
+        LiveRun live(limits);
+        QVERIFY(live.board.start(0));
         for (int i = 0; i < 3; ++i)
-            QVERIFY(request(board.port(), get("/api/cartela?n=3")).body.contains("grades"));
-        const HttpAnswer a = request(board.port(), get("/api/cartela?n=3"));
+            QVERIFY(request(live.board.port(), get("/api/cartela?n=3")).body.contains("grades"));
+        const HttpAnswer a = request(live.board.port(), get("/api/cartela?n=3"));
         QCOMPARE(a.status, 429);
         QCOMPARE(QJsonDocument::fromJson(a.body).object().value(QStringLiteral("mensagem")).toString(),
                  QString::fromUtf8(boardtext::TooManyLookups));
         // The board itself is not a lookup.
-        QCOMPARE(request(board.port(), get("/")).status, 200);
+        QCOMPARE(request(live.board.port(), get("/")).status, 200);
     }
 
     // Garbage, an oversized request and a client that never sends: each loses its connection,
@@ -595,25 +596,22 @@ private slots:
     void hostileClients()
     {
         QFETCH(QByteArray, raw);
-        DrawFixture f;
         BoardLimits limits;
         limits.idleMs = 400;
-        LiveBoard board(limits);
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
-        PageSocket page(board.port());
+        LiveRun live(limits);
+        QVERIFY(live.board.start(0));
+        PageSocket page(live.board.port());
         QTRY_COMPARE(page.messages, 1);
         QTcpSocket bad;
-        bad.connectToHost(QHostAddress::LocalHost, board.port());
+        bad.connectToHost(QHostAddress::LocalHost, live.board.port());
         QVERIFY(bad.waitForConnected(3000));
         bad.write(raw);
         bad.flush();
         QTRY_COMPARE_WITH_TIMEOUT(bad.state(), QAbstractSocket::UnconnectedState, 5000);
-        c->callNumber(QStringLiteral("12"));
+        live.c->callNumber(QStringLiteral("12"));
         QTRY_COMPARE(page.called(), QList<int>{12});
-        QCOMPARE(request(board.port(), get("/")).status, 200);
-        QTRY_COMPARE(board.server()->connections(), 1);
+        QCOMPARE(request(live.board.port(), get("/")).status, 200);
+        QTRY_COMPARE(live.board.server()->connections(), 1);
     }
 
     // States offered faster than the server sends them: a page gets the newest in one send,
@@ -651,12 +649,9 @@ private slots:
     // grow and it ends with every number.
     void burstOfCalls()
     {
-        DrawFixture f;
-        LiveBoard board;
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
-        PageSocket page(board.port());
+        LiveRun live;
+        QVERIFY(live.board.start(0));
+        PageSocket page(live.board.port());
         QList<qint64> versions;
         QObject::connect(&page.ws, &QWebSocket::textMessageReceived, [&](const QString& m) {
             versions << qint64(QJsonDocument::fromJson(m.toUtf8()).object().value(QStringLiteral("versao")).toDouble());
@@ -664,10 +659,10 @@ private slots:
         QTRY_COMPARE(page.messages, 1);
         QList<int> called;
         for (int n = 1; n <= 30; ++n) {
-            QVERIFY(c->callNumber(QString::number(n)).done);
+            QVERIFY(live.c->callNumber(QString::number(n)).done);
             called << n;
         }
-        QTRY_COMPARE(page.version(), board.current()->state.version);
+        QTRY_COMPARE(page.version(), live.board.current()->state.version);
         QCOMPARE(page.called(), called);
         for (int i = 1; i < versions.size(); ++i)
             QVERIFY(versions[i] > versions[i - 1]);
@@ -677,27 +672,24 @@ private slots:
     // whole state at once, as it stands.
     void stopAndStart()
     {
-        DrawFixture f;
-        LiveBoard board;
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
-        const quint16 port = board.port();
-        c->callNumber(QStringLiteral("3"));
+        LiveRun live;
+        QVERIFY(live.board.start(0));
+        const quint16 port = live.board.port();
+        live.c->callNumber(QStringLiteral("3"));
         {
             PageSocket page(port);
             QTRY_COMPARE(page.called(), QList<int>{3});
             QSignalSpy closed(&page.ws, &QWebSocket::disconnected);
-            board.stop();
-            QVERIFY(!board.running());
+            live.board.stop();
+            QVERIFY(!live.board.running());
             QTRY_COMPARE(closed.size(), 1);
         }
         // Numbers called while it is off are there when it comes back.
-        c->callNumber(QStringLiteral("4"));
-        QVERIFY(board.start(port));
+        live.c->callNumber(QStringLiteral("4"));
+        QVERIFY(live.board.start(port));
         PageSocket again(port);
         QTRY_COMPARE(again.called(), (QList<int>{3, 4}));
-        QCOMPARE(again.version(), board.current()->state.version);
+        QCOMPARE(again.version(), live.board.current()->state.version);
         QCOMPARE(again.messages, 1);
     }
 
@@ -756,31 +748,28 @@ private slots:
         QFETCH(int, halfSent);
         QVERIFY(BoardLimits{}.maxPerAddress >= 16);
         QVERIFY(BoardLimits{}.maxPerAddress * 20 <= BoardLimits{}.maxConnections);
-        DrawFixture f;
         BoardLimits limits;
         limits.maxPerAddress = 4;
         limits.maxConnections = 40;
-        LiveBoard board(limits);
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
+        LiveRun live(limits);
+        QVERIFY(live.board.start(0));
         const QHostAddress phone(QStringLiteral("127.0.0.2"));
         std::vector<std::unique_ptr<QTcpSocket>> held;
         for (int i = 0; i < sockets; ++i) {
-            held.push_back(rawPage(board.port(), phone));
+            held.push_back(rawPage(live.board.port(), phone));
             QVERIFY(held.back());
         }
         for (int i = 0; i < halfSent; ++i)
-            held.push_back(connectFrom(board.port(), phone, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
-        QTRY_COMPARE(board.server()->connections(), 4);
-        auto refused = connectFrom(board.port(), phone, get("/"));
+            held.push_back(connectFrom(live.board.port(), phone, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
+        QTRY_COMPARE(live.board.server()->connections(), 4);
+        auto refused = connectFrom(live.board.port(), phone, get("/"));
         QVERIFY(readHead(*refused).startsWith("HTTP/1.1 503"));
-        QVERIFY(board.server()->refused() >= 1);
+        QVERIFY(live.board.server()->refused() >= 1);
         // Another address is served at once, the page and its state.
-        QCOMPARE(request(board.port(), get("/")).status, 200);
-        PageSocket page(board.port());
+        QCOMPARE(request(live.board.port(), get("/")).status, 200);
+        PageSocket page(live.board.port());
         QTRY_COMPARE(page.messages, 1);
-        c->callNumber(QStringLiteral("44"));
+        live.c->callNumber(QStringLiteral("44"));
         QTRY_COMPARE(page.called(), QList<int>{44});
         for (int i = 0; i < sockets; ++i) {
             QTcpSocket& s = *held[size_t(i)];
@@ -790,8 +779,8 @@ private slots:
         }
         // A place of the address frees when one of its connections goes.
         held.pop_back();
-        QTRY_COMPARE(board.server()->connections(), 4);
-        auto again = connectFrom(board.port(), phone, get("/"));
+        QTRY_COMPARE(live.board.server()->connections(), 4);
+        auto again = connectFrom(live.board.port(), phone, get("/"));
         QVERIFY(readHead(*again).startsWith("HTTP/1.1 200"));
     }
 
@@ -827,13 +816,10 @@ private slots:
         QFETCH(QByteArray, raw);
         QFETCH(int, piece);
         QFETCH(int, status);
-        DrawFixture f;
-        LiveBoard board;   // the usual idle time: only the byte count can cut these
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
+        LiveRun live;   // the usual idle time: only the byte count can cut these
+        QVERIFY(live.board.start(0));
         QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, board.port());
+        s.connectToHost(QHostAddress::LocalHost, live.board.port());
         QVERIFY(s.waitForConnected(3000));
         for (qsizetype at = 0; at < raw.size() && s.state() == QAbstractSocket::ConnectedState; at += piece) {
             s.write(raw.mid(at, piece));
@@ -877,12 +863,9 @@ private slots:
     {
         QFETCH(QByteArray, raw);
         QFETCH(int, status);
-        DrawFixture f;
-        LiveBoard board;
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
-        auto s = connectFrom(board.port(), {}, raw.replace("%P", QByteArray::number(board.port())));
+        LiveRun live;
+        QVERIFY(live.board.start(0));
+        auto s = connectFrom(live.board.port(), {}, raw.replace("%P", QByteArray::number(live.board.port())));
         QVERIFY(s);
         const QByteArray head = readHead(*s);
         QVERIFY2(head.startsWith("HTTP/1.1 " + QByteArray::number(status)), head.constData());
@@ -897,14 +880,11 @@ private slots:
     // HEAD answers as GET without the body, and the connection goes on with the next request.
     void headAnswersWithoutBody()
     {
-        DrawFixture f;
-        LiveBoard board;
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
-        const HttpAnswer whole = request(board.port(), get("/"));
+        LiveRun live;
+        QVERIFY(live.board.start(0));
+        const HttpAnswer whole = request(live.board.port(), get("/"));
         QVERIFY(!whole.body.isEmpty());
-        auto s = connectFrom(board.port(), {}, "HEAD / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        auto s = connectFrom(live.board.port(), {}, "HEAD / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         const QByteArray head = readHead(*s);
         QVERIFY2(head.startsWith("HTTP/1.1 200"), head.constData());
         QVERIFY(head.contains("Content-Length: " + QByteArray::number(whole.body.size()) + "\r\n"));
@@ -929,12 +909,9 @@ private slots:
     {
         QFETCH(QByteArray, connection);
         QFETCH(bool, closed);
-        DrawFixture f;
-        LiveBoard board;
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
-        auto s = connectFrom(board.port(), {}, "GET /api/estado HTTP/1.1\r\nHost: 127.0.0.1\r\n" + connection + "\r\n");
+        LiveRun live;
+        QVERIFY(live.board.start(0));
+        auto s = connectFrom(live.board.port(), {}, "GET /api/estado HTTP/1.1\r\nHost: 127.0.0.1\r\n" + connection + "\r\n");
         const QByteArray head = readHead(*s);
         QVERIFY(head.startsWith("HTTP/1.1 200"));
         QCOMPARE(head.contains("Connection: close"), closed);
@@ -949,15 +926,12 @@ private slots:
     // Each request starts the idle time again: a connection in use is never cut as idle.
     void requestsKeepConnection()
     {
-        DrawFixture f;
         BoardLimits limits;
         limits.idleMs = 300;
-        LiveBoard board(limits);
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
+        LiveRun live(limits);
+        QVERIFY(live.board.start(0));
         QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, board.port());
+        s.connectToHost(QHostAddress::LocalHost, live.board.port());
         QVERIFY(s.waitForConnected(3000));
         for (int i = 0; i < 5; ++i) {
             QTest::qWait(180);
@@ -980,18 +954,15 @@ private slots:
     {
         QFETCH(int, size);
         QFETCH(bool, kept);
-        DrawFixture f;
-        LiveBoard board;
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
-        PageSocket page(board.port());
+        LiveRun live;
+        QVERIFY(live.board.start(0));
+        PageSocket page(live.board.port());
         QTRY_COMPARE(page.messages, 1);
         QSignalSpy closed(&page.ws, &QWebSocket::disconnected);
         page.ws.sendTextMessage(QString(size, u'a'));
         page.ws.flush();
         if (kept) {
-            c->callNumber(QStringLiteral("9"));
+            live.c->callNumber(QStringLiteral("9"));
             QTRY_COMPARE(page.called(), QList<int>{9});
             QCOMPARE(closed.size(), 0);
         } else {
@@ -1003,23 +974,20 @@ private slots:
     // is closed once the dead time passes.
     void pingsTellLivePages()
     {
-        DrawFixture f;
         BoardLimits limits;
         limits.pingMs = 50;
         limits.deadMs = 300;
-        LiveBoard board(limits);
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
-        PageSocket page(board.port());
+        LiveRun live(limits);
+        QVERIFY(live.board.start(0));
+        PageSocket page(live.board.port());
         QTRY_COMPARE(page.messages, 1);
         QSignalSpy closed(&page.ws, &QWebSocket::disconnected);
-        auto silent = rawPage(board.port());
+        auto silent = rawPage(live.board.port());
         QVERIFY(silent);
         QTRY_COMPARE_WITH_TIMEOUT(silent->state(), QAbstractSocket::UnconnectedState, 2000);
         QTest::qWait(500);   // well past the dead time for the page that answers
         QCOMPARE(closed.size(), 0);
-        c->callNumber(QStringLiteral("31"));
+        live.c->callNumber(QStringLiteral("31"));
         QTRY_COMPARE(page.called(), QList<int>{31});
     }
 
@@ -1059,19 +1027,16 @@ private slots:
     // The lookup allowance comes back at its rate a second.
     void lookupAllowanceRefills()
     {
-        DrawFixture f;
         BoardLimits limits;
         limits.lookupBurst = 1;
         limits.lookupsPerSecond = 4;
-        LiveBoard board(limits);
-        auto c = started(f);
-        board.attach(c.get());
-        QVERIFY(board.start(0));
-        QCOMPARE(request(board.port(), get("/api/cartela?n=3")).status, 200);
-        QCOMPARE(request(board.port(), get("/api/cartela?n=3")).status, 429);
+        LiveRun live(limits);
+        QVERIFY(live.board.start(0));
+        QCOMPARE(request(live.board.port(), get("/api/cartela?n=3")).status, 200);
+        QCOMPARE(request(live.board.port(), get("/api/cartela?n=3")).status, 429);
         QTest::qWait(300);
-        QCOMPARE(request(board.port(), get("/api/cartela?n=3")).status, 200);
-        QCOMPARE(request(board.port(), get("/api/cartela?n=3")).status, 429);
+        QCOMPARE(request(live.board.port(), get("/api/cartela?n=3")).status, 200);
+        QCOMPARE(request(live.board.port(), get("/api/cartela?n=3")).status, 429);
     }
 
     // A lookup answers the chances in play that the card holds, as the round plays them.
