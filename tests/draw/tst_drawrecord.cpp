@@ -687,6 +687,28 @@ private slots:
                  qPrintable(v.message));
     }
 
+    // A record that cannot be read takes no ball: the operator is told why, the ball is not
+    // called, and it goes through once the record can be read again.
+    void unreadableRecordTakesNoBall()
+    {
+        DrawFixture f;
+        Verification c(*f.bingo, *f.db);
+        c.readCardCounts();
+        c.chooseChance(1);
+        c.chooseCondition(2);
+        QVERIFY(c.startOrZero(answering(Yes)).done);
+        QVERIFY(c.callNumber(QStringLiteral("5")).done);
+        f.db->exec(QStringLiteral("ALTER TABLE Sorteio_Noite RENAME TO Sorteio_Noite_fora"));
+        const Outcome refused = c.callNumber(QStringLiteral("7"));
+        QVERIFY(!refused.done);
+        QCOMPARE(texts(refused.notices).size(), 1);
+        QVERIFY2(texts(refused.notices).first().contains(QStringLiteral("Sorteio_Noite")), qPrintable(texts(refused.notices).join('|')));
+        QCOMPARE(c.view().calledNumbers, QStringList{QStringLiteral("05")});
+        f.db->exec(QStringLiteral("ALTER TABLE Sorteio_Noite_fora RENAME TO Sorteio_Noite"));
+        QVERIFY(c.callNumber(QStringLiteral("7")).done);
+        QCOMPARE(c.view().calledNumbers, (QStringList{QStringLiteral("05"), QStringLiteral("07")}));
+    }
+
     // Before the close, S is in nothing the operator is told, nothing logged, no state the
     // board sends, no caption a screen reader reads, and not in the record; after it, the
     // record holds it.
