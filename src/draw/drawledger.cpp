@@ -56,12 +56,19 @@ QString recordTipo(const QString& validTipo)
     return u == QLatin1String("CH2") || u == QLatin1String("CH3") ? u : QStringLiteral("UNC");
 }
 
-// A mark no write of this process has used before: the shown winners kept in memory are good
-// only while the night's row holds the mark written with them (a step rolled back, or another
-// ledger's write, leaves another mark there).
+// A mark no write has used before: the row and the shown winners kept in memory are good only
+// while the night's row holds the mark written with them (a step rolled back, or another
+// ledger's write, leaves another mark there). Counted on from a random start, so that two
+// programs on one database (or one started again after a kill) do not meet on a mark.
 qint64 newMark()
 {
-    static std::atomic<qint64> next{QDateTime::currentMSecsSinceEpoch() * 1000};
+    static std::atomic<qint64> next{[] {
+        const QByteArray b = systemRandomBytes(8);
+        quint64 v = 0;
+        for (char c : b)
+            v = (v << 8) | quint8(c);
+        return qint64(v >> 2);
+    }()};
     return ++next;
 }
 
@@ -75,6 +82,29 @@ struct DrawLedger::Row {
 };
 
 DrawLedger::DrawLedger(Database& db) : m_db(db) { ensureTables(db); }
+
+DrawLedger::~DrawLedger() { QObject::disconnect(m_closing); }
+
+DirectStatement& DrawLedger::kept(std::unique_ptr<DirectStatement>& slot, const char* text) const
+{
+    if (!slot) {
+        if (!m_closing)
+            m_closing = QObject::connect(&m_db, &Database::closing, [this] { letGo(); });
+        slot = std::make_unique<DirectStatement>(m_db, sql(text));
+    }
+    return *slot;
+}
+
+void DrawLedger::letGo() const
+{
+    m_markQuery.reset();
+    m_saveRound.reset();
+    m_headQuery.reset();
+    m_insert.reset();
+    m_row.reset();
+}
+
+void DrawLedger::remember(const Row& row) const { m_row = std::make_unique<Row>(row); }
 
 void DrawLedger::ensureTables(Database& db)
 {
@@ -96,6 +126,16 @@ void DrawLedger::ensureTables(Database& db)
 
 std::optional<DrawLedger::Row> DrawLedger::openRow() const
 {
+    // Asked several times a ball: two numbers of the newest night say whether the row kept is
+    // still the table's.
+    if (m_row) {
+        DirectStatement& mark = kept(m_markQuery, "SELECT NOITE, VENCEDORES_MARCA, ENCERRADA FROM %1 ORDER BY NOITE DESC LIMIT 1");
+        const bool same = mark.next() && mark.integer(0) == m_row->info.noite && mark.integer(1) == m_row->mark;
+        mark.reset();
+        if (same)
+            return *m_row;
+        m_row.reset();
+    }
     QSqlQuery q = m_db.exec(sql("SELECT NOITE, ENCERRADA, C, R, MODELO, RODADA, RODADA_ABERTA, PEDRAS, GIROS, CHAMADAS, SEMENTE, "
                                 "CHANCES, VENCEDORES_MARCA FROM %1 ORDER BY NOITE DESC LIMIT 1"));
     if (!q.next())
@@ -115,6 +155,9 @@ std::optional<DrawLedger::Row> DrawLedger::openRow() const
     row.seed = QByteArray::fromHex(q.value(10).toString().toLatin1());
     row.chances = q.value(11).toInt();
     row.mark = q.value(12).toLongLong();
+    // A row no write of ours has marked yet is read again every time.
+    if (row.mark != 0)
+        remember(row);
     return row;
 }
 
@@ -126,9 +169,11 @@ std::optional<NightInfo> DrawLedger::night() const
 
 bool DrawLedger::nightOpen() const
 {
-    // Asked before every ball: one column, not the whole row.
-    const QVariant closed = m_db.scalar(sql("SELECT ENCERRADA FROM %1 ORDER BY NOITE DESC LIMIT 1"));
-    return closed.isValid() && !closed.isNull() && closed.toInt() == 0;
+    // Asked before every ball: the statement kept for the mark, not the whole row.
+    DirectStatement& newest = kept(m_markQuery, "SELECT NOITE, VENCEDORES_MARCA, ENCERRADA FROM %1 ORDER BY NOITE DESC LIMIT 1");
+    const bool open = newest.next() && !newest.isNull(2) && newest.integer(2) == 0;
+    newest.reset();
+    return open;
 }
 
 QByteArray DrawLedger::newestHash() const
@@ -153,20 +198,20 @@ void DrawLedger::appendAll(const QString& kind, const QList<QByteArray>& data)
 {
     if (data.isEmpty())
         return;
-    QSqlQuery q = m_db.exec(sql("SELECT SEQ, HASH FROM %2 ORDER BY SEQ DESC LIMIT 1"));
+    DirectStatement& newest = kept(m_headQuery, "SELECT SEQ, HASH FROM %2 ORDER BY SEQ DESC LIMIT 1");
     int seq = 0;
     QByteArray prev = drawrecord::zeroHash();
-    if (q.next()) {
-        seq = q.value(0).toInt();
-        prev = q.value(1).toString().toLatin1();
+    if (newest.next()) {
+        seq = int(newest.integer(0));
+        prev = newest.utf8(1).toByteArray();
+        newest.reset();
     }
-    q.finish();
     const QDateTime now = services().clock ? services().clock->now() : QDateTime::currentDateTime();
     // A run of entries (a night's validations, a crowd of winners late in a game) costs what
     // hashing it costs: the fixed part of the line made once, the chain carried on in memory,
     // one prepared statement run with the bytes as they are.
     QByteArray head = '\t' + drawrecord::timeText(now).toUtf8() + '\t' + kind.toUtf8() + '\t';
-    DirectStatement insert(m_db, sql("INSERT INTO %2 (SEQ, LINHA, HASH) VALUES (?, ?, ?)"));
+    DirectStatement& insert = kept(m_insert, "INSERT INTO %2 (SEQ, LINHA, HASH) VALUES (?, ?, ?)");
     QByteArray line;
     for (const QByteArray& d : data) {
         line = QByteArray::number(++seq);
@@ -179,13 +224,27 @@ void DrawLedger::appendAll(const QString& kind, const QList<QByteArray>& data)
     }
 }
 
-void DrawLedger::saveRound(const Row& row)
+void DrawLedger::saveRound(Row& row)
 {
+    // Every write of the row leaves a new mark, so that a ledger keeping the row sees it changed.
+    const qint64 before = row.mark;
+    row.mark = newMark();
     const NightInfo& n = row.info;
-    m_db.exec(sql("UPDATE %1 SET ENCERRADA=?, RODADA=?, RODADA_ABERTA=?, CHANCES=?, PEDRAS=?, GIROS=?, CHAMADAS=?, "
-                  "VENCEDORES_MARCA=? WHERE NOITE=?"),
-              {n.closed ? 1 : 0, n.round, n.roundOpen ? 1 : 0, row.chances, n.draws, n.spins, calledText(n.called), row.mark,
-               n.noite});
+    kept(m_saveRound, "UPDATE %1 SET ENCERRADA=?, RODADA=?, RODADA_ABERTA=?, CHANCES=?, PEDRAS=?, GIROS=?, CHAMADAS=?, "
+                      "VENCEDORES_MARCA=? WHERE NOITE=?")
+        .bind(0, n.closed ? 1 : 0)
+        .bind(1, n.round)
+        .bind(2, n.roundOpen ? 1 : 0)
+        .bind(3, row.chances)
+        .bind(4, n.draws)
+        .bind(5, n.spins)
+        .bindText(6, calledText(n.called))
+        .bind(7, row.mark)
+        .bind(8, n.noite)
+        .run();
+    // The shown winners are as they were: still good under the new mark.
+    if (m_shownMark != 0 && m_shownMark == before)
+        m_shownMark = row.mark;
 }
 
 void DrawLedger::clearShown(Row& row)
@@ -200,6 +259,7 @@ int DrawLedger::openNight(const QString& tableFile, int modelo)
 {
     if (const auto row = openRow(); row && !row->info.closed)
         return row->info.noite;
+    m_row.reset();
     Transaction tx(m_db);
     const QByteArray seed = services().random ? services().random->secretBytes(drawrecord::SeedSize)
                                               : systemRandomBytes(drawrecord::SeedSize);
@@ -207,9 +267,9 @@ int DrawLedger::openNight(const QString& tableFile, int modelo)
     const QByteArray c = drawrecord::hex(drawrecord::commitment(seed));
     const QByteArray r = drawrecord::hex(drawrecord::cardsHash(lines));
     const int noite = m_db.scalar(sql("SELECT coalesce(max(NOITE),0)+1 FROM %1")).toInt();
-    m_db.exec(sql("INSERT INTO %1 (NOITE, SEMENTE, C, R, MODELO, NUM_CART) VALUES (?, ?, ?, ?, ?, ?)"),
+    m_db.exec(sql("INSERT INTO %1 (NOITE, SEMENTE, C, R, MODELO, NUM_CART, VENCEDORES_MARCA) VALUES (?, ?, ?, ?, ?, ?, ?)"),
               {noite, QString::fromLatin1(drawrecord::hex(seed)), QString::fromLatin1(c), QString::fromLatin1(r), modelo,
-               int(lines.size())});
+               int(lines.size()), newMark()});
     append(QStringLiteral("compromisso"), QStringLiteral("noite=%1 C=%2 R=%3 modelo=%4 cartelas=%5")
                                               .arg(noite)
                                               .arg(QString::fromLatin1(c), QString::fromLatin1(r))
@@ -250,6 +310,8 @@ void DrawLedger::ballCalled(int ball, bool electronic, int chances)
     auto row = openRow();
     if (!row || row->info.closed)
         throw DbError(t("A noite do sorteio foi encerrada: nenhuma pedra pode ser registrada com a semente revelada."));
+    // Until the write goes through, the table alone says what the row is.
+    m_row.reset();
     Transaction tx(m_db);
     NightInfo& n = row->info;
     if (!n.roundOpen) {
@@ -269,6 +331,7 @@ void DrawLedger::ballCalled(int ball, bool electronic, int chances)
                                         .arg(electronic ? t("eletrônica") : QStringLiteral("digitada")));
     saveRound(*row);
     tx.commit();
+    remember(*row);
 }
 
 void DrawLedger::ballTakenBack(int ball)
@@ -276,21 +339,27 @@ void DrawLedger::ballTakenBack(int ball)
     auto row = openRow();
     if (!row || row->info.closed || !row->info.roundOpen || !row->info.called.contains(ball))
         return;
+    m_row.reset();
     Transaction tx(m_db);
     NightInfo& n = row->info;
     append(QStringLiteral("retirada"), QStringLiteral("r=%1 d=%2 pedra=%3").arg(n.round).arg(n.called.value(ball)).arg(ball));
     n.called.remove(ball);
     saveRound(*row);
     tx.commit();
+    remember(*row);
 }
 
 void DrawLedger::winnersShown(const QList<std::pair<int, int>>& winners)
 {
     // Most balls of a game have no winner: when none is shown and none was, a glance at the
     // night's mark is all the step needs.
-    if (winners.isEmpty() && m_shown.isEmpty() && m_shownMark != 0
-        && m_db.scalar(sql("SELECT VENCEDORES_MARCA FROM %1 ORDER BY NOITE DESC LIMIT 1")).toLongLong() == m_shownMark)
-        return;
+    if (winners.isEmpty() && m_shown.isEmpty() && m_shownMark != 0) {
+        DirectStatement& mark = kept(m_markQuery, "SELECT NOITE, VENCEDORES_MARCA, ENCERRADA FROM %1 ORDER BY NOITE DESC LIMIT 1");
+        const bool same = mark.next() && mark.integer(1) == m_shownMark;
+        mark.reset();
+        if (same)
+            return;
+    }
     auto row = openRow();
     if (!row || row->info.closed || !row->info.roundOpen)
         return;
@@ -332,6 +401,7 @@ void DrawLedger::winnersShown(const QList<std::pair<int, int>>& winners)
     const QByteArray pedras = " pedras=" + QByteArray::number(row->info.called.size());
     for (const auto& [cartela, chance] : added)
         entries << round + QByteArray::number(cartela) + " chance=" + QByteArray::number(chance) + pedras;
+    m_row.reset();
     Transaction tx(m_db);
     appendAll(QStringLiteral("ganhador"), entries);
     if (!added.isEmpty()) {
@@ -347,6 +417,7 @@ void DrawLedger::winnersShown(const QList<std::pair<int, int>>& winners)
     row->mark = newMark();
     m_db.exec(sql("UPDATE %1 SET VENCEDORES_MARCA=? WHERE NOITE=?"), {row->mark, row->info.noite});
     tx.commit();
+    remember(*row);
     for (const auto& [cartela, chance] : added)
         m_shown.insert(cartela, chance);
     for (int cartela : gone)
@@ -359,6 +430,7 @@ void DrawLedger::roundZeroed()
     auto row = openRow();
     if (!row || row->info.closed || !row->info.roundOpen)
         return;
+    m_row.reset();
     Transaction tx(m_db);
     append(QStringLiteral("zerada"), QStringLiteral("r=%1").arg(row->info.round));
     row->info.roundOpen = false;
@@ -366,6 +438,7 @@ void DrawLedger::roundZeroed()
     clearShown(*row);
     saveRound(*row);
     tx.commit();
+    remember(*row);
 }
 
 void DrawLedger::cardsValidated(const QList<int>& cartelas, const QString& validTipo)
@@ -402,11 +475,13 @@ int DrawLedger::spin(const QList<int>& cards, bool paidOnly)
     const int g = n.spins + 1;
     const int card = cards[qsizetype(drawrecord::Derivation(row->seed).index("sorte", quint32(n.round), quint32(g),
                                                                               quint32(cards.size())))];
+    m_row.reset();
     Transaction tx(m_db);
     append(QStringLiteral("giro"), QStringLiteral("r=%1 g=%2 cartela=%3 pagas=%4").arg(n.round).arg(g).arg(card).arg(paidOnly ? 1 : 0));
     n.spins = g;
     saveRound(*row);
     tx.commit();
+    remember(*row);
     return card;
 }
 
@@ -415,12 +490,14 @@ bool DrawLedger::closeNight()
     auto row = openRow();
     if (!row || row->info.closed)
         return false;
+    m_row.reset();
     Transaction tx(m_db);
     append(QStringLiteral("encerramento"),
            QStringLiteral("noite=%1 S=%2").arg(row->info.noite).arg(QString::fromLatin1(drawrecord::hex(row->seed))));
     row->info.closed = true;
     saveRound(*row);
     tx.commit();
+    remember(*row);
     return true;
 }
 

@@ -5,11 +5,12 @@
 //
 // Every entry is written inside the caller's transaction, together with the change it
 // records, so a kill leaves either both or neither. The ledger holds nothing in memory that the
-// database does not confirm: each call reads the night's row and the newest entry (the open
-// round's shown winners are kept only while the row's mark is the one written with them), so
-// any number of ledgers on one database
-// (the verification's, the draw's, the spin's, the validation's) agree, and a program that
-// starts again after a kill continues the same chain and the same derivation.
+// database does not confirm: every write of the night's row leaves a new mark in it, and the
+// row (and the open round's shown winners) kept from the last read or write is used only while
+// the table's newest night still holds that mark; the newest entry is read on every append. So
+// any number of ledgers on one database (the verification's, the draw's, the spin's, the
+// validation's) agree, a step rolled back leaves another mark than the one kept, and a program
+// that starts again after a kill continues the same chain and the same derivation.
 //
 // S stays in the database until the night is closed: nothing here returns it before that.
 
@@ -21,11 +22,14 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QMetaObject>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace orb::platform {
 class Database;
+class DirectStatement;
 }
 
 namespace orb::draw {
@@ -47,6 +51,9 @@ struct NightInfo {
 class DrawLedger {
 public:
     explicit DrawLedger(platform::Database& db);
+    ~DrawLedger();
+    DrawLedger(const DrawLedger&) = delete;
+    DrawLedger& operator=(const DrawLedger&) = delete;
 
     // The two tables, made when missing.
     static void ensureTables(platform::Database& db);
@@ -93,10 +100,22 @@ private:
     void append(const QString& kind, const QString& data);
     void appendAll(const QString& kind, const QStringList& data);
     void appendAll(const QString& kind, const QList<QByteArray>& data);
-    void saveRound(const Row& row);
+    void saveRound(Row& row);
     void clearShown(Row& row);
+    // The statements asked on every ball, prepared once per connection.
+    platform::DirectStatement& kept(std::unique_ptr<platform::DirectStatement>& slot, const char* text) const;
+    void letGo() const;
+    void remember(const Row& row) const;
 
     platform::Database& m_db;
+    // The night's row as this ledger last read or wrote it; trusted only while the table's
+    // newest night holds the same number and mark. Dropped when a write of ours fails.
+    mutable std::unique_ptr<Row> m_row;
+    mutable std::unique_ptr<platform::DirectStatement> m_markQuery;
+    mutable std::unique_ptr<platform::DirectStatement> m_saveRound;
+    mutable std::unique_ptr<platform::DirectStatement> m_headQuery;
+    mutable std::unique_ptr<platform::DirectStatement> m_insert;
+    mutable QMetaObject::Connection m_closing;
     // The open round's shown winners as of the write that left `m_shownMark` in the night's
     // row: read again from the table whenever the row holds another mark.
     QHash<int, int> m_shown;

@@ -484,6 +484,60 @@ private slots:
         QCOMPARE(cards, written);
     }
 
+    // Two ledgers on one database, each keeping the night's row between its calls: a ball,
+    // a zeroing or a take-back by one, or a step of its own rolled back, is seen by the other
+    // at its next ball. `steps`: one each, split by ' '; "a"/"b" a ball by that ledger, "!" after
+    // it the step rolled back, "a0"/"b0" the round zeroed, "a-"/"b-" the newest ball taken back.
+    // `balls`: the pedra entries as "r:d", in order.
+    void twoLedgers_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("balls");
+        QTest::newRow("balls in turn") << "a b a a b" << QStringList{"1:1", "1:2", "1:3", "1:4", "1:5"};
+        QTest::newRow("a ball rolled back") << "a a! a b! b a" << QStringList{"1:1", "1:2", "1:3", "1:4"};
+        QTest::newRow("the round zeroed by the other") << "a a b0 a" << QStringList{"1:1", "1:2", "2:3"};
+        QTest::newRow("a zeroing rolled back") << "a b a0! a" << QStringList{"1:1", "1:2", "1:3"};
+        QTest::newRow("a ball taken back by the other") << "a b a- b" << QStringList{"1:1", "1:2", "1:3"};
+    }
+    void twoLedgers()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, balls);
+        DrawFixture f;
+        DrawLedger a(*f.db);
+        DrawLedger b(*f.db);
+        a.openNight(f.bingo->cardTable().file(), 20);
+        int ball = 0;
+        for (const QString& step : steps.split(QLatin1Char(' '))) {
+            DrawLedger& ledger = step.startsWith(QLatin1Char('a')) ? a : b;
+            Transaction tx(*f.db);
+            if (step.contains(QLatin1Char('0')))
+                ledger.roundZeroed();
+            else if (step.contains(QLatin1Char('-')))
+                ledger.ballTakenBack(ball);
+            else {
+                ledger.ballCalled(++ball, false, 1);
+                ledger.winnersShown({});
+            }
+            if (step.endsWith(QLatin1Char('!')))
+                continue;
+            tx.commit();
+        }
+        const Lines l(DrawLedger(*f.db).exportText());
+        QStringList written;
+        for (int p = l.find("pedra"); p > 0; p = l.find("pedra", {}, p + 1))
+            written << QString::fromLatin1(datum(l.field(p, 3), "r") + ':' + datum(l.field(p, 3), "d"));
+        QCOMPARE(written, balls);
+        // Both see the table as it is, and the record closes whole.
+        QCOMPARE(a.night()->draws, b.night()->draws);
+        QCOMPARE(a.night()->called, b.night()->called);
+        QVERIFY(b.closeNight());
+        QVERIFY(!a.nightOpen());
+        QVERIFY_THROWS_EXCEPTION(DbError, a.ballCalled(++ball, false, 1));
+        const drawrecord::Verdict v = check(DrawLedger(*f.db).exportText());
+        QVERIFY2(v.ok, qPrintable(v.message));
+    }
+
     // What `--verify-draw` says of files that are no record, or no longer whole.
     void files_data()
     {

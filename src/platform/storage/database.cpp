@@ -287,6 +287,7 @@ void Database::writePendingFor(const QString& statement)
 
 void Database::close()
 {
+    emit closing();
     const auto datasets = m_datasets;
     for (Dataset* ds : datasets)
         ds->close();

@@ -104,6 +104,9 @@ public:
 
 signals:
     void folderChanged(const QString& folder);
+    // Before the connection closes: statements kept prepared on it must be let go now, or the
+    // engine cannot close it.
+    void closing();
 
 private:
     QString m_alias;
