@@ -16,8 +16,9 @@ namespace orb::cards {
 // The four report windows of each model.
 enum class ReadyKind { A4C1, A5C1, A4C2, A4C3 };
 
-// The original class name of a report window: "TFORM_IMP_MOD_A4C1", "TFORM25_IMP_MOD_A5C1",
-// "TFORM15_IMP_MOD_A4C3" ... The window itself is named without the T.
+// The class name a ready-made report window is registered under, as the stored layout catalogue
+// names it: "TFORM_IMP_MOD_A4C1", "TFORM25_IMP_MOD_A5C1", "TFORM15_IMP_MOD_A4C3" ... The window
+// itself is named without the T.
 QString readyWindowClass(int modelo, ReadyKind kind);
 QString readyWindowCaption(int modelo, ReadyKind kind);
 

@@ -35,7 +35,7 @@ int readyModel(int modelo)
 ReadyModelWindow::ReadyModelWindow(int modelo, ReadyKind kind, QWidget* parent)
     : QWidget(parent, Qt::Window), m_modelo(modelo), m_kind(kind)
 {
-    setObjectName(readyWindowClass(modelo, kind).mid(1)); // the original class name without its T
+    setObjectName(readyWindowClass(modelo, kind).mid(1)); // the catalogue's class name without its T
     setWindowTitle(readyWindowCaption(modelo, kind));
     // Two of the 75x25 windows carry their class name as caption; a screen reader hears words.
     if (!windowTitle().contains(QLatin1Char(' ')))

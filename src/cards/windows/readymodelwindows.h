@@ -16,7 +16,7 @@ namespace orb::cards {
 class ReadyModelWindow : public QWidget {
     Q_OBJECT
 public:
-    // Named as the original window ("FORM_IMP_MOD_A4C1", "FORM25_IMP_MOD_A5C1" ...), captioned as it.
+    // Named as the layout catalogue names it ("FORM_IMP_MOD_A4C1", "FORM25_IMP_MOD_A5C1" ...), and captioned after it.
     ReadyModelWindow(int modelo, ReadyKind kind, QWidget* parent = nullptr);
     ~ReadyModelWindow() override;
 

@@ -70,7 +70,7 @@ void CardLayoutDesigner::toggleDesignGrid()
     const bool hide = m_toggleGridAction->text().contains(QLatin1String("cultar"));
     showDesignGrid(!hide);
     services().settings->setValue(QStringLiteral("Grade"), !hide);
-    // The original caption reads "Grandes" after showing the grid again; "Grades" is meant.
+    // After the grid shows again the item offers to hide the grid lines ("Grades").
     m_toggleGridAction->setText(hide ? QStringLiteral("&Exibir Grades") : QStringLiteral("&Ocultar Grades"));
 }
 

@@ -22,7 +22,7 @@ struct Notice {
     bool operator==(const Notice&) const = default;
 };
 
-// A plain message under the application's title, as the original's plain messages.
+// A plain message: no icon, under the application's title.
 inline Notice plainNotice(const QString& text) { return {QString(), text, MsgIcon::None}; }
 inline Notice boxNotice(const QString& title, const QString& text, MsgIcon icon) { return {title, text, icon}; }
 // A box with a short text and the rest behind its details.

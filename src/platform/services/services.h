@@ -36,7 +36,7 @@ public:
     virtual QString chooseOpenFile(const QString& caption, const QString& start, const QString& filter) = 0;
     virtual QString chooseSaveFile(const QString& caption, const QString& start, const QString& filter) = 0;
 
-    // A plain message under the application's title, as the original program's plain messages.
+    // A plain message: no icon, under the application's title.
     void showMessage(const QString& text);
     // Yes/No question; true for Yes.
     bool confirm(const QString& title, const QString& text, MsgIcon icon, int defaultButton = No);
