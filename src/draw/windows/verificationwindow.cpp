@@ -425,7 +425,7 @@ void VerificationWindow::buildUi()
     m_rankingTabs = new QTabWidget(this);
     m_rankingTabs->setObjectName(QStringLiteral("rankingTabs"));
     m_rankingTabs->setAccessibleName(QStringLiteral("Listas de cartelas"));
-    m_rankingTabs->setGeometry(8, 354, 705, 190);
+    m_rankingTabs->setGeometry(8, 354, 705, 172);
     {
         QPalette tabs = m_rankingTabs->palette();
         tabs.setColor(QPalette::WindowText, Qt::black);
@@ -439,7 +439,7 @@ void VerificationWindow::buildUi()
     m_rankingTabs->addTab(m_mostPointsTab, QStringLiteral("MAIS PONTOS"));
     m_rankingTabs->addTab(m_fewestPointsTab, QStringLiteral("MENOS PONTOS"));
     auto grid = [](QWidget* parent, const char* name, const QString& spoken, RankingModel* model, const QColor& fixed) {
-        QTableView* g = widgets::makeGrid(parent, name, spoken, {0, 0, 699, 160}, model);
+        QTableView* g = widgets::makeGrid(parent, name, spoken, {0, 0, 699, 144}, model);
         g->verticalHeader()->setDefaultSectionSize(20);
         g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         g->verticalHeader()->hide();
@@ -453,7 +453,7 @@ void VerificationWindow::buildUi()
     m_fewestPointsGrid = grid(m_fewestPointsTab, "fewestPointsGrid", QStringLiteral("MENOS PONTOS"), m_fewestPoints, QColor(227, 245, 165));
     m_fewestPointsOff = new QFrame(m_fewestPointsTab);
     m_fewestPointsOff->setObjectName(QStringLiteral("fewestPointsOff"));
-    m_fewestPointsOff->setGeometry(0, 0, 699, 160);
+    m_fewestPointsOff->setGeometry(0, 0, 699, 144);
     m_fewestPointsOff->setStyleSheet(QStringLiteral("QFrame#fewestPointsOff { background: rgb(227,245,165); }"));
     makeLabel(m_fewestPointsOff, QStringLiteral("Recurso MENOS PONTOS desativado"), {20, 40, 440, 40},
               "color: #505050; font: bold 14pt 'Arial';");
@@ -468,7 +468,7 @@ void VerificationWindow::buildUi()
     m_fewestPointsTabCover->setAlignment(Qt::AlignCenter);
     m_fewestPointsTabCover->setStyleSheet(QStringLiteral("background: #d0d0d0; color: #808080; font: bold 8pt 'Arial';"));
     m_fewestPointsTabCover->hide();
-    makeLabel(this, QStringLiteral("Duplo Click nas cartelas acima, faz a Checagem Garantida"), {8, 548, 705, 18},
+    makeLabel(this, QStringLiteral("Duplo Click nas cartelas acima, faz a Checagem Garantida"), {8, 529, 705, 18},
               "color: #c8d8f0; font: 8pt 'Arial';");
 
     m_calledNumbers = new QListWidget(this);
