@@ -8,6 +8,7 @@
 // 1 an 8-byte integer, 2 an 8-byte real, 3 a length byte and text, 4 a length byte and a blob.
 
 #include "fuzzsupport.h"
+#include "app/tables.h"
 #include "designer/layout.h"
 #include "posprint/positionedprint.h"
 #include "platform/storage/database.h"
@@ -30,7 +31,7 @@ struct Event {
     {
         db.setFolder(folder.path());
         db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        fields = db.fieldNames(designer::layoutTable(20));
+        fields = db.fieldNames(app::tables::layoutTable(20));
         rowid = db.scalar(QStringLiteral("SELECT min(rowid) FROM pos")).toLongLong();
     }
 };

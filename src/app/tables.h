@@ -1,6 +1,6 @@
 #pragma once
 // The tables of a folder's bingo.db, each under the file name the program knows it by.
-// The card tables belong to their models (cards::CardModel::cardTable()).
+// The card tables are named here by their model as well, for the code under the card models.
 
 #include "platform/storage/table.h"
 
@@ -22,5 +22,29 @@ inline platform::Table cadVendedor() { return platform::Table(QStringLiteral("ca
 inline platform::Table cartEntre() { return platform::Table(QStringLiteral("cart_entre.DB")); }
 inline platform::Table cadCx() { return platform::Table(QStringLiteral("Cad_cx.db")); }
 inline platform::Table caixa() { return platform::Table(QStringLiteral("Caixa.DB")); }
+
+// The card table of a card model (20, 25 or 15: numbers on a card), the same one its
+// cards::CardModel names; a null table for any other model.
+inline platform::Table cardTable(int model)
+{
+    switch (model) {
+    case 20: return platform::Table(QStringLiteral("cartelas.DB"));
+    case 25: return platform::Table(QStringLiteral("cartelas25.DB"));
+    case 15: return platform::Table(QStringLiteral("cartelas15.DB"));
+    default: return {};
+    }
+}
+
+// The layout records of a card model (`pos` for 75x20, `pos25`, `pos15`): where the designer
+// places and the positioned print prints each item; a null table for any other model.
+inline platform::Table layoutTable(int model)
+{
+    switch (model) {
+    case 20: return pos();
+    case 25: return pos25();
+    case 15: return pos15();
+    default: return {};
+    }
+}
 
 } // namespace orb::app::tables

@@ -1,5 +1,6 @@
 #include "designer/designer.h"
 
+#include "app/tables.h"
 #include "cards/readyprint.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
@@ -192,7 +193,7 @@ PrizeLoad Designer::selectPrize(int index, bool firstUse)
 Saved Designer::save(const CardLevel& card, int fonte, int cor)
 {
     Saved r;
-    const QString table = layoutTable(m_setup.modelo).file();
+    const QString table = app::tables::layoutTable(m_setup.modelo).file();
     const LayoutKey ck = cardKey();
     const std::optional<LayoutKey> gk = gridKey(NumeroPremio());
     if (!m_table.select(ck)) {
@@ -347,7 +348,7 @@ Saved Designer::saveBarcodes(const std::array<BarcodeChoice, 2>& b, bool silent)
     Saved r;
     const LayoutKey ck = cardKey();
     if (!m_table.select(ck)) {
-        r.notices << missingRecord(ck, layoutTable(m_setup.modelo).file());
+        r.notices << missingRecord(ck, app::tables::layoutTable(m_setup.modelo).file());
         return r;
     }
     std::array<BarcodePlace, 2> places;
@@ -392,7 +393,7 @@ Saved Designer::saveCheckLine(const CheckLine& c)
     }
     const std::optional<LayoutKey> key = gridKey(1);
     if (!key || !m_table.writeCheckLine(*key, c)) {
-        r.notices << missingRecord(key.value_or(cardKey()), layoutTable(m_setup.modelo).file());
+        r.notices << missingRecord(key.value_or(cardKey()), app::tables::layoutTable(m_setup.modelo).file());
         return r;
     }
     r.notices << plainNotice(QStringLiteral("Posição gravada!"));

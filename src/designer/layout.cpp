@@ -11,16 +11,6 @@ namespace orb::designer {
 
 using namespace orb::platform;
 
-Table layoutTable(int modelo)
-{
-    switch (modelo) {
-    case 20: return app::tables::pos();
-    case 25: return app::tables::pos25();
-    case 15: return app::tables::pos15();
-    default: return {};
-    }
-}
-
 QString tipoWord(int tipo)
 {
     switch (tipo) {
@@ -116,7 +106,7 @@ int layoutNumber(const QVariant& stored)
 LayoutTable::LayoutTable(Database& db, int modelo, QObject* owner) : m_tab(new Dataset(&db, owner)), m_modelo(modelo)
 {
     m_tab->setObjectName(QStringLiteral("tab_pos"));
-    m_tab->setTable(layoutTable(modelo));
+    m_tab->setTable(app::tables::layoutTable(modelo));
 }
 
 bool LayoutTable::select(const LayoutKey& key)

@@ -35,8 +35,6 @@ inline int storedTop(int shown) { return shown + TopShift; }
 constexpr int LayoutNumberLimit = 1'000'000;
 int layoutNumber(const QVariant& stored);
 
-// The layout table of a card model: `pos` (75x20), `pos25`, `pos15`; null for another model.
-platform::Table layoutTable(int modelo);
 // "UNICA", "DUPLA", "TRIPLA" for the chance type index 0, 1, 2.
 QString tipoWord(int tipo);
 

@@ -1,5 +1,6 @@
 #include "posprint/positionedprint.h"
 
+#include "app/tables.h"
 #include "cards/cardmodel.h"
 #include "designer/barcode.h"
 #include "designer/designer.h"
@@ -169,7 +170,7 @@ QString recordKey(int prize, const QString& set) { return QString::number(prize)
 LayoutRecords readLayoutRecords(Database& db, int modelo, int premios, const QString& formato, int tipo)
 {
     LayoutRecords records;
-    const Table table = designer::layoutTable(modelo);
+    const Table table = app::tables::layoutTable(modelo);
     if (table.isNull())
         return records;
     QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 WHERE TOTAL_PREMIO=? AND FORMATO=? AND TIPO=? ORDER BY rowid")
@@ -248,8 +249,8 @@ bool PositionedPrint::slotEnabled(Page page, int slot) const
 PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
 {
     PrintOutcome out;
-    const Page page = r.usar2P ? Page::TwoPerSheet : Page::OneCard;
-    if (r.usar2P && (r.tipo == 1 || r.tipo == 2)) {
+    const Page page = r.twoPerSheet ? Page::TwoPerSheet : Page::OneCard;
+    if (r.twoPerSheet && (r.chanceType == 1 || r.chanceType == 2)) {
         // The two-per-sheet page has first-grid cells only: chances would print the wrong numbers.
         out.notices << plainNotice(designer::MsgDuasFolhasChances);
         return out;
@@ -257,16 +258,16 @@ PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
     const cards::CardModel* model = cards::CardModel::forModel(m_modelo);
     if (!model)
         return out;
-    const int tipo = r.tipo == 1 || r.tipo == 2 ? r.tipo : 0;
-    const QList<SlotPlan> plan = slotPlan(tipo, r.premios, r.quadros, page);
-    const designer::LayoutKey cardKey = designer::cardLevelKey(r.premios, r.formato, tipo);
-    const QString layoutFile = designer::layoutTable(m_modelo).file();
+    const int tipo = r.chanceType == 1 || r.chanceType == 2 ? r.chanceType : 0;
+    const QList<SlotPlan> plan = slotPlan(tipo, r.prizeCount, r.slotCount, page);
+    const designer::LayoutKey cardKey = designer::cardLevelKey(r.prizeCount, r.paper, tipo);
+    const QString layoutFile = app::tables::layoutTable(m_modelo).file();
 
     WaitCursor wait;
     LayoutRecords records;
     std::shared_ptr<report::MemoryData> cards;
     try {
-        records = readLayoutRecords(db, m_modelo, r.premios, r.formato, tipo);
+        records = readLayoutRecords(db, m_modelo, r.prizeCount, r.paper, tipo);
         QSqlQuery rows = db.exec(cards::cardRangeStatement(QString::fromLatin1(model->tableFile)),
                                  cards::cardRangeParams(r.range));
         cards = report::MemoryData::fromQuery(rows);
@@ -293,14 +294,14 @@ PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
     for (const SlotPlan& s : plan) {
         const LayoutRecord* rec = nullptr;
         if (s.placed) {
-            rec = find({r.premios, s.prize, r.formato, designer::tipoWord(tipo), s.set});
+            rec = find({r.prizeCount, s.prize, r.paper, designer::tipoWord(tipo), s.set});
             if (!rec)
                 return out;
         }
         slotRecords << rec;
     }
 
-    const PageGeometry g = pageGeometry(r.disposicao, r.formato, r.usar2P);
+    const PageGeometry g = pageGeometry(r.orientation, r.paper, r.twoPerSheet);
     report::Report rep;
     rep.caption = ReportTitle;
     rep.page = g.setup;
@@ -312,7 +313,7 @@ PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
     band.clip = true;
 
     // Backgrounds first, then the barcodes, then the texts over them.
-    const report::ImageFit fit = r.modoImagem == QLatin1String("E") ? report::ImageFit::Stretch : report::ImageFit::Center;
+    const report::ImageFit fit = r.pictureMode == QLatin1String("E") ? report::ImageFit::Stretch : report::ImageFit::Center;
     const auto picture = [&](const char* name, const QString& file, const QRectF& box) {
         const QImage img = report::readPicture(file);
         report::Item it = report::image(pxRect(box.x(), box.y(), box.width(), box.height()), img, fit);
@@ -321,10 +322,10 @@ PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
         band.add(it);
     };
     if (page == Page::OneCard) {
-        picture("QR_IMG_FUNDOA4", r.fundoA4, g.fundoA4);
-        picture("QR_IMG_FUNDOA5", r.fundoA5, g.fundoA5);
+        picture("QR_IMG_FUNDOA4", r.backgroundA4, g.fundoA4);
+        picture("QR_IMG_FUNDOA5", r.backgroundA5, g.fundoA5);
     } else {
-        picture("QR_IMG_FUNDOA5_2P", r.fundoA5, g.fundo2P);
+        picture("QR_IMG_FUNDOA5_2P", r.backgroundA5, g.fundo2P);
     }
 
     const char* barcodeNames[3] = {nullptr, "cod_barra_cab", "cod_barra_rod"};

@@ -4,7 +4,7 @@
 // column, the cells of a grid, the items of the check line and the suffix of the two-per-sheet
 // items. Every print is built afresh from its request: nothing of one print reaches the next.
 
-#include "cards/readyprint.h"
+#include "designer/printrequest.h"
 #include "platform/report/report.h"
 #include "platform/services/notice.h"
 
@@ -29,21 +29,7 @@ int slotsOf(Page page);
 
 extern const QString ReportTitle;   // "Visualização de Cartelas"
 
-// What the designer's print button hands over; the print reads nothing else of the designer
-// or of the generate-and-print window.
-struct PrintRequest {
-    int modelo = 20;            // 20, 25 or 15: the card table and the numbers per column
-    int quadros = 0;            // grid slots of the sheet, one per prize-list entry
-    bool usar2P = false;        // two A5 cards on one A4 sheet
-    int premios = 0;            // prizes of the event
-    int tipo = 0;               // 0 single, 1 double, 2 triple chance
-    int disposicao = 0;         // 0 portrait, 1 landscape
-    QString formato;            // "A4" or "A5": the paper and the layout records
-    cards::CardRange range;
-    // The background pictures the designer shows (empty: none) and its picture mode ("E": stretched).
-    QString fundoA4, fundoA5;
-    QString modoImagem;
-};
+using designer::PrintRequest;
 
 // What one grid slot prints.
 struct SlotPlan {

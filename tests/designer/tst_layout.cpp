@@ -2,6 +2,7 @@
 // offsets, saving, the placement arithmetic, two per sheet, the print range, pictures,
 // barcodes and the check line.
 
+#include "app/tables.h"
 #include "app/tdm.h"
 #include "designer/designer.h"
 #include "designer/layout.h"
@@ -183,7 +184,7 @@ private slots:
         QFETCH(int, modelo);
         QFETCH(int, tipo);
         Event e;
-        const QString table = layoutTable(modelo).name();
+        const QString table = app::tables::layoutTable(modelo).name();
         const QStringList before = e.dump(table);
         Designer d(e.db(), setup(modelo, tipo, 3));
         QCOMPARE(d.entries().size(), tipo == 0 ? 3 : 3 * (tipo + 1));
@@ -328,7 +329,7 @@ private slots:
         QFETCH(Positions, rows);
         Event e;
         Designer d(e.db(), setup(modelo, 0, 1));
-        const QStringList before = e.dump(layoutTable(modelo).name());
+        const QStringList before = e.dump(app::tables::layoutTable(modelo).name());
         d.selectPrize(0, true);
         d.resetToTopLeft();
         QCOMPARE(d.PosColuna, (std::array<int, 6>{0, 18, 64, 100, 136, 172}));
@@ -339,7 +340,7 @@ private slots:
         // Setting the edits to 18 afterwards shifts nothing; nothing is saved.
         d.applyColumnEdit(18);
         QCOMPARE(d.PosColuna[2], 64);
-        QCOMPARE(e.dump(layoutTable(modelo).name()), before);
+        QCOMPARE(e.dump(app::tables::layoutTable(modelo).name()), before);
     }
 
     void frames()

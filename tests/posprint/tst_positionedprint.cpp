@@ -2,6 +2,7 @@
 // the page set-up, the slots the designer enables, the refusals, and the printed sheets as a
 // reader (pdftotext) and a barcode scanner (zbarimg) see them.
 
+#include "app/tables.h"
 #include "app/tdm.h"
 #include "cardtestutil.h"
 #include "designer/designer.h"
@@ -38,13 +39,13 @@ struct Event {
     {
         for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
             db().exec(QStringLiteral("UPDATE %1 SET %2=? WHERE TOTAL_PREMIO=? AND PREMIO=? AND FORMATO=? AND TIPO=? AND CONJ_PR=?")
-                          .arg(designer::layoutTable(modelo).quoted(), quoteName(it.key())),
+                          .arg(app::tables::layoutTable(modelo).quoted(), quoteName(it.key())),
                       {it.value(), k.totalPremio, k.premio, k.formato, k.tipo, k.conjunto});
     }
     QVariant get(int modelo, const designer::LayoutKey& k, const QString& field)
     {
         return db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE TOTAL_PREMIO=? AND PREMIO=? AND FORMATO=? AND TIPO=? AND CONJ_PR=?")
-                               .arg(quoteName(field), designer::layoutTable(modelo).quoted()),
+                               .arg(quoteName(field), app::tables::layoutTable(modelo).quoted()),
                            {k.totalPremio, k.premio, k.formato, k.tipo, k.conjunto});
     }
 };
@@ -53,13 +54,13 @@ PrintRequest request(int modelo, int tipo, int premios, int quadros, bool usar2P
                      const QString& formato = QStringLiteral("A4"), int disposicao = 0)
 {
     PrintRequest r;
-    r.modelo = modelo;
-    r.tipo = tipo;
-    r.premios = premios;
-    r.quadros = quadros;
-    r.usar2P = usar2P;
-    r.formato = formato;
-    r.disposicao = disposicao;
+    r.model = modelo;
+    r.chanceType = tipo;
+    r.prizeCount = premios;
+    r.slotCount = quadros;
+    r.twoPerSheet = usar2P;
+    r.paper = formato;
+    r.orientation = disposicao;
     r.range = {1, 20};
     return r;
 }
@@ -67,14 +68,14 @@ PrintRequest request(int modelo, int tipo, int premios, int quadros, bool usar2P
 // As the designer's print button drives a holder.
 PrintOutcome print(PositionedPrint& holder, Database& db, const PrintRequest& r)
 {
-    holder.enableSlots(false, 15, r.usar2P);
-    holder.enableSlots(true, r.quadros, r.usar2P);
+    holder.enableSlots(false, 15, r.twoPerSheet);
+    holder.enableSlots(true, r.slotCount, r.twoPerSheet);
     return holder.build(db, r);
 }
 
 PrintOutcome print(Database& db, const PrintRequest& r)
 {
-    PositionedPrint holder(r.modelo);
+    PositionedPrint holder(r.model);
     return print(holder, db, r);
 }
 
@@ -313,8 +314,8 @@ private slots:
         Event e;
         QTemporaryDir dir;
         PrintRequest r = request(20, 0, 2, 2, usar2P, formato, disposicao);
-        r.fundoA4 = r.fundoA5 = darkPicture(dir.path());
-        r.modoImagem = QStringLiteral("E");
+        r.backgroundA4 = r.backgroundA5 = darkPicture(dir.path());
+        r.pictureMode = QStringLiteral("E");
         const PrintOutcome out = print(e.db(), r);
         QVERIFY(out.printed);
         const report::PageSetup& page = out.report.page;
@@ -625,8 +626,8 @@ private slots:
         e.set(modelo, designer::cardLevelKey(2, formato, 0), {{"Nbarra1", 33}, {"Nbarra2", 33}});
         PrintRequest r = request(modelo, 0, 2, 2, usar2P, formato);
         r.range = {1, 5};
-        r.fundoA4 = r.fundoA5 = darkPicture(dir.path());
-        r.modoImagem = QStringLiteral("E");
+        r.backgroundA4 = r.backgroundA5 = darkPicture(dir.path());
+        r.pictureMode = QStringLiteral("E");
         const PrintOutcome out = print(e.db(), r);
         QVERIFY(out.printed);
         const QString pdf = dir.filePath(QStringLiteral("barras.pdf"));

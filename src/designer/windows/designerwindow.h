@@ -4,6 +4,7 @@
 // background picture, and the panels that print, save barcodes and the check line.
 // The state and the algorithms live in Designer; this window binds the widgets to them.
 
+#include "cards/windows/printchoicestaker.h"
 #include "designer/designer.h"
 #include "designer/guides.h"
 
@@ -29,12 +30,10 @@ class QCheckBox;
 namespace orb::cards {
 struct PrintChoices;
 }
-namespace orb::posprint {
-struct PrintRequest;
-}
 
 namespace orb::designer {
 
+struct PrintRequest;
 class UpDown;
 class Shape;
 class DragLabel;
@@ -50,7 +49,7 @@ public:
     // Slots 1..count of the page `usar2P` selects print (enable) or not.
     virtual void enableSlots(bool enable, int count, bool usar2P) = 0;
     // Places everything from the request and previews it; returns when the preview closes.
-    virtual void printCards(const posprint::PrintRequest& request) = 0;
+    virtual void printCards(const PrintRequest& request) = 0;
 };
 // How the print button finds the positioned-print window of a model (nullptr: none here).
 using PositionedPrintFinder = std::function<PositionedPrinter*(int modelo)>;
@@ -67,7 +66,7 @@ struct DesignerOptions {
     bool isModule() const { return bool(packageFile); }
 };
 
-class CardLayoutDesigner : public QDialog {
+class CardLayoutDesigner : public QDialog, public cards::PrintChoicesTaker {
     Q_OBJECT
 public:
     explicit CardLayoutDesigner(QWidget* parent = nullptr, DesignerOptions options = {});
@@ -75,7 +74,7 @@ public:
 
     // What the generate-and-print window hands over before the showing; creates the
     // designer's state and fills the window from it. Without it the showing takes the active bingo's defaults.
-    void setChoices(const cards::PrintChoices& choices);
+    void setChoices(const cards::PrintChoices& choices) override;
     Designer* designer() const { return m_d.get(); }
 
     // ---- what the operator does, and the steps that follow it ----
@@ -139,7 +138,7 @@ public:
 
     bool savePending() const;
     // What the print button hands the positioned print for the range typed.
-    posprint::PrintRequest printRequest() const;
+    PrintRequest printRequest() const;
     // The label of column k, row r of grid g (1-based), for tests.
     QLabel* gridLabel(int g, int k, int r) const { return m_labels[size_t(g)][size_t(k)][size_t(r)]; }
 

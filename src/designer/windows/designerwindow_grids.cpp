@@ -21,7 +21,6 @@
 #include "platform/widgets/menubutton.h"
 #include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
-#include "posprint/positionedprint.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>

@@ -5,10 +5,12 @@
 #include "designer/windows/designerwindow_support.h"
 #include "app/bingostate.h"
 #include "app/programfolder.h"
+#include "app/tables.h"
 #include "app/tdm.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/windowregistry.h"
 #include "cards/readyprint.h"
+#include "designer/printrequest.h"
 #include "designer/windows/barcodewidget.h"
 #include "designer/windows/designercontrols.h"
 #include "platform/services/notice.h"
@@ -20,7 +22,6 @@
 #include "platform/widgets/menubutton.h"
 #include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
-#include "posprint/positionedprint.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -171,32 +172,32 @@ void CardLayoutDesigner::printRange()
         showNotice(plainNotice(QStringLiteral("A impressão personalizada não está disponível nesta versão.")));
         return;
     }
-    const posprint::PrintRequest request = printRequest();
-    printer->enableSlots(false, 15, request.usar2P);
-    printer->enableSlots(true, request.quadros, request.usar2P);
+    const PrintRequest request = printRequest();
+    printer->enableSlots(false, 15, request.twoPerSheet);
+    printer->enableSlots(true, request.slotCount, request.twoPerSheet);
     printer->printCards(request);
     m_printPanel->hide();
     services().cursor->setBusy(false);
 }
 
-posprint::PrintRequest CardLayoutDesigner::printRequest() const
+PrintRequest CardLayoutDesigner::printRequest() const
 {
     const DesignerSetup& s = m_d->setup();
-    posprint::PrintRequest r;
-    r.modelo = s.modelo;
-    r.quadros = m_d->QtdeQuadros;
-    r.usar2P = m_d->Usar2P == 1;
-    r.premios = s.totalPremio;
-    r.tipo = s.tipo;
-    r.disposicao = s.disposicao;
+    PrintRequest r;
+    r.model = s.modelo;
+    r.slotCount = m_d->QtdeQuadros;
+    r.twoPerSheet = m_d->Usar2P == 1;
+    r.prizeCount = s.totalPremio;
+    r.chanceType = s.tipo;
+    r.orientation = s.disposicao;
     // One paper for the sheet and the records: the one the designer works on.
-    r.formato = s.formato;
+    r.paper = s.formato;
     r.range = {m_printFrom->text().trimmed().toLongLong(), m_printTo->text().trimmed().toLongLong()};
     // In a package the stored name is bare: the picture is the package's file of that name.
     const QString fundo = m_options.isModule() ? m_options.packageFile(m_d->ArquivoImagemFundo) : m_d->ArquivoImagemFundo;
-    r.fundoA4 = m_backgroundA4->isHidden() ? QString() : fundo;
-    r.fundoA5 = m_backgroundA5->isHidden() ? QString() : fundo;
-    r.modoImagem = m_d->ModoImagemFundo;
+    r.backgroundA4 = m_backgroundA4->isHidden() ? QString() : fundo;
+    r.backgroundA5 = m_backgroundA5->isHidden() ? QString() : fundo;
+    r.pictureMode = m_d->ModoImagemFundo;
     return r;
 }
 
@@ -313,7 +314,7 @@ void CardLayoutDesigner::openBarcodePanel()
     const std::optional<std::array<BarcodePlace, 2>> bars = m_d->table().readBarcodes(m_d->cardKey());
     if (!bars) {
         showNotice(plainNotice(QStringLiteral("O registro de posições (%1) não existe na tabela %2.")
-                                   .arg(m_d->cardKey().describe(), layoutTable(m_d->setup().modelo).file())));
+                                   .arg(m_d->cardKey().describe(), app::tables::layoutTable(m_d->setup().modelo).file())));
         return;
     }
     struct Ui {
