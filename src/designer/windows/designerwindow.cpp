@@ -871,17 +871,21 @@ void CardLayoutDesigner::buildMenu()
     m_optionsMenu->setTitle(QStringLiteral("Opções"));
     m_optionsMenu->setAccessibleName(m_optionsMenu->title());
     widgets::openMenuFrom(m_optionsButton, m_optionsMenu);
-    QMenu* art = m_optionsMenu->addMenu(QStringLiteral("Art de Fundo ( Imagem convertida em JPG )"));
-    m_choosePictureAction = art->addAction(QStringLiteral("Obter Imagem..."), this, &CardLayoutDesigner::chooseBackground);
-    QMenu* modo = art->addMenu(QStringLiteral("Modo da Imagem..."));
-    m_pictureNormalAction = modo->addAction(QStringLiteral("Em Modo Normal"), this, &CardLayoutDesigner::showBackgroundNormal);
-    m_pictureStretchedAction = modo->addAction(QStringLiteral("Em Modo Extendido"), this, &CardLayoutDesigner::stretchBackground);
-    m_removePictureAction = art->addAction(QStringLiteral("Remover Imagem"), this, &CardLayoutDesigner::removeBackground);
-    QMenu* posicao = art->addMenu(QStringLiteral("Posição"));
+    QMenu* pictureMenu = m_optionsMenu->addMenu(QStringLiteral("Art de Fundo ( Imagem convertida em JPG )"));
+    m_choosePictureAction = pictureMenu->addAction(QStringLiteral("Obter Imagem..."), this, &CardLayoutDesigner::chooseBackground);
+    m_choosePictureAction->setObjectName(QStringLiteral("choosePictureAction"));
+    QMenu* modeMenu = pictureMenu->addMenu(QStringLiteral("Modo da Imagem..."));
+    m_pictureNormalAction = modeMenu->addAction(QStringLiteral("Em Modo Normal"), this, &CardLayoutDesigner::showBackgroundNormal);
+    m_pictureNormalAction->setObjectName(QStringLiteral("pictureNormalAction"));
+    m_pictureStretchedAction = modeMenu->addAction(QStringLiteral("Em Modo Extendido"), this, &CardLayoutDesigner::stretchBackground);
+    m_pictureStretchedAction->setObjectName(QStringLiteral("pictureStretchedAction"));
+    m_removePictureAction = pictureMenu->addAction(QStringLiteral("Remover Imagem"), this, &CardLayoutDesigner::removeBackground);
+    m_removePictureAction->setObjectName(QStringLiteral("removePictureAction"));
+    QMenu* positionMenu = pictureMenu->addMenu(QStringLiteral("Posição"));
     for (const char* t : {"Centro", "Esquerda", "Direito"})
-        posicao->addAction(QString::fromUtf8(t));
-    posicao->menuAction()->setVisible(false);
-    posicao->menuAction()->setEnabled(false);
+        positionMenu->addAction(QString::fromUtf8(t));
+    positionMenu->menuAction()->setVisible(false);
+    positionMenu->menuAction()->setEnabled(false);
     m_optionsMenu->addAction(QStringLiteral("Como Converter a Art em JPG no CorelDraw (R)"), this,
                    [this] { showHelp(QStringLiteral("Ajuda_per.html")); });
     m_optionsMenu->addAction(QStringLiteral("Como imprimir em uma Art já impressa"), this,

@@ -186,8 +186,7 @@ private:
     bool m_closingBarcodesQuietly = false;   // the barcode panel closes without a word
     Guides m_guides;
 
-public:
-    // The controls (tests reach the menu's actions here).
+    // The controls; tests find them by objectName.
     QFrame* m_toolbar;
     QLabel *m_prizeCount, *m_gridCaption;
     QComboBox *m_gridBox, *m_columnBox, *m_rowBox, *m_numberFontSize, *m_headerFontSize, *m_footerFontSize;
@@ -241,7 +240,6 @@ public:
     QToolButton* m_closeCheckLinePanelButton;
     bool m_loadingCheckLineQuietly = false;
 
-private:
     std::array<std::array<std::array<QLabel*, 6>, 6>, 16> m_labels{};
 };
 

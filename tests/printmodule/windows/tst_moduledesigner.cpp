@@ -11,6 +11,7 @@
 #include "windowsupport.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -100,7 +101,7 @@ private slots:
         QVERIFY2(app.services.dialogs.shown.isEmpty(), qPrintable(app.services.dialogs.texts().join('|')));
 
         // Saving a new picture mode writes the mode and leaves the stored name as it was.
-        d.w->m_pictureStretchedAction->trigger();
+        test::find<QAction>(d.w, "pictureStretchedAction")->trigger();
         d.find<QPushButton>("saveButton")->click();
         QCOMPARE(d.stored("Modo_imagem"), QStringLiteral("E"));
         QCOMPARE(d.stored("Imagem_fundo"), stored);
@@ -117,9 +118,10 @@ private slots:
         QCOMPARE(app.services.cursor.busyDepth, 0);
         QCOMPARE(d.w->windowTitle(), QStringLiteral("PROGRAMA ORBALUME 5.0 - Personalizador [ Módulo Compacto de Impressão ] - Contato ")
                                          + printmodule::contactPhone());
-        QVERIFY(!d.w->m_choosePictureAction->isEnabled());
-        QVERIFY(!d.w->m_removePictureAction->isEnabled());
-        QVERIFY(d.w->m_pictureNormalAction->isEnabled() && d.w->m_pictureStretchedAction->isEnabled());
+        QVERIFY(!test::find<QAction>(d.w, "choosePictureAction")->isEnabled());
+        QVERIFY(!test::find<QAction>(d.w, "removePictureAction")->isEnabled());
+        QVERIFY(test::find<QAction>(d.w, "pictureNormalAction")->isEnabled());
+        QVERIFY(test::find<QAction>(d.w, "pictureStretchedAction")->isEnabled());
         QStringList enabled, disabled;
         for (QAction* a : d.find<QMenu>("optionsMenu")->actions())
             (a->isEnabled() ? enabled : disabled) << a->text();
