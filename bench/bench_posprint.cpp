@@ -42,9 +42,9 @@ namespace {
 
 constexpr int Cards = 1000;
 
-void fillCards(Database& db, int modelo, int count)
+void fillCards(Database& db, int model, int count)
 {
-    const cards::CardModel& m = *cards::CardModel::forModel(modelo);
+    const cards::CardModel& m = *cards::CardModel::forModel(model);
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM %1").arg(m.cardTable().quoted()));
     QStringList fields{QStringLiteral("\"Cartela\""), QStringLiteral("\"Cod_barra\""), QStringLiteral("\"Codigo_cab\"")};
@@ -99,7 +99,7 @@ int runCase(int which, const QString& keep)
     posprint::PrintRequest r;
     r.range = {1, Cards};
     r.orientation = 0;
-    r.pictureMode = QStringLiteral("E");
+    r.backgroundMode = QStringLiteral("E");
     if (which == 1) {
         r.model = 25;
         r.chanceType = 2;
@@ -120,7 +120,7 @@ int runCase(int which, const QString& keep)
     const designer::LayoutKey card = designer::cardLevelKey(r.prizeCount, r.paper, r.chanceType);
     db.exec(QStringLiteral("UPDATE %1 SET Nbarra1=33, Nbarra2=33 WHERE TOTAL_PREMIO=? AND PREMIO=? AND FORMATO=? AND TIPO=? AND CONJ_PR=?")
                 .arg(app::tables::layoutTable(r.model).quoted()),
-            {card.totalPremio, card.premio, card.formato, card.tipo, card.conjunto});
+            {card.prizeCount, card.prize, card.paper, card.chanceType, card.chanceSet});
 
     posprint::PositionedPrint holder(r.model);
     QElapsedTimer t;

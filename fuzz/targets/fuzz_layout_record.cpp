@@ -120,11 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         table.readCheckLine(k);
     }
     // The positioned print reads the same records its own way.
-    const posprint::LayoutRecords records = posprint::readLayoutRecords(e->db, 20, k.totalPremio, k.formato,
-                                                                        k.tipo == QLatin1String("TRIPLA") ? 2
-                                                                        : k.tipo == QLatin1String("DUPLA") ? 1 : 0);
+    const posprint::LayoutRecords records = posprint::readLayoutRecords(e->db, 20, k.prizeCount, k.paper,
+                                                                        k.chanceType == QLatin1String("TRIPLA") ? 2
+                                                                        : k.chanceType == QLatin1String("DUPLA") ? 1 : 0);
     for (const posprint::LayoutRecord& r : records)
-        for (int v : {r.fonte, r.cabCol, r.cabLin, r.posCT, r.barraCol[1], r.col[5], r.linha[5]})
+        for (int v : {r.fontSize, r.headerLeft, r.headerTop, r.checkTop, r.barcodeLeft[1], r.col[5], r.row[5]})
             FUZZ_CHECK(std::abs(v) <= designer::LayoutNumberLimit);
     return 0;
 }

@@ -20,7 +20,7 @@ struct PrintRequest {
     cards::CardRange range;
     // The background pictures the designer shows (empty: none) and its picture mode ("E": stretched).
     QString backgroundA4, backgroundA5;
-    QString pictureMode;
+    QString backgroundMode;
 };
 
 } // namespace orb::designer

@@ -52,7 +52,7 @@ public:
         q.addBindValue(t.name());
         return q.exec() && q.next();
     }
-    std::optional<QString> modeloB() const
+    std::optional<QString> cardModelName() const
     {
         QSqlQuery q(QSqlDatabase::database(m_name, false));
         if (!q.exec(QStringLiteral("SELECT \"ModeloB\" FROM %1 LIMIT 1").arg(app::tables::identifica().quoted())) || !q.next())
@@ -91,13 +91,13 @@ std::optional<Notice> packageProblem(const QString& folder)
         return problem(folder, QStringLiteral("o arquivo \"%1\" não pôde ser aberto.").arg(QString::fromLatin1(Database::FileName)));
     if (!look.hasTable(app::tables::identifica()))
         return problem(folder, QStringLiteral("falta a tabela do cadastro do bingo (%1).").arg(app::tables::identifica().name()));
-    const auto modelo = look.modeloB();
-    if (!modelo)
+    const auto modelText = look.cardModelName();
+    if (!modelText)
         return problem(folder, QStringLiteral("o cadastro do bingo (%1) está vazio.").arg(app::tables::identifica().name()));
-    const auto model = app::modelFromText(*modelo);
+    const auto model = app::modelFromText(*modelText);
     if (model && !look.hasTable(model->tabela))
         return problem(folder, QStringLiteral("falta a tabela de cartelas do modelo %1 (%2).")
-                                   .arg(modelo->isEmpty() ? QStringLiteral("75x20") : *modelo, model->tabela.name()));
+                                   .arg(modelText->isEmpty() ? QStringLiteral("75x20") : *modelText, model->tabela.name()));
     // A table of this program's with columns of another program.
     if (const auto foreign = app::dataFileProblem(folder, app::DataRole::Package))
         return plainNotice(foreign->message());

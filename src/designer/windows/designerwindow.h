@@ -46,13 +46,13 @@ class Ruler;
 class PositionedPrinter {
 public:
     virtual ~PositionedPrinter() = default;
-    // Slots 1..count of the page `usar2P` selects print (enable) or not.
-    virtual void enableSlots(bool enable, int count, bool usar2P) = 0;
+    // Slots 1..count of the page `twoPerSheet` selects print (enable) or not.
+    virtual void enableSlots(bool enable, int count, bool twoPerSheet) = 0;
     // Places everything from the request and previews it; returns when the preview closes.
     virtual void printCards(const PrintRequest& request) = 0;
 };
 // How the print button finds the positioned-print window of a model (nullptr: none here).
-using PositionedPrintFinder = std::function<PositionedPrinter*(int modelo)>;
+using PositionedPrintFinder = std::function<PositionedPrinter*(int model)>;
 void setPositionedPrintFinder(PositionedPrintFinder finder);
 
 // The print module's designer: it edits a package's layouts whose background pictures travel

@@ -37,17 +37,17 @@ namespace {
 
 struct Open : test::ManagerApp {
     std::unique_ptr<CardLayoutDesigner> w;
-    explicit Open(int tipo = 1, int premios = 3, const QString& formato = QStringLiteral("A4"), int modelo = 20)
+    explicit Open(int chanceType = 1, int prizeCount = 3, const QString& paper = QStringLiteral("A4"), int model = 20)
     {
-        app::bingo()->ModeloCartela = quint8(modelo);
-        app::bingo()->FormatoAtual = formato;
+        app::bingo()->ModeloCartela = quint8(model);
+        app::bingo()->FormatoAtual = paper;
         cards::PrintChoices c;
-        c.modelo = modelo;
-        c.tipo = tipo;
+        c.modelo = model;
+        c.tipo = chanceType;
         c.disposicao = 0;
-        c.formato = cards::paperFormatOf(formato);
+        c.formato = cards::paperFormatOf(paper);
         c.totalCart = 50;
-        c.totalPremio = premios;
+        c.totalPremio = prizeCount;
         w = std::make_unique<CardLayoutDesigner>();
         w->setChoices(c);
     }
@@ -116,12 +116,12 @@ private slots:
         QVERIFY(!d.w->gridLabel(7, 1, 1)->isVisibleTo(d.w.get()));
         QVERIFY(!d.w->gridLabel(1, 1, 5)->isVisibleTo(d.w.get()));   // 75x20: four rows
         QVERIFY(!d.find<QPushButton>("saveButton")->isEnabled());
-        QCOMPARE(d.w->designer()->QtdeQuadros, 6);
+        QCOMPARE(d.w->designer()->gridCount, 6);
         QCOMPARE(d.table("pos"), before);
         QVERIFY(d.services.dialogs.shown.isEmpty());
 
         d.pick(4);
-        QCOMPARE(d.w->designer()->ConjuntoPremio, QStringLiteral("CONJ_2"));
+        QCOMPARE(d.w->designer()->chanceSet, QStringLiteral("CONJ_2"));
         QCOMPARE(d.find<QLabel>("gridCaption")->text(), QStringLiteral("2º Prêmio-Chance 2"));
         // The label sits 13 pixels above the grid frame.
         QCOMPARE(d.find<QLabel>("gridCaption")->y(), d.find("gridFrame")->y() - 13);
@@ -167,9 +167,9 @@ private slots:
     {
         Open d(0, 1);
         d.w->show();
-        auto* lin = d.find<QComboBox>("rowBox");
-        lin->setCurrentIndex(2);
-        emit lin->activated(2);
+        auto* row = d.find<QComboBox>("rowBox");
+        row->setCurrentIndex(2);
+        emit row->activated(2);
         QWidget* frame = d.find("gridFrame");
         const QPoint start = d.w->gridLabel(1, 3, 2)->pos();
         // The cursor's places in the window; the frame moves under it, so its local point changes.
@@ -181,7 +181,7 @@ private slots:
         };
         send(QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
         QCOMPARE(d.find<QComboBox>("columnBox")->currentText(), QStringLiteral("TD"));
-        QCOMPARE(lin->currentText(), QStringLiteral("TD"));
+        QCOMPARE(row->currentText(), QStringLiteral("TD"));
         send(QEvent::MouseMove, {9, 7}, Qt::NoButton, Qt::RightButton);
         send(QEvent::MouseMove, {15, 10}, Qt::NoButton, Qt::RightButton);
         send(QEvent::MouseButtonRelease, {15, 10}, Qt::RightButton, Qt::NoButton);
@@ -196,7 +196,7 @@ private slots:
         const QStringList before = d.table("pos25");
         d.services.dialogs.shown.clear();
         QTest::keyClick(d.w.get(), Qt::Key_F10);
-        QCOMPARE(d.services.dialogs.lastText(), MsgF10);
+        QCOMPARE(d.services.dialogs.lastText(), ResetMessage);
         QList<int> rows, cols;
         for (int r = 1; r <= 5; ++r)
             rows << d.w->gridLabel(1, 1, r)->y();
@@ -218,7 +218,7 @@ private slots:
         box->click();
         QVERIFY(!box->isChecked());
         QVERIFY(d.services.dialogs.lastText().startsWith(QStringLiteral("Você está usando impressão em Dupla")));
-        QCOMPARE(d.w->designer()->Usar2P, 0);
+        QCOMPARE(d.w->designer()->twoPerSheet, 0);
     }
 
     void printRangeRefused()
@@ -254,7 +254,7 @@ private slots:
         if (d.find<QCheckBox>("useBarcode2")->isChecked())
             d.find<QCheckBox>("useBarcode2")->click();
         d.find<QPushButton>("saveBarcodesButton")->click();
-        QCOMPARE(d.services.dialogs.lastText(), MsgDadosGravados);
+        QCOMPARE(d.services.dialogs.lastText(), SavedMessage);
         QVERIFY(!d.find("barcodePanel")->isVisible());
         QSqlQuery q = d.tdm.Database1->exec(QStringLiteral(
             "SELECT Nbarra1, Codbarra1_Lin, Codbarra1_Col, Nbarra2 FROM pos WHERE TOTAL_PREMIO=3 AND PREMIO=1 AND "

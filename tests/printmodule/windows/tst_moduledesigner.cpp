@@ -134,12 +134,12 @@ private slots:
 
         // F5 and F10 change nothing.
         const QString col = d.find<QLineEdit>("columnPosition")->text();
-        const QString lin = d.find<QLineEdit>("rowPosition")->text();
+        const QString row = d.find<QLineEdit>("rowPosition")->text();
         QTest::keyClick(d.w, Qt::Key_F5);
         QTest::keyClick(d.w, Qt::Key_F10);
         QCOMPARE(packageWindows, 0);
         QCOMPARE(d.find<QLineEdit>("columnPosition")->text(), col);
-        QCOMPARE(d.find<QLineEdit>("rowPosition")->text(), lin);
+        QCOMPARE(d.find<QLineEdit>("rowPosition")->text(), row);
         QVERIFY(!d.find<QPushButton>("saveButton")->isEnabled());
     }
 
@@ -147,8 +147,8 @@ private slots:
     // prepared cards; each refusal leaves the panel open with the range as typed.
     void printRange_data()
     {
-        QTest::addColumn<QString>("de");
-        QTest::addColumn<QString>("ate");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("told");
         QTest::newRow("ATÉ empty") << QStringLiteral("1") << QString() << QStringLiteral("Campo DE: e ATÉ: tem que estar com algum número");
         QTest::newRow("ATÉ below DE") << QStringLiteral("5") << QStringLiteral("4")
@@ -158,20 +158,20 @@ private slots:
     }
     void printRange()
     {
-        QFETCH(QString, de);
-        QFETCH(QString, ate);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
         QFETCH(QString, told);
         ModuleApp app;
         ModuleDesigner d(app);
         d.w->show();
         d.find<QAbstractButton>("printButton")->click();
-        d.find<QLineEdit>("printFrom")->setText(de);
-        d.find<QLineEdit>("printTo")->setText(ate);
+        d.find<QLineEdit>("printFrom")->setText(from);
+        d.find<QLineEdit>("printTo")->setText(to);
         app.services.dialogs.shown.clear();
         d.find<QPushButton>("previewButton")->click();
         QCOMPARE(app.services.dialogs.texts(), QStringList{told});
         QVERIFY(d.find("printPanel")->isVisible());
-        QCOMPARE(d.find<QLineEdit>("printTo")->text(), ate);
+        QCOMPARE(d.find<QLineEdit>("printTo")->text(), to);
     }
 
     // Up to the last prepared card prints through the module's positioned-print window, with
