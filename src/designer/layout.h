@@ -79,7 +79,7 @@ struct CardLevel {
     QString backgroundFile, backgroundMode;
 };
 struct BarcodePlace {
-    int col = 0, row = 0;  // row as shown
+    int col = 0, row = 0;  // row: the top as shown
     int height = 0;        // 33, 25; 0 = not used
 };
 struct CheckLine {
