@@ -639,7 +639,14 @@ bool CardLayoutDesigner::guideKey(QObject* watched, QKeyEvent* e)
 
 void CardLayoutDesigner::buildPanels()
 {
-    // Print panel.
+    buildPrintPanel();
+    buildHelpPanel();
+    buildBarcodePanel();
+    buildCheckLinePanel();
+}
+
+void CardLayoutDesigner::buildPrintPanel()
+{
     m_printPanel = named(new QFrame(this), "printPanel");
     m_printPanel->setFrameShape(QFrame::Box);
     m_printPanel->setAutoFillBackground(true);
@@ -665,8 +672,10 @@ void CardLayoutDesigner::buildPanels()
     connect(m_previewButton, &QPushButton::clicked, this, &CardLayoutDesigner::printRange);
     connect(m_closePrintPanelButton, &QToolButton::clicked, this, &CardLayoutDesigner::closePrintPanel);
     m_twoPagesCheck->pressed = [this] { toggleTwoPages(); };
+}
 
-    // Help panel.
+void CardLayoutDesigner::buildHelpPanel()
+{
     m_helpPanel = named(new QFrame(this), "helpPanel");
     m_helpPanel->setFrameShape(QFrame::Box);
     m_helpPanel->setAutoFillBackground(true);
@@ -679,8 +688,10 @@ void CardLayoutDesigner::buildPanels()
     m_closeHelpButton = pictureButton(m_helpPanel, "closeHelpButton", QStringLiteral("✕"), QStringLiteral("Fechar esse aviso!"), {670, 4, 24, 24});
     connect(m_closeHelpButton, &QToolButton::clicked, m_helpPanel, &QWidget::hide);
     m_helpPanel->hide();
+}
 
-    // Barcode panel.
+void CardLayoutDesigner::buildBarcodePanel()
+{
     m_barcodePanel = named(new QFrame(this), "barcodePanel");
     m_barcodePanel->setFrameShape(QFrame::Box);
     m_barcodePanel->setAutoFillBackground(true);
@@ -776,8 +787,10 @@ void CardLayoutDesigner::buildPanels()
     m_barcodePanel->setAccessibleName(QStringLiteral("CONTROLE DE CÓDIGO DE BARRAS"));
     connect(m_closeBarcodePanelButton, &QToolButton::clicked, this, &CardLayoutDesigner::closeBarcodePanel);
     m_barcodePanel->hide();
+}
 
-    // Check-line panel.
+void CardLayoutDesigner::buildCheckLinePanel()
+{
     m_checkLinePanel = named(new QFrame(this), "checkLinePanel");
     m_checkLinePanel->setFrameShape(QFrame::Box);
     m_checkLinePanel->setAutoFillBackground(true);

@@ -156,6 +156,10 @@ private:
     void buildSurface();
     void buildGuides();
     void buildPanels();
+    void buildPrintPanel();
+    void buildHelpPanel();
+    void buildBarcodePanel();
+    void buildCheckLinePanel();
     void placeGuides();
     void guideEvent(void (Guides::*handler)(QPoint), QPoint at);
     void guideMove(QWidget* control, void (Guides::*handler)(QPoint), QPoint at);
