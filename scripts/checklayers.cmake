@@ -32,11 +32,9 @@ set(needs_raffle app)
 set(needs_sales app)
 set(needs_printmodule app cards designer posprint raffle)
 
-# Ties that run up the order and stay for now, each as "<file>|<header>"; README.md's "Where
-# the code is" says why. Exactly that file may include exactly that header.
-set(allowed_ties
-  # The bingo record takes its card table from the card model until the session replaces it.
-  "src/app/bingostate.cpp|cards/cardmodel.h")
+# Ties that run up the order and have to stay, each as "<file>|<header>" with README.md's
+# "Where the code is" saying why: exactly that file may include exactly that header. None now.
+set(allowed_ties)
 
 set(failures)
 

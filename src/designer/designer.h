@@ -27,7 +27,7 @@ struct DesignerSetup {
     int model = 20;         // 20, 25 or 15
     int chanceType = 0;     // 0 single, 1 double, 2 triple chance
     int orientation = 0;    // 0 portrait, 1 landscape
-    QString paper;          // the bingo's paper: "A4" or "A5"
+    QString paper;          // Session::paperFormat: "A4" or "A5"
     int preparedCards = 0;  // cards prepared for the bingo
     int prizeCount = 0;     // prizes of the event
     // Set in the print module: background pictures are the package's, found by the stored

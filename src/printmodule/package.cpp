@@ -1,5 +1,5 @@
 #include "printmodule/package.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
 #include "app/tables.h"
 #include "platform/storage/database.h"
@@ -95,9 +95,9 @@ std::optional<Notice> packageProblem(const QString& folder)
     if (!modelText)
         return problem(folder, QStringLiteral("o cadastro do bingo (%1) está vazio.").arg(app::tables::identifica().name()));
     const auto model = app::modelFromText(*modelText);
-    if (model && !look.hasTable(model->tabela))
+    if (model && !look.hasTable(model->cardTable))
         return problem(folder, QStringLiteral("falta a tabela de cartelas do modelo %1 (%2).")
-                                   .arg(modelText->isEmpty() ? QStringLiteral("75x20") : *modelText, model->tabela.name()));
+                                   .arg(modelText->isEmpty() ? QStringLiteral("75x20") : *modelText, model->cardTable.name()));
     // A table of this program's with columns of another program.
     if (const auto foreign = app::dataFileProblem(folder, app::DataRole::Package))
         return plainNotice(foreign->message());

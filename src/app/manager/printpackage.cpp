@@ -108,7 +108,7 @@ PrintPackageResult PrintPackage::build(const QString& chosenFolder, const Ask& a
     if (chosenFolder.isEmpty() || !QFileInfo(chosenFolder).isDir())
         return refuse(NaoCriada + QStringLiteral("\n\nO local escolhido não existe: ")
                       + QDir::toNativeSeparators(chosenFolder));
-    if (tables::cardTable(m_modelo).isNull())
+    if (m_modelo != 20 && m_modelo != 25 && m_modelo != 15)
         return refuse(QStringLiteral("O modelo de cartela do bingo ativo não é conhecido. Nada foi gravado."));
     // The package is useless without the program that prints it: nothing is written without it.
     if (!QFileInfo(moduleProgram).isFile())

@@ -4,6 +4,7 @@
 // background picture, and the panels that print, save barcodes and the check line.
 // The state and the algorithms live in Designer; this window binds the widgets to them.
 
+#include "app/session.h"
 #include "cards/windows/printchoicestaker.h"
 #include "designer/designer.h"
 #include "designer/guides.h"
@@ -69,7 +70,7 @@ struct DesignerOptions {
 class CardLayoutDesigner : public QDialog, public cards::PrintChoicesTaker {
     Q_OBJECT
 public:
-    explicit CardLayoutDesigner(QWidget* parent = nullptr, DesignerOptions options = {});
+    explicit CardLayoutDesigner(app::Session& session, QWidget* parent = nullptr, DesignerOptions options = {});
     ~CardLayoutDesigner() override;
 
     // What the generate-and-print window hands over before the showing; creates the
@@ -150,6 +151,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    app::Session& m_session;
     DesignerOptions m_options;
     void moduleMenu();
     void buildToolbar();

@@ -1,5 +1,5 @@
 #include "posprint/windows/positionedprintwindow.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/startup.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
@@ -44,8 +44,8 @@ QString holderName(int model)
                         : QStringLiteral("positionedPrint");
 }
 
-PositionedPrintWindow::PositionedPrintWindow(int model, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_print(model)
+PositionedPrintWindow::PositionedPrintWindow(app::Session& session, int model, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_print(model)
 {
     setObjectName(holderName(model));
     setWindowTitle(caption(model));
@@ -66,7 +66,7 @@ void PositionedPrintWindow::enableSlots(bool enable, int count, bool twoPerSheet
 void PositionedPrintWindow::printCards(const PrintRequest& request)
 {
     // The build shows the hourglass; the preview opens with the arrow.
-    const PrintOutcome out = m_print.build(*app::dm()->Database1, request);
+    const PrintOutcome out = m_print.build(*m_session.eventDatabase, request);
     showNotices(out.notices);
     if (!out.printed)
         return;
@@ -89,7 +89,7 @@ void registerPositionedPrintWindows()
     for (const auto& [gauge, model] : startup) {
         const int m = model;
         app::registerStartupWindow(gauge, holderName(m),
-                                   [m](QWidget* p) { return new PositionedPrintWindow(m, p); });
+                                   [m](app::Session& s, QWidget* p) { return new PositionedPrintWindow(s, m, p); });
     }
     designer::setPositionedPrintFinder([](int model) -> designer::PositionedPrinter* {
         return positionedPrintWindow(model);
