@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "app/windows/windowregistry.h"
 #include "cards/readyprint.h"
+#include "cards/windows/printchoicestaker.h"
 #include "designer/windows/designercontrols.h"
 #include "designer/windows/designerwindow.h"
 #include "platform/storage/database.h"
@@ -92,11 +93,28 @@ static void toggleAccessibly(QWidget* w)
 class TestDesignerWindow : public QObject {
     Q_OBJECT
 private slots:
+    // The generate-and-print window opens the designer by this name and hands it its choices
+    // through cards::PrintChoicesTaker, knowing nothing more of it: the window made under the
+    // name takes them that way.
     void registered()
     {
         test::ManagerApp app;
         orb::registerManagerWindows();
         QVERIFY(app::isWindowRegistered(QStringLiteral("CardLayoutDesigner")));
+        app.session.cardModel = 20;
+        app.session.paperFormat = QStringLiteral("A4");
+        std::unique_ptr<QWidget> w(app::createWindow(QStringLiteral("CardLayoutDesigner"), app.session, nullptr));
+        auto* taker = dynamic_cast<cards::PrintChoicesTaker*>(w.get());
+        QVERIFY(taker);
+        cards::PrintChoices c;
+        c.modelo = 20;
+        c.tipo = 1;
+        c.disposicao = 0;
+        c.formato = cards::PaperFormat::A4;
+        c.totalCart = 50;
+        c.totalPremio = 3;
+        taker->setChoices(c);
+        QCOMPARE(test::find<QComboBox>(w.get(), "gridBox")->count(), 6);   // three prizes, two chances
     }
 
     void openingThreePrizesDouble()
