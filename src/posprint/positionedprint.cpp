@@ -246,6 +246,65 @@ bool PositionedPrint::slotEnabled(Page page, int slot) const
     return slot >= 1 && slot <= slotsOf(page) && m_enabled[size_t(page)][size_t(slot)];
 }
 
+namespace {
+
+// The background pictures of the page, as the designer shows them.
+void addBackgrounds(report::Band& band, Page page, const PrintRequest& request, const PageGeometry& g)
+{
+    const report::ImageFit fit = request.backgroundMode == QLatin1String("E") ? report::ImageFit::Stretch : report::ImageFit::Center;
+    const auto picture = [&](const char* name, const QString& file, const QRectF& box) {
+        const QImage img = report::readPicture(file);
+        report::Item it = report::image(pxRect(box.x(), box.y(), box.width(), box.height()), img, fit);
+        it.name = QString::fromLatin1(name);
+        it.visible = !img.isNull();
+        band.add(it);
+    };
+    if (page == Page::OneCard) {
+        picture("QR_IMG_FUNDOA4", request.backgroundA4, g.backgroundA4);
+        picture("QR_IMG_FUNDOA5", request.backgroundA5, g.backgroundA5);
+    } else {
+        picture("QR_IMG_FUNDOA5_2P", request.backgroundA5, g.backgroundTwoPerSheet);
+    }
+}
+
+// The two barcodes of the card number, off where the card-level record gives them no height.
+void addBarcodes(report::Band& band, Page page, const LayoutRecord& card)
+{
+    const char* barcodeNames[3] = {nullptr, "cod_barra_cab", "cod_barra_rod"};
+    for (int b = 1; b <= 2; ++b) {
+        designer::BarcodeItem bar;
+        bar.left = card.barcodeLeft[size_t(b)];
+        bar.top = card.barcodeTop[size_t(b)];
+        bar.setBarHeight(qMax(1, card.barcodeHeight[size_t(b)]));
+        bar.enabled = card.barcodeHeight[size_t(b)] > 0;
+        report::Item it = bar.item();
+        it.name = itemName(barcodeNames[b], page);
+        band.add(it);
+    }
+}
+
+// The card number at the head and the foot, and the check line of the card's first grid.
+void addCardNumbersAndCheckLine(report::Band& band, Page page, const LayoutRecord& card, int cells)
+{
+    const bool one = page == Page::OneCard;
+    const qreal numberH = one ? 41 : 37;
+    band.add(textItem(itemName("DB_CART1", page), QRectF(one ? card.headerLeft - 4 : card.headerLeft, card.headerTop, CardNumberW, numberH),
+                      QStringLiteral("Cod_barra"), card.headerFontSize, Qt::AlignLeft | Qt::AlignTop, fromBgr(card.cardNumberColour)));
+    band.add(textItem(itemName("DB_CART2", page), QRectF(card.footerLeft, one ? card.footerTop : card.footerTop - 6, CardNumberW, numberH),
+                      QStringLiteral("Cod_barra"), card.footerFontSize, Qt::AlignLeft | Qt::AlignTop, fromBgr(card.cardNumberColour)));
+
+    // The check line shows the card's first grid.
+    for (int n = 1; n <= cells; ++n) {
+        report::Item it = textItem(checkName(page, n),
+                                   QRectF(card.checkLeft + (n - 1) * card.checkSpacing, card.checkTop + 5, CheckSize, CheckSize),
+                                   cards::numberField(n, 1), card.checkFontSize, Qt::AlignHCenter | Qt::AlignTop);
+        it.visible = it.visible && card.lineStyle > 0;
+        band.add(it);
+    }
+}
+
+} // namespace
+
 PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
 {
     PrintOutcome out;
@@ -313,32 +372,8 @@ PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
     band.clip = true;
 
     // Backgrounds first, then the barcodes, then the texts over them.
-    const report::ImageFit fit = r.backgroundMode == QLatin1String("E") ? report::ImageFit::Stretch : report::ImageFit::Center;
-    const auto picture = [&](const char* name, const QString& file, const QRectF& box) {
-        const QImage img = report::readPicture(file);
-        report::Item it = report::image(pxRect(box.x(), box.y(), box.width(), box.height()), img, fit);
-        it.name = QString::fromLatin1(name);
-        it.visible = !img.isNull();
-        band.add(it);
-    };
-    if (page == Page::OneCard) {
-        picture("QR_IMG_FUNDOA4", r.backgroundA4, g.backgroundA4);
-        picture("QR_IMG_FUNDOA5", r.backgroundA5, g.backgroundA5);
-    } else {
-        picture("QR_IMG_FUNDOA5_2P", r.backgroundA5, g.backgroundTwoPerSheet);
-    }
-
-    const char* barcodeNames[3] = {nullptr, "cod_barra_cab", "cod_barra_rod"};
-    for (int b = 1; b <= 2; ++b) {
-        designer::BarcodeItem bar;
-        bar.left = card->barcodeLeft[size_t(b)];
-        bar.top = card->barcodeTop[size_t(b)];
-        bar.setBarHeight(qMax(1, card->barcodeHeight[size_t(b)]));
-        bar.enabled = card->barcodeHeight[size_t(b)] > 0;
-        report::Item it = bar.item();
-        it.name = itemName(barcodeNames[b], page);
-        band.add(it);
-    }
+    addBackgrounds(band, page, r, g);
+    addBarcodes(band, page, *card);
 
     const int k = m_perColumn;
     const int cells = 5 * k;
@@ -359,21 +394,7 @@ PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
         }
     }
 
-    const bool one = page == Page::OneCard;
-    const qreal numberH = one ? 41 : 37;
-    band.add(textItem(itemName("DB_CART1", page), QRectF(one ? card->headerLeft - 4 : card->headerLeft, card->headerTop, CardNumberW, numberH),
-                      QStringLiteral("Cod_barra"), card->headerFontSize, Qt::AlignLeft | Qt::AlignTop, fromBgr(card->cardNumberColour)));
-    band.add(textItem(itemName("DB_CART2", page), QRectF(card->footerLeft, one ? card->footerTop : card->footerTop - 6, CardNumberW, numberH),
-                      QStringLiteral("Cod_barra"), card->footerFontSize, Qt::AlignLeft | Qt::AlignTop, fromBgr(card->cardNumberColour)));
-
-    // The check line shows the card's first grid.
-    for (int n = 1; n <= cells; ++n) {
-        report::Item it = textItem(checkName(page, n),
-                                   QRectF(card->checkLeft + (n - 1) * card->checkSpacing, card->checkTop + 5, CheckSize, CheckSize),
-                                   cards::numberField(n, 1), card->checkFontSize, Qt::AlignHCenter | Qt::AlignTop);
-        it.visible = it.visible && card->lineStyle > 0;
-        band.add(it);
-    }
+    addCardNumbersAndCheckLine(band, page, *card, cells);
 
     out.printed = true;
     out.cards = cards->rowCount();
