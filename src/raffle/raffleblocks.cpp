@@ -70,10 +70,4 @@ std::optional<int> wholeNumber(const QString& text)
     return text.toInt();
 }
 
-RaffleState& raffleState()
-{
-    static RaffleState state;
-    return state;
-}
-
 } // namespace orb::raffle

@@ -35,6 +35,7 @@ void registerModuleWindows(const QString& folder)
     print.print.packageFile = packageFile;
     app::registerWindow(QStringLiteral("GeneratePrintWindow"), [print](QWidget* p) { return new cards::GeneratePrintWindow(p, print); });
     raffle::RaffleWindowOptions raffles{f, true};
+    raffles.memory = std::make_shared<raffle::RaffleMemory>();
     app::registerWindow(QStringLiteral("RaffleWindow"), [raffles](QWidget* p) { return new raffle::RaffleWindow(p, raffles); });
     designer::DesignerOptions layouts;
     layouts.caption = QStringLiteral("PROGRAMA ORBALUME 5.0 - Personalizador [ Módulo Compacto de Impressão ] - Contato ")

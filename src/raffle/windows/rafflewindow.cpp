@@ -138,6 +138,8 @@ QValidator* digitsOnly(QObject* parent)
 RaffleWindow::RaffleWindow(QWidget* parent, RaffleWindowOptions options) : QDialog(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("RaffleWindow"));
+    if (!m_options.memory)
+        m_options.memory = std::make_shared<RaffleMemory>();
     setWindowTitle(m_options.isModule() ? QStringLiteral("Orbalume [ Rifas ] - Módulo Compacto de Impressão")
                                         : QStringLiteral("Orbalume [ Rifas ]"));
     setFixedSize(984, 606);
@@ -639,7 +641,7 @@ void RaffleWindow::openRaffles()
 {
     m_raffles->open();
     showRaffle();
-    raffleState().ListaPreparada = false;
+    m_list.prepared = false;
     m_fontBox->clear();
     m_fontBox->addItems(QFontDatabase::families());
     m_fontBox->setCurrentIndex(m_fontBox->findText(QStringLiteral("Courier New")));

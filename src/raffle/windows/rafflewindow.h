@@ -7,6 +7,7 @@
 #include "raffle/numberlist.h"
 #include <QDialog>
 #include <QImage>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -44,6 +45,8 @@ struct RaffleWindowOptions {
     // "Novo" and "Excluir" refuse; the name, text, font, size and type are locked and the
     // ticket preview is off (so backgrounds always print stretched); F5 does nothing.
     bool recordsLocked = false;
+    // Shared by every raffle window of the run; a window built without one keeps its own.
+    std::shared_ptr<RaffleMemory> memory;
     bool isModule() const { return !packageFolder.isEmpty(); }
 };
 

@@ -69,7 +69,6 @@ void RaffleWindow::showBlockTotal()
 {
     if (const std::optional<int> count = ticketCount(m_blockBox->currentIndex(), currentTicketType()))
         m_blockTotal->setText(QString::number(*count));
-    raffleState().LimiteBloco = m_blockTotal->text().toInt();
 }
 
 void RaffleWindow::rebuildBase()
@@ -158,7 +157,7 @@ void RaffleWindow::refillRepeatedNumbers()
 void RaffleWindow::listChanged()
 {
     // Any change of the list makes Rifa_rep stale.
-    raffleState().ListaPreparada = false;
+    m_list.prepared = false;
     m_repeatedTotal->setText(QString::number(m_list.count()));
     if (m_printListOption->isChecked()) {
         m_prepareButton->move(280, 137);
@@ -227,8 +226,8 @@ void RaffleWindow::saveList()
         return;
     }
     const QString folder = dialogFolder(QDir(app::programFolder()).filePath(QStringLiteral("Rifa")));
-    const QString start = raffleState().UltimaLista.isEmpty()
-        ? folder : QDir(folder).filePath(QFileInfo(raffleState().UltimaLista).fileName());
+    const QString start = m_options.memory->lastListFile.isEmpty()
+        ? folder : QDir(folder).filePath(QFileInfo(m_options.memory->lastListFile).fileName());
     const QString chosen = services().dialogs->chooseSaveFile(QStringLiteral("Gravar Lista"), start,
                                                               QStringLiteral("Arquivo de Rifa (*.Rif)"));
     if (chosen.isEmpty())
@@ -248,7 +247,7 @@ void RaffleWindow::loadList()
     if (r.done) {
         refillRepeatedNumbers();
         if (!m_list.isEmpty()) {
-            raffleState().UltimaLista = file;
+            m_options.memory->lastListFile = file;
             m_repeatedNumbers->setCurrentRow(0);
         }
     }
@@ -256,7 +255,7 @@ void RaffleWindow::loadList()
     if (!r.done)
         return;
     m_repeatedTotal->setText(QString::number(m_list.count()));
-    raffleState().ListaPreparada = false;
+    m_list.prepared = false;
     setOption(m_printListOption, false);
     setOption(m_printBlockOption, false);
     showBlockTotal();
@@ -289,8 +288,7 @@ bool RaffleWindow::prepareRepeated(bool setRangeEnd)
     showNotices(r.notices);
     if (!r.completed)
         return false;
-    raffleState().ListaPreparada = true;
-    m_prepareButton->hide();
+        m_prepareButton->hide();
     if (setRangeEnd)
         m_printTo->setText(QString::number(r.rows));
     return true;
@@ -328,7 +326,7 @@ void RaffleWindow::prepareList()
 void RaffleWindow::chooseBlock()
 {
     showBlockTotal();
-    raffleState().ListaPreparada = false;
+    m_list.prepared = false;
     choosePrintBlock();
 }
 
@@ -367,7 +365,7 @@ void RaffleWindow::printBlockChosen()
 void RaffleWindow::printListChosen()
 {
     setOption(m_printBlockOption, false);
-    if (!raffleState().ListaPreparada) {
+    if (!m_list.prepared) {
         m_prepareButton->move(280, 137);
         m_prepareButton->show();
     } else {
@@ -402,7 +400,7 @@ void RaffleWindow::printTickets()
     form.end = m_printTo->text();
     form.type = currentTicketType();
     try {
-        const PrintPlan plan = TicketPrinting(db()).plan(form, m_list, raffleState().ListaPreparada);
+        const PrintPlan plan = TicketPrinting(db()).plan(form, m_list, m_list.prepared);
         showNotices(plan.notices);
         if (plan.focus == PrintPlan::Focus::Start)
             m_printFrom->setFocus();

@@ -333,7 +333,7 @@ void RaffleWindow::showRaffle()
     // The controls show the new raffle before the handler reads them.
     for (DataLink* link : m_links)
         link->refresh();
-    raffleState().ListaPreparada = false;
+    m_list.prepared = false;
     showTicketType(m_ticketType->currentIndex());
     placeNumberFields();
     const bool active = m_raffles->isActive() && !m_raffles->isEmpty();

@@ -6,7 +6,10 @@ namespace orb::raffle {
 
 void registerRaffleWindows()
 {
-    app::registerWindow(QStringLiteral("RaffleWindow"), [](QWidget* p) { return new RaffleWindow(p); });
+    // Every opening of the window this registration makes shares one memory.
+    RaffleWindowOptions options;
+    options.memory = std::make_shared<RaffleMemory>();
+    app::registerWindow(QStringLiteral("RaffleWindow"), [options](QWidget* p) { return new RaffleWindow(p, options); });
 }
 
 } // namespace orb::raffle

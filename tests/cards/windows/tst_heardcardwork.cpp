@@ -199,7 +199,6 @@ Press deleteCashEntry(App& app)
 // RECRIAR disables itself for the run.
 Press rebuildRaffleBase(App& app)
 {
-    raffle::raffleState() = raffle::RaffleState();
     app.tdm.Database1->exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
     auto* w = new raffle::RaffleWindow(&app.form);
     Press p{std::unique_ptr<QWidget>(w), w->m_rebuildBaseButton, w->m_rebuildBaseButton};

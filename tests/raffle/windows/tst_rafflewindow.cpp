@@ -75,7 +75,6 @@ class TestRaffleWindow : public QObject {
     Q_OBJECT
 
     struct App : ManagerApp {
-        App() { raffleState() = RaffleState(); }
         Database& db() { return *tdm.Database1; }
         void addRaffle(const QString& name, const QString& tipo, const QString& picture = {}, int mode = 0,
                        const QString& price = {})
@@ -168,7 +167,6 @@ private slots:
         w.m_ticketType->setCurrentIndex(type);
         select(w.m_blockBox, block);
         QCOMPARE(w.m_blockTotal->text(), label);
-        QCOMPARE(raffleState().LimiteBloco, label.toInt());
     }
 
     void findMovesToTheFirstMatch()
@@ -344,7 +342,7 @@ private slots:
                  QStringLiteral("OK, lista de Bilhetes Extras(Repetidos) prontos pra Imprimir. Pode informar agora o Intervalo a "
                                 "Imprimir e click no botão IMPRIMIR"));
         QCOMPARE(w.m_printTo->text(), QStringLiteral("3"));
-        QVERIFY(raffleState().ListaPreparada);
+        QVERIFY(w.numberList().prepared);
         QVERIFY(!w.m_prepareButton->isVisible());
 
         // Deleting an entry makes the prepared table stale.
@@ -352,7 +350,7 @@ private slots:
         QTest::keyClick(w.m_repeatedNumbers, Qt::Key_Delete);
         QCOMPARE(w.numberList().entries, (QStringList{"7-512", "3-600"}));
         QCOMPARE(w.m_repeatedTotal->text(), QStringLiteral("2"));
-        QVERIFY(!raffleState().ListaPreparada);
+        QVERIFY(!w.numberList().prepared);
 
         Previews previews;
         w.m_printFrom->setText(QStringLiteral("1"));
@@ -369,7 +367,7 @@ private slots:
         w.m_clearListButton->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Deseja Limpa esta Lista?"));
         QCOMPARE(w.m_repeatedTotal->text(), QStringLiteral("0"));
-        QVERIFY(!raffleState().ListaPreparada);
+        QVERIFY(!w.numberList().prepared);
     }
 
     // Space and assistive tools choose an option without a click; the option still does its work,
@@ -419,7 +417,9 @@ private slots:
     {
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
-        RaffleWindow w(&a.form);
+        RaffleWindowOptions options;
+        options.memory = std::make_shared<RaffleMemory>();
+        RaffleWindow w(&a.form, options);
         w.show();
         select(w.m_printModeBox, 1);
         w.m_saveListButton->click();
@@ -440,7 +440,7 @@ private slots:
         w.m_loadListButton->click();
         QCOMPARE(w.numberList().entries, (QStringList{"15", "0042"}));
         QVERIFY(a.services.dialogs.lastText().startsWith(QStringLiteral("ATENÇÃO...Seu Bilhete é composto por 2 números")));
-        QCOMPARE(raffleState().UltimaLista, file + QStringLiteral(".Rif"));
+        QCOMPARE(options.memory->lastListFile, file + QStringLiteral(".Rif"));
         QVERIFY(!w.m_printBlockOption->isChecked());
         QVERIFY(!w.m_printListOption->isChecked());
     }
