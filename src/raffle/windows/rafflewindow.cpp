@@ -145,9 +145,7 @@ RaffleWindow::RaffleWindow(QWidget* parent, RaffleWindowOptions options) : QDial
     setFixedSize(984, 606);
     setMouseTracking(true);
 
-    m_raffles = new Dataset(app::dm()->Database1, this);
-    m_raffles->setObjectName(QStringLiteral("raffles"));
-    m_raffles->setTable(app::tables::rifaCad());
+    m_record = new RaffleRecord(db(), {m_options.recordsLocked, m_options.isModule()}, this);
 
     auto* titulo = strip(this, "title", QStringLiteral("ELEBORAÇÃO DE RIFA ENTRE AMIGOS"), QRect(0, 0, 984, 28));
     titulo->setStyleSheet(QStringLiteral("background: black; color: white; font: bold 13pt 'Arial';"));
@@ -300,11 +298,11 @@ void RaffleWindow::buildRecordSide()
 
     m_navigator = named(new QWidget(this), "navigator", QStringLiteral("Navegador"));
     m_navigator->setGeometry(8, 332, 124, 28);
-    const std::tuple<const char*, QStyle::StandardPixmap, QString, void (Dataset::*)()> nav[] = {
-        {"nbFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira Rifa"), &Dataset::first},
-        {"nbPrior", QStyle::SP_MediaSeekBackward, QStringLiteral("Rifa anterior"), &Dataset::prior},
-        {"nbNext", QStyle::SP_MediaSeekForward, QStringLiteral("Próxima Rifa"), &Dataset::next},
-        {"nbLast", QStyle::SP_MediaSkipForward, QStringLiteral("Última Rifa"), &Dataset::last},
+    const std::tuple<const char*, QStyle::StandardPixmap, QString, RaffleRecord::Move> nav[] = {
+        {"nbFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira Rifa"), RaffleRecord::Move::First},
+        {"nbPrior", QStyle::SP_MediaSeekBackward, QStringLiteral("Rifa anterior"), RaffleRecord::Move::Prior},
+        {"nbNext", QStyle::SP_MediaSeekForward, QStringLiteral("Próxima Rifa"), RaffleRecord::Move::Next},
+        {"nbLast", QStyle::SP_MediaSkipForward, QStringLiteral("Última Rifa"), RaffleRecord::Move::Last},
     };
     int x = 0;
     for (const auto& [name, icon, hint, move] : nav) {
@@ -313,15 +311,7 @@ void RaffleWindow::buildRecordSide()
         b->setGeometry(x, 0, 31, 28);
         b->setIcon(style()->standardIcon(icon));
         b->setToolTip(hint);
-        connect(b, &QToolButton::clicked, this, [this, move = move] {
-            if (!m_raffles->isActive())
-                return;
-            try {
-                (m_raffles->*move)();
-            } catch (const DbError& e) {
-                showNotice({QString(), e.message(), MsgIcon::Error});
-            }
-        });
+        connect(b, &QToolButton::clicked, this, [this, move = move] { showNotices(m_record->move(move).notices); });
         x += 31;
     }
     m_newButton = button(this, "newButton", QStringLiteral("Novo"), QRect(140, 332, 100, 28));
@@ -555,26 +545,22 @@ void RaffleWindow::buildBasePanel()
 
 void RaffleWindow::connectAll()
 {
-    m_links = {DataLink::bind(m_raffleName, m_raffles, QStringLiteral("Nome_rifa")),
-               DataLink::bind(m_description, m_raffles, QStringLiteral("Texto_rifa")),
-               DataLink::bind(m_price, m_raffles, QStringLiteral("Valor_rifa")),
-               DataLink::bind(m_raffleDate, m_raffles, QStringLiteral("Data_rifa")),
-               DataLink::bind(m_ticketType, m_raffles, QStringLiteral("Tipo")),
-               DataLink::bind(m_picturePath, m_raffles, QStringLiteral("Imagem_rifa"))};
+    Dataset* raffles = m_record->dataset();
+    m_links = {DataLink::bind(m_raffleName, raffles, QStringLiteral("Nome_rifa")),
+               DataLink::bind(m_description, raffles, QStringLiteral("Texto_rifa")),
+               DataLink::bind(m_price, raffles, QStringLiteral("Valor_rifa")),
+               DataLink::bind(m_raffleDate, raffles, QStringLiteral("Data_rifa")),
+               DataLink::bind(m_ticketType, raffles, QStringLiteral("Tipo")),
+               DataLink::bind(m_picturePath, raffles, QStringLiteral("Imagem_rifa"))};
     // The preview's text mirrors the editor's field without writing it back.
-    const auto mirror = [this] {
-        const QString html = m_raffles->isActive() ? m_raffles->text(QStringLiteral("Texto_rifa")) : QString();
-        m_ticketText->setHtml(html);
-    };
-    connect(m_raffles, &Dataset::recordChanged, this, mirror);
-    connect(m_raffles, &Dataset::fieldChanged, this, [mirror](const QString& f) {
+    const auto mirror = [this] { m_ticketText->setHtml(m_record->field(QStringLiteral("Texto_rifa"))); };
+    connect(raffles, &Dataset::recordChanged, this, mirror);
+    connect(raffles, &Dataset::fieldChanged, this, [mirror](const QString& f) {
         if (f.compare(QLatin1String("Texto_rifa"), Qt::CaseInsensitive) == 0)
             mirror();
     });
-    connect(m_raffles, &Dataset::afterScroll, this, &RaffleWindow::showRaffle);
-    connect(m_raffles, &Dataset::afterEdit, this, [this] { enableRecordButtons(true); });
-    connect(m_raffles, &Dataset::afterInsert, this, [this] { enableRecordButtons(true); });
-    connect(m_raffles, &Dataset::afterPost, this, [this] { enableRecordButtons(false); });
+    connect(raffles, &Dataset::afterScroll, this, &RaffleWindow::showRaffle);
+    connect(m_record, &RaffleRecord::viewChanged, this, &RaffleWindow::showRecordButtons);
 
     connect(m_newButton, &QPushButton::clicked, this, &RaffleWindow::newRaffle);
     connect(m_saveButton, &QPushButton::clicked, this, &RaffleWindow::saveRaffle);
@@ -639,7 +625,7 @@ void RaffleWindow::showEvent(QShowEvent* e)
 
 void RaffleWindow::openRaffles()
 {
-    m_raffles->open();
+    m_record->open();
     showRaffle();
     m_list.prepared = false;
     m_fontBox->clear();

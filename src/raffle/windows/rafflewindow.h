@@ -5,6 +5,7 @@
 
 #include "platform/widgets/readonlyfield.h"
 #include "raffle/numberlist.h"
+#include "raffle/rafflerecords.h"
 #include <QDialog>
 #include <QImage>
 #include <memory>
@@ -55,8 +56,6 @@ class RaffleWindow : public QDialog {
 public:
     explicit RaffleWindow(QWidget* parent = nullptr, RaffleWindowOptions options = {});
     ~RaffleWindow() override;
-
-    platform::Dataset* m_raffles;
 
     // ---- the raffle record ----
     QLineEdit* m_raffleName;
@@ -163,7 +162,6 @@ public:
     void stretchPicture();
     void showTips();
     void showRaffle();
-    void enableRecordButtons(bool editing);
     void showPicture(int mode);
     void showTicketType(int typeIndex);
     void showTicketParts(bool canhoto, bool texto);
@@ -208,7 +206,8 @@ private:
     void buildListPanel();
     void buildBasePanel();
     void connectAll();
-    void startEditing();
+    void showRecordButtons();
+    void clearPictures();
     void showPrice();
     void choosePrintBlock();
     void setOption(QRadioButton* option, bool on);
@@ -222,6 +221,7 @@ private:
     QString pictureFile(const QString& stored) const;
     QString dialogFolder(const QString& managerFolder) const;
     RaffleWindowOptions m_options;
+    RaffleRecord* m_record;
 
     QList<widgets::DataLink*> m_links;
     NumberList m_list;

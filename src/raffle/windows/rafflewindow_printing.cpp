@@ -376,7 +376,7 @@ void RaffleWindow::printListChosen()
 TicketLook RaffleWindow::ticketLook() const
 {
     TicketLook look;
-    look.html = m_raffles->isActive() && !m_raffles->isEmpty() ? m_raffles->text(QStringLiteral("Texto_rifa")) : QString();
+    look.html = m_record->hasRaffle() ? m_record->field(QStringLiteral("Texto_rifa")) : QString();
     look.pictureMode = m_pictureMode;
     look.picture = m_picture;
     look.bodyStretched = look.fullStretched = m_stretched;
@@ -390,7 +390,7 @@ void RaffleWindow::printTickets()
     if (m_busy)
         return;
     PrintForm form;
-    form.editing = m_saveButton->isEnabled();
+    form.editing = m_record->view().saveEnabled;
     form.block = m_blockBox->currentIndex();
     form.mode = m_printModeBox->currentIndex();
     form.listPanelVisible = m_listPanel->isVisibleTo(this);

@@ -270,7 +270,7 @@ private slots:
         QVERIFY(previews.reports.last().detail.item(QStringLiteral("QRL_VALOR"))->visible);
 
         a.services.dialogs.shown.clear();
-        w.m_raffles->next();
+        find<QToolButton>(&w, "nbNext")->click();
         QCOMPARE(a.services.dialogs.texts(),
                  QStringList{QStringLiteral("Não foi possível mais encontrar a Imagem da Rifa na pasta onde ela foi gravada (")
                              + gone + QStringLiteral(" )")});
