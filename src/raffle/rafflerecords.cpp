@@ -150,8 +150,7 @@ RecordOutcome RaffleRecord::newOrCancel()
     }
     try {
         if (m_view.mode == RecordMode::Browsing) {
-            m_raffles->insert();
-            setMode(RecordMode::Editing);
+            m_raffles->insert(); // the insert turns the record to editing
             out.newRaffle = true;
             return out;
         }
@@ -196,8 +195,7 @@ RecordOutcome RaffleRecord::save(const RaffleForm& form)
         out.notices << errorNotice(e);
         return out;
     }
-    setView(RecordMode::Browsing, false);
-    out.saved = true;
+    out.saved = true; // the post turned the record back to browsing
     out.notices << plainNotice(QStringLiteral("Dados da Rifa gravados com Sucesso!"));
     return out;
 }

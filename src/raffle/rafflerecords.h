@@ -121,7 +121,6 @@ signals:
 
 private:
     void setView(RecordMode mode, bool saveEnabled);
-    void setMode(RecordMode mode) { setView(mode, m_view.saveEnabled); }
 
     platform::Database& m_db;
     platform::Dataset* m_raffles;

@@ -57,6 +57,18 @@ public:
     explicit RaffleWindow(QWidget* parent = nullptr, RaffleWindowOptions options = {});
     ~RaffleWindow() override;
 
+    // The list as the window holds it.
+    const NumberList& numberList() const { return m_list; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    // Refused while work holds the focus (see widgets::FocusHold).
+    bool focusNextPrevChild(bool next) override;
+
+private:
     // ---- the raffle record ----
     QLineEdit* m_raffleName;
     QTextEdit* m_description;
@@ -186,20 +198,9 @@ public:
     void printListChosen();
     void printTickets();
 
-    // The list as the window holds it.
-    const NumberList& numberList() const { return m_list; }
     // What a ticket of the current raffle prints, as the preview shows it.
     TicketLook ticketLook() const;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-    // Refused while work holds the focus (see widgets::FocusHold).
-    bool focusNextPrevChild(bool next) override;
-
-private:
     void buildRecordSide();
     void buildPreview();
     void buildPrintingSide();
