@@ -15,9 +15,9 @@ QStringList ticketTypeItems()
     return {QStringLiteral("1 Número"), QStringLiteral("2 Números")};
 }
 
-TicketType ticketTypeOf(const QString& tipo)
+TicketType ticketTypeOf(const QString& storedType)
 {
-    return ticketTypeAt(int(ticketTypeItems().indexOf(tipo)));
+    return ticketTypeAt(int(ticketTypeItems().indexOf(storedType)));
 }
 
 TicketType ticketTypeAt(int index)

@@ -17,7 +17,7 @@ inline const QString TitleOrbalume = QStringLiteral("Orbalume");
 // `Tipo` of a raffle: its place in the "Tipo" list (None when nothing is chosen).
 enum class TicketType { None = -1, One = 0, Two = 1 };
 QStringList ticketTypeItems();                 // "1 Número", "2 Números"
-TicketType ticketTypeOf(const QString& tipo);  // a stored `Tipo`
+TicketType ticketTypeOf(const QString& storedType);  // a stored `Tipo`
 TicketType ticketTypeAt(int index);            // an index of the type list
 // Only "1 Número" prints one number a ticket; no type counts as two, as the ticket count does.
 inline bool twoNumbers(TicketType t) { return t != TicketType::One; }

@@ -41,9 +41,9 @@ Notice missingPictureNotice(const QString& storedPath)
                        + storedPath + QStringLiteral(" )"));
 }
 
-bool priceShown(const QString& valor, const QString& data)
+bool priceShown(const QString& price, const QString& date)
 {
-    return !valor.trimmed().isEmpty() || !data.trimmed().isEmpty();
+    return !price.trimmed().isEmpty() || !date.trimmed().isEmpty();
 }
 
 std::optional<qint64> findRaffle(Database& db, const QString& start)
@@ -51,12 +51,12 @@ std::optional<qint64> findRaffle(Database& db, const QString& start)
     if (start.isEmpty())
         return std::nullopt;
     // substr compares exactly, so the letter case counts as the find asks.
-    const QVariant codigo = db.scalar(
+    const QVariant code = db.scalar(
         QStringLiteral("SELECT Codigo FROM Rifa_cad WHERE substr(Nome_rifa, 1, length(?)) = ? ORDER BY Codigo LIMIT 1"),
         {start, start});
-    if (!codigo.isValid() || codigo.isNull())
+    if (!code.isValid() || code.isNull())
         return std::nullopt;
-    return codigo.toLongLong();
+    return code.toLongLong();
 }
 
 // ---------------------------------------------------------------------------- the record

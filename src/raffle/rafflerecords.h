@@ -27,7 +27,7 @@ bool pictureMissing(const QString& storedPath);
 platform::Notice missingPictureNotice(const QString& storedPath);
 
 // The price panel shows unless both the price and the date are blank.
-bool priceShown(const QString& valor, const QString& data);
+bool priceShown(const QString& price, const QString& date);
 
 // `Codigo` of the first raffle, in table order, whose `Nome_rifa` begins with `start`
 // (letter case counting).

@@ -147,8 +147,8 @@ RaffleWindow::RaffleWindow(QWidget* parent, RaffleWindowOptions options) : QDial
 
     m_record = new RaffleRecord(db(), {m_options.recordsLocked, m_options.isModule()}, this);
 
-    auto* titulo = strip(this, "title", QStringLiteral("ELEBORAÇÃO DE RIFA ENTRE AMIGOS"), QRect(0, 0, 984, 28));
-    titulo->setStyleSheet(QStringLiteral("background: black; color: white; font: bold 13pt 'Arial';"));
+    auto* title = strip(this, "title", QStringLiteral("ELEBORAÇÃO DE RIFA ENTRE AMIGOS"), QRect(0, 0, 984, 28));
+    title->setStyleSheet(QStringLiteral("background: black; color: white; font: bold 13pt 'Arial';"));
 
     buildRecordSide();
     buildPreview();
@@ -390,10 +390,10 @@ void RaffleWindow::buildPreview()
     m_pictureModeMenu = named(new QMenu(this), "pictureModeMenu");
     QAction* normal = m_pictureModeMenu->addAction(QStringLiteral("Usar Imagem em Modo Normal"));
     normal->setObjectName(QStringLiteral("pictureNormalAction"));
-    QAction* extendido = m_pictureModeMenu->addAction(QStringLiteral("Usar Imagem em Modo Extendido"));
-    extendido->setObjectName(QStringLiteral("pictureStretchedAction"));
+    QAction* stretchedAction = m_pictureModeMenu->addAction(QStringLiteral("Usar Imagem em Modo Extendido"));
+    stretchedAction->setObjectName(QStringLiteral("pictureStretchedAction"));
     connect(normal, &QAction::triggered, this, &RaffleWindow::showPictureNormal);
-    connect(extendido, &QAction::triggered, this, &RaffleWindow::stretchPicture);
+    connect(stretchedAction, &QAction::triggered, this, &RaffleWindow::stretchPicture);
     for (QLabel* l : {m_backgroundWithStub, m_backgroundWithoutStub})
         connect(l, &QWidget::customContextMenuRequested, this,
                 [this, l](const QPoint& at) { m_pictureModeMenu->popup(l->mapToGlobal(at)); });
@@ -487,9 +487,9 @@ void RaffleWindow::buildListPanel()
     m_repeatedNumbers->setGeometry(8, 30, 200, 180);
     m_repeatedNumbers->setContextMenuPolicy(Qt::CustomContextMenu);
     m_repeatedNumbersMenu = named(new QMenu(this), "repeatedNumbersMenu");
-    QAction* excluir = m_repeatedNumbersMenu->addAction(QStringLiteral("Excluir Número"));
-    excluir->setObjectName(QStringLiteral("removeNumberAction"));
-    connect(excluir, &QAction::triggered, this, &RaffleWindow::removeNumber);
+    QAction* removeAction = m_repeatedNumbersMenu->addAction(QStringLiteral("Excluir Número"));
+    removeAction->setObjectName(QStringLiteral("removeNumberAction"));
+    connect(removeAction, &QAction::triggered, this, &RaffleWindow::removeNumber);
     connect(m_repeatedNumbers, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_repeatedNumbersMenu->popup(m_repeatedNumbers->viewport()->mapToGlobal(at)); });
     m_repeatedNumbers->installEventFilter(this);

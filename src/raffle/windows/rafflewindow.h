@@ -176,7 +176,7 @@ private:
     void showRaffle();
     void showPicture(int mode);
     void showTicketType(int typeIndex);
-    void showTicketParts(bool canhoto, bool texto);
+    void showTicketParts(bool stub, bool text);
 
     void showBlockTotal();
     void rebuildBase();

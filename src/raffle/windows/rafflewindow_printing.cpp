@@ -411,12 +411,12 @@ void RaffleWindow::printTickets()
         // A preparation started here prints the range typed, not the whole list.
         if (plan.needsPreparation && !prepareRepeated(false))
             return;
-        TRel_rifas rel;
+        TicketReportWindow tickets;
         {
             WaitCursor wait;
-            rel.preparar(db(), plan.selection, ticketLook());
+            tickets.prepare(db(), plan.selection, ticketLook());
         }
-        rel.visualizar(this);
+        tickets.preview(this);
     } catch (const DbError& e) {
         showNotice({QString(), e.message(), MsgIcon::Error});
     }

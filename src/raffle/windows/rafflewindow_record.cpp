@@ -227,13 +227,13 @@ void RaffleWindow::showPicture(int mode)
     }
 }
 
-void RaffleWindow::showTicketParts(bool canhoto, bool texto)
+void RaffleWindow::showTicketParts(bool stub, bool text)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{m_stubNameCaption, m_stubPhoneCaption, m_stubNameLine, m_stubNameLine2, m_stubPhoneLine,
                                                       m_stubPhoneLine2, m_stubCutLine})
-        w->setVisible(canhoto);
-    m_pricePanel->setVisible(texto);
-    m_ticketText->setVisible(texto);
+        w->setVisible(stub);
+    m_pricePanel->setVisible(text);
+    m_ticketText->setVisible(text);
     if (m_price->text().isEmpty() && m_raffleDate->text().isEmpty())
         m_pricePanel->hide();
 }
@@ -316,15 +316,15 @@ void RaffleWindow::applyFontSize()
 
 void RaffleWindow::applyColour()
 {
-    QColor cor = m_colourBox->currentData().value<QColor>();
+    QColor colour = m_colourBox->currentData().value<QColor>();
     if (!m_colourBox->currentData().isValid()) {
-        cor = QColorDialog::getColor(m_description->textColor(), this, QStringLiteral("Cor do texto"));
-        if (!cor.isValid())
+        colour = QColorDialog::getColor(m_description->textColor(), this, QStringLiteral("Cor do texto"));
+        if (!colour.isValid())
             return;
     }
     m_record->beginEdit();
     QTextCharFormat f;
-    f.setForeground(cor);
+    f.setForeground(colour);
     m_description->mergeCurrentCharFormat(f);
 }
 

@@ -37,8 +37,8 @@ namespace {
 // Collects the reports the window would preview.
 struct Previews {
     QList<report::Report> reports;
-    Previews() { TRel_rifas::setPreviewHandler([this](const report::Report& r) { reports << r; }); }
-    ~Previews() { TRel_rifas::setPreviewHandler({}); }
+    Previews() { TicketReportWindow::setPreviewHandler([this](const report::Report& r) { reports << r; }); }
+    ~Previews() { TicketReportWindow::setPreviewHandler({}); }
 };
 
 void select(QComboBox* c, int index)
@@ -76,13 +76,13 @@ class TestRaffleWindow : public QObject {
 
     struct App : ManagerApp {
         Database& db() { return *tdm.Database1; }
-        void addRaffle(const QString& name, const QString& tipo, const QString& picture = {}, int mode = 0,
+        void addRaffle(const QString& name, const QString& ticketType, const QString& picture = {}, int mode = 0,
                        const QString& price = {})
         {
             db().exec(QStringLiteral("INSERT INTO Rifa_cad (Nome_rifa, Texto_rifa, Imagem_rifa, Imagem_tipo, Valor_rifa, Tipo) "
                                      "VALUES (?, ?, ?, ?, ?, ?)"),
                       {name, QStringLiteral("<p>%1</p>").arg(name), picture.isEmpty() ? QVariant() : QVariant(picture), mode,
-                       price.isEmpty() ? QVariant() : QVariant(price), tipo});
+                       price.isEmpty() ? QVariant() : QVariant(price), ticketType});
         }
     };
 
