@@ -3,6 +3,7 @@
 // block, the list of numbers to print again and printing on the right, and the hidden panel
 // that rebuilds the base of ticket numbers (F10).
 
+#include "app/session.h"
 #include "platform/widgets/readonlyfield.h"
 #include "raffle/numberlist.h"
 #include "raffle/rafflerecords.h"
@@ -54,7 +55,7 @@ struct RaffleWindowOptions {
 class RaffleWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit RaffleWindow(QWidget* parent = nullptr, RaffleWindowOptions options = {});
+    explicit RaffleWindow(app::Session& session, QWidget* parent = nullptr, RaffleWindowOptions options = {});
     ~RaffleWindow() override;
 
     // The list as the window holds it.
@@ -221,6 +222,7 @@ private:
     // The picture file shown for a stored path (empty: none).
     QString pictureFile(const QString& stored) const;
     QString dialogFolder(const QString& managerFolder) const;
+    app::Session& m_session;
     RaffleWindowOptions m_options;
     RaffleRecord* m_record;
 

@@ -9,7 +9,8 @@ void registerRaffleWindows()
     // Every opening of the window this registration makes shares one memory.
     RaffleWindowOptions options;
     options.memory = std::make_shared<RaffleMemory>();
-    app::registerWindow(QStringLiteral("RaffleWindow"), [options](QWidget* p) { return new RaffleWindow(p, options); });
+    app::registerWindow(QStringLiteral("RaffleWindow"),
+                        [options](app::Session& s, QWidget* p) { return new RaffleWindow(s, p, options); });
 }
 
 } // namespace orb::raffle

@@ -2,7 +2,7 @@
 // with their find, pictures and prices as the tickets print them, the list from typing to
 // printing, and the base panel.
 
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "platform/storage/dataset.h"
 #include "raffle/raffleblocks.h"
@@ -75,7 +75,7 @@ class TestRaffleWindow : public QObject {
     Q_OBJECT
 
     struct App : ManagerApp {
-        Database& db() { return *tdm.Database1; }
+        Database& db() { return *session.eventDatabase; }
         void addRaffle(const QString& name, const QString& ticketType, const QString& picture = {}, int mode = 0,
                        const QString& price = {})
         {
@@ -104,7 +104,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, onClose);
         App a;
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -162,7 +162,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, label);
         App a;
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         find<QComboBox>(&w, "ticketType")->setCurrentIndex(type);
         select(find<QComboBox>(&w, "blockBox"), block);
@@ -174,7 +174,7 @@ private slots:
         App a;
         a.addRaffle(QStringLiteral("rifa do carro"), QStringLiteral("1 Número"));
         a.addRaffle(QStringLiteral("Rifa de Natal"), QStringLiteral("1 Número"));
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         QCOMPARE(find<QLineEdit>(&w, "raffleName")->text(), QStringLiteral("rifa do carro"));
         a.services.dialogs.inputs = {QStringLiteral("Rifa"), QStringLiteral("xyz")};
@@ -190,7 +190,7 @@ private slots:
     void newRaffleIsSaved()
     {
         App a;
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         find<QPushButton>(&w, "newButton")->click();
         QCOMPARE(find<QPushButton>(&w, "newButton")->text(), QStringLiteral("Cancelar"));
@@ -223,7 +223,7 @@ private slots:
     {
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         a.services.dialogs.answers = {No, Ok, Yes};
         find<QPushButton>(&w, "deleteButton")->click();
@@ -240,7 +240,7 @@ private slots:
     {
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"), redPicture(a.folder.file(QStringLiteral("v.jpg"))), 1);
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         auto* modeBox = find<QComboBox>(&w, "pictureModeBox");
         auto* newButton = find<QPushButton>(&w, "newButton");
@@ -274,7 +274,7 @@ private slots:
         const QString gone = a.folder.file(QStringLiteral("sumiu.jpg"));
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"), red, 0, QStringLiteral("R$ 5,00"));
         a.addRaffle(QStringLiteral("B"), QStringLiteral("1 Número"), gone, 0);
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         QVERIFY(find<QFrame>(&w, "pricePanel")->isVisibleTo(find<QFrame>(&w, "ticketPreview")));
         QVERIFY(isRed(find<QLabel>(&w, "basicPicture")->pixmap().toImage()));
@@ -310,7 +310,7 @@ private slots:
     {
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"), redPicture(a.folder.file(QStringLiteral("v.jpg"))), 1);
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         QVERIFY(find<QLabel>(&w, "backgroundWithoutStub")->isVisible());
         QVERIFY(!find<QLabel>(&w, "basicPicture")->isVisible());
@@ -336,7 +336,7 @@ private slots:
     {
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("2 Números"));
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         select(find<QComboBox>(&w, "blockBox"), 0);
         select(find<QComboBox>(&w, "printModeBox"), 1);
@@ -404,7 +404,7 @@ private slots:
         QFETCH(QString, how);
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         select(find<QComboBox>(&w, "printModeBox"), 1);
         auto choose = [&](QRadioButton* option) {
@@ -439,7 +439,7 @@ private slots:
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
         RaffleWindowOptions options;
         options.memory = std::make_shared<RaffleMemory>();
-        RaffleWindow w(&a.form, options);
+        RaffleWindow w(a.session, &a.form, options);
         w.show();
         select(find<QComboBox>(&w, "printModeBox"), 1);
         find<QPushButton>(&w, "saveListButton")->click();
@@ -469,7 +469,7 @@ private slots:
     {
         App a;
         a.db().exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         QVERIFY(!find<QFrame>(&w, "basePanel")->isVisible());
         QTest::keyClick(find<QLineEdit>(&w, "raffleName"), Qt::Key_F10);
@@ -495,7 +495,7 @@ private slots:
     {
         App a;
         a.db().exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
