@@ -175,14 +175,15 @@ private slots:
         a.addRaffle(QStringLiteral("rifa do carro"), QStringLiteral("1 Número"));
         a.addRaffle(QStringLiteral("Rifa de Natal"), QStringLiteral("1 Número"));
         RaffleWindow w(a.session, &a.form);
+        auto* raffleName = find<QLineEdit>(&w, "raffleName");
         w.show();
-        QCOMPARE(find<QLineEdit>(&w, "raffleName")->text(), QStringLiteral("rifa do carro"));
+        QCOMPARE(raffleName->text(), QStringLiteral("rifa do carro"));
         a.services.dialogs.inputs = {QStringLiteral("Rifa"), QStringLiteral("xyz")};
         find<QPushButton>(&w, "findButton")->click();
-        QCOMPARE(find<QLineEdit>(&w, "raffleName")->text(), QStringLiteral("Rifa de Natal"));
+        QCOMPARE(raffleName->text(), QStringLiteral("Rifa de Natal"));
         QCOMPARE(a.services.dialogs.shown.last().title, QStringLiteral("Informe Parte do Nome da Rifa a Localizar"));
         find<QPushButton>(&w, "findButton")->click();
-        QCOMPARE(find<QLineEdit>(&w, "raffleName")->text(), QStringLiteral("Rifa de Natal"));
+        QCOMPARE(raffleName->text(), QStringLiteral("Rifa de Natal"));
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Rifa não localizada!"));
     }
 
@@ -191,18 +192,27 @@ private slots:
     {
         App a;
         RaffleWindow w(a.session, &a.form);
+        auto* newButton = find<QPushButton>(&w, "newButton");
+        auto* saveButton = find<QPushButton>(&w, "saveButton");
+        auto* raffleName = find<QLineEdit>(&w, "raffleName");
         w.show();
-        find<QPushButton>(&w, "newButton")->click();
-        QCOMPARE(find<QPushButton>(&w, "newButton")->text(), QStringLiteral("Cancelar"));
-        QVERIFY(find<QPushButton>(&w, "saveButton")->isEnabled());
+        newButton->click();
+        QCOMPARE(newButton->text(), QStringLiteral("Cancelar"));
+        QVERIFY(saveButton->isEnabled());
         QVERIFY(!find<QPushButton>(&w, "deleteButton")->isEnabled());
-        QTest::keyClicks(find<QLineEdit>(&w, "raffleName"), QStringLiteral("Rifa da escola"));
+        QTest::keyClicks(raffleName, QStringLiteral("Rifa da escola"));
         QTest::keyClicks(find<QTextEdit>(&w, "description"), QStringLiteral("Uma TV"));
         QTest::keyClicks(find<QLineEdit>(&w, "price"), QStringLiteral("   "));
-        find<QPushButton>(&w, "saveButton")->click();
+        // Nothing prints from a raffle not yet saved.
+        find<QPushButton>(&w, "printButton")->click();
+        QVERIFY(a.services.dialogs.lastText().startsWith(QStringLiteral("Você editou dados da Rifa mas não Gravou")));
+        QVERIFY(find<QLabel>(&w, "basicPicture")->pixmap().isNull());
+        saveButton->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Dados da Rifa gravados com Sucesso!"));
-        QCOMPARE(find<QPushButton>(&w, "newButton")->text(), QStringLiteral("Novo"));
-        QVERIFY(!find<QPushButton>(&w, "saveButton")->isEnabled());
+        // Saved without a picture, the basic preview shows the default one.
+        QVERIFY(!find<QLabel>(&w, "basicPicture")->pixmap().isNull());
+        QCOMPARE(newButton->text(), QStringLiteral("Novo"));
+        QVERIFY(!saveButton->isEnabled());
         QVERIFY(!find<QFrame>(&w, "pricePanel")->isVisibleTo(find<QFrame>(&w, "ticketPreview")));
         QSqlQuery q = a.db().exec(QStringLiteral("SELECT Nome_rifa, Tipo, Imagem_tipo, Texto_rifa FROM Rifa_cad"));
         QVERIFY(q.next());
@@ -212,10 +222,10 @@ private slots:
         QVERIFY(q.value(3).toString().contains(QStringLiteral("Uma TV")));
 
         // "Cancelar" on a new raffle removes the unsaved row and shows the saved one again.
-        find<QPushButton>(&w, "newButton")->click();
-        QTest::keyClicks(find<QLineEdit>(&w, "raffleName"), QStringLiteral("rascunho"));
-        find<QPushButton>(&w, "newButton")->click();
-        QCOMPARE(find<QLineEdit>(&w, "raffleName")->text(), QStringLiteral("Rifa da escola"));
+        newButton->click();
+        QTest::keyClicks(raffleName, QStringLiteral("rascunho"));
+        newButton->click();
+        QCOMPARE(raffleName->text(), QStringLiteral("Rifa da escola"));
         QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM Rifa_cad")).toInt(), 1);
     }
 
@@ -337,6 +347,10 @@ private slots:
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("2 Números"));
         RaffleWindow w(a.session, &a.form);
+        auto* numberToAdd = find<QLineEdit>(&w, "numberToAdd");
+        auto* repeatedTotal = find<QLabel>(&w, "repeatedTotal");
+        auto* prepareButton = find<QPushButton>(&w, "prepareButton");
+        auto* printTo = find<QLineEdit>(&w, "printTo");
         w.show();
         select(find<QComboBox>(&w, "blockBox"), 0);
         select(find<QComboBox>(&w, "printModeBox"), 1);
@@ -345,39 +359,39 @@ private slots:
         QVERIFY(find<QRadioButton>(&w, "printListOption")->isEnabled());
         const QList<std::pair<const char*, const char*>> typed = {{"12", "640"}, {"7", "512"}, {"3", "600"}};
         for (const auto& [first, second] : typed) {
-            QTest::keyClicks(find<QLineEdit>(&w, "numberToAdd"), QString::fromLatin1(first));
+            QTest::keyClicks(numberToAdd, QString::fromLatin1(first));
             QTest::keyClicks(find<QLineEdit>(&w, "secondNumberToAdd"), QString::fromLatin1(second));
             find<QPushButton>(&w, "addNumberButton")->click();
         }
-        QTest::keyClicks(find<QLineEdit>(&w, "numberToAdd"), QStringLiteral("5,"));
-        QCOMPARE(find<QLineEdit>(&w, "numberToAdd")->text(), QStringLiteral("5")); // digits only
-        find<QLineEdit>(&w, "numberToAdd")->clear();
+        QTest::keyClicks(numberToAdd, QStringLiteral("5,"));
+        QCOMPARE(numberToAdd->text(), QStringLiteral("5")); // digits only
+        numberToAdd->clear();
         QCOMPARE(w.numberList().entries, (QStringList{"12-640", "7-512", "3-600"}));
-        QCOMPARE(find<QLabel>(&w, "repeatedTotal")->text(), QStringLiteral("3"));
+        QCOMPARE(repeatedTotal->text(), QStringLiteral("3"));
 
         find<QRadioButton>(&w, "printListOption")->click();
-        QVERIFY(find<QPushButton>(&w, "prepareButton")->isVisible());
-        find<QPushButton>(&w, "prepareButton")->click();
+        QVERIFY(prepareButton->isVisible());
+        prepareButton->click();
         QCOMPARE(a.services.dialogs.lastText(),
                  QStringLiteral("OK, lista de Bilhetes Extras(Repetidos) prontos pra Imprimir. Pode informar agora o Intervalo a "
                                 "Imprimir e click no botão IMPRIMIR"));
-        QCOMPARE(find<QLineEdit>(&w, "printTo")->text(), QStringLiteral("3"));
+        QCOMPARE(printTo->text(), QStringLiteral("3"));
         QVERIFY(w.numberList().prepared);
-        QVERIFY(!find<QPushButton>(&w, "prepareButton")->isVisible());
+        QVERIFY(!prepareButton->isVisible());
 
         // Deleting an entry makes the prepared table stale.
         find<QListWidget>(&w, "repeatedNumbers")->setCurrentRow(0);
         QTest::keyClick(find<QListWidget>(&w, "repeatedNumbers"), Qt::Key_Delete);
         QCOMPARE(w.numberList().entries, (QStringList{"7-512", "3-600"}));
-        QCOMPARE(find<QLabel>(&w, "repeatedTotal")->text(), QStringLiteral("2"));
+        QCOMPARE(repeatedTotal->text(), QStringLiteral("2"));
         QVERIFY(!w.numberList().prepared);
 
         Previews previews;
         find<QLineEdit>(&w, "printFrom")->setText(QStringLiteral("1"));
-        find<QLineEdit>(&w, "printTo")->setText(QStringLiteral("1"));
+        printTo->setText(QStringLiteral("1"));
         find<QPushButton>(&w, "printButton")->click();
         QCOMPARE(previews.reports.size(), 1);
-        QCOMPARE(find<QLineEdit>(&w, "printTo")->text(), QStringLiteral("1"));
+        QCOMPARE(printTo->text(), QStringLiteral("1"));
         QCOMPARE(printedNumbers(previews.reports.first(), QStringLiteral("Numero1")), QStringList{"7"});
         QCOMPARE(printedNumbers(previews.reports.first(), QStringLiteral("Numero2")), QStringList{"512"});
         QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM Rifa_rep")).toInt(), 2);
@@ -386,7 +400,7 @@ private slots:
         a.services.dialogs.answers = {Yes};
         find<QPushButton>(&w, "clearListButton")->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Deseja Limpa esta Lista?"));
-        QCOMPARE(find<QLabel>(&w, "repeatedTotal")->text(), QStringLiteral("0"));
+        QCOMPARE(repeatedTotal->text(), QStringLiteral("0"));
         QVERIFY(!w.numberList().prepared);
     }
 
@@ -405,6 +419,8 @@ private slots:
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
         RaffleWindow w(a.session, &a.form);
+        auto* printListOption = find<QRadioButton>(&w, "printListOption");
+        auto* printBlockOption = find<QRadioButton>(&w, "printBlockOption");
         w.show();
         select(find<QComboBox>(&w, "printModeBox"), 1);
         auto choose = [&](QRadioButton* option) {
@@ -420,15 +436,15 @@ private slots:
             }
         };
         find<QLineEdit>(&w, "printTo")->setText(QStringLiteral("9"));
-        choose(find<QRadioButton>(&w, "printListOption"));
-        QVERIFY(find<QRadioButton>(&w, "printListOption")->isChecked());
-        QVERIFY(!find<QRadioButton>(&w, "printBlockOption")->isChecked());
+        choose(printListOption);
+        QVERIFY(printListOption->isChecked());
+        QVERIFY(!printBlockOption->isChecked());
         QVERIFY(find<QPushButton>(&w, "prepareButton")->isVisible());
-        choose(find<QRadioButton>(&w, "printListOption"));
-        QVERIFY(find<QRadioButton>(&w, "printListOption")->isChecked());
-        choose(find<QRadioButton>(&w, "printBlockOption"));
-        QVERIFY(find<QRadioButton>(&w, "printBlockOption")->isChecked());
-        QVERIFY(!find<QRadioButton>(&w, "printListOption")->isChecked());
+        choose(printListOption);
+        QVERIFY(printListOption->isChecked());
+        choose(printBlockOption);
+        QVERIFY(printBlockOption->isChecked());
+        QVERIFY(!printListOption->isChecked());
         QVERIFY(!find<QPushButton>(&w, "prepareButton")->isVisible());
         QCOMPARE(find<QLineEdit>(&w, "printTo")->text(), QStringLiteral("50"));
     }
@@ -470,11 +486,12 @@ private slots:
         App a;
         a.db().exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
         RaffleWindow w(a.session, &a.form);
+        auto* basePanel = find<QFrame>(&w, "basePanel");
         w.show();
-        QVERIFY(!find<QFrame>(&w, "basePanel")->isVisible());
+        QVERIFY(!basePanel->isVisible());
         QTest::keyClick(find<QLineEdit>(&w, "raffleName"), Qt::Key_F10);
-        QVERIFY(find<QFrame>(&w, "basePanel")->isVisible());
-        QCOMPARE(find<QFrame>(&w, "basePanel")->pos(), QPoint(93, 247));
+        QVERIFY(basePanel->isVisible());
+        QCOMPARE(basePanel->pos(), QPoint(93, 247));
         select(find<QComboBox>(&w, "baseSizeBox"), 0);
         find<QPushButton>(&w, "rebuildBaseButton")->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("1000"));
@@ -488,7 +505,7 @@ private slots:
         QVERIFY(a.services.dialogs.lastText().contains(QStringLiteral("Pressione F10")));
 
         find<QToolButton>(&w, "closeBasePanelButton")->click();
-        QVERIFY(!find<QFrame>(&w, "basePanel")->isVisible());
+        QVERIFY(!basePanel->isVisible());
     }
 
     void rebuildGivesTheFocusBackToRecriar()
@@ -496,20 +513,21 @@ private slots:
         App a;
         a.db().exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
         RaffleWindow w(a.session, &a.form);
+        auto* rebuildBaseButton = find<QPushButton>(&w, "rebuildBaseButton");
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(find<QLineEdit>(&w, "raffleName"), Qt::Key_F10);
         select(find<QComboBox>(&w, "baseSizeBox"), 0);
-        find<QPushButton>(&w, "rebuildBaseButton")->setFocus();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(find<QPushButton>(&w, "rebuildBaseButton")));
+        rebuildBaseButton->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rebuildBaseButton));
         // A box that opens and closes during the run hands the window back while RECRIAR is
         // disabled: the window is active again with no focus.
         QTimer::singleShot(0, &w, [&w] { showFocusTakingBox(&w); });
-        find<QPushButton>(&w, "rebuildBaseButton")->click();
+        rebuildBaseButton->click();
         QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM RifaBase")).toInt(), 1000);
         QTRY_VERIFY(QApplication::activeWindow() == &w);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(find<QPushButton>(&w, "rebuildBaseButton")));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rebuildBaseButton));
     }
 };
 
