@@ -58,7 +58,7 @@ void fill(Database& db, Database& cash)
     }
     tx.commit();
     Transaction cx(cash);
-    const QStringList categories = sales::categorias();
+    const QStringList categories = sales::cashCategories();
     for (int r = 1; r <= 40; ++r)
         cash.exec("INSERT INTO Cad_cx (Nome_evento) VALUES (?)", {QStringLiteral("Bingo %1").arg(r)});
     for (int e = 0; e < 20000; ++e) {
@@ -89,15 +89,17 @@ int main(int argc, char** argv)
     std::printf("sales bench: 200 sellers, 5,000 hand-outs; 20,000 cash entries in 40 registers\n");
 
     // "Todos": the settlement list of every seller with its owed total.
-    sales::BaixaResult all;
-    const double todos = medianMs(9, [&] { all = sales::pesquisarBaixa(tdm, {1, {}, sales::Todos}); });
+    sales::SettlementSearchResult all;
+    const double everySeller = medianMs(9, [&] {
+        all = sales::searchSettlements(tdm, {sales::SettlementCriteria::SearchBy::Name, {}, sales::AllSellers});
+    });
     std::printf("settlement \"Todos\": %d rows, owed %s, %.1f ms (target < 100 ms)\n", tdm.QY_BAIXA->recordCount(),
-                qPrintable(sales::formatOwed(all.owed)), todos);
+                qPrintable(sales::formatOwed(all.owed)), everySeller);
 
     // The sales report of every seller: statement, pagination and the preview's first page.
     int pages = 0;
     const double preview = medianMs(5, [&] {
-        const report::Report r = sales::relatorioVendas(*tdm.Database1, all.search);
+        const report::Report r = sales::salesReport(*tdm.Database1, all.search);
         widgets::ReportPreview p(r);
         p.resize(1000, 800);
         p.show();
@@ -109,7 +111,7 @@ int main(int argc, char** argv)
     const QString pdf = dir.filePath("vendas.pdf");
     const double pdfMs = medianMs(3, [&] {
         QString error;
-        if (!report::writePdf(sales::relatorioVendas(*tdm.Database1, all.search), pdf, &error))
+        if (!report::writePdf(sales::salesReport(*tdm.Database1, all.search), pdf, &error))
             std::printf("PDF failed: %s\n", qPrintable(error));
     });
     std::printf("sales report PDF: %.2f s, %.1f MB (target < 5 s)\n", pdfMs / 1000, QFileInfo(pdf).size() / 1048576.0);
@@ -117,22 +119,25 @@ int main(int argc, char** argv)
     // A register of 500 entries opens with its totals.
     Dataset tab(tdm.Database2);
     tab.setTable(app::tables::caixa());
+    sales::CashBook book(*tdm.Database2);
     sales::CashTotals totals;
     int reg = 0;
     const double open = medianMs(9, [&] {
         reg = reg % 40 + 1;
-        totals = sales::ativarCaixa(tab, reg);
+        totals = book.openRegister(tab, reg);
     });
     std::printf("cash register opens: %d entries, balance %s, %.1f ms (target < 200 ms)\n", tab.recordCount(),
-                qPrintable(formatMoney(totals.saldo())), open);
+                qPrintable(formatMoney(totals.balance())), open);
 
     // The same through the windows, painted: the list and its grid, a register and its grid.
     {
         sales::SettlementWindow w;
         w.show();
-        w.m_searchByBox->setCurrentIndex(1);
-        w.chooseSearchBy(1);
-        w.m_sellerNameBox->setCurrentIndex(w.m_sellerNameBox->findText(sales::Todos));
+        auto* searchBy = w.findChild<QComboBox*>(QStringLiteral("searchByBox"));
+        searchBy->setCurrentIndex(1);
+        emit searchBy->activated(1);
+        auto* names = w.findChild<QComboBox*>(QStringLiteral("sellerNameBox"));
+        names->setCurrentIndex(names->findText(sales::AllSellers));
         const double ms = medianMs(9, [&] {
             w.search();
             w.grab();
@@ -142,11 +147,12 @@ int main(int argc, char** argv)
     {
         sales::CashBookWindow w;
         w.show();
+        auto* registers = w.findChild<QComboBox*>(QStringLiteral("registerBox"));
         int index = 0;
         const double ms = medianMs(9, [&] {
             index = (index + 1) % 40;
-            w.m_registerBox->setCurrentIndex(index);
-            w.chooseRegister(index);
+            registers->setCurrentIndex(index);
+            emit registers->activated(index);
             w.grab();
         });
         std::printf("cash window register opened and painted: %.1f ms\n", ms);

@@ -5,7 +5,6 @@
 #include "app/tdm.h"
 #include "platform/report/output.h"
 #include "platform/storage/database.h"
-#include "sales/salesstate.h"
 #include "testsupport.h"
 
 #include <QDate>
@@ -24,9 +23,7 @@ struct SalesEvent {
     {
         app::Tdm::connectTo(tdm.Database2, folder.path());
         app::Tdm::connectTo(tdm.Database1, folder.path());
-        sales::salesState() = {};
     }
-    ~SalesEvent() { sales::salesState() = {}; }
 
     platform::Database& db() { return *tdm.Database1; }
     platform::Database& cash() { return *tdm.Database2; }

@@ -16,6 +16,8 @@ using namespace orb::sales;
 using namespace orb::test;
 
 namespace {
+constexpr auto ByCode = SettlementCriteria::SearchBy::Code;
+
 Ask answer(int button, QList<Notice>* asked = nullptr)
 {
     return [button, asked](const Notice& n) {
@@ -54,16 +56,16 @@ private slots:
             e.seller(code, QStringLiteral("Vendedor %1").arg(code));
         Dataset tab(&e.db());
         tab.setTable(app::tables::cadVendedor());
-        novoVendedor(tab);
+        startNewSeller(tab);
         QCOMPARE(tab.state(), Dataset::Insert);
         QCOMPARE(formatSellerCode(tab.value("Codvend").toInt()), shown);
         tab.setValue("Nome", "Novo");
         tab.post();
         // Deleting the highest code frees it for the next seller.
         const int code = tab.value("Codvend").toInt();
-        QVERIFY(excluirVendedor(e.db(), code, answer(Yes)).done);
+        QVERIFY(Sellers(e.db()).deleteSeller(code, answer(Yes)).done);
         tab.refresh();
-        novoVendedor(tab);
+        startNewSeller(tab);
         QCOMPARE(tab.value("Codvend").toInt(), code);
     }
 
@@ -94,7 +96,7 @@ private slots:
         tab.setTable(app::tables::cadVendedor());
         tab.open();
         tab.last();
-        QCOMPARE(texts(localizarVendedor(tab, answer)), told);
+        QCOMPARE(texts(findSeller(tab, answer)), told);
         QCOMPARE(tab.value("Codvend").toInt(), lands);
     }
 
@@ -114,14 +116,15 @@ private slots:
         e.seller(2, "Bruno");
         const int opened = e.handOut(1, 50, 50, {}, {}, QDate(2015, 5, 1));
         const int other = e.handOut(1, 10, 20);
-        const auto o = alterarEntrega(e.db(), opened);
+        Sellers sellers(e.db());
+        const auto o = sellers.openHandOut(opened);
         QVERIFY(o);
-        QCOMPARE(o->totalCart, 50);
-        QCOMPARE(o->comissao, 50);
+        QCOMPARE(o->cards, 50);
+        QCOMPARE(o->commission, 50);
         const int current = otherSeller ? 2 : 1;
-        HandOutResult r = incluirEntrega(e.db(), current, {QDate(2015, 5, 10), "60", "0,75"});
+        HandOutResult r = sellers.addHandOut(current, {QDate(2015, 5, 10), "60", "0,75"});
         QVERIFY(r.done);
-        QCOMPARE(r.itens, opened);
+        QCOMPARE(r.handOut, opened);
         QCOMPARE(texts(r.notices), QStringList{"Cartelas inclusas para o Vendedor com sucesso!"});
         QCOMPARE(e.count("cart_entre"), 2);
         QSqlQuery q = e.db().exec("SELECT Codvend, DataEntrega, Total_cart, Comissao FROM cart_entre WHERE Itens=?", {opened});
@@ -132,9 +135,46 @@ private slots:
         QCOMPARE(q.value(3).toLongLong(), 75);
         QCOMPARE(e.db().scalar("SELECT Total_cart FROM cart_entre WHERE Itens=?", {other}).toInt(), 10);
         // Appending resumes, for the current seller.
-        r = incluirEntrega(e.db(), current, {QDate(2015, 5, 11), "5", "0,50"});
-        QVERIFY(r.itens != opened && r.itens != other);
-        QCOMPARE(e.db().scalar("SELECT Codvend FROM cart_entre WHERE Itens=?", {r.itens}).toInt(), current);
+        r = sellers.addHandOut(current, {QDate(2015, 5, 11), "5", "0,50"});
+        QVERIFY(r.handOut != opened && r.handOut != other);
+        QCOMPARE(e.db().scalar("SELECT Codvend FROM cart_entre WHERE Itens=?", {r.handOut}).toInt(), current);
+    }
+
+    // A deletion that takes the opened hand-out away sends "Incluir" back to appending; one
+    // that leaves it keeps the rewrite.
+    void deletionsAfterOpening_data()
+    {
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<bool>("rewrites");
+        QTest::newRow("the opened hand-out") << "opened" << false;
+        QTest::newRow("another hand-out") << "other" << true;
+        QTest::newRow("its seller") << "seller 1" << false;
+        QTest::newRow("another seller") << "seller 2" << true;
+    }
+    void deletionsAfterOpening()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(bool, rewrites);
+        SalesEvent e;
+        e.seller(1, "Ana");
+        e.seller(2, "Bruno");
+        e.seller(3, "Carla");
+        const int opened = e.handOut(1, 50, 50);
+        const int other = e.handOut(2, 10, 20);
+        Sellers sellers(e.db());
+        QVERIFY(sellers.openHandOut(opened));
+        if (deleted == "opened")
+            QVERIFY(sellers.deleteHandOut(opened));
+        else if (deleted == "other")
+            QVERIFY(sellers.deleteHandOut(other));
+        else
+            QVERIFY(sellers.deleteSeller(deleted.back().digitValue(), answer(Yes)).done);
+        QCOMPARE(sellers.openedHandOut(), rewrites ? opened : 0);
+        const HandOutResult r = sellers.addHandOut(3, {QDate(2026, 1, 15), "7", "0,10"});
+        QVERIFY(r.done);
+        QCOMPARE(r.handOut == opened, rewrites);
+        QCOMPARE(e.db().scalar("SELECT Codvend FROM cart_entre WHERE Itens=?", {r.handOut}).toInt(), rewrites ? 1 : 3);
+        QCOMPARE(e.db().scalar("SELECT Total_cart FROM cart_entre WHERE Itens=?", {r.handOut}).toInt(), 7);
     }
 
     void handOutRefusals_data()
@@ -142,10 +182,10 @@ private slots:
         QTest::addColumn<bool>("withSeller");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("told");
-        const QString quantidade = "Informe a quantidade de cartelas em números inteiros!";
-        QTest::newRow("empty quantity") << true << "" << quantidade;
-        QTest::newRow("a fraction") << true << "1,5" << quantidade;
-        QTest::newRow("not a number") << true << "dez" << quantidade;
+        const QString quantity = "Informe a quantidade de cartelas em números inteiros!";
+        QTest::newRow("empty quantity") << true << "" << quantity;
+        QTest::newRow("a fraction") << true << "1,5" << quantity;
+        QTest::newRow("not a number") << true << "dez" << quantity;
         QTest::newRow("no seller") << false << "10" << "Cadastre e grave um Vendedor antes de incluir cartelas!";
     }
     void handOutRefusals()
@@ -156,7 +196,7 @@ private slots:
         SalesEvent e;
         e.seller(1, "Ana");
         const HandOutResult r =
-            incluirEntrega(e.db(), withSeller ? std::optional<int>(1) : std::nullopt, {QDate(2026, 1, 15), quantity, "0,50"});
+            Sellers(e.db()).addHandOut(withSeller ? std::optional<int>(1) : std::nullopt, {QDate(2026, 1, 15), quantity, "0,50"});
         QVERIFY(!r.done);
         QCOMPARE(texts(r.notices), QStringList{told});
         QCOMPARE(e.count("cart_entre"), 0);
@@ -190,7 +230,7 @@ private slots:
         if (secondStepFails)
             e.db().exec("CREATE TRIGGER keep BEFORE DELETE ON cadVendedor BEGIN SELECT RAISE(ABORT, 'travado'); END");
         QList<Notice> asked;
-        const SellerDeletion r = excluirVendedor(e.db(), 1, answer(button, &asked));
+        const SellerDeletion r = Sellers(e.db()).deleteSeller(1, answer(button, &asked));
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().title, QStringLiteral("Exclusão de Vendedor"));
         QCOMPARE(asked.first().text, QStringLiteral("Deseja Excluir o Vendedor e suas Cartelas?"));
@@ -228,19 +268,19 @@ private slots:
         SalesEvent e;
         e.seller(7, "Ana");
         e.handOut(7, cards, commission);
-        BaixaResult search = pesquisarBaixa(e.tdm, {0, "7", {}});
+        SettlementSearchResult search = searchSettlements(e.tdm, {ByCode, "7", {}});
         QVERIFY(search.listed);
-        const Settlement s = lerAcerto(*e.tdm.QY_BAIXA, QDate(2026, 1, 15));
+        const Settlement s = readSettlement(*e.tdm.QY_BAIXA, QDate(2026, 1, 15));
         // Never settled: today in both dates, nothing sold or paid.
-        QCOMPARE(s.dataDev, QDate(2026, 1, 15));
-        QCOMPARE(s.dataPagto, QDate(2026, 1, 15));
-        QCOMPARE(s.totalVend, 0);
-        QCOMPARE(s.comisPaga, qint64(0));
-        QCOMPARE(comissaoProposta(sold.toInt(), s.comissao), proposal);
+        QCOMPARE(s.returnDate, QDate(2026, 1, 15));
+        QCOMPARE(s.paymentDate, QDate(2026, 1, 15));
+        QCOMPARE(s.sold, 0);
+        QCOMPARE(s.commissionPaid, qint64(0));
+        QCOMPARE(proposedCommission(sold.toInt(), s.commission), proposal);
         const QString paidText = paid.isEmpty() ? formatOwed(proposal) : paid;
-        const SettlementResult r = gravarBaixa(e.db(), s, {sold, QDate(2026, 1, 20), paidText, QDate(2026, 1, 21)});
+        const SettlementResult r = saveSettlement(e.db(), s, {sold, QDate(2026, 1, 20), paidText, QDate(2026, 1, 21)});
         QCOMPARE(texts(r.notices), QStringList{"Dados da Baixa Gravados com Sucesso!"});
-        search = pesquisarBaixa(e.tdm, {0, "7", {}});
+        search = searchSettlements(e.tdm, {ByCode, "7", {}});
         QCOMPARE(formatOwed(search.owed), owed);
         Dataset& list = *e.tdm.QY_BAIXA;
         QCOMPARE(list.integer("Total_vend"), sold.toInt());
@@ -264,9 +304,9 @@ private slots:
         SalesEvent e;
         e.seller(1, "Ana");
         const int item = e.handOut(1, 30, 50);
-        pesquisarBaixa(e.tdm, {0, "1", {}});
+        searchSettlements(e.tdm, {ByCode, "1", {}});
         const SettlementResult r =
-            gravarBaixa(e.db(), lerAcerto(*e.tdm.QY_BAIXA, QDate(2026, 1, 15)), {sold, QDate(2026, 1, 15), "1,00", QDate(2026, 1, 15)});
+            saveSettlement(e.db(), readSettlement(*e.tdm.QY_BAIXA, QDate(2026, 1, 15)), {sold, QDate(2026, 1, 15), "1,00", QDate(2026, 1, 15)});
         QVERIFY(!r.done);
         QCOMPARE(texts(r.notices), QStringList{"Informe quantas cartelas foram vendidas: um número inteiro de 0 a 30!"});
         QVERIFY(e.db().scalar("SELECT Total_vend FROM cart_entre WHERE Itens=?", {item}).isNull());
@@ -313,7 +353,7 @@ private slots:
         e.handOut(8, 10, 100, 10, 0);
         e.handOut(10, 10, 50, 10, 0);
         e.handOut(99, 10, 50, 10, 0); // a seller code nobody has: in no list
-        const BaixaResult r = pesquisarBaixa(e.tdm, {mode, code, name});
+        const SettlementSearchResult r = searchSettlements(e.tdm, {SettlementCriteria::SearchBy(mode), code, name});
         QCOMPARE(r.ran, ran);
         QCOMPARE(texts(r.notices), told);
         if (!ran)

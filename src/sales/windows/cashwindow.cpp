@@ -3,7 +3,6 @@
 #include "sales/windows/saleswindows.h"
 #include "sales/cashbook.h"
 #include "sales/salesreports.h"
-#include "sales/salesstate.h"
 #include "app/bingostate.h"
 #include "app/tdm.h"
 #include "platform/services/notice.h"
@@ -50,6 +49,7 @@ CashBookWindow::CashBookWindow(QWidget* parent) : QDialog(parent)
     setFixedSize(780, 530);
 
     m_entries = new Dataset(app::dm()->Database2, this);
+    m_book = std::make_unique<CashBook>(*m_entries->database());
     m_entries->setObjectName(QStringLiteral("entries"));
     m_entries->setTable(app::tables::caixa());
 
@@ -95,7 +95,7 @@ CashBookWindow::CashBookWindow(QWidget* parent) : QDialog(parent)
     m_description->setAccessibleName(QStringLiteral("Descrição do Lançamento"));
     m_description->setToolTip(QStringLiteral("( Para incluir, basta digitar uma Descrição )"));
     m_description->setGeometry(16, 120, 300, 26);
-    m_description->setMaxLength(DescricaoMax); // the field keeps no more
+    m_description->setMaxLength(DescriptionMax); // the field keeps no more
     makeLabel(this, QStringLiteral("Valor"), {326, 104, 110, 16}, CaptionStyle);
     m_amount = new QLineEdit(this);
     m_amount->setObjectName(QStringLiteral("amount"));
@@ -117,7 +117,7 @@ CashBookWindow::CashBookWindow(QWidget* parent) : QDialog(parent)
     m_categoryBox->setObjectName(QStringLiteral("categoryBox"));
     widgets::speakCaption(m_categoryBox, QStringLiteral("Categoria"));
     m_categoryBox->setGeometry(516, 120, 170, 26);
-    m_categoryBox->addItems(categorias());
+    m_categoryBox->addItems(cashCategories());
     m_categoryBox->setCurrentIndex(-1);
     m_addEntryButton = makeButton(this, "addEntryButton", QStringLiteral("INCLUIR"), {694, 118, 70, 30});
     m_addEntryButton->setAccessibleName(QStringLiteral("INCLUIR"));
@@ -211,11 +211,11 @@ void CashBookWindow::showEvent(QShowEvent* e)
 void CashBookWindow::openRegisters()
 {
     m_registerBox->clear();
-    for (const CashRegister& c : listarCaixas(*app::dm()->Database2))
-        m_registerBox->addItem(c.nome, c.codigo);
-    m_registerBox->addItem(NovoCaixa, NewRegisterCode);
+    for (const CashRegister& c : cashRegisters(*app::dm()->Database2))
+        m_registerBox->addItem(c.name, c.code);
+    m_registerBox->addItem(NewRegisterItem, NewRegisterCode);
     m_registerBox->setCurrentIndex(-1);
-    iniciarLancamentos();
+    m_book->startAppending();
     m_entries->close();
     m_grid->reload();
     m_creditTotal->setText(QStringLiteral("0,00"));
@@ -244,20 +244,20 @@ void CashBookWindow::clearEntryLine()
     m_categoryBox->setCurrentIndex(-1);
 }
 
-void CashBookWindow::showTotals(qint64 credito, qint64 debito)
+void CashBookWindow::showTotals(qint64 credit, qint64 debit)
 {
-    m_debitTotal->setText(formatMoney(debito));
-    m_creditTotal->setText(formatMoney(credito));
-    m_balance->setText(formatMoney(credito - debito));
+    m_debitTotal->setText(formatMoney(debit));
+    m_creditTotal->setText(formatMoney(credit));
+    m_balance->setText(formatMoney(credit - debit));
 }
 
 void CashBookWindow::chooseRegister(int index)
 {
     if (index < 0)
         return;
-    const int codigo = m_registerBox->itemData(index).toInt();
+    const int cashRegister = m_registerBox->itemData(index).toInt();
     clearEntryLine();
-    if (codigo == NewRegisterCode) {
+    if (cashRegister == NewRegisterCode) {
         m_newRegisterButton->setEnabled(true);
         m_newItemIndex = index;
         m_entries->close();
@@ -269,17 +269,17 @@ void CashBookWindow::chooseRegister(int index)
     m_newRegisterButton->setEnabled(false);
     m_deleteRegisterButton->setEnabled(true);
     // The item carries its register's code: two registers of one name stay apart.
-    openRegister(codigo);
+    openRegister(cashRegister);
 }
 
-void CashBookWindow::openRegister(int codigo)
+void CashBookWindow::openRegister(int cashRegister)
 {
     try {
-        const CashTotals t = ativarCaixa(*m_entries, codigo);
+        const CashTotals t = m_book->openRegister(*m_entries, cashRegister);
         m_grid->reload();
         if (!m_entries->isEmpty())
             m_entryList->setCurrentIndex(m_grid->index(m_entries->recNo() - 1, 0));
-        showTotals(t.credito, t.debito);
+        showTotals(t.credit, t.debit);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
     }
@@ -318,7 +318,7 @@ void CashBookWindow::createRegister()
         return;
     RegisterCreation r;
     try {
-        r = criarCaixa(*app::dm()->Database2, m_registerName->text());
+        r = sales::createRegister(*app::dm()->Database2, m_registerName->text());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
@@ -328,11 +328,11 @@ void CashBookWindow::createRegister()
         m_registerName->setFocus();
         return;
     }
-    m_registerBox->addItem(r.caixa.nome, r.caixa.codigo);
+    m_registerBox->addItem(r.cashRegister.name, r.cashRegister.code);
     m_registerBox->setCurrentIndex(m_registerBox->count() - 1);
     m_newRegisterButton->setText(CreateCaption);
     m_newRegisterButton->setAccessibleName(CreateCaption);
-    openRegister(r.caixa.codigo);
+    openRegister(r.cashRegister.code);
     m_registerName->clear();
     m_newRegisterPanel->setVisible(false);
     m_description->setFocus();
@@ -344,13 +344,13 @@ void CashBookWindow::addEntry()
                            m_categoryBox->currentText()};
     BookingResult r;
     try {
-        r = lancar(*app::dm()->Database2, m_entries->isActive(), newRegisterPending(), input, services().clock->today());
+        r = m_book->book(m_entries->isActive(), newRegisterPending(), input, services().clock->today());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
     }
     if (r.done) {
-        openRegister(salesState().CodigoEvento);
+        openRegister(m_book->currentRegister());
         m_description->clear();
         m_amount->setText(formatMoneyPlain(0));
         m_typeBox->setCurrentIndex(-1);
@@ -371,26 +371,26 @@ QString CashBookWindow::spokenTotals() const
 
 void CashBookWindow::editEntry()
 {
-    const int codDesp = selectedEntry();
-    if (codDesp == 0)
+    const int entry = selectedEntry();
+    if (entry == 0)
         return;
-    if (const auto e = alterarLancamento(*app::dm()->Database2, codDesp)) {
-        m_description->setText(e->descricao);
-        m_amount->setText(formatMoneyPlain(e->valor));
-        m_typeBox->setCurrentIndex(m_typeBox->findText(e->tipo));
-        m_categoryBox->setCurrentIndex(m_categoryBox->findText(e->categoria));
+    if (const auto e = m_book->openEntry(entry)) {
+        m_description->setText(e->description);
+        m_amount->setText(formatMoneyPlain(e->amount));
+        m_typeBox->setCurrentIndex(m_typeBox->findText(e->type));
+        m_categoryBox->setCurrentIndex(m_categoryBox->findText(e->category));
         m_description->setFocus();
     }
 }
 
 void CashBookWindow::deleteEntry()
 {
-    const int codDesp = selectedEntry();
-    if (codDesp == 0)
+    const int entry = selectedEntry();
+    if (entry == 0)
         return;
-    const BookingResult r = excluirLancamento(*app::dm()->Database2, codDesp, askThroughDialogs());
+    const BookingResult r = m_book->deleteEntry(entry, askThroughDialogs());
     if (r.done)
-        openRegister(salesState().CodigoEvento);
+        openRegister(m_book->currentRegister());
     showNotices(r.notices);
     if (r.done)
         announce(m_entryList, spokenTotals());
@@ -399,11 +399,11 @@ void CashBookWindow::deleteEntry()
 void CashBookWindow::deleteRegister()
 {
     const int index = m_registerBox->currentIndex();
-    const bool pendente = newRegisterPending();
-    const int codigo = index >= 0 && !pendente ? m_registerBox->itemData(index).toInt() : 0;
-    if (!pendente && codigo <= 0)
+    const bool pending = newRegisterPending();
+    const int cashRegister = index >= 0 && !pending ? m_registerBox->itemData(index).toInt() : 0;
+    if (!pending && cashRegister <= 0)
         return;
-    const RegisterDeletion r = excluirCaixa(*app::dm()->Database2, codigo, pendente, askThroughDialogs());
+    const RegisterDeletion r = m_book->deleteRegister(cashRegister, pending, askThroughDialogs());
     if (r.done) {
         showTotals(0, 0);
         m_registerBox->removeItem(index);
@@ -421,13 +421,13 @@ void CashBookWindow::deleteRegister()
 void CashBookWindow::printRegister()
 {
     if (!m_entries->isActive()) {
-        showNotice(plainNotice(MsgAbraCaixa));
+        showNotice(plainNotice(MsgOpenRegister));
         return;
     }
     report::Report r;
     try {
         WaitCursor wait;
-        r = relatorioCaixa(*app::dm()->Database2, salesState().CodigoEvento, m_registerBox->currentText());
+        r = cashReport(*app::dm()->Database2, m_book->currentRegister(), m_registerBox->currentText());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;

@@ -66,6 +66,7 @@ SellersWindow::SellersWindow(QWidget* parent) : QDialog(parent)
     setFixedSize(640, 610);
 
     Database* db = app::dm()->Database1;
+    m_logic = std::make_unique<Sellers>(*db);
     m_sellers = new Dataset(db, this);
     m_sellers->setObjectName(QStringLiteral("sellers"));
     m_sellers->setTable(app::tables::cadVendedor());
@@ -226,7 +227,7 @@ void SellersWindow::showEvent(QShowEvent* e)
 
 void SellersWindow::openSellers()
 {
-    iniciarEntregas();
+    m_logic->startAppending();
     m_sellers->open();
     followSeller();
     m_handOuts->open();
@@ -271,7 +272,7 @@ void SellersWindow::newSeller()
 {
     enableRecordButtons(true, false);
     try {
-        novoVendedor(*m_sellers);
+        startNewSeller(*m_sellers);
     } catch (const DbError& e) {
         enableRecordButtons(false, true);
         showNotice(plainNotice(e.message()));
@@ -286,15 +287,12 @@ void SellersWindow::newSeller()
 
 void SellersWindow::saveSeller()
 {
-    try {
-        m_sellers->post();
-    } catch (const DbError& e) {
-        showNotice(plainNotice(e.message()));
-        return;
+    const SellerSave r = sales::saveSeller(*m_sellers);
+    if (r.done) {
+        enableRecordButtons(false, true);
+        m_addHandOutButton->setEnabled(true);
     }
-    enableRecordButtons(false, true);
-    m_addHandOutButton->setEnabled(true);
-    showNotice(plainNotice(QStringLiteral("Dados de Vendas e Entregas Gravados.")));
+    showNotices(r.notices);
 }
 
 void SellersWindow::cancelSeller()
@@ -308,7 +306,7 @@ void SellersWindow::deleteSeller()
 {
     if (m_sellers->isEditing() || currentSeller() == 0)
         return;
-    const SellerDeletion r = excluirVendedor(*m_sellers->database(), currentSeller(), askThroughDialogs());
+    const SellerDeletion r = m_logic->deleteSeller(currentSeller(), askThroughDialogs());
     if (r.done)
         m_sellers->refresh();
     followSeller();
@@ -322,16 +320,16 @@ void SellersWindow::findSeller()
         services().dialogs->input(QStringLiteral("Pesquisa Vendedor"), QStringLiteral("Digite o código ou o início do nome"),
                                   QString(), &ok);
     // Cancel does not stop the search: it runs with an empty answer.
-    showNotices(localizarVendedor(*m_sellers, ok ? answer : QString()));
+    showNotices(sales::findSeller(*m_sellers, ok ? answer : QString()));
 }
 
 void SellersWindow::addHandOut()
 {
     HandOutInput input{parseShortDate(m_handOutDate->text()), m_quantity->text(), m_commission->text()};
-    const int vendedor = m_sellers->state() == Dataset::Insert ? 0 : currentSeller();
+    const int seller = m_sellers->state() == Dataset::Insert ? 0 : currentSeller();
     HandOutResult r;
     try {
-        r = incluirEntrega(*m_handOuts->database(), vendedor > 0 ? std::optional<int>(vendedor) : std::nullopt, input);
+        r = m_logic->addHandOut(seller > 0 ? std::optional<int>(seller) : std::nullopt, input);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
@@ -347,21 +345,21 @@ void SellersWindow::addHandOut()
 
 void SellersWindow::editHandOut()
 {
-    const int itens = selectedHandOut();
-    if (itens == 0)
+    const int handOut = selectedHandOut();
+    if (handOut == 0)
         return;
-    if (const auto o = alterarEntrega(*m_handOuts->database(), itens)) {
-        m_quantity->setText(QString::number(o->totalCart));
-        m_commission->setText(formatMoneyPlain(o->comissao));
+    if (const auto o = m_logic->openHandOut(handOut)) {
+        m_quantity->setText(QString::number(o->cards));
+        m_commission->setText(formatMoneyPlain(o->commission));
     }
 }
 
 void SellersWindow::deleteHandOut()
 {
-    const int itens = selectedHandOut();
-    if (itens == 0)
+    const int handOut = selectedHandOut();
+    if (handOut == 0)
         return;
-    excluirEntrega(*m_handOuts->database(), itens);
+    m_logic->deleteHandOut(handOut);
     m_handOuts->refresh();
     m_grid->reload();
 }
@@ -371,12 +369,12 @@ void SellersWindow::showPrintMenu()
     widgets::popupFromButton(m_printButton, m_printMenu);
 }
 
-void SellersWindow::printHandOuts(std::optional<int> codvend)
+void SellersWindow::printHandOuts(std::optional<int> seller)
 {
     report::Report r;
     try {
         WaitCursor wait;
-        r = relatorioEntregas(*m_sellers->database(), codvend);
+        r = handOutReport(*m_sellers->database(), seller);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;

@@ -1,7 +1,9 @@
 #pragma once
 // The sellers window: one seller at a time above, his hand-outs below with the line that
 // appends or rewrites one.
+#include "sales/sellers.h"
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -25,6 +27,30 @@ public:
     explicit SellersWindow(QWidget* parent = nullptr);
     ~SellersWindow() override;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void openSellers();
+    void newSeller();
+    void saveSeller();
+    void cancelSeller();
+    void deleteSeller();
+    void findSeller();
+    void addHandOut();
+    void editHandOut();
+    void deleteHandOut();
+    void showPrintMenu();
+    void printCurrentSeller();
+    void printAllSellers();
+    // "Gravar" and "Cancelar" follow `editing`; "Novo", "Excluir" and "Localizar" follow `browsing`.
+    void enableRecordButtons(bool editing, bool browsing);
+    void followSeller();
+    void printHandOuts(std::optional<int> seller);
+    int currentSeller() const;    // 0 when none
+    int selectedHandOut() const;  // Itens of the selected hand-out, 0 when none
+
+    std::unique_ptr<Sellers> m_logic;
     platform::Dataset* m_sellers;   // cadVendedor, key order
     platform::Dataset* m_handOuts;  // cart_entre, the current seller's hand-outs
 
@@ -50,30 +76,6 @@ public:
     QLineEdit* m_quantity;
     QLineEdit* m_commission;
     QPushButton* m_addHandOutButton;
-
-    void openSellers();
-    void newSeller();
-    void saveSeller();
-    void cancelSeller();
-    void deleteSeller();
-    void findSeller();
-    void addHandOut();
-    void editHandOut();
-    void deleteHandOut();
-    void showPrintMenu();
-    void printCurrentSeller();
-    void printAllSellers();
-    // "Gravar" and "Cancelar" follow `editing`; "Novo", "Excluir" and "Localizar" follow `browsing`.
-    void enableRecordButtons(bool editing, bool browsing);
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    void followSeller();
-    void printHandOuts(std::optional<int> codvend);
-    int currentSeller() const;    // 0 when none
-    int selectedHandOut() const;  // Itens of the selected hand-out, 0 when none
     SalesGridModel* m_grid = nullptr;
     bool m_shown = false;
 };

@@ -155,21 +155,21 @@ void SettlementWindow::chooseSearchBy(int index)
         m_codeCaption->setVisible(false);
         m_sellerNameBox->setVisible(true);
         m_nameCaption->setVisible(true);
-        QStringList nomes;
+        QStringList names;
         Dataset* vend = app::bingo()->tab_vend;
         try {
             vend->open();
             for (vend->first(); !vend->eof(); vend->next())
-                nomes << vend->text(QStringLiteral("Nome"));
+                names << vend->text(QStringLiteral("Nome"));
             vend->close();
         } catch (const DbError& e) {
             showNotice(plainNotice(e.message()));
         }
-        nomes << Todos;
-        std::sort(nomes.begin(), nomes.end(),
+        names << AllSellers;
+        std::sort(names.begin(), names.end(),
                   [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
         m_sellerNameBox->clear();
-        m_sellerNameBox->addItems(nomes);
+        m_sellerNameBox->addItems(names);
         m_sellerNameBox->setCurrentIndex(-1);
         m_sellerNameBox->setFocus();
     } else {
@@ -183,11 +183,12 @@ void SettlementWindow::chooseSearchBy(int index)
 
 void SettlementWindow::search()
 {
-    const BaixaCriteria criteria{m_searchByBox->currentIndex(), m_sellerCode->text(), m_sellerNameBox->currentText()};
-    showSearch(pesquisarBaixa(*app::dm(), criteria));
+    const SettlementCriteria criteria{SettlementCriteria::SearchBy(m_searchByBox->currentIndex()), m_sellerCode->text(),
+                                      m_sellerNameBox->currentText()};
+    showSearch(searchSettlements(*app::dm(), criteria));
 }
 
-void SettlementWindow::showSearch(const BaixaResult& r)
+void SettlementWindow::showSearch(const SettlementSearchResult& r)
 {
     if (r.ran) {
         m_search = r.search;
@@ -215,7 +216,7 @@ void SettlementWindow::settleHandOut()
     if (!list->isActive() || list->isEmpty())
         return;
     const int row = list->recNo();
-    SettlementDialog dialog(this, lerAcerto(*list, services().clock->today()));
+    SettlementDialog dialog(this, readSettlement(*list, services().clock->today()));
     dialog.exec();
     if (list->isActive() && list->recordCount() > 0) {
         list->setRecNo(row);
@@ -228,7 +229,7 @@ void SettlementWindow::printSales()
     report::Report r;
     try {
         WaitCursor wait;
-        r = relatorioVendas(*app::dm()->Database1, m_search);
+        r = salesReport(*app::dm()->Database1, m_search);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
@@ -274,12 +275,12 @@ SettlementDialog::SettlementDialog(SettlementWindow* owner, const Settlement& ha
     for (QLineEdit* e : {m_handedOut, m_sold, m_commissionPaid})
         e->setAlignment(Qt::AlignRight);
 
-    m_handedOut->setText(QString::number(handOut.totalCart));
-    m_handOutDate->setText(formatShortDate(handOut.dataEntrega));
-    m_sold->setText(QString::number(handOut.totalVend));
-    m_returnDate->setText(formatShortDate(handOut.dataDev));
-    m_commissionPaid->setText(formatMoneyPlain(handOut.comisPaga));
-    m_paymentDate->setText(formatShortDate(handOut.dataPagto));
+    m_handedOut->setText(QString::number(handOut.cards));
+    m_handOutDate->setText(formatShortDate(handOut.handOutDate));
+    m_sold->setText(QString::number(handOut.sold));
+    m_returnDate->setText(formatShortDate(handOut.returnDate));
+    m_commissionPaid->setText(formatMoneyPlain(handOut.commissionPaid));
+    m_paymentDate->setText(formatShortDate(handOut.paymentDate));
     m_handedOut->setEnabled(false);
     m_handOutDate->setEnabled(false);
 
@@ -308,16 +309,16 @@ bool SettlementDialog::eventFilter(QObject* o, QEvent* e)
 
 void SettlementDialog::proposeCommission()
 {
-    const auto vendidas = parseWholeNumber(m_sold->text().isEmpty() ? QStringLiteral("0") : m_sold->text());
-    if (vendidas)
-        m_commissionPaid->setText(formatMoneyPlain(comissaoProposta(*vendidas, m_handOut.comissao)));
+    const auto sold = parseWholeNumber(m_sold->text().isEmpty() ? QStringLiteral("0") : m_sold->text());
+    if (sold)
+        m_commissionPaid->setText(formatMoneyPlain(proposedCommission(*sold, m_handOut.commission)));
 }
 
 void SettlementDialog::confirm()
 {
     const SettlementInput input{m_sold->text(), parseShortDate(m_returnDate->text()), m_commissionPaid->text(),
                                 parseShortDate(m_paymentDate->text())};
-    const SettlementResult r = gravarBaixa(*app::dm()->Database1, m_handOut, input);
+    const SettlementResult r = saveSettlement(*app::dm()->Database1, m_handOut, input);
     if (!r.done) {
         showNotices(r.notices);
         return;

@@ -19,6 +19,23 @@ class SettlementWindow : public QDialog {
 public:
     explicit SettlementWindow(QWidget* parent = nullptr);
 
+    // "&Consultar" with the criteria on screen.
+    void search();
+    // A double-click or Enter on the list: the settlement of the current hand-out.
+    void settleHandOut();
+
+    // What the list on screen shows; the heading and "&Imprimir" follow it.
+    const SettlementSearch& currentSearch() const { return m_search; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void openList();
+    void chooseSearchBy(int index);
+    void showSearch(const SettlementSearchResult& result);
+    void printSales();
+
     QComboBox* m_searchByBox;
     QLabel* m_codeCaption;
     QLineEdit* m_sellerCode;
@@ -29,23 +46,8 @@ public:
     QTableView* m_handOutList;
     QLabel* m_owedTotal;
     QPushButton* m_printButton;
-
-    void openList();
-    void chooseSearchBy(int index);
-    void search();
-    void showSearch(const BaixaResult& result);
-    void settleHandOut();
-    void printSales();
-
-    // What the list on screen shows; the heading and "&Imprimir" follow it.
-    const BaixaSearch& currentSearch() const { return m_search; }
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
     SalesGridModel* m_grid = nullptr;
-    BaixaSearch m_search;
+    SettlementSearch m_search;
     bool m_shown = false;
 };
 
@@ -54,6 +56,15 @@ class SettlementDialog : public QDialog {
 public:
     SettlementDialog(SettlementWindow* owner, const Settlement& handOut);
 
+    // Leaving "QUANTAS VENDEU": the commission paid proposed for the cards sold.
+    void proposeCommission();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void confirm();
+
     QLineEdit* m_handedOut;
     QLineEdit* m_handOutDate;
     QLineEdit* m_sold;
@@ -61,14 +72,6 @@ public:
     QLineEdit* m_commissionPaid;
     QLineEdit* m_paymentDate;
     QPushButton* m_confirmButton;
-
-    void proposeCommission();
-    void confirm();
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
     SettlementWindow* m_settlementWindow;
     Settlement m_handOut;
 };
