@@ -78,13 +78,11 @@ struct RegisterDeletion {
 };
 
 // The register open in the cash window and the entry "ALTERAR" opened in it: until the
-// next "INCLUIR" writes it, that entry is rewritten instead of a new one appended.
+// next "INCLUIR" writes it, that entry is rewritten instead of a new one appended. The cash
+// window holds one while it is open; a new opening starts by appending.
 class CashBook {
 public:
     explicit CashBook(platform::Database& programDb) : m_db(programDb) {}
-
-    // Window opening: appending again.
-    void startAppending() { m_openedEntry = 0; }
 
     // Opens a register: the entries dataset filtered on it (bound), standing on its last
     // entry, and its totals. New entries go into it from now on.
@@ -107,6 +105,8 @@ public:
     RegisterDeletion deleteRegister(int cashRegister, bool newRegisterPending, const platform::Ask& ask);
 
 private:
+    void startAppending() { m_openedEntry = 0; }
+
     platform::Database& m_db;
     int m_register = 0;
     int m_openedEntry = 0;

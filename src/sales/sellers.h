@@ -64,13 +64,11 @@ struct SellerDeletion {
 };
 
 // The hand-outs of the event's sellers, and the one "ALTERAR" opened: until the next
-// "Incluir" writes it, that hand-out is rewritten instead of a new one appended.
+// "Incluir" writes it, that hand-out is rewritten instead of a new one appended. The sellers
+// window holds one while it is open; a new opening starts by appending.
 class Sellers {
 public:
     explicit Sellers(platform::Database& eventDb) : m_db(eventDb) {}
-
-    // Window opening: appending again.
-    void startAppending() { m_openedHandOut = 0; }
 
     // "Incluir": appends a hand-out for `seller`, or, after "ALTERAR", rewrites the hand-out
     // that was opened (whichever seller or row is current now). Appending resumes afterwards.
@@ -89,6 +87,8 @@ public:
     int openedHandOut() const { return m_openedHandOut; }
 
 private:
+    void startAppending() { m_openedHandOut = 0; }
+
     platform::Database& m_db;
     int m_openedHandOut = 0;
 };

@@ -215,7 +215,6 @@ void CashBookWindow::openRegisters()
         m_registerBox->addItem(c.name, c.code);
     m_registerBox->addItem(NewRegisterItem, NewRegisterCode);
     m_registerBox->setCurrentIndex(-1);
-    m_book->startAppending();
     m_entries->close();
     m_grid->reload();
     m_creditTotal->setText(QStringLiteral("0,00"));

@@ -227,7 +227,6 @@ void SellersWindow::showEvent(QShowEvent* e)
 
 void SellersWindow::openSellers()
 {
-    m_logic->startAppending();
     m_sellers->open();
     followSeller();
     m_handOuts->open();
