@@ -60,11 +60,11 @@ private slots:
             e.entry(reg, "Venda de Cartelas", "venda", c, true);
         for (qint64 d : debits)
             e.entry(reg, "Diversos", "gasto", d, false);
-        Dataset tab(&e.cash());
-        tab.setTable(app::tables::caixa());
+        Dataset entries(&e.cash());
+        entries.setTable(app::tables::caixa());
         CashBook book(e.cash());
-        const CashTotals t = book.openRegister(tab, reg);
-        QCOMPARE(tab.recordCount(), int(credits.size() + debits.size()));
+        const CashTotals t = book.openRegister(entries, reg);
+        QCOMPARE(entries.recordCount(), int(credits.size() + debits.size()));
         QCOMPARE(book.currentRegister(), reg);
         QCOMPARE((QStringList{formatMoney(t.credit), formatMoney(t.debit), formatMoney(t.balance())}), shown);
     }
@@ -103,9 +103,9 @@ private slots:
         QFETCH(QString, told);
         SalesEvent e;
         CashBook book(e.cash());
-        Dataset tab(&e.cash());
-        tab.setTable(app::tables::caixa());
-        book.openRegister(tab, e.cashRegister("Bingo"));
+        Dataset entries(&e.cash());
+        entries.setTable(app::tables::caixa());
+        book.openRegister(entries, e.cashRegister("Bingo"));
         const BookingResult r = book.book(open, pending, {description, value, "D", category}, QDate(2026, 1, 15));
         QVERIFY(!r.done);
         QCOMPARE(texts(r.notices), QStringList{told});
@@ -116,9 +116,9 @@ private slots:
     {
         SalesEvent e;
         CashBook book(e.cash());
-        Dataset tab(&e.cash());
-        tab.setTable(app::tables::caixa());
-        book.openRegister(tab, e.cashRegister("Bingo"));
+        Dataset entries(&e.cash());
+        entries.setTable(app::tables::caixa());
+        book.openRegister(entries, e.cashRegister("Bingo"));
         const QString longText = QString(60, QLatin1Char('x'));
         BookingResult r = book.book(true, false, {longText, "-20,00", "C", "Patrocícios/Doações"}, QDate(2026, 1, 15));
         QCOMPARE(texts(r.notices), QStringList{"Dados Lançado no Caixa com Sucesso!"});
@@ -156,9 +156,9 @@ private slots:
         QCOMPARE(book.openEntry(debit)->type, QStringLiteral("D"));
         book.openEntry(credit);
 
-        Dataset tab(&e.cash());
-        tab.setTable(app::tables::caixa());
-        book.openRegister(tab, other);
+        Dataset entries(&e.cash());
+        entries.setTable(app::tables::caixa());
+        book.openRegister(entries, other);
         const BookingResult r = book.book(true, false,
                                           {"estorno corrigido", formatMoneyPlain(opened->amount), opened->type, opened->category},
                                           QDate(2026, 1, 15));
@@ -196,9 +196,9 @@ private slots:
         const int opened = e.entry(reg, "Diversos", "aberto", 500, false);
         const int other = e.entry(reg, "Diversos", "outro", 300, false);
         CashBook book(e.cash());
-        Dataset tab(&e.cash());
-        tab.setTable(app::tables::caixa());
-        book.openRegister(tab, reg);
+        Dataset entries(&e.cash());
+        entries.setTable(app::tables::caixa());
+        book.openRegister(entries, reg);
         QVERIFY(book.openEntry(opened));
         QVERIFY(book.deleteEntry(deleteOpened ? opened : other, answer(Yes)).done);
         QVERIFY(book.book(true, false, {"novo", "1,00", "D", "Diversos"}, QDate(2026, 1, 15)).done);
@@ -224,13 +224,13 @@ private slots:
         const QList<CashRegister> list = cashRegisters(e.cash());
         QCOMPARE(list.size(), 2);
         QCOMPARE(list.at(0).name, QStringLiteral("Bingo d'Oeste"));
-        Dataset tab(&e.cash());
-        tab.setTable(app::tables::caixa());
+        Dataset entries(&e.cash());
+        entries.setTable(app::tables::caixa());
         CashBook book(e.cash());
-        QCOMPARE(book.openRegister(tab, list.at(0).code).credit, qint64(100));
-        QCOMPARE(tab.text("Descricao"), QStringLiteral("do primeiro"));
-        QCOMPARE(book.openRegister(tab, list.at(1).code).credit, qint64(200));
-        QCOMPARE(tab.text("Descricao"), QStringLiteral("do segundo"));
+        QCOMPARE(book.openRegister(entries, list.at(0).code).credit, qint64(100));
+        QCOMPARE(entries.text("Descricao"), QStringLiteral("do primeiro"));
+        QCOMPARE(book.openRegister(entries, list.at(1).code).credit, qint64(200));
+        QCOMPARE(entries.text("Descricao"), QStringLiteral("do segundo"));
 
         const RegisterDeletion d = book.deleteRegister(a.cashRegister.code, false, answer(Yes));
         QCOMPARE(texts(d.notices), QStringList{"Dados do Caixa do Evento foi Excluída com sucesso!"});

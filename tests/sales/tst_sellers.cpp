@@ -54,19 +54,19 @@ private slots:
         SalesEvent e;
         for (int code : existing)
             e.seller(code, QStringLiteral("Vendedor %1").arg(code));
-        Dataset tab(&e.db());
-        tab.setTable(app::tables::cadVendedor());
-        startNewSeller(tab);
-        QCOMPARE(tab.state(), Dataset::Insert);
-        QCOMPARE(formatSellerCode(tab.value("Codvend").toInt()), shown);
-        tab.setValue("Nome", "Novo");
-        tab.post();
+        Dataset sellers(&e.db());
+        sellers.setTable(app::tables::cadVendedor());
+        startNewSeller(sellers);
+        QCOMPARE(sellers.state(), Dataset::Insert);
+        QCOMPARE(formatSellerCode(sellers.value("Codvend").toInt()), shown);
+        sellers.setValue("Nome", "Novo");
+        sellers.post();
         // Deleting the highest code frees it for the next seller.
-        const int code = tab.value("Codvend").toInt();
+        const int code = sellers.value("Codvend").toInt();
         QVERIFY(Sellers(e.db()).deleteSeller(code, answer(Yes)).done);
-        tab.refresh();
-        startNewSeller(tab);
-        QCOMPARE(tab.value("Codvend").toInt(), code);
+        sellers.refresh();
+        startNewSeller(sellers);
+        QCOMPARE(sellers.value("Codvend").toInt(), code);
     }
 
     void search_data()
@@ -92,12 +92,12 @@ private slots:
         e.seller(20, "Maria");
         e.seller(3, "Joana D'Arc");
         e.seller(12, "João Pedro");
-        Dataset tab(&e.db());
-        tab.setTable(app::tables::cadVendedor());
-        tab.open();
-        tab.last();
-        QCOMPARE(texts(findSeller(tab, answer)), told);
-        QCOMPARE(tab.value("Codvend").toInt(), lands);
+        Dataset sellers(&e.db());
+        sellers.setTable(app::tables::cadVendedor());
+        sellers.open();
+        sellers.last();
+        QCOMPARE(texts(findSeller(sellers, answer)), told);
+        QCOMPARE(sellers.value("Codvend").toInt(), lands);
     }
 
     // "ALTERAR" opens one hand-out; whatever is selected or current afterwards, "Incluir"
