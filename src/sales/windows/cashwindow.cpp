@@ -53,6 +53,16 @@ CashBookWindow::CashBookWindow(QWidget* parent) : QDialog(parent)
     m_entries->setObjectName(QStringLiteral("entries"));
     m_entries->setTable(app::tables::caixa());
 
+    buildRegisterLine();
+    buildEntryLine();
+    buildEntryList();
+    buildTotals();
+    connectControls();
+}
+
+// The heading, the register list with its two buttons, and the panel that names a new one.
+void CashBookWindow::buildRegisterLine()
+{
     auto* heading = makeLabel(this, QStringLiteral("CONTROLE DE CAIXA DO EVENTO"), {10, 8, 760, 28},
                               "font: bold 12pt 'Arial'; color: white; background: #1e6e3c;");
     heading->setAlignment(Qt::AlignCenter);
@@ -87,8 +97,10 @@ CashBookWindow::CashBookWindow(QWidget* parent) : QDialog(parent)
     m_saveRegisterButton->setAccessibleName(QStringLiteral("GRAVAR"));
     m_saveRegisterButton->setEnabled(false);
     m_newRegisterPanel->setVisible(false);
+}
 
-    // ---- the entry line ----
+void CashBookWindow::buildEntryLine()
+{
     makeLabel(this, QStringLiteral("Descrição do Lançamento"), {16, 104, 300, 16}, CaptionStyle);
     m_description = new QLineEdit(this);
     m_description->setObjectName(QStringLiteral("description"));
@@ -121,8 +133,11 @@ CashBookWindow::CashBookWindow(QWidget* parent) : QDialog(parent)
     m_categoryBox->setCurrentIndex(-1);
     m_addEntryButton = makeButton(this, "addEntryButton", QStringLiteral("INCLUIR"), {694, 118, 70, 30});
     m_addEntryButton->setAccessibleName(QStringLiteral("INCLUIR"));
+}
 
-    // ---- the entries ----
+// The open register's entries, with their menu.
+void CashBookWindow::buildEntryList()
+{
     m_grid = new SalesGridModel(m_entries,
                                 {{QStringLiteral("Descricao"), QStringLiteral("DESCRIÇÃO")},
                                  {QStringLiteral("Despesas"), QStringLiteral("Despesas"), moneyConverter()},
@@ -156,8 +171,10 @@ CashBookWindow::CashBookWindow(QWidget* parent) : QDialog(parent)
         if (i.isValid() && m_entries->isActive() && m_entries->recNo() != i.row() + 1)
             m_entries->setRecNo(i.row() + 1);
     });
+}
 
-    // ---- totals ----
+void CashBookWindow::buildTotals()
+{
     const char* total = "font: bold 10pt 'Arial';";
     makeLabel(this, QStringLiteral("Total de Crédito:"), {16, 434, 180, 20}, total);
     m_creditTotal =
@@ -172,7 +189,10 @@ CashBookWindow::CashBookWindow(QWidget* parent) : QDialog(parent)
     widgets::speakValue(m_balance, QStringLiteral("Saldo caixa total"));
     m_printButton = makeButton(this, "printButton", QStringLiteral("&Imprimir"), {644, 470, 120, 36});
     m_printButton->setAccessibleName(QStringLiteral("Imprimir"));
+}
 
+void CashBookWindow::connectControls()
+{
     setTabOrder(m_registerBox, m_newRegisterButton);
     setTabOrder(m_newRegisterButton, m_deleteRegisterButton);
     setTabOrder(m_deleteRegisterButton, m_registerName);

@@ -29,6 +29,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void buildRegisterLine();
+    void buildEntryLine();
+    void buildEntryList();
+    void buildTotals();
+    void connectControls();
     void openRegisters();
     void chooseRegister(int index);
     void toggleNewRegister();

@@ -75,7 +75,14 @@ SellersWindow::SellersWindow(QWidget* parent) : QDialog(parent)
     m_handOuts->setTable(app::tables::cartEntre());
     m_handOuts->setFiltered(true);
 
-    // ---- the seller ----
+    buildSellerPanel();
+    buildHandOutPanel();
+    connectControls();
+}
+
+// The seller: his fields, the navigator and the record's buttons.
+void SellersWindow::buildSellerPanel()
+{
     makeLabel(this, QStringLiteral("CADASTRO DE VENDEDORES"), {10, 8, 620, 24}, HeadingStyle);
     makeLabel(this, QStringLiteral("Código"), {16, 40, 80, 16}, CaptionStyle);
     m_code = lineEdit(this, "code", QStringLiteral("Código"), {16, 56, 80, 24});
@@ -132,8 +139,11 @@ SellersWindow::SellersWindow(QWidget* parent) : QDialog(parent)
     all->setObjectName(QStringLiteral("printAllSellers"));
     connect(current, &QAction::triggered, this, &SellersWindow::printCurrentSeller);
     connect(all, &QAction::triggered, this, &SellersWindow::printAllSellers);
+}
 
-    // ---- the hand-outs ----
+// His hand-outs: the list with its menu, and the line that appends or rewrites one.
+void SellersWindow::buildHandOutPanel()
+{
     makeLabel(this, QStringLiteral("ENTREGA DE CARTELAS"), {10, 228, 620, 24}, HeadingStyle);
     m_grid = new SalesGridModel(m_handOuts,
                                 {{QStringLiteral("DataEntrega"), QStringLiteral("Data da Entrega"), shortDateConverter()},
@@ -179,7 +189,10 @@ SellersWindow::SellersWindow(QWidget* parent) : QDialog(parent)
     m_commission->setText(formatMoneyPlain(0));
     m_addHandOutButton = makeButton(this, "addHandOutButton", QStringLiteral("Incluir"), {366, 534, 100, 30});
     m_addHandOutButton->setAccessibleName(QStringLiteral("Incluir"));
+}
 
+void SellersWindow::connectControls()
+{
     setTabOrder(m_name, m_document);
     setTabOrder(m_document, m_phone);
     setTabOrder(m_phone, m_address);

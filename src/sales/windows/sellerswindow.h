@@ -31,6 +31,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void buildSellerPanel();
+    void buildHandOutPanel();
+    void connectControls();
     void openSellers();
     void newSeller();
     void saveSeller();
