@@ -6,6 +6,7 @@
 #include "platform/text/money.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 using namespace orb::platform;
 
@@ -14,6 +15,7 @@ namespace orb::sales {
 const QString AllSellers = QStringLiteral("Todos");
 
 namespace {
+const QString SqlSellerNames = QStringLiteral("SELECT \"Nome\" FROM \"cadVendedor\" ORDER BY \"Codvend\"");
 const QString WhereCode = QStringLiteral("C.\"Codvend\"=?");
 const QString WhereName = QStringLiteral("V.\"Nome\"=?");
 const QString SqlSettle = QStringLiteral(
@@ -30,6 +32,18 @@ QDate isoDate(const QVariant& v)
     return v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 } // namespace
+
+QStringList settlementNames(Database& eventDb)
+{
+    QStringList names;
+    QSqlQuery q = eventDb.exec(SqlSellerNames);
+    while (q.next())
+        names << q.value(0).toString();
+    names << AllSellers;
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    return names;
+}
 
 QString formatOwed(qint64 cents)
 {

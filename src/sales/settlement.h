@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace orb::platform {
 class Database;
@@ -45,6 +46,10 @@ struct SettlementSearchResult {
     qint64 owed = 0;         // the commission still owed under the list, cents; meaningful when listed
     QList<platform::Notice> notices;
 };
+
+// The names "Escolha o Nome do Vendedor:" offers: every seller's, and the entry that lists
+// them all, in the operator's alphabetical order.
+QStringList settlementNames(platform::Database& eventDb);
 
 // "&Consultar": fills Tdm::QY_BAIXA; its current row is then its last row.
 SettlementSearchResult searchSettlements(app::Tdm& tdm, const SettlementCriteria& criteria);

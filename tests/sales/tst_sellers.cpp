@@ -242,6 +242,19 @@ private slots:
 
     // ---- settlement ----
 
+    // The names to search by: in alphabetical order whatever the codes, "Todos" among them,
+    // and "Todos" alone when there is no seller.
+    void settlementNames()
+    {
+        SalesEvent e;
+        QCOMPARE(sales::settlementNames(e.db()), QStringList{"Todos"});
+        e.seller(1, "Zeca");
+        e.seller(2, "Bruno");
+        e.seller(3, "Rui");
+        e.seller(4, "Ana");
+        QCOMPARE(sales::settlementNames(e.db()), (QStringList{"Ana", "Bruno", "Rui", "Todos", "Zeca"}));
+    }
+
     void settlementAmounts_data()
     {
         QTest::addColumn<int>("cards");
