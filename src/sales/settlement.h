@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <memory>
 
 namespace orb::platform {
 class Database;
@@ -51,7 +53,27 @@ struct SettlementSearchResult {
 // them all, in the operator's alphabetical order.
 QStringList settlementNames(platform::Database& eventDb);
 
-// "&Consultar": fills Tdm::QY_BAIXA; its current row is then its last row.
+// The settlement list: hand-outs with their seller's name and the commission still owed on
+// each (`saldo_dev`, in cents), as the last search left it.
+class SettlementList {
+public:
+    explicit SettlementList(platform::Database& eventDb);
+    ~SettlementList();
+
+    // The rows the list shows; the current row is the hand-out a double-click settles.
+    platform::Dataset& rows() const { return *m_rows; }
+
+    // "&Consultar": the rows of the search; the current row is then the last.
+    SettlementSearchResult search(const SettlementCriteria& criteria);
+
+    // Every hand-out, or those `where` picks with its bound `params`.
+    void open(const QString& where = {}, const QVariantList& params = {});
+
+private:
+    std::unique_ptr<platform::Dataset> m_rows;
+};
+
+// "&Consultar" on the data module's list (Tdm::QY_BAIXA); its current row is then its last row.
 SettlementSearchResult searchSettlements(app::Tdm& tdm, const SettlementCriteria& criteria);
 
 // Sum of `saldo_dev` over the list as loaded, in cents.

@@ -89,15 +89,16 @@ private slots:
     {
         SalesEvent e;
         twoSellers(e);
-        SettlementSearchResult r = searchSettlements(e.tdm, {ByName, {}, AllSellers});
+        SettlementList list(e.db());
+        SettlementSearchResult r = list.search({ByName, {}, AllSellers});
         QCOMPARE(r.heading, QStringLiteral("Todos os Vendedores"));
-        r = searchSettlements(e.tdm, {ByCode, "2", AllSellers}); // the hidden name list still reads "Todos"
+        r = list.search({ByCode, "2", AllSellers}); // the hidden name list still reads "Todos"
         QCOMPARE(r.heading, QStringLiteral("Bruno"));
         QCOMPARE(r.search.kind, SettlementSearch::Kind::Code);
         QString text = reportText(sales::salesReport(e.db(), r.search), pdf("um.pdf")).join("\f");
         QVERIFY(text.contains("Bruno"));
         QVERIFY(!text.contains("Joana"));
-        r = searchSettlements(e.tdm, {ByName, {}, "Joana D'Arc"});
+        r = list.search({ByName, {}, "Joana D'Arc"});
         text = reportText(sales::salesReport(e.db(), r.search), pdf("nome.pdf")).join("\f");
         QVERIFY(text.contains("Joana D'Arc"));
         QVERIFY(!text.contains("Bruno"));

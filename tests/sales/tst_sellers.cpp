@@ -5,6 +5,7 @@
 #include "app/tables.h"
 #include "../sales/salesfixture.h"
 #include "platform/storage/dataset.h"
+#include "platform/text/money.h"
 #include "sales/sellers.h"
 #include "sales/settlement.h"
 
@@ -281,9 +282,10 @@ private slots:
         SalesEvent e;
         e.seller(7, "Ana");
         e.handOut(7, cards, commission);
-        SettlementSearchResult search = searchSettlements(e.tdm, {ByCode, "7", {}});
+        SettlementList list(e.db());
+        SettlementSearchResult search = list.search({ByCode, "7", {}});
         QVERIFY(search.listed);
-        const Settlement s = readSettlement(*e.tdm.QY_BAIXA, QDate(2026, 1, 15));
+        const Settlement s = readSettlement(list.rows(), QDate(2026, 1, 15));
         // Never settled: today in both dates, nothing sold or paid.
         QCOMPARE(s.returnDate, QDate(2026, 1, 15));
         QCOMPARE(s.paymentDate, QDate(2026, 1, 15));
@@ -293,14 +295,31 @@ private slots:
         const QString paidText = paid.isEmpty() ? formatOwed(proposal) : paid;
         const SettlementResult r = saveSettlement(e.db(), s, {sold, QDate(2026, 1, 20), paidText, QDate(2026, 1, 21)});
         QCOMPARE(texts(r.notices), QStringList{"Dados da Baixa Gravados com Sucesso!"});
-        search = searchSettlements(e.tdm, {ByCode, "7", {}});
+        search = list.search({ByCode, "7", {}});
         QCOMPARE(formatOwed(search.owed), owed);
-        Dataset& list = *e.tdm.QY_BAIXA;
-        QCOMPARE(list.integer("Total_vend"), sold.toInt());
-        QCOMPARE(list.integer("Devolucao"), cards - sold.toInt());
-        QCOMPARE(list.value("Total_comiss").toLongLong(), proposal);
-        QCOMPARE(list.text("Data_dev"), QStringLiteral("2026-01-20"));
-        QCOMPARE(list.text("Data_pag_comis"), QStringLiteral("2026-01-21"));
+        const Dataset& row = list.rows();
+        QCOMPARE(row.integer("Total_vend"), sold.toInt());
+        QCOMPARE(row.integer("Devolucao"), cards - sold.toInt());
+        QCOMPARE(row.value("Total_comiss").toLongLong(), proposal);
+        QCOMPARE(row.text("Data_dev"), QStringLiteral("2026-01-20"));
+        QCOMPARE(row.text("Data_pag_comis"), QStringLiteral("2026-01-21"));
+    }
+
+    // Each row's balance in cents: commission due less paid, nothing paid counting as 0.
+    void settlementRowBalance()
+    {
+        SalesEvent e;
+        e.seller(1, "Ana");
+        e.db().exec("INSERT INTO cart_entre (Itens, Codvend, Total_comiss, Comis_paga) VALUES (1, 1, 1250, NULL)");
+        e.db().exec("INSERT INTO cart_entre (Itens, Codvend, Total_comiss, Comis_paga) VALUES (2, 1, 30, 30)");
+        SettlementList list(e.db());
+        list.open();
+        Dataset& rows = list.rows();
+        QCOMPARE(rows.recordCount(), 2);
+        QCOMPARE(formatMoney(rows.value("saldo_dev").toLongLong()), QStringLiteral("R$ 12,50"));
+        QCOMPARE(rows.text("Nome"), QStringLiteral("Ana"));
+        rows.next();
+        QCOMPARE(formatMoney(rows.value("saldo_dev").toLongLong()), QStringLiteral("R$ 0,00"));
     }
 
     void settlementRefusals_data()
@@ -317,9 +336,10 @@ private slots:
         SalesEvent e;
         e.seller(1, "Ana");
         const int item = e.handOut(1, 30, 50);
-        searchSettlements(e.tdm, {ByCode, "1", {}});
+        SettlementList list(e.db());
+        list.search({ByCode, "1", {}});
         const SettlementResult r =
-            saveSettlement(e.db(), readSettlement(*e.tdm.QY_BAIXA, QDate(2026, 1, 15)), {sold, QDate(2026, 1, 15), "1,00", QDate(2026, 1, 15)});
+            saveSettlement(e.db(), readSettlement(list.rows(), QDate(2026, 1, 15)), {sold, QDate(2026, 1, 15), "1,00", QDate(2026, 1, 15)});
         QVERIFY(!r.done);
         QCOMPARE(texts(r.notices), QStringList{"Informe quantas cartelas foram vendidas: um número inteiro de 0 a 30!"});
         QVERIFY(e.db().scalar("SELECT Total_vend FROM cart_entre WHERE Itens=?", {item}).isNull());
@@ -366,16 +386,17 @@ private slots:
         e.handOut(8, 10, 100, 10, 0);
         e.handOut(10, 10, 50, 10, 0);
         e.handOut(99, 10, 50, 10, 0); // a seller code nobody has: in no list
-        const SettlementSearchResult r = searchSettlements(e.tdm, {SettlementCriteria::SearchBy(mode), code, name});
+        SettlementList list(e.db());
+        const SettlementSearchResult r = list.search({SettlementCriteria::SearchBy(mode), code, name});
         QCOMPARE(r.ran, ran);
         QCOMPARE(texts(r.notices), told);
         if (!ran)
             return;
-        QCOMPARE(e.tdm.QY_BAIXA->recordCount(), rows);
+        QCOMPARE(list.rows().recordCount(), rows);
         QCOMPARE(r.heading, heading);
         QCOMPARE(formatOwed(r.owed), owed);
         if (rows > 0)
-            QCOMPARE(e.tdm.QY_BAIXA->recNo(), rows); // on the last row
+            QCOMPARE(list.rows().recNo(), rows); // on the last row
     }
 };
 
