@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <functional>
 
 using namespace orb::platform;
 
@@ -15,6 +16,10 @@ namespace orb::sales {
 const QString AllSellers = QStringLiteral("Todos");
 
 namespace {
+// The balance is computed in whole cents so that it never shows "-0,00".
+const QString SqlSettlements = QStringLiteral(
+    "SELECT C.*, (coalesce(C.\"Total_comiss\",0) - coalesce(C.\"Comis_paga\",0)) AS saldo_dev, V.\"Nome\" "
+    "FROM cart_entre C, cadVendedor V WHERE C.\"Codvend\"=V.\"Codvend\"");
 const QString SqlSellerNames = QStringLiteral("SELECT \"Nome\" FROM \"cadVendedor\" ORDER BY \"Codvend\"");
 const QString WhereCode = QStringLiteral("C.\"Codvend\"=?");
 const QString WhereName = QStringLiteral("V.\"Nome\"=?");
@@ -59,7 +64,28 @@ qint64 owedTotal(const Dataset& list)
     return sum;
 }
 
-SettlementSearchResult searchSettlements(app::Tdm& tdm, const SettlementCriteria& criteria)
+SettlementList::SettlementList(Database& eventDb) : m_rows(std::make_unique<Dataset>(&eventDb))
+{
+    m_rows->setObjectName(QStringLiteral("settlements"));
+    m_rows->setSql(SqlSettlements);
+}
+
+SettlementList::~SettlementList() = default;
+
+void SettlementList::open(const QString& where, const QVariantList& params)
+{
+    m_rows->close();
+    QString sql = SqlSettlements;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" AND (") + where + QLatin1Char(')');
+    m_rows->setSql(sql, params);
+    m_rows->open();
+}
+
+namespace {
+// The search on `list`, which `open` fills with the rows `where` picks.
+SettlementSearchResult runSearch(Dataset& list, const std::function<void(const QString&, const QVariantList&)>& open,
+                                 const SettlementCriteria& criteria)
 {
     SettlementSearchResult r;
     QString where;
@@ -87,26 +113,37 @@ SettlementSearchResult searchSettlements(app::Tdm& tdm, const SettlementCriteria
         }
     }
     r.ran = true;
-    Dataset* list = tdm.QY_BAIXA;
     try {
-        tdm.abrirBaixa(where, params);
+        open(where, params);
         if (r.search.kind == SettlementSearch::Kind::AllSellers)
             r.heading = QStringLiteral("Todos os Vendedores");
         else
-            r.heading = list->isEmpty() ? QString() : list->text(QStringLiteral("Nome"));
+            r.heading = list.isEmpty() ? QString() : list.text(QStringLiteral("Nome"));
     } catch (const DbError&) {
-        list->close();
+        list.close();
         r.search = {};
         r.notices << plainNotice(MsgFailed);
         return r;
     }
-    if (list->isEmpty())
+    if (list.isEmpty())
         r.notices << plainNotice(QStringLiteral("Vendedor não cadastrado"));
     r.listed = true;
-    r.owed = owedTotal(*list);
-    if (!list->isEmpty())
-        list->last();
+    r.owed = owedTotal(list);
+    if (!list.isEmpty())
+        list.last();
     return r;
+}
+} // namespace
+
+SettlementSearchResult SettlementList::search(const SettlementCriteria& criteria)
+{
+    return runSearch(*m_rows, [this](const QString& where, const QVariantList& params) { open(where, params); }, criteria);
+}
+
+SettlementSearchResult searchSettlements(app::Tdm& tdm, const SettlementCriteria& criteria)
+{
+    return runSearch(*tdm.QY_BAIXA, [&tdm](const QString& where, const QVariantList& params) { tdm.abrirBaixa(where, params); },
+                     criteria);
 }
 
 Settlement readSettlement(const Dataset& list, const QDate& today)
