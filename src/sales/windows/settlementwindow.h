@@ -24,9 +24,6 @@ public:
     // A double-click or Enter on the list: the settlement of the current hand-out.
     void settleHandOut();
 
-    // What the list on screen shows; the heading and "&Imprimir" follow it.
-    const SettlementSearch& currentSearch() const { return m_search; }
-
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -47,7 +44,7 @@ private:
     QLabel* m_owedTotal;
     QPushButton* m_printButton;
     SalesGridModel* m_grid = nullptr;
-    SettlementSearch m_search;
+    SettlementSearch m_search;  // what the list on screen shows; the heading and "&Imprimir" follow it
     bool m_shown = false;
 };
 
