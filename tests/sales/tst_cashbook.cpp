@@ -86,11 +86,11 @@ private slots:
         QTest::newRow("no value at all") << true << false << "Diversos" << "" << "x" << "Favor, Informe o Valor do Lançamento!";
         QTest::newRow("only spaces") << true << false << "Diversos" << "   " << "x" << "Favor, Informe o Valor do Lançamento!";
         // Typed but not money: the operator is told how to write it, as for a seller's commission.
-        const QString valor = "Informe o valor do lançamento em reais, por exemplo 12,50!";
-        QTest::newRow("two commas") << true << false << "Diversos" << "1,2,3" << "x" << valor;
-        QTest::newRow("twenty digits") << true << false << "Diversos" << "12345678901234567890" << "x" << valor;
-        QTest::newRow("three decimals") << true << false << "Diversos" << "1,234" << "x" << valor;
-        QTest::newRow("a lone sign") << true << false << "Diversos" << "-" << "x" << valor;
+        const QString howToWrite = "Informe o valor do lançamento em reais, por exemplo 12,50!";
+        QTest::newRow("two commas") << true << false << "Diversos" << "1,2,3" << "x" << howToWrite;
+        QTest::newRow("twenty digits") << true << false << "Diversos" << "12345678901234567890" << "x" << howToWrite;
+        QTest::newRow("three decimals") << true << false << "Diversos" << "1,234" << "x" << howToWrite;
+        QTest::newRow("a lone sign") << true << false << "Diversos" << "-" << "x" << howToWrite;
         QTest::newRow("blank description") << true << false << "Diversos" << "5,00" << "   " << "Favor, Descreva o Lançmento!";
     }
     void bookingChecks()
