@@ -1,13 +1,11 @@
 #include "sales/settlement.h"
 #include "sales/sellers.h"
-#include "app/tdm.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
 #include "platform/text/money.h"
 
 #include <QSqlQuery>
 #include <algorithm>
-#include <functional>
 
 using namespace orb::platform;
 
@@ -82,10 +80,7 @@ void SettlementList::open(const QString& where, const QVariantList& params)
     m_rows->open();
 }
 
-namespace {
-// The search on `list`, which `open` fills with the rows `where` picks.
-SettlementSearchResult runSearch(Dataset& list, const std::function<void(const QString&, const QVariantList&)>& open,
-                                 const SettlementCriteria& criteria)
+SettlementSearchResult SettlementList::search(const SettlementCriteria& criteria)
 {
     SettlementSearchResult r;
     QString where;
@@ -113,6 +108,7 @@ SettlementSearchResult runSearch(Dataset& list, const std::function<void(const Q
         }
     }
     r.ran = true;
+    Dataset& list = *m_rows;
     try {
         open(where, params);
         if (r.search.kind == SettlementSearch::Kind::AllSellers)
@@ -132,18 +128,6 @@ SettlementSearchResult runSearch(Dataset& list, const std::function<void(const Q
     if (!list.isEmpty())
         list.last();
     return r;
-}
-} // namespace
-
-SettlementSearchResult SettlementList::search(const SettlementCriteria& criteria)
-{
-    return runSearch(*m_rows, [this](const QString& where, const QVariantList& params) { open(where, params); }, criteria);
-}
-
-SettlementSearchResult searchSettlements(app::Tdm& tdm, const SettlementCriteria& criteria)
-{
-    return runSearch(*tdm.QY_BAIXA, [&tdm](const QString& where, const QVariantList& params) { tdm.abrirBaixa(where, params); },
-                     criteria);
 }
 
 Settlement readSettlement(const Dataset& list, const QDate& today)

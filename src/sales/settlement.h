@@ -1,7 +1,6 @@
 #pragma once
-// Settlement of hand-outs: the search that fills the data module's settlement list with
-// what each hand-out still owes, and the settlement of one hand-out (sold, returned,
-// commission due and paid) with one bound UPDATE.
+// Settlement of hand-outs: the list of what each hand-out still owes and its search, and the
+// settlement of one hand-out (sold, returned, commission due and paid) with one bound UPDATE.
 
 #include "platform/services/notice.h"
 #include <QDate>
@@ -14,9 +13,6 @@
 namespace orb::platform {
 class Database;
 class Dataset;
-}
-namespace orb::app {
-class Tdm;
 }
 
 namespace orb::sales {
@@ -72,9 +68,6 @@ public:
 private:
     std::unique_ptr<platform::Dataset> m_rows;
 };
-
-// "&Consultar" on the data module's list (Tdm::QY_BAIXA); its current row is then its last row.
-SettlementSearchResult searchSettlements(app::Tdm& tdm, const SettlementCriteria& criteria);
 
 // Sum of `saldo_dev` over the list as loaded, in cents.
 qint64 owedTotal(const platform::Dataset& list);

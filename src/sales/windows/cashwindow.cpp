@@ -3,8 +3,7 @@
 #include "sales/windows/saleswindows.h"
 #include "sales/cashbook.h"
 #include "sales/salesreports.h"
-#include "app/bingostate.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "platform/services/notice.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -42,14 +41,14 @@ const QString CancelCaption = QStringLiteral("CANCELAR");
 constexpr int NewRegisterCode = -1;
 } // namespace
 
-CashBookWindow::CashBookWindow(QWidget* parent) : QDialog(parent)
+CashBookWindow::CashBookWindow(app::Session& session, QWidget* parent)
+    : QDialog(parent), m_session(session), m_book(*session.programDatabase)
 {
     setObjectName(QStringLiteral("CashBookWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Controle de Caixa ]"));
     setFixedSize(780, 530);
 
-    m_entries = new Dataset(app::dm()->Database2, this);
-    m_book = std::make_unique<CashBook>(*m_entries->database());
+    m_entries = new Dataset(m_session.programDatabase, this);
     m_entries->setObjectName(QStringLiteral("entries"));
     m_entries->setTable(app::tables::caixa());
 
@@ -231,7 +230,7 @@ void CashBookWindow::showEvent(QShowEvent* e)
 void CashBookWindow::openRegisters()
 {
     m_registerBox->clear();
-    for (const CashRegister& c : cashRegisters(*app::dm()->Database2))
+    for (const CashRegister& c : cashRegisters(*m_session.programDatabase))
         m_registerBox->addItem(c.name, c.code);
     m_registerBox->addItem(NewRegisterItem, NewRegisterCode);
     m_registerBox->setCurrentIndex(-1);
@@ -294,7 +293,7 @@ void CashBookWindow::chooseRegister(int index)
 void CashBookWindow::openRegister(int cashRegister)
 {
     try {
-        const CashTotals t = m_book->openRegister(*m_entries, cashRegister);
+        const CashTotals t = m_book.openRegister(*m_entries, cashRegister);
         m_grid->reload();
         if (!m_entries->isEmpty())
             m_entryList->setCurrentIndex(m_grid->index(m_entries->recNo() - 1, 0));
@@ -313,11 +312,11 @@ void CashBookWindow::toggleNewRegister()
         m_saveRegisterButton->setEnabled(true);
         m_newRegisterButton->setText(CancelCaption);
         m_newRegisterButton->setAccessibleName(CancelCaption);
-        Dataset* ident = app::bingo() ? app::bingo()->tabIdent : nullptr;
-        if (ident && !ident->isActive()) {
+        Dataset* record = m_session.bingoRecord;
+        if (!record->isActive()) {
             try {
-                ident->open();
-                m_registerName->setText(ident->text(QStringLiteral("TITULO")));
+                record->open();
+                m_registerName->setText(record->text(QStringLiteral("TITULO")));
             } catch (const DbError&) {
                 // No bingo record to propose a name from: the operator types one.
             }
@@ -337,7 +336,7 @@ void CashBookWindow::createRegister()
         return;
     RegisterCreation r;
     try {
-        r = sales::createRegister(*app::dm()->Database2, m_registerName->text());
+        r = sales::createRegister(*m_session.programDatabase, m_registerName->text());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
@@ -363,13 +362,13 @@ void CashBookWindow::addEntry()
                            m_categoryBox->currentText()};
     BookingResult r;
     try {
-        r = m_book->book(m_entries->isActive(), newRegisterPending(), input, services().clock->today());
+        r = m_book.book(m_entries->isActive(), newRegisterPending(), input, services().clock->today());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
     }
     if (r.done) {
-        openRegister(m_book->currentRegister());
+        openRegister(m_book.currentRegister());
         m_description->clear();
         m_amount->setText(formatMoneyPlain(0));
         m_typeBox->setCurrentIndex(-1);
@@ -393,7 +392,7 @@ void CashBookWindow::editEntry()
     const int entry = selectedEntry();
     if (entry == 0)
         return;
-    if (const auto e = m_book->openEntry(entry)) {
+    if (const auto e = m_book.openEntry(entry)) {
         m_description->setText(e->description);
         m_amount->setText(formatMoneyPlain(e->amount));
         m_typeBox->setCurrentIndex(m_typeBox->findText(e->type));
@@ -407,9 +406,9 @@ void CashBookWindow::deleteEntry()
     const int entry = selectedEntry();
     if (entry == 0)
         return;
-    const BookingResult r = m_book->deleteEntry(entry, askThroughDialogs());
+    const BookingResult r = m_book.deleteEntry(entry, askThroughDialogs());
     if (r.done)
-        openRegister(m_book->currentRegister());
+        openRegister(m_book.currentRegister());
     showNotices(r.notices);
     if (r.done)
         announce(m_entryList, spokenTotals());
@@ -422,7 +421,7 @@ void CashBookWindow::deleteRegister()
     const int cashRegister = index >= 0 && !pending ? m_registerBox->itemData(index).toInt() : 0;
     if (!pending && cashRegister <= 0)
         return;
-    const RegisterDeletion r = m_book->deleteRegister(cashRegister, pending, askThroughDialogs());
+    const RegisterDeletion r = m_book.deleteRegister(cashRegister, pending, askThroughDialogs());
     if (r.done) {
         showTotals(0, 0);
         m_registerBox->removeItem(index);
@@ -446,7 +445,7 @@ void CashBookWindow::printRegister()
     report::Report r;
     try {
         WaitCursor wait;
-        r = cashReport(*app::dm()->Database2, m_book->currentRegister(), m_registerBox->currentText());
+        r = cashReport(*m_session.programDatabase, m_book.currentRegister(), m_registerBox->currentText());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;

@@ -2,7 +2,6 @@
 // The cash book window: registers shared by every event, their entries and totals.
 #include "sales/cashbook.h"
 #include <QDialog>
-#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -16,6 +15,10 @@ namespace orb::platform {
 class Dataset;
 }
 
+namespace orb::app {
+class Session;
+}
+
 namespace orb::sales {
 
 class SalesGridModel;
@@ -23,7 +26,7 @@ class SalesGridModel;
 class CashBookWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit CashBookWindow(QWidget* parent = nullptr);
+    explicit CashBookWindow(app::Session& session, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -51,7 +54,8 @@ private:
     bool newRegisterPending() const;
     int selectedEntry() const;
 
-    std::unique_ptr<CashBook> m_book;
+    app::Session& m_session;
+    CashBook m_book;
     platform::Dataset* m_entries;   // Caixa, filtered on the open register
 
     QComboBox* m_registerBox;       // each register item carries its code

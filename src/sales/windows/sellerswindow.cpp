@@ -3,7 +3,7 @@
 #include "sales/windows/saleswindows.h"
 #include "sales/salesreports.h"
 #include "sales/sellers.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "platform/services/notice.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -59,14 +59,14 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& accessible
 }
 } // namespace
 
-SellersWindow::SellersWindow(QWidget* parent) : QDialog(parent)
+SellersWindow::SellersWindow(app::Session& session, QWidget* parent)
+    : QDialog(parent), m_logic(*session.eventDatabase)
 {
     setObjectName(QStringLiteral("SellersWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Cadastro de Vendedores ]"));
     setFixedSize(640, 610);
 
-    Database* db = app::dm()->Database1;
-    m_logic = std::make_unique<Sellers>(*db);
+    Database* db = session.eventDatabase;
     m_sellers = new Dataset(db, this);
     m_sellers->setObjectName(QStringLiteral("sellers"));
     m_sellers->setTable(app::tables::cadVendedor());
@@ -318,7 +318,7 @@ void SellersWindow::deleteSeller()
 {
     if (m_sellers->isEditing() || currentSeller() == 0)
         return;
-    const SellerDeletion r = m_logic->deleteSeller(currentSeller(), askThroughDialogs());
+    const SellerDeletion r = m_logic.deleteSeller(currentSeller(), askThroughDialogs());
     if (r.done)
         m_sellers->refresh();
     followSeller();
@@ -341,7 +341,7 @@ void SellersWindow::addHandOut()
     const int seller = m_sellers->state() == Dataset::Insert ? 0 : currentSeller();
     HandOutResult r;
     try {
-        r = m_logic->addHandOut(seller > 0 ? std::optional<int>(seller) : std::nullopt, input);
+        r = m_logic.addHandOut(seller > 0 ? std::optional<int>(seller) : std::nullopt, input);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
@@ -360,7 +360,7 @@ void SellersWindow::editHandOut()
     const int handOut = selectedHandOut();
     if (handOut == 0)
         return;
-    if (const auto o = m_logic->openHandOut(handOut)) {
+    if (const auto o = m_logic.openHandOut(handOut)) {
         m_quantity->setText(QString::number(o->cards));
         m_commission->setText(formatMoneyPlain(o->commission));
     }
@@ -371,7 +371,7 @@ void SellersWindow::deleteHandOut()
     const int handOut = selectedHandOut();
     if (handOut == 0)
         return;
-    m_logic->deleteHandOut(handOut);
+    m_logic.deleteHandOut(handOut);
     m_handOuts->refresh();
     m_grid->reload();
 }

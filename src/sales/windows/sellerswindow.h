@@ -3,7 +3,6 @@
 // appends or rewrites one.
 #include "sales/sellers.h"
 #include <QDialog>
-#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -17,6 +16,10 @@ namespace orb::platform {
 class Dataset;
 }
 
+namespace orb::app {
+class Session;
+}
+
 namespace orb::sales {
 
 class SalesGridModel;
@@ -24,7 +27,7 @@ class SalesGridModel;
 class SellersWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit SellersWindow(QWidget* parent = nullptr);
+    explicit SellersWindow(app::Session& session, QWidget* parent = nullptr);
     ~SellersWindow() override;
 
 protected:
@@ -53,7 +56,7 @@ private:
     int currentSeller() const;    // 0 when none
     int selectedHandOut() const;  // Itens of the selected hand-out, 0 when none
 
-    std::unique_ptr<Sellers> m_logic;
+    Sellers m_logic;
     platform::Dataset* m_sellers;   // cadVendedor, key order
     platform::Dataset* m_handOuts;  // cart_entre, the current seller's hand-outs
 

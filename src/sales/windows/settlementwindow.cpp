@@ -2,8 +2,7 @@
 #include "sales/windows/saleswindows.h"
 #include "sales/salesreports.h"
 #include "sales/sellers.h"
-#include "app/bingostate.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "platform/services/notice.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -26,7 +25,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
-#include <algorithm>
 
 using namespace orb::platform;
 using namespace orb::widgets;
@@ -50,7 +48,8 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& accessible
 
 // ---------------------------------------------------------------------------
 
-SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent)
+SettlementWindow::SettlementWindow(app::Session& session, QWidget* parent)
+    : QDialog(parent), m_eventDb(*session.eventDatabase), m_list(std::make_unique<SettlementList>(m_eventDb))
 {
     setObjectName(QStringLiteral("SettlementWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Baixa das Cartelas Entregue aos Vendedores]"));
@@ -85,7 +84,7 @@ SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent)
 
     const FieldConverter money = moneyConverter();
     const FieldConverter date = shortDateConverter();
-    m_grid = new SalesGridModel(app::dm()->QY_BAIXA,
+    m_grid = new SalesGridModel(&m_list->rows(),
                                 {{QStringLiteral("DataEntrega"), QStringLiteral("Entrega"), date},
                                  {QStringLiteral("Total_cart"), QStringLiteral("Nº de Carts.")},
                                  {QStringLiteral("Comissao"), QStringLiteral("Comis.P/Cart."), money},
@@ -105,10 +104,10 @@ SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent)
     for (int c = 0; c < 10; ++c)
         m_handOutList->horizontalHeader()->resizeSection(c, widths[c]);
     m_handOutList->horizontalHeader()->setStretchLastSection(true);
-    connect(m_handOutList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [](const QModelIndex& i) {
-        Dataset* list = app::dm()->QY_BAIXA;
-        if (i.isValid() && list->isActive() && list->recNo() != i.row() + 1)
-            list->setRecNo(i.row() + 1);
+    connect(m_handOutList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        Dataset& list = m_list->rows();
+        if (i.isValid() && list.isActive() && list.recNo() != i.row() + 1)
+            list.setRecNo(i.row() + 1);
     });
     // A double-click on a row, or Enter on it, activates it (once).
     connect(m_handOutList, &QTableView::activated, this, [this] { settleHandOut(); });
@@ -136,6 +135,13 @@ SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent)
     connect(m_printButton, &QPushButton::clicked, this, &SettlementWindow::printSales);
 }
 
+SettlementWindow::~SettlementWindow()
+{
+    // The grid reads the list's rows until the window's controls go, after its members: the
+    // grid goes first.
+    delete m_grid;
+}
+
 void SettlementWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -155,19 +161,12 @@ void SettlementWindow::chooseSearchBy(int index)
         m_codeCaption->setVisible(false);
         m_sellerNameBox->setVisible(true);
         m_nameCaption->setVisible(true);
-        QStringList names;
-        Dataset* vend = app::bingo()->tab_vend;
+        QStringList names{AllSellers};
         try {
-            vend->open();
-            for (vend->first(); !vend->eof(); vend->next())
-                names << vend->text(QStringLiteral("Nome"));
-            vend->close();
+            names = settlementNames(m_eventDb);
         } catch (const DbError& e) {
             showNotice(plainNotice(e.message()));
         }
-        names << AllSellers;
-        std::sort(names.begin(), names.end(),
-                  [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
         m_sellerNameBox->clear();
         m_sellerNameBox->addItems(names);
         m_sellerNameBox->setCurrentIndex(-1);
@@ -185,7 +184,7 @@ void SettlementWindow::search()
 {
     const SettlementCriteria criteria{SettlementCriteria::SearchBy(m_searchByBox->currentIndex()), m_sellerCode->text(),
                                       m_sellerNameBox->currentText()};
-    showSearch(searchSettlements(*app::dm(), criteria));
+    showSearch(m_list->search(criteria));
 }
 
 void SettlementWindow::showSearch(const SettlementSearchResult& r)
@@ -196,9 +195,9 @@ void SettlementWindow::showSearch(const SettlementSearchResult& r)
         if (r.listed) {
             m_listHeading->setText(r.heading);
             m_owedTotal->setText(formatOwed(r.owed));
-            Dataset* list = app::dm()->QY_BAIXA;
-            if (!list->isEmpty())
-                m_handOutList->setCurrentIndex(m_grid->index(list->recNo() - 1, 0));
+            const Dataset& list = m_list->rows();
+            if (!list.isEmpty())
+                m_handOutList->setCurrentIndex(m_grid->index(list.recNo() - 1, 0));
         }
     }
     showNotices(r.notices);
@@ -211,16 +210,16 @@ void SettlementWindow::showSearch(const SettlementSearchResult& r)
 
 void SettlementWindow::settleHandOut()
 {
-    Dataset* list = app::dm()->QY_BAIXA;
+    Dataset& list = m_list->rows();
     // A closed or empty list has no hand-out to settle.
-    if (!list->isActive() || list->isEmpty())
+    if (!list.isActive() || list.isEmpty())
         return;
-    const int row = list->recNo();
-    SettlementDialog dialog(this, readSettlement(*list, services().clock->today()));
+    const int row = list.recNo();
+    SettlementDialog dialog(this, m_eventDb, readSettlement(list, services().clock->today()));
     dialog.exec();
-    if (list->isActive() && list->recordCount() > 0) {
-        list->setRecNo(row);
-        m_handOutList->setCurrentIndex(m_grid->index(list->recNo() - 1, 0));
+    if (list.isActive() && list.recordCount() > 0) {
+        list.setRecNo(row);
+        m_handOutList->setCurrentIndex(m_grid->index(list.recNo() - 1, 0));
     }
 }
 
@@ -229,7 +228,7 @@ void SettlementWindow::printSales()
     report::Report r;
     try {
         WaitCursor wait;
-        r = salesReport(*app::dm()->Database1, m_search);
+        r = salesReport(m_eventDb, m_search);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
@@ -239,8 +238,8 @@ void SettlementWindow::printSales()
 
 // ---------------------------------------------------------------------------
 
-SettlementDialog::SettlementDialog(SettlementWindow* owner, const Settlement& handOut)
-    : QDialog(owner), m_settlementWindow(owner), m_handOut(handOut)
+SettlementDialog::SettlementDialog(SettlementWindow* owner, platform::Database& eventDb, const Settlement& handOut)
+    : QDialog(owner), m_settlementWindow(owner), m_eventDb(eventDb), m_handOut(handOut)
 {
     setObjectName(QStringLiteral("SettlementDialog"));
     setWindowTitle(QStringLiteral("Orbalume [ Baixa da Cartela ]"));
@@ -318,7 +317,7 @@ void SettlementDialog::confirm()
 {
     const SettlementInput input{m_sold->text(), parseShortDate(m_returnDate->text()), m_commissionPaid->text(),
                                 parseShortDate(m_paymentDate->text())};
-    const SettlementResult r = saveSettlement(*app::dm()->Database1, m_handOut, input);
+    const SettlementResult r = saveSettlement(m_eventDb, m_handOut, input);
     if (!r.done) {
         showNotices(r.notices);
         return;

@@ -3,12 +3,17 @@
 // dialog that settles one of them.
 #include "sales/settlement.h"
 #include <QDialog>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+
+namespace orb::app {
+class Session;
+}
 
 namespace orb::sales {
 
@@ -17,7 +22,8 @@ class SalesGridModel;
 class SettlementWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit SettlementWindow(QWidget* parent = nullptr);
+    explicit SettlementWindow(app::Session& session, QWidget* parent = nullptr);
+    ~SettlementWindow() override;
 
     // "&Consultar" with the criteria on screen.
     void search();
@@ -33,6 +39,8 @@ private:
     void showSearch(const SettlementSearchResult& result);
     void printSales();
 
+    platform::Database& m_eventDb;
+    std::unique_ptr<SettlementList> m_list;
     QComboBox* m_searchByBox;
     QLabel* m_codeCaption;
     QLineEdit* m_sellerCode;
@@ -51,7 +59,7 @@ private:
 class SettlementDialog : public QDialog {
     Q_OBJECT
 public:
-    SettlementDialog(SettlementWindow* owner, const Settlement& handOut);
+    SettlementDialog(SettlementWindow* owner, platform::Database& eventDb, const Settlement& handOut);
 
     // Leaving "QUANTAS VENDEU": the commission paid proposed for the cards sold.
     void proposeCommission();
@@ -70,6 +78,7 @@ private:
     QLineEdit* m_paymentDate;
     QPushButton* m_confirmButton;
     SettlementWindow* m_settlementWindow;
+    platform::Database& m_eventDb;
     Settlement m_handOut;
 };
 

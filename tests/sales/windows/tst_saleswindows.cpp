@@ -63,7 +63,7 @@ struct App : ManagerApp {
     QList<report::Report> previews;
     App() { setPreviewHandler([this](const report::Report& r) { previews << r; }); }
     ~App() { setPreviewHandler({}); }
-    Database& db() { return *tdm.Database1; }
+    Database& db() { return *session.eventDatabase; }
     void seller(int code, const QString& name) { db().exec("INSERT INTO cadVendedor (Codvend, Nome) VALUES (?, ?)", {code, name}); }
     int handOut(int code, int cards, qint64 commission)
     {
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(app.form.m_sellersLauncher->isEnabled());
         QVERIFY(app.form.m_settlementLauncher->isEnabled());
         QVERIFY(app.form.m_cashLauncher->isEnabled());
-        QWidget* w = app::createWindow("CashBookWindow", nullptr);
+        QWidget* w = app::createWindow("CashBookWindow", app.session, nullptr);
         QCOMPARE(w->windowTitle(), QStringLiteral("Orbalume [ Controle de Caixa ]"));
         delete w;
     }
@@ -100,7 +100,7 @@ private slots:
     void sellers()
     {
         App app;
-        SellersWindow w;
+        SellersWindow w(app.session);
         auto* handOutDate = find<QLineEdit>(&w, "handOutDate");
         auto* quantity = find<QLineEdit>(&w, "quantity");
         auto* saveButton = find<QPushButton>(&w, "saveButton");
@@ -224,7 +224,7 @@ private slots:
         app.seller(3, "Ana");
         const int item = app.handOut(2, 50, 50);
         app.handOut(1, 20, 100);
-        SettlementWindow w;
+        SettlementWindow w(app.session);
         auto* listHeading = find<QLabel>(&w, "listHeading");
         auto* owedTotal = find<QLabel>(&w, "owedTotal");
         auto* searchByBox = find<QComboBox>(&w, "searchByBox");
@@ -344,11 +344,11 @@ private slots:
     void cashBook()
     {
         App app;
-        Database& cash = *app.tdm.Database2;
+        Database& cash = *app.session.programDatabase;
         cash.exec("INSERT INTO Cad_cx (Nome_evento) VALUES ('Bingo d''Oeste'), ('Bingo d''Oeste')");
         cash.exec("INSERT INTO Caixa (Cod_evento, Categoria, Descricao, Data, Despesas) VALUES (2, 'Diversos', 'do segundo', "
                   "'2026-01-02', 700)");
-        CashBookWindow w;
+        CashBookWindow w(app.session);
         auto* registerBox = find<QComboBox>(&w, "registerBox");
         auto* description = find<QLineEdit>(&w, "description");
         auto* typeBox = find<QComboBox>(&w, "typeBox");
