@@ -55,6 +55,14 @@ SettlementWindow::SettlementWindow(app::Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("Orbalume [ Baixa das Cartelas Entregue aos Vendedores]"));
     setFixedSize(900, 560);
 
+    buildSearchLine();
+    buildList();
+    connectControls();
+}
+
+// The heading and the criteria: by code or by name, and "&Consultar".
+void SettlementWindow::buildSearchLine()
+{
     auto* heading = makeLabel(this, QStringLiteral("BAIXA DE CARTELAS"), {10, 8, 880, 28}, HeadingStyle);
     heading->setAlignment(Qt::AlignCenter);
 
@@ -81,7 +89,11 @@ SettlementWindow::SettlementWindow(app::Session& session, QWidget* parent)
     m_searchButton->setAccessibleName(QStringLiteral("Consultar"));
 
     m_listHeading = makeLabel(this, NoHeading, {16, 104, 870, 22}, "font: bold 11pt 'Arial'; color: #a00000;", "listHeading");
+}
 
+// The list of hand-outs with what each still owes, its total and "&Imprimir".
+void SettlementWindow::buildList()
+{
     const FieldConverter money = moneyConverter();
     const FieldConverter date = shortDateConverter();
     m_grid = new SalesGridModel(&m_list->rows(),
@@ -121,7 +133,10 @@ SettlementWindow::SettlementWindow(app::Session& session, QWidget* parent)
     widgets::speakValue(m_owedTotal, QStringLiteral("Saldo devedor de comissão ao Cliente"));
     m_printButton = makeButton(this, "printButton", QStringLiteral("&Imprimir"), {764, 480, 120, 34});
     m_printButton->setAccessibleName(QStringLiteral("Imprimir"));
+}
 
+void SettlementWindow::connectControls()
+{
     setTabOrder(m_searchByBox, m_sellerCode);
     setTabOrder(m_sellerCode, m_sellerNameBox);
     setTabOrder(m_sellerNameBox, m_searchButton);

@@ -34,6 +34,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void buildSearchLine();
+    void buildList();
+    void connectControls();
     void openList();
     void chooseSearchBy(int index);
     void showSearch(const SettlementSearchResult& result);
