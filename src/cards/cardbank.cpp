@@ -13,12 +13,6 @@ namespace orb::cards {
 
 using namespace bankrecord;
 
-CardBankState& cardBankState()
-{
-    static CardBankState state;
-    return state;
-}
-
 ArtLists artFileLists(const QString& programFolder, int modelo)
 {
     ArtLists a;

@@ -31,13 +31,14 @@ struct BankCounts {
     int records = 0;  // "Saldo Atual": rows of the table
 };
 
-// State of the generate-and-print window's module; it outlives the window.
+// What the card bank's work keeps between openings of its window: the chance last chosen, the
+// work mode, and a stop the operator asked for while a generation or recreation runs. Its owner
+// (the manager's window registration) hands the same one to every window it makes.
 struct CardBankState {
-    int TipoChance = 0;        // chance chosen: 1, 2, 3; 0 before any choice
-    quint8 ModoTrabalho = 0;   // work mode: 2 = chance-1 grids differ from the other chances too
-    int PararGeracao = 0;      // 1 = stop requested
+    int chosenChance = 0;        // 1, 2, 3; 0 before any choice
+    quint8 workMode = 0;         // 2 = chance-1 grids differ from the other chances too
+    bool stopRequested = false;
 };
-CardBankState& cardBankState();
 
 // The bingo record's values of one model, read back through the scrambler.
 struct ModelRecord {

@@ -112,8 +112,10 @@ void setGauge(QProgressBar* bar, int done, int total)
 
 } // namespace
 
-GeneratePrintWindow::GeneratePrintWindow(QWidget* parent, GeneratePrintOptions options)
-    : QDialog(parent), m_options(std::move(options))
+GeneratePrintWindow::GeneratePrintWindow(QWidget* parent, GeneratePrintOptions options, BankBinding bank)
+    : QDialog(parent),
+      m_bankState(bank.state ? std::move(bank.state) : std::make_shared<CardBankState>()),
+      m_options(std::move(options))
 {
     setObjectName(QStringLiteral("GeneratePrintWindow"));
     setWindowTitle(m_options.caption);
@@ -139,17 +141,12 @@ GeneratePrintWindow::GeneratePrintWindow(QWidget* parent, GeneratePrintOptions o
     buildPrintSide();
     if (m_options.bankInert)
         makeBankInert();
-    else if (s_bankHandlers)
-        s_bankHandlers(this);
+    else if (bank.attach)
+        bank.attach(this);
     startPrintSide();
 }
 
 GeneratePrintWindow::~GeneratePrintWindow() = default;
-
-void GeneratePrintWindow::setBankHandlers(BankHandlers attach)
-{
-    s_bankHandlers = attach;
-}
 
 void GeneratePrintWindow::makeBankInert()
 {
@@ -639,11 +636,11 @@ GeneratorControl GeneratePrintWindow::controleDaGeracao(bool recriacao)
         }
         QCoreApplication::processEvents();
     };
-    c.stopRequested = [] { return cardBankState().PararGeracao == 1; };
-    c.ask = [](const Notice& n) {
+    c.stopRequested = [state = m_bankState] { return state->stopRequested; };
+    c.ask = [state = m_bankState](const Notice& n) {
         const int button = showNotice(n);
         if (button != Yes)
-            cardBankState().PararGeracao = 0;
+            state->stopRequested = false;
         return button;
     };
     return c;
@@ -731,7 +728,7 @@ void GeneratePrintWindow::showBankCounts()
 
 void GeneratePrintWindow::chooseSingleChance()
 {
-    cardBankState().TipoChance = 1;
+    m_bankState->chosenChance = 1;
     m_workModePanel->move(PanelOverBank.topLeft());
     m_workModePanel->show();
     m_workModePanel->raise();
@@ -749,12 +746,12 @@ void GeneratePrintWindow::chooseSingleChance()
 
 void GeneratePrintWindow::chooseDoubleChance()
 {
-    cardBankState().TipoChance = 2;
+    m_bankState->chosenChance = 2;
 }
 
 void GeneratePrintWindow::chooseTripleChance()
 {
-    cardBankState().TipoChance = 3;
+    m_bankState->chosenChance = 3;
 }
 
 void GeneratePrintWindow::confirmWorkMode()
@@ -763,7 +760,7 @@ void GeneratePrintWindow::confirmWorkMode()
         services().dialogs->showMessage(QStringLiteral("Escolha uma das Opções de Tipo a se Trabalhar!"));
         return;
     }
-    cardBankState().ModoTrabalho = m_singleChanceMode->isChecked() ? 1 : 2;
+    m_bankState->workMode = m_singleChanceMode->isChecked() ? 1 : 2;
     // With the chance and the mode chosen, what comes next is how many to generate: the
     // focus goes there, not on to the next control in the window's chain (the print side).
     fecharPainelFocando(m_workModePanel, m_generateQuantity);
@@ -797,7 +794,7 @@ void GeneratePrintWindow::stopGeneration()
 {
     if (services().dialogs->confirm(QStringLiteral("Gerar Cartelas"),
                                     QStringLiteral("Deseja PARAR o processo de Criação das cartelas?"), MsgIcon::Warning, No))
-        cardBankState().PararGeracao = 1;
+        m_bankState->stopRequested = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -903,7 +900,7 @@ void GeneratePrintWindow::closeRecreatePanel()
             return;
         // The run asks its own stop question after the current card; the panel closes
         // once the run has really stopped.
-        cardBankState().PararGeracao = 1;
+        m_bankState->stopRequested = true;
         m_fecharPainelAoParar = true;
         return;
     }
@@ -977,7 +974,7 @@ bool GeneratePrintWindow::closeAllowed()
         }
         if (m_trabalho == Trabalho::Recriacao) {
             if (services().dialogs->confirm(TitleOrbalume5, PerguntaSaidaRecriacao, MsgIcon::Warning, No)) {
-                cardBankState().PararGeracao = 1;
+                m_bankState->stopRequested = true;
                 m_fecharPainelAoParar = true;
             }
             return false;

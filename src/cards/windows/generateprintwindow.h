@@ -36,6 +36,15 @@ class GeneratePrintWindow;
 // the manager's library (src/cards/manager/windows/generateprintbank.cpp).
 void attachBankHandlers(GeneratePrintWindow* w);
 
+// The card bank's side of a manager's window: the state its work keeps between openings, and
+// the routine that binds the bank's handlers (generation, deletion, recreation, F12 restore,
+// preparation and release). Those handlers are defined in the manager's library only, so the
+// print module, which passes none, cannot link them.
+struct BankBinding {
+    std::shared_ptr<CardBankState> state;  // a window's own when none is given
+    void (*attach)(GeneratePrintWindow*) = nullptr;
+};
+
 // The print module's window: it prints a package's prepared cards and keeps no card bank.
 struct GeneratePrintOptions {
     QString caption = QStringLiteral("ORBALUME [Gerar/Imprimir]");
@@ -52,15 +61,9 @@ struct GeneratePrintOptions {
 class GeneratePrintWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit GeneratePrintWindow(QWidget* parent = nullptr, GeneratePrintOptions options = {});
+    // A window made without bankInert binds the bank's handlers through `bank.attach`.
+    explicit GeneratePrintWindow(QWidget* parent = nullptr, GeneratePrintOptions options = {}, BankBinding bank = {});
     ~GeneratePrintWindow() override;
-
-    // The card bank's handlers (generation, deletion, recreation, F12 restore, preparation and
-    // release) are defined in the manager's library only, so a use from the print module fails
-    // to link. The manager installs the routine that binds them (see registerCardWindows); every
-    // window made without bankInert afterwards gets them.
-    using BankHandlers = void (*)(GeneratePrintWindow*);
-    static void setBankHandlers(BankHandlers attach);
 
     // What the bank's handlers keep between clicks: the chance whose grids the deletion panel
     // deletes, and 1 once the recreated bank was backed up.
@@ -286,7 +289,7 @@ private:
     enum class Trabalho { Nenhum, Geracao, Recriacao, Exclusao, Preparacao };
 
     friend void attachBankHandlers(GeneratePrintWindow* w);
-    static inline BankHandlers s_bankHandlers = nullptr;
+    std::shared_ptr<CardBankState> m_bankState;
     // F12's restore, bound with the other bank handlers.
     std::function<void()> m_restaurarBase;
 

@@ -92,17 +92,21 @@ class TestGerarImpWindow : public QObject {
     }
     static void type(QObject* w, const char* name, const QString& value) { find<QLineEdit>(w, name)->setText(value); }
 
+    // What the manager's windows share between openings; each test starts it afresh.
+    std::shared_ptr<CardBankState> m_bankState = std::make_shared<CardBankState>();
+    BankBinding bank() const { return {m_bankState, &attachBankHandlers}; }
+
 private slots:
     void initTestCase()
     {
-        registerCardWindows();
+        registerCardWindows(m_bankState);
         registerWindow(QStringLiteral("BackupRestoreWindow"), [](QWidget* p) { return new ClosingDialog(&g_backupsShown, p); });
     }
 
     void generateUpdatesCounts()
     {
         App app;
-        cardBankState() = {};
+        *m_bankState = {};
         std::unique_ptr<QWidget> w(createWindow(QStringLiteral("GeneratePrintWindow"), &app.form));
         QVERIFY(w);
         w->show();
@@ -120,7 +124,7 @@ private slots:
         click(w.get(), "multiChanceMode");
         click(w.get(), "confirmWorkModeButton");
         QVERIFY(!find(w.get(), "workModePanel")->isVisible());
-        QCOMPARE(int(cardBankState().ModoTrabalho), 2);
+        QCOMPARE(int(m_bankState->workMode), 2);
 
         type(w.get(), "generateQuantity", QStringLiteral("abc"));
         click(w.get(), "generateButton");
@@ -161,8 +165,8 @@ private slots:
     {
         QFETCH(int, answer);
         App app;
-        cardBankState() = {};
-        GeneratePrintWindow w(&app.form);
+        *m_bankState = {};
+        GeneratePrintWindow w(&app.form, {}, bank());
         w.show();
         click(&w, "singleChance");
         find<ImageButton>(&w, "workModeClose")->clicked();
@@ -186,7 +190,7 @@ private slots:
             QVERIFY(texts.contains(QStringLiteral("Ainda foram geradas...:%1 Cartelas com Sucesso!").arg(made)));
         } else {
             QCOMPARE(made, 3000);
-            QCOMPARE(cardBankState().PararGeracao, 0);
+            QVERIFY(!m_bankState->stopRequested);
         }
         QCOMPARE(text(&w, "bankBalance"), QString::number(made));
         QVERIFY(!find(&w, "stopButton")->isEnabled());
@@ -205,8 +209,8 @@ private slots:
         QFETCH(bool, assistive);
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
-        cardBankState() = {};
-        GeneratePrintWindow w(&app.form);
+        *m_bankState = {};
+        GeneratePrintWindow w(&app.form, {}, bank());
         w.show();
         auto* traditional = find<QRadioButton>(&w, "singleChance");
         QWidget* panel = find(&w, "workModePanel");
@@ -241,7 +245,7 @@ private slots:
             QVERIFY(heard.descriptionsOf(first).first().contains(QStringLiteral("150.000 Disponível")));
         }
         QVERIFY(traditional->isChecked());
-        QCOMPARE(int(cardBankState().TipoChance), 1);
+        QCOMPARE(m_bankState->chosenChance, 1);
         QVERIFY(panel->isVisible());
     }
 
@@ -251,7 +255,7 @@ private slots:
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
         test::HeardEvents heard;
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(&app.form, {}, bank());
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -285,7 +289,7 @@ private slots:
         QFETCH(QString, panel);
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(&app.form, {}, bank());
         w.show();
         const QStringList under{"generateQuantity", "generateButton", "deleteAllButton", "recreateButton", "prepareQuantity", "prepareButton", "releaseButton"};
         for (const QString& c : under)
@@ -313,7 +317,7 @@ private slots:
     {
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(&app.form, {}, bank());
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(text(&w, "doubleChanceCount"), QStringLiteral("60"));
@@ -362,7 +366,7 @@ private slots:
         app.db().exec(QStringLiteral("UPDATE identifica SET Total_premio=?, Total_cart=?, Situacao='Inativo'"),
                       {storedCount(5), storedCount(0)});
         app.form.tabIdent->refresh();
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(&app.form, {}, bank());
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(text(&w, "prizeCount"), QStringLiteral("5"));
@@ -408,7 +412,7 @@ private slots:
         QVERIFY(generateBank(app.db(), 20, 30));
         const QStringList old = snapshot(app.db());
         g_backupsShown = 0;
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(&app.form, {}, bank());
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
 
@@ -459,7 +463,7 @@ private slots:
         QVERIFY(generateBank(app.db(), 20, 30));
         const QStringList old = snapshot(app.db());
         g_backupsShown = 0;
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(&app.form, {}, bank());
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
 

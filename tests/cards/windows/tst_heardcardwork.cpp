@@ -62,9 +62,15 @@ struct Press {
     std::function<void()> press;
 };
 
+// The manager's window, bound to the bank's handlers as the program makes it.
+GeneratePrintWindow* bankWindow(App& app)
+{
+    return static_cast<GeneratePrintWindow*>(createWindow(QStringLiteral("GeneratePrintWindow"), &app.form));
+}
+
 Press prepareCards(App& app)
 {
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "prepareButton"), find(w, "prepareQuantity")};
     w->show();
     find<QLineEdit>(w, "prepareQuantity")->setText(QStringLiteral("200"));
@@ -73,8 +79,8 @@ Press prepareCards(App& app)
 
 Press generateCards(App& app)
 {
-    cardBankState() = {};
-    auto* w = new GeneratePrintWindow(&app.form);
+    registerCardWindows();
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "generateButton"), find(w, "generateButton")};
     w->show();
     find<QRadioButton>(w, "singleChance")->click();
@@ -86,7 +92,7 @@ Press generateCards(App& app)
 
 Press releaseCards(App& app)
 {
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "releaseButton"), find(w, "releaseButton")};
     w->show();
     app.services.dialogs.answers = {Yes};
@@ -95,7 +101,7 @@ Press releaseCards(App& app)
 
 Press deleteAllCards(App& app)
 {
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "deleteAllButton"), find(w, "deleteAllButton")};
     w->show();
     app.services.dialogs.answers = {Yes};
@@ -106,7 +112,7 @@ Press deleteAllCards(App& app)
 // back on that chance.
 Press deleteChance2(App& app)
 {
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "confirmDeleteButton"), find(w, "doubleChance")};
     w->show();
     find<QAction>(w, "deleteChance2Action")->trigger();
@@ -116,7 +122,7 @@ Press deleteChance2(App& app)
 
 Press deleteChance3(App& app)
 {
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "confirmDeleteButton"), find(w, "tripleChance")};
     w->show();
     find<QAction>(w, "deleteChance3Action")->trigger();
@@ -127,7 +133,7 @@ Press deleteChance3(App& app)
 // "Recriar Nova Numeração das Cartelas" opens its panel, which says how many it may recreate.
 Press openRecreation(App& app)
 {
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "recreateButton"), find(w, "recreateButton")};
     w->show();
     return p;
@@ -136,7 +142,7 @@ Press openRecreation(App& app)
 // The recreation itself, from its panel.
 Press recreateCards(App& app)
 {
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "startRecreationButton"), find(w, "startRecreationButton")};
     w->show();
     find<QPushButton>(w, "recreateButton")->click();
@@ -346,8 +352,9 @@ private slots:
         QFETCH(QString, pressed);
         QFETCH(QString, landsOn);
         App app;
-        cardBankState() = {};
-        GeneratePrintWindow w(&app.form);
+        registerCardWindows();
+        std::unique_ptr<GeneratePrintWindow> window(bankWindow(app));
+        GeneratePrintWindow& w = *window;
         w.show();
         activate(&w);
         if (panel == QLatin1String("workModePanel")) {
@@ -412,8 +419,9 @@ private slots:
     void stoppedGenerationGivesTheFocusBackToItsStart()
     {
         App app;
-        cardBankState() = {};
-        GeneratePrintWindow w(&app.form);
+        registerCardWindows();
+        std::unique_ptr<GeneratePrintWindow> window(bankWindow(app));
+        GeneratePrintWindow& w = *window;
         w.show();
         find<QRadioButton>(&w, "singleChance")->click();
         find<QRadioButton>(&w, "multiChanceMode")->click();

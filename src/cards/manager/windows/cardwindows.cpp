@@ -8,10 +8,11 @@ using namespace orb::app;
 
 namespace orb::cards {
 
-void registerCardWindows()
+void registerCardWindows(std::shared_ptr<CardBankState> state)
 {
-    GeneratePrintWindow::setBankHandlers(&attachBankHandlers);
-    registerWindow(QStringLiteral("GeneratePrintWindow"), [](QWidget* p) { return new GeneratePrintWindow(p); });
+    registerWindow(QStringLiteral("GeneratePrintWindow"), [state](QWidget* p) {
+        return new GeneratePrintWindow(p, {}, BankBinding{state, &attachBankHandlers});
+    });
 }
 
 } // namespace orb::cards

@@ -58,11 +58,9 @@ void GeneratePrintWindow::generateCards()
         dialogs->showMessage(QStringLiteral("Favor, escolha um Tipo de Cartela a ser Criada!"));
         return;
     }
-    CardBankState& state = cardBankState();
-    if (state.TipoChance == 0)
-        state.TipoChance = 1;
+    CardBankState& state = *m_bankState;
     const int chance = m_doubleChance->isChecked() ? 2 : m_tripleChance->isChecked() ? 3 : 1;
-    state.TipoChance = chance;
+    state.chosenChance = chance;
 
     // Only whole numbers reach the generator; anything else reads as "nothing asked for".
     bool numeric = false;
@@ -90,13 +88,13 @@ void GeneratePrintWindow::generateCards()
     m_remainingCaption->show();
     m_remaining->show();
     m_remaining->setText(QString::number(quantity));
-    state.PararGeracao = 0;
+    state.stopRequested = false;
     iniciarTrabalho(Trabalho::Geracao);
     m_stopButton->setEnabled(true);
     GenerationResult r;
     {
         WaitCursor wait;
-        r = bank.generate(chance, quantity, state.ModoTrabalho, controleDaGeracao(false));
+        r = bank.generate(chance, quantity, state.workMode, controleDaGeracao(false));
     }
     ligar(m_stopButton, false);
     terminarTrabalho();
@@ -235,13 +233,13 @@ void GeneratePrintWindow::recreateNumbers()
 {
     if (emTrabalho())
         return;
-    CardBankState& state = cardBankState();
-    state.PararGeracao = 0;
+    CardBankState& state = *m_bankState;
+    state.stopRequested = false;
     bool numeric = false;
     const int n = m_recreateLimit->text().trimmed().toInt(&numeric);
     CardBank bank = cardBank();
     if (!numeric || n <= 0) {
-        showNotices(bank.recriar(0, {}, state.ModoTrabalho).notices);
+        showNotices(bank.recriar(0, {}, state.workMode).notices);
         return;
     }
     if (!services().dialogs->confirm(TitleOrbalume5,
@@ -267,7 +265,7 @@ void GeneratePrintWindow::recreateNumbers()
     RecreationResult r;
     {
         WaitCursor wait;
-        r = bank.recriar(n, control, state.ModoTrabalho);
+        r = bank.recriar(n, control, state.workMode);
     }
     terminarTrabalho();
 
