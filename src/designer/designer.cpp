@@ -44,12 +44,12 @@ std::optional<int> wholeNumber(const QString& text)
 DesignerSetup setupFrom(const cards::PrintChoices& c, const QString& formatoAtual)
 {
     DesignerSetup s;
-    s.modelo = c.modelo;
-    s.tipo = std::max(0, c.tipo);
-    s.disposicao = std::max(0, c.disposicao);
+    s.modelo = c.modelNumber;
+    s.tipo = std::max(0, c.type);
+    s.disposicao = std::max(0, c.orientation);
     s.formato = formatoAtual;
-    s.totalCart = c.totalCart;
-    s.totalPremio = c.totalPremio.value_or(0);
+    s.totalCart = c.preparedTotal;
+    s.totalPremio = c.prizeTotal.value_or(0);
     return s;
 }
 

@@ -153,14 +153,16 @@ Press recreateCards(App& app)
 Press validateBatch(App& app)
 {
     auto* w = static_cast<draw::ValidationWindow*>(createWindow(QStringLiteral("ValidationWindow"), &app.form));
-    Press p{std::unique_ptr<QWidget>(w), w->m_validateButton, w->m_cardField};
+    auto* validate = find<QPushButton>(w, "validateButton");
+    auto* cardField = find<QLineEdit>(w, "cardField");
+    Press p{std::unique_ptr<QWidget>(w), validate, cardField};
     w->show();
-    w->m_typeBox->setCurrentIndex(0);
+    find<QComboBox>(w, "typeBox")->setCurrentIndex(0);
     // Leaving an empty card field checks nothing; the batch is then made ready as the check
     // makes it, for "Validar" to write.
-    w->m_validateButton->setFocus();
-    w->m_cardField->setText(QStringLiteral("10-12"));
-    w->validation().check(w->m_cardField->text());
+    validate->setFocus();
+    cardField->setText(QStringLiteral("10-12"));
+    w->validation().check(cardField->text());
     return p;
 }
 
@@ -177,14 +179,18 @@ Press bookCashEntry(App& app)
 {
     app.tdm.Database2->exec(QStringLiteral("INSERT INTO Cad_cx (Nome_evento) VALUES ('Quermesse')"));
     auto* w = new sales::CashBookWindow;
-    Press p{std::unique_ptr<QWidget>(w), w->m_addEntryButton, w->m_description};
+    auto* description = find<QLineEdit>(w, "description");
+    Press p{std::unique_ptr<QWidget>(w), find(w, "addEntryButton"), description};
     w->show();
-    w->m_registerBox->setCurrentIndex(0);
-    emit w->m_registerBox->activated(0);
-    w->m_description->setText(QStringLiteral("lanche"));
-    w->m_amount->setText(QStringLiteral("12,50"));
-    w->m_typeBox->setCurrentIndex(w->m_typeBox->findText(QStringLiteral("D")));
-    w->m_categoryBox->setCurrentIndex(w->m_categoryBox->findText(QStringLiteral("Diversos")));
+    auto* registerBox = find<QComboBox>(w, "registerBox");
+    registerBox->setCurrentIndex(0);
+    emit registerBox->activated(0);
+    description->setText(QStringLiteral("lanche"));
+    find<QLineEdit>(w, "amount")->setText(QStringLiteral("12,50"));
+    for (const auto& [box, choice] : {std::pair{"typeBox", "D"}, std::pair{"categoryBox", "Diversos"}}) {
+        auto* combo = find<QComboBox>(w, box);
+        combo->setCurrentIndex(combo->findText(QString::fromUtf8(choice)));
+    }
     return p;
 }
 
@@ -195,8 +201,9 @@ Press deleteCashEntry(App& app)
     auto* w = static_cast<sales::CashBookWindow*>(p.window.get());
     p.window->show();
     w->addEntry();
-    p.start = p.end = w->m_entryList;
-    w->m_entryList->setCurrentIndex(w->m_entryList->model()->index(0, 0));
+    auto* entries = find<QAbstractItemView>(w, "entryList");
+    p.start = p.end = entries;
+    entries->setCurrentIndex(entries->model()->index(0, 0));
     app.services.dialogs.answers = {Yes};
     p.press = [w] { find<QAction>(w, "deleteEntry")->trigger(); };
     return p;
@@ -208,11 +215,13 @@ Press rebuildRaffleBase(App& app)
     raffle::raffleState() = raffle::RaffleState();
     app.tdm.Database1->exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
     auto* w = new raffle::RaffleWindow(&app.form);
-    Press p{std::unique_ptr<QWidget>(w), w->m_rebuildBaseButton, w->m_rebuildBaseButton};
+    QWidget* rebuild = find(w, "rebuildBaseButton");
+    Press p{std::unique_ptr<QWidget>(w), rebuild, rebuild};
     w->show();
-    QTest::keyClick(w->m_raffleName, Qt::Key_F10);
-    w->m_baseSizeBox->setCurrentIndex(0);
-    emit w->m_baseSizeBox->activated(0);
+    QTest::keyClick(find(w, "raffleName"), Qt::Key_F10);
+    auto* baseSize = find<QComboBox>(w, "baseSizeBox");
+    baseSize->setCurrentIndex(0);
+    emit baseSize->activated(0);
     return p;
 }
 
@@ -428,22 +437,22 @@ private slots:
         find<QPushButton>(&w, "confirmWorkModeButton")->click();
         find<QLineEdit>(&w, "generateQuantity")->setText(QStringLiteral("3000"));
         activate(&w);
-        auto* gerar = find<QPushButton>(&w, "generateButton");
-        auto* parar = find<QPushButton>(&w, "stopButton");
-        gerar->setFocus(Qt::TabFocusReason);
+        auto* generate = find<QPushButton>(&w, "generateButton");
+        auto* stop = find<QPushButton>(&w, "stopButton");
+        generate->setFocus(Qt::TabFocusReason);
         app.services.dialogs.answers = {Yes, Yes};
 
         HeardEvents heard;
-        QTimer::singleShot(0, &w, [parar] {
-            parar->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(parar, Qt::Key_Space);
+        QTimer::singleShot(0, &w, [stop] {
+            stop->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(stop, Qt::Key_Space);
         });
-        QTest::keyClick(gerar, Qt::Key_Space);
+        QTest::keyClick(generate, Qt::Key_Space);
         QVERIFY(app.services.dialogs.texts().contains(QStringLiteral("Deseja PARAR o processo de Criação das cartelas?")));
-        QVERIFY(!parar->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), gerar);
-        QCOMPARE(heard.focusClaimedBesides(gerar), QStringList{QStringLiteral("QPushButton «PARAR»")});
-        QVERIFY(heard.descriptionsOf(gerar).last().startsWith(QStringLiteral("Saldo Atual: ")));
+        QVERIFY(!stop->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), generate);
+        QCOMPARE(heard.focusClaimedBesides(generate), QStringList{QStringLiteral("QPushButton «PARAR»")});
+        QVERIFY(heard.descriptionsOf(generate).last().startsWith(QStringLiteral("Saldo Atual: ")));
     }
 };
 

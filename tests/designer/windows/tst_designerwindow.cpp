@@ -42,12 +42,12 @@ struct Open : test::ManagerApp {
         app::bingo()->ModeloCartela = quint8(modelo);
         app::bingo()->FormatoAtual = formato;
         cards::PrintChoices c;
-        c.modelo = modelo;
-        c.tipo = tipo;
-        c.disposicao = 0;
-        c.formato = cards::paperFormatOf(formato);
-        c.totalCart = 50;
-        c.totalPremio = premios;
+        c.modelNumber = modelo;
+        c.type = tipo;
+        c.orientation = 0;
+        c.format = cards::paperFormatOf(formato);
+        c.preparedTotal = 50;
+        c.prizeTotal = premios;
         w = std::make_unique<CardLayoutDesigner>();
         w->setChoices(c);
     }
