@@ -1,10 +1,9 @@
 #include "cards/windows/generateprintwindow.h"
 #include "app/scrambler.h"
 #include "cards/windows/generateprintstyle.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
-#include "app/windows/mainwindow.h"
+#include "app/windows/windowregistry.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -112,8 +111,10 @@ void setGauge(QProgressBar* bar, int done, int total)
 
 } // namespace
 
-GeneratePrintWindow::GeneratePrintWindow(QWidget* parent, GeneratePrintOptions options, BankBinding bank)
+GeneratePrintWindow::GeneratePrintWindow(app::Session& session, QWidget* parent, GeneratePrintOptions options,
+                                         BankBinding bank)
     : QDialog(parent),
+      m_session(session),
       m_bankState(bank.state ? std::move(bank.state) : std::make_shared<CardBankState>()),
       m_options(std::move(options))
 {
@@ -183,7 +184,7 @@ void GeneratePrintWindow::showCountsIfActive()
             m_prizeCount->setText(rec.prizeTotal);
         } else {
             // The 75x20 prize count, whatever the model, as the package's record holds it.
-            const auto prizes = readStoredCount(bingo()->tabIdent->text(QStringLiteral("Total_premio")));
+            const auto prizes = readStoredCount(m_session.bingoRecord->text(QStringLiteral("Total_premio")));
             m_prizeCount->setText(prizes ? QString::number(*prizes) : QString());
             m_preparedTotal->setText(QStringLiteral("0"));
             m_situation->setText(QStringLiteral("Inativo"));
@@ -197,7 +198,7 @@ void GeneratePrintWindow::showCountsIfActive()
 
 CardBank GeneratePrintWindow::cardBank() const
 {
-    return CardBank(*dm()->Database1, bingo()->ModeloCartela);
+    return CardBank(*m_session.eventDatabase, m_session.cardModel);
 }
 
 // ---------------------------------------------------------------------------
@@ -514,8 +515,8 @@ void GeneratePrintWindow::buildRecreatePanel()
     QToolButton* nav[4];
     m_cardNavigator = widgets::makeNavigator(
         p, "cardNavigator", QStringLiteral("Navegar entre as cartelas"), {760, 160, 160, 30}, nav,
-        [](int i) {
-            Dataset* t = bingo()->tabcart;
+        [this](int i) {
+            Dataset* t = m_session.activeCards;
             if (!t->isActive())
                 return;
             switch (i) {
@@ -536,8 +537,8 @@ void GeneratePrintWindow::buildRecreatePanel()
     againNote->setWordWrap(true);
     m_recreatePanel->hide();
 
-    connect(bingo()->tabcart, &Dataset::recordChanged, this, &GeneratePrintWindow::refreshGrid);
-    connect(bingo()->tabcart, &Dataset::afterClose, this, &GeneratePrintWindow::refreshGrid);
+    connect(m_session.activeCards, &Dataset::recordChanged, this, &GeneratePrintWindow::refreshGrid);
+    connect(m_session.activeCards, &Dataset::afterClose, this, &GeneratePrintWindow::refreshGrid);
     connect(m_analysedChance, &QComboBox::activated, this, &GeneratePrintWindow::chooseAnalysedChance);
     connect(m_recreateClose, &ImageButton::clicked, this, &GeneratePrintWindow::closeRecreatePanel);
     connect(m_backupButton, &QPushButton::clicked, this, &GeneratePrintWindow::backUpNewBase);
@@ -680,7 +681,7 @@ void GeneratePrintWindow::loadCounts()
     m_releaseButton->setEnabled(true);
     m_releaseHint->show();
 
-    const int modelNumber = bingo()->ModeloCartela;
+    const int modelNumber = m_session.cardModel;
     CardBank bank = cardBank();
     const ModelRecord rec = bank.readRecord();
     m_prizeCount->setText(rec.prizeTotal);
@@ -714,9 +715,9 @@ void GeneratePrintWindow::showBankCounts()
         m_singleChanceCount->setText(QString::number(c.cards));
         m_doubleChanceCount->setText(QString::number(c.chance2));
         m_tripleChanceCount->setText(QString::number(c.chance3));
-        Dataset* tabcart = bingo()->tabcart;
-        tabcart->close();
-        tabcart->open();
+        Dataset* activeCards = m_session.activeCards;
+        activeCards->close();
+        activeCards->open();
         m_bankBalance->setText(QString::number(c.records));
     } catch (const DbError& e) {
         services().dialogs->showMessage(QStringLiteral("Não foi possível ler o banco de cartelas: ") + e.message());
@@ -836,7 +837,7 @@ void GeneratePrintWindow::showRecreatedGrid(const QString& suffix)
 {
     for (QFrame* f : {m_grid20, m_grid25, m_grid15})
         f->hide();
-    switch (bingo()->ModeloCartela) {
+    switch (m_session.cardModel) {
     case 25: m_grid25->move(504, 89); m_grid25->show(); break;
     case 15: m_grid15->move(519, 94); m_grid15->show(); break;
     default: m_grid20->move(519, 94); m_grid20->show(); break;
@@ -852,9 +853,9 @@ void GeneratePrintWindow::showGridChance(const QString& suffix)
 
 void GeneratePrintWindow::refreshGrid()
 {
-    const int modelNumber = bingo()->ModeloCartela;
+    const int modelNumber = m_session.cardModel;
     const QList<QLabel*>& texts = m_gridCells[modelNumber == 25 ? 1 : modelNumber == 15 ? 2 : 0];
-    Dataset* t = bingo()->tabcart;
+    Dataset* t = m_session.activeCards;
     const bool show = m_recreatePanel->isVisible() && t->isActive() && !t->isEmpty();
     m_cardNumber->setText(show ? t->text(QStringLiteral("Cod_barra")) : QString());
     for (int k = 1; k <= texts.size(); ++k) {
@@ -876,20 +877,19 @@ void GeneratePrintWindow::chooseAnalysedChance()
 
 void GeneratePrintWindow::backUpNewBase()
 {
-    if (!m_newBank || !bingo()->tabcart->isActive()) {
+    if (!m_newBank || !m_session.activeCards->isActive()) {
         services().dialogs->showMessage(QStringLiteral(
             "Não detectamos Nova Base Recriada no Momento. Caso tenha feito e saído dessa Tela sem Fazer o Backup, na Tela "
             "Principal do programa vá em MANUTENÇÃO e faça o Backup Normalmente"));
         return;
     }
-    if (MainWindow* main = mainWindow())
-        main->openBackup();
+    launchWindow(QStringLiteral("BackupRestoreWindow"), m_session, outermostWindow(this));
     m_newBankBackedUp = true;
 }
 
 void GeneratePrintWindow::closeRecreatePanel()
 {
-    if (m_newBank && bingo()->tabcart->isActive() && !m_newBankBackedUp) {
+    if (m_newBank && m_session.activeCards->isActive() && !m_newBankBackedUp) {
         showNotice(Notice{TitleOrbalume5, BackupWarning, MsgIcon::Warning});
         backUpNewBase();
         closeProgram();
@@ -912,8 +912,7 @@ void GeneratePrintWindow::closeProgram()
     // The main window's close ends the program; this window goes first so nothing is left open.
     done(QDialog::Rejected);
     hide();
-    if (MainWindow* main = mainWindow())
-        main->closeProgram();
+    emit m_session.quitRequested();
 }
 
 bool GeneratePrintWindow::handleKey(int key)
@@ -946,7 +945,7 @@ void GeneratePrintWindow::refreshMainRecord()
 {
     // The record was written with statements; the main window's copy reads it again
     // unless another part holds it in edit.
-    Dataset* ident = bingo()->tabIdent;
+    Dataset* ident = m_session.bingoRecord;
     if (ident->isActive() && !ident->isEditing()) {
         try {
             const int at = ident->recNo();
@@ -966,7 +965,7 @@ bool GeneratePrintWindow::closeAllowed()
     if (closeModelPanel())
         return false;
     if (m_recreatePanel->isVisible()) {
-        if (m_newBank && bingo()->tabcart->isActive() && !m_newBankBackedUp) {
+        if (m_newBank && m_session.activeCards->isActive() && !m_newBankBackedUp) {
             showNotice(Notice{TitleOrbalume5, BackupWarning, MsgIcon::Warning});
             backUpNewBase();
             closeProgram();
@@ -985,7 +984,7 @@ bool GeneratePrintWindow::closeAllowed()
     // Work in progress finishes first: the stop button is the way to end a run.
     if (isWorking())
         return false;
-    bingo()->TotalCartelas = m_preparedTotal->text();
+    m_session.preparedTotal = m_preparedTotal->text();
     closePrintSide();
     return true;
 }

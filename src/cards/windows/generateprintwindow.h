@@ -6,6 +6,7 @@
 // generateprintbank.cpp. The printing side lives in its container on the right
 // and the model panel, and in its own source file (generateprintwindow_print.cpp).
 
+#include "app/session.h"
 #include "cards/cardbank.h"
 #include "cards/readyprint.h"
 #include <QDialog>
@@ -62,7 +63,8 @@ class GeneratePrintWindow : public QDialog {
     Q_OBJECT
 public:
     // A window made without bankInert binds the bank's handlers through `bank.attach`.
-    explicit GeneratePrintWindow(QWidget* parent = nullptr, GeneratePrintOptions options = {}, BankBinding bank = {});
+    explicit GeneratePrintWindow(app::Session& session, QWidget* parent = nullptr, GeneratePrintOptions options = {},
+                                 BankBinding bank = {});
     ~GeneratePrintWindow() override;
 
     // The card bank of the active model in the connected event.
@@ -156,6 +158,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    app::Session& m_session;
     // Controls; other windows and tests find them by their object name, the member's name
     // without "m_". Captions nothing reads after building are not kept.
 

@@ -3,7 +3,7 @@
 // and the recreation with its safety copy, forced backup, end of the program and F12.
 
 #include "app/scrambler.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/windowregistry.h"
 #include "cards/cardbank.h"
@@ -51,10 +51,10 @@ class TestGeneratePrintWindow : public QObject {
         App()
         {
             // The installation ships a bank; each test starts from an empty one.
-            tdm.Database1->exec(QStringLiteral("DELETE FROM cartelas"));
+            session.eventDatabase->exec(QStringLiteral("DELETE FROM cartelas"));
             form.show();
         }
-        Database& db() { return *tdm.Database1; }
+        Database& db() { return *session.eventDatabase; }
     };
 
     static QStringList snapshot(Database& db)
@@ -100,14 +100,14 @@ private slots:
     void initTestCase()
     {
         registerCardWindows(m_bankState);
-        registerWindow(QStringLiteral("BackupRestoreWindow"), [](QWidget* p) { return new ClosingDialog(&g_backupsShown, p); });
+        registerWindow(QStringLiteral("BackupRestoreWindow"), [](app::Session&, QWidget* p) { return new ClosingDialog(&g_backupsShown, p); });
     }
 
     void generateUpdatesCounts()
     {
         App app;
         *m_bankState = {};
-        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("GeneratePrintWindow"), &app.form));
+        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("GeneratePrintWindow"), app.session, &app.form));
         QVERIFY(w);
         w->show();
         ScriptedDialogs& d = app.services.dialogs;
@@ -166,7 +166,7 @@ private slots:
         QFETCH(int, answer);
         App app;
         *m_bankState = {};
-        GeneratePrintWindow w(&app.form, {}, bank());
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         click(&w, "singleChance");
         find<ImageButton>(&w, "workModeClose")->clicked();
@@ -210,7 +210,7 @@ private slots:
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
         *m_bankState = {};
-        GeneratePrintWindow w(&app.form, {}, bank());
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         auto* traditional = find<QRadioButton>(&w, "singleChance");
         QWidget* panel = find(&w, "workModePanel");
@@ -255,7 +255,7 @@ private slots:
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
         test::HeardEvents heard;
-        GeneratePrintWindow w(&app.form, {}, bank());
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -289,7 +289,7 @@ private slots:
         QFETCH(QString, panel);
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
-        GeneratePrintWindow w(&app.form, {}, bank());
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         const QStringList under{"generateQuantity", "generateButton", "deleteAllButton", "recreateButton", "prepareQuantity", "prepareButton", "releaseButton"};
         for (const QString& c : under)
@@ -317,7 +317,7 @@ private slots:
     {
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
-        GeneratePrintWindow w(&app.form, {}, bank());
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(text(&w, "doubleChanceCount"), QStringLiteral("60"));
@@ -364,8 +364,8 @@ private slots:
         QVERIFY(generateBank(app.db(), 20, 100));
         app.db().exec(QStringLiteral("UPDATE identifica SET Total_premio=?, Total_cart=?, Situacao='Inativo'"),
                       {storedCount(5), storedCount(0)});
-        app.form.tabIdent->refresh();
-        GeneratePrintWindow w(&app.form, {}, bank());
+        app.session.bingoRecord->refresh();
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(text(&w, "prizeCount"), QStringLiteral("5"));
@@ -383,7 +383,7 @@ private slots:
         QCOMPARE(text(&w, "alreadyPrepared"), QStringLiteral("40"));
         QCOMPARE(text(&w, "situation"), QStringLiteral("Bingo Ativo"));
         QCOMPARE(text(&w, "prepareQuantity"), QString());
-        QCOMPARE(app.form.tabIdent->text(QStringLiteral("Total_cart")), storedCount(40));
+        QCOMPARE(app.session.bingoRecord->text(QStringLiteral("Total_cart")), storedCount(40));
 
         type(&w, "prepareQuantity", QStringLiteral("61"));
         click(&w, "prepareButton");
@@ -400,9 +400,9 @@ private slots:
         QCOMPARE(text(&w, "situation"), QStringLiteral("Inativo"));
 
         // The window's close hands the prepared total to the main window.
-        app.form.TotalCartelas = QStringLiteral("stale");
+        app.session.preparedTotal = QStringLiteral("stale");
         w.close();
-        QCOMPARE(app.form.TotalCartelas, QStringLiteral("0"));
+        QCOMPARE(app.session.preparedTotal, QStringLiteral("0"));
     }
 
     void recreationForcesBackupAndEndsProgram()
@@ -411,7 +411,7 @@ private slots:
         QVERIFY(generateBank(app.db(), 20, 30));
         const QStringList old = snapshot(app.db());
         g_backupsShown = 0;
-        GeneratePrintWindow w(&app.form, {}, bank());
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
 
@@ -462,7 +462,7 @@ private slots:
         QVERIFY(generateBank(app.db(), 20, 30));
         const QStringList old = snapshot(app.db());
         g_backupsShown = 0;
-        GeneratePrintWindow w(&app.form, {}, bank());
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
 

@@ -43,13 +43,13 @@ namespace {
 struct App : ManagerApp {
     explicit App(int chance3 = 0)
     {
-        makeBank(*tdm.Database1, 20, 400, 100, 50, chance3);
-        tdm.Database1->exec(QStringLiteral("UPDATE identifica SET Total_premio=?, Situacao='Bingo Ativo'"), {storedCount(5)});
-        form.tabIdent->close();
-        form.tabIdent->open();
-        form.AtivarModeloBingo();
-        tdm.Database2->exec(QStringLiteral("UPDATE Event_ger SET DATA_CR='2026-01-05'"));
-        addEventRecord(tdm, QStringLiteral("Festa Junina"), QStringLiteral("BINGO_02"));
+        makeBank(*session.eventDatabase, 20, 400, 100, 50, chance3);
+        session.eventDatabase->exec(QStringLiteral("UPDATE identifica SET Total_premio=?, Situacao='Bingo Ativo'"), {storedCount(5)});
+        session.bingoRecord->close();
+        session.bingoRecord->open();
+        session.activateRecordModel();
+        session.programDatabase->exec(QStringLiteral("UPDATE Event_ger SET DATA_CR='2026-01-05'"));
+        addEventRecord(session, QStringLiteral("Festa Junina"), QStringLiteral("BINGO_02"));
     }
 };
 
@@ -65,7 +65,7 @@ struct Press {
 // The manager's window, bound to the bank's handlers as the program makes it.
 GeneratePrintWindow* bankWindow(App& app)
 {
-    return static_cast<GeneratePrintWindow*>(createWindow(QStringLiteral("GeneratePrintWindow"), &app.form));
+    return static_cast<GeneratePrintWindow*>(createWindow(QStringLiteral("GeneratePrintWindow"), app.session, &app.form));
 }
 
 Press prepareCards(App& app)
@@ -152,7 +152,7 @@ Press recreateCards(App& app)
 
 Press validateBatch(App& app)
 {
-    auto* w = static_cast<draw::ValidationWindow*>(createWindow(QStringLiteral("ValidationWindow"), &app.form));
+    auto* w = static_cast<draw::ValidationWindow*>(createWindow(QStringLiteral("ValidationWindow"), app.session, &app.form));
     auto* validate = find<QPushButton>(w, "validateButton");
     auto* cardField = find<QLineEdit>(w, "cardField");
     Press p{std::unique_ptr<QWidget>(w), validate, cardField};
@@ -166,9 +166,9 @@ Press validateBatch(App& app)
     return p;
 }
 
-Press moveEvents(App&, EventsWindow::NavButton button, int from)
+Press moveEvents(App& app, EventsWindow::NavButton button, int from)
 {
-    auto* w = new EventsWindow;
+    auto* w = new EventsWindow(app.session);
     Press p{std::unique_ptr<QWidget>(w), w->m_navButtons[button], w->m_navButtons[button]};
     w->show();
     w->m_events->setRecNo(from);
@@ -177,8 +177,8 @@ Press moveEvents(App&, EventsWindow::NavButton button, int from)
 
 Press bookCashEntry(App& app)
 {
-    app.tdm.Database2->exec(QStringLiteral("INSERT INTO Cad_cx (Nome_evento) VALUES ('Quermesse')"));
-    auto* w = new sales::CashBookWindow;
+    app.session.programDatabase->exec(QStringLiteral("INSERT INTO Cad_cx (Nome_evento) VALUES ('Quermesse')"));
+    auto* w = new sales::CashBookWindow(app.session);
     auto* description = find<QLineEdit>(w, "description");
     Press p{std::unique_ptr<QWidget>(w), find(w, "addEntryButton"), description};
     w->show();
@@ -213,8 +213,8 @@ Press deleteCashEntry(App& app)
 Press rebuildRaffleBase(App& app)
 {
     raffle::raffleState() = raffle::RaffleState();
-    app.tdm.Database1->exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
-    auto* w = new raffle::RaffleWindow(&app.form);
+    app.session.eventDatabase->exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
+    auto* w = new raffle::RaffleWindow(app.session, &app.form);
     QWidget* rebuild = find(w, "rebuildBaseButton");
     Press p{std::unique_ptr<QWidget>(w), rebuild, rebuild};
     w->show();
@@ -388,7 +388,7 @@ private slots:
     void eventCreationKeepsTheFocusOnItsButton()
     {
         App app;
-        EventsWindow w;
+        EventsWindow w(app.session);
         w.show();
         activate(&w);
         w.m_newButton->setFocus(Qt::TabFocusReason);

@@ -10,8 +10,8 @@ namespace orb::cards {
 
 void registerCardWindows(std::shared_ptr<CardBankState> state)
 {
-    registerWindow(QStringLiteral("GeneratePrintWindow"), [state](QWidget* p) {
-        return new GeneratePrintWindow(p, {}, BankBinding{state, &attachBankHandlers});
+    registerWindow(QStringLiteral("GeneratePrintWindow"), [state](app::Session& s, QWidget* p) {
+        return new GeneratePrintWindow(s, p, {}, BankBinding{state, &attachBankHandlers});
     });
 }
 

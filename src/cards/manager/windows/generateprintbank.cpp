@@ -3,9 +3,8 @@
 // serve the manager only; the print module's window leaves these buttons unbound.
 
 #include "cards/windows/generateprintwindow.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -137,9 +136,9 @@ void GeneratePrintWindow::deleteAllCards()
     // The chance counts keep their values until the window is opened again; the bank's
     // own count is read back from the table.
     try {
-        bingo()->tabcart->close();
-        bingo()->tabcart->open();
-        m_bankBalance->setText(QString::number(bingo()->tabcart->recordCount()));
+        m_session.activeCards->close();
+        m_session.activeCards->open();
+        m_bankBalance->setText(QString::number(m_session.activeCards->recordCount()));
     } catch (const DbError&) {
     }
     showNotices(r.notices);
@@ -185,8 +184,8 @@ void GeneratePrintWindow::deleteChance(quint8 chance)
         }
         endWork();
         try {
-            bingo()->tabcart->close();
-            bingo()->tabcart->open();
+            m_session.activeCards->close();
+            m_session.activeCards->open();
         } catch (const DbError&) {
         }
         if (r.done)
@@ -223,7 +222,7 @@ void GeneratePrintWindow::openRecreatePanel()
     }
     m_recreateRules->setHtml(QString::fromUtf8(file.readAll()));
 
-    bingo()->tabcart->close();
+    m_session.activeCards->close();
     m_recreateLimit->setText(m_bankBalance->text());
     showRecreatedGrid();
     announceResult(m_recreateButton, QStringLiteral("O Limite é até seu Saldo Atual: ") + m_recreateLimit->text());
@@ -250,7 +249,7 @@ void GeneratePrintWindow::recreateNumbers()
         return;
     }
 
-    bingo()->tabcart->close();
+    m_session.activeCards->close();
     m_newBank = false;
     m_closePanelOnStop = false;
     startWork(Work::Recreation);
@@ -272,8 +271,8 @@ void GeneratePrintWindow::recreateNumbers()
     if (r.outcome == RunOutcome::Completed) {
         m_newBank = true;
         try {
-            bingo()->tabcart->open();
-            bingo()->tabcart->first();
+            m_session.activeCards->open();
+            m_session.activeCards->first();
         } catch (const DbError&) {
         }
         chooseAnalysedChance();
@@ -314,7 +313,7 @@ void GeneratePrintWindow::restoreBank()
         dialogs->showMessage(ProcessCancelled);
         return;
     }
-    bingo()->tabcart->close();
+    m_session.activeCards->close();
     SafetyCopyRestore r;
     {
         WaitCursor wait;
