@@ -180,20 +180,26 @@ void GeneratePrintWindow::showCountsIfActive()
         const ModelRecord rec = cardBank().readRecord();
         if (rec.situation == QLatin1String("Bingo Ativo")) {
             m_preparedTotal->setText(rec.preparedTotal);
-            m_situation->setText(rec.situation);
+            showSituation(rec.situation);
             m_prizeCount->setText(rec.prizeTotal);
         } else {
             // The 75x20 prize count, whatever the model, as the package's record holds it.
             const auto prizes = readStoredCount(m_session.bingoRecord->text(QStringLiteral("Total_premio")));
             m_prizeCount->setText(prizes ? QString::number(*prizes) : QString());
             m_preparedTotal->setText(QStringLiteral("0"));
-            m_situation->setText(QStringLiteral("Inativo"));
+            showSituation(QStringLiteral("Inativo"));
             m_releaseHint->hide();
         }
     } catch (const std::exception&) {
         m_preparedTotal->setText(QStringLiteral("0"));
     }
     m_alreadyPrepared->setText(m_preparedTotal->text());
+}
+
+void GeneratePrintWindow::showSituation(const QString& situation)
+{
+    m_situation->setText(situation);
+    m_bingoActive = situation != QLatin1String("Inativo");
 }
 
 CardBank GeneratePrintWindow::cardBank() const
@@ -687,10 +693,10 @@ void GeneratePrintWindow::loadCounts()
     m_prizeCount->setText(rec.prizeTotal);
     if (CardModel::forModel(modelNumber)) {
         m_preparedTotal->setText(rec.preparedTotal);
-        m_situation->setText(rec.situation);
+        showSituation(rec.situation);
     } else {
         m_preparedTotal->setText(QStringLiteral("0"));
-        m_situation->setText(QStringLiteral("Inativo"));
+        showSituation(QStringLiteral("Inativo"));
         m_releaseHint->hide();
         m_releaseButton->setEnabled(false);
     }

@@ -294,6 +294,8 @@ private:
     GeneratePrintOptions m_options;
     void makeBankInert();
     void showCountsIfActive();
+    // Shows the model's situation ("Bingo Ativo" or "Inativo") and keeps what it means for printing.
+    void showSituation(const QString& situation);
 
     void buildBank();
     void buildWorkModePanel();
@@ -344,6 +346,7 @@ private:
     bool m_shown = false;
     bool m_newBank = false;         // a recreation finished since the panel opened
     bool m_closePanelOnStop = false;
+    bool m_bingoActive = true;       // the situation shown is not "Inativo"
     // What the bank's handlers keep between clicks: the chance whose grids the deletion panel
     // deletes, and whether the recreated bank was backed up.
     int m_deletionChance = 0;

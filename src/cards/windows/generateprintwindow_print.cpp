@@ -455,7 +455,7 @@ PrintChoices GeneratePrintWindow::choices() const
     c.format = m_paperFormat->currentIndex() < 0 ? PaperFormat::None : paperFormatOf(m_paperFormat->currentText());
     c.preparedTotal = labelNumber(m_preparedTotal).value_or(0);
     c.prizeTotal = labelNumber(m_prizeCount);
-    c.bingoActive = m_situation->text() != QLatin1String("Inativo");
+    c.bingoActive = m_bingoActive;
     c.from = m_rangeFrom->text();
     c.to = m_rangeTo->text();
     return c;

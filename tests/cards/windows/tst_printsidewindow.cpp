@@ -203,6 +203,21 @@ private slots:
             QVERIFY(!ui.modelPanel->isVisible());
         }
         {
+            // Cards prepared, but the record says the bingo is inactive: the situation shown decides.
+            App app(3, 20);
+            app.db().exec(QStringLiteral("UPDATE identifica SET Situacao='Inativo'"));
+            app.session.bingoRecord->refresh();
+            GeneratePrintWindow w(app.session, &app.form);
+            const Controls ui(w);
+            w.show();
+            select(ui.cardType, 0);
+            ui.paperFormat->setCurrentIndex(0);
+            ui.readyModelsButton->click();
+            QCOMPARE(app.services.dialogs.lastText(),
+                     QStringLiteral("ATENÇÃO... Seu bingo está INATIVO, prepare Cartelas para Torná-lo ativo!"));
+            QVERIFY(!ui.modelPanel->isVisible());
+        }
+        {
             App app(3, 20);
             GeneratePrintWindow w(app.session, &app.form);
             const Controls ui(w);

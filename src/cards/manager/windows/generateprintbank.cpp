@@ -346,7 +346,7 @@ void GeneratePrintWindow::prepareCards()
         refreshMainRecord();
         m_preparedTotal->setText(QString::number(r.total));
         m_alreadyPrepared->setText(QString::number(r.total));
-        m_situation->setText(r.situation);
+        showSituation(r.situation);
         m_prepareButton->setEnabled(true);
         m_releaseButton->setEnabled(true);
         m_releaseHint->show();
@@ -385,7 +385,7 @@ void GeneratePrintWindow::releaseCards()
         refreshMainRecord();
         m_alreadyPrepared->setText(QStringLiteral("0"));
         m_preparedTotal->setText(QStringLiteral("0"));
-        m_situation->setText(r.situation);
+        showSituation(r.situation);
         m_prepareButton->setEnabled(true);
     }
     showNotices(r.notices);
