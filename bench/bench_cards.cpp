@@ -70,7 +70,7 @@ int main(int argc, char** argv)
             if (r.made != 100000)
                 return 2;
         }
-        const BankCounts c = bank.MostrarSaldoDivido();
+        const BankCounts c = bank.counts();
         std::printf("    counts: %d cards, %d chance 2, %d chance 3\n", c.cards, c.chance2, c.chance3);
     }
 
@@ -78,13 +78,13 @@ int main(int argc, char** argv)
         CardBank bank(db, 20);
         db.exec(QStringLiteral("UPDATE identifica SET Total_cart=?, Total_premio=?"), {storedCount(0), storedCount(5)});
         t.start();
-        PreparationResult p = bank.preparar(QStringLiteral("100000"));
+        PreparationResult p = bank.prepare(QStringLiteral("100000"));
         report("75x20 prepare 100,000 cards", t.nsecsElapsed() / 1e9, QStringLiteral("total %1").arg(p.total));
         t.start();
-        p = bank.zerar();
+        p = bank.releaseAll();
         report("75x20 release 100,000 cards", t.nsecsElapsed() / 1e9, QStringLiteral("total %1").arg(p.total));
         t.start();
-        const RecreationResult rr = bank.recriar(100000, RecreationControl{{}, {}, [](const Notice&) { return int(Ok); }}, 1, &random);
+        const RecreationResult rr = bank.recreate(100000, RecreationControl{{}, {}, [](const Notice&) { return int(Ok); }}, 1, &random);
         report("75x20 recreate 100,000 cards (3 chances)", t.nsecsElapsed() / 1e9,
                QStringLiteral("cards %1").arg(rr.cards));
     }

@@ -56,13 +56,13 @@ int main(int argc, char** argv)
     session.paperFormat = QStringLiteral("A4");
 
     cards::PrintChoices c;
-    c.modelo = 25;
-    c.tabela = session.cardTableFile;
-    c.tipo = 2;
-    c.disposicao = 0;
-    c.formato = cards::PaperFormat::A4;
-    c.totalCart = 100;
-    c.totalPremio = 5;
+    c.modelNumber = 25;
+    c.tableName = session.cardTableFile;
+    c.type = 2;
+    c.orientation = 0;
+    c.format = cards::PaperFormat::A4;
+    c.preparedTotal = 100;
+    c.prizeTotal = 5;
     std::printf("designer bench: 75x25, triple chance, 5 prizes (15 grids, 375 labels), A4\n");
 
     std::unique_ptr<designer::CardLayoutDesigner> w;

@@ -104,16 +104,16 @@ void setRecord(Session& b, int modelo, int premios, const QString& folder)
 PrintChoices choicesFor(Session& b, int premios, int tipo, const QString& formato, int de, int ate, int total)
 {
     PrintChoices c;
-    c.modelo = b.cardModel;
-    c.tabela = b.cardTableFile;
-    c.tipo = tipo;
-    c.disposicao = 0;
-    c.formato = paperFormatOf(formato);
-    c.totalCart = total;
-    c.totalPremio = premios;
-    c.bingoAtivo = true;
-    c.de = QString::number(de);
-    c.ate = QString::number(ate);
+    c.modelNumber = b.cardModel;
+    c.tableName = b.cardTableFile;
+    c.type = tipo;
+    c.orientation = 0;
+    c.format = paperFormatOf(formato);
+    c.preparedTotal = total;
+    c.prizeTotal = premios;
+    c.bingoActive = true;
+    c.from = QString::number(de);
+    c.to = QString::number(ate);
     return c;
 }
 
@@ -202,10 +202,10 @@ int main(int argc, char** argv)
     side.readStoredArt();
 
     t.restart();
-    const VisualizarResult v = side.visualizar(choicesFor(bingo, 5, 0, QStringLiteral("A4"), 1, Cards, Cards));
+    const PrintButtonResult v = side.choosePrintAction(choicesFor(bingo, 5, 0, QStringLiteral("A4"), 1, Cards, Cards));
     const qint64 buildMs = t.elapsed();
     const report::Report& captured = v.print.report;
-    if (v.acao != VisualizarAcao::Imprimir || !v.print.printed || !captured.data || captured.data->rowCount() != Cards) {
+    if (v.action != PrintAction::PrintNow || !v.print.printed || !captured.data || captured.data->rowCount() != Cards) {
         QStringList told;
         for (const Notice& n : v.print.notices)
             told << n.text;

@@ -13,25 +13,19 @@ namespace orb::cards {
 
 using namespace bankrecord;
 
-CardBankState& cardBankState()
-{
-    static CardBankState state;
-    return state;
-}
-
-ArtLists artFileLists(const QString& programFolder, int modelo)
+ArtLists artFileLists(const QString& programFolder, int modelNumber)
 {
     ArtLists a;
-    const QDir mod(QDir(programFolder).filePath(QStringLiteral("mod")));
+    const QDir artFolder(QDir(programFolder).filePath(QStringLiteral("mod")));
     for (int i = 0; i <= 18; ++i)
-        a.ArquivosCabecalho << mod.filePath(QStringLiteral("cab%1.jpg").arg(i));
-    const QString capa = modelo == 25 ? QStringLiteral("IMG_CAPA_25") : modelo == 15 ? QStringLiteral("IMG_CAPA_15")
+        a.headerFiles << artFolder.filePath(QStringLiteral("cab%1.jpg").arg(i));
+    const QString cover = modelNumber == 25 ? QStringLiteral("IMG_CAPA_25") : modelNumber == 15 ? QStringLiteral("IMG_CAPA_15")
                                                                                       : QStringLiteral("IMG_CAPA_20");
     for (int i = 0; i <= 25; ++i)
-        a.ArquivosCapa << mod.filePath(capa + QStringLiteral("/Capa%1.jpg").arg(i));
-    a.ArquivosBorda << QString();
+        a.coverFiles << artFolder.filePath(cover + QStringLiteral("/Capa%1.jpg").arg(i));
+    a.borderFiles << QString();
     for (int i = 1; i <= 10; ++i)
-        a.ArquivosBorda << mod.filePath(QStringLiteral("borda%1.jpg").arg(i));
+        a.borderFiles << artFolder.filePath(QStringLiteral("borda%1.jpg").arg(i));
     return a;
 }
 
@@ -48,7 +42,7 @@ std::optional<int> parseQuantity(const QString& text)
     return v;
 }
 
-CardBank::CardBank(Database& db, int modelo) : m_db(db), m_model(CardModel::forModel(modelo))
+CardBank::CardBank(Database& db, int modelNumber) : m_db(db), m_model(CardModel::forModel(modelNumber))
 {
     if (!m_model)
         m_model = CardModel::forModel(20);
@@ -59,7 +53,7 @@ int CardBank::countWhere(const QString& where)
     return m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table(), where)).toInt();
 }
 
-BankCounts CardBank::MostrarSaldoDivido()
+BankCounts CardBank::counts()
 {
     BankCounts c;
     c.cards = countWhere(QStringLiteral("Cartela>0"));
@@ -77,22 +71,22 @@ int CardBank::countPrepared()
 // ---------------------------------------------------------------------------
 // Bingo record
 
-ModelRecord CardBank::lerCadastro()
+ModelRecord CardBank::readRecord()
 {
     ModelRecord m;
-    const RecordFields f = recordFields(m_model->modelo);
+    const RecordFields f = recordFields(m_model->modelNumber);
     try {
         QSqlQuery rec = m_db.exec(QStringLiteral("SELECT %1,%2,%3 FROM %4 WHERE rowid=%5")
-                                      .arg(q(f.total), q(f.situacao), q(f.premio), tables::identifica().quoted(),
+                                      .arg(q(f.total), q(f.situation), q(f.prize), tables::identifica().quoted(),
                                            firstRecord()));
         if (rec.next()) {
-            m.totalCart = QString::number(readStoredCount(rec.value(0).toString()).value_or(0));
-            m.situacao = rec.value(1).toString();
-            const auto premios = readStoredCount(rec.value(2).toString());
-            m.totalPremio = premios ? QString::number(*premios) : QString();
+            m.preparedTotal = QString::number(readStoredCount(rec.value(0).toString()).value_or(0));
+            m.situation = rec.value(1).toString();
+            const auto prizes = readStoredCount(rec.value(2).toString());
+            m.prizeTotal = prizes ? QString::number(*prizes) : QString();
         }
     } catch (const DbError&) {
-        m.totalCart = QStringLiteral("0");
+        m.preparedTotal = QStringLiteral("0");
     }
     return m;
 }

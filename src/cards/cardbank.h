@@ -31,29 +31,30 @@ struct BankCounts {
     int records = 0;  // "Saldo Atual": rows of the table
 };
 
-// State of the generate-and-print window's module; it outlives the window.
+// What the card bank's work keeps between openings of its window: the chance last chosen, the
+// work mode, and a stop the operator asked for while a generation or recreation runs. Its owner
+// (the manager's window registration) hands the same one to every window it makes.
 struct CardBankState {
-    int TipoChance = 0;        // chance chosen: 1, 2, 3; 0 before any choice
-    quint8 ModoTrabalho = 0;   // work mode: 2 = chance-1 grids differ from the other chances too
-    int PararGeracao = 0;      // 1 = stop requested
+    int chosenChance = 0;        // 1, 2, 3; 0 before any choice
+    quint8 workMode = 0;         // 2 = chance-1 grids differ from the other chances too
+    bool stopRequested = false;
 };
-CardBankState& cardBankState();
 
 // The bingo record's values of one model, read back through the scrambler.
 struct ModelRecord {
-    QString totalCart = QStringLiteral("0");  // cards prepared for the bingo
-    QString situacao;                          // "Bingo Ativo" or "Inativo"
-    QString totalPremio;                       // number of prizes
+    QString preparedTotal = QStringLiteral("0");  // cards prepared for the bingo
+    QString situation;                          // "Bingo Ativo" or "Inativo"
+    QString prizeTotal;                       // number of prizes
     bool knownModel = true;
 };
 
 // Picture files the printing side offers, for a model.
 struct ArtLists {
-    QStringList ArquivosCabecalho;  // 0..18
-    QStringList ArquivosCapa;       // 0..25
-    QStringList ArquivosBorda;      // 0..10, entry 0 empty
+    QStringList headerFiles;  // 0..18
+    QStringList coverFiles;       // 0..25
+    QStringList borderFiles;      // 0..10, entry 0 empty
 };
-ArtLists artFileLists(const QString& programFolder, int modelo);
+ArtLists artFileLists(const QString& programFolder, int modelNumber);
 
 // A positive whole number typed by the operator, or nothing.
 std::optional<int> parseQuantity(const QString& text);
@@ -68,7 +69,7 @@ struct PreparationResult {
     enum class Outcome { Prepared, Released, Corrected, Refused, Failed };
     Outcome outcome = Outcome::Refused;
     int total = 0;           // the model's prepared total now stored
-    QString situacao;        // the model's situation now stored
+    QString situation;        // the model's situation now stored
     bool focusQuantity = false;  // give the quantity box the focus
     QList<platform::Notice> notices;
 };
@@ -96,14 +97,14 @@ struct SafetyCopyRestore {
 class CardBank {
 public:
     // The table of the model in db (the connected event).
-    CardBank(platform::Database& db, int modelo);
+    CardBank(platform::Database& db, int modelNumber);
 
     const CardModel& model() const { return *m_model; }
     platform::Table cardTable() const { return m_model->cardTable(); }
 
     // ---- counts ----
     // The three chance counts and the rows of the table.
-    BankCounts MostrarSaldoDivido();
+    BankCounts counts();
     int countPrepared();  // cards whose Codigo_cab is 1
 
     // ---- generation ("+ Gerar mais Cartelas +" after the window's own checks) ----
@@ -115,9 +116,9 @@ public:
 
     // ---- deletion ----
     // "Excluir Todas": every card, in one transaction.
-    BankOperationResult excluirTodas(const ProgressFn& progress = {});
+    BankOperationResult deleteAll(const ProgressFn& progress = {});
     // Clears the grid of chance 2 or 3 on every card that has it; chance 1 is refused.
-    BankOperationResult ApagarDuplaTripla(quint8 chance, const ProgressFn& progress = {});
+    BankOperationResult deleteChanceGrids(quint8 chance, const ProgressFn& progress = {});
 
     // ---- recreation ----
     // The safety copy of this model's table in the connected event's "tmp" folder.
@@ -126,17 +127,17 @@ public:
     // Takes the copy when there is none yet; a copy once taken is kept.
     void ensureSafetyCopy();
     // Replaces cards 1..quantidade by a new bank with all three chances, or changes nothing.
-    RecreationResult recriar(int quantidade, const RecreationControl& control, int workMode,
+    RecreationResult recreate(int quantity, const RecreationControl& control, int workMode,
                              platform::RandomSource* random = nullptr);
     // F12: puts the safety copy back into the connected event.
-    SafetyCopyRestore restaurarCopiaSeguranca();
+    SafetyCopyRestore restoreSafetyCopy();
 
     // ---- bingo record and preparation ----
-    ModelRecord lerCadastro();
+    ModelRecord readRecord();
     // "Preparar": quantity as typed in "Deseja preparar mais quantas ?".
-    PreparationResult preparar(const QString& quantidade, const ProgressFn& progress = {});
+    PreparationResult prepare(const QString& typedQuantity, const ProgressFn& progress = {});
     // "Zerar": releases every card.
-    PreparationResult zerar(const ProgressFn& progress = {});
+    PreparationResult releaseAll(const ProgressFn& progress = {});
 
     // Rows handled per statement by the set-based operations (progress moves between them).
     void setChunkSize(int rows) { m_chunk = rows > 0 ? rows : 10000; }
@@ -146,7 +147,7 @@ private:
     int countWhere(const QString& where);
     int rangeUpdate(const std::function<int(qint64 after, qint64 upTo)>& run, qint64 from, qint64 to, int total,
                     const ProgressFn& progress);
-    void storeRecord(int total, const QString& situacao);
+    void storeRecord(int total, const QString& situation);
 
     platform::Database& m_db;
     const CardModel* m_model;

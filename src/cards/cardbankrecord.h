@@ -10,13 +10,13 @@ namespace orb::cards::bankrecord {
 
 struct RecordFields {
     const char* total;
-    const char* situacao;
-    const char* premio;
+    const char* situation;
+    const char* prize;
 };
 
-inline RecordFields recordFields(int modelo)
+inline RecordFields recordFields(int modelNumber)
 {
-    switch (modelo) {
+    switch (modelNumber) {
     case 15: return {"Total_cart15", "Situacao15", "Total_premio15"};
     case 25: return {"Total_cart25", "Situacao25", "Total_premio25"};
     default: return {"Total_cart", "Situacao", "Total_premio"};

@@ -69,9 +69,9 @@ public:
     // random: the run's generator; services().random when null.
     CardGenerator(platform::Database& db, const platform::Table& table, platform::RandomSource* random = nullptr);
 
-    // `ModoTrabalho`: 2 = chance-1 grids must also differ from every chance-2 and
+    // `workMode`: 2 = chance-1 grids must also differ from every chance-2 and
     // chance-3 grid; 0 or 1 = no such check.
-    void setWorkMode(int modoTrabalho) { m_workMode = modoTrabalho; }
+    void setWorkMode(int workMode) { m_workMode = workMode; }
     void setControl(GeneratorControl control) { m_control = std::move(control); }
     void setBatchSize(int cards) { m_batchSize = cards > 0 ? cards : DefaultBatchSize; }
     void setRedrawLimit(qint64 redraws) { m_redrawLimit = redraws > 0 ? redraws : DefaultRedrawLimit; }
@@ -79,17 +79,17 @@ public:
     // One run per model. chance 1, 2 or 3; start: the card number after which numbering
     // continues (chance 1), or the number of cards that already have the chance (2, 3);
     // count: N, the grids to make.
-    GenerationResult FormatoBingo20(quint8 chance, int start, int count);
-    GenerationResult FormatoBingo25(quint8 chance, int start, int count);
-    GenerationResult FormatoBingo15(quint8 chance, int start, int count);
+    GenerationResult generate20(quint8 chance, int start, int count);
+    GenerationResult generate25(quint8 chance, int start, int count);
+    GenerationResult generate15(quint8 chance, int start, int count);
     GenerationResult run(const CardModel& model, quint8 chance, int start, int count);
 
     // One number of the current column: v with low < v <= high, drawn as
     // low + 1 + random.below(high - low) until it differs from the numbers already
     // drawn in the column; slot is the slot within the column, 1-based.
-    int calc_numero(int low, int high, int slot);    // 75x20 (4 per column)
-    int calc_numero25(int low, int high, int slot);  // 75x25 (5 per column)
-    int calc_numero15(int low, int high, int slot);  // 75x15 (3 per column)
+    int drawNumber20(int low, int high, int slot);    // 75x20 (4 per column)
+    int drawNumber25(int low, int high, int slot);  // 75x25 (5 per column)
+    int drawNumber15(int low, int high, int slot);  // 75x15 (3 per column)
 
 private:
     int drawNumber(int low, int high, int slot, int perColumn);
@@ -107,7 +107,7 @@ private:
     int m_batchSize = DefaultBatchSize;
     qint64 m_redrawLimit = DefaultRedrawLimit;
 
-    std::array<int, 5> m_coluna{};   // `NumerosColuna`: the current column's draws
+    std::array<int, 5> m_columnDraws{};  // the current column's draws
     std::array<int, 25> m_grid{};    // the grid being built, sorted slot order
     MaskSet m_firstHalves;           // of the chance being generated
     MaskSet m_secondHalves;

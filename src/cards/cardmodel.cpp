@@ -17,7 +17,7 @@ const CardModel models[] = {
 SlotBounds CardModel::bounds(int column, int slotInColumn) const
 {
     const int b = column * 15;
-    switch (modelo) {
+    switch (modelNumber) {
     case 20:
         return slotInColumn <= 2 ? SlotBounds{b, b + 10} : SlotBounds{b + 5, b + 15};
     case 15:
@@ -31,10 +31,10 @@ SlotBounds CardModel::bounds(int column, int slotInColumn) const
     }
 }
 
-const CardModel* CardModel::forModel(int modelo)
+const CardModel* CardModel::forModel(int modelNumber)
 {
     for (const CardModel& m : models)
-        if (m.modelo == modelo)
+        if (m.modelNumber == modelNumber)
             return &m;
     return nullptr;
 }
@@ -71,9 +71,9 @@ QStringList numberFields(int n, int chance)
     return out;
 }
 
-QString cardBarcode(int cartela)
+QString cardBarcode(int card)
 {
-    return QStringLiteral("%1").arg(cartela, 6, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(card, 6, 10, QLatin1Char('0'));
 }
 
 } // namespace orb::cards

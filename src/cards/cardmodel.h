@@ -21,7 +21,7 @@ struct SlotBounds {
 };
 
 struct CardModel {
-    int modelo = 0;          // 20, 25 or 15
+    int modelNumber = 0;          // 20, 25 or 15
     int n = 0;               // numbers per grid
     int perColumn = 0;       // numbers per column (B, I, N, G, O)
     int batch1Columns = 0;   // columns drawn in the first batch; the rest form the second
@@ -35,7 +35,7 @@ struct CardModel {
     platform::Table cardTable() const { return platform::Table(QString::fromLatin1(tableFile)); }
 
     // nullptr for anything but 20, 25 and 15.
-    static const CardModel* forModel(int modelo);
+    static const CardModel* forModel(int modelNumber);
     // By table file or table name, any case ("cartelas25.DB", "cartelas25").
     static const CardModel* forTable(const QString& tableFile);
 };
@@ -47,6 +47,6 @@ QString numberField(int slot, int chance);
 // The n fields of a chance in slot order.
 QStringList numberFields(int n, int chance);
 // The card number as `Cod_barra` holds it: six digits with leading zeros.
-QString cardBarcode(int cartela);
+QString cardBarcode(int card);
 
 } // namespace orb::cards

@@ -13,11 +13,11 @@ struct CoverGeometry {
 };
 
 // 75x20, 75x25 and 75x15; anything else gets 75x20.
-constexpr CoverGeometry coverGeometry(int modelo)
+constexpr CoverGeometry coverGeometry(int modelNumber)
 {
-    if (modelo == 25)
+    if (modelNumber == 25)
         return {5, 63.8 / 71.2, 0.164};
-    if (modelo == 15)
+    if (modelNumber == 15)
         return {3, 72.0 / 57.4, 0.2526};
     return {4, 70.1 / 65.9, 0.2125};
 }

@@ -27,7 +27,7 @@ struct GridCells {
 };
 
 struct ModelSheet {
-    int modelo;
+    int modelNumber;
     QString windowPrefix;              // the report windows' class names start with it
     std::array<QString, 4> captions;   // the report windows' captions, by ReadyKind
     // The one-prize A4 card as measured on its sheet: the cover and the prize line; the numbers
@@ -66,19 +66,19 @@ const std::array<ModelSheet, 3>& modelSheets()
 }
 
 // The table's row of a model, -1 for a model that has none.
-int sheetIndex(int modelo)
+int sheetIndex(int modelNumber)
 {
     const auto& sheets = modelSheets();
     for (size_t i = 0; i < sheets.size(); ++i)
-        if (sheets[i].modelo == modelo)
+        if (sheets[i].modelNumber == modelNumber)
             return int(i);
     return -1;
 }
 
 // The sheet of a model; anything else prints as the 75x20.
-const ModelSheet& sheetOf(int modelo)
+const ModelSheet& sheetOf(int modelNumber)
 {
-    return modelSheets()[size_t(qMax(0, sheetIndex(modelo)))];
+    return modelSheets()[size_t(qMax(0, sheetIndex(modelNumber)))];
 }
 
 } // namespace
@@ -96,14 +96,14 @@ static QString kindName(ReadyKind kind)
     return {};
 }
 
-QString readyWindowClass(int modelo, ReadyKind kind)
+QString readyWindowClass(int modelNumber, ReadyKind kind)
 {
-    return sheetOf(modelo).windowPrefix + QStringLiteral("_IMP_MOD_") + kindName(kind);
+    return sheetOf(modelNumber).windowPrefix + QStringLiteral("_IMP_MOD_") + kindName(kind);
 }
 
-QString readyWindowCaption(int modelo, ReadyKind kind)
+QString readyWindowCaption(int modelNumber, ReadyKind kind)
 {
-    return sheetOf(modelo).captions[size_t(kind)];
+    return sheetOf(modelNumber).captions[size_t(kind)];
 }
 
 // ---- catalogue ----
@@ -116,7 +116,7 @@ static QList<ReadyLayout> catalogue(int m)
                    QList<int> rows, bool diagonal = false, Orientation o = Orientation::Portrait) {
         ReadyLayout l;
         l.name = std::move(name);
-        l.modelo = m;
+        l.modelNumber = m;
         l.kind = kind;
         l.family = family;
         l.paper = paper;
@@ -177,31 +177,31 @@ static QList<ReadyLayout> catalogue(int m)
     return out;
 }
 
-const QList<ReadyLayout>& readyLayouts(int modelo)
+const QList<ReadyLayout>& readyLayouts(int modelNumber)
 {
     static std::once_flag once;
     static std::array<QList<ReadyLayout>, 3> all;
     std::call_once(once, [] {
         for (size_t i = 0; i < all.size(); ++i)
-            all[i] = catalogue(modelSheets()[i].modelo);
+            all[i] = catalogue(modelSheets()[i].modelNumber);
     });
-    return all[size_t(qMax(0, sheetIndex(modelo)))];
+    return all[size_t(qMax(0, sheetIndex(modelNumber)))];
 }
 
-QList<ReadyLayout> readyLayouts(int modelo, ReadyKind kind)
+QList<ReadyLayout> readyLayouts(int modelNumber, ReadyKind kind)
 {
     QList<ReadyLayout> out;
-    for (const ReadyLayout& l : readyLayouts(modelo))
+    for (const ReadyLayout& l : readyLayouts(modelNumber))
         if (l.kind == kind)
             out << l;
     return out;
 }
 
-const ReadyLayout* findReadyLayout(int modelo, const QString& name)
+const ReadyLayout* findReadyLayout(int modelNumber, const QString& name)
 {
-    if (sheetIndex(modelo) < 0)
+    if (sheetIndex(modelNumber) < 0)
         return nullptr;
-    for (const ReadyLayout& l : readyLayouts(modelo))
+    for (const ReadyLayout& l : readyLayouts(modelNumber))
         if (l.name == name)
             return &l;
     return nullptr;
@@ -422,9 +422,9 @@ Item chanceMarker(const QRectF& mmBox, int chance, bool vertical)
 }
 
 // The cells of a grid on a cover picture, by the cover plan of the model.
-GridCells cellsOn(const QRectF& pic, int modelo)
+GridCells cellsOn(const QRectF& pic, int modelNumber)
 {
-    const CoverGeometry g = coverGeometry(modelo);
+    const CoverGeometry g = coverGeometry(modelNumber);
     GridCells c;
     const qreal colW = pic.width() / 5;
     const qreal rowH = pic.height() * (1 - g.headerFraction) / g.rows;
@@ -438,9 +438,9 @@ GridCells cellsOn(const QRectF& pic, int modelo)
     return c;
 }
 
-void addGrid(Band& b, const GridCells& cells, int modelo, int chance, qreal pt, const QString& prefix)
+void addGrid(Band& b, const GridCells& cells, int modelNumber, int chance, qreal pt, const QString& prefix)
 {
-    const int rows = coverGeometry(modelo).rows;
+    const int rows = coverGeometry(modelNumber).rows;
     const QFont f = arial(pt);
     for (int c = 1; c <= 5; ++c) {
         for (int r = 1; r <= rows; ++r) {
@@ -502,7 +502,7 @@ qreal gridPoints(const GridCells& cells, qreal largest)
 
 QString ordinal(const ReadyLayout& l, int prize)
 {
-    if (l.chances == 3 && l.modelo != 20)
+    if (l.chances == 3 && l.modelNumber != 20)
         return l.paper == Paper::A5 ? QStringLiteral("%1º) PREMIO").arg(prize) : QStringLiteral("%1º PRÊMIO").arg(prize);
     return QStringLiteral("%1º)").arg(prize);
 }
@@ -597,14 +597,14 @@ void addTopLine(Band& b, const Frame& f)
     if (f.a5) {
         const QFont lf = arial(10);
         const qreal y = 1.3, h = 4.5;
-        const qreal serie = textWidth(QStringLiteral("SÉRIE:"), lf) + 1;
-        b.add(text(2.2, y, serie, h, QStringLiteral("SÉRIE:"), lf));
-        b.add(recordField(2.2 + serie, onBaselineOf(y, lf, times(10)), 42 - serie, h, QStringLiteral("Serie"), times(10)));
-        const qreal cart = textWidth(QStringLiteral("CARTELA:"), lf) + 1;
-        b.add(text(45, y, cart, h, QStringLiteral("CARTELA:"), lf));
-        b.add(cardField(45 + cart, y, 18, h, QStringLiteral("Cod_barra"), arial(10, true)));
-        const qreal valor = textWidth(QStringLiteral("VALOR:R$"), lf) + 1;
-        b.add(text(W - 22.5 - valor, y, valor, h, QStringLiteral("VALOR:R$"), lf));
+        const qreal serialLabel = textWidth(QStringLiteral("SÉRIE:"), lf) + 1;
+        b.add(text(2.2, y, serialLabel, h, QStringLiteral("SÉRIE:"), lf));
+        b.add(recordField(2.2 + serialLabel, onBaselineOf(y, lf, times(10)), 42 - serialLabel, h, QStringLiteral("Serie"), times(10)));
+        const qreal cardLabel = textWidth(QStringLiteral("CARTELA:"), lf) + 1;
+        b.add(text(45, y, cardLabel, h, QStringLiteral("CARTELA:"), lf));
+        b.add(cardField(45 + cardLabel, y, 18, h, QStringLiteral("Cod_barra"), arial(10, true)));
+        const qreal valueLabel = textWidth(QStringLiteral("VALOR:R$"), lf) + 1;
+        b.add(text(W - 22.5 - valueLabel, y, valueLabel, h, QStringLiteral("VALOR:R$"), lf));
         b.add(recordField(W - 22.5, y, 20.5, h, QStringLiteral("Valor"), arial(10, true), Qt::AlignLeft | Qt::AlignTop,
                           QStringLiteral("#,##0.00")));
         b.items.last().cents = true;
@@ -651,17 +651,17 @@ void addFooterAndStub(Band& b, const Frame& f)
     b.add(hline(1.1, y0 + 12.4, W - 2.4, 0.3, Qt::DotLine));
     const QFont sf = arial(10, true);
     const qreal r1 = y0 + 19.3, r2 = y0 + 27.0;
-    const qreal fone = W * 0.59;
-    blank(b, 0.8, r1, fone - 2, QStringLiteral("COMPRADOR:"), sf);
-    blank(b, fone, r1, W - 40.0, QStringLiteral("FONE:"), sf);
+    const qreal phoneColumn = W * 0.59;
+    blank(b, 0.8, r1, phoneColumn - 2, QStringLiteral("COMPRADOR:"), sf);
+    blank(b, phoneColumn, r1, W - 40.0, QStringLiteral("FONE:"), sf);
     // The caption and the number on one baseline: one font, one top.
     b.add(text(W - 38.9, r1, 18.8, 5.0, QStringLiteral("Nº Cartela:"), arial(11)));
     Item n = cardField(W - 19.6, r1, 18.5, 5.0, QStringLiteral("Cod_barra"), arial(11), Qt::AlignHCenter | Qt::AlignTop);
     n.name = QStringLiteral("stub_number");
     b.add(n);
-    const qreal cidade = W * 0.70;
-    blank(b, 0.8, r2, cidade - 2, QStringLiteral("ENDEREÇO:"), sf);
-    blank(b, cidade, r2, W - 2.9, QStringLiteral("CIDADE:"), sf);
+    const qreal cityColumn = W * 0.70;
+    blank(b, 0.8, r2, cityColumn - 2, QStringLiteral("ENDEREÇO:"), sf);
+    blank(b, cityColumn, r2, W - 2.9, QStringLiteral("CIDADE:"), sf);
 }
 
 // ---- arranging blocks ----
@@ -725,9 +725,9 @@ Placement arrange(const QRectF& area, const QList<int>& rows, bool diagonal, qre
 }
 
 // The largest picture a block takes: the one-prize A4 card's.
-qreal maxPictureHeight(int modelo, bool a5)
+qreal maxPictureHeight(int modelNumber, bool a5)
 {
-    const qreal h = sheetOf(modelo).single.height();
+    const qreal h = sheetOf(modelNumber).single.height();
     return a5 ? h * 0.72 : h;
 }
 
@@ -754,14 +754,14 @@ struct Blocks {
 Blocks placeBlocks(const QRectF& area, const ReadyLayout& l, int stack, qreal above, qreal maxPicture, qreal gap,
                    bool a5, qreal largestNumber)
 {
-    const qreal aspect = coverGeometry(l.modelo).aspect;
+    const qreal aspect = coverGeometry(l.modelNumber).aspect;
     auto withLines = [&](qreal pt, int lines) {
         Blocks b;
         b.placement = arrange(area, l.rows, l.diagonal, aspect, stack, above + lineHeight(pt) * lines + 0.6, maxPicture, gap);
         b.prizePoints = pt;
         b.twoLines = lines == 2;
         const QSizeF picture(b.placement.pictureWidth, b.placement.pictureHeight);
-        b.numberPoints = gridPoints(cellsOn(QRectF(QPointF(), picture), l.modelo), largestNumber);
+        b.numberPoints = gridPoints(cellsOn(QRectF(QPointF(), picture), l.modelNumber), largestNumber);
         return b;
     };
     const qreal ppt = prizePoints(withLines(a5 ? 9 : 11, 1).placement.pictureWidth, a5);
@@ -777,18 +777,18 @@ void addBlock(Band& b, const ReadyLayout& l, const ReadyArt& art, const QRectF& 
 {
     const QString tag = QStringLiteral("p%1_ch%2").arg(prize).arg(chance);
     b.add(picture(pic, art.prize, QStringLiteral("prize_") + tag));
-    addGrid(b, cellsOn(pic, l.modelo), l.modelo, chance, pt, QStringLiteral("grid_") + tag);
+    addGrid(b, cellsOn(pic, l.modelNumber), l.modelNumber, chance, pt, QStringLiteral("grid_") + tag);
 }
 
 // QR_IMP_COLOR_A1 and its twins: the one block at its measured place.
 void addSingleBlock(Band& b, const ReadyLayout& l, const ReadyArt& art)
 {
-    const ModelSheet& sheet = sheetOf(l.modelo);
+    const ModelSheet& sheet = sheetOf(l.modelNumber);
     const QRectF pic = sheet.single;
-    const GridCells cells = cellsOn(pic, l.modelo);
+    const GridCells cells = cellsOn(pic, l.modelNumber);
     const qreal prizeLine = sheet.singlePrizeLine;
     b.add(picture(pic, art.prize, QStringLiteral("prize_p1_ch1")));
-    addGrid(b, cells, l.modelo, 1, gridPoints(cells, 20), QStringLiteral("grid_p1_ch1"));
+    addGrid(b, cells, l.modelNumber, 1, gridPoints(cells, 20), QStringLiteral("grid_p1_ch1"));
     Item o = text(pic.x() - 0.2, prizeLine, 5.6, 5.0, ordinal(l, 1), arial(12, true));
     o.name = QStringLiteral("ordinal_1");
     b.add(o);
@@ -804,7 +804,7 @@ void addCardBlocks(Band& b, const ReadyLayout& l, const ReadyArt& art, const Fra
         return;
     }
     const qreal gap = f.a5 ? 2.5 : 4;
-    const Blocks blocks = placeBlocks(f.area, l, 1, 0, maxPictureHeight(l.modelo, f.a5), gap, f.a5,
+    const Blocks blocks = placeBlocks(f.area, l, 1, 0, maxPictureHeight(l.modelNumber, f.a5), gap, f.a5,
                                       l.kind == ReadyKind::A4C1 ? 14 : 16);
     const Placement& pl = blocks.placement;
     for (int k = 0; k < pl.origins.size(); ++k) {
@@ -823,7 +823,7 @@ void addSectionBlocks(Band& b, const ReadyLayout& l, const ReadyArt& art, const 
     const qreal sectionGap = f.a5 ? 1.2 : 2;
     const qreal sectionHeight = (f.area.height() - (l.chances - 1) * sectionGap) / l.chances;
     const QRectF first(f.area.x() + marker + 1, f.area.y(), f.area.width() - marker - 1, sectionHeight);
-    const Blocks blocks = placeBlocks(first, l, 1, 0, maxPictureHeight(l.modelo, f.a5), gap, f.a5, 16);
+    const Blocks blocks = placeBlocks(first, l, 1, 0, maxPictureHeight(l.modelNumber, f.a5), gap, f.a5, 16);
     const Placement& pl = blocks.placement;
     for (int s = 1; s <= l.chances; ++s) {
         const qreal dy = (s - 1) * (sectionHeight + sectionGap);
@@ -849,7 +849,7 @@ void addGroupBlocks(Band& b, const ReadyLayout& l, const ReadyArt& art, const Fr
     const qreal gap = 4;
     const qreal markerH = 4.2;
     const qreal between = markerH + 1.2;
-    const Blocks blocks = placeBlocks(f.area, l, l.chances, (l.chances - 1) * between, maxPictureHeight(l.modelo, false),
+    const Blocks blocks = placeBlocks(f.area, l, l.chances, (l.chances - 1) * between, maxPictureHeight(l.modelNumber, false),
                                       gap, false, 16);
     const Placement& pl = blocks.placement;
     for (int k = 0; k < pl.origins.size(); ++k) {
@@ -912,7 +912,7 @@ void buildMini(Report& r, const ReadyLayout& l, const ReadyArt& art, const Ready
     const qreal W = 97.1;
 
     // The grid's picture: the largest of the model's shape within 66 x 60 mm, centred.
-    const qreal aspect = coverGeometry(l.modelo).aspect;
+    const qreal aspect = coverGeometry(l.modelNumber).aspect;
     qreal ph = 60, pw = ph * aspect;
     if (pw > 66) {
         pw = 66;
@@ -960,7 +960,7 @@ void buildMini(Report& r, const ReadyLayout& l, const ReadyArt& art, const Ready
     // The card number at the top: after its label on the art card, at the same place on the bare one.
     const qreal numberX = 3.5 + textWidth(QStringLiteral("Cartela Nº"), arial(7.5, true)) + 1;
     d.add(cardField(numberX, numberRow, 16, 3.4, QStringLiteral("Cod_barra"), arial(7.5, true)));
-    addGrid(d, cellsOn(pic, l.modelo), l.modelo, 1, gridPoints(cellsOn(pic, l.modelo), 18), QStringLiteral("grid_p1_ch1"));
+    addGrid(d, cellsOn(pic, l.modelNumber), l.modelNumber, 1, gridPoints(cellsOn(pic, l.modelNumber), 18), QStringLiteral("grid_p1_ch1"));
 
     const QFont sf = arial(8, true);
     if (withArt) {
@@ -987,7 +987,7 @@ Report buildReadyReport(const ReadyLayout& layout, const ReadyArt& art, std::sha
                         std::shared_ptr<const ReportData> bingoRecord, const ReadyReportOptions& options)
 {
     Report r;
-    r.caption = options.caption.isEmpty() ? readyWindowCaption(layout.modelo, layout.kind) : options.caption;
+    r.caption = options.caption.isEmpty() ? readyWindowCaption(layout.modelNumber, layout.kind) : options.caption;
     r.data = std::move(cards);
     if (bingoRecord)
         r.sources.insert(QString::fromLatin1(HeaderSource), std::move(bingoRecord));
@@ -997,7 +997,7 @@ Report buildReadyReport(const ReadyLayout& layout, const ReadyArt& art, std::sha
         buildMini(r, layout, art, options);
     else
         buildCardPage(r, layout, art);
-    if (options.stubNumberCentred && layout.modelo == 15 && layout.kind == ReadyKind::A5C1)
+    if (options.stubNumberCentred && layout.modelNumber == 15 && layout.kind == ReadyKind::A5C1)
         for (Item& item : r.detail.items)
             if (item.name == QLatin1String("stub_number"))
                 item.alignment = Qt::AlignHCenter | Qt::AlignTop;

@@ -19,8 +19,8 @@ enum class ReadyKind { A4C1, A5C1, A4C2, A4C3 };
 // The class name a ready-made report window is registered under, as the stored layout catalogue
 // names it: "TFORM_IMP_MOD_A4C1", "TFORM25_IMP_MOD_A5C1", "TFORM15_IMP_MOD_A4C3" ... The window
 // itself is named without the T.
-QString readyWindowClass(int modelo, ReadyKind kind);
-QString readyWindowCaption(int modelo, ReadyKind kind);
+QString readyWindowClass(int modelNumber, ReadyKind kind);
+QString readyWindowCaption(int modelNumber, ReadyKind kind);
 
 struct ReadyLayout {
     enum class Family {
@@ -31,7 +31,7 @@ struct ReadyLayout {
         MiniNumbers,  // the same places, the numbers only
     };
     QString name;                  // the report's name in its window: "QR_IMP_COLOR_A1"
-    int modelo = 20;               // 20, 25 or 15
+    int modelNumber = 20;               // 20, 25 or 15
     ReadyKind kind = ReadyKind::A4C1;
     Family family = Family::Cards;
     report::Paper paper = report::Paper::A4;
@@ -44,10 +44,10 @@ struct ReadyLayout {
 };
 
 // Every layout of a model's four windows, in window order.
-const QList<ReadyLayout>& readyLayouts(int modelo);
-QList<ReadyLayout> readyLayouts(int modelo, ReadyKind kind);
+const QList<ReadyLayout>& readyLayouts(int modelNumber);
+QList<ReadyLayout> readyLayouts(int modelNumber, ReadyKind kind);
 // nullptr when the model has no layout of that name.
-const ReadyLayout* findReadyLayout(int modelo, const QString& name);
+const ReadyLayout* findReadyLayout(int modelNumber, const QString& name);
 
 // The field a grid cell prints: column c (1..5, B to O), row r (1..rows) of the grid of a
 // chance (1..3) shows A[(c-1)*rows + r] with the chance's suffix.

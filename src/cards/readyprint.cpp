@@ -15,13 +15,13 @@ namespace orb::cards {
 
 namespace {
 
-const QString TituloOrbalume = QStringLiteral("Orbalume 5");
-const QString TituloORBALUME = QStringLiteral("ORBALUME 5");
-const QString MsgSemCartelas = QStringLiteral(
+const QString TitleOrbalume = QStringLiteral("Orbalume 5");
+const QString TitleORBALUME = QStringLiteral("ORBALUME 5");
+const QString MsgNoCards = QStringLiteral(
     "ATENÇÃO... Você não Preparou Cartelas para Gerar seu Bingo. Prepare uma Quantidade que Deseja Usar!");
-const QString MsgDeAteVazio = QStringLiteral("Campo DE: e ATÉ: tem que estar com algum número");
-const QString MsgAteMenor = QStringLiteral("O Campo ATÉ: obrigatoriamente tem que ser igual ou superior ao campo DE:");
-const QString AtivoSituacao = QStringLiteral("Bingo Ativo");
+const QString MsgRangeEmpty = QStringLiteral("Campo DE: e ATÉ: tem que estar com algum número");
+const QString MsgToBelowFrom = QStringLiteral("O Campo ATÉ: obrigatoriamente tem que ser igual ou superior ao campo DE:");
+const QString ActiveSituation = QStringLiteral("Bingo Ativo");
 
 // The one way a typed card number is read: a whole number, blanks around it allowed.
 std::optional<qint64> wholeNumber(const QString& text)
@@ -39,9 +39,9 @@ std::optional<qint64> wholeNumber(const QString& text)
     return v;
 }
 
-QString tipoTexto(int tipo)
+QString typeText(int type)
 {
-    switch (tipo) {
+    switch (type) {
     case 0: return QStringLiteral("Tradicional");
     case 1: return QStringLiteral("Chance Dupla");
     case 2: return QStringLiteral("Chance Tripla");
@@ -49,18 +49,18 @@ QString tipoTexto(int tipo)
     }
 }
 
-const CardModel& cardModel(int modelo, const QString& tabela)
+const CardModel& cardModel(int modelNumber, const QString& tableName)
 {
-    if (const CardModel* m = CardModel::forTable(tabela))
+    if (const CardModel* m = CardModel::forTable(tableName))
         return *m;
-    const CardModel* m = CardModel::forModel(modelo);
+    const CardModel* m = CardModel::forModel(modelNumber);
     return m ? *m : *CardModel::forModel(20);
 }
 
 // The ready-made models are the 75x20, 75x25 and 75x15; anything else prints as the 75x20.
-int readyModel(int modelo)
+int readyModel(int modelNumber)
 {
-    return modelo == 25 || modelo == 15 ? modelo : 20;
+    return modelNumber == 25 || modelNumber == 15 ? modelNumber : 20;
 }
 
 // Reads one picture of a print; an empty path is no picture. A file that cannot be read
@@ -86,9 +86,9 @@ PrintOutcome refused(QList<Notice> notices)
 
 // ---- free functions ----
 
-QString paperFormatName(PaperFormat formato)
+QString paperFormatName(PaperFormat format)
 {
-    switch (formato) {
+    switch (format) {
     case PaperFormat::A4: return QStringLiteral("A4");
     case PaperFormat::A5: return QStringLiteral("A5");
     case PaperFormat::None: break;
@@ -105,66 +105,66 @@ PaperFormat paperFormatOf(const QString& name)
     return PaperFormat::None;
 }
 
-QString cardRangeStatement(const QString& tabela)
+QString cardRangeStatement(const QString& tableName)
 {
-    const CardModel& m = cardModel(0, tabela);
+    const CardModel& m = cardModel(0, tableName);
     return QStringLiteral("SELECT * FROM %1 WHERE \"Cartela\">=? AND \"Cartela\"<=? AND \"Codigo_cab\"=? ORDER BY \"Cartela\"")
         .arg(m.cardTable().quoted());
 }
 
 QVariantList cardRangeParams(const CardRange& range)
 {
-    return {range.de, range.ate, 1};
+    return {range.from, range.to, 1};
 }
 
-QString bingoRecordStatement(int modelo)
+QString bingoRecordStatement(int modelNumber)
 {
-    const QString situacao = modelo == 25 ? QStringLiteral("Situacao25")
-                           : modelo == 15 ? QStringLiteral("Situacao15")
+    const QString situation = modelNumber == 25 ? QStringLiteral("Situacao25")
+                           : modelNumber == 15 ? QStringLiteral("Situacao15")
                                           : QStringLiteral("Situacao");
     // Key order, as the record is browsed everywhere else.
     return QStringLiteral("SELECT * FROM %1 WHERE %2=? ORDER BY rowid LIMIT 1")
-        .arg(quoteName(QStringLiteral("identifica")), quoteName(situacao));
+        .arg(quoteName(QStringLiteral("identifica")), quoteName(situation));
 }
 
 QVariantList bingoRecordParams()
 {
-    return {AtivoSituacao};
+    return {ActiveSituation};
 }
 
-QStringList formatosOferecidos(int tipo, int premios)
+QStringList offeredFormats(int type, int prizes)
 {
-    if ((tipo == 0 && premios <= 6) || ((tipo == 1 || tipo == 2) && premios <= 5))
+    if ((type == 0 && prizes <= 6) || ((type == 1 || type == 2) && prizes <= 5))
         return {QStringLiteral("A4"), QStringLiteral("A5")};
     return {QStringLiteral("A4")};
 }
 
-LayoutChoice chooseReadyLayout(int modelo, PaperFormat formato, int premios, int tipo, int variante)
+LayoutChoice chooseReadyLayout(int modelNumber, PaperFormat format, int prizes, int type, int variant)
 {
     LayoutChoice c;
-    const int maxA4 = modelo == 25 ? 9 : 10;
+    const int maxA4 = modelNumber == 25 ? 9 : 10;
     auto pick = [&](ReadyKind kind, const QString& name) {
-        if (!findReadyLayout(modelo, name))
+        if (!findReadyLayout(modelNumber, name))
             return;
         c.found = true;
         c.kind = kind;
         c.layout = name;
     };
-    if (formato == PaperFormat::A5) {
-        if (tipo == 0 && premios >= 1 && premios <= 6)
-            pick(ReadyKind::A5C1, QStringLiteral("QR_IMP_COLOR2_A%1").arg(premios));
-        else if (tipo == 1 && premios >= 1 && premios <= 5)
-            pick(ReadyKind::A4C2, QStringLiteral("QR_IMP_C2_A5_%1").arg(premios));
-        else if (tipo == 2 && premios >= 1 && premios <= 4)
-            pick(ReadyKind::A4C3, QStringLiteral("QR_IMP_C3_A5_%1").arg(premios));
-    } else if (formato == PaperFormat::A4) {
-        if ((tipo == 0 && premios >= 1 && premios <= maxA4) || (premios >= 6 && premios <= maxA4))
-            pick(ReadyKind::A4C1, QStringLiteral("QR_IMP_COLOR_A%1").arg(premios));
-        else if ((tipo == 1 || tipo == 2) && premios >= 1 && premios <= 5) {
-            const ReadyKind kind = tipo == 1 ? ReadyKind::A4C2 : ReadyKind::A4C3;
-            QString name = QStringLiteral("QR_IMP_C%1_A4_%2").arg(tipo + 1).arg(premios);
-            if (variante == 2)
-                name += modelo == 25 && tipo == 1 && premios <= 3 ? QStringLiteral("_mod2") : QStringLiteral("_MOD2");
+    if (format == PaperFormat::A5) {
+        if (type == 0 && prizes >= 1 && prizes <= 6)
+            pick(ReadyKind::A5C1, QStringLiteral("QR_IMP_COLOR2_A%1").arg(prizes));
+        else if (type == 1 && prizes >= 1 && prizes <= 5)
+            pick(ReadyKind::A4C2, QStringLiteral("QR_IMP_C2_A5_%1").arg(prizes));
+        else if (type == 2 && prizes >= 1 && prizes <= 4)
+            pick(ReadyKind::A4C3, QStringLiteral("QR_IMP_C3_A5_%1").arg(prizes));
+    } else if (format == PaperFormat::A4) {
+        if ((type == 0 && prizes >= 1 && prizes <= maxA4) || (prizes >= 6 && prizes <= maxA4))
+            pick(ReadyKind::A4C1, QStringLiteral("QR_IMP_COLOR_A%1").arg(prizes));
+        else if ((type == 1 || type == 2) && prizes >= 1 && prizes <= 5) {
+            const ReadyKind kind = type == 1 ? ReadyKind::A4C2 : ReadyKind::A4C3;
+            QString name = QStringLiteral("QR_IMP_C%1_A4_%2").arg(type + 1).arg(prizes);
+            if (variant == 2)
+                name += modelNumber == 25 && type == 1 && prizes <= 3 ? QStringLiteral("_mod2") : QStringLiteral("_MOD2");
             pick(kind, name);
         }
     }
@@ -172,10 +172,10 @@ LayoutChoice chooseReadyLayout(int modelo, PaperFormat formato, int premios, int
         c.refusal = QStringLiteral("Não existe Modelo Pré-pronto para esta combinação: Modelo 75X%1, Formato %2, "
                                    "%3 prêmio(s), %4. Nada foi impresso.\n\n"
                                    "Escolha outra combinação, ou crie suas cartelas em modo PERSONALIZADOR.")
-                        .arg(modelo)
-                        .arg(formato == PaperFormat::None ? QStringLiteral("não escolhido") : paperFormatName(formato))
-                        .arg(premios)
-                        .arg(tipoTexto(tipo));
+                        .arg(modelNumber)
+                        .arg(format == PaperFormat::None ? QStringLiteral("não escolhido") : paperFormatName(format))
+                        .arg(prizes)
+                        .arg(typeText(type));
     }
     return c;
 }
@@ -195,12 +195,12 @@ QString PrintSide::packageArt(const QString& bareName) const
 ModelPanel PrintSide::packageArt(ModelPanel p) const
 {
     // The package's three pictures stand for the art; a missing one leaves the built-in sample.
-    const QString cab = packageArt(QStringLiteral("cab.jpg"));
-    const QString capa = packageArt(QStringLiteral("capa.jpg"));
-    p.cabThumb = p.mockHeader = cab;
-    p.capaThumb = p.prizeThumbs = capa;
+    const QString header = packageArt(QStringLiteral("cab.jpg"));
+    const QString cover = packageArt(QStringLiteral("capa.jpg"));
+    p.headerThumb = p.mockHeader = header;
+    p.coverThumb = p.prizeThumbs = cover;
     p.mockBorder = packageArt(QStringLiteral("borda.jpg"));
-    p.bordaIndex = -1;
+    p.borderIndex = -1;
     return p;
 }
 
@@ -222,59 +222,59 @@ void PrintSide::setArtField(const char* field, const QVariant& value)
     t->setValue(QString::fromLatin1(field), value);
 }
 
-TipoChoice PrintSide::chooseType(const PrintChoices& c)
+TypeChoice PrintSide::chooseType(const PrintChoices& c)
 {
-    TipoChoice r;
-    const int premios = c.totalPremio.value_or(0);
-    if (c.tipo > 0 && premios > 5) {
+    TypeChoice r;
+    const int prizes = c.prizeTotal.value_or(0);
+    if (c.type > 0 && prizes > 5) {
         r.formatsChanged = true;
-        r.clearDisposicao = true;
-        r.notices << boxNotice(TituloORBALUME,
+        r.clearOrientation = true;
+        r.notices << boxNotice(TitleORBALUME,
                                QStringLiteral("Não está Disponível criar Cartelas Dupla/Tripla chances com mais de 5 prêmios. "
                                               "Caso queira, terá que trabalhar com no máximo 5 prêmios no Evento!"),
                                MsgIcon::Error);
         return r;
     }
-    if (c.tipo > 0) {
-        const QString table = cardModel(c.modelo, c.tabela).cardTable().quoted();
-        const int duplas = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE \"A1C2\">0").arg(table)).toInt();
-        const int triplas = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE \"A1C3\">0").arg(table)).toInt();
-        const bool faltam = (c.tipo == 1 && duplas < c.totalCart) || (c.tipo == 2 && triplas < c.totalCart);
-        if (faltam) {
-            const QString qual = c.tipo == 1 ? QStringLiteral("Dupla") : QStringLiteral("Tripla");
+    if (c.type > 0) {
+        const QString table = cardModel(c.modelNumber, c.tableName).cardTable().quoted();
+        const int doubles = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE \"A1C2\">0").arg(table)).toInt();
+        const int triples = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE \"A1C3\">0").arg(table)).toInt();
+        const bool missing = (c.type == 1 && doubles < c.preparedTotal) || (c.type == 2 && triples < c.preparedTotal);
+        if (missing) {
+            const QString which = c.type == 1 ? QStringLiteral("Dupla") : QStringLiteral("Tripla");
             r.notices << plainNotice(QStringLiteral("Sera necessário criar mais cartelas para uso com %1 chance. Ao lado, onde "
                                                     "informa BANCO DE CARTELAS ATUAIS, informe a quantidade a acresentar...pois "
                                                     "atualmente, para %1 Chances só existe criada: %2")
-                                         .arg(qual)
-                                         .arg(c.tipo == 1 ? duplas : triplas));
-            r.tipoBackToTradicional = true;
+                                         .arg(which)
+                                         .arg(c.type == 1 ? doubles : triples));
+            r.typeBackToTraditional = true;
             return r;
         }
     }
     r.formatsChanged = true;
-    r.formatos = formatosOferecidos(c.tipo, premios);
+    r.formats = offeredFormats(c.type, prizes);
     return r;
 }
 
-void PrintSide::chooseFormat(PaperFormat formato)
+void PrintSide::chooseFormat(PaperFormat format)
 {
-    m_session.paperFormat = paperFormatName(formato);
+    m_session.paperFormat = paperFormatName(format);
 }
 
 DesignerOpening PrintSide::openDesigner(const PrintChoices& c) const
 {
     DesignerOpening d;
-    if (c.disposicao == -1) {
-        d.notices << boxNotice(TituloOrbalume, QStringLiteral("Favor, escolha uma Disposição da Página!"), MsgIcon::Warning);
+    if (c.orientation == -1) {
+        d.notices << boxNotice(TitleOrbalume, QStringLiteral("Favor, escolha uma Disposição da Página!"), MsgIcon::Warning);
         return d;
     }
-    if (c.formato == PaperFormat::None) {
-        d.focusFormato = true;
-        d.notices << boxNotice(TituloOrbalume, QStringLiteral("Favor, escolha o formato..."), MsgIcon::Warning);
+    if (c.format == PaperFormat::None) {
+        d.focusFormat = true;
+        d.notices << boxNotice(TitleOrbalume, QStringLiteral("Favor, escolha o formato..."), MsgIcon::Warning);
         return d;
     }
-    if (c.totalCart == 0) {
-        d.notices << boxNotice(TituloOrbalume, MsgSemCartelas, MsgIcon::Error);
+    if (c.preparedTotal == 0) {
+        d.notices << boxNotice(TitleOrbalume, MsgNoCards, MsgIcon::Error);
         d.focusPrepareQuantity = true;
         return d;
     }
@@ -286,10 +286,10 @@ ModelPanel PrintSide::openModelPanel(const PrintChoices& c)
 {
     ModelPanel p;
     auto refuse = [&p](const QString& text, MsgIcon icon) {
-        p.notices << boxNotice(TituloOrbalume, text, icon);
+        p.notices << boxNotice(TitleOrbalume, text, icon);
         return p;
     };
-    if (c.tipo == 2 && c.formato == PaperFormat::A5 && c.totalPremio == 5)
+    if (c.type == 2 && c.format == PaperFormat::A5 && c.prizeTotal == 5)
         return refuse(m_options.isModule()
                           ? QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas com 5 prêmios em Formato A5 "
                                            "e em Chance Tripla, devido ao tamanho das fontes usadas e falta de espaço na folha...\r "
@@ -300,80 +300,80 @@ ModelPanel PrintSide::openModelPanel(const PrintChoices& c)
                                            "Modelos Prontos...\n Mas você poderá fazê-lo em modo PERSONALIZADOR, ajustando os "
                                            "espaços/fontes da forma que achar melhor."),
                       MsgIcon::Error);
-    if (c.totalCart == 0) {
+    if (c.preparedTotal == 0) {
         p.focusPrepareQuantity = true;
-        return refuse(MsgSemCartelas, MsgIcon::Error);
+        return refuse(MsgNoCards, MsgIcon::Error);
     }
     // In a package an inactive bingo already shows no prepared cards.
-    if (!c.bingoAtivo && !m_options.isModule())
+    if (!c.bingoActive && !m_options.isModule())
         return refuse(QStringLiteral("ATENÇÃO... Seu bingo está INATIVO, prepare Cartelas para Torná-lo ativo!"), MsgIcon::Error);
-    if (c.modelo == 25 && c.totalPremio == 10)
+    if (c.modelNumber == 25 && c.prizeTotal == 10)
         return refuse(QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas TIPO 75X25 com 10 prêmios, "
                                      "devido ao tamanho das fontes usadas e falta de espaço na folha, mas você poderá fazê-lo "
                                      "em modo PERSONALIZADOR, ajustando os espaços/fontes da forma que achar melhor."),
                       MsgIcon::Error);
-    if (c.disposicao == 1)
+    if (c.orientation == 1)
         return refuse(QStringLiteral("Página com Orientação Horizontal, não está Disponivel em Modelos Prontos, somente via "
                                      "Personalizador.\n\nFavor, Mude para Orientação Vertical ou Crie suas Cartelas Via "
                                      "Personalizador"),
                       MsgIcon::Error);
-    if (c.formato == PaperFormat::None)
+    if (c.format == PaperFormat::None)
         return refuse(QStringLiteral("Favor, escolha o formato..."), MsgIcon::Warning);
 
-    if (state.onDemandWindows == 0 && (c.tipo > 0 || (c.tipo == 0 && c.formato == PaperFormat::A5))) {
+    if (state.onDemandWindows == 0 && (c.type > 0 || (c.type == 0 && c.format == PaperFormat::A5))) {
         p.createWindows = true;
         state.onDemandWindows = 1;
     }
     p.open = true;
-    p.formatCaption = paperFormatName(c.formato);
-    if (c.tipo < 0 || c.tipo > 2) {
+    p.formatCaption = paperFormatName(c.format);
+    if (c.type < 0 || c.type > 2) {
         // The panel opens without a mock-up; only six or more prizes print without a type.
-        p.notices << boxNotice(TituloOrbalume,
+        p.notices << boxNotice(TitleOrbalume,
                                QStringLiteral("Favor, escolha o Tipo da Cartela (Tradicional, Chance Dupla ou Chance Tripla)..."),
                                MsgIcon::Warning);
         return p;
     }
-    p.mockup = c.tipo;
+    p.mockup = c.type;
     if (m_options.isModule())
         return packageArt(p);
-    p.cabThumb = art.ArquivosCabecalho.value(1);
-    p.capaThumb = art.ArquivosCapa.value(1);
-    const QString cab = artField("Art_cab"), capa = artField("Art_capa"), borda = artField("Art_borda");
-    if (!cab.isEmpty() && QFileInfo::exists(cab))
-        p.cabThumb = p.mockHeader = cab;
-    if (!capa.isEmpty() && QFileInfo::exists(capa))
-        p.capaThumb = p.prizeThumbs = capa;
-    if (!borda.isEmpty() && QFileInfo::exists(borda))
-        p.mockBorder = borda;
+    p.headerThumb = art.headerFiles.value(1);
+    p.coverThumb = art.coverFiles.value(1);
+    const QString header = artField("Art_cab"), cover = artField("Art_capa"), border = artField("Art_borda");
+    if (!header.isEmpty() && QFileInfo::exists(header))
+        p.headerThumb = p.mockHeader = header;
+    if (!cover.isEmpty() && QFileInfo::exists(cover))
+        p.coverThumb = p.prizeThumbs = cover;
+    if (!border.isEmpty() && QFileInfo::exists(border))
+        p.mockBorder = border;
     return readStoredArt(p);
 }
 
 ModelPanel PrintSide::readStoredArt(ModelPanel p)
 {
-    const QString cab = artField("Art_cab"), capa = artField("Art_capa"), borda = artField("Art_borda");
-    if (cab.isEmpty()) {
-        state.IndiceCabecalho = 0;
-        p.cabThumb = art.ArquivosCabecalho.value(0);
+    const QString header = artField("Art_cab"), cover = artField("Art_capa"), border = artField("Art_borda");
+    if (header.isEmpty()) {
+        state.headerIndex = 0;
+        p.headerThumb = art.headerFiles.value(0);
     } else {
-        const int i = art.ArquivosCabecalho.indexOf(cab);
+        const int i = art.headerFiles.indexOf(header);
         if (i >= 0 && i <= 18)
-            state.IndiceCabecalho = i;
+            state.headerIndex = i;
     }
-    if (capa.isEmpty()) {
-        state.IndiceCapa = 0;
-        p.capaThumb = art.ArquivosCapa.value(0);
+    if (cover.isEmpty()) {
+        state.coverIndex = 0;
+        p.coverThumb = art.coverFiles.value(0);
     } else {
-        const int i = art.ArquivosCapa.indexOf(capa);
+        const int i = art.coverFiles.indexOf(cover);
         if (i >= 0 && i <= 25)
-            state.IndiceCapa = i;
+            state.coverIndex = i;
     }
-    if (borda.isEmpty()) {
-        p.bordaIndex = 0;
+    if (border.isEmpty()) {
+        p.borderIndex = 0;
     } else {
-        p.bordaIndex = 11;
-        for (int i = 1; i <= 10 && i < art.ArquivosBorda.size(); ++i) {
-            if (art.ArquivosBorda.at(i) == borda) {
-                p.bordaIndex = i;
+        p.borderIndex = 11;
+        for (int i = 1; i <= 10 && i < art.borderFiles.size(); ++i) {
+            if (art.borderFiles.at(i) == border) {
+                p.borderIndex = i;
                 break;
             }
         }
@@ -384,9 +384,9 @@ ModelPanel PrintSide::readStoredArt(ModelPanel p)
 StubNumberChoice PrintSide::leaveStubNumberOut(const PrintChoices& c)
 {
     StubNumberChoice r;
-    if (c.totalPremio != 1 || c.tipo != 0)
+    if (c.prizeTotal != 1 || c.type != 0)
         return r;
-    r.notices << boxNotice(TituloORBALUME,
+    r.notices << boxNotice(TitleORBALUME,
                            QStringLiteral("Você ativou o Recurso para Retira o Número da Cartela do Canhoto para Impressão de 4 "
                                           "cartela em 1, usando a Impressão Só dos Números.\n\nTodas as vezes que sair dessa "
                                           "Tela de Gerar/Imprimir, terá que Pressionar F7 novamente para Ativar essa Condição!"),
@@ -400,8 +400,8 @@ StubNumberChoice PrintSide::leaveStubNumberOut(const PrintChoices& c)
 
 PickerStep PrintSide::step(Picker picker, int delta)
 {
-    int& index = picker == Picker::Header ? state.IndiceCabecalho : state.IndiceCapa;
-    const QStringList& files = picker == Picker::Header ? art.ArquivosCabecalho : art.ArquivosCapa;
+    int& index = picker == Picker::Header ? state.headerIndex : state.coverIndex;
+    const QStringList& files = picker == Picker::Header ? art.headerFiles : art.coverFiles;
     const int last = picker == Picker::Header ? 18 : 25;
     PickerStep s;
     const int next = index + delta;
@@ -426,7 +426,7 @@ PickerStep PrintSide::previousCover() { return step(Picker::Cover, -1); }
 ArtApplied PrintSide::applyHeaderArt()
 {
     ArtApplied a;
-    const QString file = art.ArquivosCabecalho.value(state.IndiceCabecalho);
+    const QString file = art.headerFiles.value(state.headerIndex);
     if (file.isEmpty() || !QFileInfo::exists(file)) {
         a.notices << plainNotice(QStringLiteral("Arquivo de Imagem de Art de Cabeçalho não foi encontrado [") + file
                                  + QLatin1Char(']'));
@@ -436,10 +436,10 @@ ArtApplied PrintSide::applyHeaderArt()
         m_session.bingoRecord->open();
     if (!m_session.bingoRecord->isEditing())
         m_session.bingoRecord->edit();
-    if (state.IndiceCabecalho == 0)
+    if (state.headerIndex == 0)
         a.notices << plainNotice(QStringLiteral("A Art do Cabeçaho será retirada da impressão!"));
     a.applied = true;
-    a.picture = state.IndiceCabecalho == 0 ? QString() : file;
+    a.picture = state.headerIndex == 0 ? QString() : file;
     setArtField("Art_cab", a.picture.isEmpty() ? QVariant() : QVariant(a.picture));
     return a;
 }
@@ -447,13 +447,13 @@ ArtApplied PrintSide::applyHeaderArt()
 ArtApplied PrintSide::applyCoverArt()
 {
     ArtApplied a;
-    const QString file = art.ArquivosCapa.value(state.IndiceCapa);
+    const QString file = art.coverFiles.value(state.coverIndex);
     if (file.isEmpty() || !QFileInfo::exists(file)) {
         a.notices << plainNotice(QStringLiteral("Arquivo de Imagem de Capa não foi encontrado [") + file + QLatin1Char(']'));
         return a;
     }
     a.applied = true;
-    if (state.IndiceCapa == 0) {
+    if (state.coverIndex == 0) {
         setArtField("Art_capa", QVariant());
         a.notices << plainNotice(QStringLiteral("A Capa será retirada da impressão!"));
     } else {
@@ -477,7 +477,7 @@ ArtApplied PrintSide::applyBorder(int index, const QString& chosenFile)
     }
     if (index < 0 || index > 10)
         return a;
-    const QString file = index == 0 ? QString() : art.ArquivosBorda.value(index);
+    const QString file = index == 0 ? QString() : art.borderFiles.value(index);
     setArtField("Art_borda", file.isEmpty() ? QVariant() : QVariant(file));
     a.applied = true;
     a.picture = file;
@@ -486,19 +486,19 @@ ArtApplied PrintSide::applyBorder(int index, const QString& chosenFile)
 
 // ---- closing ----
 
-void PrintSide::storeArt(int bordaIndex)
+void PrintSide::storeArt(int borderIndex)
 {
     Dataset* t = m_session.bingoRecord;
     if (!t->isActive() || !t->isEditing())
         return;
-    if (bordaIndex == 0)
+    if (borderIndex == 0)
         t->setValue(QStringLiteral("Art_borda"), QVariant());
     t->post();
 }
 
 bool PrintSide::windowClosing(const PrintChoices& c)
 {
-    m_session.preparedTotal = QString::number(c.totalCart);
+    m_session.preparedTotal = QString::number(c.preparedTotal);
     if (state.onDemandWindows != 1)
         return false;
     state.onDemandWindows = 0;
@@ -507,15 +507,15 @@ bool PrintSide::windowClosing(const PrintChoices& c)
 
 // ---- printing ----
 
-VisualizarResult PrintSide::visualizar(const PrintChoices& c)
+PrintButtonResult PrintSide::choosePrintAction(const PrintChoices& c)
 {
-    VisualizarResult v;
-    if (c.totalPremio == 1 && c.tipo == 0) {
-        v.acao = VisualizarAcao::MenuUmPremio;
+    PrintButtonResult v;
+    if (c.prizeTotal == 1 && c.type == 0) {
+        v.action = PrintAction::OnePrizeMenu;
         return v;
     }
-    if (c.totalPremio.value_or(99) <= 5 && c.tipo > 0 && c.formato == PaperFormat::A4) {
-        v.acao = VisualizarAcao::MenuVariante;
+    if (c.prizeTotal.value_or(99) <= 5 && c.type > 0 && c.format == PaperFormat::A4) {
+        v.action = PrintAction::VariantMenu;
         return v;
     }
     if (m_options.isModule()) {
@@ -523,7 +523,7 @@ VisualizarResult PrintSide::visualizar(const PrintChoices& c)
         RangeCheck range = checkRange(c);
         if (!range.range)
             v.print = refused(std::move(range.notices));
-        else if (range.range->ate > c.totalCart)
+        else if (range.range->to > c.preparedTotal)
             v.print = refused({plainNotice(QStringLiteral("Você está tentando imprimir uma numeração de cartela que ultrapassa "
                                                           "ao Total Preparado para o Bingo Ativo."))});
         else
@@ -544,32 +544,32 @@ PrintOutcome PrintSide::printStandard(const PrintChoices& c)
     return printModel(c);
 }
 
-PrintOutcome PrintSide::printVariant(const PrintChoices& c, int variante)
+PrintOutcome PrintSide::printVariant(const PrintChoices& c, int variant)
 {
-    state.VarianteModelo = variante;
+    state.modelVariant = variant;
     return printModel(c);
 }
 
 RangeCheck PrintSide::checkRange(const PrintChoices& c) const
 {
     RangeCheck r;
-    if (c.de.trimmed().isEmpty() || c.ate.trimmed().isEmpty()) {
-        r.notices << plainNotice(MsgDeAteVazio);
+    if (c.from.trimmed().isEmpty() || c.to.trimmed().isEmpty()) {
+        r.notices << plainNotice(MsgRangeEmpty);
         return r;
     }
-    const auto de = wholeNumber(c.de);
-    const auto ate = wholeNumber(c.ate);
-    if (!de || !ate) {
+    const auto from = wholeNumber(c.from);
+    const auto to = wholeNumber(c.to);
+    if (!from || !to) {
         r.notices << plainNotice(QStringLiteral("Os campos DE: e ATÉ: aceitam somente números inteiros de cartela. \"%1\" não "
                                                 "é um número inteiro.")
-                                     .arg((!de ? c.de : c.ate).trimmed()));
+                                     .arg((!from ? c.from : c.to).trimmed()));
         return r;
     }
-    if (*ate < *de) {
-        r.notices << plainNotice(MsgAteMenor);
+    if (*to < *from) {
+        r.notices << plainNotice(MsgToBelowFrom);
         return r;
     }
-    r.range = CardRange{*de, *ate};
+    r.range = CardRange{*from, *to};
     return r;
 }
 
@@ -579,21 +579,21 @@ PrintOutcome PrintSide::printModel(const PrintChoices& c)
     QList<Notice> notices;
     if (module) {
         // The notice comes first, then the package's art and the range.
-        notices << boxNotice(TituloORBALUME,
+        notices << boxNotice(TitleORBALUME,
                              QStringLiteral("Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode "
                                             "demorar alguns Segundos/Minutos!"),
                              MsgIcon::Information);
         m_session.coverArt = packageArt(QStringLiteral("capa.jpg"));
         m_session.borderArt = packageArt(QStringLiteral("borda.jpg"));
     } else {
-        if (state.IndiceCabecalho > 0 && artField("Art_cab").isEmpty())
-            return refused({boxNotice(TituloORBALUME,
+        if (state.headerIndex > 0 && artField("Art_cab").isEmpty())
+            return refused({boxNotice(TitleORBALUME,
                                       QStringLiteral("Você escolheu uma Imagem de Cabeçalho mas não a ativou... deverá clicar no "
                                                      "Botao ao Lado das setas, chamado: USAR ESSE MODELO para Ativar a Imagem de "
                                                      "Cabeçalho Escolhida!"),
                                       MsgIcon::Question)});
-        if (state.IndiceCapa > 0 && artField("Art_capa").isEmpty())
-            return refused({boxNotice(TituloORBALUME,
+        if (state.coverIndex > 0 && artField("Art_capa").isEmpty())
+            return refused({boxNotice(TitleORBALUME,
                                       QStringLiteral("Você escolheu uma Capa mas não a ativou... deverá clicar no Botao ao Lado das "
                                                      "setas, chamado: USAR ESSE MODELO para Ativar a Capa Escolhida!"),
                                       MsgIcon::Question)});
@@ -604,17 +604,17 @@ PrintOutcome PrintSide::printModel(const PrintChoices& c)
     RangeCheck range = checkRange(c);
     if (!range.range)
         return refused(notices + range.notices);
-    if (range.range->ate > c.totalCart)
+    if (range.range->to > c.preparedTotal)
         return refused(notices << plainNotice(QStringLiteral("Você está tentando imprimir uma numeração de cartela que "
                                                              "ultrapassa ao Total Preparado para o Bingo Ativo.")));
     ReadyPrintRequest request;
-    request.modelo = readyModel(c.modelo);
-    request.tabela = c.tabela;
+    request.modelNumber = readyModel(c.modelNumber);
+    request.tableName = c.tableName;
     request.range = *range.range;
-    request.formato = c.formato;
-    request.tipo = c.tipo;
-    request.premios = c.totalPremio.value_or(0);
-    request.variante = state.VarianteModelo == 2 ? 2 : 1;
+    request.format = c.format;
+    request.type = c.type;
+    request.prizes = c.prizeTotal.value_or(0);
+    request.variant = state.modelVariant == 2 ? 2 : 1;
     request.header = module ? packageArt(artField("Art_cab")) : artField("Art_cab");
     request.border = m_session.borderArt;
     request.cover = m_session.coverArt;
@@ -633,8 +633,8 @@ PrintOutcome PrintSide::printMiniCards(const PrintChoices& c, bool withArt)
     if (!range.range)
         return refused(std::move(range.notices));
     ReadyPrintRequest request;
-    request.modelo = readyModel(c.modelo);
-    request.tabela = c.tabela;
+    request.modelNumber = readyModel(c.modelNumber);
+    request.tableName = c.tableName;
     request.range = *range.range;
     request.mini = withArt ? MiniCards::WithArt : MiniCards::NumbersOnly;
     request.stubNumber = state.stubNumberOut == 0;
@@ -647,8 +647,8 @@ PrintOutcome PrintSide::printMiniCards(const PrintChoices& c, bool withArt)
         request.cover = m_session.coverArt;
     } else if (withArt) {
         m_session.coverArt = artField("Art_capa");
-        const QString borda = artField("Art_borda");
-        m_session.borderArt = !borda.isEmpty() && QFileInfo::exists(borda) ? borda : QString();
+        const QString border = artField("Art_borda");
+        m_session.borderArt = !border.isEmpty() && QFileInfo::exists(border) ? border : QString();
         request.header = artField("Art_cab");
         request.border = m_session.borderArt;
         request.cover = m_session.coverArt;
@@ -658,7 +658,7 @@ PrintOutcome PrintSide::printMiniCards(const PrintChoices& c, bool withArt)
 
 PrintOutcome PrintSide::print(const ReadyPrintRequest& request) const
 {
-    const int modelo = readyModel(request.modelo);
+    const int modelNumber = readyModel(request.modelNumber);
     const bool mini = request.mini != MiniCards::None;
     // The layout first: a combination without one is told, not waited for.
     LayoutChoice choice;
@@ -666,11 +666,11 @@ PrintOutcome PrintSide::print(const ReadyPrintRequest& request) const
         choice.found = true;
         choice.layout = request.mini == MiniCards::WithArt ? QStringLiteral("QRP_MINE_1P") : QStringLiteral("QRP_MINE_1P_SN");
     } else {
-        choice = chooseReadyLayout(modelo, request.formato, request.premios, request.tipo, request.variante);
+        choice = chooseReadyLayout(modelNumber, request.format, request.prizes, request.type, request.variant);
         if (!choice.found)
-            return refused({boxNotice(TituloORBALUME, choice.refusal, MsgIcon::Warning)});
+            return refused({boxNotice(TitleORBALUME, choice.refusal, MsgIcon::Warning)});
     }
-    const ReadyLayout* layout = findReadyLayout(modelo, choice.layout);
+    const ReadyLayout* layout = findReadyLayout(modelNumber, choice.layout);
     Q_ASSERT(layout);
 
     ReadyArt pictures;
@@ -683,18 +683,18 @@ PrintOutcome PrintSide::print(const ReadyPrintRequest& request) const
                 return refused({*refusal});
     }
 
-    QSqlQuery record = m_db.exec(bingoRecordStatement(modelo), bingoRecordParams());
+    QSqlQuery record = m_db.exec(bingoRecordStatement(modelNumber), bingoRecordParams());
     const std::shared_ptr<report::MemoryData> bingoRecord = report::MemoryData::fromQuery(record);
-    QSqlQuery cardRows = m_db.exec(cardRangeStatement(request.tabela), cardRangeParams(request.range));
+    QSqlQuery cardRows = m_db.exec(cardRangeStatement(request.tableName), cardRangeParams(request.range));
     const std::shared_ptr<report::MemoryData> cards = report::MemoryData::fromQuery(cardRows);
     if (cards->rowCount() == 0)
         return refused({plainNotice(QStringLiteral("Nenhuma cartela preparada foi encontrada de %1 até %2. Nada foi impresso.")
-                                        .arg(request.range.de)
-                                        .arg(request.range.ate))});
+                                        .arg(request.range.from)
+                                        .arg(request.range.to))});
 
     PrintOutcome out;
     if (!mini && request.waitNotice)
-        out.notices << boxNotice(TituloORBALUME,
+        out.notices << boxNotice(TitleORBALUME,
                                  QStringLiteral("Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode "
                                                 "demorar alguns Segundos/Minutos!"),
                                  MsgIcon::Information);

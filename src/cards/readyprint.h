@@ -27,38 +27,38 @@ namespace orb::cards {
 // The paper of a ready-made print, as the paper format list offers it.
 enum class PaperFormat { None, A4, A5 };
 // "A4", "A5"; empty for none.
-QString paperFormatName(PaperFormat formato);
+QString paperFormatName(PaperFormat format);
 // "A4" and "A5"; anything else is none.
 PaperFormat paperFormatOf(const QString& name);
 
 // The choices as the window's controls hold them, read once into numbers.
 struct PrintChoices {
-    int modelo = 20;            // Session::cardModel
-    QString tabela;             // Session::cardTableFile: "cartelas.DB", "cartelas25.DB", "cartelas15.DB"
-    int tipo = -1;              // card type: 0 "Tradicional", 1 "Chance Dupla", 2 "Chance Tripla", -1 none
-    int disposicao = -1;        // page layout: 0 "Vertical", 1 "Horizontal", -1 none
-    PaperFormat formato = PaperFormat::None;  // paper format
-    int totalCart = 0;          // cards prepared for the bingo
-    std::optional<int> totalPremio;  // prizes of the event; none when the record has no count
-    bool bingoAtivo = true;     // false when the situation reads "Inativo"
-    QString de = QStringLiteral("1");    // the range's "De", as typed: checkRange reads it
-    QString ate = QStringLiteral("50");  // the range's "Até", as typed
+    int modelNumber = 20;            // Session::cardModel
+    QString tableName;             // Session::cardTableFile: "cartelas.DB", "cartelas25.DB", "cartelas15.DB"
+    int type = -1;              // card type: 0 "Tradicional", 1 "Chance Dupla", 2 "Chance Tripla", -1 none
+    int orientation = -1;        // page layout: 0 "Vertical", 1 "Horizontal", -1 none
+    PaperFormat format = PaperFormat::None;  // paper format
+    int preparedTotal = 0;          // cards prepared for the bingo
+    std::optional<int> prizeTotal;  // prizes of the event; none when the record has no count
+    bool bingoActive = true;     // false when the situation reads "Inativo"
+    QString from = QStringLiteral("1");    // the range's "De", as typed: checkRange reads it
+    QString to = QStringLiteral("50");  // the range's "Até", as typed
 };
 
 // A range of card numbers, both ends included.
 struct CardRange {
-    qint64 de = 0;
-    qint64 ate = 0;
+    qint64 from = 0;
+    qint64 to = 0;
 };
 
 // The card range query: the prepared cards of the active card table in a range, in card order.
 // Values bind as cardRangeParams(); the table comes from the fixed list of card tables.
-QString cardRangeStatement(const QString& tabela);
+QString cardRangeStatement(const QString& tableName);
 QVariantList cardRangeParams(const CardRange& range);
 
 // The bingo record a model's reports print: the first record whose situation for the model
 // is "Bingo Ativo". Values bind as bingoRecordParams().
-QString bingoRecordStatement(int modelo);
+QString bingoRecordStatement(int modelNumber);
 QVariantList bingoRecordParams();
 
 // The layout for a combination, or the refusal that tells the operator there is none.
@@ -68,16 +68,16 @@ struct LayoutChoice {
     QString layout;             // the report's name in its window
     QString refusal;            // the text shown when nothing fits
 };
-LayoutChoice chooseReadyLayout(int modelo, PaperFormat formato, int premios, int tipo, int variante);
+LayoutChoice chooseReadyLayout(int modelNumber, PaperFormat format, int prizes, int type, int variant);
 
 // The paper formats offered after a type choice ("A4", or "A4" and "A5").
-QStringList formatosOferecidos(int tipo, int premios);
+QStringList offeredFormats(int type, int prizes);
 
 // The state the print side keeps while the window is open.
 struct PrintSideState {
-    int IndiceCabecalho = 1;     // header picture shown, 0..18
-    int IndiceCapa = 1;          // cover picture shown, 0..25
-    int VarianteModelo = 0;      // 1 model I, 2 model II
+    int headerIndex = 1;     // header picture shown, 0..18
+    int coverIndex = 1;          // cover picture shown, 0..25
+    int modelVariant = 0;      // 1 model I, 2 model II
     int stubNumberOut = 0;       // 1 after F7: the numbers-only mini cards leave the stub number out
     int onDemandWindows = 0;     // 1 while the on-demand report windows exist
 };
@@ -91,12 +91,12 @@ struct ModelPanel {
     int mockup = -1;               // the single, double or triple mock-up for 0, 1, 2; -1 none
     QString formatCaption;         // the format chosen, shown by the print button
     // Pictures, empty when there is none to load.
-    QString cabThumb;              // the header picker's picture
-    QString capaThumb;             // the cover picker's picture
+    QString headerThumb;              // the header picker's picture
+    QString coverThumb;             // the cover picker's picture
     QString mockHeader;            // the three mock-ups' header
     QString mockBorder;            // the three mock-ups' border
     QString prizeThumbs;           // every prize cover, laid out by the number of prizes
-    int bordaIndex = 0;            // the border list's choice, set without running its handler
+    int borderIndex = 0;            // the border list's choice, set without running its handler
 };
 
 // A picker step: the index and the thumbnail to load (empty when the file is missing).
@@ -114,18 +114,18 @@ struct ArtApplied {
     bool allMockups = true;        // a border goes to all three mock-ups; false: the single chance mock-up only
 };
 
-struct TipoChoice {
+struct TypeChoice {
     QList<platform::Notice> notices;
     bool formatsChanged = false;   // the paper format list gets `formatos` and loses its selection
-    QStringList formatos;
-    bool clearDisposicao = false;  // the page layout list loses its selection
-    bool tipoBackToTradicional = false;
+    QStringList formats;
+    bool clearOrientation = false;  // the page layout list loses its selection
+    bool typeBackToTraditional = false;
 };
 
 struct DesignerOpening {
     QList<platform::Notice> notices;
     bool open = false;             // create `CardLayoutDesigner` and show it modally
-    bool focusFormato = false;
+    bool focusFormat = false;
     bool focusPrepareQuantity = false;
 };
 
@@ -140,10 +140,10 @@ struct StubNumberChoice {
 };
 
 // What "Visualizar/Imprimir" leads to.
-enum class VisualizarAcao {
-    MenuUmPremio,   // pop the one-prize menu up at the mouse
-    MenuVariante,   // pop the double/triple models menu up at the mouse
-    Imprimir,       // print at once (the print is in the result)
+enum class PrintAction {
+    OnePrizeMenu,   // pop the one-prize menu up at the mouse
+    VariantMenu,   // pop the double/triple models menu up at the mouse
+    PrintNow,       // print at once (the print is in the result)
 };
 
 struct PrintOutcome {
@@ -155,8 +155,8 @@ struct PrintOutcome {
     report::Report report;
 };
 
-struct VisualizarResult {
-    VisualizarAcao acao = VisualizarAcao::Imprimir;
+struct PrintButtonResult {
+    PrintAction action = PrintAction::PrintNow;
     PrintOutcome print;            // Imprimir: the print made at once
 };
 
@@ -165,13 +165,13 @@ enum class MiniCards { None, WithArt, NumbersOnly };
 
 // One ready-made print, as numbers and choices.
 struct ReadyPrintRequest {
-    int modelo = 20;               // 20, 25 or 15
-    QString tabela;                // the model's card table (Session::cardTableFile)
+    int modelNumber = 20;               // 20, 25 or 15
+    QString tableName;                // the model's card table (Session::cardTableFile)
     CardRange range;
-    PaperFormat formato = PaperFormat::A4;
-    int tipo = 0;                  // 0 one chance, 1 double, 2 triple; -1 none chosen
-    int premios = 0;
-    int variante = 1;              // 2: model II of the A4 double and triple chance
+    PaperFormat format = PaperFormat::A4;
+    int type = 0;                  // 0 one chance, 1 double, 2 triple; -1 none chosen
+    int prizes = 0;
+    int variant = 1;              // 2: model II of the A4 double and triple chance
     MiniCards mini = MiniCards::None;
     bool stubNumber = true;        // the numbers-only mini cards print the stub's number
     // Pictures; an empty path prints none.
@@ -203,8 +203,8 @@ public:
     ArtLists art;                  // filled when the window shows
 
     // ---- choices ----
-    TipoChoice chooseType(const PrintChoices& c);
-    void chooseFormat(PaperFormat formato);
+    TypeChoice chooseType(const PrintChoices& c);
+    void chooseFormat(PaperFormat format);
     DesignerOpening openDesigner(const PrintChoices& c) const;
     ModelPanel openModelPanel(const PrintChoices& c);
     // F7 in the range's "De": with one prize and the traditional type, the numbers-only mini cards
@@ -226,17 +226,17 @@ public:
 
     // ---- closing ----
     // Close with the model panel open: posts the art; `bordaIndex` is the border list's.
-    void storeArt(int bordaIndex);
+    void storeArt(int borderIndex);
     // Close in the normal shape; true when the on-demand report windows must be freed now.
     bool windowClosing(const PrintChoices& c);
 
     // ---- printing ----
     // "Visualizar/Imprimir": a menu to pop up, or the print made at once.
-    VisualizarResult visualizar(const PrintChoices& c);
+    PrintButtonResult choosePrintAction(const PrintChoices& c);
     // The standard layout of the choices, the range checked first.
     PrintOutcome printStandard(const PrintChoices& c);
     // Model I (1) or model II (2) of the A4 double and triple chance.
-    PrintOutcome printVariant(const PrintChoices& c, int variante);
+    PrintOutcome printVariant(const PrintChoices& c, int variant);
     // Four mini cards per sheet, with the art or the numbers only.
     PrintOutcome printMiniCards(const PrintChoices& c, bool withArt);
 

@@ -45,12 +45,12 @@ std::optional<int> wholeNumber(const QString& text)
 DesignerSetup setupFrom(const cards::PrintChoices& c, const QString& currentPaper)
 {
     DesignerSetup s;
-    s.model = c.modelo;
-    s.chanceType = std::max(0, c.tipo);
-    s.orientation = std::max(0, c.disposicao);
+    s.model = c.modelNumber;
+    s.chanceType = std::max(0, c.type);
+    s.orientation = std::max(0, c.orientation);
     s.paper = currentPaper;
-    s.preparedCards = c.totalCart;
-    s.prizeCount = c.totalPremio.value_or(0);
+    s.preparedCards = c.preparedTotal;
+    s.prizeCount = c.prizeTotal.value_or(0);
     return s;
 }
 

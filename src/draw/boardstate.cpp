@@ -203,7 +203,7 @@ CardIndexPtr readCardIndex(Database& db, const QString& tableFile, int modelo)
     const cards::CardModel* m = cards::CardModel::forModel(modelo);
     if (!m)
         m = cards::CardModel::forModel(20);
-    index->modelo = m->modelo;
+    index->modelo = m->modelNumber;
     index->perGrid = m->n;
     index->perColumn = m->perColumn;
     if (!db.tableExists(Table(tableFile)))

@@ -115,7 +115,7 @@ void loadPreparedCards(Database& db, const QString& tableFile, ScoringEngine& en
     if (!m)
         throw DbError(QStringLiteral("Tabela de cartelas desconhecida: %1").arg(tableFile));
     const QString t = quotedTable(tableFile);
-    const bool lines = m->modelo == 25;
+    const bool lines = m->modelNumber == 25;
     engine.clear();
     const int total = scalarOfSaleColumns(db, QStringLiteral("SELECT count(*) FROM %1 WHERE Codigo_cab=1").arg(t), {}).toInt();
     engine.reserve(total);

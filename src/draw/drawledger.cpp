@@ -513,7 +513,7 @@ QByteArray DrawLedger::exportText() const
     const auto n = night();
     const cards::CardModel* m = n ? cards::CardModel::forModel(n->modelo) : nullptr;
     const QList<QByteArray> lines = m ? preparedCardLines(m_db, m->cardTable().file()) : QList<QByteArray>{};
-    out += QByteArrayLiteral("CARTELAS ") + QByteArray::number(m ? m->modelo : 20) + ' ' + QByteArray::number(lines.size()) + '\n';
+    out += QByteArrayLiteral("CARTELAS ") + QByteArray::number(m ? m->modelNumber : 20) + ' ' + QByteArray::number(lines.size()) + '\n';
     for (const QByteArray& l : lines) {
         out += l;
         out += '\n';

@@ -340,7 +340,7 @@ int recoverJournal(Database& db)
     const auto ahead = journalAhead(db);
     if (!ahead)
         return 0;
-    ScoringEngine engine(cards::CardModel::forTable(ahead->table)->modelo);
+    ScoringEngine engine(cards::CardModel::forTable(ahead->table)->modelNumber);
     loadPreparedCards(db, ahead->table, engine);
     engine.setOptions(ahead->chances, ahead->somenteValidadas);
     applySteps(engine, ahead->steps);

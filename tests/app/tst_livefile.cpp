@@ -60,7 +60,7 @@ private slots:
                 cards::CardBank bank(event, 20);
                 bank.ensureSafetyCopy();
                 if (path.contains("back"))
-                    QVERIFY(bank.restaurarCopiaSeguranca().restored);
+                    QVERIFY(bank.restoreSafetyCopy().restored);
             } else if (path.startsWith("program folder")) {
                 QVERIFY(installProgramFolder(folder.path()));
                 clearInterruptedWork(folder.path());

@@ -28,15 +28,15 @@ private:
     std::unique_ptr<TestServices> m_services;
     std::unique_ptr<Database> m_db;
 
-    void fill(int modelo, int cards, int chance2 = 0, int chance3 = 0, Database* db = nullptr)
+    void fill(int modelNumber, int cards, int chance2 = 0, int chance3 = 0, Database* db = nullptr)
     {
-        QVERIFY(generateBank(db ? *db : *m_db, modelo, cards, chance2, chance3, 99));
+        QVERIFY(generateBank(db ? *db : *m_db, modelNumber, cards, chance2, chance3, 99));
     }
 
-    void setRecord(const QVariant& totalCart, const QVariant& totalPremio, const QString& situacao = QStringLiteral("Inativo"))
+    void setRecord(const QVariant& preparedTotal, const QVariant& prizeTotal, const QString& situation = QStringLiteral("Inativo"))
     {
         m_db->exec(QStringLiteral("UPDATE identifica SET Total_cart=?, Total_premio=?, Situacao=?"),
-                   {totalCart, totalPremio, situacao});
+                   {preparedTotal, prizeTotal, situation});
     }
 
     QString recordValue(const QString& field)
@@ -73,8 +73,8 @@ private slots:
     void init()
     {
         m_services = std::make_unique<TestServices>();
-        for (int modelo : {20, 25, 15})
-            m_db->exec(QStringLiteral("DELETE FROM ") + CardModel::forModel(modelo)->cardTable().quoted());
+        for (int modelNumber : {20, 25, 15})
+            m_db->exec(QStringLiteral("DELETE FROM ") + CardModel::forModel(modelNumber)->cardTable().quoted());
         setRecord(QVariant(), QVariant());
     }
 
@@ -83,7 +83,7 @@ private slots:
     void countsAndGeneration()
     {
         CardBank bank(*m_db, 20);
-        BankCounts c = bank.MostrarSaldoDivido();
+        BankCounts c = bank.counts();
         QCOMPARE(c.cards + c.chance2 + c.chance3 + c.records, 0);
 
         const GenerationResult r = bank.generate(1, 200, 1, {});
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(bank.generate(2, 150, 1, {}).made, 150);
         QCOMPARE(bank.generate(3, 100, 1, {}).made, 100);
         QCOMPARE(bank.generate(2, 50, 1, {}).made, 50);  // continues after the chance-2 cards
-        c = bank.MostrarSaldoDivido();
+        c = bank.counts();
         QCOMPARE(c.cards, 200);
         QCOMPARE(c.chance2, 200);
         QCOMPARE(c.chance3, 100);
@@ -131,9 +131,9 @@ private slots:
         if (cards)
             fill(20, cards, chance2, chance3);
         CardBank bank(*m_db, 20);
-        const BankCounts before = bank.MostrarSaldoDivido();
+        const BankCounts before = bank.counts();
         const GenerationResult r = bank.generate(chance, quantity, 1, {});
-        const BankCounts after = bank.MostrarSaldoDivido();
+        const BankCounts after = bank.counts();
         if (refusal.isEmpty()) {
             QCOMPARE(r.outcome, RunOutcome::Completed);
             QCOMPARE(r.made, quantity);
@@ -175,7 +175,7 @@ private slots:
         };
         const GenerationResult r = bank.generate(1, 50, 1, c);
         QCOMPARE(r.outcome, RunOutcome::Stopped);
-        QCOMPARE(bank.MostrarSaldoDivido().records, 7);
+        QCOMPARE(bank.counts().records, 7);
         QCOMPARE(r.notices.value(0).text, QStringLiteral("Ainda foram geradas...:7 Cartelas com Sucesso!"));
         QCOMPARE(r.notices.size(), 2);  // then the usual note after a run
         QCOMPARE(asked, QList<Notice>({Notice{QStringLiteral("Orbalume 5.0"),
@@ -207,14 +207,14 @@ private slots:
         CardBank bank(*m_db, 20);
         bank.setChunkSize(100);
         QList<int> progress;
-        const BankOperationResult r = bank.excluirTodas([&](int done, int total) {
+        const BankOperationResult r = bank.deleteAll([&](int done, int total) {
             progress << done;
             QCOMPARE(total, 250);
         });
         QVERIFY(r.done);
         QCOMPARE(r.rows, 250);
         QCOMPARE(progress, QList<int>({0, 100, 200, 250}));
-        QCOMPARE(bank.MostrarSaldoDivido().records, 0);
+        QCOMPARE(bank.counts().records, 0);
         QCOMPARE(r.notices, QList<Notice>({plainNotice(QStringLiteral("Todas as cartelas foram excluídas com sucesso!"))}));
     }
 
@@ -224,16 +224,16 @@ private slots:
         m_db->exec(QStringLiteral("UPDATE cartelas SET PONTOS_C2=3 WHERE Cartela<=30"));
         CardBank bank(*m_db, 20);
 
-        BankOperationResult r = bank.ApagarDuplaTripla(1);
+        BankOperationResult r = bank.deleteChanceGrids(1);
         QVERIFY(!r.done);
         QCOMPARE(r.notices.value(0).title, QStringLiteral("ORBALUME 5"));
         QVERIFY(r.notices.value(0).text.startsWith(QStringLiteral("Para apagar Cartelas Base, Tipo Chance 1")));
-        QCOMPARE(bank.MostrarSaldoDivido().cards, 50);
+        QCOMPARE(bank.counts().cards, 50);
 
-        r = bank.ApagarDuplaTripla(2);
+        r = bank.deleteChanceGrids(2);
         QVERIFY(r.done);
         QCOMPARE(r.rows, 30);
-        const BankCounts c = bank.MostrarSaldoDivido();
+        const BankCounts c = bank.counts();
         QCOMPARE(c.chance2, 0);
         QCOMPARE(c.chance3, 20);
         QCOMPARE(rows(*m_db, bank.cardTable().file(), QStringLiteral("coalesce(A1C2,A5C2,A20C2) IS NOT NULL")), 0);
@@ -266,7 +266,7 @@ private slots:
         };
         control.chanceStarted = [&](int c) { chances << c; };
         control.generator.progress = [&](int done, int total) { lastDone = done; QCOMPARE(total, 500); };
-        const RecreationResult r = bank.recriar(500, control, 0);
+        const RecreationResult r = bank.recreate(500, control, 0);
         QCOMPARE(r.outcome, RunOutcome::Completed);
         QCOMPARE(chances, QList<int>({1, 2, 3}));
         QCOMPARE(lastDone, 500);
@@ -275,7 +275,7 @@ private slots:
                                      "Concluída a Chance 2...Última "}));
         QVERIFY(r.notices.value(0).text.startsWith(QStringLiteral("Processo Concluído com Sucesso.")));
 
-        const BankCounts c = bank.MostrarSaldoDivido();
+        const BankCounts c = bank.counts();
         QCOMPARE(c.records, 500);
         QCOMPARE(c.chance2, 500);
         QCOMPARE(c.chance3, 500);
@@ -299,11 +299,11 @@ private slots:
         }
 
         // A second recreation keeps the first copy.
-        QCOMPARE(bank.recriar(500, control, 0).outcome, RunOutcome::Completed);
+        QCOMPARE(bank.recreate(500, control, 0).outcome, RunOutcome::Completed);
         QVERIFY(snapshot(ev, m) != now);
 
         // F12 puts the copy back into the event.
-        const SafetyCopyRestore back = bank.restaurarCopiaSeguranca();
+        const SafetyCopyRestore back = bank.restoreSafetyCopy();
         QVERIFY(back.restored);
         QVERIFY(back.endProgram);
         QCOMPARE(back.notices.value(0).text,
@@ -315,7 +315,7 @@ private slots:
     {
         CardBank bank(*m_db, 15);
         QFile::remove(bank.safetyCopyFile());
-        const SafetyCopyRestore r = bank.restaurarCopiaSeguranca();
+        const SafetyCopyRestore r = bank.restoreSafetyCopy();
         QVERIFY(!r.restored && !r.endProgram);
         QCOMPARE(r.notices.value(0),
                  (Notice{QStringLiteral("ORBALUME 5"),
@@ -351,7 +351,7 @@ private slots:
             m_db->exec(QStringLiteral("CREATE TEMP TRIGGER refuse_300 BEFORE INSERT ON main.cartelas WHEN NEW.Cartela=300 "
                                       "BEGIN SELECT RAISE(ABORT, 'falha'); END"));
         }
-        const RecreationResult r = bank.recriar(400, control, 1);
+        const RecreationResult r = bank.recreate(400, control, 1);
         if (!stop)
             m_db->exec(QStringLiteral("DROP TRIGGER temp.refuse_300"));
         QCOMPARE(r.outcome, stop ? RunOutcome::Stopped : RunOutcome::Failed);
@@ -364,7 +364,7 @@ private slots:
     void recreationRefusesNothingToDo()
     {
         CardBank bank(*m_db, 20);
-        const RecreationResult r = bank.recriar(0, {}, 1);
+        const RecreationResult r = bank.recreate(0, {}, 1);
         QCOMPARE(r.outcome, RunOutcome::Refused);
         QCOMPARE(r.notices.value(0).icon, MsgIcon::Information);
         QVERIFY(r.notices.value(0).text.startsWith(QStringLiteral("Favor, informe a quantidade de Cartelas a Recriar")));
@@ -417,7 +417,7 @@ private slots:
 
         CardBank bank(*m_db, 20);
         int lastProgress = -1;
-        const PreparationResult r = bank.preparar(quantity, [&](int done, int) { lastProgress = done; });
+        const PreparationResult r = bank.prepare(quantity, [&](int done, int) { lastProgress = done; });
         QCOMPARE(rows(*m_db, bank.cardTable().file(), QStringLiteral("Codigo_cab=1")), markedAfter);
         if (message.isEmpty()) {
             QCOMPARE(r.outcome, PreparationResult::Outcome::Prepared);
@@ -435,7 +435,7 @@ private slots:
             QCOMPARE(r.total, total);
             QCOMPARE(readStoredCount(recordValue(QStringLiteral("Total_cart"))), std::optional<int>(total));
             QCOMPARE(recordValue(QStringLiteral("Situacao")), QStringLiteral("Bingo Ativo"));
-            QCOMPARE(bank.lerCadastro().totalCart, QString::number(total));
+            QCOMPARE(bank.readRecord().preparedTotal, QString::number(total));
         } else {
             QCOMPARE(r.outcome, PreparationResult::Outcome::Refused);
             QCOMPARE(recordValue(QStringLiteral("Total_cart")), recordBefore);
@@ -454,7 +454,7 @@ private slots:
         CardBank bank(*m_db, 15);
         bank.setChunkSize(30);
         QList<int> progress;
-        const PreparationResult r = bank.zerar([&](int done, int total) { progress << done; QCOMPARE(total, 100); });
+        const PreparationResult r = bank.releaseAll([&](int done, int total) { progress << done; QCOMPARE(total, 100); });
         QCOMPARE(r.outcome, PreparationResult::Outcome::Released);
         QCOMPARE(progress, QList<int>({0, 30, 60, 90, 100}));
         QCOMPARE(rows(*m_db, bank.cardTable().file(),
@@ -468,7 +468,7 @@ private slots:
 
         // Preparing again starts at card 1.
         m_db->exec(QStringLiteral("UPDATE identifica SET Total_premio15=?"), {storedCount(3)});
-        QCOMPARE(bank.preparar(QStringLiteral("10")).total, 10);
+        QCOMPARE(bank.prepare(QStringLiteral("10")).total, 10);
         QCOMPARE(rows(*m_db, bank.cardTable().file(), QStringLiteral("Codigo_cab=1 AND Cartela<=10")), 10);
     }
 
@@ -476,19 +476,19 @@ private slots:
     {
         m_db->exec(QStringLiteral("UPDATE identifica SET Total_cart25=?, Situacao25='Bingo Ativo', Total_premio25=?"),
                    {storedCount(60), storedCount(4)});
-        const ModelRecord rec = CardBank(*m_db, 25).lerCadastro();
-        QCOMPARE(rec.totalCart, QStringLiteral("60"));
-        QCOMPARE(rec.situacao, QStringLiteral("Bingo Ativo"));
-        QCOMPARE(rec.totalPremio, QStringLiteral("4"));
+        const ModelRecord rec = CardBank(*m_db, 25).readRecord();
+        QCOMPARE(rec.preparedTotal, QStringLiteral("60"));
+        QCOMPARE(rec.situation, QStringLiteral("Bingo Ativo"));
+        QCOMPARE(rec.prizeTotal, QStringLiteral("4"));
 
         const ArtLists a = artFileLists(QStringLiteral("/p"), 25);
-        QCOMPARE(a.ArquivosCabecalho.size(), 19);
-        QCOMPARE(a.ArquivosCapa.size(), 26);
-        QCOMPARE(a.ArquivosBorda.size(), 11);
-        QCOMPARE(a.ArquivosCabecalho.last(), QStringLiteral("/p/mod/cab18.jpg"));
-        QCOMPARE(a.ArquivosCapa.value(3), QStringLiteral("/p/mod/IMG_CAPA_25/Capa3.jpg"));
-        QCOMPARE(a.ArquivosBorda.value(0), QString());
-        QCOMPARE(a.ArquivosBorda.value(10), QStringLiteral("/p/mod/borda10.jpg"));
+        QCOMPARE(a.headerFiles.size(), 19);
+        QCOMPARE(a.coverFiles.size(), 26);
+        QCOMPARE(a.borderFiles.size(), 11);
+        QCOMPARE(a.headerFiles.last(), QStringLiteral("/p/mod/cab18.jpg"));
+        QCOMPARE(a.coverFiles.value(3), QStringLiteral("/p/mod/IMG_CAPA_25/Capa3.jpg"));
+        QCOMPARE(a.borderFiles.value(0), QString());
+        QCOMPARE(a.borderFiles.value(10), QStringLiteral("/p/mod/borda10.jpg"));
     }
 };
 

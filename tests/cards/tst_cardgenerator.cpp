@@ -21,25 +21,25 @@ using namespace orb::test;
 namespace {
 
 // Reachable number sets of one column, by variant; each model draws its own ranges.
-Grid columnSet(int modelo, int column, int variant)
+Grid columnSet(int modelNumber, int column, int variant)
 {
     static const std::map<int, std::vector<Grid>> sets = {
         {20, {{1, 2, 14, 15}, {3, 4, 12, 13}, {5, 6, 10, 11}, {7, 8, 9, 10}, {3, 4, 14, 15}}},
         {25, {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}, {1, 3, 5, 7, 9}}},
         {15, {{1, 2, 15}, {3, 4, 14}, {5, 6, 13}, {7, 8, 12}}},
     };
-    Grid g = sets.at(modelo)[size_t(variant)];
+    Grid g = sets.at(modelNumber)[size_t(variant)];
     for (int& v : g)
         v += column * 15;
     return g;
 }
 
 // A grid from the variants of its five columns.
-Grid grid(int modelo, std::array<int, 5> variants)
+Grid grid(int modelNumber, std::array<int, 5> variants)
 {
     Grid g;
     for (int c = 0; c < 5; ++c)
-        for (int v : columnSet(modelo, c, variants[size_t(c)]))
+        for (int v : columnSet(modelNumber, c, variants[size_t(c)]))
             g.push_back(v);
     return g;
 }
@@ -92,33 +92,33 @@ struct PathCase {
     Grid expected;
 };
 
-PathCase makeCase(int modelo, const QString& name)
+PathCase makeCase(int modelNumber, const QString& name)
 {
     PathCase p;
-    const Grid X = grid(modelo, {0, 0, 0, 0, 0});
-    const Grid C = grid(modelo, {1, 1, 1, 1, 1});
-    const int nb1 = modelo == 15 ? 2 : 1;  // N belongs to batch 1 in 75x15 only
+    const Grid X = grid(modelNumber, {0, 0, 0, 0, 0});
+    const Grid C = grid(modelNumber, {1, 1, 1, 1, 1});
+    const int nb1 = modelNumber == 15 ? 2 : 1;  // N belongs to batch 1 in 75x15 only
     if (name == "first half repeated: whole grid drawn again") {
         p.existing = {{1, 1, X}};
-        p.attempts = {{grid(modelo, {0, 0, 0, 1, 0}), 0}, {grid(modelo, {1, 1, 1, 1, 1}), 0}};
+        p.attempts = {{grid(modelNumber, {0, 0, 0, 1, 0}), 0}, {grid(modelNumber, {1, 1, 1, 1, 1}), 0}};
         p.start = 1;
         p.card = 2;
-        p.expected = grid(modelo, {1, 1, 1, 1, 1});
+        p.expected = grid(modelNumber, {1, 1, 1, 1, 1});
     } else if (name == "second half repeated: second batch drawn again") {
         p.existing = {{1, 1, X}};
-        p.attempts = {{grid(modelo, {1, 0, 0, 0, 0}), 0}, {grid(modelo, {1, 0, 0, 2, 0}), 2}};
+        p.attempts = {{grid(modelNumber, {1, 0, 0, 0, 0}), 0}, {grid(modelNumber, {1, 0, 0, 2, 0}), 2}};
         p.start = 1;
         p.card = 2;
-        p.expected = grid(modelo, {1, 0, 0, 2, 0});
+        p.expected = grid(modelNumber, {1, 0, 0, 2, 0});
     } else if (name == "second-batch redraw meets a first half: checked again") {
         // 75x20: slots 9 and 10 belong to the first half but are drawn with the second batch.
-        const Grid W = grid(modelo, {1, 0, 4, 2, 2});
+        const Grid W = grid(modelNumber, {1, 0, 4, 2, 2});
         p.existing = {{1, 1, X}, {2, 1, W}};
-        p.attempts = {{grid(modelo, {1, 0, 0, 0, 0}), 0}, {grid(modelo, {1, 0, 4, 3, 0}), 2},
-                      {grid(modelo, {2, 2, 2, 1, 1}), 0}};
+        p.attempts = {{grid(modelNumber, {1, 0, 0, 0, 0}), 0}, {grid(modelNumber, {1, 0, 4, 3, 0}), 2},
+                      {grid(modelNumber, {2, 2, 2, 1, 1}), 0}};
         p.start = 2;
         p.card = 3;
-        p.expected = grid(modelo, {2, 2, 2, 1, 1});
+        p.expected = grid(modelNumber, {2, 2, 2, 1, 1});
     } else if (name == "mode 1: chance-1 grid equal to a chance-2 grid accepted") {
         p.existing = {{1, 1, X}, {1, 2, C}};
         p.attempts = {{C, 0}};
@@ -128,7 +128,7 @@ PathCase makeCase(int modelo, const QString& name)
     } else if (name == "mode 2: chance-1 grid equal to a chance-2 grid: first batch drawn again") {
         p.mode = 2;
         p.existing = {{1, 1, X}, {1, 2, C}};
-        const Grid T2 = grid(modelo, {2, 2, nb1 == 2 ? 2 : 1, 1, 1});
+        const Grid T2 = grid(modelNumber, {2, 2, nb1 == 2 ? 2 : 1, 1, 1});
         p.attempts = {{C, 0}, {T2, 1}};
         p.start = 1;
         p.card = 2;
@@ -136,19 +136,19 @@ PathCase makeCase(int modelo, const QString& name)
     } else if (name == "chance 2 equal to the chance-1 grid: first batch drawn again") {
         p.chance = 2;
         p.existing = {{1, 1, X}};
-        const Grid T2 = grid(modelo, {3, 3, nb1 == 2 ? 3 : 0, 0, 0});
+        const Grid T2 = grid(modelNumber, {3, 3, nb1 == 2 ? 3 : 0, 0, 0});
         p.attempts = {{X, 0}, {T2, 1}};
         p.start = 0;
         p.card = 1;
         p.expected = T2;
     } else if (name == "first-batch redraw meets a first half: checked again") {
         p.mode = 2;
-        const Grid W = grid(modelo, {2, 2, nb1 == 2 ? 2 : 1, 3, 3});
+        const Grid W = grid(modelNumber, {2, 2, nb1 == 2 ? 2 : 1, 3, 3});
         p.existing = {{1, 1, X}, {1, 2, C}, {2, 1, W}};
-        p.attempts = {{C, 0}, {grid(modelo, {2, 2, nb1 == 2 ? 2 : 1, 1, 1}), 1}, {grid(modelo, {3, 3, 3, 2, 2}), 0}};
+        p.attempts = {{C, 0}, {grid(modelNumber, {2, 2, nb1 == 2 ? 2 : 1, 1, 1}), 1}, {grid(modelNumber, {3, 3, 3, 2, 2}), 0}};
         p.start = 2;
         p.card = 3;
-        p.expected = grid(modelo, {3, 3, 3, 2, 2});
+        p.expected = grid(modelNumber, {3, 3, 3, 2, 2});
     } else {
         qFatal("unknown case");
     }
@@ -167,8 +167,8 @@ private:
 
     void clearTables()
     {
-        for (int modelo : {20, 25, 15})
-            m_db->exec(QStringLiteral("DELETE FROM ") + CardModel::forModel(modelo)->cardTable().quoted());
+        for (int modelNumber : {20, 25, 15})
+            m_db->exec(QStringLiteral("DELETE FROM ") + CardModel::forModel(modelNumber)->cardTable().quoted());
     }
 
 private slots:
@@ -190,7 +190,7 @@ private slots:
 
     void slotRanges_data()
     {
-        QTest::addColumn<int>("modelo");
+        QTest::addColumn<int>("modelNumber");
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("slot");
         QTest::addColumn<int>("low");
@@ -213,19 +213,19 @@ private slots:
 
     void slotRanges()
     {
-        QFETCH(int, modelo);
+        QFETCH(int, modelNumber);
         QFETCH(int, column);
         QFETCH(int, slot);
         QFETCH(int, low);
         QFETCH(int, high);
-        const CardModel& m = *CardModel::forModel(modelo);
+        const CardModel& m = *CardModel::forModel(modelNumber);
         QCOMPARE(m.bounds(column, slot), (SlotBounds{low, high}));
 
         // The drawing routine of the model reaches both ends of the range and nothing beyond.
         CardGenerator g(*m_db, m.cardTable());
         auto draw = [&](int s) {
-            return modelo == 20 ? g.calc_numero(low, high, s) : modelo == 25 ? g.calc_numero25(low, high, s)
-                                                                             : g.calc_numero15(low, high, s);
+            return modelNumber == 20 ? g.drawNumber20(low, high, s) : modelNumber == 25 ? g.drawNumber25(low, high, s)
+                                                                             : g.drawNumber15(low, high, s);
         };
         m_services->random.script = {0, high - low - 1, high - low};
         QCOMPARE(draw(1), low + 1);
@@ -235,7 +235,7 @@ private slots:
 
     void modelShape_data()
     {
-        QTest::addColumn<int>("modelo");
+        QTest::addColumn<int>("modelNumber");
         QTest::addColumn<int>("n");
         QTest::addColumn<int>("batch1");
         QTest::addColumn<int>("firstHalfEnd");
@@ -248,8 +248,8 @@ private slots:
 
     void modelShape()
     {
-        QFETCH(int, modelo);
-        const CardModel& m = *CardModel::forModel(modelo);
+        QFETCH(int, modelNumber);
+        const CardModel& m = *CardModel::forModel(modelNumber);
         QTEST(m.n, "n");
         QTEST(m.batch1Slots(), "batch1");
         QTEST(m.firstHalfEnd, "firstHalfEnd");
@@ -265,14 +265,14 @@ private slots:
         // A value already in the column is drawn again: 75x20 B slot 2 after slot 1 drew 1.
         CardGenerator g(*m_db, Table(QStringLiteral("cartelas.DB")));
         m_services->random.script = {0, 0, 0, 3};
-        QCOMPARE(g.calc_numero(0, 10, 1), 1);
-        QCOMPARE(g.calc_numero(0, 10, 2), 4);
+        QCOMPARE(g.drawNumber20(0, 10, 1), 1);
+        QCOMPARE(g.drawNumber20(0, 10, 2), 4);
         QVERIFY(m_services->random.script.isEmpty());
     }
 
     void redrawPaths_data()
     {
-        QTest::addColumn<int>("modelo");
+        QTest::addColumn<int>("modelNumber");
         QTest::addColumn<QString>("path");
         const QStringList paths = {
             "first half repeated: whole grid drawn again",
@@ -282,19 +282,19 @@ private slots:
             "chance 2 equal to the chance-1 grid: first batch drawn again",
             "first-batch redraw meets a first half: checked again",
         };
-        for (int modelo : {20, 25, 15})
+        for (int modelNumber : {20, 25, 15})
             for (const QString& p : paths)
-                QTest::newRow(qPrintable(QStringLiteral("75x%1 %2").arg(modelo).arg(p))) << modelo << p;
+                QTest::newRow(qPrintable(QStringLiteral("75x%1 %2").arg(modelNumber).arg(p))) << modelNumber << p;
         QTest::newRow("75x20 second-batch redraw meets a first half: checked again")
             << 20 << QStringLiteral("second-batch redraw meets a first half: checked again");
     }
 
     void redrawPaths()
     {
-        QFETCH(int, modelo);
+        QFETCH(int, modelNumber);
         QFETCH(QString, path);
-        const CardModel& m = *CardModel::forModel(modelo);
-        const PathCase p = makeCase(modelo, path);
+        const CardModel& m = *CardModel::forModel(modelNumber);
+        const PathCase p = makeCase(modelNumber, path);
         for (const Existing& e : p.existing)
             putGrid(*m_db, m, e.card, e.chance, e.grid);
         QList<int> script;
@@ -315,7 +315,7 @@ private slots:
 
     void generatedBank_data()
     {
-        QTest::addColumn<int>("modelo");
+        QTest::addColumn<int>("modelNumber");
         QTest::newRow("75x20") << 20;
         QTest::newRow("75x25") << 25;
         QTest::newRow("75x15") << 15;
@@ -323,8 +323,8 @@ private slots:
 
     void generatedBank()
     {
-        QFETCH(int, modelo);
-        const CardModel& m = *CardModel::forModel(modelo);
+        QFETCH(int, modelNumber);
+        const CardModel& m = *CardModel::forModel(modelNumber);
         MtRandom random(7);
         CardGenerator g(*m_db, m.cardTable(), &random);
         g.setBatchSize(700);  // several commits per run
@@ -370,9 +370,9 @@ private slots:
                         if (v <= m.bounds(c, 1).high)
                             ++lowSlots;
                     }
-                    if (modelo == 20)
+                    if (modelNumber == 20)
                         QVERIFY(lowSlots >= 2 && gr[size_t(c * 4 + 2)] > c * 15 + 5);
-                    if (modelo == 15)
+                    if (modelNumber == 15)
                         QVERIFY(gr[size_t(c * 3)] <= c * 15 + 9 && gr[size_t(c * 3 + 2)] > c * 15 + 5);
                 }
                 auto key = [&](int from, int to) {
@@ -399,8 +399,8 @@ private slots:
     {
         const CardModel& m = *CardModel::forModel(20);
         CardGenerator g(*m_db, m.cardTable());
-        QCOMPARE(g.FormatoBingo20(1, 0, 120).made, 120);
-        const GenerationResult r = g.FormatoBingo20(1, 120, 5);
+        QCOMPARE(g.generate20(1, 0, 120).made, 120);
+        const GenerationResult r = g.generate20(1, 120, 5);
         QCOMPARE(r.made, 5);
         QCOMPARE(r.firstCard, 121);
         QCOMPARE(r.lastCard, 125);
@@ -411,7 +411,7 @@ private slots:
         QCOMPARE(got, QStringList({"121=000121", "122=000122", "123=000123", "124=000124", "125=000125"}));
 
         // A chance-2 run with start 40 fills the 41st to 50th cards.
-        QCOMPARE(g.FormatoBingo20(2, 40, 10).made, 10);
+        QCOMPARE(g.generate20(2, 40, 10).made, 10);
         QCOMPARE(rows(*m_db, m.cardTable().file(), QStringLiteral("A1C2>0")), 10);
         QCOMPARE(rows(*m_db, m.cardTable().file(), QStringLiteral("A1C2>0 AND Cartela BETWEEN 41 AND 50")), 10);
     }
@@ -428,7 +428,7 @@ private slots:
         c.ask = askThroughDialogs();
         g.setControl(c);
         m_services->dialogs.answers = {No, Yes};
-        const GenerationResult r = g.FormatoBingo25(1, 0, 20);
+        const GenerationResult r = g.generate25(1, 0, 20);
         QCOMPARE(r.outcome, RunOutcome::Stopped);
         QCOMPARE(r.made, 7);
         QCOMPARE(rows(*m_db, QStringLiteral("cartelas25.DB")), 7);
@@ -443,12 +443,12 @@ private slots:
     void cardNumberLimit()
     {
         CardGenerator g(*m_db, Table(QStringLiteral("cartelas15.DB")));
-        GenerationResult r = g.FormatoBingo15(1, 999994, 5);
+        GenerationResult r = g.generate15(1, 999994, 5);
         QCOMPARE(r.made, 5);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT Cod_barra FROM cartelas15 WHERE Cartela=999999")).toString(),
                  QStringLiteral("999999"));
         m_db->exec(QStringLiteral("DELETE FROM cartelas15"));
-        r = g.FormatoBingo15(1, 999994, 6);
+        r = g.generate15(1, 999994, 6);
         QCOMPARE(r.outcome, RunOutcome::Refused);
         QCOMPARE(r.made, 0);
         QVERIFY(r.notices.value(0).text.contains(QStringLiteral("no máximo 5 cartelas")));
@@ -458,12 +458,12 @@ private slots:
     void chanceOnTooSmallBankRefused()
     {
         CardGenerator g(*m_db, Table(QStringLiteral("cartelas.DB")));
-        QCOMPARE(g.FormatoBingo20(1, 0, 30).made, 30);
-        QCOMPARE(g.FormatoBingo20(2, 0, 20).made, 20);
-        GenerationResult r = g.FormatoBingo20(2, 20, 11);
+        QCOMPARE(g.generate20(1, 0, 30).made, 30);
+        QCOMPARE(g.generate20(2, 0, 20).made, 20);
+        GenerationResult r = g.generate20(2, 20, 11);
         QCOMPARE(r.outcome, RunOutcome::Refused);
         QCOMPARE(rows(*m_db, QStringLiteral("cartelas.DB"), QStringLiteral("A1C2>0")), 20);
-        r = g.FormatoBingo20(3, 0, 21);  // only 20 cards carry chance 2
+        r = g.generate20(3, 0, 21);  // only 20 cards carry chance 2
         QCOMPARE(r.outcome, RunOutcome::Refused);
         QCOMPARE(r.notices.value(0).text,
                  QStringLiteral("O banco tem apenas 20 cartelas que podem receber a Chance 3, e foram pedidas 21. "
@@ -483,7 +483,7 @@ private slots:
         m_services->random.script = script;
         CardGenerator g(*m_db, m.cardTable());
         g.setRedrawLimit(40);
-        const GenerationResult r = g.FormatoBingo15(1, 1, 3);
+        const GenerationResult r = g.generate15(1, 1, 3);
         QCOMPARE(r.outcome, RunOutcome::Exhausted);
         QCOMPARE(r.made, 0);
         QVERIFY(r.notices.value(0).text.endsWith(QStringLiteral("Foram geradas...:0 Cartelas com Sucesso!")));
@@ -497,7 +497,7 @@ private slots:
                                   "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
         CardGenerator g(*m_db, Table(QStringLiteral("cartelas.DB")));
         g.setBatchSize(5);
-        const GenerationResult r = g.FormatoBingo20(1, 0, 20);
+        const GenerationResult r = g.generate20(1, 0, 20);
         m_db->exec(QStringLiteral("DROP TRIGGER temp.refuse_8"));
         QCOMPARE(r.outcome, RunOutcome::Failed);
         QVERIFY(r.error.contains(QStringLiteral("disco cheio")));

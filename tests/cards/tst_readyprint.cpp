@@ -48,9 +48,9 @@ Result told(Result r)
 
 // Cards 1..count of a model with all three chances, as the card query reads them; the numbers
 // follow fillCards' plan.
-std::shared_ptr<report::MemoryData> memoryCards(int modelo, int count)
+std::shared_ptr<report::MemoryData> memoryCards(int modelNumber, int count)
 {
-    const CardModel& m = *CardModel::forModel(modelo);
+    const CardModel& m = *CardModel::forModel(modelNumber);
     auto data = std::make_shared<report::MemoryData>();
     for (int card = 1; card <= count; ++card) {
         QVariantMap row{{QStringLiteral("Cartela"), card}, {QStringLiteral("Cod_barra"), cardBarcode(card)},
@@ -93,21 +93,21 @@ class TestReadyPrint : public QObject {
         QList<report::Report> previews;   // what the window would preview, in order
         PrintSide side{bingo, *session.eventDatabase};
 
-        explicit Event(int modelo = 20)
+        explicit Event(int modelNumber = 20)
         {
             Session::connectDatabase(session.eventDatabase, folder.path());
             bingo.bingoRecord->open();
             bingo.bingoRecord->edit();
-            bingo.bingoRecord->setValue(QStringLiteral("ModeloB"), QStringLiteral("75x%1").arg(modelo));
+            bingo.bingoRecord->setValue(QStringLiteral("ModeloB"), QStringLiteral("75x%1").arg(modelNumber));
             bingo.bingoRecord->setValue(QStringLiteral("Situacao"), QStringLiteral("Bingo Ativo"));
             bingo.bingoRecord->setValue(QStringLiteral("Situacao25"), QStringLiteral("Bingo Ativo"));
             bingo.bingoRecord->setValue(QStringLiteral("Situacao15"), QStringLiteral("Bingo Ativo"));
             bingo.bingoRecord->setValue(QStringLiteral("Art_cab"), folder.file(QStringLiteral("mod/cab2.jpg")));
-            bingo.bingoRecord->setValue(QStringLiteral("Art_capa"), folder.file(QStringLiteral("mod/IMG_CAPA_%1/Capa4.jpg").arg(modelo)));
+            bingo.bingoRecord->setValue(QStringLiteral("Art_capa"), folder.file(QStringLiteral("mod/IMG_CAPA_%1/Capa4.jpg").arg(modelNumber)));
             bingo.bingoRecord->setValue(QStringLiteral("Art_borda"), folder.file(QStringLiteral("mod/borda1.jpg")));
             bingo.bingoRecord->post();
             bingo.activateRecordModel();
-            side.art = artFileLists(folder.path(), modelo);
+            side.art = artFileLists(folder.path(), modelNumber);
             side.readStoredArt();
         }
 
@@ -119,26 +119,26 @@ class TestReadyPrint : public QObject {
                 previews << out.report;
             return out;
         }
-        VisualizarResult shown(VisualizarResult v)
+        PrintButtonResult shown(PrintButtonResult v)
         {
             v.print = shown(v.print);
             return v;
         }
 
-        PrintChoices choices(const QString& premios, int tipo, const QString& formato, const QString& de,
-                             const QString& ate, const QString& total = QStringLiteral("20")) const
+        PrintChoices choices(const QString& prizes, int type, const QString& format, const QString& from,
+                             const QString& to, const QString& total = QStringLiteral("20")) const
         {
             PrintChoices c;
-            c.modelo = bingo.cardModel;
-            c.tabela = bingo.cardTableFile;
-            c.tipo = tipo;
-            c.disposicao = 0;
-            c.formato = paperFormatOf(formato);
-            c.totalCart = count(total).value_or(0);
-            c.totalPremio = count(premios);
-            c.bingoAtivo = true;
-            c.de = de;
-            c.ate = ate;
+            c.modelNumber = bingo.cardModel;
+            c.tableName = bingo.cardTableFile;
+            c.type = type;
+            c.orientation = 0;
+            c.format = paperFormatOf(format);
+            c.preparedTotal = count(total).value_or(0);
+            c.prizeTotal = count(prizes);
+            c.bingoActive = true;
+            c.from = from;
+            c.to = to;
             return c;
         }
     };
@@ -185,8 +185,8 @@ private slots:
     void gridCellsShowTheirFields();
     void pdfHoldsThePreparedCardsOfTheRange();
     void emptyRangePrintsNothingAndSaysSo();
-    void visualizarRoutesToTheLayout_data();
-    void visualizarRoutesToTheLayout();
+    void printButtonRoutesToTheLayout_data();
+    void printButtonRoutesToTheLayout();
     void f7LeavesTheStubNumberOut();
     void typeChoice_data();
     void typeChoice();
@@ -205,11 +205,11 @@ private slots:
 
 void TestReadyPrint::layoutChoice_data()
 {
-    QTest::addColumn<int>("modelo");
-    QTest::addColumn<QString>("formato");
-    QTest::addColumn<int>("premios");
-    QTest::addColumn<int>("tipo");
-    QTest::addColumn<int>("variante");
+    QTest::addColumn<int>("modelNumber");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("prizes");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("variant");
     QTest::addColumn<QString>("window");  // empty: refused
     QTest::addColumn<QString>("layout");
 
@@ -238,27 +238,27 @@ void TestReadyPrint::layoutChoice_data()
 
 void TestReadyPrint::layoutChoice()
 {
-    QFETCH(int, modelo);
-    QFETCH(QString, formato);
-    QFETCH(int, premios);
-    QFETCH(int, tipo);
-    QFETCH(int, variante);
+    QFETCH(int, modelNumber);
+    QFETCH(QString, format);
+    QFETCH(int, prizes);
+    QFETCH(int, type);
+    QFETCH(int, variant);
     QFETCH(QString, window);
     QFETCH(QString, layout);
 
-    const LayoutChoice c = chooseReadyLayout(modelo, paperFormatOf(formato), premios, tipo, variante);
+    const LayoutChoice c = chooseReadyLayout(modelNumber, paperFormatOf(format), prizes, type, variant);
     QCOMPARE(c.found, !layout.isEmpty());
     if (c.found) {
-        QCOMPARE(readyWindowClass(modelo, c.kind), window);
+        QCOMPARE(readyWindowClass(modelNumber, c.kind), window);
         QCOMPARE(c.layout, layout);
         QVERIFY(c.refusal.isEmpty());
     } else {
         QVERIFY(c.layout.isEmpty());
         QVERIFY2(c.refusal.startsWith(QStringLiteral("Não existe Modelo Pré-pronto para esta combinação: Modelo 75X%1, "
                                                      "Formato %2, %3 prêmio(s), ")
-                                          .arg(modelo)
-                                          .arg(formato.isEmpty() ? QStringLiteral("não escolhido") : formato)
-                                          .arg(premios)),
+                                          .arg(modelNumber)
+                                          .arg(format.isEmpty() ? QStringLiteral("não escolhido") : format)
+                                          .arg(prizes)),
                  qPrintable(c.refusal));
         QVERIFY(c.refusal.contains(QStringLiteral("Nada foi impresso")));
     }
@@ -270,14 +270,14 @@ void TestReadyPrint::everyLayoutSitsInItsWindow()
     QCOMPARE(readyLayouts(20).size(), 47);
     QCOMPARE(readyLayouts(25).size(), 46);
     QCOMPARE(readyLayouts(15).size(), 47);
-    for (int modelo : {20, 25, 15}) {
-        for (const ReadyLayout& l : readyLayouts(modelo)) {
+    for (int modelNumber : {20, 25, 15}) {
+        for (const ReadyLayout& l : readyLayouts(modelNumber)) {
             // Every layout is reachable from the choice, except the mini cards (their own menu).
             if (l.family == ReadyLayout::Family::Mini || l.family == ReadyLayout::Family::MiniNumbers)
                 continue;
-            const PaperFormat formato = l.paper == report::Paper::A5 ? PaperFormat::A5 : PaperFormat::A4;
-            const LayoutChoice c = chooseReadyLayout(modelo, formato, l.prizes, l.chances - 1, l.variant);
-            QVERIFY2(c.found && c.layout == l.name && c.kind == l.kind, qPrintable(QString::number(modelo) + l.name));
+            const PaperFormat format = l.paper == report::Paper::A5 ? PaperFormat::A5 : PaperFormat::A4;
+            const LayoutChoice c = chooseReadyLayout(modelNumber, format, l.prizes, l.chances - 1, l.variant);
+            QVERIFY2(c.found && c.layout == l.name && c.kind == l.kind, qPrintable(QString::number(modelNumber) + l.name));
         }
     }
 }
@@ -328,14 +328,14 @@ void TestReadyPrint::modelButtonRefusalsInOrder()
     PrintSide side(bingo, *session.eventDatabase);
 
     PrintChoices c;
-    c.modelo = failFrom == 4 ? 25 : 20;
-    c.tipo = failFrom <= 1 ? 2 : 0;
-    c.formato = failFrom <= 1 ? PaperFormat::A5 : failFrom <= 6 ? PaperFormat::None : PaperFormat::A4;
-    c.totalPremio = failFrom <= 1 ? 5 : failFrom <= 4 ? 10 : 4;
-    c.modelo = failFrom <= 4 && failFrom >= 2 ? 25 : c.modelo;
-    c.totalCart = failFrom <= 2 ? 0 : 40;
-    c.bingoAtivo = failFrom > 3;
-    c.disposicao = failFrom <= 5 ? 1 : 0;
+    c.modelNumber = failFrom == 4 ? 25 : 20;
+    c.type = failFrom <= 1 ? 2 : 0;
+    c.format = failFrom <= 1 ? PaperFormat::A5 : failFrom <= 6 ? PaperFormat::None : PaperFormat::A4;
+    c.prizeTotal = failFrom <= 1 ? 5 : failFrom <= 4 ? 10 : 4;
+    c.modelNumber = failFrom <= 4 && failFrom >= 2 ? 25 : c.modelNumber;
+    c.preparedTotal = failFrom <= 2 ? 0 : 40;
+    c.bingoActive = failFrom > 3;
+    c.orientation = failFrom <= 5 ? 1 : 0;
 
     const ModelPanel p = told(side.openModelPanel(c));
     if (message.isEmpty()) {
@@ -355,8 +355,8 @@ void TestReadyPrint::modelButtonRefusalsInOrder()
 
 void TestReadyPrint::rangeChecks_data()
 {
-    QTest::addColumn<QString>("de");
-    QTest::addColumn<QString>("ate");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message"); // empty: accepted
 
     QTest::newRow("both numbers") << " 3 " << "12" << "";
@@ -374,21 +374,21 @@ void TestReadyPrint::rangeChecks_data()
 
 void TestReadyPrint::rangeChecks()
 {
-    QFETCH(QString, de);
-    QFETCH(QString, ate);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
     QFETCH(QString, message);
     test::TestServices services;
     Session session;
     Session& bingo = session;
     PrintSide side(bingo, *session.eventDatabase);
     PrintChoices c;
-    c.de = de;
-    c.ate = ate;
+    c.from = from;
+    c.to = to;
     const auto range = told(side.checkRange(c)).range;
     QCOMPARE(range.has_value(), message.isEmpty());
     if (range) {
-        QCOMPARE(range->de, de.trimmed().toLongLong());
-        QCOMPARE(range->ate, ate.trimmed().toLongLong());
+        QCOMPARE(range->from, from.trimmed().toLongLong());
+        QCOMPARE(range->to, to.trimmed().toLongLong());
         QVERIFY(services.dialogs.shown.isEmpty());
     } else {
         QCOMPARE(services.dialogs.texts(), QStringList{message});
@@ -400,9 +400,9 @@ void TestReadyPrint::gridCellsShowTheirFields()
     // Every grid cell of every layout: column c, row r of the chance-s grid prints A[(c-1)*R+r]
     // with the chance's suffix, as two digits.
     static const QRegularExpression name(QStringLiteral("^grid_p(\\d+)_ch(\\d)_c(\\d)_r(\\d)$"));
-    for (int modelo : {20, 25, 15}) {
-        const int rows = CardModel::forModel(modelo)->perColumn;
-        for (const ReadyLayout& l : readyLayouts(modelo)) {
+    for (int modelNumber : {20, 25, 15}) {
+        const int rows = CardModel::forModel(modelNumber)->perColumn;
+        for (const ReadyLayout& l : readyLayouts(modelNumber)) {
             const report::Report r = buildReadyReport(l, {}, std::make_shared<report::MemoryData>(), {});
             QSet<QString> grids;
             int cells = 0;
@@ -486,37 +486,37 @@ void TestReadyPrint::emptyRangePrintsNothingAndSaysSo()
     QVERIFY(e.previews.isEmpty());
 }
 
-void TestReadyPrint::visualizarRoutesToTheLayout_data()
+void TestReadyPrint::printButtonRoutesToTheLayout_data()
 {
-    QTest::addColumn<QString>("premios");
-    QTest::addColumn<int>("tipo");
-    QTest::addColumn<QString>("formato");
-    QTest::addColumn<int>("acao");     // VisualizarAcao
+    QTest::addColumn<QString>("prizes");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("action");     // PrintAction
     QTest::addColumn<int>("menu");     // 0 none, 5 model I, 6 model II, 1 standard, 2 mini with art, 3 numbers only
     QTest::addColumn<QString>("layout");
 
-    QTest::newRow("one prize: the menu, standard") << "1" << 0 << "A4" << int(VisualizarAcao::MenuUmPremio) << 1 << "QR_IMP_COLOR_A1";
-    QTest::newRow("one prize: four mini cards") << "1" << 0 << "A4" << int(VisualizarAcao::MenuUmPremio) << 2 << "QRP_MINE_1P";
-    QTest::newRow("one prize: numbers only") << "1" << 0 << "A4" << int(VisualizarAcao::MenuUmPremio) << 3 << "QRP_MINE_1P_SN";
-    QTest::newRow("double A4: model I") << "3" << 1 << "A4" << int(VisualizarAcao::MenuVariante) << 5 << "QR_IMP_C2_A4_3";
-    QTest::newRow("double A4: model II") << "3" << 1 << "A4" << int(VisualizarAcao::MenuVariante) << 6 << "QR_IMP_C2_A4_3_MOD2";
-    QTest::newRow("double A5: at once") << "3" << 1 << "A5" << int(VisualizarAcao::Imprimir) << 0 << "QR_IMP_C2_A5_3";
-    QTest::newRow("eight prizes, no type") << "8" << -1 << "A4" << int(VisualizarAcao::Imprimir) << 0 << "QR_IMP_COLOR_A8";
-    QTest::newRow("three prizes, no type: told") << "3" << -1 << "A4" << int(VisualizarAcao::Imprimir) << 0 << "";
+    QTest::newRow("one prize: the menu, standard") << "1" << 0 << "A4" << int(PrintAction::OnePrizeMenu) << 1 << "QR_IMP_COLOR_A1";
+    QTest::newRow("one prize: four mini cards") << "1" << 0 << "A4" << int(PrintAction::OnePrizeMenu) << 2 << "QRP_MINE_1P";
+    QTest::newRow("one prize: numbers only") << "1" << 0 << "A4" << int(PrintAction::OnePrizeMenu) << 3 << "QRP_MINE_1P_SN";
+    QTest::newRow("double A4: model I") << "3" << 1 << "A4" << int(PrintAction::VariantMenu) << 5 << "QR_IMP_C2_A4_3";
+    QTest::newRow("double A4: model II") << "3" << 1 << "A4" << int(PrintAction::VariantMenu) << 6 << "QR_IMP_C2_A4_3_MOD2";
+    QTest::newRow("double A5: at once") << "3" << 1 << "A5" << int(PrintAction::PrintNow) << 0 << "QR_IMP_C2_A5_3";
+    QTest::newRow("eight prizes, no type") << "8" << -1 << "A4" << int(PrintAction::PrintNow) << 0 << "QR_IMP_COLOR_A8";
+    QTest::newRow("three prizes, no type: told") << "3" << -1 << "A4" << int(PrintAction::PrintNow) << 0 << "";
 }
 
-void TestReadyPrint::visualizarRoutesToTheLayout()
+void TestReadyPrint::printButtonRoutesToTheLayout()
 {
-    QFETCH(QString, premios);
-    QFETCH(int, tipo);
-    QFETCH(QString, formato);
-    QFETCH(int, acao);
+    QFETCH(QString, prizes);
+    QFETCH(int, type);
+    QFETCH(QString, format);
+    QFETCH(int, action);
     QFETCH(int, menu);
     QFETCH(QString, layout);
 
     Event& e = sharedEvent();
-    const PrintChoices c = e.choices(premios, tipo, formato, "1", "2", "4");
-    QCOMPARE(int(e.shown(e.side.visualizar(c)).acao), acao);
+    const PrintChoices c = e.choices(prizes, type, format, "1", "2", "4");
+    QCOMPARE(int(e.shown(e.side.choosePrintAction(c)).action), action);
     switch (menu) {
     case 1: e.shown(e.side.printStandard(c)); break;
     case 2: e.shown(e.side.printMiniCards(c, true)); break;
@@ -569,12 +569,12 @@ void TestReadyPrint::f7LeavesTheStubNumberOut()
 
 void TestReadyPrint::typeChoice_data()
 {
-    QTest::addColumn<int>("tipo");
-    QTest::addColumn<QString>("premios");
-    QTest::addColumn<QString>("preparadas");
-    QTest::addColumn<QStringList>("formatos");  // offered; empty: the list is not rebuilt
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("prizes");
+    QTest::addColumn<QString>("prepared");
+    QTest::addColumn<QStringList>("formats");  // offered; empty: the list is not rebuilt
     QTest::addColumn<bool>("cleared");          // formats and orientation cleared
-    QTest::addColumn<bool>("backToTradicional");
+    QTest::addColumn<bool>("backToTraditional");
     QTest::addColumn<QString>("message");
 
     const QStringList both{"A4", "A5"}, a4{"A4"};
@@ -591,19 +591,19 @@ void TestReadyPrint::typeChoice_data()
 
 void TestReadyPrint::typeChoice()
 {
-    QFETCH(int, tipo);
-    QFETCH(QString, premios);
-    QFETCH(QString, preparadas);
-    QFETCH(QStringList, formatos);
+    QFETCH(int, type);
+    QFETCH(QString, prizes);
+    QFETCH(QString, prepared);
+    QFETCH(QStringList, formats);
     QFETCH(bool, cleared);
-    QFETCH(bool, backToTradicional);
+    QFETCH(bool, backToTraditional);
     QFETCH(QString, message);
     Event& e = sharedEvent();
-    const TipoChoice t = told(e.side.chooseType(e.choices(premios, tipo, "A4", "1", "2", preparadas)));
-    QCOMPARE(t.formatsChanged, cleared || !formatos.isEmpty());
-    QCOMPARE(t.formatos, formatos);
-    QCOMPARE(t.clearDisposicao, cleared);
-    QCOMPARE(t.tipoBackToTradicional, backToTradicional);
+    const TypeChoice t = told(e.side.chooseType(e.choices(prizes, type, "A4", "1", "2", prepared)));
+    QCOMPARE(t.formatsChanged, cleared || !formats.isEmpty());
+    QCOMPARE(t.formats, formats);
+    QCOMPARE(t.clearOrientation, cleared);
+    QCOMPARE(t.typeBackToTraditional, backToTraditional);
     QCOMPARE(e.services.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
@@ -630,7 +630,7 @@ void TestReadyPrint::unreadableArtNamesTheFile()
     e.bingo.bingoRecord->edit();
     e.bingo.bingoRecord->setValue(QStringLiteral("Art_cab"), QVariant());
     e.bingo.bingoRecord->post();
-    e.side.state.IndiceCabecalho = 3;
+    e.side.state.headerIndex = 3;
     QVERIFY(!e.shown(e.side.printStandard(e.choices("1", 0, "A4", "1", "4", "4"))).printed);
     QCOMPARE(e.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
     QCOMPARE(e.services.dialogs.shown.last().icon, MsgIcon::Question);
@@ -640,34 +640,34 @@ void TestReadyPrint::unreadableArtNamesTheFile()
 void TestReadyPrint::storedArtSetsThePickers()
 {
     Event e;
-    auto store = [&](const QVariant& cab, const QVariant& capa, const QVariant& borda) {
+    auto store = [&](const QVariant& header, const QVariant& cover, const QVariant& border) {
         e.bingo.bingoRecord->edit();
-        e.bingo.bingoRecord->setValue(QStringLiteral("Art_cab"), cab);
-        e.bingo.bingoRecord->setValue(QStringLiteral("Art_capa"), capa);
-        e.bingo.bingoRecord->setValue(QStringLiteral("Art_borda"), borda);
+        e.bingo.bingoRecord->setValue(QStringLiteral("Art_cab"), header);
+        e.bingo.bingoRecord->setValue(QStringLiteral("Art_capa"), cover);
+        e.bingo.bingoRecord->setValue(QStringLiteral("Art_borda"), border);
         e.bingo.bingoRecord->post();
         return e.side.readStoredArt();
     };
-    ModelPanel p = store(e.side.art.ArquivosCabecalho[17], e.side.art.ArquivosCapa[25], e.side.art.ArquivosBorda[3]);
-    QCOMPARE(e.side.state.IndiceCabecalho, 17);
-    QCOMPARE(e.side.state.IndiceCapa, 25);
-    QCOMPARE(p.bordaIndex, 3);
+    ModelPanel p = store(e.side.art.headerFiles[17], e.side.art.coverFiles[25], e.side.art.borderFiles[3]);
+    QCOMPARE(e.side.state.headerIndex, 17);
+    QCOMPARE(e.side.state.coverIndex, 25);
+    QCOMPARE(p.borderIndex, 3);
     // A stored path in no slot leaves the index; an own border is "Borda Personalizada".
-    p = store(QStringLiteral("/elsewhere/cab.jpg"), e.side.art.ArquivosCapa[25].toUpper(), QStringLiteral("/mine/b.jpg"));
-    QCOMPARE(e.side.state.IndiceCabecalho, 17);
-    QCOMPARE(e.side.state.IndiceCapa, 25);
-    QCOMPARE(p.bordaIndex, 11);
+    p = store(QStringLiteral("/elsewhere/cab.jpg"), e.side.art.coverFiles[25].toUpper(), QStringLiteral("/mine/b.jpg"));
+    QCOMPARE(e.side.state.headerIndex, 17);
+    QCOMPARE(e.side.state.coverIndex, 25);
+    QCOMPARE(p.borderIndex, 11);
     p = store(QVariant(), QVariant(), QVariant());
-    QCOMPARE(e.side.state.IndiceCabecalho, 0);
-    QCOMPARE(e.side.state.IndiceCapa, 0);
-    QCOMPARE(p.bordaIndex, 0);
-    QCOMPARE(p.cabThumb, e.side.art.ArquivosCabecalho[0]);
+    QCOMPARE(e.side.state.headerIndex, 0);
+    QCOMPARE(e.side.state.coverIndex, 0);
+    QCOMPARE(p.borderIndex, 0);
+    QCOMPARE(p.headerThumb, e.side.art.headerFiles[0]);
     // The shipped art is there for every slot the pickers offer.
-    for (const QStringList* list : {&e.side.art.ArquivosCabecalho, &e.side.art.ArquivosCapa})
+    for (const QStringList* list : {&e.side.art.headerFiles, &e.side.art.coverFiles})
         for (const QString& file : *list)
             QVERIFY2(!QImage(file).isNull(), qPrintable(file));
     for (int i = 1; i <= 10; ++i)
-        QVERIFY2(!QImage(e.side.art.ArquivosBorda[i]).isNull(), qPrintable(e.side.art.ArquivosBorda[i]));
+        QVERIFY2(!QImage(e.side.art.borderFiles[i]).isNull(), qPrintable(e.side.art.borderFiles[i]));
 }
 
 void TestReadyPrint::recordOfTheModelPrints()
@@ -684,10 +684,10 @@ void TestReadyPrint::recordOfTheModelPrints()
     const QString title = QStringLiteral("TITULO");
 
     ReadyPrintRequest request;
-    request.modelo = 25;
-    request.tabela = e.bingo.cardTableFile;
+    request.modelNumber = 25;
+    request.tableName = e.bingo.cardTableFile;
     request.range = {2, 4};
-    request.premios = 2;
+    request.prizes = 2;
     PrintOutcome out = e.side.print(request);
     QVERIFY(out.printed);
     QCOMPARE(out.layout, QStringLiteral("QR_IMP_COLOR_A2"));
@@ -696,8 +696,8 @@ void TestReadyPrint::recordOfTheModelPrints()
     QCOMPARE(out.report.data->value(0, QStringLiteral("Cod_barra")).toString(), cardBarcode(2));
     QCOMPARE(out.report.data->value(2, QStringLiteral("Cod_barra")).toString(), cardBarcode(4));
 
-    request.modelo = 20;
-    request.tabela = CardModel::forModel(20)->cardTable().file();
+    request.modelNumber = 20;
+    request.tableName = CardModel::forModel(20)->cardTable().file();
     request.mini = MiniCards::NumbersOnly;
     out = e.side.print(request);
     QVERIFY(out.printed);
@@ -814,9 +814,9 @@ void TestReadyPrint::printEveryLayout()
         QPdfWriter writer(file);
         writer.setResolution(600);
         QPainter painter;
-        for (int modelo : {20, 25, 15}) {
-            const auto cards = memoryCards(modelo, 1);
-            for (const ReadyLayout& l : readyLayouts(modelo)) {
+        for (int modelNumber : {20, 25, 15}) {
+            const auto cards = memoryCards(modelNumber, 1);
+            for (const ReadyLayout& l : readyLayouts(modelNumber)) {
                 // One page as writePdf paints it, on its own paper.
                 const report::ReportRenderer renderer(buildReadyReport(l, {}, cards, memoryRecord()));
                 writer.setPageLayout(report::pageLayout(renderer.report()));
@@ -835,7 +835,7 @@ void TestReadyPrint::printEveryLayout()
                     if (i.name.startsWith(QLatin1String("grid_")))
                         page.cells.append(GridCell{report::formatValue(cards->value(0, i.field), i.format),
                                                    i.rect.translated(placement->pos)});
-                const QString key = QStringLiteral("%1 %2").arg(modelo).arg(l.name);
+                const QString key = QStringLiteral("%1 %2").arg(modelNumber).arg(l.name);
                 m_layoutPages.insert(key, page);
                 order << key;
             }
@@ -857,9 +857,9 @@ void TestReadyPrint::printEveryLayout()
 void TestReadyPrint::numbersSitInsideTheirCircles_data()
 {
     QTest::addColumn<QString>("layout");
-    for (int modelo : {20, 25, 15})
-        for (const ReadyLayout& l : readyLayouts(modelo))
-            QTest::addRow("%d %s", modelo, qPrintable(l.name)) << QStringLiteral("%1 %2").arg(modelo).arg(l.name);
+    for (int modelNumber : {20, 25, 15})
+        for (const ReadyLayout& l : readyLayouts(modelNumber))
+            QTest::addRow("%d %s", modelNumber, qPrintable(l.name)) << QStringLiteral("%1 %2").arg(modelNumber).arg(l.name);
 }
 
 void TestReadyPrint::numbersSitInsideTheirCircles()

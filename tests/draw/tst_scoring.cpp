@@ -48,7 +48,7 @@ struct Reference {
     {
         QString sets = QStringLiteral("PONTOS=0,PONTOS_C2=0,PONTOS_C3=0,PONTOS_TOTAL_MAIOR=0,PONTOS_TOTAL_MENOR=0,"
                                       "Tipo_ganha_maior=NULL,Tipo_ganha_menor=NULL");
-        if (model.modelo == 25)
+        if (model.modelNumber == 25)
             for (const char* f : {"C1", "C2", "C3", "C4", "C5", "L1", "L2", "L3", "L4", "L5", "UV", "TQ", "CRZ1", "CRZ2"})
                 sets += QStringLiteral(",%1=NULL").arg(QString::fromLatin1(f));
         db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets, prep()));
@@ -68,7 +68,7 @@ struct Reference {
                     where += QStringLiteral(" and VALIDADO='Sim'");
                 // Each matching card gains (or loses) the point of its grid.
                 if (c == 1) {
-                    if (quina && model.modelo == 25) {
+                    if (quina && model.modelNumber == 25) {
                         QSqlQuery q = db.exec(QStringLiteral("SELECT Cartela FROM %1 WHERE %2 ORDER BY Cartela").arg(table, where));
                         QList<int> matched;
                         while (q.next())
@@ -389,7 +389,7 @@ class TestScoring : public QObject {
             // Stale scores on every row: unprepared rows must keep them.
             fields << QStringLiteral("PONTOS") << QStringLiteral("Pontos_Total_Maior") << QStringLiteral("Tipo_ganha_maior");
             values << 7 << 7 << QStringLiteral("Chance 1");
-            if (m.modelo == 25) {
+            if (m.modelNumber == 25) {
                 fields << QStringLiteral("TQ") << QStringLiteral("C1");
                 values << 5 << 3;
             }
@@ -408,7 +408,7 @@ class TestScoring : public QObject {
     {
         QString columns = QStringLiteral("Cartela,PONTOS,PONTOS_C2,PONTOS_C3,Pontos_Total_Maior,Pontos_Total_Menor,"
                                          "Tipo_ganha_maior,Tipo_ganha_menor");
-        if (m.modelo == 25)
+        if (m.modelNumber == 25)
             for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
                 columns += QLatin1Char(',') + QString::fromLatin1(ScoringEngine::lineFieldName(f));
         QSqlQuery q = m_db->exec(QStringLiteral("SELECT %1 FROM ref WHERE Codigo_cab=1 ORDER BY Cartela").arg(columns));
@@ -424,7 +424,7 @@ class TestScoring : public QObject {
             QVERIFY2(e.totalMenor(i) == num(q.value(QStringLiteral("Pontos_Total_Menor"))), qPrintable(where));
             QVERIFY2(e.labelText(e.tipoMaior(i)) == q.value(QStringLiteral("Tipo_ganha_maior")).toString(), qPrintable(where));
             QVERIFY2(e.labelText(e.tipoMenor(i)) == q.value(QStringLiteral("Tipo_ganha_menor")).toString(), qPrintable(where));
-            if (m.modelo == 25)
+            if (m.modelNumber == 25)
                 for (int f = 0; f < ScoringEngine::LineFieldCount; ++f) {
                     const QVariant v = q.value(QString::fromLatin1(ScoringEngine::lineFieldName(f)));
                     const int mine = e.line(i, f);

@@ -50,7 +50,7 @@ int CardBank::rangeUpdate(const std::function<int(qint64 after, qint64 upTo)>& r
 
 std::optional<Notice> CardBank::checkGenerate(int chance, int quantity)
 {
-    const BankCounts c = MostrarSaldoDivido();
+    const BankCounts c = counts();
     // An empty bank is no exception: a chance 2 or 3 needs cards to sit on.
     if (chance == 2 && c.cards < quantity + c.chance2)
         return plainNotice(QStringLiteral(
@@ -126,7 +126,7 @@ GenerationResult CardBank::generate(int chance, int quantity, int workMode, cons
 // ---------------------------------------------------------------------------
 // Deletion
 
-BankOperationResult CardBank::excluirTodas(const ProgressFn& progress)
+BankOperationResult CardBank::deleteAll(const ProgressFn& progress)
 {
     BankOperationResult r;
     try {
@@ -149,7 +149,7 @@ BankOperationResult CardBank::excluirTodas(const ProgressFn& progress)
     return r;
 }
 
-BankOperationResult CardBank::ApagarDuplaTripla(quint8 chance, const ProgressFn& progress)
+BankOperationResult CardBank::deleteChanceGrids(quint8 chance, const ProgressFn& progress)
 {
     BankOperationResult r;
     if (chance != 2 && chance != 3) {
@@ -191,7 +191,7 @@ BankOperationResult CardBank::ApagarDuplaTripla(quint8 chance, const ProgressFn&
 
 QString CardBank::safetyCopyName() const
 {
-    switch (m_model->modelo) {
+    switch (m_model->modelNumber) {
     case 15: return QStringLiteral("bingo15.txt");
     case 25: return QStringLiteral("bingo25.txt");
     default: return QStringLiteral("bingo.txt");
@@ -229,11 +229,11 @@ void CardBank::ensureSafetyCopy()
         throw DbError(QStringLiteral("Não foi possível gravar %1").arg(file));
 }
 
-RecreationResult CardBank::recriar(int quantidade, const RecreationControl& control, int workMode, RandomSource* random)
+RecreationResult CardBank::recreate(int quantity, const RecreationControl& control, int workMode, RandomSource* random)
 {
     RecreationResult r;
     const Ask tell = control.ask ? control.ask : Ask([](const Notice& n) { return n.defaultButton; });
-    if (quantidade <= 0 || quantidade > MaxCardNumber) {
+    if (quantity <= 0 || quantity > MaxCardNumber) {
         r.notices << Notice{TitleOrbalume5,
                             QStringLiteral("Favor, informe a quantidade de Cartelas a Recriar, observando o Limite do Saldo do "
                                            "Seu Banco de Dados, não poderá ultrapassá-lo!"),
@@ -299,7 +299,7 @@ RecreationResult CardBank::recriar(int quantidade, const RecreationControl& cont
             tell(stepBoxes[chance - 1]);
             if (control.chanceStarted)
                 control.chanceStarted(chance);
-            const GenerationResult run = g.run(*m_model, quint8(chance), 0, quantidade);
+            const GenerationResult run = g.run(*m_model, quint8(chance), 0, quantity);
             if (run.outcome == RunOutcome::Completed)
                 continue;
             // Nothing of the new bank is kept: the later chances would sit on missing cards.
@@ -315,7 +315,7 @@ RecreationResult CardBank::recriar(int quantidade, const RecreationControl& cont
         }
 
         Transaction tx(m_db);
-        m_db.exec(QStringLiteral("DELETE FROM %1 WHERE Cartela<=?").arg(table()), {quantidade});
+        m_db.exec(QStringLiteral("DELETE FROM %1 WHERE Cartela<=?").arg(table()), {quantity});
         const QString cols = quotedColumns.join(QLatin1Char(','));
         m_db.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3 ORDER BY Cartela").arg(table(), cols, stagingQ));
         tx.commit();
@@ -325,7 +325,7 @@ RecreationResult CardBank::recriar(int quantidade, const RecreationControl& cont
         return r;
     }
     r.outcome = RunOutcome::Completed;
-    r.cards = quantidade;
+    r.cards = quantity;
     r.notices << Notice{TitleOrbalume5,
                         QStringLiteral("Processo Concluído com Sucesso. Analise as cartelas criadas, se gostou, ENCERRE O "
                                        "PROGRAMA É REABRA... É IMPORTANTE ENCERRAR. Depois REABRA O PROGRAMA e prepare a "
@@ -334,7 +334,7 @@ RecreationResult CardBank::recriar(int quantidade, const RecreationControl& cont
     return r;
 }
 
-SafetyCopyRestore CardBank::restaurarCopiaSeguranca()
+SafetyCopyRestore CardBank::restoreSafetyCopy()
 {
     SafetyCopyRestore r;
     const QString file = safetyCopyFile();
@@ -375,27 +375,27 @@ SafetyCopyRestore CardBank::restaurarCopiaSeguranca()
 // ---------------------------------------------------------------------------
 // Preparation
 
-void CardBank::storeRecord(int total, const QString& situacao)
+void CardBank::storeRecord(int total, const QString& situation)
 {
-    const RecordFields f = recordFields(m_model->modelo);
+    const RecordFields f = recordFields(m_model->modelNumber);
     const int changed = m_db.exec(QStringLiteral("UPDATE %1 SET %2=?, %3=? WHERE rowid=%4")
-                                      .arg(tables::identifica().quoted(), q(f.total), q(f.situacao), firstRecord()),
-                                  {storedCount(total), situacao})
+                                      .arg(tables::identifica().quoted(), q(f.total), q(f.situation), firstRecord()),
+                                  {storedCount(total), situation})
                             .numRowsAffected();
     if (changed != 1)
         throw DbError(QStringLiteral("Cadastro do bingo não encontrado"));
 }
 
-PreparationResult CardBank::preparar(const QString& quantidade, const ProgressFn& progress)
+PreparationResult CardBank::prepare(const QString& typedQuantity, const ProgressFn& progress)
 {
     PreparationResult r;
-    const auto quantity = parseQuantity(quantidade);
+    const auto quantity = parseQuantity(typedQuantity);
     if (!quantity) {
         r.focusQuantity = true;
         r.notices << plainNotice(QStringLiteral("Favor, informe uma quantidade de cartelas a ser preparada."));
         return r;
     }
-    const QString ativo = QStringLiteral("Bingo Ativo");
+    const QString active = QStringLiteral("Bingo Ativo");
     try {
         // A mark above 1 anywhere is foreign data.
         if (countWhere(QStringLiteral("Codigo_cab>1")) > 0) {
@@ -405,22 +405,22 @@ PreparationResult CardBank::preparar(const QString& quantidade, const ProgressFn
             return r;
         }
         const int prepared = countPrepared();
-        const ModelRecord rec = lerCadastro();
-        const int p = rec.totalCart.toInt();
+        const ModelRecord rec = readRecord();
+        const int p = rec.preparedTotal.toInt();
         if (prepared < p - 2 || prepared > p + 2) {
             Transaction tx(m_db);
-            storeRecord(prepared, ativo);
+            storeRecord(prepared, active);
             tx.commit();
             r.outcome = PreparationResult::Outcome::Corrected;
             r.total = prepared;
-            r.situacao = ativo;
+            r.situation = active;
             r.notices << plainNotice(QStringLiteral(
                 "ATENÇÃO...\n\nO sistema encontrou divergência no Total de cartelas já preparadas com o Total do Cadastro "
                 "do Bingo. O sistema vai ajustar para o Total realmente de cartelas já preparada\n\nApós essa operação, "
                 "veja o Total Real de Cartelas preparadas e prepare mais quantas forem necessárias"));
             return r;
         }
-        if (rec.totalPremio.toInt() <= 0) {
+        if (rec.prizeTotal.toInt() <= 0) {
             r.notices << plainNotice(QStringLiteral(
                 "Por favor, acesse o cadastro de bingo e cadastre os prêmios para esse cliente. Você só poderá preparar "
                 "cartelas para esse cliente, caso já tenha cadastrado os prêmis dele."));
@@ -447,11 +447,11 @@ PreparationResult CardBank::preparar(const QString& quantidade, const ProgressFn
                                     .arg(table()));
         rangeUpdate([&](qint64 after, qint64 upTo) { return prepare.exec({after, upTo}).rowsAffected(); }, p, end,
                     *quantity, progress);
-        storeRecord(int(t), ativo);
+        storeRecord(int(t), active);
         tx.commit();
         r.outcome = PreparationResult::Outcome::Prepared;
         r.total = int(t);
-        r.situacao = ativo;
+        r.situation = active;
     } catch (const DbError&) {
         r = {};
         r.outcome = PreparationResult::Outcome::Failed;
@@ -461,10 +461,10 @@ PreparationResult CardBank::preparar(const QString& quantidade, const ProgressFn
     return r;
 }
 
-PreparationResult CardBank::zerar(const ProgressFn& progress)
+PreparationResult CardBank::releaseAll(const ProgressFn& progress)
 {
     PreparationResult r;
-    const QString inativo = QStringLiteral("Inativo");
+    const QString inactive = QStringLiteral("Inativo");
     try {
         const int total = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table())).toInt();
         QSqlQuery range = m_db.exec(QStringLiteral("SELECT min(Cartela), max(Cartela) FROM %1").arg(table()));
@@ -473,11 +473,11 @@ PreparationResult CardBank::zerar(const ProgressFn& progress)
         if (total > 0)
             rangeUpdate([&](qint64 after, qint64 upTo) { return app::releaseCards(m_db, cardTable(), after, upTo); },
                         range.value(0).toLongLong() - 1, range.value(1).toLongLong(), total, progress);
-        storeRecord(0, inativo);
+        storeRecord(0, inactive);
         tx.commit();
         r.outcome = PreparationResult::Outcome::Released;
         r.total = 0;
-        r.situacao = inativo;
+        r.situation = inactive;
     } catch (const DbError&) {
         r = {};
         r.outcome = PreparationResult::Outcome::Failed;

@@ -79,32 +79,32 @@ bool CardGenerator::stopConfirmed() const
     return !m_control.ask || m_control.ask(stopQuestion()) == Yes;
 }
 
-GenerationResult CardGenerator::FormatoBingo20(quint8 chance, int start, int count)
+GenerationResult CardGenerator::generate20(quint8 chance, int start, int count)
 {
     return run(*CardModel::forModel(20), chance, start, count);
 }
 
-GenerationResult CardGenerator::FormatoBingo25(quint8 chance, int start, int count)
+GenerationResult CardGenerator::generate25(quint8 chance, int start, int count)
 {
     return run(*CardModel::forModel(25), chance, start, count);
 }
 
-GenerationResult CardGenerator::FormatoBingo15(quint8 chance, int start, int count)
+GenerationResult CardGenerator::generate15(quint8 chance, int start, int count)
 {
     return run(*CardModel::forModel(15), chance, start, count);
 }
 
-int CardGenerator::calc_numero(int low, int high, int slot)
+int CardGenerator::drawNumber20(int low, int high, int slot)
 {
     return drawNumber(low, high, slot, 4);
 }
 
-int CardGenerator::calc_numero25(int low, int high, int slot)
+int CardGenerator::drawNumber25(int low, int high, int slot)
 {
     return drawNumber(low, high, slot, 5);
 }
 
-int CardGenerator::calc_numero15(int low, int high, int slot)
+int CardGenerator::drawNumber15(int low, int high, int slot)
 {
     return drawNumber(low, high, slot, 3);
 }
@@ -116,9 +116,9 @@ int CardGenerator::drawNumber(int low, int high, int slot, int perColumn)
         const int v = low + 1 + m_random->below(high - low);
         bool clash = false;
         for (int k = 0; k < s; ++k)
-            clash = clash || m_coluna[k] == v;
+            clash = clash || m_columnDraws[k] == v;
         if (!clash) {
-            m_coluna[s] = v;
+            m_columnDraws[s] = v;
             return v;
         }
     }
@@ -126,14 +126,14 @@ int CardGenerator::drawNumber(int low, int high, int slot, int perColumn)
 
 void CardGenerator::drawColumn(const CardModel& m, int column)
 {
-    m_coluna.fill(0);
+    m_columnDraws.fill(0);
     int* out = m_grid.data() + column * m.perColumn;
     for (int s = 1; s <= m.perColumn; ++s) {
         const SlotBounds b = m.bounds(column, s);
-        switch (m.modelo) {
-        case 20: out[s - 1] = calc_numero(b.low, b.high, s); break;
-        case 25: out[s - 1] = calc_numero25(b.low, b.high, s); break;
-        default: out[s - 1] = calc_numero15(b.low, b.high, s); break;
+        switch (m.modelNumber) {
+        case 20: out[s - 1] = drawNumber20(b.low, b.high, s); break;
+        case 25: out[s - 1] = drawNumber25(b.low, b.high, s); break;
+        default: out[s - 1] = drawNumber15(b.low, b.high, s); break;
         }
     }
     // Slots hold each column in ascending order.

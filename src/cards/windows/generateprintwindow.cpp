@@ -49,11 +49,11 @@ using namespace generateprint;
 namespace {
 
 const QString TitleOrbalume5 = QStringLiteral("ORBALUME 5");
-const QString AvisoBackup = QStringLiteral(
+const QString BackupWarning = QStringLiteral(
     "Você Precisa fazer um Backup dessa Nova Base Criada, de preferência em um Pen-Drive...pois caso você tenha problemas "
     "em seu HD, e o bingo esteja em Andamento, terá que restaurar com essa Base que nao é a Padrão do Programa, para dá "
     "continuidade!");
-const QString PerguntaSaidaRecriacao = QStringLiteral(
+const QString LeaveRecreationQuestion = QStringLiteral(
     "Você está com um Processo de Recriar cartelas em Andamento, se Fechar essa Tela, será paralizado e você terá que "
     "Recomerçar do Zero, Confirmar Saída?");
 
@@ -111,8 +111,12 @@ void setGauge(QProgressBar* bar, int done, int total)
 
 } // namespace
 
-GeneratePrintWindow::GeneratePrintWindow(app::Session& session, QWidget* parent, GeneratePrintOptions options)
-    : QDialog(parent), m_session(session), m_options(std::move(options))
+GeneratePrintWindow::GeneratePrintWindow(app::Session& session, QWidget* parent, GeneratePrintOptions options,
+                                         BankBinding bank)
+    : QDialog(parent),
+      m_session(session),
+      m_bankState(bank.state ? std::move(bank.state) : std::make_shared<CardBankState>()),
+      m_options(std::move(options))
 {
     setObjectName(QStringLiteral("GeneratePrintWindow"));
     setWindowTitle(m_options.caption);
@@ -138,17 +142,12 @@ GeneratePrintWindow::GeneratePrintWindow(app::Session& session, QWidget* parent,
     buildPrintSide();
     if (m_options.bankInert)
         makeBankInert();
-    else if (s_bankHandlers)
-        s_bankHandlers(this);
+    else if (bank.attach)
+        bank.attach(this);
     startPrintSide();
 }
 
 GeneratePrintWindow::~GeneratePrintWindow() = default;
-
-void GeneratePrintWindow::setBankHandlers(BankHandlers attach)
-{
-    s_bankHandlers = attach;
-}
 
 void GeneratePrintWindow::makeBankInert()
 {
@@ -173,28 +172,34 @@ void GeneratePrintWindow::makeBankInert()
     m_packageKeyHint = nullptr;
 }
 
-void GeneratePrintWindow::mostrarContagensSeAtivo()
+void GeneratePrintWindow::showCountsIfActive()
 {
     m_releaseButton->setEnabled(false);
     m_releaseHint->show();
     try {
-        const ModelRecord rec = cardBank().lerCadastro();
-        if (rec.situacao == QLatin1String("Bingo Ativo")) {
-            m_preparedTotal->setText(rec.totalCart);
-            m_situation->setText(rec.situacao);
-            m_prizeCount->setText(rec.totalPremio);
+        const ModelRecord rec = cardBank().readRecord();
+        if (rec.situation == QLatin1String("Bingo Ativo")) {
+            m_preparedTotal->setText(rec.preparedTotal);
+            showSituation(rec.situation);
+            m_prizeCount->setText(rec.prizeTotal);
         } else {
             // The 75x20 prize count, whatever the model, as the package's record holds it.
-            const auto premios = readStoredCount(m_session.bingoRecord->text(QStringLiteral("Total_premio")));
-            m_prizeCount->setText(premios ? QString::number(*premios) : QString());
+            const auto prizes = readStoredCount(m_session.bingoRecord->text(QStringLiteral("Total_premio")));
+            m_prizeCount->setText(prizes ? QString::number(*prizes) : QString());
             m_preparedTotal->setText(QStringLiteral("0"));
-            m_situation->setText(QStringLiteral("Inativo"));
+            showSituation(QStringLiteral("Inativo"));
             m_releaseHint->hide();
         }
     } catch (const std::exception&) {
         m_preparedTotal->setText(QStringLiteral("0"));
     }
     m_alreadyPrepared->setText(m_preparedTotal->text());
+}
+
+void GeneratePrintWindow::showSituation(const QString& situation)
+{
+    m_situation->setText(situation);
+    m_bingoActive = situation != QLatin1String("Inativo");
 }
 
 CardBank GeneratePrintWindow::cardBank() const
@@ -213,9 +218,9 @@ void GeneratePrintWindow::buildBank()
     head->setAlignment(Qt::AlignCenter);
 
     label(p, QStringLiteral("Saldo Atual:"), {10, 36, 80, 20});
-    auto* saldo = new ReadOnlyField(p);
-    saldo->setCaption(QStringLiteral("Saldo Atual"));
-    m_bankBalance = saldo;
+    auto* balance = new ReadOnlyField(p);
+    balance->setCaption(QStringLiteral("Saldo Atual"));
+    m_bankBalance = balance;
     m_bankBalance->setObjectName(QStringLiteral("bankBalance"));
     m_bankBalance->setGeometry(90, 33, 90, 24);
     m_bankBalance->setReadOnly(true);
@@ -425,9 +430,9 @@ void GeneratePrintWindow::buildDeletePanel()
     disableBeneathWhileShown(m_deletePanel, m_bankActions);
 }
 
-QFrame* GeneratePrintWindow::buildGrid(const char* name, int modelo)
+QFrame* GeneratePrintWindow::buildGrid(const char* name, int modelNumber)
 {
-    const CardModel& m = *CardModel::forModel(modelo);
+    const CardModel& m = *CardModel::forModel(modelNumber);
     const int cell = 38;
     auto* f = new QFrame(m_recreatePanel);
     f->setObjectName(QString::fromLatin1(name));
@@ -439,12 +444,12 @@ QFrame* GeneratePrintWindow::buildGrid(const char* name, int modelo)
                         "background: #0b3d6e; color: white; font: bold 14pt 'Arial';");
         l->setAlignment(Qt::AlignCenter);
     }
-    QList<QLabel*>& texts = m_grade[modelo == 20 ? 0 : modelo == 25 ? 1 : 2];
+    QList<QLabel*>& texts = m_gridCells[modelNumber == 20 ? 0 : modelNumber == 25 ? 1 : 2];
     for (int k = 1; k <= m.n; ++k) {
         const int column = (k - 1) / m.perColumn;
         const int row = (k - 1) % m.perColumn;
-        const QString textName = modelo == 20 ? QStringLiteral("grid20Number%1").arg(k)
-                               : modelo == 25 ? QStringLiteral("grid25Number%1").arg(k)
+        const QString textName = modelNumber == 20 ? QStringLiteral("grid20Number%1").arg(k)
+                               : modelNumber == 25 ? QStringLiteral("grid25Number%1").arg(k)
                                               : QStringLiteral("grid15Number%1").arg(k);
         auto* t = new QLabel(f);
         t->setObjectName(textName);
@@ -475,8 +480,8 @@ void GeneratePrintWindow::buildRecreatePanel()
     m_recreateRules->setOpenLinks(false);
     m_recreateRules->setAccessibleName(rulesCaption->text());
 
-    const QString limite = QStringLiteral("O Limite é até seu Saldo Atual [                      ]");
-    label(p, limite, {10, 340, 400, 22}, "font: bold 9pt 'Arial';", "recreateLimitCaption");
+    const QString limitText = QStringLiteral("O Limite é até seu Saldo Atual [                      ]");
+    label(p, limitText, {10, 340, 400, 22}, "font: bold 9pt 'Arial';", "recreateLimitCaption");
     {
         const QFontMetrics fm(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
         const int x = 10 + fm.horizontalAdvance(QStringLiteral("O Limite é até seu Saldo Atual ["));
@@ -538,8 +543,8 @@ void GeneratePrintWindow::buildRecreatePanel()
     againNote->setWordWrap(true);
     m_recreatePanel->hide();
 
-    connect(m_session.activeCards, &Dataset::recordChanged, this, &GeneratePrintWindow::atualizarGrade);
-    connect(m_session.activeCards, &Dataset::afterClose, this, &GeneratePrintWindow::atualizarGrade);
+    connect(m_session.activeCards, &Dataset::recordChanged, this, &GeneratePrintWindow::refreshGrid);
+    connect(m_session.activeCards, &Dataset::afterClose, this, &GeneratePrintWindow::refreshGrid);
     connect(m_analysedChance, &QComboBox::activated, this, &GeneratePrintWindow::chooseAnalysedChance);
     connect(m_recreateClose, &ImageButton::clicked, this, &GeneratePrintWindow::closeRecreatePanel);
     connect(m_backupButton, &QPushButton::clicked, this, &GeneratePrintWindow::backUpNewBase);
@@ -548,11 +553,11 @@ void GeneratePrintWindow::buildRecreatePanel()
 // ---------------------------------------------------------------------------
 // Runs: what stays usable while work goes on
 
-void GeneratePrintWindow::iniciarTrabalho(Trabalho t, QList<QWidget*> manterAtivos)
+void GeneratePrintWindow::startWork(Work t, QList<QWidget*> keepEnabled)
 {
-    m_trabalho = t;
-    m_estadoAntes.clear();
-    m_focoAntes = focusWidget();
+    m_work = t;
+    m_enabledBefore.clear();
+    m_focusBefore = focusWidget();
     const QList<QWidget*> controls = {m_singleChance,    m_doubleChance,   m_tripleChance,          m_generateQuantity,
                                       m_generateButton,  m_deleteAllButton, m_recreateButton,       m_prepareQuantity,
                                       m_prepareButton,   m_releaseButton,  m_printPanel,            m_workModePanel,
@@ -564,33 +569,33 @@ void GeneratePrintWindow::iniciarTrabalho(Trabalho t, QList<QWidget*> manterAtiv
     // Qt drops the focus of a control whose container it disables: the control is disabled
     // first, on its own, and keeps it.
     for (QWidget* w : controls)
-        if (m_focoAntes && w != m_focoAntes && w->isAncestorOf(m_focoAntes) && !manterAtivos.contains(w)) {
-            m_estadoAntes.append({m_focoAntes, !m_focoAntes->testAttribute(Qt::WA_ForceDisabled)});
-            m_focoAntes->setEnabled(false);
+        if (m_focusBefore && w != m_focusBefore && w->isAncestorOf(m_focusBefore) && !keepEnabled.contains(w)) {
+            m_enabledBefore.append({m_focusBefore, !m_focusBefore->testAttribute(Qt::WA_ForceDisabled)});
+            m_focusBefore->setEnabled(false);
             break;
         }
     for (QWidget* w : controls) {
-        if (manterAtivos.contains(w))
+        if (keepEnabled.contains(w))
             continue;
         // The control's own state: one under an open panel reads disabled only through the panel.
-        m_estadoAntes.append({w, !w->testAttribute(Qt::WA_ForceDisabled)});
+        m_enabledBefore.append({w, !w->testAttribute(Qt::WA_ForceDisabled)});
         w->setEnabled(false);
     }
 }
 
-void GeneratePrintWindow::terminarTrabalho()
+void GeneratePrintWindow::endWork()
 {
     {
         const FocusHold hold(this);
-        for (const auto& [w, enabled] : m_estadoAntes)
+        for (const auto& [w, enabled] : m_enabledBefore)
             w->setEnabled(enabled);
     }
-    m_estadoAntes.clear();
-    m_trabalho = Trabalho::Nenhum;
-    returnFocus(m_focoAntes);
+    m_enabledBefore.clear();
+    m_work = Work::Idle;
+    returnFocus(m_focusBefore);
 }
 
-void GeneratePrintWindow::ligar(QWidget* w, bool enabled)
+void GeneratePrintWindow::setEnabledKeepingFocus(QWidget* w, bool enabled)
 {
     const FocusHold hold(this);
     w->setEnabled(enabled);
@@ -603,15 +608,15 @@ bool GeneratePrintWindow::focusNextPrevChild(bool next)
     return QDialog::focusNextPrevChild(next);
 }
 
-void GeneratePrintWindow::anunciar(QWidget* feito, const QString& words)
+void GeneratePrintWindow::announceResult(QWidget* source, const QString& words)
 {
     // The work may end with the focus on its result (the quantity after a preparation): the
     // words go where the operator is.
     QWidget* at = focusWidget();
-    announce(at && at->isEnabled() && at->isVisible() ? at : feito, words);
+    announce(at && at->isEnabled() && at->isVisible() ? at : source, words);
 }
 
-ProgressFn GeneratePrintWindow::progressoEm(QProgressBar* bar)
+ProgressFn GeneratePrintWindow::progressOn(QProgressBar* bar)
 {
     auto pump = std::make_shared<Pump>();
     return [bar, pump](int done, int total) {
@@ -623,26 +628,26 @@ ProgressFn GeneratePrintWindow::progressoEm(QProgressBar* bar)
     };
 }
 
-GeneratorControl GeneratePrintWindow::controleDaGeracao(bool recriacao)
+GeneratorControl GeneratePrintWindow::generationControl(bool recreating)
 {
     GeneratorControl c;
     auto pump = std::make_shared<Pump>();
-    c.progress = [this, pump, recriacao](int done, int total) {
+    c.progress = [this, pump, recreating](int done, int total) {
         if (!pump->due() && done < total)
             return;
         setGauge(m_generationGauge, done, total);
         m_remaining->setText(QString::number(total - done));
-        if (recriacao || m_recreatePanel->isVisible()) {
+        if (recreating || m_recreatePanel->isVisible()) {
             setGauge(m_recreationGauge, done, total);
             m_recreationRemaining->setText(QString::number(total - done));
         }
         QCoreApplication::processEvents();
     };
-    c.stopRequested = [] { return cardBankState().PararGeracao == 1; };
-    c.ask = [](const Notice& n) {
+    c.stopRequested = [state = m_bankState] { return state->stopRequested; };
+    c.ask = [state = m_bankState](const Notice& n) {
         const int button = showNotice(n);
         if (button != Yes)
-            cardBankState().PararGeracao = 0;
+            state->stopRequested = false;
         return button;
     };
     return c;
@@ -660,7 +665,7 @@ void GeneratePrintWindow::showEvent(QShowEvent* e)
             services().cursor->setBusy(false);
         loadCounts();
         // What the window shows on opening, told once the keyboard has landed.
-        QTimer::singleShot(0, this, [this] { anunciar(this, openingFigures()); });
+        QTimer::singleShot(0, this, [this] { announceResult(this, openingFigures()); });
     });
 }
 
@@ -676,28 +681,28 @@ void GeneratePrintWindow::loadCounts()
 {
     WaitCursor wait;
     if (m_options.countsOnlyWhenActive) {
-        mostrarContagensSeAtivo();
+        showCountsIfActive();
         return;
     }
     m_releaseButton->setEnabled(true);
     m_releaseHint->show();
 
-    const int modelo = m_session.cardModel;
+    const int modelNumber = m_session.cardModel;
     CardBank bank = cardBank();
-    const ModelRecord rec = bank.lerCadastro();
-    m_prizeCount->setText(rec.totalPremio);
-    if (CardModel::forModel(modelo)) {
-        m_preparedTotal->setText(rec.totalCart);
-        m_situation->setText(rec.situacao);
+    const ModelRecord rec = bank.readRecord();
+    m_prizeCount->setText(rec.prizeTotal);
+    if (CardModel::forModel(modelNumber)) {
+        m_preparedTotal->setText(rec.preparedTotal);
+        showSituation(rec.situation);
     } else {
         m_preparedTotal->setText(QStringLiteral("0"));
-        m_situation->setText(QStringLiteral("Inativo"));
+        showSituation(QStringLiteral("Inativo"));
         m_releaseHint->hide();
         m_releaseButton->setEnabled(false);
     }
     m_alreadyPrepared->setText(m_preparedTotal->text());
 
-    m_print->art = artFileLists(programFolder(), modelo);
+    m_print->art = artFileLists(programFolder(), modelNumber);
 
     showBankCounts();
     for (QWidget* w : std::initializer_list<QWidget*>{m_traditionalCaption, m_doubleChanceCaption, m_tripleChanceCaption,
@@ -712,7 +717,7 @@ void GeneratePrintWindow::showBankCounts()
     for (QLabel* l : {m_singleChanceCount, m_doubleChanceCount, m_tripleChanceCount})
         l->show();
     try {
-        const BankCounts c = cardBank().MostrarSaldoDivido();
+        const BankCounts c = cardBank().counts();
         m_singleChanceCount->setText(QString::number(c.cards));
         m_doubleChanceCount->setText(QString::number(c.chance2));
         m_tripleChanceCount->setText(QString::number(c.chance3));
@@ -730,7 +735,7 @@ void GeneratePrintWindow::showBankCounts()
 
 void GeneratePrintWindow::chooseSingleChance()
 {
-    cardBankState().TipoChance = 1;
+    m_bankState->chosenChance = 1;
     m_workModePanel->move(PanelOverBank.topLeft());
     m_workModePanel->show();
     m_workModePanel->raise();
@@ -748,12 +753,12 @@ void GeneratePrintWindow::chooseSingleChance()
 
 void GeneratePrintWindow::chooseDoubleChance()
 {
-    cardBankState().TipoChance = 2;
+    m_bankState->chosenChance = 2;
 }
 
 void GeneratePrintWindow::chooseTripleChance()
 {
-    cardBankState().TipoChance = 3;
+    m_bankState->chosenChance = 3;
 }
 
 void GeneratePrintWindow::confirmWorkMode()
@@ -762,29 +767,29 @@ void GeneratePrintWindow::confirmWorkMode()
         services().dialogs->showMessage(QStringLiteral("Escolha uma das Opções de Tipo a se Trabalhar!"));
         return;
     }
-    cardBankState().ModoTrabalho = m_singleChanceMode->isChecked() ? 1 : 2;
+    m_bankState->workMode = m_singleChanceMode->isChecked() ? 1 : 2;
     // With the chance and the mode chosen, what comes next is how many to generate: the
     // focus goes there, not on to the next control in the window's chain (the print side).
-    fecharPainelFocando(m_workModePanel, m_generateQuantity);
+    closePanelFocusing(m_workModePanel, m_generateQuantity);
 }
 
 void GeneratePrintWindow::closeWorkModePanel()
 {
     // Closed without a choice: back to the chance that opened the panel.
-    fecharPainelFocando(m_workModePanel, m_singleChance);
+    closePanelFocusing(m_workModePanel, m_singleChance);
 }
 
-void GeneratePrintWindow::fecharPainelFocando(QWidget* painel, QWidget* destino)
+void GeneratePrintWindow::closePanelFocusing(QWidget* shownPanel, QWidget* focusTarget)
 {
-    const bool tinhaFoco = painel->isAncestorOf(focusWidget());
+    const bool hadFocus = shownPanel->isAncestorOf(focusWidget());
     {
         const FocusHold hold(this);
-        painel->hide();
+        shownPanel->hide();
     }
-    if (!tinhaFoco)
+    if (!hadFocus)
         return;
-    if (destino->isEnabled())
-        destino->setFocus(Qt::OtherFocusReason);
+    if (focusTarget->isEnabled())
+        focusTarget->setFocus(Qt::OtherFocusReason);
     else
         focusNextPrevChild(true);
 }
@@ -796,16 +801,16 @@ void GeneratePrintWindow::stopGeneration()
 {
     if (services().dialogs->confirm(QStringLiteral("Gerar Cartelas"),
                                     QStringLiteral("Deseja PARAR o processo de Criação das cartelas?"), MsgIcon::Warning, No))
-        cardBankState().PararGeracao = 1;
+        m_bankState->stopRequested = true;
 }
 
 // ---------------------------------------------------------------------------
 // Deletion
 
-void GeneratePrintWindow::mostrarZerar(int chance)
+void GeneratePrintWindow::showDeletePanel(int chance)
 {
     m_deletePanel->move(PanelOverBank.topLeft());
-    deletionChance = chance;
+    m_deletionChance = chance;
     switch (chance) {
     case 1: m_deleteTitle->setText(QStringLiteral("APAGANDO CARTELAS BASE (Chance 1)")); break;
     case 2: m_deleteTitle->setText(QStringLiteral("APAGANDO CARTELAS BASE (Chance 2)")); break;
@@ -818,23 +823,23 @@ void GeneratePrintWindow::mostrarZerar(int chance)
 
 void GeneratePrintWindow::askDeleteChance1()
 {
-    mostrarZerar(1);
+    showDeletePanel(1);
 }
 
 void GeneratePrintWindow::askDeleteChance2()
 {
-    mostrarZerar(2);
+    showDeletePanel(2);
 }
 
 void GeneratePrintWindow::askDeleteChance3()
 {
-    mostrarZerar(3);
+    showDeletePanel(3);
 }
 
 // ---------------------------------------------------------------------------
 // Recreation
 
-void GeneratePrintWindow::showRecreatedGrid(const QString& sufixo)
+void GeneratePrintWindow::showRecreatedGrid(const QString& suffix)
 {
     for (QFrame* f : {m_grid20, m_grid25, m_grid15})
         f->hide();
@@ -843,26 +848,26 @@ void GeneratePrintWindow::showRecreatedGrid(const QString& sufixo)
     case 15: m_grid15->move(519, 94); m_grid15->show(); break;
     default: m_grid20->move(519, 94); m_grid20->show(); break;
     }
-    showGridChance(sufixo);
+    showGridChance(suffix);
 }
 
-void GeneratePrintWindow::showGridChance(const QString& sufixo)
+void GeneratePrintWindow::showGridChance(const QString& suffix)
 {
-    m_sufixoGrade = sufixo;
-    atualizarGrade();
+    m_gridSuffix = suffix;
+    refreshGrid();
 }
 
-void GeneratePrintWindow::atualizarGrade()
+void GeneratePrintWindow::refreshGrid()
 {
-    const int modelo = m_session.cardModel;
-    const QList<QLabel*>& texts = m_grade[modelo == 25 ? 1 : modelo == 15 ? 2 : 0];
+    const int modelNumber = m_session.cardModel;
+    const QList<QLabel*>& texts = m_gridCells[modelNumber == 25 ? 1 : modelNumber == 15 ? 2 : 0];
     Dataset* t = m_session.activeCards;
     const bool show = m_recreatePanel->isVisible() && t->isActive() && !t->isEmpty();
     m_cardNumber->setText(show ? t->text(QStringLiteral("Cod_barra")) : QString());
     for (int k = 1; k <= texts.size(); ++k) {
         QString text;
         if (show) {
-            const QVariant v = t->value(QStringLiteral("A%1").arg(k) + m_sufixoGrade);
+            const QVariant v = t->value(QStringLiteral("A%1").arg(k) + m_gridSuffix);
             if (!v.isNull() && v.toInt() > 0)
                 text = QStringLiteral("%1").arg(v.toInt(), 2, 10, QLatin1Char('0'));
         }
@@ -872,43 +877,43 @@ void GeneratePrintWindow::atualizarGrade()
 
 void GeneratePrintWindow::chooseAnalysedChance()
 {
-    static const QString sufixos[] = {QString(), QStringLiteral("C2"), QStringLiteral("C3")};
-    showGridChance(sufixos[std::clamp(m_analysedChance->currentIndex(), 0, 2)]);
+    static const QString suffixes[] = {QString(), QStringLiteral("C2"), QStringLiteral("C3")};
+    showGridChance(suffixes[std::clamp(m_analysedChance->currentIndex(), 0, 2)]);
 }
 
 void GeneratePrintWindow::backUpNewBase()
 {
-    if (!m_novaBase || !m_session.activeCards->isActive()) {
+    if (!m_newBank || !m_session.activeCards->isActive()) {
         services().dialogs->showMessage(QStringLiteral(
             "Não detectamos Nova Base Recriada no Momento. Caso tenha feito e saído dessa Tela sem Fazer o Backup, na Tela "
             "Principal do programa vá em MANUTENÇÃO e faça o Backup Normalmente"));
         return;
     }
     launchWindow(QStringLiteral("BackupRestoreWindow"), m_session, outermostWindow(this));
-    newBaseBackedUp = 1;
+    m_newBankBackedUp = true;
 }
 
 void GeneratePrintWindow::closeRecreatePanel()
 {
-    if (m_novaBase && m_session.activeCards->isActive() && newBaseBackedUp == 0) {
-        showNotice(Notice{TitleOrbalume5, AvisoBackup, MsgIcon::Warning});
+    if (m_newBank && m_session.activeCards->isActive() && !m_newBankBackedUp) {
+        showNotice(Notice{TitleOrbalume5, BackupWarning, MsgIcon::Warning});
         backUpNewBase();
-        encerrarPrograma();
+        closeProgram();
         return;
     }
-    if (m_trabalho == Trabalho::Recriacao) {
-        if (!services().dialogs->confirm(TitleOrbalume5, PerguntaSaidaRecriacao, MsgIcon::Warning, No))
+    if (m_work == Work::Recreation) {
+        if (!services().dialogs->confirm(TitleOrbalume5, LeaveRecreationQuestion, MsgIcon::Warning, No))
             return;
         // The run asks its own stop question after the current card; the panel closes
         // once the run has really stopped.
-        cardBankState().PararGeracao = 1;
-        m_fecharPainelAoParar = true;
+        m_bankState->stopRequested = true;
+        m_closePanelOnStop = true;
         return;
     }
     m_recreatePanel->hide();
 }
 
-void GeneratePrintWindow::encerrarPrograma()
+void GeneratePrintWindow::closeProgram()
 {
     // The main window's close ends the program; this window goes first so nothing is left open.
     done(QDialog::Rejected);
@@ -921,12 +926,12 @@ bool GeneratePrintWindow::handleKey(int key)
     if (m_options.bankInert)
         return false;
     if (key == Qt::Key_F12) {
-        if (m_restaurarBase)
-            m_restaurarBase();
+        if (m_restoreBank)
+            m_restoreBank();
         return true;
     }
     if (key == Qt::Key_F5)
-        return abrirPacoteImpressao();
+        return openPrintPackage();
     return false;
 }
 
@@ -942,7 +947,7 @@ void GeneratePrintWindow::keyPressEvent(QKeyEvent* e)
 // ---------------------------------------------------------------------------
 // Preparation
 
-void GeneratePrintWindow::atualizarCadastroPrincipal()
+void GeneratePrintWindow::refreshMainRecord()
 {
     // The record was written with statements; the main window's copy reads it again
     // unless another part holds it in edit.
@@ -963,19 +968,19 @@ void GeneratePrintWindow::atualizarCadastroPrincipal()
 
 bool GeneratePrintWindow::closeAllowed()
 {
-    if (fecharPainelModelo())
+    if (closeModelPanel())
         return false;
     if (m_recreatePanel->isVisible()) {
-        if (m_novaBase && m_session.activeCards->isActive() && newBaseBackedUp == 0) {
-            showNotice(Notice{TitleOrbalume5, AvisoBackup, MsgIcon::Warning});
+        if (m_newBank && m_session.activeCards->isActive() && !m_newBankBackedUp) {
+            showNotice(Notice{TitleOrbalume5, BackupWarning, MsgIcon::Warning});
             backUpNewBase();
-            encerrarPrograma();
+            closeProgram();
             return true;
         }
-        if (m_trabalho == Trabalho::Recriacao) {
-            if (services().dialogs->confirm(TitleOrbalume5, PerguntaSaidaRecriacao, MsgIcon::Warning, No)) {
-                cardBankState().PararGeracao = 1;
-                m_fecharPainelAoParar = true;
+        if (m_work == Work::Recreation) {
+            if (services().dialogs->confirm(TitleOrbalume5, LeaveRecreationQuestion, MsgIcon::Warning, No)) {
+                m_bankState->stopRequested = true;
+                m_closePanelOnStop = true;
             }
             return false;
         }
@@ -983,10 +988,10 @@ bool GeneratePrintWindow::closeAllowed()
         return false;
     }
     // Work in progress finishes first: the stop button is the way to end a run.
-    if (emTrabalho())
+    if (isWorking())
         return false;
     m_session.preparedTotal = m_preparedTotal->text();
-    fecharImpressao();
+    closePrintSide();
     return true;
 }
 

@@ -37,6 +37,15 @@ class GeneratePrintWindow;
 // the manager's library (src/cards/manager/windows/generateprintbank.cpp).
 void attachBankHandlers(GeneratePrintWindow* w);
 
+// The card bank's side of a manager's window: the state its work keeps between openings, and
+// the routine that binds the bank's handlers (generation, deletion, recreation, F12 restore,
+// preparation and release). Those handlers are defined in the manager's library only, so the
+// print module, which passes none, cannot link them.
+struct BankBinding {
+    std::shared_ptr<CardBankState> state;  // a window's own when none is given
+    void (*attach)(GeneratePrintWindow*) = nullptr;
+};
+
 // The print module's window: it prints a package's prepared cards and keeps no card bank.
 struct GeneratePrintOptions {
     QString caption = QStringLiteral("ORBALUME [Gerar/Imprimir]");
@@ -53,25 +62,15 @@ struct GeneratePrintOptions {
 class GeneratePrintWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit GeneratePrintWindow(app::Session& session, QWidget* parent = nullptr, GeneratePrintOptions options = {});
+    // A window made without bankInert binds the bank's handlers through `bank.attach`.
+    explicit GeneratePrintWindow(app::Session& session, QWidget* parent = nullptr, GeneratePrintOptions options = {},
+                                 BankBinding bank = {});
     ~GeneratePrintWindow() override;
-
-    // The card bank's handlers (generation, deletion, recreation, F12 restore, preparation and
-    // release) are defined in the manager's library only, so a use from the print module fails
-    // to link. The manager installs the routine that binds them (see registerCardWindows); every
-    // window made without bankInert afterwards gets them.
-    using BankHandlers = void (*)(GeneratePrintWindow*);
-    static void setBankHandlers(BankHandlers attach);
-
-    // What the bank's handlers keep between clicks: the chance whose grids the deletion panel
-    // deletes, and 1 once the recreated bank was backed up.
-    int deletionChance = 0;
-    int newBaseBackedUp = 0;
 
     // The card bank of the active model in the connected event.
     CardBank cardBank() const;
     // A generation, recreation, deletion or preparation is under way.
-    bool emTrabalho() const { return m_trabalho != Trabalho::Nenhum; }
+    bool isWorking() const { return m_work != Work::Idle; }
 
     // The counts of the bank and of the preparation, read when the window first shows.
     void loadCounts();
@@ -99,9 +98,9 @@ public:
 
     void openRecreatePanel();
     // Shows the grid of the model's card and the current card's numbers of the chance whose
-    // fields end in `sufixo` ("", "C2", "C3").
-    void showRecreatedGrid(const QString& sufixo = {});
-    void showGridChance(const QString& sufixo);
+    // fields end in `suffix` ("", "C2", "C3").
+    void showRecreatedGrid(const QString& suffix = {});
+    void showGridChance(const QString& suffix);
     void chooseAnalysedChance();
     void recreateNumbers();
     void closeRecreatePanel();
@@ -192,7 +191,7 @@ private:
     QMenu* m_deleteChance2Menu;
     QMenu* m_deleteChance3Menu;
 
-    // Deletion of one chance's grids; deletionChance holds the chance.
+    // Deletion of one chance's grids; m_deletionChance holds the chance.
     QFrame* m_deletePanel;
     QLabel* m_deleteTitle;
     QProgressBar* m_deleteChanceGauge;
@@ -285,38 +284,40 @@ private:
     QMenu* m_onePrizeMenu;
     QMenu* m_multiChanceMenu;
 
-    enum class Trabalho { Nenhum, Geracao, Recriacao, Exclusao, Preparacao };
+    enum class Work { Idle, Generation, Recreation, Deletion, Preparation };
 
     friend void attachBankHandlers(GeneratePrintWindow* w);
-    static inline BankHandlers s_bankHandlers = nullptr;
+    std::shared_ptr<CardBankState> m_bankState;
     // F12's restore, bound with the other bank handlers.
-    std::function<void()> m_restaurarBase;
+    std::function<void()> m_restoreBank;
 
     GeneratePrintOptions m_options;
     void makeBankInert();
-    void mostrarContagensSeAtivo();
+    void showCountsIfActive();
+    // Shows the model's situation ("Bingo Ativo" or "Inativo") and keeps what it means for printing.
+    void showSituation(const QString& situation);
 
     void buildBank();
     void buildWorkModePanel();
     void buildDeletePanel();
     void buildPreparation();
     void buildRecreatePanel();
-    QFrame* buildGrid(const char* name, int modelo);
-    void mostrarZerar(int chance);
-    void atualizarGrade();
-    void restaurarBase();
-    void encerrarPrograma();
-    GeneratorControl controleDaGeracao(bool recriacao);
-    ProgressFn progressoEm(QProgressBar* bar);
-    void iniciarTrabalho(Trabalho t, QList<QWidget*> manterAtivos = {});
-    void terminarTrabalho();
+    QFrame* buildGrid(const char* name, int modelNumber);
+    void showDeletePanel(int chance);
+    void refreshGrid();
+    void restoreBank();
+    void closeProgram();
+    GeneratorControl generationControl(bool recreating);
+    ProgressFn progressOn(QProgressBar* bar);
+    void startWork(Work t, QList<QWidget*> keepEnabled = {});
+    void endWork();
     // Disables or enables one control, the focus staying where it is.
-    void ligar(QWidget* w, bool enabled);
-    // Hides a panel over the bank; the focus, when it was in the panel, goes to `destino`.
-    void fecharPainelFocando(QWidget* painel, QWidget* destino);
-    // Tells the screen reader the result of `feito`'s work on the control the operator is on.
-    void anunciar(QWidget* feito, const QString& words);
-    void atualizarCadastroPrincipal();
+    void setEnabledKeepingFocus(QWidget* w, bool enabled);
+    // Hides a panel over the bank; the focus, when it was in the panel, goes to `focusTarget`.
+    void closePanelFocusing(QWidget* shownPanel, QWidget* focusTarget);
+    // Tells the screen reader the result of `source`'s work on the control the operator is on.
+    void announceResult(QWidget* source, const QString& words);
+    void refreshMainRecord();
 
     // ---- printing (generateprintwindow_print.cpp) ----
     void buildPrintSide();
@@ -325,28 +326,33 @@ private:
                         const char* borderName);
     void buildPopups();
     // The model panel's own close; true when it was open (the window stays).
-    bool fecharPainelModelo();
+    bool closeModelPanel();
     // The print side's part of a close in the normal shape.
-    void fecharImpressao();
+    void closePrintSide();
     // F5: the print package window while the model panel is open.
-    bool abrirPacoteImpressao();
+    bool openPrintPackage();
     QFrame* mockupOnShow() const;
     // Runs one print routine, tells its notices and previews what it printed; a database
     // failure is told, not thrown through the event loop.
-    void imprimir(const std::function<PrintOutcome()>& routine);
+    void runPrint(const std::function<PrintOutcome()>& routine);
 
     std::unique_ptr<PrintSide> m_print;
     // What the model panel covers is also kept from the keyboard while it is open.
-    QList<QPair<QWidget*, bool>> m_sobPainel;
+    QList<QPair<QWidget*, bool>> m_underModelPanel;
 
-    Trabalho m_trabalho = Trabalho::Nenhum;
-    QList<QPair<QWidget*, bool>> m_estadoAntes;  // enabled states saved for the run
-    QPointer<QWidget> m_focoAntes;               // the control that started the run
+    Work m_work = Work::Idle;
+    QList<QPair<QWidget*, bool>> m_enabledBefore;  // enabled states saved for the run
+    QPointer<QWidget> m_focusBefore;               // the control that started the run
     bool m_shown = false;
-    bool m_novaBase = false;         // a recreation finished since the panel opened
-    bool m_fecharPainelAoParar = false;
-    QString m_sufixoGrade;
-    QList<QLabel*> m_grade[3];       // the grids' number cells: 75x20, 75x25, 75x15
+    bool m_newBank = false;         // a recreation finished since the panel opened
+    bool m_closePanelOnStop = false;
+    bool m_bingoActive = true;       // the situation shown is not "Inativo"
+    // What the bank's handlers keep between clicks: the chance whose grids the deletion panel
+    // deletes, and whether the recreated bank was backed up.
+    int m_deletionChance = 0;
+    bool m_newBankBackedUp = false;
+    QString m_gridSuffix;
+    QList<QLabel*> m_gridCells[3];       // the grids' number cells: 75x20, 75x25, 75x15
 };
 
 } // namespace orb::cards

@@ -217,9 +217,9 @@ void GeneratePrintWindow::buildPrintSide()
     m_orientation = list(choices, new QComboBox, "orientation", {QStringLiteral("Vertical"), QStringLiteral("Horizontal")},
                           {190, 78, 250, 30});
     label(choices, QStringLiteral("Formato do Papel:"), {14, 136, 170, 22}, StyleCaptionLarge);
-    auto* formato = new CloseUpCombo;
-    m_paperFormat = list(choices, formato, "paperFormat", {QStringLiteral("A4")}, {190, 132, 250, 30});
-    formato->closedUp = [this] { choosePaperFormat(); };
+    auto* format = new CloseUpCombo;
+    m_paperFormat = list(choices, format, "paperFormat", {QStringLiteral("A4")}, {190, 132, 250, 30});
+    format->closedUp = [this] { choosePaperFormat(); };
     // A keyboard choice changes the format without a close-up: the paper follows every change.
     connect(m_paperFormat, &QComboBox::currentIndexChanged, this, [this] { choosePaperFormat(); });
     widgets::speakCaption(m_cardType, QStringLiteral("Tipo da Cartela"));
@@ -292,41 +292,41 @@ void GeneratePrintWindow::buildModelPanel()
     head->setAlignment(Qt::AlignCenter);
 
     // Header picker.
-    QFrame* cab = group(p, "headerPicker", {10, 48, 385, 134});
-    label(cab, QStringLiteral("ART DO CABEÇALHO"), {10, 6, 200, 18}, StyleCaptionLarge);
-    m_headerArt = picture(cab, QStringLiteral("headerArt"), {10, 28, 365, 50});
+    QFrame* header = group(p, "headerPicker", {10, 48, 385, 134});
+    label(header, QStringLiteral("ART DO CABEÇALHO"), {10, 6, 200, 18}, StyleCaptionLarge);
+    m_headerArt = picture(header, QStringLiteral("headerArt"), {10, 28, 365, 50});
     m_previousHeader =
-        arrow(cab, "previousHeader", QStringLiteral("◀"), {10, 90, 36, 32}, QStringLiteral("Cabeçalho anterior"));
-    m_headerNumber = label(cab, QStringLiteral("1"), {50, 90, 48, 32}, "font: bold 14pt 'Arial'; color: #a40000;",
+        arrow(header, "previousHeader", QStringLiteral("◀"), {10, 90, 36, 32}, QStringLiteral("Cabeçalho anterior"));
+    m_headerNumber = label(header, QStringLiteral("1"), {50, 90, 48, 32}, "font: bold 14pt 'Arial'; color: #a40000;",
                            "headerNumber");
     widgets::speakValue(m_headerNumber, QStringLiteral("Art do cabeçalho"));
     m_headerNumber->setAlignment(Qt::AlignCenter);
     m_nextHeader =
-        arrow(cab, "nextHeader", QStringLiteral("▶"), {102, 90, 36, 32}, QStringLiteral("Próximo cabeçalho"));
-    m_useHeaderButton = button(cab, "useHeaderButton", QStringLiteral("Usar Esse Modelo"), {200, 89, 175, 34});
+        arrow(header, "nextHeader", QStringLiteral("▶"), {102, 90, 36, 32}, QStringLiteral("Próximo cabeçalho"));
+    m_useHeaderButton = button(header, "useHeaderButton", QStringLiteral("Usar Esse Modelo"), {200, 89, 175, 34});
 
     // Cover picker.
-    QFrame* capa = group(p, "coverPicker", {10, 190, 385, 232});
-    label(capa, QStringLiteral("CAPA DOS PRÊMIOS"), {10, 6, 200, 18}, StyleCaptionLarge);
+    QFrame* cover = group(p, "coverPicker", {10, 190, 385, 232});
+    label(cover, QStringLiteral("CAPA DOS PRÊMIOS"), {10, 6, 200, 18}, StyleCaptionLarge);
     const double aspect = coverGeometry(20).aspect;
-    m_coverArt = picture(capa, QStringLiteral("coverArt"), {10, 28, 190, int(190 / aspect)});
+    m_coverArt = picture(cover, QStringLiteral("coverArt"), {10, 28, 190, int(190 / aspect)});
     m_previousCover =
-        arrow(capa, "previousCover", QStringLiteral("◀"), {216, 60, 36, 32}, QStringLiteral("Capa anterior"));
-    m_coverNumber = label(capa, QStringLiteral("1"), {256, 60, 60, 32}, "font: bold 14pt 'Arial'; color: #a40000;",
+        arrow(cover, "previousCover", QStringLiteral("◀"), {216, 60, 36, 32}, QStringLiteral("Capa anterior"));
+    m_coverNumber = label(cover, QStringLiteral("1"), {256, 60, 60, 32}, "font: bold 14pt 'Arial'; color: #a40000;",
                             "coverNumber");
     widgets::speakValue(m_coverNumber, QStringLiteral("Capa dos prêmios"));
     m_coverNumber->setAlignment(Qt::AlignCenter);
-    m_nextCover = arrow(capa, "nextCover", QStringLiteral("▶"), {320, 60, 36, 32}, QStringLiteral("Próxima capa"));
-    m_useCoverButton = button(capa, "useCoverButton", QStringLiteral("Usar Esse Modelo"), {216, 112, 159, 34});
+    m_nextCover = arrow(cover, "nextCover", QStringLiteral("▶"), {320, 60, 36, 32}, QStringLiteral("Próxima capa"));
+    m_useCoverButton = button(cover, "useCoverButton", QStringLiteral("Usar Esse Modelo"), {216, 112, 159, 34});
 
     // Border.
-    QFrame* borda = group(p, "borderPicker", {10, 430, 385, 66});
-    label(borda, QStringLiteral("BORDA DA CARTELA"), {10, 6, 200, 18}, StyleCaptionLarge);
-    QStringList bordas{QStringLiteral("Nenhum")};
+    QFrame* border = group(p, "borderPicker", {10, 430, 385, 66});
+    label(border, QStringLiteral("BORDA DA CARTELA"), {10, 6, 200, 18}, StyleCaptionLarge);
+    QStringList borders{QStringLiteral("Nenhum")};
     for (int i = 1; i <= 10; ++i)
-        bordas << QStringLiteral("Borda%1").arg(i);
-    bordas << QStringLiteral("Borda Personalizada");
-    m_cardBorder = list(borda, new QComboBox, "cardBorder", bordas, {10, 28, 365, 28});
+        borders << QStringLiteral("Borda%1").arg(i);
+    borders << QStringLiteral("Borda Personalizada");
+    m_cardBorder = list(border, new QComboBox, "cardBorder", borders, {10, 28, 365, 28});
     m_cardBorder->setCurrentIndex(0);
     widgets::speakCaption(m_cardBorder, QStringLiteral("Borda da cartela"));
 
@@ -430,11 +430,11 @@ void GeneratePrintWindow::startPrintSide()
 {
     // A fresh PrintSide: the art indices, the variant and the F7 flag start afresh with every opening.
     m_print = std::make_unique<PrintSide>(m_session, *m_session.eventDatabase, m_options.print);
-    const int modelo = m_session.cardModel;
-    m_bingoModel->setText(modelo == 25 ? QStringLiteral("75 X 25") : modelo == 15 ? QStringLiteral("75 X 15")
+    const int modelNumber = m_session.cardModel;
+    m_bingoModel->setText(modelNumber == 25 ? QStringLiteral("75 X 25") : modelNumber == 15 ? QStringLiteral("75 X 15")
                                                                                     : QStringLiteral("75 X 20"));
-    m_headerNumber->setText(QString::number(m_print->state.IndiceCabecalho));
-    m_coverNumber->setText(QString::number(m_print->state.IndiceCapa));
+    m_headerNumber->setText(QString::number(m_print->state.headerIndex));
+    m_coverNumber->setText(QString::number(m_print->state.coverIndex));
     // The designer comes with its own part; until this program carries it the button stays off.
     const bool designer = isWindowRegistered(QStringLiteral("CardLayoutDesigner"));
     m_designerButton->setEnabled(designer);
@@ -448,27 +448,27 @@ void GeneratePrintWindow::startPrintSide()
 PrintChoices GeneratePrintWindow::choices() const
 {
     PrintChoices c;
-    c.modelo = m_session.cardModel;
-    c.tabela = m_session.cardTableFile;
-    c.tipo = m_cardType->currentIndex();
-    c.disposicao = m_orientation->currentIndex();
-    c.formato = m_paperFormat->currentIndex() < 0 ? PaperFormat::None : paperFormatOf(m_paperFormat->currentText());
-    c.totalCart = labelNumber(m_preparedTotal).value_or(0);
-    c.totalPremio = labelNumber(m_prizeCount);
-    c.bingoAtivo = m_situation->text() != QLatin1String("Inativo");
-    c.de = m_rangeFrom->text();
-    c.ate = m_rangeTo->text();
+    c.modelNumber = m_session.cardModel;
+    c.tableName = m_session.cardTableFile;
+    c.type = m_cardType->currentIndex();
+    c.orientation = m_orientation->currentIndex();
+    c.format = m_paperFormat->currentIndex() < 0 ? PaperFormat::None : paperFormatOf(m_paperFormat->currentText());
+    c.preparedTotal = labelNumber(m_preparedTotal).value_or(0);
+    c.prizeTotal = labelNumber(m_prizeCount);
+    c.bingoActive = m_bingoActive;
+    c.from = m_rangeFrom->text();
+    c.to = m_rangeTo->text();
     return c;
 }
 
-bool GeneratePrintWindow::fecharPainelModelo()
+bool GeneratePrintWindow::closeModelPanel()
 {
     if (!m_modelPanel->isVisibleTo(this))
         return false;
     m_modelPanel->hide();
-    for (const auto& [c, enabled] : m_sobPainel)
+    for (const auto& [c, enabled] : m_underModelPanel)
         c->setEnabled(enabled);
-    m_sobPainel.clear();
+    m_underModelPanel.clear();
     resize(width(), HeightNormal);
     if (QWidget* main = outermostWindow(this); main != this && main->isVisible())
         move(main->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
@@ -480,13 +480,13 @@ bool GeneratePrintWindow::fecharPainelModelo()
     return true;
 }
 
-void GeneratePrintWindow::fecharImpressao()
+void GeneratePrintWindow::closePrintSide()
 {
     if (m_print->windowClosing(choices()))
         freeOnDemandReadyWindows(m_session.cardModel);
 }
 
-bool GeneratePrintWindow::abrirPacoteImpressao()
+bool GeneratePrintWindow::openPrintPackage()
 {
     if (m_options.bankInert || !m_modelPanel->isVisibleTo(this))
         return false;
@@ -507,7 +507,7 @@ bool GeneratePrintWindow::rangeFromKey(int key)
 
 void GeneratePrintWindow::chooseCardType()
 {
-    TipoChoice r;
+    TypeChoice r;
     try {
         r = m_print->chooseType(choices());
     } catch (const DbError& e) {
@@ -515,7 +515,7 @@ void GeneratePrintWindow::chooseCardType()
         return;
     }
     showNotices(r.notices);
-    if (r.tipoBackToTradicional) {
+    if (r.typeBackToTraditional) {
         const QSignalBlocker block(m_cardType);
         m_cardType->setCurrentIndex(0);
         return;
@@ -523,23 +523,23 @@ void GeneratePrintWindow::chooseCardType()
     if (r.formatsChanged) {
         const QSignalBlocker block(m_paperFormat);
         m_paperFormat->clear();
-        m_paperFormat->addItems(r.formatos);
+        m_paperFormat->addItems(r.formats);
         m_paperFormat->setCurrentIndex(-1);
     }
-    if (r.clearDisposicao)
+    if (r.clearOrientation)
         m_orientation->setCurrentIndex(-1);
 }
 
 void GeneratePrintWindow::choosePaperFormat()
 {
-    m_print->chooseFormat(choices().formato);
+    m_print->chooseFormat(choices().format);
 }
 
 void GeneratePrintWindow::openDesigner()
 {
     const DesignerOpening d = m_print->openDesigner(choices());
     showNotices(d.notices);
-    if (d.focusFormato)
+    if (d.focusFormat)
         m_paperFormat->setFocus();
     if (d.focusPrepareQuantity)
         m_prepareQuantity->setFocus();
@@ -571,7 +571,7 @@ QFrame* GeneratePrintWindow::mockupOnShow() const
 
 void GeneratePrintWindow::openModelPanel()
 {
-    if (emTrabalho())
+    if (isWorking())
         return;
     ModelPanel p;
     try {
@@ -592,11 +592,11 @@ void GeneratePrintWindow::openModelPanel()
     for (QFrame* m : {m_singleMockup, m_doubleMockup, m_tripleMockup})
         m->hide();
     if (!m_modelPanel->isVisibleTo(this)) {
-        m_sobPainel.clear();
+        m_underModelPanel.clear();
         for (QWidget* c : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (c == m_modelPanel || c->isWindow())
                 continue;
-            m_sobPainel.append({c, c->isEnabled()});
+            m_underModelPanel.append({c, c->isEnabled()});
             c->setEnabled(false);
         }
     }
@@ -618,20 +618,20 @@ void GeneratePrintWindow::openModelPanel()
         const int top = std::max(desk.top(), desk.top() + (desk.height() - frame.height()) / 2 - 8);
         move(desk.left() + (desk.width() - frame.width()) / 2, top);
     }
-    m_headerNumber->setText(QString::number(m_print->state.IndiceCabecalho));
-    m_coverNumber->setText(QString::number(m_print->state.IndiceCapa));
+    m_headerNumber->setText(QString::number(m_print->state.headerIndex));
+    m_coverNumber->setText(QString::number(m_print->state.coverIndex));
     if (!mock)
         return;
 
-    showPicture(m_headerArt, p.cabThumb);
-    showPicture(m_coverArt, p.capaThumb);
+    showPicture(m_headerArt, p.headerThumb);
+    showPicture(m_coverArt, p.coverThumb);
     if (!p.mockHeader.isEmpty())
         showPicture({m_singleMockupHeader, m_doubleMockupHeader, m_tripleMockupHeader}, p.mockHeader);
     if (!p.mockBorder.isEmpty())
         showPicture({m_singleMockupBorder, m_doubleMockupBorder, m_tripleMockupBorder}, p.mockBorder);
     {
         const QSignalBlocker block(m_cardBorder);
-        m_cardBorder->setCurrentIndex(p.bordaIndex);
+        m_cardBorder->setCurrentIndex(p.borderIndex);
     }
     if (!p.prizeThumbs.isEmpty())
         showPicture(m_singlePrizes + m_doublePrizes + m_triplePrizes, p.prizeThumbs);
@@ -655,18 +655,18 @@ void GeneratePrintWindow::placePrizeCovers()
         l->hide();
 
     bool ok = false;
-    const int premios = m_prizeCount->text().trimmed().toInt(&ok);
-    const int tipo = m_cardType->currentIndex();
-    if (!ok || premios < 1 || tipo < 0)
+    const int prizes = m_prizeCount->text().trimmed().toInt(&ok);
+    const int type = m_cardType->currentIndex();
+    if (!ok || prizes < 1 || type < 0)
         return;
     const double aspect = coverGeometry(m_session.cardModel).aspect;
     constexpr int gap = 10;
 
-    if (tipo == 0) {
+    if (type == 0) {
         // The arrangement of the A4 layouts: blocks per row for 1 to 10 prizes.
         static const QList<QList<int>> rows = {{}, {1}, {1, 1}, {1, 1, 1}, {2, 2}, {2, 1, 2}, {2, 2, 2},
                                                {3, 1, 3}, {3, 2, 3}, {3, 3, 3}, {3, 2, 2, 3}};
-        const int p = std::min(premios, 10);
+        const int p = std::min(prizes, 10);
         const bool diagonal = p == 3;
         const QSize size = fit(PrizeArea, rows[p], diagonal, aspect, gap, 164);
         QList<QRect> at = arrange(PrizeArea, rows[p], diagonal, size, gap);
@@ -680,20 +680,20 @@ void GeneratePrintWindow::placePrizeCovers()
     }
 
     // Double and triple: one row of prizes per chance.
-    const int p = std::min(premios, 5);
-    const int chances = tipo == 1 ? 2 : 3;
-    const QList<QLabel*>& thumbs = tipo == 1 ? m_doublePrizes : m_triplePrizes;
+    const int p = std::min(prizes, 5);
+    const int chances = type == 1 ? 2 : 3;
+    const QList<QLabel*>& thumbs = type == 1 ? m_doublePrizes : m_triplePrizes;
     const QList<int> rows(chances, p);
-    const QSize size = tipo == 1 ? fit(PrizeArea, rows, false, aspect, gap, 164) : m_triplePrizes.first()->size();
+    const QSize size = type == 1 ? fit(PrizeArea, rows, false, aspect, gap, 164) : m_triplePrizes.first()->size();
     // In the triple mock-up each row carries its chance's label above it.
-    const int labelH = tipo == 2 ? 16 : 0;
+    const int labelH = type == 2 ? 16 : 0;
     const QList<QRect> at =
         arrange(PrizeArea, rows, false, QSize(size.width(), size.height() + labelH), gap);
     for (int k = 0; k < chances * p; ++k) {
         const QRect r = at[k];
         thumbs[k]->setGeometry(r.x(), r.y() + labelH, size.width(), size.height());
         thumbs[k]->show();
-        if (tipo == 2 && k % p == 0) {
+        if (type == 2 && k % p == 0) {
             QLabel* l = m_tripleChanceLabels[k / p];
             l->move(r.x(), r.y());
             l->show();
@@ -730,9 +730,9 @@ void GeneratePrintWindow::useHeader()
     if (!a.applied)
         return;
     const QList<QLabel*> headers{m_singleMockupHeader, m_doubleMockupHeader, m_tripleMockupHeader};
-    const int tipo = m_cardType->currentIndex();
-    if (tipo >= 0 && tipo <= 2)
-        showPicture(headers[tipo], a.picture);
+    const int type = m_cardType->currentIndex();
+    if (type >= 0 && type <= 2)
+        showPicture(headers[type], a.picture);
 }
 
 void GeneratePrintWindow::useCover()
@@ -770,7 +770,7 @@ void GeneratePrintWindow::chooseBorder()
 // ---------------------------------------------------------------------------
 // Printing
 
-void GeneratePrintWindow::imprimir(const std::function<PrintOutcome()>& routine)
+void GeneratePrintWindow::runPrint(const std::function<PrintOutcome()>& routine)
 {
     PrintOutcome out;
     try {
@@ -786,12 +786,12 @@ void GeneratePrintWindow::imprimir(const std::function<PrintOutcome()>& routine)
 
 void GeneratePrintWindow::previewOrPrint()
 {
-    imprimir([this] {
-        const VisualizarResult v = m_print->visualizar(choices());
-        switch (v.acao) {
-        case VisualizarAcao::MenuUmPremio: widgets::popupFromButton(m_printButton, m_onePrizeMenu); break;
-        case VisualizarAcao::MenuVariante: widgets::popupFromButton(m_printButton, m_multiChanceMenu); break;
-        case VisualizarAcao::Imprimir: break;
+    runPrint([this] {
+        const PrintButtonResult v = m_print->choosePrintAction(choices());
+        switch (v.action) {
+        case PrintAction::OnePrizeMenu: widgets::popupFromButton(m_printButton, m_onePrizeMenu); break;
+        case PrintAction::VariantMenu: widgets::popupFromButton(m_printButton, m_multiChanceMenu); break;
+        case PrintAction::PrintNow: break;
         }
         return v.print;
     });
@@ -799,27 +799,27 @@ void GeneratePrintWindow::previewOrPrint()
 
 void GeneratePrintWindow::printStandard()
 {
-    imprimir([this] { return m_print->printStandard(choices()); });
+    runPrint([this] { return m_print->printStandard(choices()); });
 }
 
 void GeneratePrintWindow::printModelI()
 {
-    imprimir([this] { return m_print->printVariant(choices(), 1); });
+    runPrint([this] { return m_print->printVariant(choices(), 1); });
 }
 
 void GeneratePrintWindow::printModelII()
 {
-    imprimir([this] { return m_print->printVariant(choices(), 2); });
+    runPrint([this] { return m_print->printVariant(choices(), 2); });
 }
 
 void GeneratePrintWindow::printMiniCardsWithArt()
 {
-    imprimir([this] { return m_print->printMiniCards(choices(), true); });
+    runPrint([this] { return m_print->printMiniCards(choices(), true); });
 }
 
 void GeneratePrintWindow::printMiniCardsNumbersOnly()
 {
-    imprimir([this] { return m_print->printMiniCards(choices(), false); });
+    runPrint([this] { return m_print->printMiniCards(choices(), false); });
 }
 
 } // namespace orb::cards

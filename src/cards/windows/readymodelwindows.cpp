@@ -25,18 +25,18 @@ std::function<void(const report::Report&)>& previewHandler()
 }
 
 // The ready-made models are the 75x20, 75x25 and 75x15; anything else has the 75x20's windows.
-int readyModel(int modelo)
+int readyModel(int modelNumber)
 {
-    return modelo == 25 || modelo == 15 ? modelo : 20;
+    return modelNumber == 25 || modelNumber == 15 ? modelNumber : 20;
 }
 
 } // namespace
 
-ReadyModelWindow::ReadyModelWindow(int modelo, ReadyKind kind, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_modelo(modelo), m_kind(kind)
+ReadyModelWindow::ReadyModelWindow(int modelNumber, ReadyKind kind, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_modelNumber(modelNumber), m_kind(kind)
 {
-    setObjectName(readyWindowClass(modelo, kind).mid(1)); // the catalogue's class name without its T
-    setWindowTitle(readyWindowCaption(modelo, kind));
+    setObjectName(readyWindowClass(modelNumber, kind).mid(1)); // the catalogue's class name without its T
+    setWindowTitle(readyWindowCaption(modelNumber, kind));
     // Two of the 75x25 windows carry their class name as caption; a screen reader hears words.
     if (!windowTitle().contains(QLatin1Char(' ')))
         setAccessibleName(QStringLiteral("Cartelas modelos prontos 75x25 %1 chance 1")
@@ -53,14 +53,14 @@ ReadyModelWindow::~ReadyModelWindow()
 QStringList ReadyModelWindow::reports() const
 {
     QStringList names;
-    for (const ReadyLayout& l : readyLayouts(m_modelo, m_kind))
+    for (const ReadyLayout& l : readyLayouts(m_modelNumber, m_kind))
         names << l.name;
     return names;
 }
 
 const ReadyLayout* ReadyModelWindow::report(const QString& name) const
 {
-    const ReadyLayout* l = findReadyLayout(m_modelo, name);
+    const ReadyLayout* l = findReadyLayout(m_modelNumber, name);
     return l && l->kind == m_kind ? l : nullptr;
 }
 
@@ -84,34 +84,34 @@ void ReadyModelWindow::setPreviewHandler(std::function<void(const report::Report
 void registerReadyModelWindows()
 {
     const std::pair<int, int> startup[] = {{80, 20}, {90, 25}, {100, 15}};
-    for (const auto& [gauge, modelo] : startup) {
-        const int m = modelo;
+    for (const auto& [gauge, modelNumber] : startup) {
+        const int m = modelNumber;
         registerStartupWindow(gauge, readyWindowClass(m, ReadyKind::A4C1).mid(1),
                               [m](app::Session&, QWidget* p) { return new ReadyModelWindow(m, ReadyKind::A4C1, p); });
     }
 }
 
-ReadyModelWindow* readyModelWindow(int modelo, ReadyKind kind)
+ReadyModelWindow* readyModelWindow(int modelNumber, ReadyKind kind)
 {
     for (ReadyModelWindow* w : windows())
-        if (w->modelo() == modelo && w->kind() == kind)
+        if (w->modelNumber() == modelNumber && w->kind() == kind)
             return w;
     return nullptr;
 }
 
-void createOnDemandReadyWindows(int modelo, QWidget* parent)
+void createOnDemandReadyWindows(int modelNumber, QWidget* parent)
 {
     WaitCursor wait;
-    freeOnDemandReadyWindows(modelo);
+    freeOnDemandReadyWindows(modelNumber);
     for (ReadyKind kind : {ReadyKind::A5C1, ReadyKind::A4C2, ReadyKind::A4C3})
-        new ReadyModelWindow(readyModel(modelo), kind, parent);
+        new ReadyModelWindow(readyModel(modelNumber), kind, parent);
 }
 
-void freeOnDemandReadyWindows(int modelo)
+void freeOnDemandReadyWindows(int modelNumber)
 {
     const QList<ReadyModelWindow*> all = windows();
     for (ReadyModelWindow* w : all)
-        if (w->modelo() == modelo && w->kind() != ReadyKind::A4C1)
+        if (w->modelNumber() == modelNumber && w->kind() != ReadyKind::A4C1)
             delete w;
 }
 

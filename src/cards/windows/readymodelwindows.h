@@ -17,10 +17,10 @@ class ReadyModelWindow : public QWidget {
     Q_OBJECT
 public:
     // Named as the layout catalogue names it ("FORM_IMP_MOD_A4C1", "FORM25_IMP_MOD_A5C1" ...), and captioned after it.
-    ReadyModelWindow(int modelo, ReadyKind kind, QWidget* parent = nullptr);
+    ReadyModelWindow(int modelNumber, ReadyKind kind, QWidget* parent = nullptr);
     ~ReadyModelWindow() override;
 
-    int modelo() const { return m_modelo; }
+    int modelNumber() const { return m_modelNumber; }
     ReadyKind kind() const { return m_kind; }
 
     // The window's reports ("QR_IMP_COLOR_A1", "QRP_MINE_1P" ...).
@@ -33,7 +33,7 @@ public:
     static void setPreviewHandler(std::function<void(const report::Report&)> handler);
 
 private:
-    int m_modelo;
+    int m_modelNumber;
     ReadyKind m_kind;
 };
 
@@ -41,11 +41,11 @@ private:
 void registerReadyModelWindows();
 
 // The window of a model and kind, nullptr when it does not exist now.
-ReadyModelWindow* readyModelWindow(int modelo, ReadyKind kind);
+ReadyModelWindow* readyModelWindow(int modelNumber, ReadyKind kind);
 
 // The model panel's first opening: A5C1, A4C2 and A4C3 of the model, in this order, owned by `parent`.
-void createOnDemandReadyWindows(int modelo, QWidget* parent);
+void createOnDemandReadyWindows(int modelNumber, QWidget* parent);
 // The generate-and-print window's close: frees the three again.
-void freeOnDemandReadyWindows(int modelo);
+void freeOnDemandReadyWindows(int modelNumber);
 
 } // namespace orb::cards

@@ -144,10 +144,10 @@ void CardLayoutDesigner::applySetup()
         return;
     // Reached without the print window's choices: the active bingo's model, single chance.
     cards::PrintChoices c;
-    c.modelo = m_session.cardModel;
-    c.tipo = 0;
-    c.disposicao = 0;
-    c.totalPremio = 1;
+    c.modelNumber = m_session.cardModel;
+    c.type = 0;
+    c.orientation = 0;
+    c.prizeTotal = 1;
     setChoices(c);
 }
 

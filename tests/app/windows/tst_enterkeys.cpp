@@ -86,7 +86,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, told);
         App app;
-        cards::cardBankState() = {};
+        cards::registerCardWindows();
         app.services.dialogs.answers = {No, No};
         std::unique_ptr<QWidget> w = openFor(app, window, control);
         QVERIFY(w);
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, told);
         App app;
-        cards::cardBankState() = {};
+        cards::registerCardWindows();
         std::unique_ptr<QWidget> w = openFor(app, window, field);
         QVERIFY(w);
         const int prepared = app.session.eventDatabase->scalar(QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Codigo_cab=1")).toInt();

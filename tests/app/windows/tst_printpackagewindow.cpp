@@ -201,11 +201,11 @@ private slots:
             app.session.cardModel = 20;
             app.session.paperFormat = QStringLiteral("A4");
             cards::PrintChoices c;
-            c.modelo = 20;
-            c.tipo = 0;
-            c.formato = cards::paperFormatOf(QStringLiteral("A4"));
-            c.totalCart = 50;
-            c.totalPremio = 3;
+            c.modelNumber = 20;
+            c.type = 0;
+            c.format = cards::paperFormatOf(QStringLiteral("A4"));
+            c.preparedTotal = 50;
+            c.prizeTotal = 3;
             auto* pos = new designer::CardLayoutDesigner(app.session);
             pos->setChoices(c);
             w.reset(pos);

@@ -62,9 +62,15 @@ struct Press {
     std::function<void()> press;
 };
 
+// The manager's window, bound to the bank's handlers as the program makes it.
+GeneratePrintWindow* bankWindow(App& app)
+{
+    return static_cast<GeneratePrintWindow*>(createWindow(QStringLiteral("GeneratePrintWindow"), app.session, &app.form));
+}
+
 Press prepareCards(App& app)
 {
-    auto* w = new GeneratePrintWindow(app.session, &app.form);
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "prepareButton"), find(w, "prepareQuantity")};
     w->show();
     find<QLineEdit>(w, "prepareQuantity")->setText(QStringLiteral("200"));
@@ -73,8 +79,8 @@ Press prepareCards(App& app)
 
 Press generateCards(App& app)
 {
-    cardBankState() = {};
-    auto* w = new GeneratePrintWindow(app.session, &app.form);
+    registerCardWindows();
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "generateButton"), find(w, "generateButton")};
     w->show();
     find<QRadioButton>(w, "singleChance")->click();
@@ -86,7 +92,7 @@ Press generateCards(App& app)
 
 Press releaseCards(App& app)
 {
-    auto* w = new GeneratePrintWindow(app.session, &app.form);
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "releaseButton"), find(w, "releaseButton")};
     w->show();
     app.services.dialogs.answers = {Yes};
@@ -95,7 +101,7 @@ Press releaseCards(App& app)
 
 Press deleteAllCards(App& app)
 {
-    auto* w = new GeneratePrintWindow(app.session, &app.form);
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "deleteAllButton"), find(w, "deleteAllButton")};
     w->show();
     app.services.dialogs.answers = {Yes};
@@ -106,7 +112,7 @@ Press deleteAllCards(App& app)
 // back on that chance.
 Press deleteChance2(App& app)
 {
-    auto* w = new GeneratePrintWindow(app.session, &app.form);
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "confirmDeleteButton"), find(w, "doubleChance")};
     w->show();
     find<QAction>(w, "deleteChance2Action")->trigger();
@@ -116,7 +122,7 @@ Press deleteChance2(App& app)
 
 Press deleteChance3(App& app)
 {
-    auto* w = new GeneratePrintWindow(app.session, &app.form);
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "confirmDeleteButton"), find(w, "tripleChance")};
     w->show();
     find<QAction>(w, "deleteChance3Action")->trigger();
@@ -127,7 +133,7 @@ Press deleteChance3(App& app)
 // "Recriar Nova Numeração das Cartelas" opens its panel, which says how many it may recreate.
 Press openRecreation(App& app)
 {
-    auto* w = new GeneratePrintWindow(app.session, &app.form);
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "recreateButton"), find(w, "recreateButton")};
     w->show();
     return p;
@@ -136,7 +142,7 @@ Press openRecreation(App& app)
 // The recreation itself, from its panel.
 Press recreateCards(App& app)
 {
-    auto* w = new GeneratePrintWindow(app.session, &app.form);
+    auto* w = bankWindow(app);
     Press p{std::unique_ptr<QWidget>(w), find(w, "startRecreationButton"), find(w, "startRecreationButton")};
     w->show();
     find<QPushButton>(w, "recreateButton")->click();
@@ -147,14 +153,16 @@ Press recreateCards(App& app)
 Press validateBatch(App& app)
 {
     auto* w = static_cast<draw::ValidationWindow*>(createWindow(QStringLiteral("ValidationWindow"), app.session, &app.form));
-    Press p{std::unique_ptr<QWidget>(w), w->m_validateButton, w->m_cardField};
+    auto* validate = find<QPushButton>(w, "validateButton");
+    auto* cardField = find<QLineEdit>(w, "cardField");
+    Press p{std::unique_ptr<QWidget>(w), validate, cardField};
     w->show();
-    w->m_typeBox->setCurrentIndex(0);
+    find<QComboBox>(w, "typeBox")->setCurrentIndex(0);
     // Leaving an empty card field checks nothing; the batch is then made ready as the check
     // makes it, for "Validar" to write.
-    w->m_validateButton->setFocus();
-    w->m_cardField->setText(QStringLiteral("10-12"));
-    w->validation().check(w->m_cardField->text());
+    validate->setFocus();
+    cardField->setText(QStringLiteral("10-12"));
+    w->validation().check(cardField->text());
     return p;
 }
 
@@ -350,8 +358,9 @@ private slots:
         QFETCH(QString, pressed);
         QFETCH(QString, landsOn);
         App app;
-        cardBankState() = {};
-        GeneratePrintWindow w(app.session, &app.form);
+        registerCardWindows();
+        std::unique_ptr<GeneratePrintWindow> window(bankWindow(app));
+        GeneratePrintWindow& w = *window;
         w.show();
         activate(&w);
         if (panel == QLatin1String("workModePanel")) {
@@ -416,30 +425,31 @@ private slots:
     void stoppedGenerationGivesTheFocusBackToItsStart()
     {
         App app;
-        cardBankState() = {};
-        GeneratePrintWindow w(app.session, &app.form);
+        registerCardWindows();
+        std::unique_ptr<GeneratePrintWindow> window(bankWindow(app));
+        GeneratePrintWindow& w = *window;
         w.show();
         find<QRadioButton>(&w, "singleChance")->click();
         find<QRadioButton>(&w, "multiChanceMode")->click();
         find<QPushButton>(&w, "confirmWorkModeButton")->click();
         find<QLineEdit>(&w, "generateQuantity")->setText(QStringLiteral("3000"));
         activate(&w);
-        auto* gerar = find<QPushButton>(&w, "generateButton");
-        auto* parar = find<QPushButton>(&w, "stopButton");
-        gerar->setFocus(Qt::TabFocusReason);
+        auto* generate = find<QPushButton>(&w, "generateButton");
+        auto* stop = find<QPushButton>(&w, "stopButton");
+        generate->setFocus(Qt::TabFocusReason);
         app.services.dialogs.answers = {Yes, Yes};
 
         HeardEvents heard;
-        QTimer::singleShot(0, &w, [parar] {
-            parar->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(parar, Qt::Key_Space);
+        QTimer::singleShot(0, &w, [stop] {
+            stop->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(stop, Qt::Key_Space);
         });
-        QTest::keyClick(gerar, Qt::Key_Space);
+        QTest::keyClick(generate, Qt::Key_Space);
         QVERIFY(app.services.dialogs.texts().contains(QStringLiteral("Deseja PARAR o processo de Criação das cartelas?")));
-        QVERIFY(!parar->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), gerar);
-        QCOMPARE(heard.focusClaimedBesides(gerar), QStringList{QStringLiteral("QPushButton «PARAR»")});
-        QVERIFY(heard.descriptionsOf(gerar).last().startsWith(QStringLiteral("Saldo Atual: ")));
+        QVERIFY(!stop->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), generate);
+        QCOMPARE(heard.focusClaimedBesides(generate), QStringList{QStringLiteral("QPushButton «PARAR»")});
+        QVERIFY(heard.descriptionsOf(generate).last().startsWith(QStringLiteral("Saldo Atual: ")));
     }
 };
 

@@ -131,9 +131,9 @@ private slots:
     {
         QTest::addColumn<int>("prizes");
         QTest::addColumn<int>("chance2");
-        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("formats");
-        QTest::addColumn<int>("tipoAfter");
+        QTest::addColumn<int>("typeAfter");
         QTest::addColumn<QString>("told");
 
         QTest::newRow("traditional, six prizes") << 6 << 30 << 0 << QStringList{"A4", "A5"} << 0 << "";
@@ -153,9 +153,9 @@ private slots:
     {
         QFETCH(int, prizes);
         QFETCH(int, chance2);
-        QFETCH(int, tipo);
+        QFETCH(int, type);
         QFETCH(QStringList, formats);
-        QFETCH(int, tipoAfter);
+        QFETCH(int, typeAfter);
         QFETCH(QString, told);
 
         App app(prizes, 20, chance2);
@@ -171,11 +171,11 @@ private slots:
         QTRY_COMPARE(app.session.paperFormat, QStringLiteral("A4"));
         ui.orientation->setCurrentIndex(0);
 
-        select(find<QComboBox>(&w, "cardType"), tipo);
+        select(find<QComboBox>(&w, "cardType"), type);
         QCOMPARE(items(ui.paperFormat), formats);
-        QCOMPARE(ui.cardType->currentIndex(), tipoAfter);
+        QCOMPARE(ui.cardType->currentIndex(), typeAfter);
         QCOMPARE(app.services.dialogs.lastText(), told);
-        if (tipoAfter == tipo) {
+        if (typeAfter == type) {
             QCOMPARE(ui.paperFormat->currentIndex(), -1); // chosen again after every type
             QCOMPARE(app.session.paperFormat, QStringLiteral("A4")); // until the next close-up
         } else {
@@ -200,6 +200,21 @@ private slots:
                                               "Quantidade que Deseja Usar!"));
             QCOMPARE(int(box.icon), int(MsgIcon::Error));
             QCOMPARE(w.focusWidget(), static_cast<QWidget*>(ui.prepareQuantity));
+            QVERIFY(!ui.modelPanel->isVisible());
+        }
+        {
+            // Cards prepared, but the record says the bingo is inactive: the situation shown decides.
+            App app(3, 20);
+            app.db().exec(QStringLiteral("UPDATE identifica SET Situacao='Inativo'"));
+            app.session.bingoRecord->refresh();
+            GeneratePrintWindow w(app.session, &app.form);
+            const Controls ui(w);
+            w.show();
+            select(ui.cardType, 0);
+            ui.paperFormat->setCurrentIndex(0);
+            ui.readyModelsButton->click();
+            QCOMPARE(app.services.dialogs.lastText(),
+                     QStringLiteral("ATENÇÃO... Seu bingo está INATIVO, prepare Cartelas para Torná-lo ativo!"));
             QVERIFY(!ui.modelPanel->isVisible());
         }
         {

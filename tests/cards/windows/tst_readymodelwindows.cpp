@@ -27,14 +27,14 @@ private slots:
         const StartedManager started = startManager(*qApp, false);
         for (int gauge : {80, 90, 100})
             QVERIFY(started.gaugeSteps.contains(gauge));
-        for (int modelo : {20, 25, 15}) {
-            ReadyModelWindow* w = readyModelWindow(modelo, ReadyKind::A4C1);
+        for (int modelNumber : {20, 25, 15}) {
+            ReadyModelWindow* w = readyModelWindow(modelNumber, ReadyKind::A4C1);
             QVERIFY(w);
             QVERIFY(!w->isVisible());
             // One class serves the twelve; each keeps the name the original class gave its window.
-            QCOMPARE(w->objectName(), readyWindowClass(modelo, ReadyKind::A4C1).mid(1));
+            QCOMPARE(w->objectName(), readyWindowClass(modelNumber, ReadyKind::A4C1).mid(1));
             QVERIFY(w->reports().contains(QStringLiteral("QRP_MINE_1P_SN")));
-            QVERIFY(!readyModelWindow(modelo, ReadyKind::A5C1));
+            QVERIFY(!readyModelWindow(modelNumber, ReadyKind::A5C1));
         }
         QCOMPARE(readyModelWindow(20, ReadyKind::A4C1)->objectName(), QStringLiteral("FORM_IMP_MOD_A4C1"));
         QCOMPARE(readyModelWindow(15, ReadyKind::A4C1)->windowTitle(), QStringLiteral("CARTELAS PRONTAS MODELO A4 CHANCE 1 - 15 NUM"));

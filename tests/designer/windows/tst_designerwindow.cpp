@@ -42,12 +42,12 @@ struct Open : test::ManagerApp {
         session.cardModel = quint8(model);
         session.paperFormat = paper;
         cards::PrintChoices c;
-        c.modelo = model;
-        c.tipo = chanceType;
-        c.disposicao = 0;
-        c.formato = cards::paperFormatOf(paper);
-        c.totalCart = 50;
-        c.totalPremio = prizeCount;
+        c.modelNumber = model;
+        c.type = chanceType;
+        c.orientation = 0;
+        c.format = cards::paperFormatOf(paper);
+        c.preparedTotal = 50;
+        c.prizeTotal = prizeCount;
         w = std::make_unique<CardLayoutDesigner>(session);
         w->setChoices(c);
     }
@@ -107,12 +107,12 @@ private slots:
         auto* taker = dynamic_cast<cards::PrintChoicesTaker*>(w.get());
         QVERIFY(taker);
         cards::PrintChoices c;
-        c.modelo = 20;
-        c.tipo = 1;
-        c.disposicao = 0;
-        c.formato = cards::PaperFormat::A4;
-        c.totalCart = 50;
-        c.totalPremio = 3;
+        c.modelNumber = 20;
+        c.type = 1;
+        c.orientation = 0;
+        c.format = cards::PaperFormat::A4;
+        c.preparedTotal = 50;
+        c.prizeTotal = 3;
         taker->setChoices(c);
         QCOMPARE(test::find<QComboBox>(w.get(), "gridBox")->count(), 6);   // three prizes, two chances
     }

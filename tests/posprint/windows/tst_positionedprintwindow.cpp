@@ -37,12 +37,12 @@ struct Printing : test::ManagerApp {
         session.cardModel = quint8(model);
         session.paperFormat = paper;
         cards::PrintChoices c;
-        c.modelo = model;
-        c.tipo = chanceType;
-        c.disposicao = 0;
-        c.formato = cards::paperFormatOf(paper);
-        c.totalCart = 8;
-        c.totalPremio = prizeCount;
+        c.modelNumber = model;
+        c.type = chanceType;
+        c.orientation = 0;
+        c.format = cards::paperFormatOf(paper);
+        c.preparedTotal = 8;
+        c.prizeTotal = prizeCount;
         w = std::make_unique<designer::CardLayoutDesigner>(session);
         w->setChoices(c);
         w->show();

@@ -32,13 +32,13 @@ struct ModuleDesigner {
     {
         app.session.paperFormat = QStringLiteral("A4");
         cards::PrintChoices c;
-        c.modelo = 25;
-        c.tabela = QStringLiteral("cartelas25.DB");
-        c.tipo = 0;
-        c.disposicao = 0;
-        c.formato = cards::PaperFormat::A4;
-        c.totalCart = 30;
-        c.totalPremio = 2;
+        c.modelNumber = 25;
+        c.tableName = QStringLiteral("cartelas25.DB");
+        c.type = 0;
+        c.orientation = 0;
+        c.format = cards::PaperFormat::A4;
+        c.preparedTotal = 30;
+        c.prizeTotal = 2;
         w = qobject_cast<CardLayoutDesigner*>(createWindow(QStringLiteral("CardLayoutDesigner"), app.session, &app.form));
         w->setChoices(c);
     }

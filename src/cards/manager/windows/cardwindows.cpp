@@ -8,10 +8,11 @@ using namespace orb::app;
 
 namespace orb::cards {
 
-void registerCardWindows()
+void registerCardWindows(std::shared_ptr<CardBankState> state)
 {
-    GeneratePrintWindow::setBankHandlers(&attachBankHandlers);
-    registerWindow(QStringLiteral("GeneratePrintWindow"), [](app::Session& s, QWidget* p) { return new GeneratePrintWindow(s, p); });
+    registerWindow(QStringLiteral("GeneratePrintWindow"), [state](app::Session& s, QWidget* p) {
+        return new GeneratePrintWindow(s, p, {}, BankBinding{state, &attachBankHandlers});
+    });
 }
 
 } // namespace orb::cards

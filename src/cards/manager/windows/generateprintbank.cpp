@@ -27,7 +27,7 @@ namespace {
 
 const QString TitleOrbalume5 = QStringLiteral("ORBALUME 5");
 const QString TitleOrbalume50 = QStringLiteral("Orbalume 5.0");
-const QString ProcessoCancelado = QStringLiteral("Processo Cancelado!");
+const QString ProcessCancelled = QStringLiteral("Processo Cancelado!");
 
 } // namespace
 
@@ -42,7 +42,7 @@ void attachBankHandlers(GeneratePrintWindow* w)
     QObject::connect(w->m_confirmDeleteButton, &QPushButton::clicked, w, &W::deleteChosenChance);
     QObject::connect(w->m_cancelDeleteButton, &QPushButton::clicked, w, &W::cancelChanceDeletion);
     QObject::connect(w->m_startRecreationButton, &QPushButton::clicked, w, &W::recreateNumbers);
-    w->m_restaurarBase = [w] { w->restaurarBase(); };
+    w->m_restoreBank = [w] { w->restoreBank(); };
 }
 
 // ---------------------------------------------------------------------------
@@ -50,18 +50,16 @@ void attachBankHandlers(GeneratePrintWindow* w)
 
 void GeneratePrintWindow::generateCards()
 {
-    if (emTrabalho())
+    if (isWorking())
         return;
     Dialogs* dialogs = services().dialogs;
     if (!m_singleChance->isChecked() && !m_doubleChance->isChecked() && !m_tripleChance->isChecked()) {
         dialogs->showMessage(QStringLiteral("Favor, escolha um Tipo de Cartela a ser Criada!"));
         return;
     }
-    CardBankState& state = cardBankState();
-    if (state.TipoChance == 0)
-        state.TipoChance = 1;
+    CardBankState& state = *m_bankState;
     const int chance = m_doubleChance->isChecked() ? 2 : m_tripleChance->isChecked() ? 3 : 1;
-    state.TipoChance = chance;
+    state.chosenChance = chance;
 
     // Only whole numbers reach the generator; anything else reads as "nothing asked for".
     bool numeric = false;
@@ -89,16 +87,16 @@ void GeneratePrintWindow::generateCards()
     m_remainingCaption->show();
     m_remaining->show();
     m_remaining->setText(QString::number(quantity));
-    state.PararGeracao = 0;
-    iniciarTrabalho(Trabalho::Geracao);
+    state.stopRequested = false;
+    startWork(Work::Generation);
     m_stopButton->setEnabled(true);
     GenerationResult r;
     {
         WaitCursor wait;
-        r = bank.generate(chance, quantity, state.ModoTrabalho, controleDaGeracao(false));
+        r = bank.generate(chance, quantity, state.workMode, generationControl(false));
     }
-    ligar(m_stopButton, false);
-    terminarTrabalho();
+    setEnabledKeepingFocus(m_stopButton, false);
+    endWork();
     if (r.outcome == RunOutcome::Stopped) {
         m_generationGauge->setValue(0);
         m_remaining->setText(QStringLiteral("0"));
@@ -107,11 +105,11 @@ void GeneratePrintWindow::generateCards()
     m_generateQuantity->setText(QStringLiteral("0"));
     showBankCounts();
     showNotices(r.notices);
-    const int livres = m_bankBalance->text().toInt() - m_preparedTotal->text().toInt();
-    m_prepareQuantity->setText(QString::number(std::max(livres, 0)));
+    const int freeCards = m_bankBalance->text().toInt() - m_preparedTotal->text().toInt();
+    m_prepareQuantity->setText(QString::number(std::max(freeCards, 0)));
     const QRadioButton* radio = chance == 2 ? m_doubleChance : chance == 3 ? m_tripleChance : m_singleChance;
     const QLabel* count = chance == 2 ? m_doubleChanceCount : chance == 3 ? m_tripleChanceCount : m_singleChanceCount;
-    anunciar(m_generateButton,
+    announceResult(m_generateButton,
              QStringLiteral("Saldo Atual: %1. %2: %3").arg(m_bankBalance->text(), radio->accessibleName(), count->text()));
 }
 
@@ -120,7 +118,7 @@ void GeneratePrintWindow::generateCards()
 
 void GeneratePrintWindow::deleteAllCards()
 {
-    if (emTrabalho())
+    if (isWorking())
         return;
     Dialogs* dialogs = services().dialogs;
     if (!dialogs->confirm(TitleOrbalume50, QStringLiteral("Deseja excluir todas as cartelas existente no banco de dados?"),
@@ -128,13 +126,13 @@ void GeneratePrintWindow::deleteAllCards()
         dialogs->showMessage(QStringLiteral("Exclusão cancelada"));
         return;
     }
-    iniciarTrabalho(Trabalho::Exclusao);
+    startWork(Work::Deletion);
     BankOperationResult r;
     {
         WaitCursor wait;
-        r = cardBank().excluirTodas(progressoEm(m_deleteAllGauge));
+        r = cardBank().deleteAll(progressOn(m_deleteAllGauge));
     }
-    terminarTrabalho();
+    endWork();
     // The chance counts keep their values until the window is opened again; the bank's
     // own count is read back from the table.
     try {
@@ -145,46 +143,46 @@ void GeneratePrintWindow::deleteAllCards()
     }
     showNotices(r.notices);
     m_deleteAllGauge->setValue(0);
-    anunciar(m_deleteAllButton, QStringLiteral("Saldo Atual: ") + m_bankBalance->text());
+    announceResult(m_deleteAllButton, QStringLiteral("Saldo Atual: ") + m_bankBalance->text());
 }
 
 void GeneratePrintWindow::deleteChosenChance()
 {
-    if (emTrabalho())
+    if (isWorking())
         return;
     Dialogs* dialogs = services().dialogs;
     if (!dialogs->confirm(QStringLiteral("EXCLUSÃO DE CARTELAS"),
                           QStringLiteral("Deseja Realmente Excluir todas as cartels do Tipo Escolhido?"), MsgIcon::Question, No)) {
-        dialogs->showMessage(ProcessoCancelado);
+        dialogs->showMessage(ProcessCancelled);
         return;
     }
-    const int chance = deletionChance;
+    const int chance = m_deletionChance;
     deleteChance(quint8(chance));
     QRadioButton* radio = chance == 2 ? m_doubleChance : chance == 3 ? m_tripleChance : m_singleChance;
     // The panel came from the chance's own menu: the focus goes back to that chance.
-    fecharPainelFocando(m_deletePanel, radio);
+    closePanelFocusing(m_deletePanel, radio);
     if (chance == 2 || chance == 3)
-        anunciar(m_confirmDeleteButton, QStringLiteral("%1: %2").arg(radio->accessibleName(),
+        announceResult(m_confirmDeleteButton, QStringLiteral("%1: %2").arg(radio->accessibleName(),
                                                                      (chance == 2 ? m_doubleChanceCount : m_tripleChanceCount)->text()));
 }
 
 void GeneratePrintWindow::cancelChanceDeletion()
 {
-    const int chance = deletionChance;
-    fecharPainelFocando(m_deletePanel, chance == 2 ? m_doubleChance : chance == 3 ? m_tripleChance : m_singleChance);
-    deletionChance = 0;
+    const int chance = m_deletionChance;
+    closePanelFocusing(m_deletePanel, chance == 2 ? m_doubleChance : chance == 3 ? m_tripleChance : m_singleChance);
+    m_deletionChance = 0;
 }
 
 void GeneratePrintWindow::deleteChance(quint8 chance)
 {
     BankOperationResult r;
     if (chance == 2 || chance == 3) {
-        iniciarTrabalho(Trabalho::Exclusao);
+        startWork(Work::Deletion);
         {
             WaitCursor wait;
-            r = cardBank().ApagarDuplaTripla(chance, progressoEm(m_deleteChanceGauge));
+            r = cardBank().deleteChanceGrids(chance, progressOn(m_deleteChanceGauge));
         }
-        terminarTrabalho();
+        endWork();
         try {
             m_session.activeCards->close();
             m_session.activeCards->open();
@@ -193,7 +191,7 @@ void GeneratePrintWindow::deleteChance(quint8 chance)
         if (r.done)
             (chance == 2 ? m_doubleChanceCount : m_tripleChanceCount)->setText(QStringLiteral("000"));
     } else {
-        r = cardBank().ApagarDuplaTripla(chance);
+        r = cardBank().deleteChanceGrids(chance);
     }
     showNotices(r.notices);
 }
@@ -203,14 +201,14 @@ void GeneratePrintWindow::deleteChance(quint8 chance)
 
 void GeneratePrintWindow::openRecreatePanel()
 {
-    if (emTrabalho())
+    if (isWorking())
         return;
     m_recreatePanel->move(1, 33);
     m_recreatePanel->show();
     m_recreatePanel->raise();
-    m_novaBase = false;
-    newBaseBackedUp = 0;
-    m_fecharPainelAoParar = false;
+    m_newBank = false;
+    m_newBankBackedUp = false;
+    m_closePanelOnStop = false;
     m_recreatingChance->setText(QStringLiteral("---"));
 
     const QString rules = QDir(programFolder()).filePath(QStringLiteral("inf_recria.html"));
@@ -227,36 +225,36 @@ void GeneratePrintWindow::openRecreatePanel()
     m_session.activeCards->close();
     m_recreateLimit->setText(m_bankBalance->text());
     showRecreatedGrid();
-    anunciar(m_recreateButton, QStringLiteral("O Limite é até seu Saldo Atual: ") + m_recreateLimit->text());
+    announceResult(m_recreateButton, QStringLiteral("O Limite é até seu Saldo Atual: ") + m_recreateLimit->text());
 }
 
 void GeneratePrintWindow::recreateNumbers()
 {
-    if (emTrabalho())
+    if (isWorking())
         return;
-    CardBankState& state = cardBankState();
-    state.PararGeracao = 0;
+    CardBankState& state = *m_bankState;
+    state.stopRequested = false;
     bool numeric = false;
     const int n = m_recreateLimit->text().trimmed().toInt(&numeric);
     CardBank bank = cardBank();
     if (!numeric || n <= 0) {
-        showNotices(bank.recriar(0, {}, state.ModoTrabalho).notices);
+        showNotices(bank.recreate(0, {}, state.workMode).notices);
         return;
     }
     if (!services().dialogs->confirm(TitleOrbalume5,
                                      QStringLiteral("Deseja realmente Recriar Novos números pra Sua Cartelas? As anteriores "
                                                     "serão apagadas e serão criadas Novas, Confirma?"),
                                      MsgIcon::Warning, No)) {
-        services().dialogs->showMessage(ProcessoCancelado);
+        services().dialogs->showMessage(ProcessCancelled);
         return;
     }
 
     m_session.activeCards->close();
-    m_novaBase = false;
-    m_fecharPainelAoParar = false;
-    iniciarTrabalho(Trabalho::Recriacao);
+    m_newBank = false;
+    m_closePanelOnStop = false;
+    startWork(Work::Recreation);
     RecreationControl control;
-    control.generator = controleDaGeracao(true);
+    control.generator = generationControl(true);
     control.ask = askThroughDialogs();
     control.chanceStarted = [this](int chance) {
         m_recreatingChance->setText(QStringLiteral("Chance %1").arg(chance));
@@ -266,12 +264,12 @@ void GeneratePrintWindow::recreateNumbers()
     RecreationResult r;
     {
         WaitCursor wait;
-        r = bank.recriar(n, control, state.ModoTrabalho);
+        r = bank.recreate(n, control, state.workMode);
     }
-    terminarTrabalho();
+    endWork();
 
     if (r.outcome == RunOutcome::Completed) {
-        m_novaBase = true;
+        m_newBank = true;
         try {
             m_session.activeCards->open();
             m_session.activeCards->first();
@@ -285,45 +283,45 @@ void GeneratePrintWindow::recreateNumbers()
     }
     showNotices(r.notices);
     try {
-        const BankCounts c = bank.MostrarSaldoDivido();
+        const BankCounts c = bank.counts();
         m_singleChanceCount->setText(QString::number(c.cards));
         m_doubleChanceCount->setText(QString::number(c.chance2));
         m_tripleChanceCount->setText(QString::number(c.chance3));
     } catch (const DbError&) {
     }
-    anunciar(m_startRecreationButton,
+    announceResult(m_startRecreationButton,
              QStringLiteral("%1: %2. %3: %4. %5: %6")
                  .arg(m_singleChance->accessibleName(), m_singleChanceCount->text(), m_doubleChance->accessibleName(),
                       m_doubleChanceCount->text(), m_tripleChance->accessibleName(), m_tripleChanceCount->text()));
     // A close asked for during the run waited for the run to end.
-    if (m_fecharPainelAoParar && r.outcome != RunOutcome::Completed)
+    if (m_closePanelOnStop && r.outcome != RunOutcome::Completed)
         m_recreatePanel->hide();
-    m_fecharPainelAoParar = false;
+    m_closePanelOnStop = false;
 }
 
-void GeneratePrintWindow::restaurarBase()
+void GeneratePrintWindow::restoreBank()
 {
-    if (emTrabalho())
+    if (isWorking())
         return;
-    const QString saldo = m_bankBalance->text().trimmed();
-    if (!m_recreatePanel->isVisible() && !saldo.isEmpty() && saldo != QLatin1String("0"))
+    const QString balance = m_bankBalance->text().trimmed();
+    if (!m_recreatePanel->isVisible() && !balance.isEmpty() && balance != QLatin1String("0"))
         return;
     Dialogs* dialogs = services().dialogs;
     if (!dialogs->confirm(TitleOrbalume5,
                           QStringLiteral("RESTAURAR BASE DE DADOS ORIGINAL ANTES A QUALQUER PROCESSO DE RECRIAÇÃO?"),
                           MsgIcon::Question, No)) {
-        dialogs->showMessage(ProcessoCancelado);
+        dialogs->showMessage(ProcessCancelled);
         return;
     }
     m_session.activeCards->close();
     SafetyCopyRestore r;
     {
         WaitCursor wait;
-        r = cardBank().restaurarCopiaSeguranca();
+        r = cardBank().restoreSafetyCopy();
     }
     showNotices(r.notices);
     if (r.endProgram)
-        encerrarPrograma();
+        closeProgram();
 }
 
 // ---------------------------------------------------------------------------
@@ -331,24 +329,24 @@ void GeneratePrintWindow::restaurarBase()
 
 void GeneratePrintWindow::prepareCards()
 {
-    if (emTrabalho())
+    if (isWorking())
         return;
-    iniciarTrabalho(Trabalho::Preparacao);
+    startWork(Work::Preparation);
     m_prepareGauge->setValue(0);
     m_prepareGauge->show();
     PreparationResult r;
     {
         WaitCursor wait;
-        r = cardBank().preparar(m_prepareQuantity->text(), progressoEm(m_prepareGauge));
+        r = cardBank().prepare(m_prepareQuantity->text(), progressOn(m_prepareGauge));
     }
-    terminarTrabalho();
+    endWork();
     m_prepareGauge->hide();
     using O = PreparationResult::Outcome;
     if (r.outcome == O::Prepared || r.outcome == O::Corrected) {
-        atualizarCadastroPrincipal();
+        refreshMainRecord();
         m_preparedTotal->setText(QString::number(r.total));
         m_alreadyPrepared->setText(QString::number(r.total));
-        m_situation->setText(r.situacao);
+        showSituation(r.situation);
         m_prepareButton->setEnabled(true);
         m_releaseButton->setEnabled(true);
         m_releaseHint->show();
@@ -361,38 +359,38 @@ void GeneratePrintWindow::prepareCards()
         m_prepareQuantity->setFocus();
     }
     if (r.outcome == O::Prepared || r.outcome == O::Corrected)
-        anunciar(m_prepareButton, m_preparedCaption->text() + QLatin1Char(' ') + m_preparedTotal->text());
+        announceResult(m_prepareButton, m_preparedCaption->text() + QLatin1Char(' ') + m_preparedTotal->text());
 }
 
 void GeneratePrintWindow::releaseCards()
 {
-    if (emTrabalho())
+    if (isWorking())
         return;
     if (!services().dialogs->confirm(TitleOrbalume50,
                                      QStringLiteral("Deseja zerar o número de cartelas preparada para esse cliente, para poder "
                                                     "preparar outro bingo?"),
                                      MsgIcon::None, Yes))
         return;
-    iniciarTrabalho(Trabalho::Preparacao);
+    startWork(Work::Preparation);
     m_releaseGauge->setValue(0);
     m_releaseGauge->show();
     PreparationResult r;
     {
         WaitCursor wait;
-        r = cardBank().zerar(progressoEm(m_releaseGauge));
+        r = cardBank().releaseAll(progressOn(m_releaseGauge));
     }
-    terminarTrabalho();
+    endWork();
     m_releaseGauge->hide();
     if (r.outcome == PreparationResult::Outcome::Released) {
-        atualizarCadastroPrincipal();
+        refreshMainRecord();
         m_alreadyPrepared->setText(QStringLiteral("0"));
         m_preparedTotal->setText(QStringLiteral("0"));
-        m_situation->setText(r.situacao);
+        showSituation(r.situation);
         m_prepareButton->setEnabled(true);
     }
     showNotices(r.notices);
     if (r.outcome == PreparationResult::Outcome::Released)
-        anunciar(m_releaseButton, m_preparedCaption->text() + QLatin1Char(' ') + m_preparedTotal->text());
+        announceResult(m_releaseButton, m_preparedCaption->text() + QLatin1Char(' ') + m_preparedTotal->text());
 }
 
 } // namespace orb::cards

@@ -44,7 +44,7 @@ const QString Cards = QStringLiteral("cartelas.DB");
 
 } // namespace
 
-class TestGerarImpWindow : public QObject {
+class TestGeneratePrintWindow : public QObject {
     Q_OBJECT
 
     struct App : ManagerApp {
@@ -92,17 +92,21 @@ class TestGerarImpWindow : public QObject {
     }
     static void type(QObject* w, const char* name, const QString& value) { find<QLineEdit>(w, name)->setText(value); }
 
+    // What the manager's windows share between openings; each test starts it afresh.
+    std::shared_ptr<CardBankState> m_bankState = std::make_shared<CardBankState>();
+    BankBinding bank() const { return {m_bankState, &attachBankHandlers}; }
+
 private slots:
     void initTestCase()
     {
-        registerCardWindows();
+        registerCardWindows(m_bankState);
         registerWindow(QStringLiteral("BackupRestoreWindow"), [](app::Session&, QWidget* p) { return new ClosingDialog(&g_backupsShown, p); });
     }
 
     void generateUpdatesCounts()
     {
         App app;
-        cardBankState() = {};
+        *m_bankState = {};
         std::unique_ptr<QWidget> w(createWindow(QStringLiteral("GeneratePrintWindow"), app.session, &app.form));
         QVERIFY(w);
         w->show();
@@ -120,7 +124,7 @@ private slots:
         click(w.get(), "multiChanceMode");
         click(w.get(), "confirmWorkModeButton");
         QVERIFY(!find(w.get(), "workModePanel")->isVisible());
-        QCOMPARE(int(cardBankState().ModoTrabalho), 2);
+        QCOMPARE(int(m_bankState->workMode), 2);
 
         type(w.get(), "generateQuantity", QStringLiteral("abc"));
         click(w.get(), "generateButton");
@@ -161,8 +165,8 @@ private slots:
     {
         QFETCH(int, answer);
         App app;
-        cardBankState() = {};
-        GeneratePrintWindow w(app.session, &app.form);
+        *m_bankState = {};
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         click(&w, "singleChance");
         find<ImageButton>(&w, "workModeClose")->clicked();
@@ -186,7 +190,7 @@ private slots:
             QVERIFY(texts.contains(QStringLiteral("Ainda foram geradas...:%1 Cartelas com Sucesso!").arg(made)));
         } else {
             QCOMPARE(made, 3000);
-            QCOMPARE(cardBankState().PararGeracao, 0);
+            QVERIFY(!m_bankState->stopRequested);
         }
         QCOMPARE(text(&w, "bankBalance"), QString::number(made));
         QVERIFY(!find(&w, "stopButton")->isEnabled());
@@ -205,8 +209,8 @@ private slots:
         QFETCH(bool, assistive);
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
-        cardBankState() = {};
-        GeneratePrintWindow w(app.session, &app.form);
+        *m_bankState = {};
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         auto* traditional = find<QRadioButton>(&w, "singleChance");
         QWidget* panel = find(&w, "workModePanel");
@@ -215,13 +219,13 @@ private slots:
             QCOMPARE(radio->text(QAccessible::Name), QStringLiteral("Tipo Tradicional ( Chance única )"));
             radio->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         } else {
-            auto* dupla = find<QRadioButton>(&w, "doubleChance");
+            auto* doubleRadio = find<QRadioButton>(&w, "doubleChance");
             w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&w));
-            dupla->click();
-            dupla->setFocus();
+            doubleRadio->click();
+            doubleRadio->setFocus();
             test::HeardEvents heard;
-            QTest::keyClick(dupla, Qt::Key_Up);
+            QTest::keyClick(doubleRadio, Qt::Key_Up);
             // The panel covers the chances: the operator is taken into it and told what it asks.
             auto* first = find<QRadioButton>(&w, "singleChanceMode");
             QTRY_COMPARE(QApplication::focusWidget(), first);
@@ -241,7 +245,7 @@ private slots:
             QVERIFY(heard.descriptionsOf(first).first().contains(QStringLiteral("150.000 Disponível")));
         }
         QVERIFY(traditional->isChecked());
-        QCOMPARE(int(cardBankState().TipoChance), 1);
+        QCOMPARE(m_bankState->chosenChance, 1);
         QVERIFY(panel->isVisible());
     }
 
@@ -251,7 +255,7 @@ private slots:
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
         test::HeardEvents heard;
-        GeneratePrintWindow w(app.session, &app.form);
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -285,7 +289,7 @@ private slots:
         QFETCH(QString, panel);
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
-        GeneratePrintWindow w(app.session, &app.form);
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         const QStringList under{"generateQuantity", "generateButton", "deleteAllButton", "recreateButton", "prepareQuantity", "prepareButton", "releaseButton"};
         for (const QString& c : under)
@@ -313,7 +317,7 @@ private slots:
     {
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
-        GeneratePrintWindow w(app.session, &app.form);
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(text(&w, "doubleChanceCount"), QStringLiteral("60"));
@@ -321,7 +325,6 @@ private slots:
         // Chance 2 through its popup entry; No first, then Yes.
         find<QAction>(&w, "deleteChance2Action")->trigger();
         QVERIFY(find(&w, "deletePanel")->isVisible());
-        QCOMPARE(w.deletionChance, 2);
         QCOMPARE(text(&w, "deleteTitle"), QStringLiteral("APAGANDO CARTELAS BASE (Chance 2)"));
         d.answers = {No};
         click(&w, "confirmDeleteButton");
@@ -362,7 +365,7 @@ private slots:
         app.db().exec(QStringLiteral("UPDATE identifica SET Total_premio=?, Total_cart=?, Situacao='Inativo'"),
                       {storedCount(5), storedCount(0)});
         app.session.bingoRecord->refresh();
-        GeneratePrintWindow w(app.session, &app.form);
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(text(&w, "prizeCount"), QStringLiteral("5"));
@@ -408,7 +411,7 @@ private slots:
         QVERIFY(generateBank(app.db(), 20, 30));
         const QStringList old = snapshot(app.db());
         g_backupsShown = 0;
-        GeneratePrintWindow w(app.session, &app.form);
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
 
@@ -459,7 +462,7 @@ private slots:
         QVERIFY(generateBank(app.db(), 20, 30));
         const QStringList old = snapshot(app.db());
         g_backupsShown = 0;
-        GeneratePrintWindow w(app.session, &app.form);
+        GeneratePrintWindow w(app.session, &app.form, {}, bank());
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
 
@@ -470,7 +473,6 @@ private slots:
         QVERIFY(recreated != old);
         click(&w, "backupButton");
         QCOMPARE(g_backupsShown, 1);
-        QCOMPARE(w.newBaseBackedUp, 1);
         w.closeRecreatePanel();  // backed up: the panel only closes
         QVERIFY(!find(&w, "recreatePanel")->isVisible());
         QVERIFY(app.form.isVisible());
@@ -495,5 +497,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGerarImpWindow)
-#include "tst_gerarimpwindow.moc"
+QTEST_MAIN(TestGeneratePrintWindow)
+#include "tst_generateprintwindow.moc"
