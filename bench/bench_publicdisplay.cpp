@@ -91,7 +91,7 @@ std::unique_ptr<Verification> started(Session& s)
 // A fresh game: zeroes the running one and starts again.
 void restart(Verification& c)
 {
-    if (c.view().startCaption == QLatin1String("ZERAR"))
+    if (c.view().phase == RoundPhase::Running)
         c.startOrZeroUnchecked({});
     c.startOrZeroUnchecked({});
 }

@@ -48,7 +48,8 @@ QString controlTypeCaption(int chance)
 
 // ---- the draw ----
 
-BallDraw::BallDraw(app::BingoState& bingo, const QString& soundFolder) : m_bingo(bingo), m_soundFolder(soundFolder)
+BallDraw::BallDraw(app::BingoState& bingo, const QString& soundFolder, RunningRound& round)
+    : m_bingo(bingo), m_round(round), m_soundFolder(soundFolder)
 {
     m_marca.fill('N');
 }
@@ -75,7 +76,7 @@ void BallDraw::prepareShow()
 
 void BallDraw::restoreRound()
 {
-    if (!m_view.drawnBalls.isEmpty() || runningVerification())
+    if (!m_view.drawnBalls.isEmpty() || m_round.verification())
         return;
     const auto night = ledger().night();
     if (!night || night->closed || !night->roundOpen || night->called.isEmpty())
@@ -116,7 +117,7 @@ DrawOutcome BallDraw::calma() const
 DrawOutcome BallDraw::turnKnob(const Ask& ask)
 {
     DrawOutcome out;
-    Verification* conf = m_view.linked ? runningVerification() : nullptr;
+    Verification* conf = m_view.linked ? m_round.verification() : nullptr;
     if (m_view.linked && noType(m_view.controlType)) {
         out.notices << boxNotice(QStringLiteral("Orbalume 5"), t(MsgMarqueTipo), MsgIcon::Error);
         return out;
@@ -138,7 +139,7 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
     }
     // The verification must run, fresh, before the first ball it hears; a refused start
     // draws nothing.
-    if (conf && m_bingo.PedrasConferidas == 0 && conf->view().startCaption != QLatin1String("ZERAR")) {
+    if (conf && m_bingo.PedrasConferidas == 0 && conf->view().phase != RoundPhase::Running) {
         const Outcome started = conf->fromDraw([&] { return conf->startOrZero(ask); });
         out.notices << started.notices;
         if (!started.done) {
@@ -229,7 +230,7 @@ DrawOutcome BallDraw::fallStep()
         const int ball = m_bingo.PedraSorteada;
         // Without a verification the draw writes its own entry; a linked one writes it with
         // its step.
-        if (!(m_view.linked && runningVerification())) {
+        if (!(m_view.linked && m_round.verification())) {
             try {
                 Transaction tx(eventDatabase(m_bingo));
                 ledger().ballCalled(ball, true, 1);
@@ -253,7 +254,7 @@ DrawOutcome BallDraw::fallStep()
         play("TirarPedra.WAV");
         m_view.selected = int(m_view.drawnBalls.size()) - 1;
         if (m_view.linked)
-            if (Verification* conf = runningVerification())
+            if (Verification* conf = m_round.verification())
                 out.notices << conf->fromDraw([&] { return conf->callNumber(QString::number(ball)); }).notices;
         m_bingo.PedraSorteada = 0;
         if (m_view.drawnCount.toInt() > 74)
@@ -292,7 +293,7 @@ DrawOutcome BallDraw::takeBackSelected(const Ask& ask)
     m_view.drawnBalls.removeAt(m_view.selected);
     m_view.selected = -1;
     m_view.drawnCount = QString::number(m_view.drawnCount.toInt() - 1);
-    if (Verification* conf = m_view.linked ? runningVerification() : nullptr) {
+    if (Verification* conf = m_view.linked ? m_round.verification() : nullptr) {
         out.notices << conf->fromDraw([&] { return conf->takeBackNumber(two(ball), ask); }).notices;
     } else {
         try {
@@ -319,7 +320,7 @@ DrawOutcome BallDraw::zeroDraw(const Ask& ask)
     // The verification goes back to idle with the draw; the next ball starts it afresh. While
     // the draw runs it zeroes without a question of its own.
     if (m_view.linked)
-        if (Verification* conf = runningVerification(); conf && conf->view().startCaption == QLatin1String("ZERAR")) {
+        if (Verification* conf = m_round.verification(); conf && conf->view().phase == RoundPhase::Running) {
             const Outcome zeroed = conf->fromDraw([&] { return conf->startOrZeroUnchecked(ask); });
             if (!zeroed.done) {
                 out.notices << zeroed.notices;
@@ -368,7 +369,7 @@ DrawOutcome BallDraw::setEnlarge(bool on)
 DrawOutcome BallDraw::linkOn()
 {
     DrawOutcome out;
-    Verification* conf = runningVerification();
+    Verification* conf = m_round.verification();
     if (!conf)
         return out;
     m_view.linked = true;
@@ -397,7 +398,7 @@ DrawOutcome BallDraw::linkOn()
 DrawOutcome BallDraw::afterOptions(bool fromVerificationButton)
 {
     DrawOutcome out;
-    Verification* conf = runningVerification();
+    Verification* conf = m_round.verification();
     if (!conf)
         return out;
     if (!fromVerificationButton)
@@ -420,7 +421,7 @@ DrawOutcome BallDraw::afterOptions(bool fromVerificationButton)
 
 void BallDraw::linkOff()
 {
-    if (Verification* conf = runningVerification())
+    if (Verification* conf = m_round.verification())
         conf->setDrawLink({});
     m_view.linked = false;
     m_view.linkPanelHeight = 35;
@@ -474,10 +475,15 @@ QList<int> LuckySpin::spinCards(bool paidOnly)
     return cards;
 }
 
+QString SpinView::toggleCaption() const
+{
+    return panelVisible ? QStringLiteral("OCULTAR") : QStringLiteral("GIRO DA SORTE");
+}
+
 DrawOutcome LuckySpin::togglePanel()
 {
     DrawOutcome out;
-    if (m_view.toggleCaption == QLatin1String("GIRO DA SORTE")) {
+    if (!m_view.panelVisible) {
         // A sentence the operator hears; the explanation behind the box's details.
         out.notices << detailedNotice(
             QStringLiteral("Orbalume 5"), t("Giro da Sorte: sorteia o número de uma cartela comprada para um prêmio extra."),
@@ -487,10 +493,8 @@ DrawOutcome LuckySpin::togglePanel()
               "Ampliada, click no botão Ampliar"),
             MsgIcon::Warning);
         m_view.panelVisible = true;
-        m_view.toggleCaption = QStringLiteral("OCULTAR");
     } else {
         m_view.panelVisible = false;
-        m_view.toggleCaption = QStringLiteral("GIRO DA SORTE");
         stop();
         m_view.cardNumber = QStringLiteral("0");
         m_view.paidText.clear();

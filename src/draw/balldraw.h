@@ -3,7 +3,7 @@
 // controls to `view()` and calls these steps; its timers only call `fallStep` and
 // `spinTick`, so a test steps the animation and the spin by hand.
 //
-// While the draw is linked, the one verification (`runningVerification()`) hears every ball:
+// While the draw is linked, the round's verification (`RunningRound`) hears every ball:
 // the draw makes sure it runs before the first ball and never draws a ball it would refuse.
 
 #include "platform/services/notice.h"
@@ -24,6 +24,7 @@ namespace orb::draw {
 
 class ScoringEngine;
 class DrawLedger;
+class RunningRound;
 
 // What the draw window shows.
 struct DrawView {
@@ -70,7 +71,8 @@ class BallDraw {
 public:
     // `soundFolder` holds "Click.WAV", "Sortear.WAV" and "TirarPedra.WAV".
     // The balls are recorded in the event's database (the data module's first connection).
-    BallDraw(app::BingoState& bingo, const QString& soundFolder);
+    // `round` is where the draw finds the verification it links to; it outlives the draw.
+    BallDraw(app::BingoState& bingo, const QString& soundFolder, RunningRound& round);
     ~BallDraw();
     BallDraw(const BallDraw&) = delete;
     BallDraw& operator=(const BallDraw&) = delete;
@@ -118,6 +120,7 @@ private:
 
     std::unique_ptr<DrawLedger> m_ledger;
     app::BingoState& m_bingo;
+    RunningRound& m_round;
     QString m_soundFolder;
     DrawView m_view;
     std::array<char, 76> m_marca{};
@@ -129,7 +132,8 @@ private:
 
 struct SpinView {
     bool panelVisible = false;          // the lucky-card panel
-    QString toggleCaption = QStringLiteral("GIRO DA SORTE");   // the button that shows and hides the panel
+    // The caption of the button that shows and hides the panel: "GIRO DA SORTE" or "OCULTAR".
+    QString toggleCaption() const;
     QString cardNumber = QStringLiteral("0");                  // the card the spin shows
     QString paidText;                   // "Pago:" "Sim" or "Não" for the card picked
     int spinInterval = 0;               // the spin's tick in ms: 50 while spinning

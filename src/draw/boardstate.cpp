@@ -382,7 +382,7 @@ BoardState BoardFeed::fromView() const
     if (!m_conf)
         return s;
     const VerificationView& v = m_conf->view();
-    s.started = v.startCaption == QLatin1String("ZERAR");
+    s.started = v.phase == RoundPhase::Running;
     for (const QString& n : v.calledNumbers)
         s.called << n.toInt();
     s.chances = v.chance >= 1 && v.chance <= 3 ? v.chance : 1;

@@ -12,8 +12,6 @@ namespace orb::draw {
 
 namespace {
 
-Verification* g_running = nullptr;
-
 const QString Orbalume5 = QStringLiteral("ORBALUME 5");
 const QString Orbalume5b = QStringLiteral("Orbalume 5");
 const QString Orbalume50 = QStringLiteral("Orbalume 5.0");
@@ -43,9 +41,7 @@ private:
 
 } // namespace
 
-Verification* runningVerification() { return g_running; }
-
-Verification::Verification(app::BingoState& bingo, Database& db, const LoadProgress& progress)
+Verification::Verification(app::BingoState& bingo, Database& db, RunningRound* round, const LoadProgress& progress)
     : m_bingo(bingo), m_db(db), m_rounds(db), m_ledger(db)
 {
     m_table = bingo.TabelaCartelas.isEmpty() ? QStringLiteral("cartelas.DB") : bingo.TabelaCartelas;
@@ -65,8 +61,10 @@ Verification::Verification(app::BingoState& bingo, Database& db, const LoadProgr
             m_engine->catchUp(engineSteps(ahead->steps), ahead->chances, ahead->somenteValidadas);
     }
     m_db.setPendingWriter(Table(m_table), [this] { writePending(); });
-    if (!g_running)
-        g_running = this;
+    if (round && !round->m_verification) {
+        m_round = round;
+        m_round->m_verification = this;
+    }
 }
 
 Verification::~Verification()
@@ -80,8 +78,8 @@ Verification::~Verification()
     const QList<VerificationListener*> listeners = std::exchange(m_listeners, {});
     for (auto* l : listeners)
         l->verificationClosing();
-    if (g_running == this)
-        g_running = nullptr;
+    if (m_round)
+        m_round->m_verification = nullptr;
 }
 
 void Verification::addListener(VerificationListener* l)
@@ -239,7 +237,7 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
     if (m_busy || refusesOperator())
         return out;
     StepGuard guard(m_busy);
-    const bool zeroing = m_view.startCaption == QLatin1String("ZERAR");
+    const bool zeroing = m_view.phase == RoundPhase::Running;
     if (!zeroing && m_bingo.TotalCartelas.toInt() <= 100 && ask) {
         ask(plainNotice(t("Assim que Houver um GANHADOR o programa avisará com um ALERTA!\n\nIMPORTANTE...\n\nNo momento você "
                           "estará fazendo uma simulação teste com um número muito reduzido de cartelas preparadas. Como esse "
@@ -313,9 +311,14 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
     return out;
 }
 
+QString VerificationView::startCaption() const
+{
+    return phase == RoundPhase::Running ? QStringLiteral("ZERAR") : QStringLiteral("INICIAR");
+}
+
 void Verification::setRunning(bool running)
 {
-    m_view.startCaption = running ? QStringLiteral("ZERAR") : QStringLiteral("INICIAR");
+    m_view.phase = running ? RoundPhase::Running : RoundPhase::Waiting;
     m_view.takeBackEnabled = running;
     if (running)
         m_view.callEnabled = true;
@@ -365,7 +368,7 @@ Outcome Verification::includeNumber(const QString& number)
     Outcome out;
     if (number.isEmpty())
         return out;
-    if (m_view.startCaption == QLatin1String("INICIAR")) {
+    if (m_view.phase == RoundPhase::Waiting) {
         out.notices << boxNotice(Orbalume50, t("Favor, click no botão Iniciar para Começar a Conferência. Não esqueça de Marca "
                                                "as Opções de CONTROLE e de CONDIÇÃO da Conferencia neste Sorteio!"),
                                  MsgIcon::Warning);

@@ -3,7 +3,8 @@
 // called, the standings, the recorded rounds and their journal, and what its window shows. It
 // has no widget: the window binds its controls to `view()` and calls these operations; the
 // draw window, the public display and the round resume reach the one running verification
-// through `runningVerification()` and hear what it writes into them through a listener.
+// through the `RunningRound` they were handed and hear what it writes into them through a
+// listener.
 //
 // A step (start, zero, a number registered or taken back, a resume) runs to its end before
 // anything else: nothing here processes window messages, and a call that arrives during a
@@ -12,6 +13,7 @@
 #include "draw/cardstore.h"
 #include "draw/drawledger.h"
 #include "draw/rounds.h"
+#include "draw/runninground.h"
 #include "draw/scoring.h"
 #include "platform/services/notice.h"
 #include <QList>
@@ -50,9 +52,14 @@ public:
     virtual void verificationClosing() {}           // the verification goes: forget it
 };
 
+// Whether a round is under way: the start button starts one, or zeroes the one running.
+enum class RoundPhase : std::uint8_t { Waiting, Running };
+
 // What the verification window shows.
 struct VerificationView {
-    QString startCaption = QStringLiteral("INICIAR");   // the start button: "INICIAR" or "ZERAR"
+    RoundPhase phase = RoundPhase::Waiting;
+    // The start button's caption for the phase: "INICIAR" while waiting, "ZERAR" while running.
+    QString startCaption() const;
     bool takeBackEnabled = false;                        // "Excluir Pedra"
     bool callEnabled = true;                             // "INCLUIR"
     int chance = 0;            // 0 none, 1 single, 2 single/double, 3 single/double/triple
@@ -103,7 +110,9 @@ struct Outcome {
 class Verification {
 public:
     // Reads the prepared cards of the active card table; a journal ahead of it is replayed first.
-    Verification(app::BingoState& bingo, platform::Database& db, const LoadProgress& progress = {});
+    // Given a round nobody scores yet, it becomes that round's verification while it lives.
+    Verification(app::BingoState& bingo, platform::Database& db, RunningRound* round = nullptr,
+                 const LoadProgress& progress = {});
     // Writes the pending scores.
     ~Verification();
     Verification(const Verification&) = delete;
@@ -235,9 +244,7 @@ private:
     QStringList m_passos;
     bool m_busy = false;
     bool m_fromDraw = false;
+    RunningRound* m_round = nullptr;   // the round this verification scores, while it holds its place
 };
-
-// The one verification the other windows of the draw reach (nullptr while none lives).
-Verification* runningVerification();
 
 } // namespace orb::draw

@@ -7,6 +7,7 @@
 #include "app/scrambler.h"
 #include "app/tdm.h"
 #include "cards/cardmodel.h"
+#include "draw/runninground.h"
 #include "platform/storage/database.h"
 #include "testsupport.h"
 
@@ -65,6 +66,7 @@ struct DrawFixture {
     app::Tdm tdm;
     platform::Database* db = nullptr;
     std::unique_ptr<app::BingoState> bingo;
+    draw::RunningRound round;   // the draw finds the verification to link to here
 
     explicit DrawFixture(int modelo = 20, int cards = 60, int prepared = 40, int chance2 = 0, int chance3 = 0)
     {

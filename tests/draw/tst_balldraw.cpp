@@ -83,7 +83,7 @@ class TestBallDraw : public QObject {
 
     static std::unique_ptr<Verification> verification(DrawFixture& f)
     {
-        auto c = std::make_unique<Verification>(*f.bingo, *f.db);
+        auto c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
         c->readCardCounts();
         c->prepareShow(false);
         return c;
@@ -106,7 +106,7 @@ private slots:
     {
         DrawFixture f;
         f.services->random.secrets = {vectorSeed()};
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         QStringList said;
         QSet<int> seen;
         for (int press = 1; press <= 75; ++press) {
@@ -138,7 +138,7 @@ private slots:
         f.services->random.secrets = {vectorSeed()};
         const int first = ruleBalls(1, 1, 1).first().toInt();
         const QString firstText = QStringLiteral("%1").arg(first, 2, 10, QLatin1Char('0'));
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         d.setEnlarge(true);
         d.turnKnob({});
         QCOMPARE(d.view().fallInterval, 300);
@@ -176,7 +176,7 @@ private slots:
         QFETCH(bool, amplia);
         QFETCH(int, steps);
         DrawFixture f;
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         d.setEnlarge(amplia);
         d.turnKnob({});
         land(d);
@@ -201,7 +201,7 @@ private slots:
         DrawFixture f;
         f.services->random.secrets = {vectorSeed()};
         const int first = ruleBalls(1, 1, 1).first().toInt();
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         d.turnKnob({});
         land(d);
         QCOMPARE(lastBall(d), first);
@@ -235,7 +235,7 @@ private slots:
         DrawFixture f;
         f.services->random.secrets = {vectorSeed()};
         {
-            auto d = std::make_unique<BallDraw>(*f.bingo, f.folder.path());
+            auto d = std::make_unique<BallDraw>(*f.bingo, f.folder.path(), f.round);
             d->prepareShow();
             for (int i = 0; i < 3; ++i) {
                 d->turnKnob({});
@@ -247,7 +247,7 @@ private slots:
         }
         f.bingo->SorteioIniciado = false;
         f.bingo->PassoAnimacao = 0;
-        BallDraw again(*f.bingo, f.folder.path());
+        BallDraw again(*f.bingo, f.folder.path(), f.round);
         again.prepareShow();
         QCOMPARE(again.view().drawnBalls, ruleBalls(1, 1, 3));
         QCOMPARE(again.view().drawnCount, QStringLiteral("3"));
@@ -261,7 +261,7 @@ private slots:
     void closeAndZero()
     {
         DrawFixture f;
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         QList<Notice> notices;
         QVERIFY(d.mayClose(notices));
         d.turnKnob({});
@@ -295,18 +295,18 @@ private slots:
     {
         DrawFixture f;
         auto c = verification(f);
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         f.services->random.secrets = {vectorSeed()};
         const QString first = ruleBalls(1, 1, 1).first().trimmed();
         const QString second = ruleBalls(1, 2, 1).first().trimmed();
         link(d, *c);
         QCOMPARE(d.view().controlType, QStringLiteral("Conferir só Chance Única"));
         QCOMPARE(d.view().optionsChosenOnLink, 1);
-        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
 
         Answers a;
         QVERIFY(d.turnKnob(a.ask()).done);
-        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
         QVERIFY(!a.asked.contains(QStringLiteral("Deseja iniciar Conferência do Sorteio atual?")));
         land(d);
         QCOMPARE(c->view().calledNumbers, QStringList{first});
@@ -317,23 +317,23 @@ private slots:
         d.takeBackSelected(yes.ask());
         QVERIFY(c->view().calledNumbers.isEmpty());
         QCOMPARE(c->view().board[size_t(first.toInt())], BoardColour::Grey);
-        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
 
         QVERIFY(d.turnKnob(a.ask()).done);
         QStringList said = land(d);
         QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
         QCOMPARE(c->view().calledNumbers, QStringList{second});
-        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
 
         Answers zero{{Yes}};
         QVERIFY(d.zeroDraw(zero.ask()).done);
         QCOMPARE(zero.asked, QStringList{"Deseja zerar sorteio para começar um Novo?"});
-        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
         QVERIFY(c->view().calledNumbers.isEmpty());
         QCOMPARE(f.bingo->PedrasConferidas, 0);
         QVERIFY(d.turnKnob(a.ask()).done);
         land(d);
-        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
         QCOMPARE(c->view().calledNumbers.size(), 1);
     }
 
@@ -342,10 +342,10 @@ private slots:
     {
         DrawFixture f;
         auto c = verification(f);
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         link(d, *c);
         QVERIFY(!c->startOrZero({}).done);
-        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
         d.turnKnob({});
         land(d);
         QVERIFY(!c->callNumber(QStringLiteral("70")).done);
@@ -362,7 +362,7 @@ private slots:
     {
         DrawFixture f;
         auto c = verification(f);
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         QVERIFY(d.linkOn().showVerification);
         DrawOutcome none = d.afterOptions(false);
         QCOMPARE(none.notices.first().text, QStringLiteral("ATENÇÃO... você deve marcar o tipo de CONTROLE DE CONFERÊNCIA... "
@@ -381,7 +381,7 @@ private slots:
         QVERIFY(texts(refused.notices).join('|').contains("SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO"));
         QCOMPARE(d.view().fallInterval, 0);
         QCOMPARE(d.view().drawnCount, QStringLiteral("00"));
-        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
         QVERIFY(d.view().linkEnabled);
 
         d.linkOff();
@@ -424,7 +424,7 @@ private slots:
         LuckySpin s(*f.bingo, *f.db);
         QCOMPARE(s.togglePanel().notices.first().title, QStringLiteral("Orbalume 5"));
         QVERIFY(s.view().panelVisible);
-        QCOMPARE(s.view().toggleCaption, QStringLiteral("OCULTAR"));
+        QCOMPARE(s.view().toggleCaption(), QStringLiteral("OCULTAR"));
         const DrawOutcome started = s.startSpin(pagas);
         QCOMPARE(texts(started.notices).join('|'), message);
         int count = 0;
@@ -443,6 +443,7 @@ private slots:
         s.togglePanel();
         QCOMPARE(s.view().cardNumber, QStringLiteral("0"));
         QVERIFY(!s.view().panelVisible);
+        QCOMPARE(s.view().toggleCaption(), QStringLiteral("GIRO DA SORTE"));
     }
 
     // No prepared total in the record: no spin. With a verification loaded, the judging reads

@@ -89,7 +89,7 @@ private slots:
         QFETCH(int, score);
         QFETCH(int, item);
         DrawFixture f(20, 60, 40, 20, 10);
-        Verification c(*f.bingo, *f.db);
+        Verification c(*f.bingo, *f.db, &f.round);
         c.readCardCounts();
         c.prepareShow(false);
         c.chooseChance(3);

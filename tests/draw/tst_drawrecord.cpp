@@ -138,14 +138,14 @@ QByteArray playNight(DrawFixture& f, QStringList* seen = nullptr, bool close = t
 {
     f.services->random.secrets = {vectorSeed()};
     f.validate(1, 20);
-    auto c = std::make_unique<Verification>(*f.bingo, *f.db);
+    auto c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
     c->readCardCounts();
     c->prepareShow(false);
     QList<SnapshotPtr> sent;
     BoardFeed feed([&](SnapshotPtr s) { sent << s; }, {}, [] { return qint64(1); });
     feed.attach(c.get(), {}, QStringLiteral("evento"));
     QList<Notice> told;
-    BallDraw d(*f.bingo, f.folder.path());
+    BallDraw d(*f.bingo, f.folder.path(), f.round);
     d.prepareShow();
     told << d.linkOn().notices;
     c->chooseChance(1);
@@ -688,7 +688,7 @@ private slots:
     {
         QFETCH(bool, electronic);
         DrawFixture f;
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         std::unique_ptr<Verification> c;
         auto ball = [&]() -> QList<Notice> {
             if (electronic) {
@@ -702,7 +702,7 @@ private slots:
             return o.done ? QList<Notice>{} : o.notices;
         };
         if (!electronic) {
-            c = std::make_unique<Verification>(*f.bingo, *f.db);
+            c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
             c->readCardCounts();
             c->chooseChance(1);
             c->chooseCondition(2);
@@ -746,7 +746,7 @@ private slots:
     void unreadableRecordTakesNoBall()
     {
         DrawFixture f;
-        Verification c(*f.bingo, *f.db);
+        Verification c(*f.bingo, *f.db, &f.round);
         c.readCardCounts();
         c.chooseChance(1);
         c.chooseCondition(2);

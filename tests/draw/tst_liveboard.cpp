@@ -40,7 +40,7 @@ Ask answering(int answer, QList<Notice>* asked = nullptr)
 // A running verification of the fixture's bank: chance 1, every card competing.
 std::unique_ptr<Verification> started(DrawFixture& f, int chance = 1)
 {
-    auto c = std::make_unique<Verification>(*f.bingo, *f.db);
+    auto c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
     c->readCardCounts();
     c->prepareShow(false);
     c->chooseChance(chance);
@@ -236,7 +236,7 @@ private slots:
         DrawFixture f(20, 60, 40, 20, 10);
         QList<SnapshotPtr> sent;
         BoardFeed feed([&](SnapshotPtr s) { sent << s; }, {}, [&] { return f.services->clock.at.toMSecsSinceEpoch(); });
-        auto c = std::make_unique<Verification>(*f.bingo, *f.db);
+        auto c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
         c->readCardCounts();
         c->prepareShow(false);
         feed.attach(c.get(), {}, QStringLiteral("event A"));
@@ -1224,7 +1224,7 @@ private slots:
         // The cards are there for a lookup.
         QVERIFY(request(port, get("/api/cartela?n=1")).body.contains("grades"));
         // The verification opens with an empty round: the board stays as it was.
-        auto c = std::make_unique<Verification>(*f.bingo, *f.db);
+        auto c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
         c->readCardCounts();
         c->prepareShow(false);
         run2.attach(c.get());

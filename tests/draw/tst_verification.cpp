@@ -256,7 +256,7 @@ private slots:
         QCOMPARE(o.notices[0].title, title);
         QCOMPARE(int(o.notices[0].icon), icon);
         QVERIFY2(o.notices[0].text.contains(text), qPrintable(o.notices[0].text));
-        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
         QVERIFY(c->view().optionsEnabled);
     }
 
@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(no.asked.last().title, QStringLiteral("Orbalume 5.0"));
         QCOMPARE(no.asked.last().defaultButton, int(No));
         QCOMPARE(no.asked.first().text.startsWith(QStringLiteral("Assim que Houver um GANHADOR")), smallNotice);
-        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
         QVERIFY(c->view().optionsEnabled && !c->view().takeBackEnabled && !c->view().optionCaptionsRed);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT PONTOS FROM cartelas WHERE Cartela=1")).toInt(), 9);
 
@@ -295,7 +295,7 @@ private slots:
         o = c->startOrZero(yes.ask());
         QVERIFY(o.done);
         QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas")});
-        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
         QVERIFY(!c->view().optionsEnabled && c->view().takeBackEnabled && c->view().optionCaptionsRed);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM cartelas WHERE PONTOS=0 AND Pontos_Total_Maior=0 "
                                              "AND Tipo_ganha_maior IS NULL")).toInt(), 400);
@@ -304,7 +304,7 @@ private slots:
         ScriptedAsk keep{{No}};
         o = c->startOrZero(keep.ask());
         QCOMPARE(keep.asked.last().text, QStringLiteral("Deseja zerar a conferência atual do Sorteio?"));
-        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
         QVERIFY(!c->view().optionsEnabled);
         QCOMPARE(c->view().calledCount, QStringLiteral("1"));
 
@@ -314,7 +314,7 @@ private slots:
         o = c->startOrZero(none.ask());
         QVERIFY(o.done);
         QVERIFY(none.asked.isEmpty());
-        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
         QVERIFY(c->view().optionsEnabled && !c->view().takeBackEnabled);
         QCOMPARE(c->figures().highestScore, 0);
         QCOMPARE(m_bingo->PedrasConferidas, 0);
@@ -613,7 +613,7 @@ private slots:
         QCOMPARE(c->figures().resumedRound, 1);
         QCOMPARE(c->view().chance, 3);
         QVERIFY(!c->view().optionsEnabled);
-        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
         QCOMPARE(c->view().calledNumbers.join(QLatin1Char('-')), QStringLiteral("05-17-33-48-70"));
         c->writePending();
         QCOMPARE(cardScores(), scores);

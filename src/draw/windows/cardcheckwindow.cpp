@@ -77,11 +77,11 @@ QString numberWords(int number, bool called)
     return called ? n + QStringLiteral(", sorteada") : n;
 }
 
-// The board the check reads: the one verification's, or nothing called.
-std::array<BoardColour, 76> currentBoard()
+// The board the check reads: the round's verification's, or nothing called.
+std::array<BoardColour, 76> currentBoard(const RunningRound& round)
 {
     std::array<BoardColour, 76> board{};
-    if (Verification* conf = runningVerification())
+    if (Verification* conf = round.verification())
         board = conf->view().board;
     return board;
 }
@@ -126,7 +126,7 @@ private:
 
 // ---- the check window ----
 
-CardCheckWindow::CardCheckWindow(QWidget* parent) : QDialog(parent)
+CardCheckWindow::CardCheckWindow(RunningRound& round, QWidget* parent) : QDialog(parent), m_round(round)
 {
     setObjectName(QStringLiteral("CardCheckWindow"));
     setWindowTitle(QStringLiteral("Checagem de cartela"));
@@ -248,7 +248,7 @@ void CardCheckWindow::showEvent(QShowEvent* e)
 void CardCheckWindow::showCard(const QString& cartela)
 {
     app::BingoState* bingo = app::bingo();
-    Verification* conf = runningVerification();
+    Verification* conf = m_round.verification();
     const int modelo = conf ? conf->engine().modelo() : bingo && bingo->ModeloCartela ? bingo->ModeloCartela : 20;
     const QString table = conf ? conf->tableFile() : bingo ? bingo->TabelaCartelas : QStringLiteral("cartelas.DB");
     m_card20->setVisible(modelo == 20);
@@ -259,7 +259,7 @@ void CardCheckWindow::showCard(const QString& cartela)
     CardCheck c;
     try {
         c = checkCard(conf ? conf->database() : *app::dm()->Database1, table, modelo, cartela.toInt(), m_chanceBox->currentIndex() + 1,
-                      currentBoard());
+                      currentBoard(m_round));
     } catch (const DbError& e) {
         showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         return;
@@ -326,7 +326,7 @@ void CardCheckWindow::keyPressEvent(QKeyEvent* e)
 
 void openCardCheck(VerificationWindow* v)
 {
-    CardCheckWindow check(v);
+    CardCheckWindow check(v->round(), v);
     Verification* conf = v->verification();
     const bool first = v->m_rankingTabs->currentIndex() == 0;
     RankingModel* list = first ? v->m_mostPoints : v->m_fewestPoints;
@@ -349,9 +349,9 @@ void openCardCheck(VerificationWindow* v)
 
 class QuinaModel : public QAbstractTableModel {
 public:
-    explicit QuinaModel(QObject* parent) : QAbstractTableModel(parent)
+    QuinaModel(const RunningRound& round, QObject* parent) : QAbstractTableModel(parent)
     {
-        Verification* conf = runningVerification();
+        Verification* conf = round.verification();
         if (!conf)
             return;
         const ScoringEngine& e = conf->engine();
@@ -401,12 +401,12 @@ private:
     std::vector<std::pair<int, Buyer>> m_rows;
 };
 
-QuinaListWindow::QuinaListWindow(QWidget* parent) : QDialog(parent)
+QuinaListWindow::QuinaListWindow(RunningRound& round, QWidget* parent) : QDialog(parent), m_round(round)
 {
     setObjectName(QStringLiteral("QuinaListWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
     setFixedSize(640, 420);
-    m_quinas = new QuinaModel(this);
+    m_quinas = new QuinaModel(m_round, this);
     makeLabel(this, QStringLiteral("CARTELAS COM QUINA"), {10, 6, 620, 30}, "color: #a01010; font: bold 16pt 'Arial';")
         ->setAlignment(Qt::AlignCenter);
     m_quinaGrid = widgets::makeGrid(this, "quinaGrid", QStringLiteral("Cartelas com quina"), {10, 42, 620, 220}, m_quinas);
@@ -434,7 +434,7 @@ void QuinaListWindow::checkSelectedCard()
     const int row = m_quinaGrid->currentIndex().row();
     if (row < 0)
         return;
-    CardCheckWindow check(this);
+    CardCheckWindow check(m_round, this);
     check.showCard(QString::number(m_quinas->cartela(row)));
     check.exec();
 }
@@ -449,7 +449,7 @@ void QuinaListWindow::continueDraw()
                                  "confirmar.")));
         return;
     }
-    Verification* conf = runningVerification();
+    Verification* conf = m_round.verification();
     Outcome o;
     {
         WaitCursor wait;

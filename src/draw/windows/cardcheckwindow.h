@@ -1,8 +1,9 @@
 #pragma once
-// The single-card check and the quina list. Both read the one verification
-// (`runningVerification()`): its board tells which numbers were called, its cards which have a quina.
+// The single-card check and the quina list. Both read the round's verification
+// (`RunningRound`): its board tells which numbers were called, its cards which have a quina.
 
 #include "draw/cardcheck.h"
+#include "draw/runninground.h"
 #include <QDialog>
 #include <array>
 
@@ -21,7 +22,8 @@ class CardNumbersModel;
 class CardCheckWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit CardCheckWindow(QWidget* parent = nullptr);
+    // `round` outlives the window.
+    explicit CardCheckWindow(RunningRound& round, QWidget* parent = nullptr);
 
     QLabel* m_cardNumber;
     QComboBox* m_chanceBox;
@@ -52,6 +54,7 @@ private:
     QFrame* panel(int modelo, const char* name, int top, int perColumn, QLabel** labels, const char* prefix);
     std::array<QTableView*, 3> m_grids{};          // models 20, 25 and 15
     std::array<CardNumbersModel*, 3> m_models{};
+    RunningRound& m_round;
 };
 
 // `VerificationWindow::checkSelectedCard`: the check of the selected card of the ranking on show,
@@ -61,7 +64,8 @@ void openCardCheck(VerificationWindow* verification);
 class QuinaListWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit QuinaListWindow(QWidget* parent = nullptr);
+    // `round` outlives the window.
+    explicit QuinaListWindow(RunningRound& round, QWidget* parent = nullptr);
 
     QTableView* m_quinaGrid;
     QLabel* m_quinaCount;
@@ -73,6 +77,7 @@ public:
     void done(int r) override;
 
 private:
+    RunningRound& m_round;
     QuinaModel* m_quinas;
 };
 

@@ -229,14 +229,14 @@ std::array<BoardColour, 76> boardOf(const QStringList& drawnBalls)
 
 } // namespace
 
-DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent)
+DrawWindow::DrawWindow(RunningRound& round, QWidget* parent) : QDialog(parent), m_round(round)
 {
     setObjectName(QStringLiteral("DrawWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ SORTEIO ]"));
     // The board of the numbers runs along the bottom, under the design of the draw.
     setFixedSize(820, 694);
     app::BingoState* bingo = app::bingo();
-    m_draw = std::make_unique<BallDraw>(*bingo, app::programFolder());
+    m_draw = std::make_unique<BallDraw>(*bingo, app::programFolder(), m_round);
     m_spin = std::make_unique<LuckySpin>(*bingo, *app::dm()->Database1);
     buildUi();
     sync();
@@ -525,8 +525,8 @@ void DrawWindow::syncSpin()
 {
     const SpinView& s = m_spin->view();
     m_luckyPanel->setVisible(s.panelVisible);
-    m_luckyPanelButton->setText(s.toggleCaption);
-    m_luckyPanelButton->setAccessibleName(s.toggleCaption);
+    m_luckyPanelButton->setText(s.toggleCaption());
+    m_luckyPanelButton->setAccessibleName(s.toggleCaption());
     m_luckyCard->setText(s.cardNumber);
     m_luckyCardPaid->setText(s.paidText);
     m_fullLuckyCard->setText(s.cardNumber);
@@ -641,7 +641,7 @@ void DrawWindow::closeNight()
     }
     const CloseOutcome closed = closeNightAsking(*app::dm()->Database1, askThroughDialogs());
     if (closed.done)
-        if (Verification* conf = runningVerification())
+        if (Verification* conf = m_round.verification())
             conf->recordChanged();
     sync();
     showBoxes(closed.notices);
@@ -650,9 +650,9 @@ void DrawWindow::closeNight()
 void DrawWindow::toggleLink()
 {
     if (m_linkBox->isChecked() && !m_verification) {
-        m_verification = new VerificationWindow(this);
+        m_verification = new VerificationWindow(m_round, this);
         Verification* conf = m_verification->verification();
-        if (!conf || draw::runningVerification() != conf) {
+        if (!conf || m_round.verification() != conf) {
             // Without its own verification the draw cannot link.
             delete m_verification;
             m_verification = nullptr;

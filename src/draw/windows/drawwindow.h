@@ -29,11 +29,14 @@ class VerificationWindow;
 class DrawWindow : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
-    explicit DrawWindow(QWidget* parent = nullptr);
+    // `round` is where the draw finds its verification, and where the one it links to scores;
+    // it outlives the window.
+    explicit DrawWindow(RunningRound& round, QWidget* parent = nullptr);
     ~DrawWindow() override;
 
     BallDraw& draw() { return *m_draw; }
     LuckySpin& spin() { return *m_spin; }
+    RunningRound& round() const { return m_round; }
     // The linked verification window, nullptr while unlinked.
     VerificationWindow* verification() const { return m_verification; }
 
@@ -129,6 +132,7 @@ private:
     void unlink();
     void setFullPanel(bool on);
 
+    RunningRound& m_round;
     std::unique_ptr<BallDraw> m_draw;
     std::unique_ptr<LuckySpin> m_spin;
     VerificationWindow* m_verification = nullptr;

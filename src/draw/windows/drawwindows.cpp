@@ -2,23 +2,27 @@
 #include "app/windows/windowregistry.h"
 #include "draw/liveboard.h"
 #include "draw/rounds.h"
+#include "draw/runninground.h"
 #include "draw/windows/publicdisplaywindow.h"
 #include "draw/windows/cardcheckwindow.h"
 #include "draw/windows/drawwindow.h"
 #include "draw/windows/validationwindow.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/storage/database.h"
+#include <memory>
 
 namespace orb::draw {
 
 void registerDrawWindows()
 {
-    app::registerWindow(QStringLiteral("VerificationWindow"), [](QWidget* p) { return new VerificationWindow(p); });
-    app::registerWindow(QStringLiteral("PublicDisplayWindow"), [](QWidget* p) { return new PublicDisplayWindow(p); });
-    app::registerWindow(QStringLiteral("DrawWindow"), [](QWidget* p) { return new DrawWindow(p); });
+    // The draw's windows share one round: the factories keep it while they are registered.
+    auto round = std::make_shared<RunningRound>();
+    app::registerWindow(QStringLiteral("VerificationWindow"), [round](QWidget* p) { return new VerificationWindow(*round, p); });
+    app::registerWindow(QStringLiteral("PublicDisplayWindow"), [round](QWidget* p) { return new PublicDisplayWindow(*round, p); });
+    app::registerWindow(QStringLiteral("DrawWindow"), [round](QWidget* p) { return new DrawWindow(*round, p); });
     app::registerWindow(QStringLiteral("ValidationWindow"), [](QWidget* p) { return new ValidationWindow(p); });
-    app::registerWindow(QStringLiteral("CardCheckWindow"), [](QWidget* p) { return new CardCheckWindow(p); });
-    app::registerWindow(QStringLiteral("QuinaListWindow"), [](QWidget* p) { return new QuinaListWindow(p); });
+    app::registerWindow(QStringLiteral("CardCheckWindow"), [round](QWidget* p) { return new CardCheckWindow(*round, p); });
+    app::registerWindow(QStringLiteral("QuinaListWindow"), [round](QWidget* p) { return new QuinaListWindow(*round, p); });
     // At start-up and after an event is connected, the event's database opens: a verification
     // cut short is brought to its last registered number before anything reads the cards.
     platform::Database::setOpenedHandler([](platform::Database& db) {

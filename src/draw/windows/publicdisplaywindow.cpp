@@ -86,8 +86,8 @@ QString publicFolder()
 
 } // namespace
 
-PublicDisplayWindow::PublicDisplayWindow(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_conf(runningVerification()), m_display(publicFolder())
+PublicDisplayWindow::PublicDisplayWindow(RunningRound& round, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_round(round), m_conf(round.verification()), m_display(publicFolder())
 {
     setObjectName(QStringLiteral("PublicDisplayWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
@@ -113,7 +113,7 @@ PublicDisplayWindow::PublicDisplayWindow(QWidget* parent)
 
 PublicDisplayWindow::~PublicDisplayWindow()
 {
-    if (m_conf && runningVerification() == m_conf)
+    if (m_conf && m_round.verification() == m_conf)
         m_conf->removeListener(this);
 }
 
@@ -422,7 +422,7 @@ void PublicDisplayWindow::syncBoard()
     m_display.verificationChanged(*m_conf);
     for (int n = 1; n <= 75; ++n)
         showBoardCell(m_ballNumbers[size_t(n)], n, v.board[size_t(n)]);
-    const bool running = v.startCaption == QLatin1String("ZERAR");
+    const bool running = v.phase == RoundPhase::Running;
     m_startButton->setText(running ? QStringLiteral("&Zerar") : QStringLiteral("&Iniciar"));
     m_startButton->setAccessibleName(running ? QStringLiteral("Zerar") : QStringLiteral("Iniciar"));
     // Linked to the electronic draw, the numbers, the start and the zeroing come from the draw.

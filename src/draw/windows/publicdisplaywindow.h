@@ -31,8 +31,9 @@ namespace orb::draw {
 class PublicDisplayWindow : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
-    // `parent` is the verification window when it opens the display.
-    explicit PublicDisplayWindow(QWidget* parent = nullptr);
+    // `parent` is the verification window when it opens the display; the display shows the
+    // verification of `round`, which outlives the window.
+    explicit PublicDisplayWindow(RunningRound& round, QWidget* parent = nullptr);
     ~PublicDisplayWindow() override;
 
     PublicDisplay& display() { return m_display; }
@@ -146,6 +147,7 @@ private:
     bool m_laidOut = false;
     bool m_screenHooked = false;
     QPointer<QScreen> m_followed;
+    RunningRound& m_round;
     Verification* m_conf;
     PublicDisplay m_display;
     QString m_shownSponsor;

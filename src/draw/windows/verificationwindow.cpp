@@ -210,7 +210,7 @@ void RankingModel::reload()
 
 // ---- the window ----
 
-VerificationWindow::VerificationWindow(QWidget* parent) : QDialog(parent)
+VerificationWindow::VerificationWindow(RunningRound& round, QWidget* parent) : QDialog(parent), m_round(round)
 {
     setObjectName(QStringLiteral("VerificationWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0 [Conferência]"));
@@ -219,7 +219,7 @@ VerificationWindow::VerificationWindow(QWidget* parent) : QDialog(parent)
     {
         WaitCursor wait;
         try {
-            m_conf = std::make_unique<Verification>(*bingo, *app::dm()->Database1);
+            m_conf = std::make_unique<Verification>(*bingo, *app::dm()->Database1, &m_round);
             m_conf->readCardCounts();
         } catch (const DbError& e) {
             showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
@@ -569,8 +569,8 @@ void VerificationWindow::sync()
     } catch (const DbError&) {
         m_commitment->clear();
     }
-    m_startButton->setText(v.startCaption);
-    m_startButton->setAccessibleName(v.startCaption);
+    m_startButton->setText(v.startCaption());
+    m_startButton->setAccessibleName(v.startCaption());
     // Linked to the draw, numbers, starts and zeroings come from the draw only.
     const bool own = !m_conf->linked();
     m_takeBackButton->setEnabled(v.takeBackEnabled && own);

@@ -59,10 +59,13 @@ private:
 class VerificationWindow : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
-    explicit VerificationWindow(QWidget* parent = nullptr);
+    // The verification made here scores `round` unless another one already does; `round`
+    // outlives the window.
+    explicit VerificationWindow(RunningRound& round, QWidget* parent = nullptr);
     ~VerificationWindow() override;
 
     Verification* verification() const { return m_conf.get(); }
+    RunningRound& round() const { return m_round; }
 
     // ---- the board and the number field ----
     BoardGrid* m_board;
@@ -191,6 +194,7 @@ private:
     // `control`, where the operator is.
     void callTyped(QWidget* control);
     void takeBackTyped(QWidget* control);
+    RunningRound& m_round;
     std::unique_ptr<Verification> m_conf;
     bool m_syncing = false;
     // A chance being chosen: the operator stays on the choice, as in any group of choices.

@@ -38,7 +38,7 @@ struct DisplaySession {
     }
     draw::PublicDisplayWindow* open()
     {
-        tela.reset(new draw::PublicDisplayWindow(conf.get()));
+        tela.reset(new draw::PublicDisplayWindow(conf->round(), conf.get()));
         conf->verification()->setDisplayOpen(true);
         tela->show();
         return tela.get();

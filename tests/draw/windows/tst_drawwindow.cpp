@@ -282,7 +282,7 @@ private slots:
 
         drawBall(w.get());
         Verification* conf = w->verification()->verification();
-        QCOMPARE(conf->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(conf->view().phase, RoundPhase::Running);
         QCOMPARE(conf->view().calledNumbers, QStringList{"70"});
         QCOMPARE(w->verification()->m_ballNumbers[70]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         QVERIFY(!w->m_winnerBanner->isVisible());
@@ -297,12 +297,12 @@ private slots:
 
         d.answers = {Yes};
         w->m_zeroButton->click();
-        QCOMPARE(conf->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(conf->view().phase, RoundPhase::Waiting);
         w->m_linkBox->click();
         QVERIFY(!w->verification());
         QVERIFY(!w->m_verificationButton->isVisible());
         QCOMPARE(w->m_linkFrame->height(), 35);
-        QVERIFY(!runningVerification());
+        QVERIFY(!w->round().verification());
         w->close();
         QVERIFY(!w->isVisible());
     }

@@ -517,7 +517,7 @@ private slots:
         std::unique_ptr<PublicDisplayWindow> tela;
         QWidget* board = v.get();
         if (display) {
-            tela.reset(new PublicDisplayWindow(v.get()));
+            tela.reset(new PublicDisplayWindow(v->round(), v.get()));
             tela->show();
             board = tela.get();
         }

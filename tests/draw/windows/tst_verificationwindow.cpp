@@ -410,6 +410,7 @@ private slots:
         typeNumber(w.get(), QStringLiteral("20"), Qt::Key_Escape);
         app.services.dialogs.answers = {Yes};
         find<QPushButton>(w.get(), "startButton")->click();
+        QCOMPARE(find<QPushButton>(w.get(), "startButton")->text(), QStringLiteral("INICIAR"));
         start(app, w.get());
         typeNumber(w.get(), QStringLiteral("61"));
         QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT count(*) FROM Conf_Grav")).toInt(), 2);
