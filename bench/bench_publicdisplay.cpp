@@ -127,9 +127,9 @@ void includeFigures(int cards)
 
     // The same game twice each way, alternating, so both ways meet warm caches: the
     // verification's own step, then the game typed on the display.
-    PublicDisplayWindow tela;
+    PublicDisplayWindow display;
     c->setDisplayOpen(true);
-    tela.show();
+    display.show();
     QApplication::processEvents();
     std::vector<double> alone, shown;
     for (int round = 0; round < 2; ++round) {
@@ -143,9 +143,9 @@ void includeFigures(int cards)
         }
         restart(*c);
         for (int n : order) {
-            tela.m_numberEdit->setText(QString::number(n));
+            display.m_numberEdit->setText(QString::number(n));
             t.restart();
-            tela.callNumber();
+            display.callNumber();
             QApplication::processEvents();
             shown.push_back(ms(t.nsecsElapsed()));
         }
@@ -164,16 +164,16 @@ void includeFigures(int cards)
                 *std::max_element(shown.begin(), shown.end()));
     std::printf("  display's part           median %7.2f ms   worst %7.2f ms\n", median(extra),
                 *std::max_element(extra.begin(), extra.end()));
-    tela.close();
+    display.close();
 }
 
 void sponsorFigures()
 {
     QTemporaryDir home;
     installed(home, 100, 100);
-    const QString menor = home.path() + QStringLiteral("/Public/imagem_menor");
-    QDir(menor).removeRecursively();
-    QDir().mkpath(menor);
+    const QString lowest = home.path() + QStringLiteral("/Public/imagem_menor");
+    QDir(lowest).removeRecursively();
+    QDir().mkpath(lowest);
     QElapsedTimer t;
     t.start();
     for (int k = 0; k < 3; ++k) {
@@ -186,36 +186,36 @@ void sponsorFigures()
         for (int i = 0; i < 400; ++i)
             p.fillRect(QRect((i * 97) % 3900, (i * 61) % 2900, 80, 60), QColor::fromHsv((i * 37) % 360, 180, 200));
         p.end();
-        img.save(QStringLiteral("%1/Sponsor%2.JPG").arg(menor).arg(k), "JPG", 92);
+        img.save(QStringLiteral("%1/Sponsor%2.JPG").arg(lowest).arg(k), "JPG", 92);
     }
     std::printf("sponsors: three 4000x3000 JPGs (%.1f s to write, %lld kB each)\n", t.elapsed() / 1000.0,
-                QFileInfo(menor + QStringLiteral("/Sponsor0.JPG")).size() / 1024);
+                QFileInfo(lowest + QStringLiteral("/Sponsor0.JPG")).size() / 1024);
     Session s(home.path());
     auto c = started(s);
-    PublicDisplayWindow tela;
-    tela.show();
-    tela.refreshOnActivation();
+    PublicDisplayWindow display;
+    display.show();
+    display.refreshOnActivation();
     QApplication::processEvents();
     QList<double> first, later;
     t.restart();
-    tela.m_sponsorsCheck->click();
+    display.m_sponsorsCheck->click();
     QApplication::processEvents();
     first << ms(t.nsecsElapsed());
     // Two minutes of ticks: each picture shows four times.
     for (int tick = 0; tick < 120; ++tick) {
-        const int before = tela.display().pictures().decodes();
+        const int before = display.display().pictures().decodes();
         t.restart();
-        tela.tick();
+        display.tick();
         QApplication::processEvents();
         const double took = ms(t.nsecsElapsed());
-        if (tela.display().pictures().decodes() != before)
+        if (display.display().pictures().decodes() != before)
             first << took;
         else
             later << took;
         if (tick == 40) {
             // A number enlarged meanwhile, as in a game.
-            tela.m_numberEdit->setText(QStringLiteral("7"));
-            tela.callNumber();
+            display.m_numberEdit->setText(QStringLiteral("7"));
+            display.callNumber();
         }
     }
     std::sort(later.begin(), later.end());
@@ -231,8 +231,8 @@ void sponsorFigures()
 
     // A new screen: the layout, the sponsor pictures fitted again and the first paint at
     // that size. Out of full screen the window takes each size, as a real screen gives it.
-    tela.closeEnlarged();
-    tela.setWindowState(Qt::WindowNoState);
+    display.closeEnlarged();
+    display.setWindowState(Qt::WindowNoState);
     QApplication::processEvents();
     const QSize screens[] = {{1024, 768}, {1280, 1024}, {1366, 768}, {1440, 900}, {1920, 1080}, {2560, 1080}, {3840, 2160}};
     // [first time at a size / again] x [laid out / laid out and painted]
@@ -240,7 +240,7 @@ void sponsorFigures()
     for (int round = 0; round < 4; ++round)
         for (const QSize& sc : screens) {
             t.restart();
-            tela.layOutFor(QRect(QPoint(0, 0), sc));
+            display.layOutFor(QRect(QPoint(0, 0), sc));
             laid[round > 0].push_back(ms(t.nsecsElapsed()));
             QApplication::processEvents();
             painted[round > 0].push_back(ms(t.nsecsElapsed()));
@@ -262,7 +262,7 @@ void sponsorFigures()
                     when[k], median(laid[k]), worst(laid[k]), median(painted[k]), worst(painted[k]));
     }
     std::printf("  the geometry alone    median %6.4f ms\n", median(logic));
-    tela.close();
+    display.close();
 }
 
 void pageFigures()

@@ -19,14 +19,14 @@ namespace {
 
 QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const char* const MsgMarqueTipo = "ATENÇÃO... você deve marcar o tipo de CONTROLE DE CONFERÊNCIA... volte à tela clicando no "
+const char* const MsgTickControlType = "ATENÇÃO... você deve marcar o tipo de CONTROLE DE CONFERÊNCIA... volte à tela clicando no "
                                   "botão VER TELA";
 
 QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-bool noType(const QString& tipo) { return tipo.isEmpty() || tipo == QLatin1String("---"); }
+bool noType(const QString& kind) { return kind.isEmpty() || kind == QLatin1String("---"); }
 
-const char* const MsgNoiteEncerrada = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais "
+const char* const MsgNightClosed = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais "
                                       "ser sorteada nesta rodada. Clique em ZERAR SORTEIO para começar uma nova noite.";
 
 Database& eventDatabase(app::BingoState& bingo) { return *bingo.dmodule->Database1; }
@@ -51,7 +51,7 @@ QString controlTypeCaption(int chance)
 BallDraw::BallDraw(app::BingoState& bingo, const QString& soundFolder, RunningRound& round)
     : m_bingo(bingo), m_round(round), m_soundFolder(soundFolder)
 {
-    m_marca.fill('N');
+    m_marks.fill('N');
 }
 
 BallDraw::~BallDraw() = default;
@@ -86,9 +86,9 @@ void BallDraw::restoreRound()
     for (auto it = night->called.cbegin(); it != night->called.cend(); ++it)
         byDraw << std::pair{it.value(), it.key()};
     std::sort(byDraw.begin(), byDraw.end());
-    m_marca.fill('N');
+    m_marks.fill('N');
     for (const auto& [d, ball] : byDraw) {
-        m_marca[size_t(ball)] = 'S';
+        m_marks[size_t(ball)] = 'S';
         m_view.drawnBalls << QStringLiteral("     ") + two(ball);
     }
     m_view.drawnCount = QString::number(byDraw.size());
@@ -107,7 +107,7 @@ void BallDraw::play(const char* wave)
         services().sounds->play(QDir(m_soundFolder).filePath(QString::fromLatin1(wave)));
 }
 
-DrawOutcome BallDraw::calma() const
+DrawOutcome BallDraw::calmDown() const
 {
     DrawOutcome out;
     out.notices << plainNotice(t("Calma!!! Aguarde a pedra aparecer."));
@@ -117,15 +117,15 @@ DrawOutcome BallDraw::calma() const
 DrawOutcome BallDraw::turnKnob(const Ask& ask)
 {
     DrawOutcome out;
-    Verification* conf = m_view.linked ? m_round.verification() : nullptr;
+    Verification* verification = m_view.linked ? m_round.verification() : nullptr;
     if (m_view.linked && noType(m_view.controlType)) {
-        out.notices << boxNotice(QStringLiteral("Orbalume 5"), t(MsgMarqueTipo), MsgIcon::Error);
+        out.notices << boxNotice(QStringLiteral("Orbalume 5"), t(MsgTickControlType), MsgIcon::Error);
         return out;
     }
     m_view.linkEnabled = false;
     // A press while a ball falls would restart the pictures over the ball already picked.
     if (falling())
-        return calma();
+        return calmDown();
     m_view.knobHighlighted = false;
     play("Click.WAV");
     if (m_view.drawnBalls.size() >= 75) {
@@ -135,12 +135,12 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
     const bool starting = !m_bingo.SorteioIniciado;
     if (starting) {
         m_bingo.SorteioIniciado = true;
-        m_marca.fill('N');
+        m_marks.fill('N');
     }
     // The verification must run, fresh, before the first ball it hears; a refused start
     // draws nothing.
-    if (conf && m_bingo.PedrasConferidas == 0 && conf->view().phase != RoundPhase::Running) {
-        const Outcome started = conf->fromDraw([&] { return conf->startOrZero(ask); });
+    if (verification && m_bingo.PedrasConferidas == 0 && verification->view().phase != RoundPhase::Running) {
+        const Outcome started = verification->fromDraw([&] { return verification->startOrZero(ask); });
         out.notices << started.notices;
         if (!started.done) {
             // Nothing was drawn: the link may still be undone.
@@ -152,15 +152,15 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
     // seed picks no ball more.
     try {
         DrawLedger& record = ledger();
-        const bool fresh = conf ? m_bingo.PedrasConferidas == 0 && m_view.drawnBalls.isEmpty() : starting;
+        const bool fresh = verification ? m_bingo.PedrasConferidas == 0 && m_view.drawnBalls.isEmpty() : starting;
         if (!record.nightOpen() && !fresh) {
             m_view.linkEnabled = m_view.drawnBalls.isEmpty();
-            out.notices << boxNotice(QStringLiteral("Orbalume 5.0"), t(MsgNoiteEncerrada), MsgIcon::Warning);
+            out.notices << boxNotice(QStringLiteral("Orbalume 5.0"), t(MsgNightClosed), MsgIcon::Warning);
             return out;
         }
         if (fresh || !record.nightOpen()) {
             Transaction tx(eventDatabase(m_bingo));
-            if (!conf)
+            if (!verification)
                 record.roundZeroed();
             record.openNight(m_bingo.cardTable().file(), m_bingo.ModeloCartela ? m_bingo.ModeloCartela : 20);
             tx.commit();
@@ -198,7 +198,7 @@ DrawOutcome BallDraw::fallStep()
         } catch (const DbError& e) {
             out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
         }
-        if (pick < 1 || pick > 75 || m_marca[size_t(pick)] == 'S') {
+        if (pick < 1 || pick > 75 || m_marks[size_t(pick)] == 'S') {
             m_bingo.PassoAnimacao = 0;
             m_view.fallInterval = 0;
             m_view.knobTurned = false;
@@ -206,7 +206,7 @@ DrawOutcome BallDraw::fallStep()
             return out;
         }
         m_bingo.PedraSorteada = pick;
-        m_marca[size_t(pick)] = 'S';
+        m_marks[size_t(pick)] = 'S';
         m_view.fall1 = true;
         break;
     }
@@ -236,7 +236,7 @@ DrawOutcome BallDraw::fallStep()
                 ledger().ballCalled(ball, true, 1);
                 tx.commit();
             } catch (const DbError& e) {
-                m_marca[size_t(ball)] = 'N';
+                m_marks[size_t(ball)] = 'N';
                 m_bingo.PedraSorteada = 0;
                 m_bingo.PassoAnimacao = 0;
                 m_view.fallInterval = 0;
@@ -254,8 +254,8 @@ DrawOutcome BallDraw::fallStep()
         play("TirarPedra.WAV");
         m_view.selected = int(m_view.drawnBalls.size()) - 1;
         if (m_view.linked)
-            if (Verification* conf = m_round.verification())
-                out.notices << conf->fromDraw([&] { return conf->callNumber(QString::number(ball)); }).notices;
+            if (Verification* verification = m_round.verification())
+                out.notices << verification->fromDraw([&] { return verification->callNumber(QString::number(ball)); }).notices;
         m_bingo.PedraSorteada = 0;
         if (m_view.drawnCount.toInt() > 74)
             out.notices << plainNotice(t("Todas as pedras já foram sorteadas. Sorteio Encerrado"));
@@ -280,7 +280,7 @@ DrawOutcome BallDraw::takeBackSelected(const Ask& ask)
 {
     DrawOutcome out;
     if (falling())
-        return calma();
+        return calmDown();
     if (m_view.selected < 0 || m_view.selected >= m_view.drawnBalls.size()) {
         out.notices << plainNotice(t("Clique antes na pedra sorteada a ser excluída."));
         return out;
@@ -289,12 +289,12 @@ DrawOutcome BallDraw::takeBackSelected(const Ask& ask)
         return out;
     const int ball = m_view.drawnBalls.at(m_view.selected).trimmed().toInt();
     if (ball >= 1 && ball <= 75)
-        m_marca[size_t(ball)] = 'N';
+        m_marks[size_t(ball)] = 'N';
     m_view.drawnBalls.removeAt(m_view.selected);
     m_view.selected = -1;
     m_view.drawnCount = QString::number(m_view.drawnCount.toInt() - 1);
-    if (Verification* conf = m_view.linked ? m_round.verification() : nullptr) {
-        out.notices << conf->fromDraw([&] { return conf->takeBackNumber(two(ball), ask); }).notices;
+    if (Verification* verification = m_view.linked ? m_round.verification() : nullptr) {
+        out.notices << verification->fromDraw([&] { return verification->takeBackNumber(two(ball), ask); }).notices;
     } else {
         try {
             Transaction tx(eventDatabase(m_bingo));
@@ -312,7 +312,7 @@ DrawOutcome BallDraw::zeroDraw(const Ask& ask)
 {
     DrawOutcome out;
     if (falling())
-        return calma();
+        return calmDown();
     if (!ask
         || ask(question(QStringLiteral("Orbalume 5.0"), t("Deseja zerar sorteio para começar um Novo?"), MsgIcon::Question, No))
                != Yes)
@@ -320,8 +320,8 @@ DrawOutcome BallDraw::zeroDraw(const Ask& ask)
     // The verification goes back to idle with the draw; the next ball starts it afresh. While
     // the draw runs it zeroes without a question of its own.
     if (m_view.linked)
-        if (Verification* conf = m_round.verification(); conf && conf->view().phase == RoundPhase::Running) {
-            const Outcome zeroed = conf->fromDraw([&] { return conf->startOrZeroUnchecked(ask); });
+        if (Verification* verification = m_round.verification(); verification && verification->view().phase == RoundPhase::Running) {
+            const Outcome zeroed = verification->fromDraw([&] { return verification->startOrZeroUnchecked(ask); });
             if (!zeroed.done) {
                 out.notices << zeroed.notices;
                 return out;
@@ -369,21 +369,21 @@ DrawOutcome BallDraw::setEnlarge(bool on)
 DrawOutcome BallDraw::linkOn()
 {
     DrawOutcome out;
-    Verification* conf = m_round.verification();
-    if (!conf)
+    Verification* verification = m_round.verification();
+    if (!verification)
         return out;
     m_view.linked = true;
     m_view.linkPanelHeight = 91;
     m_view.verificationButtonVisible = true;
     m_view.progressVisible = true;
-    conf->setDrawLink([this] { return m_view.controlType; });
+    verification->setDrawLink([this] { return m_view.controlType; });
     if (m_rememberedChance != 0) {
         // The new verification takes the options chosen for the earlier one, so the type the
         // draw shows is the one it scores.
-        conf->chooseChance(m_rememberedChance);
+        verification->chooseChance(m_rememberedChance);
         if (m_rememberedCondition != 0)
-            conf->chooseCondition(m_rememberedCondition);
-        m_view.controlType = controlTypeCaption(conf->view().chance);
+            verification->chooseCondition(m_rememberedCondition);
+        m_view.controlType = controlTypeCaption(verification->view().chance);
         m_view.controlTypeVisible = true;
         out.done = true;
         return out;
@@ -398,31 +398,31 @@ DrawOutcome BallDraw::linkOn()
 DrawOutcome BallDraw::afterOptions(bool fromVerificationButton)
 {
     DrawOutcome out;
-    Verification* conf = m_round.verification();
-    if (!conf)
+    Verification* verification = m_round.verification();
+    if (!verification)
         return out;
     if (!fromVerificationButton)
         m_view.optionsChosenOnLink = 1;
-    const int chance = conf->view().chance;
+    const int chance = verification->view().chance;
     m_view.controlType = controlTypeCaption(chance);
     m_view.controlTypeVisible = true;
     m_rememberedChance = chance;
-    m_rememberedCondition = conf->view().condition;
+    m_rememberedCondition = verification->view().condition;
     if (chance == 0)
-        out.notices << boxNotice(QStringLiteral("Orbalume 5"), t(MsgMarqueTipo), MsgIcon::Error);
-    if (conf->view().condition == 0)
+        out.notices << boxNotice(QStringLiteral("Orbalume 5"), t(MsgTickControlType), MsgIcon::Error);
+    if (verification->view().condition == 0)
         out.notices << boxNotice(QStringLiteral("ORBALUME 5"),
                                  t("ATENÇÃO... você deve marcar A CONDIÇÃO DE CONFERÊNCIA... volte à tela clicando no botão VER "
                                    "TELA"),
                                  MsgIcon::Warning);
-    out.done = chance != 0 && conf->view().condition != 0;
+    out.done = chance != 0 && verification->view().condition != 0;
     return out;
 }
 
 void BallDraw::linkOff()
 {
-    if (Verification* conf = m_round.verification())
-        conf->setDrawLink({});
+    if (Verification* verification = m_round.verification())
+        verification->setDrawLink({});
     m_view.linked = false;
     m_view.linkPanelHeight = 35;
     m_view.verificationButtonVisible = false;
@@ -441,7 +441,7 @@ bool BallDraw::mayClose(QList<Notice>& notices)
     }
     // The first ball is picked but not listed yet: closing now would lose it.
     if (falling()) {
-        notices << calma().notices;
+        notices << calmDown().notices;
         return false;
     }
     return true;

@@ -78,7 +78,7 @@ public:
     BallDraw& operator=(const BallDraw&) = delete;
 
     const DrawView& view() const { return m_view; }
-    bool marked(int ball) const { return m_marca[size_t(ball)] == 'S'; }
+    bool marked(int ball) const { return m_marks[size_t(ball)] == 'S'; }
     bool falling() const;
 
     // The window shows: the card model, and the night's round as recorded when the draw ran
@@ -115,7 +115,7 @@ public:
 private:
     void play(const char* wave);
     void land();
-    DrawOutcome calma() const;
+    DrawOutcome calmDown() const;
     void restoreRound();
 
     std::unique_ptr<DrawLedger> m_ledger;
@@ -123,7 +123,7 @@ private:
     RunningRound& m_round;
     QString m_soundFolder;
     DrawView m_view;
-    std::array<char, 76> m_marca{};
+    std::array<char, 76> m_marks{};
     int m_rememberedChance = 0;         // the options of an earlier link, handed to the next
     int m_rememberedCondition = 0;
 };

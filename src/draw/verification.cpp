@@ -18,10 +18,10 @@ const QString Orbalume50 = QStringLiteral("Orbalume 5.0");
 
 QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const char* const MsgInformeChance = "Informe que Tipo de Chance será Conferido neste Sorteio!";
-const char* const MsgInformeCondicao = "Informe a CONDIÇÃO DA CONFERÊNCIA neste Sorteio!";
-const char* const MsgPedraInvalida = "Pedra inválida, fora da grade(1..75)!";
-const char* const MsgNoiteEncerrada = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais ser "
+const char* const MsgChooseChance = "Informe que Tipo de Chance será Conferido neste Sorteio!";
+const char* const MsgChooseCondition = "Informe a CONDIÇÃO DA CONFERÊNCIA neste Sorteio!";
+const char* const MsgInvalidBall = "Pedra inválida, fora da grade(1..75)!";
+const char* const MsgNightClosed = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais ser "
                                       "registrada nesta rodada. Clique em ZERAR para começar uma nova noite.";
 
 Notice errorNotice(const DbError& e)
@@ -45,8 +45,8 @@ Verification::Verification(app::BingoState& bingo, Database& db, RunningRound* r
     : m_bingo(bingo), m_db(db), m_rounds(db), m_ledger(db)
 {
     m_table = bingo.TabelaCartelas.isEmpty() ? QStringLiteral("cartelas.DB") : bingo.TabelaCartelas;
-    m_modelo = bingo.ModeloCartela ? bingo.ModeloCartela : 20;
-    m_engine = std::make_unique<ScoringEngine>(m_modelo);
+    m_model = bingo.ModeloCartela ? bingo.ModeloCartela : 20;
+    m_engine = std::make_unique<ScoringEngine>(m_model);
     m_rounds.ensureJournal();
     if (m_db.tableExists(Table(m_table))) {
         // A journal ahead of this table is taken over in memory: the cards go out with the next
@@ -58,7 +58,7 @@ Verification::Verification(app::BingoState& bingo, Database& db, RunningRound* r
         }
         loadPreparedCards(m_db, m_table, *m_engine, progress);
         if (ahead)
-            m_engine->catchUp(engineSteps(ahead->steps), ahead->chances, ahead->somenteValidadas);
+            m_engine->catchUp(engineSteps(ahead->steps), ahead->chances, ahead->validatedOnly);
     }
     m_db.setPendingWriter(Table(m_table), [this] { writePending(); });
     if (round && !round->m_verification) {
@@ -124,9 +124,9 @@ void Verification::prepareShow(bool quinaOffered)
 {
     m_view.tab = 0;
     m_view.scorePanelWhite = true;
-    m_view.modelText = m_modelo == 15 ? QStringLiteral("75 x 15") : m_modelo == 25 ? QStringLiteral("75 x 25")
+    m_view.modelText = m_model == 15 ? QStringLiteral("75 x 15") : m_model == 25 ? QStringLiteral("75 x 25")
                                                                                       : QStringLiteral("75 x 20");
-    if (m_modelo == 25 && quinaOffered) {
+    if (m_model == 25 && quinaOffered) {
         m_view.quinaVisible = true;
         m_view.quinaEnabled = true;
     }
@@ -141,7 +141,7 @@ void Verification::prepareShow(bool quinaOffered)
     } else {
         m_figures.fewestPointsOn = true;
     }
-    m_engine->setMenosPontos(m_figures.fewestPointsOn);
+    m_engine->setFewestPointsOn(m_figures.fewestPointsOn);
     changed();
 }
 
@@ -151,11 +151,11 @@ void Verification::prepareShow(bool quinaOffered)
 bool Verification::optionsChosen(Outcome& out) const
 {
     if (m_view.chance == 0) {
-        out.notices << plainNotice(t(MsgInformeChance));
+        out.notices << plainNotice(t(MsgChooseChance));
         return false;
     }
     if (m_view.condition == 0) {
-        out.notices << boxNotice(Orbalume5, t(MsgInformeCondicao), MsgIcon::Warning);
+        out.notices << boxNotice(Orbalume5, t(MsgChooseCondition), MsgIcon::Warning);
         return false;
     }
     return true;
@@ -174,7 +174,7 @@ Outcome Verification::startOrZero(const Ask& ask)
     }
     if (!optionsChosen(out))
         return out;
-    if (linked() && m_drawTipoConf() == QLatin1String("---")) {
+    if (linked() && m_drawControlType() == QLatin1String("---")) {
         out.notices << boxNotice(Orbalume5, t("Você abriu essa Tela apenas para Marcar o Tipo de Conferência, não precisa "
                                               "iniciar a Conferência por aqui, o Sistema de Sorteio Fará isso ao Sortear uma "
                                               "Pedra. Feche essa Tela e Bons Trabalhos!"),
@@ -191,8 +191,8 @@ Outcome Verification::startOrZero(const Ask& ask)
         return out;
     }
     if (m_view.condition == 1) {
-        const int ch2 = countValidTipo(m_db, m_table, QStringLiteral("Ch2"));
-        const int ch3 = countValidTipo(m_db, m_table, QStringLiteral("Ch3"));
+        const int ch2 = countValidationKind(m_db, m_table, QStringLiteral("Ch2"));
+        const int ch3 = countValidationKind(m_db, m_table, QStringLiteral("Ch3"));
         const char* refusal = nullptr;
         const int c = m_view.chance;
         if (c == 2 && ch3 > 0)
@@ -264,13 +264,13 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
     try {
         WaitCursor wait;
         Transaction tx(m_db);
-        zeroPreparedCards(m_db, m_table, m_modelo);
+        zeroPreparedCards(m_db, m_table, m_model);
         m_rounds.setMarker(m_table, 0, 0);
         // A start or a zeroing ends the recorded round; a start opens the night's draw when
         // none is open, committing its seed and cards before the first ball.
         m_ledger.roundZeroed();
         if (!zeroing)
-            m_ledger.openNight(m_table, m_modelo);
+            m_ledger.openNight(m_table, m_model);
         tx.commit();
     } catch (const DbError& e) {
         out.notices << errorNotice(e);
@@ -300,8 +300,8 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
     m_view.calledNumbers.clear();
     // Every start begins a round of its own, also a start from the public display.
     m_figures.resumedRound = 0;
-    m_codGrav = 0;
-    m_passos.clear();
+    m_roundId = 0;
+    m_steps.clear();
     out.done = true;
     out.notices << plainNotice(t("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"));
     if (!linked())
@@ -347,7 +347,7 @@ std::optional<int> Verification::parseNumber(const QString& text, Outcome& out, 
     if (n < 1 || n > 75) {
         for (auto* l : m_listeners)
             l->beep();
-        out.notices << plainNotice(t(MsgPedraInvalida));
+        out.notices << plainNotice(t(MsgInvalidBall));
         if (clearOnRange)
             for (auto* l : m_listeners)
                 l->numberEditCleared();
@@ -385,7 +385,7 @@ Outcome Verification::includeNumber(const QString& number)
     }
     try {
         if (!m_ledger.nightOpen()) {
-            out.notices << boxNotice(Orbalume50, t(MsgNoiteEncerrada), MsgIcon::Warning);
+            out.notices << boxNotice(Orbalume50, t(MsgNightClosed), MsgIcon::Warning);
             return out;
         }
     } catch (const DbError& e) {
@@ -420,11 +420,11 @@ Outcome Verification::includeNumber(const QString& number)
     if (m_view.quinaChecked && m_engine->hasLines()) {
         const std::vector<int> quina = m_engine->quinaCards();
         if (!quina.empty()) {
-            QList<int> cartelas;
+            QList<int> cardNumbers;
             for (int i : quina)
-                cartelas << m_engine->cartela(i);
+                cardNumbers << m_engine->card(i);
             for (auto* l : m_listeners)
-                l->quinaAlert(cartelas);
+                l->quinaAlert(cardNumbers);
         }
     }
     return out;
@@ -515,13 +515,13 @@ Outcome Verification::resetQuina()
 void Verification::record(JournalStep step, const QStringList& list, int count)
 {
     const QDateTime now = services().clock->now();
-    const int oldCodGrav = m_codGrav;
-    const QStringList oldPassos = m_passos;
+    const int oldRoundId = m_roundId;
+    const QStringList oldSteps = m_steps;
     bool fresh = false;
     bool stepped = false;
     Transaction tx(m_db);
     try {
-        if (m_codGrav == 0 || !m_rounds.exists(m_codGrav)) {
+        if (m_roundId == 0 || !m_rounds.exists(m_roundId)) {
             // A round's journal starts from the cards as the table holds them.
             if (!m_engine->clean()) {
                 writeChangedCards(m_db, m_table, *m_engine);
@@ -530,11 +530,11 @@ void Verification::record(JournalStep step, const QStringList& list, int count)
             }
             if (!m_bingo.tabIdent->isActive())
                 m_bingo.tabIdent->open();
-            m_codGrav = m_rounds.insertRound(now.date(), m_bingo.tabIdent->text(QStringLiteral("TITULO")),
-                                             tipoChanceText(ChanceType(std::clamp(m_view.chance, 1, 3))),
+            m_roundId = m_rounds.insertRound(now.date(), m_bingo.tabIdent->text(QStringLiteral("TITULO")),
+                                             chanceKindText(ChanceType(std::clamp(m_view.chance, 1, 3))),
                                              m_view.condition == 1 ? QStringLiteral("VALIDADAS") : QStringLiteral("TODAS"));
-            m_passos.clear();
-            m_rounds.setMarker(m_table, m_codGrav, 0);
+            m_steps.clear();
+            m_rounds.setMarker(m_table, m_roundId, 0);
         }
         applyStep(*m_engine, step);
         stepped = true;
@@ -545,8 +545,8 @@ void Verification::record(JournalStep step, const QStringList& list, int count)
             m_ledger.ballTakenBack(step.number);
         if (step.kind != JournalStep::ResetQuina)
             m_ledger.winnersShown(winnersNow());
-        QStringList passos = m_passos;
-        passos << step.token();
+        QStringList steps = m_steps;
+        steps << step.token();
         // The record keeps the winners that fit in its 200 characters, six digits and a dash each:
         // late in a game of many cards the leaders are thousands.
         QList<int> winners;
@@ -554,20 +554,20 @@ void Verification::record(JournalStep step, const QStringList& list, int count)
             for (int i : m_engine->leaders()) {
                 if (winners.size() > 200 / 7)
                     break;
-                winners << m_engine->cartela(i);
+                winners << m_engine->card(i);
             }
-        m_rounds.rewriteRound(m_codGrav, list.join(QLatin1Char('-')), count, now.toString(QStringLiteral("hh:mm")),
-                              passos.join(QLatin1Char(' ')), winnersText(winners));
+        m_rounds.rewriteRound(m_roundId, list.join(QLatin1Char('-')), count, now.toString(QStringLiteral("hh:mm")),
+                              steps.join(QLatin1Char(' ')), winnersText(winners));
         tx.commit();
-        m_passos = passos;
+        m_steps = steps;
     } catch (...) {
         // Nothing registers unless the whole step is committed.
         if (stepped)
             m_engine->undoLast();
         if (fresh)
             m_engine->markAllDirty();
-        m_codGrav = oldCodGrav;
-        m_passos = oldPassos;
+        m_roundId = oldRoundId;
+        m_steps = oldSteps;
         throw;
     }
 }
@@ -577,12 +577,12 @@ QList<std::pair<int, int>> Verification::winnersNow() const
     QList<std::pair<int, int>> winners;
     if (!m_engine->hasWinner())
         return winners;
-    const int full = fullCount(m_modelo);
+    const int full = fullCount(m_model);
     const int chances = int(m_engine->chances());
     for (int i : m_engine->leaders())
         for (int c = 1; c <= chances; ++c)
-            if (m_engine->pontos(i, c) >= full) {
-                winners << std::pair{m_engine->cartela(i), c};
+            if (m_engine->points(i, c) >= full) {
+                winners << std::pair{m_engine->card(i), c};
                 break;
             }
     return winners;
@@ -591,11 +591,11 @@ QList<std::pair<int, int>> Verification::winnersNow() const
 void Verification::afterRanking()
 {
     const ScoringTotals& totals = m_engine->totals();
-    m_figures.highestScore = totals.maior;
-    m_figures.highestCount = totals.qtdMaior;
+    m_figures.highestScore = totals.highest;
+    m_figures.highestCount = totals.highestCount;
     if (m_figures.fewestPointsOn) {
-        m_figures.lowestScore = totals.menor;
-        m_figures.lowestCount = totals.qtdMenor;
+        m_figures.lowestScore = totals.lowest;
+        m_figures.lowestCount = totals.lowestCount;
     }
     m_view.topScore = QString::number(m_figures.highestScore);
     m_view.scoredCards = QString::number(m_figures.highestCount);
@@ -603,7 +603,7 @@ void Verification::afterRanking()
 
 void Verification::winnerCheck(bool notice)
 {
-    if (m_view.topScore.toInt() < fullCount(m_modelo)) {
+    if (m_view.topScore.toInt() < fullCount(m_model)) {
         m_view.bannerBlinking = false;
         m_view.scoreHeading = QStringLiteral("PONTUAÇÃO DAS CARTELAS");
         m_view.scoreHeadingVisible = true;
@@ -765,22 +765,22 @@ void Verification::writePending()
         return;
     Transaction tx(m_db);
     writeChangedCards(m_db, m_table, *m_engine);
-    m_rounds.setMarker(m_table, m_codGrav, int(m_passos.size()));
+    m_rounds.setMarker(m_table, m_roundId, int(m_steps.size()));
     tx.commit();
     m_engine->markClean();
 }
 
 // ---- recorded rounds ----
 
-Outcome Verification::deleteRound(int codGrav, const Ask& ask)
+Outcome Verification::deleteRound(int roundId, const Ask& ask)
 {
     Outcome out;
-    if (m_busy || codGrav <= 0)
+    if (m_busy || roundId <= 0)
         return out;
     if (!ask || ask(question(Orbalume5, t("Deseja o Registro dessa Rodada?"), MsgIcon::Warning, Yes)) != Yes)
         return out;
     try {
-        m_rounds.remove(codGrav);
+        m_rounds.remove(roundId);
         out.done = true;
     } catch (const DbError& e) {
         out.notices << errorNotice(e);
@@ -820,19 +820,19 @@ Outcome Verification::resumeRound(const RoundRecord& selected, bool isLast, cons
                                  MsgIcon::Warning);
         return out;
     }
-    const ChanceType chances = chanceTypeOf(selected.tipoChance);
+    const ChanceType chances = chanceTypeOf(selected.chanceKind);
     m_view.chance = int(chances);
-    m_view.condition = selected.condConf == QLatin1String("VALIDADAS") ? 1 : 2;
+    m_view.condition = selected.condition == QLatin1String("VALIDADAS") ? 1 : 2;
     m_figures.validatedOnly = m_view.condition == 1 ? 1 : 0;
     changed();
-    if (!selected.cartGanha.trimmed().isEmpty()) {
+    if (!selected.winningCards.trimmed().isEmpty()) {
         out.notices << boxNotice(Orbalume5, t("Selecione somente rodadas que não foi gravado o Ganhador ainda para que seja "
                                               "permitido a Reativação da Conferência!"),
                                  MsgIcon::Warning);
         return out;
     }
-    const QList<JournalStep> journal = parseJournal(selected.passos);
-    const bool quina = !journal.isEmpty() && journal.last().quina && m_modelo == 25 && chances == ChanceType::Single;
+    const QList<JournalStep> journal = parseJournal(selected.steps);
+    const bool quina = !journal.isEmpty() && journal.last().quina && m_model == 25 && chances == ChanceType::Single;
     bool holdsPoints = false;
     try {
         // Reading the table through the database writes the pending scores first.
@@ -887,23 +887,23 @@ Outcome Verification::resumeRound(const RoundRecord& selected, bool isLast, cons
         m_view.quinaChecked = quina;
         m_engine->rankStored();
         const ScoringTotals& totals = m_engine->totals();
-        m_figures.highestScore = totals.maior;
-        m_figures.highestCount = totals.qtdMaior;
-        m_figures.lowestScore = totals.menor;
-        m_figures.lowestCount = totals.qtdMenor;
+        m_figures.highestScore = totals.highest;
+        m_figures.highestCount = totals.highestCount;
+        m_figures.lowestScore = totals.lowest;
+        m_figures.lowestCount = totals.lowestCount;
         m_view.topScore = QString::number(m_figures.highestScore);
         m_view.scoredCards = QString::number(m_figures.highestCount);
-        m_bingo.PedrasConferidas = selected.numPedraCham;
-        m_view.calledCount = QString::number(selected.numPedraCham);
+        m_bingo.PedrasConferidas = selected.calledCount;
+        m_view.calledCount = QString::number(selected.calledCount);
         // The resumed round goes on in its own record, with its journal.
-        m_codGrav = selected.codGrav;
-        m_passos.clear();
+        m_roundId = selected.roundId;
+        m_steps.clear();
         for (const JournalStep& s : journal)
-            m_passos << s.token();
+            m_steps << s.token();
         try {
             Transaction tx(m_db);
             writeChangedCards(m_db, m_table, *m_engine);
-            m_rounds.setMarker(m_table, m_codGrav, int(m_passos.size()));
+            m_rounds.setMarker(m_table, m_roundId, int(m_steps.size()));
             tx.commit();
             m_engine->markClean();
         } catch (const DbError& e) {

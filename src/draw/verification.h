@@ -128,8 +128,8 @@ public:
     void removeListener(VerificationListener* l);
 
     // The draw window while it is open: it answers with the control type it shows.
-    void setDrawLink(std::function<QString()> controlType) { m_drawTipoConf = std::move(controlType); }
-    bool linked() const { return bool(m_drawTipoConf); }
+    void setDrawLink(std::function<QString()> controlType) { m_drawControlType = std::move(controlType); }
+    bool linked() const { return bool(m_drawControlType); }
     // While linked, numbers, starts and zeroings come from the draw only: the operator's own
     // buttons would leave the draw's list and the board apart. The draw makes its calls inside
     // `fromDraw`.
@@ -152,7 +152,7 @@ public:
     void setDisplayOpen(bool open) { m_figures.displayOpen = open ? 1 : 0; }
     // Marks the round as resumed (or not); the next start clears it.
     void setResumedRound(bool resumed) { m_figures.resumedRound = resumed ? 1 : 0; }
-    int codGrav() const { return m_codGrav; }   // the round being recorded, 0 before its first number
+    int roundId() const { return m_roundId; }   // the round being recorded, 0 before its first number
     bool busy() const { return m_busy; }
 
     // ---- showing ----
@@ -207,7 +207,7 @@ public:
     // ---- recorded rounds (the rounds window) ----
     RoundStore& rounds() { return m_rounds; }
     // Deletes one round after asking.
-    Outcome deleteRound(int codGrav, const platform::Ask& ask);
+    Outcome deleteRound(int roundId, const platform::Ask& ask);
     // Deletes every round after asking.
     Outcome deleteAllRounds(const platform::Ask& ask);
     // Resumes the selected round, which must be the last one.
@@ -232,16 +232,16 @@ private:
     app::BingoState& m_bingo;
     platform::Database& m_db;
     QString m_table;
-    int m_modelo = 20;
+    int m_model = 20;
     std::unique_ptr<ScoringEngine> m_engine;
     RoundStore m_rounds;
     DrawLedger m_ledger;
     VerificationView m_view;
     VerificationFigures m_figures;
     QList<VerificationListener*> m_listeners;
-    std::function<QString()> m_drawTipoConf;
-    int m_codGrav = 0;
-    QStringList m_passos;
+    std::function<QString()> m_drawControlType;
+    int m_roundId = 0;
+    QStringList m_steps;
     bool m_busy = false;
     bool m_fromDraw = false;
     RunningRound* m_round = nullptr;   // the round this verification scores, while it holds its place

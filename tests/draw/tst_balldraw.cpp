@@ -51,7 +51,7 @@ QStringList land(BallDraw& d)
 
 int lastBall(const BallDraw& d) { return d.view().drawnBalls.isEmpty() ? 0 : d.view().drawnBalls.last().trimmed().toInt(); }
 
-const QString Calma = QStringLiteral("Calma!!! Aguarde a pedra aparecer.");
+const QString calmDown = QStringLiteral("Calma!!! Aguarde a pedra aparecer.");
 
 // The night's seed the tests hand the system's generator: bytes 00 01 … 1f.
 QByteArray vectorSeed()
@@ -164,7 +164,7 @@ private slots:
     // A press, a take-back or a zeroing while a ball falls waits, with the enlargement on or off.
     void pressDuringFall_data()
     {
-        QTest::addColumn<bool>("amplia");
+        QTest::addColumn<bool>("enlarge");
         QTest::addColumn<int>("steps");
         QTest::newRow("plain, before the pick") << false << 1;
         QTest::newRow("plain, on the third frame") << false << 4;
@@ -173,11 +173,11 @@ private slots:
     }
     void pressDuringFall()
     {
-        QFETCH(bool, amplia);
+        QFETCH(bool, enlarge);
         QFETCH(int, steps);
         DrawFixture f;
         BallDraw d(*f.bingo, f.folder.path(), f.round);
-        d.setEnlarge(amplia);
+        d.setEnlarge(enlarge);
         d.turnKnob({});
         land(d);
         d.select(0);
@@ -185,9 +185,9 @@ private slots:
         for (int i = 0; i < steps; ++i)
             d.fallStep();
         Answers a{{Yes, Yes}};
-        QCOMPARE(texts(d.turnKnob(a.ask()).notices), QStringList{Calma});
-        QCOMPARE(texts(d.takeBackSelected(a.ask()).notices), QStringList{Calma});
-        QCOMPARE(texts(d.zeroDraw(a.ask()).notices), QStringList{Calma});
+        QCOMPARE(texts(d.turnKnob(a.ask()).notices), QStringList{calmDown});
+        QCOMPARE(texts(d.takeBackSelected(a.ask()).notices), QStringList{calmDown});
+        QCOMPARE(texts(d.zeroDraw(a.ask()).notices), QStringList{calmDown});
         QVERIFY(a.asked.isEmpty());
         QCOMPARE(d.view().drawnCount, QStringLiteral("2"));
         land(d);
@@ -266,7 +266,7 @@ private slots:
         QVERIFY(d.mayClose(notices));
         d.turnKnob({});
         QVERIFY(!d.mayClose(notices));
-        QCOMPARE(texts(notices), QStringList{Calma});
+        QCOMPARE(texts(notices), QStringList{calmDown});
         land(d);
         notices.clear();
         QVERIFY(!d.mayClose(notices));
@@ -400,7 +400,7 @@ private slots:
     void spin_data()
     {
         QTest::addColumn<int>("validated");   // cards 1..validated are paid
-        QTest::addColumn<bool>("pagas");
+        QTest::addColumn<bool>("paidOnly");
         QTest::addColumn<int>("ticks");
         QTest::addColumn<QString>("message");
         QTest::newRow("any prepared card") << 5 << false << 50 << "";
@@ -411,7 +411,7 @@ private slots:
     void spin()
     {
         QFETCH(int, validated);
-        QFETCH(bool, pagas);
+        QFETCH(bool, paidOnly);
         QFETCH(int, ticks);
         QFETCH(QString, message);
         // 40 cards prepared, the record says 45: the spin picks among the 40 only.
@@ -419,17 +419,17 @@ private slots:
         f.db->exec(QStringLiteral("UPDATE identifica SET Total_cart=?"), {app::storedCount(45)});
         f.validate(1, validated);
         f.services->random.secrets = {vectorSeed()};
-        const int among = pagas ? validated : 40;
+        const int among = paidOnly ? validated : 40;
         const int card = among > 0 ? 1 + int(drawrecord::Derivation(vectorSeed()).index("sorte", 0, 1, quint32(among))) : 0;
         LuckySpin s(*f.bingo, *f.db);
         QCOMPARE(s.togglePanel().notices.first().title, QStringLiteral("Orbalume 5"));
         QVERIFY(s.view().panelVisible);
         QCOMPARE(s.view().toggleCaption(), QStringLiteral("OCULTAR"));
-        const DrawOutcome started = s.startSpin(pagas);
+        const DrawOutcome started = s.startSpin(paidOnly);
         QCOMPARE(texts(started.notices).join('|'), message);
         int count = 0;
         while (s.view().spinInterval == 50 && count < 200) {
-            s.spinTick(pagas);
+            s.spinTick(paidOnly);
             ++count;
             QVERIFY(s.view().cardNumber != QLatin1String("0"));
         }

@@ -53,9 +53,9 @@ void land(BallDraw& d)
         d.fallStep();
 }
 
-QByteArray seedInDatabase(Database& db, int noite)
+QByteArray seedInDatabase(Database& db, int night)
 {
-    return QByteArray::fromHex(db.scalar(QStringLiteral("SELECT SEMENTE FROM Sorteio_Noite WHERE NOITE=?"), {noite}).toString().toLatin1());
+    return QByteArray::fromHex(db.scalar(QStringLiteral("SELECT SEMENTE FROM Sorteio_Noite WHERE NOITE=?"), {night}).toString().toLatin1());
 }
 
 // The lines of a record; the entries are lines 1..entries().
@@ -642,14 +642,14 @@ private slots:
             const drawrecord::ParseResult parsed = drawrecord::parseRecord(ledger.exportText());
             QVERIFY(parsed.record);
             QVERIFY2(drawrecord::verifyRecord(*parsed.record).ok, qPrintable(drawrecord::verifyRecord(*parsed.record).message));
-            int noite = 0, r = 0, d = 0;
+            int night = 0, r = 0, d = 0;
             bool open = false;
             std::array<bool, 76> called{};
             for (const drawrecord::Entry& e : parsed.record->entries) {
                 const QByteArray kind = e.fields[2];
                 const QByteArray data = e.fields[3];
                 if (kind == "compromisso") {
-                    noite = datum(data, "noite").toInt();
+                    night = datum(data, "noite").toInt();
                     r = d = 0;
                     open = false;
                 } else if (kind == "rodada") {
@@ -667,7 +667,7 @@ private slots:
             }
             if (!open)
                 called.fill(false);
-            const int expected = drawrecord::Derivation(seedInDatabase(*f.db, noite)).ball(quint32(open ? r : r + 1), quint32(d + 1), called);
+            const int expected = drawrecord::Derivation(seedInDatabase(*f.db, night)).ball(quint32(open ? r : r + 1), quint32(d + 1), called);
             QCOMPARE(ledger.nextElectronicBall(), expected);
         }
         // Closed, the whole chain across the kills checks, every electronic ball by the rule.
@@ -730,7 +730,7 @@ private slots:
             QVERIFY(c->startOrZero(answering(Yes)).done);
         }
         QVERIFY(ball().isEmpty());
-        QCOMPARE(ledger.night()->noite, 2);
+        QCOMPARE(ledger.night()->night, 2);
         QVERIFY(ledger.night()->commitment != firstC);
         QVERIFY(ledger.closeNight());
         const drawrecord::Verdict v = check(ledger.exportText());

@@ -447,22 +447,22 @@ private slots:
     }
 
     // `RODADA` counts the rounds of one day under one title; the title is a bound value.
-    void rodada_data()
+    void roundNumber_data()
     {
         QTest::addColumn<int>("daysLater");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<int>("rodada");
+        QTest::addColumn<int>("expected");
         QTest::newRow("same day and title") << 0 << "BINGO DA FESTA" << 2;
         QTest::newRow("next day") << 1 << "BINGO DA FESTA" << 1;
         QTest::newRow("new title") << 0 << "OUTRO BINGO" << 1;
         QTest::newRow("apostrophe") << 0 << "BINGO D'ÁGUA" << 2;
     }
 
-    void rodada()
+    void roundNumber()
     {
         QFETCH(int, daysLater);
         QFETCH(QString, title);
-        QFETCH(int, rodada);
+        QFETCH(int, expected);
         const bool apostrophe = title.contains(QLatin1Char('\''));
         if (apostrophe)
             m_db->exec(QStringLiteral("UPDATE identifica SET TITULO=?"), {title});
@@ -479,7 +479,7 @@ private slots:
         auto c = started();
         c->callNumber(QStringLiteral("6"));
         QCOMPARE(rounds(), 2);
-        QCOMPARE(round(QStringLiteral("RODADA")).toInt(), rodada);
+        QCOMPARE(round(QStringLiteral("RODADA")).toInt(), expected);
         QCOMPARE(round(QStringLiteral("NOME_EVENTO")).toString(), title);
         // Later numbers go to this round, never back to the first.
         c->callNumber(QStringLiteral("7"));
@@ -504,7 +504,7 @@ private slots:
         QCOMPARE(rounds(), 2);
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("06"));
 
-        c->rounds().remove(c->codGrav());
+        c->rounds().remove(c->roundId());
         c->callNumber(QStringLiteral("8"));
         QCOMPARE(rounds(), 2);
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM"), QStringLiteral("ASC")).toString(), QStringLiteral("03"));
@@ -643,7 +643,7 @@ private slots:
         QCOMPARE(m_bingo->UltimaPedra, 33);
         QCOMPARE(c->view().calledCount, QStringLiteral("3"));
         QCOMPARE((ScoringTotals{c->figures().highestScore, c->figures().highestCount, c->figures().lowestScore, c->figures().lowestCount}), totals);
-        QCOMPARE(c->view().topScore, QString::number(totals.maior));
+        QCOMPARE(c->view().topScore, QString::number(totals.highest));
         QVERIFY(!c->view().optionsEnabled);
         QCOMPARE(c->figures().resumedRound, 1);
         // The next number continues the same record.
@@ -744,8 +744,8 @@ private slots:
             const auto row = std::find_if(expected.begin(), expected.end(), [](const QString& r) { return r.startsWith(QLatin1String("12,")); });
             QVERIFY(row != expected.end());
             QCOMPARE(row->section(QLatin1Char(','), 1, 5),
-                     QStringLiteral("%1,%2,%3,%4,%5").arg(e.pontos(card, 1)).arg(e.pontos(card, 2)).arg(e.pontos(card, 3))
-                         .arg(e.totalMaior(card)).arg(e.totalMenor(card)));
+                     QStringLiteral("%1,%2,%3,%4,%5").arg(e.points(card, 1)).arg(e.points(card, 2)).arg(e.points(card, 3))
+                         .arg(e.mostTotal(card)).arg(e.fewestTotal(card)));
             QVERIFY(e.leaders().empty());
             QCOMPARE(e.chances(), ChanceType::Single);
             QVERIFY(!e.clean());

@@ -40,7 +40,7 @@ public:
     std::array<QLabel*, 15> m_numbers15{};
 
     // Shows a card for the chance chosen in `m_chanceBox` (chance 1 when none is chosen).
-    void showCard(const QString& cartela);
+    void showCard(const QString& card);
     void askCard();             // F7: any card, by its number
     void chooseChance();
     // The numbers of the card on show, as the keyboard reaches them; nullptr before a card shows.
@@ -51,7 +51,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    QFrame* panel(int modelo, const char* name, int top, int perColumn, QLabel** labels, const char* prefix);
+    QFrame* panel(int model, const char* name, int top, int perColumn, QLabel** labels, const char* prefix);
     std::array<QTableView*, 3> m_grids{};          // models 20, 25 and 15
     std::array<CardNumbersModel*, 3> m_models{};
     RunningRound& m_round;

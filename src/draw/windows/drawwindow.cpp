@@ -641,8 +641,8 @@ void DrawWindow::closeNight()
     }
     const CloseOutcome closed = closeNightAsking(*app::dm()->Database1, askThroughDialogs());
     if (closed.done)
-        if (Verification* conf = m_round.verification())
-            conf->recordChanged();
+        if (Verification* verification = m_round.verification())
+            verification->recordChanged();
     sync();
     showBoxes(closed.notices);
 }
@@ -651,15 +651,15 @@ void DrawWindow::toggleLink()
 {
     if (m_linkBox->isChecked() && !m_verification) {
         m_verification = new VerificationWindow(m_round, this);
-        Verification* conf = m_verification->verification();
-        if (!conf || m_round.verification() != conf) {
+        Verification* verification = m_verification->verification();
+        if (!verification || m_round.verification() != verification) {
             // Without its own verification the draw cannot link.
             delete m_verification;
             m_verification = nullptr;
             sync();
             return;
         }
-        conf->addListener(this);
+        verification->addListener(this);
         const DrawOutcome on = m_draw->linkOn();
         tell(on);
         if (on.showVerification) {
@@ -677,8 +677,8 @@ void DrawWindow::unlink()
     if (!m_verification)
         return;
     m_draw->linkOff();
-    if (Verification* conf = m_verification->verification())
-        conf->removeListener(this);
+    if (Verification* verification = m_verification->verification())
+        verification->removeListener(this);
     m_blinkTimer->stop();
     delete m_verification;
     m_verification = nullptr;
@@ -765,8 +765,8 @@ void DrawWindow::winnerBanner(bool blinking)
     m_draw->winnerShown(blinking);
     if (blinking) {
         // Which card won, by its number, on the banner itself.
-        Verification* conf = m_verification ? m_verification->verification() : nullptr;
-        const QString cards = conf ? winningCards(*conf) : QString();
+        Verification* verification = m_verification ? m_verification->verification() : nullptr;
+        const QString cards = verification ? winningCards(*verification) : QString();
         m_winnerBanner->setText(cards.isEmpty() ? t("Já Há Ganhador...") : t("Já Há Ganhador: ") + cards);
         m_winnerBanner->show();
         if (!m_blinkTimer->isActive())

@@ -148,10 +148,10 @@ private:
     bool m_screenHooked = false;
     QPointer<QScreen> m_followed;
     RunningRound& m_round;
-    Verification* m_conf;
+    Verification* m_verification;
     PublicDisplay m_display;
     QString m_shownSponsor;
-    QString m_shownAmplia;
+    QString m_shownEnlarged;
     bool m_alertOpen = false;
 };
 

@@ -79,7 +79,7 @@ public:
     void reload();
 
 private:
-    Verification* m_conf;
+    Verification* m_verification;
 };
 
 } // namespace orb::draw

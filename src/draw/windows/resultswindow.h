@@ -21,7 +21,7 @@ class ResultsWindow : public QDialog {
     Q_OBJECT
 public:
     // `fromAlert`: opened by F7 on the winner alert.
-    ResultsWindow(Verification* conf, bool fromAlert, QWidget* parent = nullptr);
+    ResultsWindow(Verification* verification, bool fromAlert, QWidget* parent = nullptr);
 
     QLabel* m_heading;
     QTabWidget* m_rankingTabs;
@@ -45,14 +45,14 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    Verification* m_conf;
+    Verification* m_verification;
     bool m_fromAlert;
 };
 
 class WinnerAlert : public QDialog {
     Q_OBJECT
 public:
-    WinnerAlert(Verification* conf, QWidget* parent = nullptr);
+    WinnerAlert(Verification* verification, QWidget* parent = nullptr);
 
     QLabel* m_winnerCaption;    // "JÁ EXISTE GANHADOR...", blinking
     QLabel* m_checkPaidCaption; // "Verifique se foi Paga!"
@@ -68,7 +68,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    Verification* m_conf;
+    Verification* m_verification;
 };
 
 } // namespace orb::draw

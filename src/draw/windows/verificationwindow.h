@@ -39,7 +39,7 @@ class BoardGrid;
 class RankingModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    RankingModel(Verification* conf, bool fewest, QObject* parent = nullptr);
+    RankingModel(Verification* verification, bool fewest, QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -47,11 +47,11 @@ public:
     void reload();
     // The verification goes away before the grids do.
     void detach();
-    int cartela(int row) const;
+    int card(int row) const;
 
 private:
     const std::vector<int>& rows() const;
-    Verification* m_conf;
+    Verification* m_verification;
     bool m_fewest;
     mutable QHash<int, Buyer> m_buyers;
 };
@@ -64,7 +64,7 @@ public:
     explicit VerificationWindow(RunningRound& round, QWidget* parent = nullptr);
     ~VerificationWindow() override;
 
-    Verification* verification() const { return m_conf.get(); }
+    Verification* verification() const { return m_verification.get(); }
     RunningRound& round() const { return m_round; }
 
     // ---- the board and the number field ----
@@ -172,7 +172,7 @@ public:
     void beep() override;
     void focusNumber() override;
     void closeRequested() override;
-    void quinaAlert(const QList<int>& cartelas) override;
+    void quinaAlert(const QList<int>& cardNumbers) override;
 
     void done(int r) override;
 
@@ -195,7 +195,7 @@ private:
     void callTyped(QWidget* control);
     void takeBackTyped(QWidget* control);
     RunningRound& m_round;
-    std::unique_ptr<Verification> m_conf;
+    std::unique_ptr<Verification> m_verification;
     bool m_syncing = false;
     // A chance being chosen: the operator stays on the choice, as in any group of choices.
     bool m_choosingChance = false;

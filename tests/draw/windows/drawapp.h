@@ -21,9 +21,9 @@ struct BankSize {
 
 struct DrawApp : ManagerApp {
     // `chance2` and `chance3`: how many of the first cards also carry those grids.
-    explicit DrawApp(int modelo = 20, int chance2 = 0, int chance3 = 0, BankSize bank = {})
+    explicit DrawApp(int model = 20, int chance2 = 0, int chance3 = 0, BankSize bank = {})
     {
-        makeBank(*tdm.Database1, modelo, bank.cards, bank.prepared, chance2, chance3);
+        makeBank(*tdm.Database1, model, bank.cards, bank.prepared, chance2, chance3);
         form.tabIdent->close();
         form.tabIdent->open();
         form.AtivarModeloBingo();

@@ -31,7 +31,7 @@ namespace {
 
 // Cards 1..20 have chance 2 and 1..10 chance 3.
 struct App : test::DrawApp {
-    explicit App(int modelo = 20) : DrawApp(modelo, 20, 10) {}
+    explicit App(int model = 20) : DrawApp(model, 20, 10) {}
 };
 
 std::unique_ptr<VerificationWindow> openVerification(App& app, const char* chance, bool quina = false)
@@ -75,7 +75,7 @@ private slots:
         for (int n : {5, 6, 7, 8})
             typeNumber(v.get(), n);
         QCOMPARE(v->verification()->figures().highestScore, 4);
-        QCOMPARE(v->m_mostPoints->cartela(0), 1);
+        QCOMPARE(v->m_mostPoints->card(0), 1);
 
         bool ran = false;
         onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) {
@@ -98,7 +98,7 @@ private slots:
         QVERIFY(ran);
 
         v->m_rankingTabs->setCurrentIndex(1);
-        QCOMPARE(v->m_fewestPoints->cartela(0), 1);
+        QCOMPARE(v->m_fewestPoints->card(0), 1);
         ran = false;
         onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) { QCOMPARE(c->m_chanceBox->currentIndex(), 2); });
         v->m_cardCheckButton->clicked();

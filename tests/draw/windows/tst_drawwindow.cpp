@@ -281,9 +281,9 @@ private slots:
         QCOMPARE(w->m_controlType->text(), QStringLiteral("Conferir só Chance Única"));
 
         drawBall(w.get());
-        Verification* conf = w->verification()->verification();
-        QCOMPARE(conf->view().phase, RoundPhase::Running);
-        QCOMPARE(conf->view().calledNumbers, QStringList{"70"});
+        Verification* verification = w->verification()->verification();
+        QCOMPARE(verification->view().phase, RoundPhase::Running);
+        QCOMPARE(verification->view().calledNumbers, QStringList{"70"});
         QCOMPARE(w->verification()->m_ballNumbers[70]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         QVERIFY(!w->m_winnerBanner->isVisible());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_LINK")) {
@@ -297,7 +297,7 @@ private slots:
 
         d.answers = {Yes};
         w->m_zeroButton->click();
-        QCOMPARE(conf->view().phase, RoundPhase::Waiting);
+        QCOMPARE(verification->view().phase, RoundPhase::Waiting);
         w->m_linkBox->click();
         QVERIFY(!w->verification());
         QVERIFY(!w->m_verificationButton->isVisible());

@@ -109,11 +109,11 @@ void typeNumber(VerificationWindow* w, int n)
     QTest::keyClick(w->m_numberEdit, Qt::Key_Return);
 }
 
-// The numbers of card `cartela` on chance 1, as the check reads them.
-QList<int> cardNumbers(VerificationWindow* v, int cartela)
+// The numbers of card `card` on chance 1, as the check reads them.
+QList<int> cardNumbers(VerificationWindow* v, int card)
 {
-    Verification* conf = v->verification();
-    const CardCheck c = checkCard(conf->database(), conf->tableFile(), 20, cartela, 1, conf->view().board);
+    Verification* verification = v->verification();
+    const CardCheck c = checkCard(verification->database(), verification->tableFile(), 20, card, 1, verification->view().board);
     return QList<int>(c.numbers.begin(), c.numbers.begin() + c.n);
 }
 
@@ -180,7 +180,7 @@ private slots:
         std::optional<test::HeardEvents> events;
         QWidget* focused = nullptr;
         std::unique_ptr<DrawWindow> draw;
-        std::unique_ptr<VerificationWindow> conf;
+        std::unique_ptr<VerificationWindow> verification;
 
         const bool inTheDraw = QStringList{"draw", "takeBack", "takeBackOlder", "sameTwice"}.contains(action);
         if (inTheDraw) {
@@ -211,52 +211,52 @@ private slots:
                 focused = draw->m_takeBackButton;
             }
         } else {
-            conf = openVerification(app);
+            verification = openVerification(app);
             if (action == QLatin1String("verification")) {
                 events.emplace();
-                typeNumber(conf.get(), 5);
-                heard[0] = heard[0].arg(conf->verification()->figures().highestCount);
-                QVERIFY(conf->verification()->figures().highestCount > 0);
+                typeNumber(verification.get(), 5);
+                heard[0] = heard[0].arg(verification->verification()->figures().highestCount);
+                QVERIFY(verification->verification()->figures().highestCount > 0);
             } else if (action == QLatin1String("takeBackTyped") || action == QLatin1String("takeBackEsc")) {
-                typeNumber(conf.get(), 5);
-                typeNumber(conf.get(), 6);
+                typeNumber(verification.get(), 5);
+                typeNumber(verification.get(), 6);
                 events.emplace();
                 app.services.dialogs.answers = {Yes};
                 if (action == QLatin1String("takeBackTyped")) {
-                    conf->m_numberEdit->setText(QStringLiteral("6"));
-                    conf->m_takeBackButton->setFocus(Qt::TabFocusReason);
-                    QTest::keyClick(conf->m_takeBackButton, Qt::Key_Space);
+                    verification->m_numberEdit->setText(QStringLiteral("6"));
+                    verification->m_takeBackButton->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(verification->m_takeBackButton, Qt::Key_Space);
                 } else {
-                    conf->m_numberEdit->setFocus(Qt::TabFocusReason);
-                    conf->m_numberEdit->clear();
-                    QTest::keyClicks(conf->m_numberEdit, QStringLiteral("6"));
-                    QTest::keyClick(conf->m_numberEdit, Qt::Key_Escape);
+                    verification->m_numberEdit->setFocus(Qt::TabFocusReason);
+                    verification->m_numberEdit->clear();
+                    QTest::keyClicks(verification->m_numberEdit, QStringLiteral("6"));
+                    QTest::keyClick(verification->m_numberEdit, Qt::Key_Escape);
                 }
-                QCOMPARE(conf->verification()->view().calledCount, QStringLiteral("1"));
-                heard[0] = heard[0].arg(conf->verification()->figures().highestCount);
+                QCOMPARE(verification->verification()->view().calledCount, QStringLiteral("1"));
+                heard[0] = heard[0].arg(verification->verification()->figures().highestCount);
                 if (action == QLatin1String("takeBackTyped")) {
-                    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(conf->m_takeBackButton));
-                    QCOMPARE(events->descriptionsOf(conf->m_takeBackButton), heard);
-                    QCOMPARE(events->focusClaimedBesides(conf->m_takeBackButton), QStringList());
+                    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(verification->m_takeBackButton));
+                    QCOMPARE(events->descriptionsOf(verification->m_takeBackButton), heard);
+                    QCOMPARE(events->focusClaimedBesides(verification->m_takeBackButton), QStringList());
                     app.services.dialogs.answers = {Ok, Yes};
-                    conf->close();
+                    verification->close();
                     return;
                 }
             } else if (action == QLatin1String("winner")) {
-                const QList<int> card = cardNumbers(conf.get(), 1);
+                const QList<int> card = cardNumbers(verification.get(), 1);
                 for (int i = 0; i < card.size() - 1; ++i)
-                    typeNumber(conf.get(), card[i]);
+                    typeNumber(verification.get(), card[i]);
                 events.emplace();
-                typeNumber(conf.get(), card.last());
+                typeNumber(verification.get(), card.last());
                 heard[0] = heard[0].arg(two(card.last()));
                 heard[0] = heard[0].replace(QStringLiteral("Pontuação: 1."),
-                                            QStringLiteral("Pontuação: %1.").arg(conf->verification()->figures().highestCount));
+                                            QStringLiteral("Pontuação: %1.").arg(verification->verification()->figures().highestCount));
             } else {
                 // Three numbers of card 1: it leads the ranking, 17 numbers short.
-                const QList<int> card = cardNumbers(conf.get(), 1);
+                const QList<int> card = cardNumbers(verification.get(), 1);
                 for (int i = 0; i < 3; ++i)
-                    typeNumber(conf.get(), card[i]);
-                QCOMPARE(conf->m_mostPoints->cartela(0), 1);
+                    typeNumber(verification.get(), card[i]);
+                QCOMPARE(verification->m_mostPoints->card(0), 1);
                 events.emplace();
                 bool ran = false;
                 QStringList told, others;
@@ -267,13 +267,13 @@ private slots:
                     told = QStringList{QAccessible::queryAccessibleInterface(c->numbersGrid())->text(QAccessible::Description)};
                     others = events->focusClaimedBesides(c->numbersGrid());
                 });
-                conf->m_cardCheckButton->clicked();
+                verification->m_cardCheckButton->clicked();
                 QVERIFY(ran);
                 QCOMPARE(told, heard);
                 QCOMPARE(others, QStringList());
                 return;
             }
-            focused = conf->m_numberEdit;
+            focused = verification->m_numberEdit;
         }
         QCOMPARE(QApplication::focusWidget(), focused);
         QCOMPARE(events->descriptionsOf(focused), heard);
@@ -398,19 +398,19 @@ private slots:
         });
         w->m_linkBox->click();
         QVERIFY(w->verification());
-        Verification* conf = w->verification()->verification();
+        Verification* verification = w->verification()->verification();
         QCOMPARE(w->m_winnerBanner->text(), QStringLiteral("Já Há Ganhador..."));
         // The balls come from the night's rule: the knob turns until a card is full.
-        for (int i = 0; i < 75 && conf->view().scoreHeading != QStringLiteral("JÁ EXISTE GANHADOR..."); ++i)
+        for (int i = 0; i < 75 && verification->view().scoreHeading != QStringLiteral("JÁ EXISTE GANHADOR..."); ++i)
             drawBall(w.get());
-        QCOMPARE(conf->view().scoreHeading, QStringLiteral("JÁ EXISTE GANHADOR..."));
+        QCOMPARE(verification->view().scoreHeading, QStringLiteral("JÁ EXISTE GANHADOR..."));
         QVERIFY(w->m_winnerBanner->isVisible());
         const QString banner = w->m_winnerBanner->text();
         QVERIFY2(banner.startsWith(QStringLiteral("Já Há Ganhador: Cartela")), qPrintable(banner));
-        const std::vector<int> leaders = conf->engine().leaders();
+        const std::vector<int> leaders = verification->engine().leaders();
         QVERIFY(!leaders.empty());
         for (int i : leaders)
-            QVERIFY2(banner.contains(QStringLiteral("%1").arg(conf->engine().cartela(i), 6, 10, QLatin1Char('0'))),
+            QVERIFY2(banner.contains(QStringLiteral("%1").arg(verification->engine().card(i), 6, 10, QLatin1Char('0'))),
                      qPrintable(banner));
         QVERIFY(!banner.contains(QStringLiteral("Ana")));
         app.services.dialogs.answers = {Yes};
@@ -446,7 +446,7 @@ private slots:
         // Two of card 1's numbers: it leads the ranking, first of the cards that hold both.
         for (int n : {card[0], card[5]})
             typeNumber(v.get(), n);
-        QCOMPARE(v->m_mostPoints->cartela(0), 1);
+        QCOMPARE(v->m_mostPoints->card(0), 1);
         bool ran = false;
         onModal<CardCheckWindow>(ran, [&](CardCheckWindow* c) {
             activateModal(c);
@@ -514,12 +514,12 @@ private slots:
         auto v = openVerification(app);
         typeNumber(v.get(), 5);
         typeNumber(v.get(), 6);
-        std::unique_ptr<PublicDisplayWindow> tela;
+        std::unique_ptr<PublicDisplayWindow> publicDisplay;
         QWidget* board = v.get();
         if (display) {
-            tela.reset(new PublicDisplayWindow(v->round(), v.get()));
-            tela->show();
-            board = tela.get();
+            publicDisplay.reset(new PublicDisplayWindow(v->round(), v.get()));
+            publicDisplay->show();
+            board = publicDisplay.get();
         }
         const auto cell = [board](int n) { return spokenName(find<QLabel>(board, qPrintable(QStringLiteral("ballNumber%1").arg(n)))); };
         QCOMPARE(cell(5), QStringLiteral("Pedra 05, sorteada"));
@@ -531,8 +531,8 @@ private slots:
         v->takeBackNumber();
         QCOMPARE(cell(6), QStringLiteral("Pedra 06"));
         QCOMPARE(cell(5), QStringLiteral("Pedra 05, sorteada por último"));
-        if (tela)
-            tela->close();
+        if (display)
+            publicDisplay->close();
         app.services.dialogs.answers = {Ok, Yes};
         v->close();
     }
@@ -557,22 +557,22 @@ private slots:
         QFETCH(QString, points);
         App app;
         auto v = openVerification(app);
-        Verification* conf = v->verification();
+        Verification* verification = v->verification();
         if (numbers > 0) {
             const QList<int> card = cardNumbers(v.get(), 1);
             for (int i = 0; i < numbers; ++i)
                 typeNumber(v.get(), card[i]);
-            QCOMPARE(v->m_mostPoints->cartela(0), 1);
+            QCOMPARE(v->m_mostPoints->card(0), 1);
         } else {
             // One number more scores at most one more on each card: the first time the fewest
             // reaches N, it is N.
-            for (int n = 1; n <= 75 && conf->figures().lowestScore < -numbers; ++n)
+            for (int n = 1; n <= 75 && verification->figures().lowestScore < -numbers; ++n)
                 typeNumber(v.get(), n);
-            QCOMPARE(conf->figures().lowestScore, -numbers);
+            QCOMPARE(verification->figures().lowestScore, -numbers);
         }
         // The two lists' scores differ, or a list saying the other's would go unnoticed.
         if (fewest)
-            QVERIFY(conf->figures().highestScore != conf->figures().lowestScore);
+            QVERIFY(verification->figures().highestScore != verification->figures().lowestScore);
         QTableView* grid = fewest ? v->m_fewestPointsGrid : v->m_mostPointsGrid;
         QAccessibleInterface* g = QAccessible::queryAccessibleInterface(grid);
         QVERIFY(g && g->tableInterface());
@@ -597,7 +597,7 @@ private slots:
         const QList<int> card = cardNumbers(v.get(), 1);
         for (int n : {card[0], card[5]})
             typeNumber(v.get(), n);
-        QCOMPARE(v->m_mostPoints->cartela(0), 1);
+        QCOMPARE(v->m_mostPoints->card(0), 1);
         bool ran = false;
         onModal<CardCheckWindow>(ran, [&](CardCheckWindow* c) {
             activateModal(c);

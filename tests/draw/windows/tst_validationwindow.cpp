@@ -33,9 +33,9 @@ struct App : test::ManagerApp {
         form.tabIdent->open();
         form.AtivarModeloBingo();
     }
-    QVariant card(int cartela, const QString& field)
+    QVariant card(int card, const QString& field)
     {
-        return tdm.Database1->scalar(QStringLiteral("SELECT %1 FROM cartelas WHERE Cartela=?").arg(field), {cartela});
+        return tdm.Database1->scalar(QStringLiteral("SELECT %1 FROM cartelas WHERE Cartela=?").arg(field), {card});
     }
 };
 

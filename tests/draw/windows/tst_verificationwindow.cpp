@@ -140,11 +140,11 @@ private slots:
         auto w = openWindow(app);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        auto* unica = find<QRadioButton>(w.get(), "singleChance");
-        unica->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(unica, Qt::Key_Space);
-        QVERIFY(unica->isChecked());
-        QCOMPARE(QApplication::focusWidget(), unica);
+        auto* single = find<QRadioButton>(w.get(), "singleChance");
+        single->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(single, Qt::Key_Space);
+        QVERIFY(single->isChecked());
+        QCOMPARE(QApplication::focusWidget(), single);
     }
 
     // Esc takes numbers back here, so the window is left from the keyboard by its "Fechar"
