@@ -77,9 +77,9 @@ void makeBank(Database& db, int cards, int pool)
 
 using Session = bench::DrawSession;
 
-std::unique_ptr<Verification> started(Session& s)
+std::unique_ptr<Verification> started(Session& s, RunningRound& round)
 {
-    auto c = std::make_unique<Verification>(s.bingo, *s.tdm.Database1);
+    auto c = std::make_unique<Verification>(s.bingo, *s.tdm.Database1, &round);
     c->readCardCounts();
     c->prepareShow(false);
     c->chooseChance(1);
@@ -119,7 +119,8 @@ void includeFigures(int cards)
     installed(home, cards, std::min(cards, 100000));
     std::printf("bank: %d prepared cards of 75x20 (%.1f s to build)\n", cards, t.elapsed() / 1000.0);
     Session s(home.path());
-    auto c = started(s);
+    RunningRound running;
+    auto c = started(s, running);
     // Thirty numbers: no card of 20 can be full yet, so no alert waits for the operator.
     std::vector<int> order(30);
     std::iota(order.begin(), order.end(), 1);
@@ -127,7 +128,7 @@ void includeFigures(int cards)
 
     // The same game twice each way, alternating, so both ways meet warm caches: the
     // verification's own step, then the game typed on the display.
-    PublicDisplayWindow display;
+    PublicDisplayWindow display(running);
     c->setDisplayOpen(true);
     display.show();
     QApplication::processEvents();
@@ -143,7 +144,7 @@ void includeFigures(int cards)
         }
         restart(*c);
         for (int n : order) {
-            display.m_numberEdit->setText(QString::number(n));
+            display.findChild<QLineEdit*>(QStringLiteral("numberEdit"))->setText(QString::number(n));
             t.restart();
             display.callNumber();
             QApplication::processEvents();
@@ -171,9 +172,9 @@ void sponsorFigures()
 {
     QTemporaryDir home;
     installed(home, 100, 100);
-    const QString lowest = home.path() + QStringLiteral("/Public/imagem_menor");
-    QDir(lowest).removeRecursively();
-    QDir().mkpath(lowest);
+    const QString smallImages = home.path() + QStringLiteral("/Public/imagem_menor");
+    QDir(smallImages).removeRecursively();
+    QDir().mkpath(smallImages);
     QElapsedTimer t;
     t.start();
     for (int k = 0; k < 3; ++k) {
@@ -186,19 +187,20 @@ void sponsorFigures()
         for (int i = 0; i < 400; ++i)
             p.fillRect(QRect((i * 97) % 3900, (i * 61) % 2900, 80, 60), QColor::fromHsv((i * 37) % 360, 180, 200));
         p.end();
-        img.save(QStringLiteral("%1/Sponsor%2.JPG").arg(lowest).arg(k), "JPG", 92);
+        img.save(QStringLiteral("%1/Sponsor%2.JPG").arg(smallImages).arg(k), "JPG", 92);
     }
     std::printf("sponsors: three 4000x3000 JPGs (%.1f s to write, %lld kB each)\n", t.elapsed() / 1000.0,
-                QFileInfo(lowest + QStringLiteral("/Sponsor0.JPG")).size() / 1024);
+                QFileInfo(smallImages + QStringLiteral("/Sponsor0.JPG")).size() / 1024);
     Session s(home.path());
-    auto c = started(s);
-    PublicDisplayWindow display;
+    RunningRound running;
+    auto c = started(s, running);
+    PublicDisplayWindow display(running);
     display.show();
     display.refreshOnActivation();
     QApplication::processEvents();
     QList<double> first, later;
     t.restart();
-    display.m_sponsorsCheck->click();
+    display.findChild<QCheckBox*>(QStringLiteral("sponsorsCheck"))->click();
     QApplication::processEvents();
     first << ms(t.nsecsElapsed());
     // Two minutes of ticks: each picture shows four times.
@@ -214,7 +216,7 @@ void sponsorFigures()
             later << took;
         if (tick == 40) {
             // A number enlarged meanwhile, as in a game.
-            display.m_numberEdit->setText(QStringLiteral("7"));
+            display.findChild<QLineEdit*>(QStringLiteral("numberEdit"))->setText(QStringLiteral("7"));
             display.callNumber();
         }
     }
@@ -270,7 +272,8 @@ void pageFigures()
     QTemporaryDir home;
     installed(home, 10000, 1);
     Session s(home.path());
-    auto c = started(s);
+    RunningRound running;
+    auto c = started(s, running);
     // Every card holds the same grid: all 10,000 lead, tied.
     for (int n = 1; n <= 15; ++n)
         c->callNumber(QString::number(n));

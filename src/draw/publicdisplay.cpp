@@ -125,9 +125,9 @@ void PublicDisplay::prepareShow()
 void PublicDisplay::listFolders()
 {
     const QDir dir(m_public);
-    m_lowest = listPictures(dir.filePath(QStringLiteral("imagem_menor")));
-    m_highest = listPictures(dir.filePath(QStringLiteral("imagem_maior")));
-    m_byNumber = listPictures(dir.filePath(QStringLiteral("Imagem_por_num")));
+    m_sponsorPictures = listPictures(dir.filePath(QStringLiteral("imagem_menor")));
+    m_largePictures = listPictures(dir.filePath(QStringLiteral("imagem_maior")));
+    m_numberPictures = listPictures(dir.filePath(QStringLiteral("Imagem_por_num")));
 }
 
 PublicDisplay::Entry PublicDisplay::enterNumber(const QString& text, const std::array<BoardColour, 76>& board)
@@ -165,8 +165,8 @@ PublicDisplay::Entry PublicDisplay::enterNumber(const QString& text, const std::
 
 QString PublicDisplay::pickPicture(int number, QList<Notice>& notices)
 {
-    if (!m_byNumber.isEmpty()) {
-        for (const QString& path : std::as_const(m_byNumber)) {
+    if (!m_numberPictures.isEmpty()) {
+        for (const QString& path : std::as_const(m_numberPictures)) {
             const std::optional<int> owner = pictureNumber(path);
             if (!owner) {
                 reportUnreadable(path, QStringLiteral("'%1' não é um valor inteiro válido").arg(QFileInfo(path).fileName().left(2)),
@@ -183,9 +183,9 @@ QString PublicDisplay::pickPicture(int number, QList<Notice>& notices)
         }
         return {};
     }
-    if (m_highest.isEmpty())
+    if (m_largePictures.isEmpty())
         return {};
-    const int count = int(m_highest.size());
+    const int count = int(m_largePictures.size());
     int pick = 0;
     // With one picture there is nothing else to pick: it shows with every number.
     if (count > 1) {
@@ -197,7 +197,7 @@ QString PublicDisplay::pickPicture(int number, QList<Notice>& notices)
             pick = (pick + 1) % count;
     }
     lastLargePicture = pick;
-    const QString path = m_highest.at(pick);
+    const QString path = m_largePictures.at(pick);
     return m_pictures.picture(path, EnlargedBox).isNull() ? QString() : path;
 }
 
@@ -217,13 +217,13 @@ void PublicDisplay::reportUnreadable(const QString& path, const QString& error, 
 bool PublicDisplay::tick()
 {
     bool loaded = false;
-    if ((sponsorTicks == 0 || sponsorTicks == 6) && sponsorsOn && !m_lowest.isEmpty()) {
+    if ((sponsorTicks == 0 || sponsorTicks == 6) && sponsorsOn && !m_sponsorPictures.isEmpty()) {
         // The rotation holds while a number is enlarged, but still wraps to the first picture.
-        if (sponsorIndex >= int(m_lowest.size()) - 1)
+        if (sponsorIndex >= int(m_sponsorPictures.size()) - 1)
             sponsorIndex = 0;
         else if (!enlargedShowing)
             ++sponsorIndex;
-        sponsorPicture = m_lowest.at(sponsorIndex);
+        sponsorPicture = m_sponsorPictures.at(sponsorIndex);
         loaded = true;
     }
     ++enlargedTicks;
@@ -241,8 +241,8 @@ void PublicDisplay::setSponsors(bool on)
 {
     sponsorsOn = on;
     sponsorPanelsVisible = on;
-    if (on && sponsorIndex >= 0 && sponsorIndex < int(m_lowest.size()))
-        sponsorPicture = m_lowest.at(sponsorIndex);
+    if (on && sponsorIndex >= 0 && sponsorIndex < int(m_sponsorPictures.size()))
+        sponsorPicture = m_sponsorPictures.at(sponsorIndex);
 }
 
 void PublicDisplay::closeEnlarged()

@@ -69,9 +69,9 @@ public:
     QString sponsorPicture;             // the picture of both sponsor panels
 
     QString publicFolder() const { return m_public; }
-    const QStringList& sponsorPictures() const { return m_lowest; }   // the "imagem_menor" folder
-    const QStringList& largePictures() const { return m_highest; }     // the "imagem_maior" folder
-    const QStringList& numberPictures() const { return m_byNumber; }   // the "Imagem_por_num" folder
+    const QStringList& sponsorPictures() const { return m_sponsorPictures; }   // the "imagem_menor" folder
+    const QStringList& largePictures() const { return m_largePictures; }     // the "imagem_maior" folder
+    const QStringList& numberPictures() const { return m_numberPictures; }   // the "Imagem_por_num" folder
     PictureCache& pictures() { return m_pictures; }
 
     // Show: the rotation starts at the first picture; the enlarged time is read.
@@ -110,7 +110,7 @@ private:
     void reportUnreadable(const QString& path, const QString& error, QList<platform::Notice>& notices);
 
     QString m_public;
-    QStringList m_lowest, m_highest, m_byNumber;
+    QStringList m_sponsorPictures, m_largePictures, m_numberPictures;
     PictureCache m_pictures;
     QSet<QString> m_reported;
     QList<int> m_announced;

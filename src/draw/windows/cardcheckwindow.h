@@ -25,16 +25,6 @@ public:
     // `round` outlives the window.
     explicit CardCheckWindow(RunningRound& round, QWidget* parent = nullptr);
 
-    QLabel* m_cardNumber;
-    QComboBox* m_chanceBox;
-    QLabel* m_missingCaption;                   // "FALTAM", "FALTA" or nothing
-    QFrame* m_missingFrame;
-    QLabel* m_missingCount;
-    QLabel* m_missingText;
-    // The card of each model, one shown at a time, and its numbers down the columns.
-    QFrame* m_card20;
-    QFrame* m_card25;
-    QFrame* m_card15;
     std::array<QLabel*, 20> m_numbers20{};
     std::array<QLabel*, 25> m_numbers25{};
     std::array<QLabel*, 15> m_numbers15{};
@@ -51,6 +41,18 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The card check opens on the card selected in the ranking list on show.
+    friend void openCardCheck(VerificationWindow* verification);
+    QLabel* m_cardNumber;
+    QComboBox* m_chanceBox;
+    QLabel* m_missingCaption;                   // "FALTAM", "FALTA" or nothing
+    QFrame* m_missingFrame;
+    QLabel* m_missingCount;
+    QLabel* m_missingText;
+    // The card of each model, one shown at a time, and its numbers down the columns.
+    QFrame* m_card20;
+    QFrame* m_card25;
+    QFrame* m_card15;
     QFrame* panel(int model, const char* name, int top, int perColumn, QLabel** labels, const char* prefix);
     std::array<QTableView*, 3> m_grids{};          // models 20, 25 and 15
     std::array<CardNumbersModel*, 3> m_models{};
@@ -67,9 +69,6 @@ public:
     // `round` outlives the window.
     explicit QuinaListWindow(RunningRound& round, QWidget* parent = nullptr);
 
-    QTableView* m_quinaGrid;
-    QLabel* m_quinaCount;
-    QPushButton* m_continueButton;
     bool m_continued = false;   // "Prosseguir Sorteio" confirmed: only then the list closes
 
     void checkSelectedCard();   // a double click on a row
@@ -77,6 +76,9 @@ public:
     void done(int r) override;
 
 private:
+    QTableView* m_quinaGrid;
+    QLabel* m_quinaCount;
+    QPushButton* m_continueButton;
     RunningRound& m_round;
     QuinaModel* m_quinas;
 };

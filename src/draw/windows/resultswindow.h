@@ -23,6 +23,15 @@ public:
     // `fromAlert`: opened by F7 on the winner alert.
     ResultsWindow(Verification* verification, bool fromAlert, QWidget* parent = nullptr);
 
+    // The lists and their counters as the verification stands.
+    void showFigures();
+    // The shown list's counters in their captions' words.
+    QString spokenFigures() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
     QLabel* m_heading;
     QTabWidget* m_rankingTabs;
     QWidget* m_mostPointsTab;
@@ -35,16 +44,6 @@ public:
     QLabel* m_fewestPointsCalled;
     QLabel* m_fewestPointsScore;
     QLabel* m_fewestPointsCards;
-
-    // The lists and their counters as the verification stands.
-    void showFigures();
-    // The shown list's counters in their captions' words.
-    QString spokenFigures() const;
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
     Verification* m_verification;
     bool m_fromAlert;
 };
@@ -54,12 +53,6 @@ class WinnerAlert : public QDialog {
 public:
     WinnerAlert(Verification* verification, QWidget* parent = nullptr);
 
-    QLabel* m_winnerCaption;    // "JÁ EXISTE GANHADOR...", blinking
-    QLabel* m_checkPaidCaption; // "Verifique se foi Paga!"
-    QLabel* m_winningCards;     // "Cartela 000054"
-    QPushButton* m_closeButton;
-    QTimer* m_blinkTimer;
-
     void blink();
     // F7: the results.
     void showResults();
@@ -68,6 +61,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    QLabel* m_winnerCaption;    // "JÁ EXISTE GANHADOR...", blinking
+    QLabel* m_checkPaidCaption; // "Verifique se foi Paga!"
+    QLabel* m_winningCards;     // "Cartela 000054"
+    QPushButton* m_closeButton;
+    QTimer* m_blinkTimer;
     Verification* m_verification;
 };
 

@@ -67,68 +67,11 @@ public:
     Verification* verification() const { return m_verification.get(); }
     RunningRound& round() const { return m_round; }
 
-    // ---- the board and the number field ----
-    BoardGrid* m_board;
     std::array<QLabel*, 76> m_balls{};       // indexed by number
     std::array<QLabel*, 76> m_ballNumbers{}; // the number on each ball
-    QLineEdit* m_numberEdit;                  // "Pedra"
-    QPushButton* m_callButton;                // "INCLUIR"
-    QPushButton* m_takeBackButton;            // "Excluir Pedra"
-    QPushButton* m_startButton;               // "INICIAR" / "ZERAR"
 
-    // ---- the chance and the condition ----
-    QRadioButton* m_singleChance;
-    QRadioButton* m_doubleChance;
-    QRadioButton* m_tripleChance;
-    QLabel* m_singleChanceCaption;
-    QLabel* m_doubleChanceCaption;
-    QLabel* m_tripleChanceCaption;
-    QRadioButton* m_validatedOnly;            // only validated cards compete
-    QRadioButton* m_allCards;                 // every card competes
-    QLabel* m_validatedOnlyCaption;
-    QLabel* m_allCardsCaption;
-    QLabel* m_allCardsNote;                   // "( Validas ou Não )"
-    widgets::ImageButton* m_mixedChancesHelpLink; // "Leia..."
-    QCheckBox* m_quinaCheck;
-    QFrame* m_quinaFrame;
-
-    // ---- the score counters ----
-    QLabel* m_scoreHeading;                   // "PONTUAÇÃO DAS CARTELAS", or the winner banner
-    QFrame* m_scorePanel;
-    QLabel* m_topScore;
-    QLabel* m_scoredCards;
-    QLabel* m_calledCount;
-    QLabel* m_progressCaption;
-    QProgressBar* m_scoringProgress;
-    QLabel* m_bingoModel;
-    QLabel* m_preparedCount;
-    QLabel* m_validatedCount;
-    QListWidget* m_calledNumbers;             // hidden: the numbers in the order called
-    QTimer* m_blinkTimer;                     // blinks the winner banner
-
-    // ---- the ranking lists ----
-    QTabWidget* m_rankingTabs;
-    QWidget* m_mostPointsTab;
-    QWidget* m_fewestPointsTab;
-    QTableView* m_mostPointsGrid;
-    QTableView* m_fewestPointsGrid;
     RankingModel* m_mostPoints;
     RankingModel* m_fewestPoints;
-    QFrame* m_fewestPointsOff;                // covers the fewest-points list while the setting is off
-    widgets::ImageButton* m_fewestPointsSettingButton;
-    widgets::ImageButton* m_fewestPointsTabCover; // greys the fewest-points tab out
-
-    // ---- the tools and the players' screen ----
-    widgets::ImageButton* m_cardCheckButton;
-    widgets::ImageButton* m_resultPageButton;
-    widgets::ImageButton* m_publicDisplayButton;
-    widgets::ImageButton* m_publicDisplayLink; // "Tela Cheia"
-    QLabel* m_playersScreenCaption;           // "Tela dos jogadores"
-    QComboBox* m_playersScreenBox;
-    QCheckBox* m_boardCheck;                  // "Placar na rede"
-    QLabel* m_boardAddresses;                 // the addresses to open while it runs
-    QLineEdit* m_commitment = nullptr;        // the night's commitment C, read-only
-    QPushButton* m_closeNightButton = nullptr; // "Encerrar Noite"
 
     // What the operator does here.
     void startOrZero();
@@ -187,6 +130,62 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The card check opens on the card selected in the ranking list on show.
+    friend void openCardCheck(VerificationWindow* verification);
+    // ---- the board and the number field ----
+    BoardGrid* m_board;
+    QLineEdit* m_numberEdit;                  // "Pedra"
+    QPushButton* m_callButton;                // "INCLUIR"
+    QPushButton* m_takeBackButton;            // "Excluir Pedra"
+    QPushButton* m_startButton;               // "INICIAR" / "ZERAR"
+    // ---- the chance and the condition ----
+    QRadioButton* m_singleChance;
+    QRadioButton* m_doubleChance;
+    QRadioButton* m_tripleChance;
+    QLabel* m_singleChanceCaption;
+    QLabel* m_doubleChanceCaption;
+    QLabel* m_tripleChanceCaption;
+    QRadioButton* m_validatedOnly;            // only validated cards compete
+    QRadioButton* m_allCards;                 // every card competes
+    QLabel* m_validatedOnlyCaption;
+    QLabel* m_allCardsCaption;
+    QLabel* m_allCardsNote;                   // "( Validas ou Não )"
+    widgets::ImageButton* m_mixedChancesHelpLink; // "Leia..."
+    QCheckBox* m_quinaCheck;
+    QFrame* m_quinaFrame;
+    // ---- the score counters ----
+    QLabel* m_scoreHeading;                   // "PONTUAÇÃO DAS CARTELAS", or the winner banner
+    QFrame* m_scorePanel;
+    QLabel* m_topScore;
+    QLabel* m_scoredCards;
+    QLabel* m_calledCount;
+    QLabel* m_progressCaption;
+    QProgressBar* m_scoringProgress;
+    QLabel* m_bingoModel;
+    QLabel* m_preparedCount;
+    QLabel* m_validatedCount;
+    QListWidget* m_calledNumbers;             // hidden: the numbers in the order called
+    QTimer* m_blinkTimer;                     // blinks the winner banner
+    // ---- the ranking lists ----
+    QTabWidget* m_rankingTabs;
+    QWidget* m_mostPointsTab;
+    QWidget* m_fewestPointsTab;
+    QTableView* m_mostPointsGrid;
+    QTableView* m_fewestPointsGrid;
+    QFrame* m_fewestPointsOff;                // covers the fewest-points list while the setting is off
+    widgets::ImageButton* m_fewestPointsSettingButton;
+    widgets::ImageButton* m_fewestPointsTabCover; // greys the fewest-points tab out
+    // ---- the tools and the players' screen ----
+    widgets::ImageButton* m_cardCheckButton;
+    widgets::ImageButton* m_resultPageButton;
+    widgets::ImageButton* m_publicDisplayButton;
+    widgets::ImageButton* m_publicDisplayLink; // "Tela Cheia"
+    QLabel* m_playersScreenCaption;           // "Tela dos jogadores"
+    QComboBox* m_playersScreenBox;
+    QCheckBox* m_boardCheck;                  // "Placar na rede"
+    QLabel* m_boardAddresses;                 // the addresses to open while it runs
+    QLineEdit* m_commitment = nullptr;        // the night's commitment C, read-only
+    QPushButton* m_closeNightButton = nullptr; // "Encerrar Noite"
     void buildUi();
     void sync();
     void tell(const Outcome& o);

@@ -147,14 +147,14 @@ Press recreateCards(App& app)
 Press validateBatch(App& app)
 {
     auto* w = static_cast<draw::ValidationWindow*>(createWindow(QStringLiteral("ValidationWindow"), &app.form));
-    Press p{std::unique_ptr<QWidget>(w), w->m_validateButton, w->m_cardField};
+    Press p{std::unique_ptr<QWidget>(w), find<QPushButton>(w, "validateButton"), find<QLineEdit>(w, "cardField")};
     w->show();
-    w->m_typeBox->setCurrentIndex(0);
+    find<QComboBox>(w, "typeBox")->setCurrentIndex(0);
     // Leaving an empty card field checks nothing; the batch is then made ready as the check
     // makes it, for "Validar" to write.
-    w->m_validateButton->setFocus();
-    w->m_cardField->setText(QStringLiteral("10-12"));
-    w->validation().check(w->m_cardField->text());
+    find<QPushButton>(w, "validateButton")->setFocus();
+    find<QLineEdit>(w, "cardField")->setText(QStringLiteral("10-12"));
+    w->validation().check(find<QLineEdit>(w, "cardField")->text());
     return p;
 }
 

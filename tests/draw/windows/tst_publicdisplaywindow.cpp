@@ -189,9 +189,9 @@ private slots:
             const QRect at = onDisplay(corner, display);
             for (int n = 1; n <= 75; ++n)
                 QVERIFY2(!at.intersects(onDisplay(display->m_balls[size_t(n)], display)), qPrintable(QString::number(n)));
-            for (QWidget* w : std::initializer_list<QWidget*>{display->m_numberEdit, display->m_callButton, display->m_takeBackButton,
-                                                              display->m_startButton, display->m_sponsorsCheck, display->m_helpLink,
-                                                              display->m_resultsHint, display->m_closeButton, display->m_numberCaption})
+            for (QWidget* w : std::initializer_list<QWidget*>{find<QLineEdit>(display, "numberEdit"), find<QPushButton>(display, "callButton"), find<QPushButton>(display, "takeBackButton"),
+                                                              find<QPushButton>(display, "startButton"), find<QCheckBox>(display, "sponsorsCheck"), find<widgets::ImageButton>(display, "helpLink"),
+                                                              find<QLabel>(display, "resultsHint"), find<widgets::ImageButton>(display, "closeButton"), find<QLabel>(display, "numberCaption")})
                 QVERIFY2(!at.intersects(onDisplay(w, display)), qPrintable(w->objectName()));
         }
         QVERIFY(!qr->geometry().intersects(caption->geometry()));
@@ -701,7 +701,7 @@ private slots:
         QVERIFY(app.services.dialogs.lastText().contains(QStringLiteral("Falha na Leitura de uma arquivo de imagem com esse nome:")));
         s.type(QStringLiteral("10"));
         QCOMPARE(app.services.dialogs.shown.size(), before + 1);
-        QVERIFY(display->m_secondsTimer->isActive());
+        QVERIFY(find<QTimer>(display, "secondsTimer")->isActive());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_TELA2"))
             display->grab().save(qEnvironmentVariable("ORB_SHOT_TELA2"));
         // A click on the enlarged panel shows the sponsors again.
