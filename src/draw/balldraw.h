@@ -17,7 +17,7 @@ namespace orb::platform {
 class Database;
 }
 namespace orb::app {
-class BingoState;
+class Session;
 }
 
 namespace orb::draw {
@@ -70,9 +70,9 @@ QString controlTypeCaption(int chance);
 class BallDraw {
 public:
     // `soundFolder` holds "Click.WAV", "Sortear.WAV" and "TirarPedra.WAV".
-    // The balls are recorded in the event's database (the data module's first connection).
+    // The balls are recorded in the event's database (the session's event database).
     // `round` is where the draw finds the verification it links to; it outlives the draw.
-    BallDraw(app::BingoState& bingo, const QString& soundFolder, RunningRound& round);
+    BallDraw(app::Session& session, const QString& soundFolder, RunningRound& round);
     ~BallDraw();
     BallDraw(const BallDraw&) = delete;
     BallDraw& operator=(const BallDraw&) = delete;
@@ -119,7 +119,7 @@ private:
     void restoreRound();
 
     std::unique_ptr<DrawLedger> m_ledger;
-    app::BingoState& m_bingo;
+    app::Session& m_session;
     RunningRound& m_round;
     QString m_soundFolder;
     DrawView m_view;
@@ -143,7 +143,7 @@ struct SpinView {
 // The lucky-card spin owns its panel, the spin's steps and the judging of the card it stops on.
 class LuckySpin {
 public:
-    LuckySpin(app::BingoState& bingo, platform::Database& db);
+    LuckySpin(app::Session& session, platform::Database& db);
     ~LuckySpin();
     LuckySpin(const LuckySpin&) = delete;
     LuckySpin& operator=(const LuckySpin&) = delete;
@@ -169,7 +169,7 @@ private:
     std::unique_ptr<DrawLedger> m_ledger;
     void stop() { m_view.spinInterval = 0; }
 
-    app::BingoState& m_bingo;
+    app::Session& m_session;
     platform::Database& m_db;
     SpinView m_view;
     int m_step = 0;

@@ -1,6 +1,5 @@
 #include "draw/windows/cardcheckwindow.h"
-#include "app/bingostate.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "cards/cardmodel.h"
 #include "draw/cardstore.h"
 #include "draw/windows/verificationwindow.h"
@@ -126,7 +125,8 @@ private:
 
 // ---- the check window ----
 
-CardCheckWindow::CardCheckWindow(RunningRound& round, QWidget* parent) : QDialog(parent), m_round(round)
+CardCheckWindow::CardCheckWindow(app::Session& session, RunningRound& round, QWidget* parent)
+    : QDialog(parent), m_session(session), m_round(round)
 {
     setObjectName(QStringLiteral("CardCheckWindow"));
     setWindowTitle(QStringLiteral("Checagem de cartela"));
@@ -247,10 +247,11 @@ void CardCheckWindow::showEvent(QShowEvent* e)
 
 void CardCheckWindow::showCard(const QString& card)
 {
-    app::BingoState* bingo = app::bingo();
     Verification* verification = m_round.verification();
-    const int model = verification ? verification->engine().model() : bingo && bingo->ModeloCartela ? bingo->ModeloCartela : 20;
-    const QString table = verification ? verification->tableFile() : bingo ? bingo->TabelaCartelas : QStringLiteral("cartelas.DB");
+    const int model = verification ? verification->engine().model() : m_session.cardModel ? m_session.cardModel : 20;
+    const QString table = verification ? verification->tableFile()
+                          : !m_session.cardTableFile.isEmpty() ? m_session.cardTableFile
+                                                               : QStringLiteral("cartelas.DB");
     m_card20->setVisible(model == 20);
     m_card25->setVisible(model == 25);
     m_card15->setVisible(model == 15);
@@ -258,8 +259,8 @@ void CardCheckWindow::showCard(const QString& card)
         m_chanceBox->setCurrentIndex(0);
     CardCheck c;
     try {
-        c = checkCard(verification ? verification->database() : *app::dm()->Database1, table, model, card.toInt(), m_chanceBox->currentIndex() + 1,
-                      currentBoard(m_round));
+        c = checkCard(verification ? verification->database() : *m_session.eventDatabase, table, model, card.toInt(),
+                      m_chanceBox->currentIndex() + 1, currentBoard(m_round));
     } catch (const DbError& e) {
         showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         return;
@@ -326,7 +327,7 @@ void CardCheckWindow::keyPressEvent(QKeyEvent* e)
 
 void openCardCheck(VerificationWindow* v)
 {
-    CardCheckWindow check(v->round(), v);
+    CardCheckWindow check(v->session(), v->round(), v);
     Verification* verification = v->verification();
     const bool first = v->m_rankingTabs->currentIndex() == 0;
     RankingModel* list = first ? v->m_mostPoints : v->m_fewestPoints;
@@ -401,7 +402,8 @@ private:
     std::vector<std::pair<int, Buyer>> m_rows;
 };
 
-QuinaListWindow::QuinaListWindow(RunningRound& round, QWidget* parent) : QDialog(parent), m_round(round)
+QuinaListWindow::QuinaListWindow(app::Session& session, RunningRound& round, QWidget* parent)
+    : QDialog(parent), m_session(session), m_round(round)
 {
     setObjectName(QStringLiteral("QuinaListWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
@@ -434,7 +436,7 @@ void QuinaListWindow::checkSelectedCard()
     const int row = m_quinaGrid->currentIndex().row();
     if (row < 0)
         return;
-    CardCheckWindow check(m_round, this);
+    CardCheckWindow check(m_session, m_round, this);
     check.showCard(QString::number(m_quinas->card(row)));
     check.exec();
 }

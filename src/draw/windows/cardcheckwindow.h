@@ -2,6 +2,7 @@
 // The single-card check and the quina list. Both read the round's verification
 // (`RunningRound`): its board tells which numbers were called, its cards which have a quina.
 
+#include "app/session.h"
 #include "draw/cardcheck.h"
 #include "draw/runninground.h"
 #include <QDialog>
@@ -23,7 +24,7 @@ class CardCheckWindow : public QDialog {
     Q_OBJECT
 public:
     // `round` outlives the window.
-    explicit CardCheckWindow(RunningRound& round, QWidget* parent = nullptr);
+    CardCheckWindow(app::Session& session, RunningRound& round, QWidget* parent = nullptr);
 
     std::array<QLabel*, 20> m_numbers20{};
     std::array<QLabel*, 25> m_numbers25{};
@@ -43,6 +44,7 @@ protected:
 private:
     // The card check opens on the card selected in the ranking list on show.
     friend void openCardCheck(VerificationWindow* verification);
+    app::Session& m_session;
     QLabel* m_cardNumber;
     QComboBox* m_chanceBox;
     QLabel* m_missingCaption;                   // "FALTAM", "FALTA" or nothing
@@ -67,7 +69,7 @@ class QuinaListWindow : public QDialog {
     Q_OBJECT
 public:
     // `round` outlives the window.
-    explicit QuinaListWindow(RunningRound& round, QWidget* parent = nullptr);
+    QuinaListWindow(app::Session& session, RunningRound& round, QWidget* parent = nullptr);
 
     bool m_continued = false;   // "Prosseguir Sorteio" confirmed: only then the list closes
 
@@ -76,6 +78,7 @@ public:
     void done(int r) override;
 
 private:
+    app::Session& m_session;
     QTableView* m_quinaGrid;
     QLabel* m_quinaCount;
     QPushButton* m_continueButton;

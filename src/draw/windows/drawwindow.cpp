@@ -1,8 +1,8 @@
 #include "draw/windows/drawwindow.h"
+#include "app/windows/cardbankwarning.h"
 #include "draw/drawledger.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
 #include "app/windows/art.h"
 #include "draw/publicdisplay.h"
 #include "draw/windows/boardgrid.h"
@@ -229,15 +229,15 @@ std::array<BoardColour, 76> boardOf(const QStringList& drawnBalls)
 
 } // namespace
 
-DrawWindow::DrawWindow(RunningRound& round, QWidget* parent) : QDialog(parent), m_round(round)
+DrawWindow::DrawWindow(app::Session& session, RunningRound& round, QWidget* parent)
+    : QDialog(parent), m_session(session), m_round(round)
 {
     setObjectName(QStringLiteral("DrawWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ SORTEIO ]"));
     // The board of the numbers runs along the bottom, under the design of the draw.
     setFixedSize(820, 694);
-    app::BingoState* bingo = app::bingo();
-    m_draw = std::make_unique<BallDraw>(*bingo, app::programFolder(), m_round);
-    m_spin = std::make_unique<LuckySpin>(*bingo, *app::dm()->Database1);
+    m_draw = std::make_unique<BallDraw>(m_session, app::programFolder(), m_round);
+    m_spin = std::make_unique<LuckySpin>(m_session, *m_session.eventDatabase);
     buildUi();
     sync();
     syncSpin();
@@ -640,7 +640,7 @@ void DrawWindow::closeNight()
         showBoxes({plainNotice(t("Calma!!! Aguarde a pedra aparecer."))});
         return;
     }
-    const CloseOutcome closed = closeNightAsking(*app::dm()->Database1, askThroughDialogs());
+    const CloseOutcome closed = closeNightAsking(*m_session.eventDatabase, askThroughDialogs());
     if (closed.done)
         if (Verification* verification = m_round.verification())
             verification->recordChanged();
@@ -651,7 +651,7 @@ void DrawWindow::closeNight()
 void DrawWindow::toggleLink()
 {
     if (m_linkBox->isChecked() && !m_verification) {
-        m_verification = new VerificationWindow(m_round, this);
+        m_verification = new VerificationWindow(m_session, m_round, this);
         Verification* verification = m_verification->verification();
         if (!verification || m_round.verification() != verification) {
             // Without its own verification the draw cannot link.
@@ -744,8 +744,7 @@ void DrawWindow::closeFullLuckyPanel() { close(); }
 
 void DrawWindow::prepareOnShow()
 {
-    if (app::bingo())
-        app::bingo()->VerificarBaseCartelas();
+    app::warnIfCardBankMissing(m_session);
     m_draw->prepareShow();
     sync();
     m_drawButton->setFocus();

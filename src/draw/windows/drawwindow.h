@@ -2,6 +2,7 @@
 // The electronic ball draw with its lucky-card spin. The window binds its controls to the draw
 // (draw/balldraw.h) and calls it; its timers only step it.
 
+#include "app/session.h"
 #include "draw/balldraw.h"
 #include "draw/verification.h"
 #include <QDialog>
@@ -31,7 +32,7 @@ class DrawWindow : public QDialog, public VerificationListener {
 public:
     // `round` is where the draw finds its verification, and where the one it links to scores;
     // it outlives the window.
-    explicit DrawWindow(RunningRound& round, QWidget* parent = nullptr);
+    DrawWindow(app::Session& session, RunningRound& round, QWidget* parent = nullptr);
     ~DrawWindow() override;
 
     BallDraw& draw() { return *m_draw; }
@@ -114,6 +115,7 @@ private:
     QPushButton* m_fullSpinButton;
     widgets::ImageButton* m_closeFullPanelButton;
     QTimer* m_spinTimer;
+    app::Session& m_session;
     void buildUi();
     void sync();
     void syncSpin();

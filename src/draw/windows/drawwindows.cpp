@@ -17,12 +17,16 @@ void registerDrawWindows()
 {
     // The draw's windows share one round: the factories keep it while they are registered.
     auto round = std::make_shared<RunningRound>();
-    app::registerWindow(QStringLiteral("VerificationWindow"), [round](QWidget* p) { return new VerificationWindow(*round, p); });
-    app::registerWindow(QStringLiteral("PublicDisplayWindow"), [round](QWidget* p) { return new PublicDisplayWindow(*round, p); });
-    app::registerWindow(QStringLiteral("DrawWindow"), [round](QWidget* p) { return new DrawWindow(*round, p); });
-    app::registerWindow(QStringLiteral("ValidationWindow"), [](QWidget* p) { return new ValidationWindow(p); });
-    app::registerWindow(QStringLiteral("CardCheckWindow"), [round](QWidget* p) { return new CardCheckWindow(*round, p); });
-    app::registerWindow(QStringLiteral("QuinaListWindow"), [round](QWidget* p) { return new QuinaListWindow(*round, p); });
+    app::registerWindow(QStringLiteral("VerificationWindow"),
+                        [round](app::Session& s, QWidget* p) { return new VerificationWindow(s, *round, p); });
+    app::registerWindow(QStringLiteral("PublicDisplayWindow"),
+                        [round](app::Session&, QWidget* p) { return new PublicDisplayWindow(*round, p); });
+    app::registerWindow(QStringLiteral("DrawWindow"), [round](app::Session& s, QWidget* p) { return new DrawWindow(s, *round, p); });
+    app::registerWindow(QStringLiteral("ValidationWindow"), [](app::Session& s, QWidget* p) { return new ValidationWindow(s, p); });
+    app::registerWindow(QStringLiteral("CardCheckWindow"),
+                        [round](app::Session& s, QWidget* p) { return new CardCheckWindow(s, *round, p); });
+    app::registerWindow(QStringLiteral("QuinaListWindow"),
+                        [round](app::Session& s, QWidget* p) { return new QuinaListWindow(s, *round, p); });
     // At start-up and after an event is connected, the event's database opens: a verification
     // cut short is brought to its last registered number before anything reads the cards.
     platform::Database::setOpenedHandler([](platform::Database& db) {

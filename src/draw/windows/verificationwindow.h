@@ -3,6 +3,7 @@
 // ranking grids. It binds its controls to the verification (draw/verification.h) and calls it;
 // nothing is decided here.
 
+#include "app/session.h"
 #include "draw/verification.h"
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -61,10 +62,11 @@ class VerificationWindow : public QDialog, public VerificationListener {
 public:
     // The verification made here scores `round` unless another one already does; `round`
     // outlives the window.
-    explicit VerificationWindow(RunningRound& round, QWidget* parent = nullptr);
+    VerificationWindow(app::Session& session, RunningRound& round, QWidget* parent = nullptr);
     ~VerificationWindow() override;
 
     Verification* verification() const { return m_verification.get(); }
+    app::Session& session() { return m_session; }
     RunningRound& round() const { return m_round; }
 
     std::array<QLabel*, 76> m_balls{};       // indexed by number
@@ -186,6 +188,7 @@ private:
     QLabel* m_boardAddresses;                 // the addresses to open while it runs
     QLineEdit* m_commitment = nullptr;        // the night's commitment C, read-only
     QPushButton* m_closeNightButton = nullptr; // "Encerrar Noite"
+    app::Session& m_session;
     void buildUi();
     void sync();
     void tell(const Outcome& o);

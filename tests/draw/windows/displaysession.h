@@ -27,7 +27,7 @@ struct DisplaySession {
                             QScreen* operatorScreen = nullptr)
         : app(a)
     {
-        verification.reset(static_cast<draw::VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), &app.form)));
+        verification.reset(static_cast<draw::VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), app.session, &app.form)));
         verification->show();
         if (operatorScreen) {
             verification->setScreen(operatorScreen);
