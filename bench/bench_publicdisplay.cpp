@@ -76,9 +76,9 @@ void makeBank(Database& db, int cards, int pool)
 
 using Session = bench::DrawSession;
 
-std::unique_ptr<Verification> started(Session& s, RunningRound& round)
+std::unique_ptr<Verification> started(Session& s)
 {
-    auto c = std::make_unique<Verification>(s.bingo, *s.session.eventDatabase, &round);
+    auto c = std::make_unique<Verification>(s.bingo, *s.session.eventDatabase, &s.round);
     c->readCardCounts();
     c->prepareShow(false);
     c->chooseChance(1);
@@ -118,8 +118,7 @@ void includeFigures(int cards)
     installed(home, cards, std::min(cards, 100000));
     std::printf("bank: %d prepared cards of 75x20 (%.1f s to build)\n", cards, t.elapsed() / 1000.0);
     Session s(home.path());
-    RunningRound running;
-    auto c = started(s, running);
+    auto c = started(s);
     // Thirty numbers: no card of 20 can be full yet, so no alert waits for the operator.
     std::vector<int> order(30);
     std::iota(order.begin(), order.end(), 1);
@@ -127,7 +126,7 @@ void includeFigures(int cards)
 
     // The same game twice each way, alternating, so both ways meet warm caches: the
     // verification's own step, then the game typed on the display.
-    PublicDisplayWindow display(running);
+    PublicDisplayWindow display(s.round);
     c->setDisplayOpen(true);
     display.show();
     QApplication::processEvents();
@@ -191,9 +190,8 @@ void sponsorFigures()
     std::printf("sponsors: three 4000x3000 JPGs (%.1f s to write, %lld kB each)\n", t.elapsed() / 1000.0,
                 QFileInfo(smallImages + QStringLiteral("/Sponsor0.JPG")).size() / 1024);
     Session s(home.path());
-    RunningRound running;
-    auto c = started(s, running);
-    PublicDisplayWindow display(running);
+    auto c = started(s);
+    PublicDisplayWindow display(s.round);
     display.show();
     display.refreshOnActivation();
     QApplication::processEvents();
@@ -271,8 +269,7 @@ void pageFigures()
     QTemporaryDir home;
     installed(home, 10000, 1);
     Session s(home.path());
-    RunningRound running;
-    auto c = started(s, running);
+    auto c = started(s);
     // Every card holds the same grid: all 10,000 lead, tied.
     for (int n = 1; n <= 15; ++n)
         c->callNumber(QString::number(n));

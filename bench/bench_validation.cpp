@@ -141,12 +141,13 @@ int main(int argc, char** argv)
     };
     spinTicks("card table");
     {
-        Verification verification(bingo, db);
+        RunningRound round;
+        Verification verification(bingo, db, &round);
         verification.readCardCounts();
         verification.prepareShow(false);
         verification.chooseChance(3);
         verification.chooseCondition(2);
-        bingo.draw.drawStarted = true;
+        round.counters.drawStarted = true;
         verification.startOrZero([](const Notice&) { return int(Yes); });
         verification.callNumber(QStringLiteral("7"));
         spinTicks("loaded verification, a number pending");

@@ -164,7 +164,7 @@ int benchMain(int cards, int model, int chances, bool quina)
     std::unique_ptr<Verification> c;
     {
         bench::PerfPhase phase("load");
-        c = std::make_unique<Verification>(s.bingo, *s.session.eventDatabase);
+        c = std::make_unique<Verification>(s.bingo, *s.session.eventDatabase, &s.round);
         c->readCardCounts();
         c->prepareShow(true);
     }
@@ -270,7 +270,7 @@ int benchMain(int cards, int model, int chances, bool quina)
         bench::PerfPhase phase("reopen");
         recoverJournalWhenRead(db);
         replayed = int(journalAhead(db)->steps.size());
-        Verification reopened(s.bingo, db);
+        Verification reopened(s.bingo, db, &s.round);
         reopened.readCardCounts();
         reopened.prepareShow(true);
         reopenMs = ms(t.nsecsElapsed());
@@ -314,7 +314,7 @@ int childMain(const QString& folder, unsigned seed)
 {
     BenchServices svc;
     Session s(folder);
-    Verification c(s.bingo, *s.session.eventDatabase);
+    Verification c(s.bingo, *s.session.eventDatabase, &s.round);
     c.readCardCounts();
     c.prepareShow(false);
     c.chooseChance(3);

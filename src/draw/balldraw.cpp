@@ -95,10 +95,10 @@ void BallDraw::restoreRound()
     m_view.ballVisible = true;
     m_view.selected = int(m_view.drawnBalls.size()) - 1;
     m_view.linkEnabled = false;
-    m_session.draw.drawStarted = true;
+    m_round.counters.drawStarted = true;
 }
 
-bool BallDraw::falling() const { return m_view.fallInterval != 0 || m_session.draw.fallStep != 0; }
+bool BallDraw::falling() const { return m_view.fallInterval != 0 || m_round.counters.fallStep != 0; }
 
 void BallDraw::play(const char* wave)
 {
@@ -131,14 +131,14 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
         out.notices << plainNotice(t("Não existe mais pedras a serem sorteadas. Bingo Encerrado com 75 Pedras já Sorteadas"));
         return out;
     }
-    const bool starting = !m_session.draw.drawStarted;
+    const bool starting = !m_round.counters.drawStarted;
     if (starting) {
-        m_session.draw.drawStarted = true;
+        m_round.counters.drawStarted = true;
         m_marks.fill('N');
     }
     // The verification must run, fresh, before the first ball it hears; a refused start
     // draws nothing.
-    if (verification && m_session.draw.checkedBalls == 0 && verification->view().phase != RoundPhase::Running) {
+    if (verification && m_round.counters.checkedBalls == 0 && verification->view().phase != RoundPhase::Running) {
         const Outcome started = verification->fromDraw([&] { return verification->startOrZero(ask); });
         out.notices << started.notices;
         if (!started.done) {
@@ -151,7 +151,7 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
     // seed picks no ball more.
     try {
         DrawLedger& record = ledger();
-        const bool fresh = verification ? m_session.draw.checkedBalls == 0 && m_view.drawnBalls.isEmpty() : starting;
+        const bool fresh = verification ? m_round.counters.checkedBalls == 0 && m_view.drawnBalls.isEmpty() : starting;
         if (!record.nightOpen() && !fresh) {
             m_view.linkEnabled = m_view.drawnBalls.isEmpty();
             out.notices << boxNotice(QStringLiteral("Orbalume 5.0"), t(MsgNightClosed), MsgIcon::Warning);
@@ -184,7 +184,7 @@ DrawOutcome BallDraw::fallStep()
     DrawOutcome out;
     if (m_view.fallInterval == 0)
         return out;
-    const int step = ++m_session.draw.fallStep;
+    const int step = ++m_round.counters.fallStep;
     switch (step) {
     case 2: {
         play("Sortear.WAV");
@@ -198,13 +198,13 @@ DrawOutcome BallDraw::fallStep()
             out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
         }
         if (pick < 1 || pick > 75 || m_marks[size_t(pick)] == 'S') {
-            m_session.draw.fallStep = 0;
+            m_round.counters.fallStep = 0;
             m_view.fallInterval = 0;
             m_view.knobTurned = false;
             m_view.drawnCount = QString::number(m_view.drawnBalls.size());
             return out;
         }
-        m_session.draw.drawnBall = pick;
+        m_round.counters.drawnBall = pick;
         m_marks[size_t(pick)] = 'S';
         m_view.fall1 = true;
         break;
@@ -216,17 +216,17 @@ DrawOutcome BallDraw::fallStep()
     case 4:
         m_view.fall2 = false;
         m_view.fall3 = true;
-        m_view.fallingBall = two(m_session.draw.drawnBall);
+        m_view.fallingBall = two(m_round.counters.drawnBall);
         m_view.fallingBallVisible = true;
         break;
     case 5: {
         m_view.fall3 = false;
         m_view.ballLanded = true;
         if (!m_view.enlargeOn) {
-            m_session.draw.fallStep = 0;
+            m_round.counters.fallStep = 0;
             m_view.fallInterval = 0;
         }
-        const int ball = m_session.draw.drawnBall;
+        const int ball = m_round.counters.drawnBall;
         // Without a verification the draw writes its own entry; a linked one writes it with
         // its step.
         if (!(m_view.linked && m_round.verification())) {
@@ -236,8 +236,8 @@ DrawOutcome BallDraw::fallStep()
                 tx.commit();
             } catch (const DbError& e) {
                 m_marks[size_t(ball)] = 'N';
-                m_session.draw.drawnBall = 0;
-                m_session.draw.fallStep = 0;
+                m_round.counters.drawnBall = 0;
+                m_round.counters.fallStep = 0;
                 m_view.fallInterval = 0;
                 m_view.fall3 = false;
                 m_view.fallingBallVisible = false;
@@ -255,14 +255,14 @@ DrawOutcome BallDraw::fallStep()
         if (m_view.linked)
             if (Verification* verification = m_round.verification())
                 out.notices << verification->fromDraw([&] { return verification->callNumber(QString::number(ball)); }).notices;
-        m_session.draw.drawnBall = 0;
+        m_round.counters.drawnBall = 0;
         if (m_view.drawnCount.toInt() > 74)
             out.notices << plainNotice(t("Todas as pedras já foram sorteadas. Sorteio Encerrado"));
         out.done = true;
         break;
     }
     case 6:
-        m_session.draw.fallStep = 0;
+        m_round.counters.fallStep = 0;
         m_view.fallInterval = 0;
         if (m_view.enlargeOn) {
             m_view.enlargedShown = true;
@@ -334,10 +334,10 @@ DrawOutcome BallDraw::zeroDraw(const Ask& ask)
         out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
     }
     m_view.linkEnabled = true;
-    m_session.draw.drawnBall = 0;
-    m_session.draw.checkedBalls = 0;
+    m_round.counters.drawnBall = 0;
+    m_round.counters.checkedBalls = 0;
     m_view.winnerBannerVisible = false;
-    m_session.draw.drawStarted = false;
+    m_round.counters.drawStarted = false;
     m_view.drawnBalls.clear();
     m_view.selected = -1;
     m_view.drawnCount = QStringLiteral("00");
@@ -531,7 +531,7 @@ DrawOutcome LuckySpin::startSpin(bool paidOnly)
         out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
         return out;
     }
-    m_session.draw.spinStep = m_step = 0;
+    m_step = 0;
     m_limit = 50;
     m_view.paidText.clear();
     m_view.spinInterval = 50;
@@ -544,14 +544,14 @@ DrawOutcome LuckySpin::spinTick(bool paidOnly)
     DrawOutcome out;
     if (m_view.spinInterval == 0 || m_prepared <= 0)
         return out;
-    m_session.draw.spinStep = ++m_step;
+    ++m_step;
     // The numbers passing by are only the show; the card the spin stops on is the night's
     // rule's, recorded before it is shown.
     m_view.cardNumber = QString::number(1 + std::clamp(services().random->below(m_prepared), 0, m_prepared - 1));
     if (m_step != m_limit)
         return out;
     stop();
-    m_session.draw.spinStep = m_step = 0;
+    m_step = 0;
     try {
         const QList<int> cards = spinCards(paidOnly);
         if (cards.isEmpty()) {

@@ -42,7 +42,7 @@ private:
 } // namespace
 
 Verification::Verification(app::Session& session, Database& db, RunningRound* round, const LoadProgress& progress)
-    : m_session(session), m_db(db), m_rounds(db), m_ledger(db)
+    : m_session(session), m_db(db), m_rounds(db), m_ledger(db), m_counters(round ? &round->counters : &m_ownCounters)
 {
     m_table = session.cardTableFile.isEmpty() ? QStringLiteral("cartelas.DB") : session.cardTableFile;
     m_model = session.cardModel ? session.cardModel : 20;
@@ -250,7 +250,7 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
     }
     const QString text = zeroing ? t("Deseja zerar a conferência atual do Sorteio?")
                                  : t("Deseja iniciar Conferência do Sorteio atual?");
-    if (!m_session.draw.drawStarted) {
+    if (!m_counters->drawStarted) {
         const int answer = ask ? ask(question(Orbalume50, text, MsgIcon::Warning, No)) : No;
         if (answer != Yes) {
             // A refused start or zeroing changes nothing at all.
@@ -291,12 +291,12 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
     m_view.bannerBlinking = false;
     m_view.scoreHeading = QStringLiteral("PONTUAÇÃO DAS CARTELAS");
     m_view.scoreHeadingVisible = true;
-    m_session.draw.checkedBalls = 0;
+    m_counters->checkedBalls = 0;
     m_view.calledCount = QStringLiteral("0");
     m_view.scoredCards = QStringLiteral("0");
     m_view.topScore = QStringLiteral("0");
     m_view.board.fill(BoardColour::Grey);
-    m_session.draw.lastBall = 0;
+    m_counters->lastBall = 0;
     m_view.calledNumbers.clear();
     // Every start begins a round of its own, also a start from the public display.
     m_figures.resumedRound = 0;
@@ -395,19 +395,19 @@ Outcome Verification::includeNumber(const QString& number)
     StepGuard guard(m_busy);
     QStringList list = m_view.calledNumbers;
     list << digits(*n);
-    const int count = m_session.draw.checkedBalls + 1;
+    const int count = m_counters->checkedBalls + 1;
     try {
         record({JournalStep::Include, *n, m_view.quinaChecked, m_figures.fewestPointsOn}, list, count);
     } catch (const DbError& e) {
         out.notices << errorNotice(e);
         return out;
     }
-    m_session.draw.checkedBalls = count;
+    m_counters->checkedBalls = count;
     m_view.calledCount = QString::number(count);
     m_view.board[size_t(*n)] = BoardColour::Yellow;
-    if (m_session.draw.lastBall >= 1 && m_session.draw.lastBall <= 75 && m_session.draw.lastBall != *n)
-        m_view.board[size_t(m_session.draw.lastBall)] = BoardColour::Lime;
-    m_session.draw.lastBall = *n;
+    if (m_counters->lastBall >= 1 && m_counters->lastBall <= 75 && m_counters->lastBall != *n)
+        m_view.board[size_t(m_counters->lastBall)] = BoardColour::Lime;
+    m_counters->lastBall = *n;
     m_view.calledNumbers = list;
     afterRanking();
     for (auto* l : m_listeners)
@@ -439,7 +439,7 @@ Outcome Verification::takeBackNumber(const QString& number, const Ask& ask)
         out.notices << plainNotice(t("Favor, informe a Pedra, e em seguida, presione esse Botão de EXCLUIR!"));
         return out;
     }
-    if (!m_session.draw.drawStarted) {
+    if (!m_counters->drawStarted) {
         const int answer = ask ? ask(question(Orbalume50, t("Deseja Excluir a pedra informada[ ") + number + t(" ]?"),
                                               MsgIcon::Warning, No))
                                : No;
@@ -448,7 +448,7 @@ Outcome Verification::takeBackNumber(const QString& number, const Ask& ask)
             return out;
         }
     }
-    if (m_session.draw.checkedBalls <= 0) {
+    if (m_counters->checkedBalls <= 0) {
         out.notices << boxNotice(Orbalume5, t("Não foi possível identificar nenhum Bingo em Andamento e nenhum número sorteado. "
                                               "Verifique se realente você iniciou uma Conferência e e tem Pedras que foram "
                                               "Chamadas!"),
@@ -466,7 +466,7 @@ Outcome Verification::takeBackNumber(const QString& number, const Ask& ask)
     StepGuard guard(m_busy);
     QStringList list = m_view.calledNumbers;
     list.removeOne(digits(*n));
-    const int count = m_session.draw.checkedBalls - 1;
+    const int count = m_counters->checkedBalls - 1;
     try {
         record({JournalStep::TakeBack, *n, m_view.quinaChecked, m_figures.fewestPointsOn}, list, count);
     } catch (const DbError& e) {
@@ -474,16 +474,16 @@ Outcome Verification::takeBackNumber(const QString& number, const Ask& ask)
         return out;
     }
     m_view.board[size_t(*n)] = BoardColour::Grey;
-    m_session.draw.checkedBalls = count;
+    m_counters->checkedBalls = count;
     m_view.calledCount = QString::number(count);
     m_view.calledNumbers = list;
     if (!list.isEmpty()) {
         const int last = list.last().toInt();
         if (last >= 1 && last <= 75)
             m_view.board[size_t(last)] = BoardColour::Yellow;
-        m_session.draw.lastBall = last;
+        m_counters->lastBall = last;
     } else {
-        m_session.draw.lastBall = 0;
+        m_counters->lastBall = 0;
     }
     afterRanking();
     for (auto* l : m_listeners)
@@ -502,7 +502,7 @@ Outcome Verification::resetQuina()
     StepGuard guard(m_busy);
     try {
         record({JournalStep::ResetQuina, 0, m_view.quinaChecked, m_figures.fewestPointsOn}, m_view.calledNumbers,
-               m_session.draw.checkedBalls);
+               m_counters->checkedBalls);
     } catch (const DbError& e) {
         out.notices << errorNotice(e);
         return out;
@@ -660,7 +660,7 @@ Outcome Verification::confirmChance()
 Outcome Verification::tryChangeCondition()
 {
     Outcome out;
-    if (m_session.draw.checkedBalls > 0) {
+    if (m_counters->checkedBalls > 0) {
         out.notices << boxNotice(Orbalume5b, t("Não é permitido mudar a Condição da Conferêcia quando já existe uma Conferência "
                                                "em Andamento. Se preciso for, pare essa Conferência atual, clicando em ZERAR."),
                                  MsgIcon::Error);
@@ -689,7 +689,7 @@ Outcome Verification::chooseQuina(bool ticked)
                                                "Chegagem."),
                                  MsgIcon::Warning);
         m_view.quinaChecked = false;
-    } else if (ticked && m_session.draw.checkedBalls > 0) {
+    } else if (ticked && m_counters->checkedBalls > 0) {
         // Ticked mid-game, the line counters would miss the numbers already called.
         out.notices << boxNotice(Orbalume5b, t("A QUINA só pode ser marcada antes da primeira pedra!"), MsgIcon::Warning);
         m_view.quinaChecked = false;
@@ -880,7 +880,7 @@ Outcome Verification::resumeRound(const RoundRecord& selected, bool isLast, cons
             const int last = numbers.last().toInt();
             if (last >= 1 && last <= 75)
                 m_view.board[size_t(last)] = BoardColour::Yellow;
-            m_session.draw.lastBall = last;
+            m_counters->lastBall = last;
         }
         setRunning(true);
         m_engine->setOptions(chances, m_view.condition == 1);
@@ -893,7 +893,7 @@ Outcome Verification::resumeRound(const RoundRecord& selected, bool isLast, cons
         m_figures.lowestCount = totals.lowestCount;
         m_view.topScore = QString::number(m_figures.highestScore);
         m_view.scoredCards = QString::number(m_figures.highestCount);
-        m_session.draw.checkedBalls = selected.calledCount;
+        m_counters->checkedBalls = selected.calledCount;
         m_view.calledCount = QString::number(selected.calledCount);
         // The resumed round goes on in its own record, with its journal.
         m_roundId = selected.roundId;

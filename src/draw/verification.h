@@ -110,7 +110,8 @@ struct Outcome {
 class Verification {
 public:
     // Reads the prepared cards of the active card table; a journal ahead of it is replayed first.
-    // Given a round nobody scores yet, it becomes that round's verification while it lives.
+    // Given a round, it counts the round's balls; given one nobody scores yet, it becomes that
+    // round's verification while it lives.
     Verification(app::Session& session, platform::Database& db, RunningRound* round = nullptr,
                  const LoadProgress& progress = {});
     // Writes the pending scores.
@@ -245,6 +246,8 @@ private:
     bool m_busy = false;
     bool m_fromDraw = false;
     RunningRound* m_round = nullptr;   // the round this verification scores, while it holds its place
+    DrawCounters m_ownCounters;         // the counts when made without a round
+    DrawCounters* m_counters;           // the round's counts, or its own
 };
 
 } // namespace orb::draw

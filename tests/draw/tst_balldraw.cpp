@@ -144,9 +144,9 @@ private slots:
         QCOMPARE(d.view().fallInterval, 300);
         QVERIFY(d.view().knobTurned);
         d.fallStep();
-        QCOMPARE(f.bingo->draw.drawnBall, 0);
+        QCOMPARE(f.round.counters.drawnBall, 0);
         d.fallStep();
-        QCOMPARE(f.bingo->draw.drawnBall, first);
+        QCOMPARE(f.round.counters.drawnBall, first);
         QVERIFY(d.marked(first) && d.view().fall1 && !d.view().knobTurned);
         d.fallStep();
         d.fallStep();
@@ -245,8 +245,8 @@ private slots:
             d->fallStep();
             d->fallStep();   // the fourth ball picked, still falling: the program dies here
         }
-        f.bingo->draw.drawStarted = false;
-        f.bingo->draw.fallStep = 0;
+        f.round.counters.drawStarted = false;
+        f.round.counters.fallStep = 0;
         BallDraw again(*f.bingo, f.folder.path(), f.round);
         again.prepareShow();
         QCOMPARE(again.view().drawnBalls, ruleBalls(1, 1, 3));
@@ -284,7 +284,7 @@ private slots:
         QVERIFY(d.view().linkEnabled);
         QVERIFY(d.view().drawnBalls.isEmpty());
         QCOMPARE(d.view().drawnCount, QStringLiteral("00"));
-        QVERIFY(!f.bingo->draw.drawStarted);
+        QVERIFY(!f.round.counters.drawStarted);
         QVERIFY(d.mayClose(notices));
     }
 
@@ -310,7 +310,7 @@ private slots:
         QVERIFY(!a.asked.contains(QStringLiteral("Deseja iniciar Conferência do Sorteio atual?")));
         land(d);
         QCOMPARE(c->view().calledNumbers, QStringList{first});
-        QCOMPARE(f.bingo->draw.checkedBalls, 1);
+        QCOMPARE(f.round.counters.checkedBalls, 1);
 
         d.select(0);
         Answers yes{{Yes}};
@@ -330,7 +330,7 @@ private slots:
         QCOMPARE(zero.asked, QStringList{"Deseja zerar sorteio para começar um Novo?"});
         QCOMPARE(c->view().phase, RoundPhase::Waiting);
         QVERIFY(c->view().calledNumbers.isEmpty());
-        QCOMPARE(f.bingo->draw.checkedBalls, 0);
+        QCOMPARE(f.round.counters.checkedBalls, 0);
         QVERIFY(d.turnKnob(a.ask()).done);
         land(d);
         QCOMPARE(c->view().phase, RoundPhase::Running);

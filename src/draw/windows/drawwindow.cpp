@@ -403,7 +403,6 @@ void DrawWindow::buildUi()
 
     // Which numbers came out, asked from the keyboard as in the verification; read-only here.
     m_board = new BoardGrid(this, 25, QStringLiteral("Quadro de pedras"));
-    m_board->setObjectName(QStringLiteral("board"));
     m_board->move(10, 594);
     {
         QFont number(QStringLiteral("Arial"));

@@ -9,24 +9,43 @@
 #include "draw/windows/validationwindow.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/storage/database.h"
-#include <memory>
 
 namespace orb::draw {
 
+namespace {
+
+// A session's running round lives as long as the session: made with the first draw window the
+// session opens, a child of the session, found again by its name.
+class RoundHolder : public QObject {
+public:
+    explicit RoundHolder(QObject* session) : QObject(session) { setObjectName(QStringLiteral("drawRunningRound")); }
+    RunningRound round;
+};
+
+RunningRound& roundOf(app::Session& session)
+{
+    auto* holder = static_cast<RoundHolder*>(
+        session.findChild<QObject*>(QStringLiteral("drawRunningRound"), Qt::FindDirectChildrenOnly));
+    if (!holder)
+        holder = new RoundHolder(&session);
+    return holder->round;
+}
+
+} // namespace
+
 void registerDrawWindows()
 {
-    // The draw's windows share one round: the factories keep it while they are registered.
-    auto round = std::make_shared<RunningRound>();
+    // The draw's windows of a session share its one round.
     app::registerWindow(QStringLiteral("VerificationWindow"),
-                        [round](app::Session& s, QWidget* p) { return new VerificationWindow(s, *round, p); });
+                        [](app::Session& s, QWidget* p) { return new VerificationWindow(s, roundOf(s), p); });
     app::registerWindow(QStringLiteral("PublicDisplayWindow"),
-                        [round](app::Session&, QWidget* p) { return new PublicDisplayWindow(*round, p); });
-    app::registerWindow(QStringLiteral("DrawWindow"), [round](app::Session& s, QWidget* p) { return new DrawWindow(s, *round, p); });
+                        [](app::Session& s, QWidget* p) { return new PublicDisplayWindow(roundOf(s), p); });
+    app::registerWindow(QStringLiteral("DrawWindow"), [](app::Session& s, QWidget* p) { return new DrawWindow(s, roundOf(s), p); });
     app::registerWindow(QStringLiteral("ValidationWindow"), [](app::Session& s, QWidget* p) { return new ValidationWindow(s, p); });
     app::registerWindow(QStringLiteral("CardCheckWindow"),
-                        [round](app::Session& s, QWidget* p) { return new CardCheckWindow(s, *round, p); });
+                        [](app::Session& s, QWidget* p) { return new CardCheckWindow(s, roundOf(s), p); });
     app::registerWindow(QStringLiteral("QuinaListWindow"),
-                        [round](app::Session& s, QWidget* p) { return new QuinaListWindow(s, *round, p); });
+                        [](app::Session& s, QWidget* p) { return new QuinaListWindow(s, roundOf(s), p); });
     // At start-up and after an event is connected, the event's database opens: a verification
     // cut short is brought to its last registered number before anything reads the cards.
     platform::Database::setOpenedHandler([](platform::Database& db) {

@@ -259,7 +259,6 @@ void VerificationWindow::buildUi()
     setPalette(pal);
 
     m_board = new BoardGrid(this, 15, QStringLiteral("Quadro de pedras"));
-    m_board->setObjectName(QStringLiteral("board"));
     m_board->move(8, 8);
     {
         QFont number(QStringLiteral("Arial"));
