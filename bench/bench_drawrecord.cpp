@@ -83,7 +83,7 @@ int ballMain(int cards)
         return 1;
     bench::DrawSession s(home.path());
     Database& db = *s.session.eventDatabase;
-    auto c = std::make_unique<Verification>(s.bingo, db);
+    auto c = std::make_unique<Verification>(s.bingo, db, &s.round);
     c->readCardCounts();
     c->prepareShow(false);
     c->chooseChance(3);

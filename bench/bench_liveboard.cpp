@@ -350,7 +350,7 @@ int benchMain(int cards, int clients, int processes, int pairs)
     if (!bench::installFilled(home.path(), [cards](Database& db) { makeBank(db, cards); }))
         return 1;
     Session s(home.path());
-    auto c = std::make_unique<Verification>(s.bingo, *s.session.eventDatabase);
+    auto c = std::make_unique<Verification>(s.bingo, *s.session.eventDatabase, &s.round);
     c->readCardCounts();
     c->prepareShow(false);
     c->chooseChance(1);

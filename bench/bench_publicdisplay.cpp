@@ -78,7 +78,7 @@ using Session = bench::DrawSession;
 
 std::unique_ptr<Verification> started(Session& s)
 {
-    auto c = std::make_unique<Verification>(s.bingo, *s.session.eventDatabase);
+    auto c = std::make_unique<Verification>(s.bingo, *s.session.eventDatabase, &s.round);
     c->readCardCounts();
     c->prepareShow(false);
     c->chooseChance(1);
@@ -90,7 +90,7 @@ std::unique_ptr<Verification> started(Session& s)
 // A fresh game: zeroes the running one and starts again.
 void restart(Verification& c)
 {
-    if (c.view().startCaption == QLatin1String("ZERAR"))
+    if (c.view().phase == RoundPhase::Running)
         c.startOrZeroUnchecked({});
     c.startOrZeroUnchecked({});
 }
@@ -126,9 +126,9 @@ void includeFigures(int cards)
 
     // The same game twice each way, alternating, so both ways meet warm caches: the
     // verification's own step, then the game typed on the display.
-    PublicDisplayWindow tela;
+    PublicDisplayWindow display(s.round);
     c->setDisplayOpen(true);
-    tela.show();
+    display.show();
     QApplication::processEvents();
     std::vector<double> alone, shown;
     for (int round = 0; round < 2; ++round) {
@@ -142,9 +142,9 @@ void includeFigures(int cards)
         }
         restart(*c);
         for (int n : order) {
-            tela.m_numberEdit->setText(QString::number(n));
+            display.findChild<QLineEdit*>(QStringLiteral("numberEdit"))->setText(QString::number(n));
             t.restart();
-            tela.callNumber();
+            display.callNumber();
             QApplication::processEvents();
             shown.push_back(ms(t.nsecsElapsed()));
         }
@@ -163,16 +163,16 @@ void includeFigures(int cards)
                 *std::max_element(shown.begin(), shown.end()));
     std::printf("  display's part           median %7.2f ms   worst %7.2f ms\n", median(extra),
                 *std::max_element(extra.begin(), extra.end()));
-    tela.close();
+    display.close();
 }
 
 void sponsorFigures()
 {
     QTemporaryDir home;
     installed(home, 100, 100);
-    const QString menor = home.path() + QStringLiteral("/Public/imagem_menor");
-    QDir(menor).removeRecursively();
-    QDir().mkpath(menor);
+    const QString smallImages = home.path() + QStringLiteral("/Public/imagem_menor");
+    QDir(smallImages).removeRecursively();
+    QDir().mkpath(smallImages);
     QElapsedTimer t;
     t.start();
     for (int k = 0; k < 3; ++k) {
@@ -185,36 +185,36 @@ void sponsorFigures()
         for (int i = 0; i < 400; ++i)
             p.fillRect(QRect((i * 97) % 3900, (i * 61) % 2900, 80, 60), QColor::fromHsv((i * 37) % 360, 180, 200));
         p.end();
-        img.save(QStringLiteral("%1/Sponsor%2.JPG").arg(menor).arg(k), "JPG", 92);
+        img.save(QStringLiteral("%1/Sponsor%2.JPG").arg(smallImages).arg(k), "JPG", 92);
     }
     std::printf("sponsors: three 4000x3000 JPGs (%.1f s to write, %lld kB each)\n", t.elapsed() / 1000.0,
-                QFileInfo(menor + QStringLiteral("/Sponsor0.JPG")).size() / 1024);
+                QFileInfo(smallImages + QStringLiteral("/Sponsor0.JPG")).size() / 1024);
     Session s(home.path());
     auto c = started(s);
-    PublicDisplayWindow tela;
-    tela.show();
-    tela.refreshOnActivation();
+    PublicDisplayWindow display(s.round);
+    display.show();
+    display.refreshOnActivation();
     QApplication::processEvents();
     QList<double> first, later;
     t.restart();
-    tela.m_sponsorsCheck->click();
+    display.findChild<QCheckBox*>(QStringLiteral("sponsorsCheck"))->click();
     QApplication::processEvents();
     first << ms(t.nsecsElapsed());
     // Two minutes of ticks: each picture shows four times.
     for (int tick = 0; tick < 120; ++tick) {
-        const int before = tela.display().pictures().decodes();
+        const int before = display.display().pictures().decodes();
         t.restart();
-        tela.tick();
+        display.tick();
         QApplication::processEvents();
         const double took = ms(t.nsecsElapsed());
-        if (tela.display().pictures().decodes() != before)
+        if (display.display().pictures().decodes() != before)
             first << took;
         else
             later << took;
         if (tick == 40) {
             // A number enlarged meanwhile, as in a game.
-            tela.m_numberEdit->setText(QStringLiteral("7"));
-            tela.callNumber();
+            display.findChild<QLineEdit*>(QStringLiteral("numberEdit"))->setText(QStringLiteral("7"));
+            display.callNumber();
         }
     }
     std::sort(later.begin(), later.end());
@@ -230,8 +230,8 @@ void sponsorFigures()
 
     // A new screen: the layout, the sponsor pictures fitted again and the first paint at
     // that size. Out of full screen the window takes each size, as a real screen gives it.
-    tela.closeEnlarged();
-    tela.setWindowState(Qt::WindowNoState);
+    display.closeEnlarged();
+    display.setWindowState(Qt::WindowNoState);
     QApplication::processEvents();
     const QSize screens[] = {{1024, 768}, {1280, 1024}, {1366, 768}, {1440, 900}, {1920, 1080}, {2560, 1080}, {3840, 2160}};
     // [first time at a size / again] x [laid out / laid out and painted]
@@ -239,7 +239,7 @@ void sponsorFigures()
     for (int round = 0; round < 4; ++round)
         for (const QSize& sc : screens) {
             t.restart();
-            tela.layOutFor(QRect(QPoint(0, 0), sc));
+            display.layOutFor(QRect(QPoint(0, 0), sc));
             laid[round > 0].push_back(ms(t.nsecsElapsed()));
             QApplication::processEvents();
             painted[round > 0].push_back(ms(t.nsecsElapsed()));
@@ -261,7 +261,7 @@ void sponsorFigures()
                     when[k], median(laid[k]), worst(laid[k]), median(painted[k]), worst(painted[k]));
     }
     std::printf("  the geometry alone    median %6.4f ms\n", median(logic));
-    tela.close();
+    display.close();
 }
 
 void pageFigures()

@@ -141,14 +141,15 @@ int main(int argc, char** argv)
     };
     spinTicks("card table");
     {
-        Verification conf(bingo, db);
-        conf.readCardCounts();
-        conf.prepareShow(false);
-        conf.chooseChance(3);
-        conf.chooseCondition(2);
-        bingo.draw.drawStarted = true;
-        conf.startOrZero([](const Notice&) { return int(Yes); });
-        conf.callNumber(QStringLiteral("7"));
+        RunningRound round;
+        Verification verification(bingo, db, &round);
+        verification.readCardCounts();
+        verification.prepareShow(false);
+        verification.chooseChance(3);
+        verification.chooseCondition(2);
+        round.counters.drawStarted = true;
+        verification.startOrZero([](const Notice&) { return int(Yes); });
+        verification.callNumber(QStringLiteral("7"));
         spinTicks("loaded verification, a number pending");
     }
     std::printf("peak memory %.1f MB\n", peakKb() / 1024.0);

@@ -71,9 +71,9 @@ double cpuMs()
 
 // A bank of `cards` prepared cards with all three chances, half of them validated "Ch3". The
 // grids come from a pool of 100,000 distinct random grids, each chance picking its own.
-void makeBank(Database& db, int modelo, int cards)
+void makeBank(Database& db, int model, int cards)
 {
-    const cards::CardModel& m = *cards::CardModel::forModel(modelo);
+    const cards::CardModel& m = *cards::CardModel::forModel(model);
     const QString t = m.cardTable().quoted();
     std::mt19937 rng(42);
     const int pool = std::min(cards, 100000);
@@ -96,7 +96,7 @@ void makeBank(Database& db, int modelo, int cards)
                            "JOIN bench_grids g3 ON g3.id = (v*13+5) % %5")
                 .arg(cards).arg(t, cols.join(QLatin1Char(',')), vals.join(QLatin1Char(','))).arg(pool));
     db.exec(QStringLiteral("DROP TABLE bench_grids"));
-    db.exec(QStringLiteral("UPDATE identifica SET ModeloB=?, TITULO='BENCH'"), {QStringLiteral("75x%1").arg(modelo)});
+    db.exec(QStringLiteral("UPDATE identifica SET ModeloB=?, TITULO='BENCH'"), {QStringLiteral("75x%1").arg(model)});
     tx.commit();
     db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
@@ -136,7 +136,7 @@ std::vector<Step> gameSteps(unsigned seed)
     return steps;
 }
 
-int benchMain(int cards, int modelo, int chances, bool quina)
+int benchMain(int cards, int model, int chances, bool quina)
 {
     BenchServices svc;
     QTemporaryDir home;
@@ -151,8 +151,8 @@ int benchMain(int cards, int modelo, int chances, bool quina)
         db.setFolder(home.path());
         QElapsedTimer t;
         t.start();
-        makeBank(db, modelo, cards);
-        std::printf("bank: %d prepared cards of 75x%d, three chances (%.1f s to build)\n", cards, modelo, t.elapsed() / 1000.0);
+        makeBank(db, model, cards);
+        std::printf("bank: %d prepared cards of 75x%d, three chances (%.1f s to build)\n", cards, model, t.elapsed() / 1000.0);
         db.close();
     }
     const long before = peakKb();
@@ -164,7 +164,7 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     std::unique_ptr<Verification> c;
     {
         bench::PerfPhase phase("load");
-        c = std::make_unique<Verification>(s.bingo, *s.session.eventDatabase);
+        c = std::make_unique<Verification>(s.bingo, *s.session.eventDatabase, &s.round);
         c->readCardCounts();
         c->prepareShow(true);
     }
@@ -214,11 +214,11 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     // The same game on the engine alone, to tell the scoring from the journal's commit.
     std::vector<double> engineTimes;
     {
-        ScoringEngine e(modelo);
-        loadPreparedCards(*s.session.eventDatabase, cards::CardModel::forModel(modelo)->cardTable().file(), e);
+        ScoringEngine e(model);
+        loadPreparedCards(*s.session.eventDatabase, cards::CardModel::forModel(model)->cardTable().file(), e);
         e.setOptions(ChanceType(chances), false);
         e.setQuina(quina);
-        e.setMenosPontos(true);
+        e.setFewestPointsOn(true);
         e.zero();
         for (const Step& step : gameSteps(7)) {
             t.restart();
@@ -233,10 +233,10 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     // The same game replayed in one go, as a recovery replays it.
     double replayMs = 0;
     {
-        ScoringEngine e(modelo);
-        loadPreparedCards(*s.session.eventDatabase, cards::CardModel::forModel(modelo)->cardTable().file(), e);
+        ScoringEngine e(model);
+        loadPreparedCards(*s.session.eventDatabase, cards::CardModel::forModel(model)->cardTable().file(), e);
         e.setOptions(ChanceType(chances), false);
-        e.setMenosPontos(true);
+        e.setFewestPointsOn(true);
         e.zero();
         std::vector<ScoringEngine::Step> game;
         for (const Step& step : gameSteps(7))
@@ -250,11 +250,11 @@ int benchMain(int cards, int modelo, int chances, bool quina)
 
     // After a kill: the cards as the last write left them, a journal of the whole game ahead.
     Database& db = *s.session.eventDatabase;
-    const QString table = cards::CardModel::forModel(modelo)->cardTable().file();
-    const int gameRound = RoundStore(db).marker()->codGrav;
+    const QString table = cards::CardModel::forModel(model)->cardTable().file();
+    const int gameRound = RoundStore(db).marker()->roundId;
     const auto cutShort = [&] {
         db.exec(QStringLiteral("UPDATE Conf_Passo SET COD_GRAV=?, PASSO=0"), {gameRound});
-        zeroPreparedCards(db, table, modelo);
+        zeroPreparedCards(db, table, model);
     };
     // Reopened: the event's database opens (the journal is only looked at) and the verification
     // window's load takes the journal over; the cards are written later, when the window closes
@@ -270,7 +270,7 @@ int benchMain(int cards, int modelo, int chances, bool quina)
         bench::PerfPhase phase("reopen");
         recoverJournalWhenRead(db);
         replayed = int(journalAhead(db)->steps.size());
-        Verification reopened(s.bingo, db);
+        Verification reopened(s.bingo, db, &s.round);
         reopened.readCardCounts();
         reopened.prepareShow(true);
         reopenMs = ms(t.nsecsElapsed());
@@ -289,7 +289,7 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     }
     const double recoverMs = ms(t.nsecsElapsed());
 
-    std::printf("75x%d, %s, all cards, fewest points on%s\n", modelo,
+    std::printf("75x%d, %s, all cards, fewest points on%s\n", model,
                 chances == 1 ? "single chance" : chances == 2 ? "double chance" : "triple chance", quina ? ", quina" : "");
     std::printf("  load at window open      %9.1f ms  (CPU %.1f ms, %ld page faults)\n", loadMs, loadCpuMs, loadFaults);
     std::printf("  start/zero               %9.1f ms\n", startMs);
@@ -314,7 +314,7 @@ int childMain(const QString& folder, unsigned seed)
 {
     BenchServices svc;
     Session s(folder);
-    Verification c(s.bingo, *s.session.eventDatabase);
+    Verification c(s.bingo, *s.session.eventDatabase, &s.round);
     c.readCardCounts();
     c.prepareShow(false);
     c.chooseChance(3);
@@ -430,7 +430,7 @@ int killMain(int rounds, int cards)
         if (!good)
             why = QStringLiteral("integrity %1/%2, %3 rounds").arg(integrity, integrityAfter).arg(all.size());
         if (good) {
-            const QList<JournalStep> journal = all.isEmpty() ? QList<JournalStep>() : parseJournal(all.first().passos);
+            const QList<JournalStep> journal = all.isEmpty() ? QList<JournalStep>() : parseJournal(all.first().steps);
             // The journal is the game's prefix, and the record's numbers follow it.
             const std::vector<Step> planned = gameSteps(seed);
             QStringList called;
@@ -447,9 +447,9 @@ int killMain(int rounds, int cards)
             if (!good)
                 why = QStringLiteral("journal is not the game's prefix");
             if (good && !all.isEmpty()) {
-                good = all.first().pedrasCham == called.join(QLatin1Char('-')) && all.first().numPedraCham == called.size();
+                good = all.first().calledBalls == called.join(QLatin1Char('-')) && all.first().calledCount == called.size();
                 if (!good)
-                    why = QStringLiteral("round record %1 / %2 against %3").arg(all.first().pedrasCham).arg(all.first().numPedraCham)
+                    why = QStringLiteral("round record %1 / %2 against %3").arg(all.first().calledBalls).arg(all.first().calledCount)
                               .arg(called.join(QLatin1Char('-')));
             }
             if (good) {
@@ -500,8 +500,8 @@ int main(int argc, char** argv)
     if (args.size() >= 2 && args.at(1) == QLatin1String("kill"))
         return killMain(args.size() > 2 ? args.at(2).toInt() : 20, args.size() > 3 ? args.at(3).toInt() : 100000);
     const int cards = args.size() > 1 ? args.at(1).toInt() : 100000;
-    const int modelo = args.size() > 2 ? args.at(2).toInt() : 20;
+    const int model = args.size() > 2 ? args.at(2).toInt() : 20;
     const int chances = args.size() > 3 ? args.at(3).toInt() : 3;
     const bool quina = args.size() > 4 && args.at(4).toInt() != 0;
-    return benchMain(cards, modelo, chances, quina);
+    return benchMain(cards, model, chances, quina);
 }

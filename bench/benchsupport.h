@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "app/programfolder.h"
 #include "cards/cardmodel.h"
+#include "draw/runninground.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 
@@ -39,13 +40,14 @@ struct BenchServices {
 struct DrawSession {
     app::Session session;
     app::Session& bingo = session;
+    draw::RunningRound round;   // the verifications made here count their balls in it
     explicit DrawSession(const QString& folder)
     {
         app::Session::connectDatabase(session.eventDatabase, folder);
         bingo.bingoRecord->open();
         bingo.activateRecordModel();
         bingo.preparedTotal = QStringLiteral("999999");
-        bingo.draw.drawStarted = true;
+        round.counters.drawStarted = true;
     }
 };
 

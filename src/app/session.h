@@ -20,16 +20,6 @@ struct ModelInfo {
 // anything else is nothing.
 std::optional<ModelInfo> modelFromText(const QString& recordModel);
 
-// The balls of the round under way, as the draw and the verification count them.
-struct DrawCounters {
-    int drawnBall = 0;      // the ball the draw picked and has not yet handed over
-    int checkedBalls = 0;   // balls the verification has scored in this round
-    int fallStep = 0;       // frame of the falling ball's animation; 0 when still
-    int spinStep = 0;       // frame of the lucky spin; 0 when still
-    bool drawStarted = false;
-    int lastBall = 0;       // the ball scored last
-};
-
 class Session : public QObject {
     Q_OBJECT
 public:
@@ -50,7 +40,6 @@ public:
     QString paperFormat;                        // "A4" or "A5": the paper chosen last
     QString borderArt;
     QString coverArt;
-    DrawCounters draw;
 
     // The connected event's folder: program folder + eventFolderName.
     QString eventFolderPath() const;

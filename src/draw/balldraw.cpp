@@ -18,14 +18,14 @@ namespace {
 
 QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const char* const MsgMarqueTipo = "ATENÇÃO... você deve marcar o tipo de CONTROLE DE CONFERÊNCIA... volte à tela clicando no "
+const char* const MsgTickControlType = "ATENÇÃO... você deve marcar o tipo de CONTROLE DE CONFERÊNCIA... volte à tela clicando no "
                                   "botão VER TELA";
 
 QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-bool noType(const QString& tipo) { return tipo.isEmpty() || tipo == QLatin1String("---"); }
+bool noType(const QString& kind) { return kind.isEmpty() || kind == QLatin1String("---"); }
 
-const char* const MsgNoiteEncerrada = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais "
+const char* const MsgNightClosed = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais "
                                       "ser sorteada nesta rodada. Clique em ZERAR SORTEIO para começar uma nova noite.";
 
 Database& eventDatabase(app::Session& session) { return *session.eventDatabase; }
@@ -47,9 +47,10 @@ QString controlTypeCaption(int chance)
 
 // ---- the draw ----
 
-BallDraw::BallDraw(app::Session& session, const QString& soundFolder) : m_session(session), m_soundFolder(soundFolder)
+BallDraw::BallDraw(app::Session& session, const QString& soundFolder, RunningRound& round)
+    : m_session(session), m_round(round), m_soundFolder(soundFolder)
 {
-    m_marca.fill('N');
+    m_marks.fill('N');
 }
 
 BallDraw::~BallDraw() = default;
@@ -74,7 +75,7 @@ void BallDraw::prepareShow()
 
 void BallDraw::restoreRound()
 {
-    if (!m_view.drawnBalls.isEmpty() || runningVerification())
+    if (!m_view.drawnBalls.isEmpty() || m_round.verification())
         return;
     const auto night = ledger().night();
     if (!night || night->closed || !night->roundOpen || night->called.isEmpty())
@@ -84,9 +85,9 @@ void BallDraw::restoreRound()
     for (auto it = night->called.cbegin(); it != night->called.cend(); ++it)
         byDraw << std::pair{it.value(), it.key()};
     std::sort(byDraw.begin(), byDraw.end());
-    m_marca.fill('N');
+    m_marks.fill('N');
     for (const auto& [d, ball] : byDraw) {
-        m_marca[size_t(ball)] = 'S';
+        m_marks[size_t(ball)] = 'S';
         m_view.drawnBalls << QStringLiteral("     ") + two(ball);
     }
     m_view.drawnCount = QString::number(byDraw.size());
@@ -94,10 +95,10 @@ void BallDraw::restoreRound()
     m_view.ballVisible = true;
     m_view.selected = int(m_view.drawnBalls.size()) - 1;
     m_view.linkEnabled = false;
-    m_session.draw.drawStarted = true;
+    m_round.counters.drawStarted = true;
 }
 
-bool BallDraw::falling() const { return m_view.fallInterval != 0 || m_session.draw.fallStep != 0; }
+bool BallDraw::falling() const { return m_view.fallInterval != 0 || m_round.counters.fallStep != 0; }
 
 void BallDraw::play(const char* wave)
 {
@@ -105,7 +106,7 @@ void BallDraw::play(const char* wave)
         services().sounds->play(QDir(m_soundFolder).filePath(QString::fromLatin1(wave)));
 }
 
-DrawOutcome BallDraw::calma() const
+DrawOutcome BallDraw::calmDown() const
 {
     DrawOutcome out;
     out.notices << plainNotice(t("Calma!!! Aguarde a pedra aparecer."));
@@ -115,30 +116,30 @@ DrawOutcome BallDraw::calma() const
 DrawOutcome BallDraw::turnKnob(const Ask& ask)
 {
     DrawOutcome out;
-    Verification* conf = m_view.linked ? runningVerification() : nullptr;
+    Verification* verification = m_view.linked ? m_round.verification() : nullptr;
     if (m_view.linked && noType(m_view.controlType)) {
-        out.notices << boxNotice(QStringLiteral("Orbalume 5"), t(MsgMarqueTipo), MsgIcon::Error);
+        out.notices << boxNotice(QStringLiteral("Orbalume 5"), t(MsgTickControlType), MsgIcon::Error);
         return out;
     }
     m_view.linkEnabled = false;
     // A press while a ball falls would restart the pictures over the ball already picked.
     if (falling())
-        return calma();
+        return calmDown();
     m_view.knobHighlighted = false;
     play("Click.WAV");
     if (m_view.drawnBalls.size() >= 75) {
         out.notices << plainNotice(t("Não existe mais pedras a serem sorteadas. Bingo Encerrado com 75 Pedras já Sorteadas"));
         return out;
     }
-    const bool starting = !m_session.draw.drawStarted;
+    const bool starting = !m_round.counters.drawStarted;
     if (starting) {
-        m_session.draw.drawStarted = true;
-        m_marca.fill('N');
+        m_round.counters.drawStarted = true;
+        m_marks.fill('N');
     }
     // The verification must run, fresh, before the first ball it hears; a refused start
     // draws nothing.
-    if (conf && m_session.draw.checkedBalls == 0 && conf->view().startCaption != QLatin1String("ZERAR")) {
-        const Outcome started = conf->fromDraw([&] { return conf->startOrZero(ask); });
+    if (verification && m_round.counters.checkedBalls == 0 && verification->view().phase != RoundPhase::Running) {
+        const Outcome started = verification->fromDraw([&] { return verification->startOrZero(ask); });
         out.notices << started.notices;
         if (!started.done) {
             // Nothing was drawn: the link may still be undone.
@@ -150,15 +151,15 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
     // seed picks no ball more.
     try {
         DrawLedger& record = ledger();
-        const bool fresh = conf ? m_session.draw.checkedBalls == 0 && m_view.drawnBalls.isEmpty() : starting;
+        const bool fresh = verification ? m_round.counters.checkedBalls == 0 && m_view.drawnBalls.isEmpty() : starting;
         if (!record.nightOpen() && !fresh) {
             m_view.linkEnabled = m_view.drawnBalls.isEmpty();
-            out.notices << boxNotice(QStringLiteral("Orbalume 5.0"), t(MsgNoiteEncerrada), MsgIcon::Warning);
+            out.notices << boxNotice(QStringLiteral("Orbalume 5.0"), t(MsgNightClosed), MsgIcon::Warning);
             return out;
         }
         if (fresh || !record.nightOpen()) {
             Transaction tx(eventDatabase(m_session));
-            if (!conf)
+            if (!verification)
                 record.roundZeroed();
             record.openNight(m_session.cardTable().file(), m_session.cardModel ? m_session.cardModel : 20);
             tx.commit();
@@ -183,7 +184,7 @@ DrawOutcome BallDraw::fallStep()
     DrawOutcome out;
     if (m_view.fallInterval == 0)
         return out;
-    const int step = ++m_session.draw.fallStep;
+    const int step = ++m_round.counters.fallStep;
     switch (step) {
     case 2: {
         play("Sortear.WAV");
@@ -196,15 +197,15 @@ DrawOutcome BallDraw::fallStep()
         } catch (const DbError& e) {
             out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
         }
-        if (pick < 1 || pick > 75 || m_marca[size_t(pick)] == 'S') {
-            m_session.draw.fallStep = 0;
+        if (pick < 1 || pick > 75 || m_marks[size_t(pick)] == 'S') {
+            m_round.counters.fallStep = 0;
             m_view.fallInterval = 0;
             m_view.knobTurned = false;
             m_view.drawnCount = QString::number(m_view.drawnBalls.size());
             return out;
         }
-        m_session.draw.drawnBall = pick;
-        m_marca[size_t(pick)] = 'S';
+        m_round.counters.drawnBall = pick;
+        m_marks[size_t(pick)] = 'S';
         m_view.fall1 = true;
         break;
     }
@@ -215,28 +216,28 @@ DrawOutcome BallDraw::fallStep()
     case 4:
         m_view.fall2 = false;
         m_view.fall3 = true;
-        m_view.fallingBall = two(m_session.draw.drawnBall);
+        m_view.fallingBall = two(m_round.counters.drawnBall);
         m_view.fallingBallVisible = true;
         break;
     case 5: {
         m_view.fall3 = false;
         m_view.ballLanded = true;
         if (!m_view.enlargeOn) {
-            m_session.draw.fallStep = 0;
+            m_round.counters.fallStep = 0;
             m_view.fallInterval = 0;
         }
-        const int ball = m_session.draw.drawnBall;
+        const int ball = m_round.counters.drawnBall;
         // Without a verification the draw writes its own entry; a linked one writes it with
         // its step.
-        if (!(m_view.linked && runningVerification())) {
+        if (!(m_view.linked && m_round.verification())) {
             try {
                 Transaction tx(eventDatabase(m_session));
                 ledger().ballCalled(ball, true, 1);
                 tx.commit();
             } catch (const DbError& e) {
-                m_marca[size_t(ball)] = 'N';
-                m_session.draw.drawnBall = 0;
-                m_session.draw.fallStep = 0;
+                m_marks[size_t(ball)] = 'N';
+                m_round.counters.drawnBall = 0;
+                m_round.counters.fallStep = 0;
                 m_view.fallInterval = 0;
                 m_view.fall3 = false;
                 m_view.fallingBallVisible = false;
@@ -252,16 +253,16 @@ DrawOutcome BallDraw::fallStep()
         play("TirarPedra.WAV");
         m_view.selected = int(m_view.drawnBalls.size()) - 1;
         if (m_view.linked)
-            if (Verification* conf = runningVerification())
-                out.notices << conf->fromDraw([&] { return conf->callNumber(QString::number(ball)); }).notices;
-        m_session.draw.drawnBall = 0;
+            if (Verification* verification = m_round.verification())
+                out.notices << verification->fromDraw([&] { return verification->callNumber(QString::number(ball)); }).notices;
+        m_round.counters.drawnBall = 0;
         if (m_view.drawnCount.toInt() > 74)
             out.notices << plainNotice(t("Todas as pedras já foram sorteadas. Sorteio Encerrado"));
         out.done = true;
         break;
     }
     case 6:
-        m_session.draw.fallStep = 0;
+        m_round.counters.fallStep = 0;
         m_view.fallInterval = 0;
         if (m_view.enlargeOn) {
             m_view.enlargedShown = true;
@@ -278,7 +279,7 @@ DrawOutcome BallDraw::takeBackSelected(const Ask& ask)
 {
     DrawOutcome out;
     if (falling())
-        return calma();
+        return calmDown();
     if (m_view.selected < 0 || m_view.selected >= m_view.drawnBalls.size()) {
         out.notices << plainNotice(t("Clique antes na pedra sorteada a ser excluída."));
         return out;
@@ -287,12 +288,12 @@ DrawOutcome BallDraw::takeBackSelected(const Ask& ask)
         return out;
     const int ball = m_view.drawnBalls.at(m_view.selected).trimmed().toInt();
     if (ball >= 1 && ball <= 75)
-        m_marca[size_t(ball)] = 'N';
+        m_marks[size_t(ball)] = 'N';
     m_view.drawnBalls.removeAt(m_view.selected);
     m_view.selected = -1;
     m_view.drawnCount = QString::number(m_view.drawnCount.toInt() - 1);
-    if (Verification* conf = m_view.linked ? runningVerification() : nullptr) {
-        out.notices << conf->fromDraw([&] { return conf->takeBackNumber(two(ball), ask); }).notices;
+    if (Verification* verification = m_view.linked ? m_round.verification() : nullptr) {
+        out.notices << verification->fromDraw([&] { return verification->takeBackNumber(two(ball), ask); }).notices;
     } else {
         try {
             Transaction tx(eventDatabase(m_session));
@@ -310,7 +311,7 @@ DrawOutcome BallDraw::zeroDraw(const Ask& ask)
 {
     DrawOutcome out;
     if (falling())
-        return calma();
+        return calmDown();
     if (!ask
         || ask(question(QStringLiteral("Orbalume 5.0"), t("Deseja zerar sorteio para começar um Novo?"), MsgIcon::Question, No))
                != Yes)
@@ -318,8 +319,8 @@ DrawOutcome BallDraw::zeroDraw(const Ask& ask)
     // The verification goes back to idle with the draw; the next ball starts it afresh. While
     // the draw runs it zeroes without a question of its own.
     if (m_view.linked)
-        if (Verification* conf = runningVerification(); conf && conf->view().startCaption == QLatin1String("ZERAR")) {
-            const Outcome zeroed = conf->fromDraw([&] { return conf->startOrZeroUnchecked(ask); });
+        if (Verification* verification = m_round.verification(); verification && verification->view().phase == RoundPhase::Running) {
+            const Outcome zeroed = verification->fromDraw([&] { return verification->startOrZeroUnchecked(ask); });
             if (!zeroed.done) {
                 out.notices << zeroed.notices;
                 return out;
@@ -333,10 +334,10 @@ DrawOutcome BallDraw::zeroDraw(const Ask& ask)
         out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
     }
     m_view.linkEnabled = true;
-    m_session.draw.drawnBall = 0;
-    m_session.draw.checkedBalls = 0;
+    m_round.counters.drawnBall = 0;
+    m_round.counters.checkedBalls = 0;
     m_view.winnerBannerVisible = false;
-    m_session.draw.drawStarted = false;
+    m_round.counters.drawStarted = false;
     m_view.drawnBalls.clear();
     m_view.selected = -1;
     m_view.drawnCount = QStringLiteral("00");
@@ -367,21 +368,21 @@ DrawOutcome BallDraw::setEnlarge(bool on)
 DrawOutcome BallDraw::linkOn()
 {
     DrawOutcome out;
-    Verification* conf = runningVerification();
-    if (!conf)
+    Verification* verification = m_round.verification();
+    if (!verification)
         return out;
     m_view.linked = true;
     m_view.linkPanelHeight = 91;
     m_view.verificationButtonVisible = true;
     m_view.progressVisible = true;
-    conf->setDrawLink([this] { return m_view.controlType; });
+    verification->setDrawLink([this] { return m_view.controlType; });
     if (m_rememberedChance != 0) {
         // The new verification takes the options chosen for the earlier one, so the type the
         // draw shows is the one it scores.
-        conf->chooseChance(m_rememberedChance);
+        verification->chooseChance(m_rememberedChance);
         if (m_rememberedCondition != 0)
-            conf->chooseCondition(m_rememberedCondition);
-        m_view.controlType = controlTypeCaption(conf->view().chance);
+            verification->chooseCondition(m_rememberedCondition);
+        m_view.controlType = controlTypeCaption(verification->view().chance);
         m_view.controlTypeVisible = true;
         out.done = true;
         return out;
@@ -396,31 +397,31 @@ DrawOutcome BallDraw::linkOn()
 DrawOutcome BallDraw::afterOptions(bool fromVerificationButton)
 {
     DrawOutcome out;
-    Verification* conf = runningVerification();
-    if (!conf)
+    Verification* verification = m_round.verification();
+    if (!verification)
         return out;
     if (!fromVerificationButton)
         m_view.optionsChosenOnLink = 1;
-    const int chance = conf->view().chance;
+    const int chance = verification->view().chance;
     m_view.controlType = controlTypeCaption(chance);
     m_view.controlTypeVisible = true;
     m_rememberedChance = chance;
-    m_rememberedCondition = conf->view().condition;
+    m_rememberedCondition = verification->view().condition;
     if (chance == 0)
-        out.notices << boxNotice(QStringLiteral("Orbalume 5"), t(MsgMarqueTipo), MsgIcon::Error);
-    if (conf->view().condition == 0)
+        out.notices << boxNotice(QStringLiteral("Orbalume 5"), t(MsgTickControlType), MsgIcon::Error);
+    if (verification->view().condition == 0)
         out.notices << boxNotice(QStringLiteral("ORBALUME 5"),
                                  t("ATENÇÃO... você deve marcar A CONDIÇÃO DE CONFERÊNCIA... volte à tela clicando no botão VER "
                                    "TELA"),
                                  MsgIcon::Warning);
-    out.done = chance != 0 && conf->view().condition != 0;
+    out.done = chance != 0 && verification->view().condition != 0;
     return out;
 }
 
 void BallDraw::linkOff()
 {
-    if (Verification* conf = runningVerification())
-        conf->setDrawLink({});
+    if (Verification* verification = m_round.verification())
+        verification->setDrawLink({});
     m_view.linked = false;
     m_view.linkPanelHeight = 35;
     m_view.verificationButtonVisible = false;
@@ -439,7 +440,7 @@ bool BallDraw::mayClose(QList<Notice>& notices)
     }
     // The first ball is picked but not listed yet: closing now would lose it.
     if (falling()) {
-        notices << calma().notices;
+        notices << calmDown().notices;
         return false;
     }
     return true;
@@ -473,10 +474,15 @@ QList<int> LuckySpin::spinCards(bool paidOnly)
     return cards;
 }
 
+QString SpinView::toggleCaption() const
+{
+    return panelVisible ? QStringLiteral("OCULTAR") : QStringLiteral("GIRO DA SORTE");
+}
+
 DrawOutcome LuckySpin::togglePanel()
 {
     DrawOutcome out;
-    if (m_view.toggleCaption == QLatin1String("GIRO DA SORTE")) {
+    if (!m_view.panelVisible) {
         // A sentence the operator hears; the explanation behind the box's details.
         out.notices << detailedNotice(
             QStringLiteral("Orbalume 5"), t("Giro da Sorte: sorteia o número de uma cartela comprada para um prêmio extra."),
@@ -486,10 +492,8 @@ DrawOutcome LuckySpin::togglePanel()
               "Ampliada, click no botão Ampliar"),
             MsgIcon::Warning);
         m_view.panelVisible = true;
-        m_view.toggleCaption = QStringLiteral("OCULTAR");
     } else {
         m_view.panelVisible = false;
-        m_view.toggleCaption = QStringLiteral("GIRO DA SORTE");
         stop();
         m_view.cardNumber = QStringLiteral("0");
         m_view.paidText.clear();
@@ -527,7 +531,7 @@ DrawOutcome LuckySpin::startSpin(bool paidOnly)
         out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
         return out;
     }
-    m_session.draw.spinStep = m_step = 0;
+    m_step = 0;
     m_limit = 50;
     m_view.paidText.clear();
     m_view.spinInterval = 50;
@@ -540,14 +544,14 @@ DrawOutcome LuckySpin::spinTick(bool paidOnly)
     DrawOutcome out;
     if (m_view.spinInterval == 0 || m_prepared <= 0)
         return out;
-    m_session.draw.spinStep = ++m_step;
+    ++m_step;
     // The numbers passing by are only the show; the card the spin stops on is the night's
     // rule's, recorded before it is shown.
     m_view.cardNumber = QString::number(1 + std::clamp(services().random->below(m_prepared), 0, m_prepared - 1));
     if (m_step != m_limit)
         return out;
     stop();
-    m_session.draw.spinStep = m_step = 0;
+    m_step = 0;
     try {
         const QList<int> cards = spinCards(paidOnly);
         if (cards.isEmpty()) {

@@ -3,7 +3,7 @@
 // controls to `view()` and calls these steps; its timers only call `fallStep` and
 // `spinTick`, so a test steps the animation and the spin by hand.
 //
-// While the draw is linked, the one verification (`runningVerification()`) hears every ball:
+// While the draw is linked, the round's verification (`RunningRound`) hears every ball:
 // the draw makes sure it runs before the first ball and never draws a ball it would refuse.
 
 #include "platform/services/notice.h"
@@ -24,6 +24,7 @@ namespace orb::draw {
 
 class ScoringEngine;
 class DrawLedger;
+class RunningRound;
 
 // What the draw window shows.
 struct DrawView {
@@ -70,13 +71,14 @@ class BallDraw {
 public:
     // `soundFolder` holds "Click.WAV", "Sortear.WAV" and "TirarPedra.WAV".
     // The balls are recorded in the event's database (the session's event database).
-    BallDraw(app::Session& session, const QString& soundFolder);
+    // `round` is where the draw finds the verification it links to; it outlives the draw.
+    BallDraw(app::Session& session, const QString& soundFolder, RunningRound& round);
     ~BallDraw();
     BallDraw(const BallDraw&) = delete;
     BallDraw& operator=(const BallDraw&) = delete;
 
     const DrawView& view() const { return m_view; }
-    bool marked(int ball) const { return m_marca[size_t(ball)] == 'S'; }
+    bool marked(int ball) const { return m_marks[size_t(ball)] == 'S'; }
     bool falling() const;
 
     // The window shows: the card model, and the night's round as recorded when the draw ran
@@ -113,14 +115,15 @@ public:
 private:
     void play(const char* wave);
     void land();
-    DrawOutcome calma() const;
+    DrawOutcome calmDown() const;
     void restoreRound();
 
     std::unique_ptr<DrawLedger> m_ledger;
     app::Session& m_session;
+    RunningRound& m_round;
     QString m_soundFolder;
     DrawView m_view;
-    std::array<char, 76> m_marca{};
+    std::array<char, 76> m_marks{};
     int m_rememberedChance = 0;         // the options of an earlier link, handed to the next
     int m_rememberedCondition = 0;
 };
@@ -129,7 +132,8 @@ private:
 
 struct SpinView {
     bool panelVisible = false;          // the lucky-card panel
-    QString toggleCaption = QStringLiteral("GIRO DA SORTE");   // the button that shows and hides the panel
+    // The caption of the button that shows and hides the panel: "GIRO DA SORTE" or "OCULTAR".
+    QString toggleCaption() const;
     QString cardNumber = QStringLiteral("0");                  // the card the spin shows
     QString paidText;                   // "Pago:" "Sim" or "Não" for the card picked
     int spinInterval = 0;               // the spin's tick in ms: 50 while spinning

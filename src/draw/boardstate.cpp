@@ -85,7 +85,7 @@ QByteArray stateMessage(const BoardState& s)
     out += ",\"chances\":";
     appendNumber(out, s.chances);
     out += ",\"modelo\":";
-    appendNumber(out, s.modelo);
+    appendNumber(out, s.model);
     out += ",\"ganhador\":";
     appendJsonString(out, s.winnerText);
     out += ",\"noite\":";
@@ -126,7 +126,7 @@ static void recordFigures(const DrawLedger& ledger, BoardState& s)
 {
     try {
         if (const auto night = ledger.night()) {
-            s.night = night->noite;
+            s.night = night->night;
             s.commitment = QString::fromLatin1(night->commitment);
             s.nightClosed = night->closed;
             s.newestHash = QString::fromLatin1(ledger.newestHash());
@@ -156,9 +156,9 @@ std::optional<JournalBoard> journalBoard(Database& db)
     QSqlQuery q(db.sql());
     if (q.exec(QStringLiteral("SELECT ModeloB FROM identifica")) && q.next())
         if (const auto model = app::modelFromText(q.value(0).toString()))
-            s.modelo = model->model;
+            s.model = model->model;
     recordFigures(db, s);
-    const std::optional<RoundRecord> round = marker->codGrav == 0 ? std::nullopt : rounds.record(marker->codGrav);
+    const std::optional<RoundRecord> round = marker->roundId == 0 ? std::nullopt : rounds.record(marker->roundId);
     if (!round)
         return out;   // no round under way: the event's empty board
     s.started = true;
@@ -166,11 +166,11 @@ std::optional<JournalBoard> journalBoard(Database& db)
     for (const QString& n : round->numbers())
         if (const int v = n.toInt(); v >= 1 && v <= 75)
             s.called << v;
-    s.chances = int(chanceTypeOf(round->tipoChance));
-    for (const QString& cartela : round->cartGanha.split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
+    s.chances = int(chanceTypeOf(round->chanceKind));
+    for (const QString& card : round->winningCards.split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
         if (s.winners.size() >= MaxWinnersShown)
             break;
-        s.winners << cartela.trimmed().toInt();
+        s.winners << card.trimmed().toInt();
     }
     if (!s.winners.isEmpty())
         s.winnerText = QStringLiteral("JÁ EXISTE GANHADOR...");
@@ -186,10 +186,10 @@ QByteArray roundsMessage(const QList<RecalledRound>& rounds)
             balls.append(b);
         for (int c : r.winners)
             winners.append(c);
-        list.append(QJsonObject{{QStringLiteral("rodada"), r.rodada},
+        list.append(QJsonObject{{QStringLiteral("rodada"), r.round},
                                 {QStringLiteral("data"), r.data.toString(Qt::ISODate)},
-                                {QStringLiteral("hora"), r.hora},
-                                {QStringLiteral("chance"), r.tipoChance},
+                                {QStringLiteral("hora"), r.time},
+                                {QStringLiteral("chance"), r.chanceKind},
                                 {QStringLiteral("pedras"), balls},
                                 {QStringLiteral("ganhadores"), winners}});
     }
@@ -197,13 +197,13 @@ QByteArray roundsMessage(const QList<RecalledRound>& rounds)
         .toJson(QJsonDocument::Compact);
 }
 
-CardIndexPtr readCardIndex(Database& db, const QString& tableFile, int modelo)
+CardIndexPtr readCardIndex(Database& db, const QString& tableFile, int model)
 {
     auto index = std::make_shared<CardIndex>();
-    const cards::CardModel* m = cards::CardModel::forModel(modelo);
+    const cards::CardModel* m = cards::CardModel::forModel(model);
     if (!m)
         m = cards::CardModel::forModel(20);
-    index->modelo = m->modelNumber;
+    index->model = m->modelNumber;
     index->perGrid = m->n;
     index->perColumn = m->perColumn;
     if (!db.tableExists(Table(tableFile)))
@@ -251,8 +251,8 @@ CardAnswer answerCard(const CardIndex* cards, const BoardState& state, const QSt
         a.message = QString::fromUtf8(boardtext::TooLong);
         return a;
     }
-    a.cartela = text.toInt();
-    const auto it = cards ? cards->cards.constFind(a.cartela) : QHash<int, CardIndex::Card>::const_iterator();
+    a.card = text.toInt();
+    const auto it = cards ? cards->cards.constFind(a.card) : QHash<int, CardIndex::Card>::const_iterator();
     if (!cards || it == cards->cards.constEnd()) {
         a.message = QString::fromUtf8(boardtext::NotFound);
         return a;
@@ -289,7 +289,7 @@ QByteArray cardMessage(const CardAnswer& a)
         o.insert(QStringLiteral("mensagem"), a.message);
         return QJsonDocument(o).toJson(QJsonDocument::Compact);
     }
-    o.insert(QStringLiteral("cartela"), cards::cardBarcode(a.cartela));
+    o.insert(QStringLiteral("cartela"), cards::cardBarcode(a.card));
     QJsonArray grids;
     for (const CardAnswer::Grid& g : a.grids) {
         QJsonArray numbers;
@@ -311,15 +311,15 @@ BoardFeed::BoardFeed(Publish publish, Cards cards, std::function<qint64()> now)
 
 BoardFeed::~BoardFeed()
 {
-    if (m_conf)
-        m_conf->removeListener(this);
+    if (m_verification)
+        m_verification->removeListener(this);
 }
 
-void BoardFeed::attach(Verification* conf, CardIndexPtr cards, const QString& eventKey)
+void BoardFeed::attach(Verification* verification, CardIndexPtr cards, const QString& eventKey)
 {
-    if (m_conf && m_conf != conf)
-        m_conf->removeListener(this);
-    m_conf = conf;
+    if (m_verification && m_verification != verification)
+        m_verification->removeListener(this);
+    m_verification = verification;
     m_cards = std::move(cards);
     if (m_cardsOut)
         m_cardsOut(m_cards);
@@ -328,14 +328,14 @@ void BoardFeed::attach(Verification* conf, CardIndexPtr cards, const QString& ev
         m_event = eventIdentity(eventKey);
         m_paused = false;
     }
-    if (m_conf)
-        m_conf->addListener(this);
+    if (m_verification)
+        m_verification->addListener(this);
     fromVerification();
 }
 
 void BoardFeed::restore(BoardState state, CardIndexPtr cards, const QString& eventKey)
 {
-    if (m_conf)
+    if (m_verification)
         return;   // a verification already shows the live round
     m_cards = std::move(cards);
     if (m_cardsOut)
@@ -361,17 +361,17 @@ void BoardFeed::fromVerification()
     publish(std::move(next));
 }
 
-void BoardFeed::detach(Verification* conf)
+void BoardFeed::detach(Verification* verification)
 {
-    if (!conf || conf != m_conf)
+    if (!verification || verification != m_verification)
         return;
-    m_conf->removeListener(this);
-    m_conf = nullptr;
+    m_verification->removeListener(this);
+    m_verification = nullptr;
 }
 
 void BoardFeed::verificationChanged()
 {
-    if (m_conf)
+    if (m_verification)
         fromVerification();
 }
 
@@ -379,25 +379,25 @@ BoardState BoardFeed::fromView() const
 {
     BoardState s;
     s.event = m_event;
-    if (!m_conf)
+    if (!m_verification)
         return s;
-    const VerificationView& v = m_conf->view();
-    s.started = v.startCaption == QLatin1String("ZERAR");
+    const VerificationView& v = m_verification->view();
+    s.started = v.phase == RoundPhase::Running;
     for (const QString& n : v.calledNumbers)
         s.called << n.toInt();
     s.chances = v.chance >= 1 && v.chance <= 3 ? v.chance : 1;
-    s.modelo = m_conf->engine().modelo();
+    s.model = m_verification->engine().model();
     if (v.bannerBlinking) {
         s.winnerText = v.scoreHeading;
-        const ScoringEngine& engine = m_conf->engine();
+        const ScoringEngine& engine = m_verification->engine();
         if (engine.hasWinner())
             for (int i : engine.leaders()) {
                 if (s.winners.size() >= MaxWinnersShown)
                     break;
-                s.winners << engine.cartela(i);
+                s.winners << engine.card(i);
             }
     }
-    recordFigures(m_conf->ledger(), s);
+    recordFigures(m_verification->ledger(), s);
     return s;
 }
 
@@ -409,9 +409,9 @@ void BoardFeed::publish(BoardState next)
     next.version = std::max(previous + 1, m_now ? m_now() : previous + 1);
     auto snap = std::make_shared<BoardSnapshot>();
     // The record is served only after the reveal, made once per closed night.
-    if (next.nightClosed && m_conf && next.newestHash != m_recordHash) {
+    if (next.nightClosed && m_verification && next.newestHash != m_recordHash) {
         try {
-            m_record = std::make_shared<const QByteArray>(m_conf->ledger().exportText());
+            m_record = std::make_shared<const QByteArray>(m_verification->ledger().exportText());
             m_recordHash = next.newestHash;
         } catch (const DbError&) {
             m_record.reset();

@@ -31,7 +31,7 @@ struct BoardState {
     bool paused = false;       // the round as the journal left it, until the operator goes on
     QList<int> called;         // in the order called
     int chances = 1;           // chances in play: 1, 2 or 3
-    int modelo = 20;
+    int model = 20;
     QString winnerText;        // the verification's heading while a winner shows, else empty
     // The night's draw record: its commitment C and the newest entry's hash (64 hex digits
     // each, empty before the night opens), and whether the night is closed (S revealed).
@@ -45,7 +45,7 @@ struct BoardState {
     bool sameAs(const BoardState& o) const
     {
         return event == o.event && started == o.started && paused == o.paused && called == o.called && chances == o.chances
-            && modelo == o.modelo && winnerText == o.winnerText && winners == o.winners && night == o.night
+            && model == o.model && winnerText == o.winnerText && winners == o.winners && night == o.night
             && commitment == o.commitment && newestHash == o.newestHash && nightClosed == o.nightClosed;
     }
 };
@@ -91,7 +91,7 @@ public:
     struct Card {
         std::array<std::array<std::uint8_t, 25>, 3> numbers{};   // by chance, slot order (down the columns)
     };
-    int modelo = 20;
+    int model = 20;
     int perGrid = 20;     // numbers in a grid
     int perColumn = 4;
     QHash<int, Card> cards;
@@ -100,13 +100,13 @@ using CardIndexPtr = std::shared_ptr<const CardIndex>;
 
 // Reads the prepared cards (`Codigo_cab` 1) of `tableFile`. Straight on the connection, as the
 // single-card check does: the grid columns never wait for the verification's pending scores.
-CardIndexPtr readCardIndex(platform::Database& db, const QString& tableFile, int modelo);
+CardIndexPtr readCardIndex(platform::Database& db, const QString& tableFile, int model);
 
 // A player's lookup: the card number as typed, checked before any lookup.
 struct CardAnswer {
     bool ok = false;
     QString message;           // why there is no grid to show
-    int cartela = 0;
+    int card = 0;
     struct Grid {
         int chance = 1;
         QList<int> numbers;    // slot order
@@ -146,10 +146,10 @@ public:
 
     // The verification of an event opens; `cards` are its prepared cards. Reattaching the same
     // event keeps the board as it was.
-    void attach(Verification* conf, CardIndexPtr cards, const QString& eventKey);
+    void attach(Verification* verification, CardIndexPtr cards, const QString& eventKey);
     // The verification closes: the page keeps the round's last committed state.
-    void detach(Verification* conf);
-    Verification* attached() const { return m_conf; }
+    void detach(Verification* verification);
+    Verification* attached() const { return m_verification; }
     // After a restart, before any verification opens: the round as the journal left it, paused,
     // with its cards. A verification of the same event that opens with an empty round keeps it
     // so; the first round it starts or resumes takes its place.
@@ -160,7 +160,7 @@ public:
     CardIndexPtr cards() const { return m_cards; }
 
     void verificationChanged() override;
-    void verificationClosing() override { m_conf = nullptr; }
+    void verificationClosing() override { m_verification = nullptr; }
 
 private:
     void publish(BoardState next);
@@ -170,7 +170,7 @@ private:
     Publish m_publish;
     Cards m_cardsOut;
     std::function<qint64()> m_now;
-    Verification* m_conf = nullptr;
+    Verification* m_verification = nullptr;
     SnapshotPtr m_current;
     std::shared_ptr<const QByteArray> m_record;   // the closed night's record, made once
     QString m_recordHash;                          // the newest hash it was made at

@@ -9,16 +9,16 @@ using namespace orb::platform;
 
 namespace orb::draw {
 
-CardCheck checkCard(Database& db, const QString& tableFile, int modelo, int cartela, int chance,
+CardCheck checkCard(Database& db, const QString& tableFile, int model, int card, int chance,
                     const std::array<BoardColour, 76>& board)
 {
     CardCheck c;
-    const cards::CardModel* m = cards::CardModel::forModel(modelo);
+    const cards::CardModel* m = cards::CardModel::forModel(model);
     if (!m)
         m = cards::CardModel::forModel(20);
     chance = std::clamp(chance, 1, 3);
     c.n = m->n;
-    c.cardText = cards::cardBarcode(cartela);
+    c.cardText = cards::cardBarcode(card);
 
     // Straight on the connection: a statement through the database would write the pending
     // scores of a running verification first, and the grid columns are never among them.
@@ -28,7 +28,7 @@ CardCheck checkCard(Database& db, const QString& tableFile, int modelo, int cart
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DbError(q.lastError().text());
-    q.addBindValue(cartela);
+    q.addBindValue(card);
     if (!q.exec())
         throw DbError(q.lastError().text());
     bool found = q.next();
@@ -83,7 +83,7 @@ int presetChance(const ScoringEngine& engine, int index, int score)
     if (index < 0 || index >= engine.size())
         return item;
     for (int chance = 1; chance <= 3; ++chance)
-        if (engine.pontos(index, chance) == score)
+        if (engine.points(index, chance) == score)
             item = chance - 1;
     return item;
 }

@@ -29,9 +29,9 @@ struct CardCheck {
     std::optional<platform::Notice> notice;  // no such card, or no such chance
 };
 
-// The grid of `cartela` for `chance` (1..3) of the model's card table. The grid columns never
+// The grid of `card` for `chance` (1..3) of the model's card table. The grid columns never
 // change during a game, so they are read without writing the verification's pending scores.
-CardCheck checkCard(platform::Database& db, const QString& tableFile, int modelo, int cartela, int chance,
+CardCheck checkCard(platform::Database& db, const QString& tableFile, int model, int card, int chance,
                     const std::array<BoardColour, 76>& board);
 
 // The chance box preset from a ranking row: the chance whose points equal the list's score,

@@ -72,17 +72,17 @@ bool ordered(const Value* fields, const cards::CardModel& m)
     return true;
 }
 
-ValidTipo validTipoOf(QByteArrayView t)
+ValidationKind validationKindOf(QByteArrayView t)
 {
     if (t.isEmpty())
-        return ValidTipo::Empty;
+        return ValidationKind::Empty;
     if (t == "Unc")
-        return ValidTipo::Unc;
+        return ValidationKind::Unc;
     if (t == "Ch2")
-        return ValidTipo::Ch2;
+        return ValidationKind::Ch2;
     if (t == "Ch3")
-        return ValidTipo::Ch3;
-    return ValidTipo::Other;
+        return ValidationKind::Ch3;
+    return ValidationKind::Other;
 }
 
 // The verification's own statements on the card table. They go past the database's
@@ -146,26 +146,26 @@ void loadPreparedCards(Database& db, const QString& tableFile, ScoringEngine& en
         }
         return lastCode;
     };
-    QByteArray maiorText, menorText;
-    std::uint8_t maiorCode = ScoringEngine::NoLabel, menorCode = ScoringEngine::NoLabel;
+    QByteArray highestText, lowestText;
+    std::uint8_t highestCode = ScoringEngine::NoLabel, lowestCode = ScoringEngine::NoLabel;
     // Every number column of a row is read in one go.
     const int width = gridsAt + 3 * m->n;
     std::vector<Value> row(static_cast<size_t>(width));
     while (q.next()) {
         q.values(0, width, row.data());
-        c.cartela = int(row[0].integer);
+        c.card = int(row[0].integer);
         for (int k = 0; k < 3; ++k)
             c.grid[k] = gridMask(row.data() + gridsAt + k * m->n, *m);
         for (int k = 0; k < 3; ++k)
-            c.pontos[k] = int(row[size_t(1 + k)].integer);
-        c.totalMaior = int(row[4].integer);
-        c.totalMenor = int(row[5].integer);
-        c.validado = row[6].integer == 1;
-        c.validTipo = row[7].kind == DirectStatement::Kind::Null ? ValidTipo::Empty : validTipoOf(q.utf8(7));
-        c.tipoMaior = row[8].kind == DirectStatement::Kind::Null ? std::uint8_t(ScoringEngine::NoLabel)
-                                                                  : labelOf(8, maiorText, maiorCode);
-        c.tipoMenor = row[9].kind == DirectStatement::Kind::Null ? std::uint8_t(ScoringEngine::NoLabel)
-                                                                  : labelOf(9, menorText, menorCode);
+            c.points[k] = int(row[size_t(1 + k)].integer);
+        c.mostTotal = int(row[4].integer);
+        c.fewestTotal = int(row[5].integer);
+        c.validated = row[6].integer == 1;
+        c.validationKind = row[7].kind == DirectStatement::Kind::Null ? ValidationKind::Empty : validationKindOf(q.utf8(7));
+        c.mostLabel = row[8].kind == DirectStatement::Kind::Null ? std::uint8_t(ScoringEngine::NoLabel)
+                                                                  : labelOf(8, highestText, highestCode);
+        c.fewestLabel = row[9].kind == DirectStatement::Kind::Null ? std::uint8_t(ScoringEngine::NoLabel)
+                                                                  : labelOf(9, lowestText, lowestCode);
         if (lines) {
             for (int f = 0; f < ScoringEngine::LineFieldCount; ++f) {
                 const Value& v = row[size_t(10 + f)];
@@ -187,7 +187,7 @@ void loadPreparedCards(Database& db, const QString& tableFile, ScoringEngine& en
         QSqlQuery g(db.sql());
         g.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE Cartela=?").arg(fields.join(QLatin1Char(',')), t));
         for (int index : irregular) {
-            g.addBindValue(engine.cartela(index));
+            g.addBindValue(engine.card(index));
             if (!g.exec())
                 throw engineError(g.lastError(), db.filePath());
             std::array<std::uint8_t, 25> cells{};
@@ -256,11 +256,11 @@ int writeChangedCards(Database& db, const QString& tableFile, const ScoringEngin
     engine.forEachChanged([&](int i) {
         int at = 0;
         for (int c = 1; c <= 3; ++c)
-            bindNumber(at++, engine.pontos(i, c));
-        bindNumber(at++, engine.totalMaior(i));
-        bindNumber(at++, engine.totalMenor(i));
-        bindLabel(at++, engine.tipoMaior(i));
-        bindLabel(at++, engine.tipoMenor(i));
+            bindNumber(at++, engine.points(i, c));
+        bindNumber(at++, engine.mostTotal(i));
+        bindNumber(at++, engine.fewestTotal(i));
+        bindLabel(at++, engine.mostLabel(i));
+        bindLabel(at++, engine.fewestLabel(i));
         if (engine.hasLines())
             for (int f = 0; f < ScoringEngine::LineFieldCount; ++f) {
                 const std::int8_t v = engine.line(i, f);
@@ -269,18 +269,18 @@ int writeChangedCards(Database& db, const QString& tableFile, const ScoringEngin
                 else
                     bindNumber(at++, v);
             }
-        q.bind(at, engine.cartela(i));
+        q.bind(at, engine.card(i));
         q.run();
         ++written;
     });
     return written;
 }
 
-void zeroPreparedCards(Database& db, const QString& tableFile, int modelo)
+void zeroPreparedCards(Database& db, const QString& tableFile, int model)
 {
     QString sets = QStringLiteral("PONTOS=0,PONTOS_C2=0,PONTOS_C3=0,PONTOS_TOTAL_MAIOR=0,PONTOS_TOTAL_MENOR=0,"
                                   "Tipo_ganha_maior=NULL,Tipo_ganha_menor=NULL");
-    if (modelo == 25)
+    if (model == 25)
         sets += QStringLiteral(",C1=NULL,C2=NULL,C3=NULL,C4=NULL,C5=NULL,L1=NULL,L2=NULL,L3=NULL,L4=NULL,L5=NULL,"
                                "UV=NULL,TQ=NULL,CRZ1=NULL,CRZ2=NULL");
     run(db, QStringLiteral("UPDATE %1 SET %2 WHERE Codigo_cab=?").arg(quotedTable(tableFile), sets), {1});
@@ -297,16 +297,16 @@ int countValidated(Database& db, const QString& tableFile)
                      {QStringLiteral("Sim")}).toInt();
 }
 
-int countValidTipo(Database& db, const QString& tableFile, const QString& tipo)
+int countValidationKind(Database& db, const QString& tableFile, const QString& kind)
 {
     return scalarOfSaleColumns(db, QStringLiteral("SELECT count(*) FROM %1 WHERE Valid_tipo=?").arg(quotedTable(tableFile)),
-                               {tipo}).toInt();
+                               {kind}).toInt();
 }
 
-Buyer readBuyer(Database& db, const QString& tableFile, int cartela)
+Buyer readBuyer(Database& db, const QString& tableFile, int card)
 {
     QSqlQuery q = run(db, QStringLiteral("SELECT Identifica,Endereco,Cidade,Fone,Validado FROM %1 WHERE Cartela=?")
-                              .arg(quotedTable(tableFile)), {cartela});
+                              .arg(quotedTable(tableFile)), {card});
     Buyer b;
     if (q.next())
         b = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};

@@ -25,22 +25,22 @@ void loadPreparedCards(platform::Database& db, const QString& tableFile, Scoring
 int writeChangedCards(platform::Database& db, const QString& tableFile, const ScoringEngine& engine);
 
 // Start or zero: one statement over every prepared card.
-void zeroPreparedCards(platform::Database& db, const QString& tableFile, int modelo);
+void zeroPreparedCards(platform::Database& db, const QString& tableFile, int model);
 
 // Counts the verification window shows and checks.
 int countPrepared(platform::Database& db, const QString& tableFile);
 int countValidated(platform::Database& db, const QString& tableFile);   // `Validado` "Sim"
-int countValidTipo(platform::Database& db, const QString& tableFile, const QString& tipo);
+int countValidationKind(platform::Database& db, const QString& tableFile, const QString& kind);
 
 // The sale data of one card, as the grids show it. These columns never wait for the scoring,
 // so they are read without writing the pending scores first.
 struct Buyer {
-    QString identifica;
-    QString endereco;
-    QString cidade;
-    QString fone;
-    QString validado;
+    QString identification;
+    QString address;
+    QString city;
+    QString phone;
+    QString validated;
 };
-Buyer readBuyer(platform::Database& db, const QString& tableFile, int cartela);
+Buyer readBuyer(platform::Database& db, const QString& tableFile, int card);
 
 } // namespace orb::draw

@@ -50,9 +50,9 @@ QMap<int, int> calledFrom(const QString& text)
     return called;
 }
 
-QString recordTipo(const QString& validTipo)
+QString recordKind(const QString& validationKind)
 {
-    const QString u = validTipo.trimmed().toUpper();
+    const QString u = validationKind.trimmed().toUpper();
     return u == QLatin1String("CH2") || u == QLatin1String("CH3") ? u : QStringLiteral("UNC");
 }
 
@@ -130,7 +130,7 @@ std::optional<DrawLedger::Row> DrawLedger::openRow() const
     // still the table's.
     if (m_row) {
         DirectStatement& mark = kept(m_markQuery, "SELECT NOITE, VENCEDORES_MARCA, ENCERRADA FROM %1 ORDER BY NOITE DESC LIMIT 1");
-        const bool same = mark.next() && mark.integer(0) == m_row->info.noite && mark.integer(1) == m_row->mark;
+        const bool same = mark.next() && mark.integer(0) == m_row->info.night && mark.integer(1) == m_row->mark;
         mark.reset();
         if (same)
             return *m_row;
@@ -142,11 +142,11 @@ std::optional<DrawLedger::Row> DrawLedger::openRow() const
         return std::nullopt;
     Row row;
     NightInfo& n = row.info;
-    n.noite = q.value(0).toInt();
+    n.night = q.value(0).toInt();
     n.closed = q.value(1).toInt() != 0;
     n.commitment = q.value(2).toString().toLatin1();
     n.cardsHash = q.value(3).toString().toLatin1();
-    n.modelo = q.value(4).toInt();
+    n.model = q.value(4).toInt();
     n.round = q.value(5).toInt();
     n.roundOpen = q.value(6).toInt() != 0;
     n.draws = q.value(7).toInt();
@@ -240,7 +240,7 @@ void DrawLedger::saveRound(Row& row)
         .bind(5, n.spins)
         .bindText(6, calledText(n.called))
         .bind(7, row.mark)
-        .bind(8, n.noite)
+        .bind(8, n.night)
         .run();
     // The shown winners are as they were: still good under the new mark.
     if (m_shownMark != 0 && m_shownMark == before)
@@ -255,10 +255,10 @@ void DrawLedger::clearShown(Row& row)
     m_shownMark = row.mark;
 }
 
-int DrawLedger::openNight(const QString& tableFile, int modelo)
+int DrawLedger::openNight(const QString& tableFile, int model)
 {
     if (const auto row = openRow(); row && !row->info.closed)
-        return row->info.noite;
+        return row->info.night;
     m_row.reset();
     Transaction tx(m_db);
     const QByteArray seed = services().random ? services().random->secretBytes(drawrecord::SeedSize)
@@ -266,14 +266,14 @@ int DrawLedger::openNight(const QString& tableFile, int modelo)
     const QList<QByteArray> lines = preparedCardLines(m_db, tableFile);
     const QByteArray c = drawrecord::hex(drawrecord::commitment(seed));
     const QByteArray r = drawrecord::hex(drawrecord::cardsHash(lines));
-    const int noite = m_db.scalar(sql("SELECT coalesce(max(NOITE),0)+1 FROM %1")).toInt();
+    const int night = m_db.scalar(sql("SELECT coalesce(max(NOITE),0)+1 FROM %1")).toInt();
     m_db.exec(sql("INSERT INTO %1 (NOITE, SEMENTE, C, R, MODELO, NUM_CART, VENCEDORES_MARCA) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              {noite, QString::fromLatin1(drawrecord::hex(seed)), QString::fromLatin1(c), QString::fromLatin1(r), modelo,
+              {night, QString::fromLatin1(drawrecord::hex(seed)), QString::fromLatin1(c), QString::fromLatin1(r), model,
                int(lines.size()), newMark()});
     append(QStringLiteral("compromisso"), QStringLiteral("noite=%1 C=%2 R=%3 modelo=%4 cartelas=%5")
-                                              .arg(noite)
+                                              .arg(night)
                                               .arg(QString::fromLatin1(c), QString::fromLatin1(r))
-                                              .arg(modelo)
+                                              .arg(model)
                                               .arg(lines.size()));
     // Cards sold before the night opened compete too: their validations come right after the
     // commitment, before any ball.
@@ -283,12 +283,12 @@ int DrawLedger::openNight(const QString& tableFile, int modelo)
                                     .arg(m->cardTable().quoted()));
         QStringList validated;
         while (q.next())
-            validated << QStringLiteral("cartela=%1 tipo=%2").arg(q.value(0).toInt()).arg(recordTipo(q.value(1).toString()));
+            validated << QStringLiteral("cartela=%1 tipo=%2").arg(q.value(0).toInt()).arg(recordKind(q.value(1).toString()));
         q.finish();
         appendAll(QStringLiteral("validada"), validated);
     }
     tx.commit();
-    return noite;
+    return night;
 }
 
 int DrawLedger::nextElectronicBall() const
@@ -398,30 +398,30 @@ void DrawLedger::winnersShown(const QList<std::pair<int, int>>& winners)
     QList<QByteArray> entries;
     entries.reserve(added.size());
     const QByteArray round = "r=" + QByteArray::number(row->info.round) + " cartela=";
-    const QByteArray pedras = " pedras=" + QByteArray::number(row->info.called.size());
-    for (const auto& [cartela, chance] : added)
-        entries << round + QByteArray::number(cartela) + " chance=" + QByteArray::number(chance) + pedras;
+    const QByteArray balls = " pedras=" + QByteArray::number(row->info.called.size());
+    for (const auto& [card, chance] : added)
+        entries << round + QByteArray::number(card) + " chance=" + QByteArray::number(chance) + balls;
     m_row.reset();
     Transaction tx(m_db);
     appendAll(QStringLiteral("ganhador"), entries);
     if (!added.isEmpty()) {
         DirectStatement put(m_db, sql("INSERT OR REPLACE INTO %3 (CARTELA, CHANCE) VALUES (?, ?)"));
-        for (const auto& [cartela, chance] : added)
-            put.bind(0, cartela).bind(1, chance).run();
+        for (const auto& [card, chance] : added)
+            put.bind(0, card).bind(1, chance).run();
     }
     if (!gone.isEmpty()) {
         DirectStatement drop(m_db, sql("DELETE FROM %3 WHERE CARTELA=?"));
-        for (int cartela : gone)
-            drop.bind(0, cartela).run();
+        for (int card : gone)
+            drop.bind(0, card).run();
     }
     row->mark = newMark();
-    m_db.exec(sql("UPDATE %1 SET VENCEDORES_MARCA=? WHERE NOITE=?"), {row->mark, row->info.noite});
+    m_db.exec(sql("UPDATE %1 SET VENCEDORES_MARCA=? WHERE NOITE=?"), {row->mark, row->info.night});
     tx.commit();
     remember(*row);
-    for (const auto& [cartela, chance] : added)
-        m_shown.insert(cartela, chance);
-    for (int cartela : gone)
-        m_shown.remove(cartela);
+    for (const auto& [card, chance] : added)
+        m_shown.insert(card, chance);
+    for (int card : gone)
+        m_shown.remove(card);
     m_shownMark = row->mark;
 }
 
@@ -441,26 +441,26 @@ void DrawLedger::roundZeroed()
     remember(*row);
 }
 
-void DrawLedger::cardsValidated(const QList<int>& cartelas, const QString& validTipo)
+void DrawLedger::cardsValidated(const QList<int>& cardNumbers, const QString& validationKind)
 {
-    if (!nightOpen() || cartelas.isEmpty())
+    if (!nightOpen() || cardNumbers.isEmpty())
         return;
     Transaction tx(m_db);
-    const QString tipo = recordTipo(validTipo);
+    const QString kind = recordKind(validationKind);
     QStringList entries;
-    for (int c : cartelas)
-        entries << QStringLiteral("cartela=%1 tipo=%2").arg(c).arg(tipo);
+    for (int c : cardNumbers)
+        entries << QStringLiteral("cartela=%1 tipo=%2").arg(c).arg(kind);
     appendAll(QStringLiteral("validada"), entries);
     tx.commit();
 }
 
-void DrawLedger::validationsRemoved(const QList<int>& cartelas)
+void DrawLedger::validationsRemoved(const QList<int>& cardNumbers)
 {
-    if (!nightOpen() || cartelas.isEmpty())
+    if (!nightOpen() || cardNumbers.isEmpty())
         return;
     Transaction tx(m_db);
     QStringList entries;
-    for (int c : cartelas)
+    for (int c : cardNumbers)
         entries << QStringLiteral("cartela=%1").arg(c);
     appendAll(QStringLiteral("invalidada"), entries);
     tx.commit();
@@ -493,7 +493,7 @@ bool DrawLedger::closeNight()
     m_row.reset();
     Transaction tx(m_db);
     append(QStringLiteral("encerramento"),
-           QStringLiteral("noite=%1 S=%2").arg(row->info.noite).arg(QString::fromLatin1(drawrecord::hex(row->seed))));
+           QStringLiteral("noite=%1 S=%2").arg(row->info.night).arg(QString::fromLatin1(drawrecord::hex(row->seed))));
     row->info.closed = true;
     saveRound(*row);
     tx.commit();
@@ -511,7 +511,7 @@ QByteArray DrawLedger::exportText() const
     }
     q.finish();
     const auto n = night();
-    const cards::CardModel* m = n ? cards::CardModel::forModel(n->modelo) : nullptr;
+    const cards::CardModel* m = n ? cards::CardModel::forModel(n->model) : nullptr;
     const QList<QByteArray> lines = m ? preparedCardLines(m_db, m->cardTable().file()) : QList<QByteArray>{};
     out += QByteArrayLiteral("CARTELAS ") + QByteArray::number(m ? m->modelNumber : 20) + ' ' + QByteArray::number(lines.size()) + '\n';
     for (const QByteArray& l : lines) {
@@ -563,11 +563,11 @@ CloseOutcome closeNightAsking(Database& db, const Ask& ask)
             out.notices << plainNotice(t("Não há noite de sorteio aberta para encerrar."));
             return out;
         }
-        const int noite = ledger.night()->noite;
+        const int night = ledger.night()->night;
         const QString text = t("Encerrar a noite %1 do sorteio?\n\nA semente da noite será revelada no registro, para que "
                                "qualquer pessoa confira as pedras. Depois disso nenhuma pedra pode mais ser sorteada com "
                                "ela: o próximo sorteio abre uma nova noite, com novo compromisso.")
-                                 .arg(noite);
+                                 .arg(night);
         if (!ask || ask(question(QStringLiteral("Orbalume 5.0"), text, MsgIcon::Question, No)) != Yes)
             return out;
         {
@@ -578,7 +578,7 @@ CloseOutcome closeNightAsking(Database& db, const Ask& ask)
         out.done = true;
         out.notices << plainNotice(t("Noite %1 encerrada. O registro do sorteio pode ser conferido com "
                                      "orbalume --verify-draw ARQUIVO.")
-                                       .arg(noite));
+                                       .arg(night));
     } catch (const DbError& e) {
         out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
     }
@@ -590,8 +590,8 @@ QString commitmentCaption(const std::optional<NightInfo>& night)
     if (!night)
         return t("Compromisso (C): a noite ainda não foi aberta");
     if (night->closed)
-        return t("Noite %1 encerrada. Compromisso (C): %2").arg(night->noite).arg(QString::fromLatin1(night->commitment));
-    return t("Noite %1. Compromisso (C): %2").arg(night->noite).arg(QString::fromLatin1(night->commitment));
+        return t("Noite %1 encerrada. Compromisso (C): %2").arg(night->night).arg(QString::fromLatin1(night->commitment));
+    return t("Noite %1. Compromisso (C): %2").arg(night->night).arg(QString::fromLatin1(night->commitment));
 }
 
 QString displayRecordLine(const std::optional<NightInfo>& night, const QByteArray& newestHash)
@@ -626,7 +626,7 @@ ExportOutcome exportRecordFile(const QString& eventFolder, const QString& file)
         }
         out.message = t("Registro do sorteio gravado em %1: %2 entradas").arg(file).arg(entries);
         if (n && !n->closed)
-            out.message += t("; a noite %1 ainda não foi encerrada (a semente só aparece no encerramento)").arg(n->noite);
+            out.message += t("; a noite %1 ainda não foi encerrada (a semente só aparece no encerramento)").arg(n->night);
         else if (!n)
             out.message += t("; nenhuma noite de sorteio foi aberta neste evento");
     } catch (const DbError& e) {

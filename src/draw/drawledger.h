@@ -36,11 +36,11 @@ namespace orb::draw {
 
 // Where the newest night stands, as the windows and the board show it.
 struct NightInfo {
-    int noite = 0;             // 0: no night yet
+    int night = 0;             // 0: no night yet
     bool closed = false;
     QByteArray commitment;     // C, lowercase hex
     QByteArray cardsHash;      // R, lowercase hex
-    int modelo = 0;
+    int model = 0;
     int round = 0;             // the newest round (0 before the first)
     bool roundOpen = false;    // its rodada is written and it is not zeroed
     int draws = 0;             // d of the newest ball
@@ -66,13 +66,13 @@ public:
 
     // ---- writing, each inside the caller's transaction ----
     // Opens a night when none is open: S from the system's generator, C, R over the prepared
-    // cards of `tableFile`, and a `validada` entry for every card already validated. Returns
+    // cards of `tableFile`, and a `validatedEntry` entry for every card already validated. Returns
     // the open night's number.
-    int openNight(const QString& tableFile, int modelo);
+    int openNight(const QString& tableFile, int model);
     // The electronic ball the rule gives for the next draw of the round under way (or of the
     // round the next ball starts). 0 when no night is open or the cage is empty.
     int nextElectronicBall() const;
-    // A ball called: writes `rodada` first when it is the round's first ball.
+    // A ball called: writes `round` first when it is the round's first ball.
     void ballCalled(int ball, bool electronic, int chances);
     void ballTakenBack(int ball);
     // Winners shown after the round's newest ball: (card, chance) each.
@@ -80,10 +80,10 @@ public:
     // The round is zeroed (nothing is written when no ball was called in it).
     void roundZeroed();
     // Cards validated, with their `Valid_tipo` ("Unc", "Ch2", "Ch3"), while a night is open.
-    void cardsValidated(const QList<int>& cartelas, const QString& validTipo);
-    // Validations removed while a night is open: an `invalidada` entry for each card.
-    void validationsRemoved(const QList<int>& cartelas);
-    // The lucky-card spin: the card the rule gives among `cards` (ascending), written as `giro`.
+    void cardsValidated(const QList<int>& cardNumbers, const QString& validationKind);
+    // Validations removed while a night is open: an `invalidatedEntry` entry for each card.
+    void validationsRemoved(const QList<int>& cardNumbers);
+    // The lucky-card spin: the card the rule gives among `cards` (ascending), written as `spinEntry`.
     // 0 when `cards` is empty or no night is open.
     int spin(const QList<int>& cards, bool paidOnly);
     // Closes the night: writes S. False when no night is open.

@@ -83,7 +83,7 @@ QString chanceWords(int chances)
 
 } // namespace
 
-MinutesRead readDrawMinutes(const QByteArray& recordText, int noite)
+MinutesRead readDrawMinutes(const QByteArray& recordText, int night)
 {
     MinutesRead out;
     const drawrecord::ParseResult parsed = drawrecord::parseRecord(recordText);
@@ -113,10 +113,10 @@ MinutesRead readDrawMinutes(const QByteArray& recordText, int noite)
         const auto num = [&d](const char* key) { return d.value(QString::fromLatin1(key)).toInt(); };
         if (kind == "compromisso") {
             MinutesNight n;
-            n.noite = num("noite");
+            n.night = num("noite");
             n.commitment = d.value(QStringLiteral("C"));
             n.cardsHash = d.value(QStringLiteral("R"));
-            n.modelo = num("modelo");
+            n.model = num("modelo");
             n.committedAt = time;
             nights << n;
             validatedInNight.clear();
@@ -157,12 +157,12 @@ MinutesRead readDrawMinutes(const QByteArray& recordText, int noite)
         out.error = QStringLiteral("O registro não tem nenhuma noite.");
         return out;
     }
-    if (noite == 0) {
+    if (night == 0) {
         minutes.night = nights.last();
     } else {
-        const auto it = std::find_if(nights.cbegin(), nights.cend(), [noite](const MinutesNight& n) { return n.noite == noite; });
+        const auto it = std::find_if(nights.cbegin(), nights.cend(), [night](const MinutesNight& n) { return n.night == night; });
         if (it == nights.cend()) {
-            out.error = QStringLiteral("O registro não tem a noite %1.").arg(noite);
+            out.error = QStringLiteral("O registro não tem a noite %1.").arg(night);
             return out;
         }
         minutes.night = *it;
@@ -213,7 +213,7 @@ QList<MinutesLine> drawMinutesLines(const DrawMinutes& minutes, const MinutesHea
     const auto orNone = [](const QString& iso, const char* none) { return iso.isEmpty() ? QString::fromUtf8(none) : whenText(iso); };
     const MinutesNight& n = minutes.night;
 
-    out << MinutesLine{S::Title, QStringLiteral("ATA DO SORTEIO — NOITE %1").arg(n.noite)};
+    out << MinutesLine{S::Title, QStringLiteral("ATA DO SORTEIO — NOITE %1").arg(n.night)};
     out << MinutesLine{S::Text, QString()};
     heading(QStringLiteral("Evento"));
     add(S::Text, QStringLiteral("Evento: ") + (h.event.isEmpty() ? QStringLiteral("(sem título)") : h.event));
@@ -277,7 +277,7 @@ QList<MinutesLine> drawMinutesLines(const DrawMinutes& minutes, const MinutesHea
             add(S::Text, QStringLiteral("Sem ganhador registrado."));
         for (const MinutesWinner& w : r.winners)
             add(S::Text, QStringLiteral("Ganhador: cartela %1, chance %2, com %3 pedras chamadas, às %4.")
-                             .arg(cards::cardBarcode(w.cartela))
+                             .arg(cards::cardBarcode(w.card))
                              .arg(w.chance)
                              .arg(w.balls)
                              .arg(clockText(w.time)));
@@ -364,7 +364,7 @@ Report drawMinutesReport(const DrawMinutes& minutes, const MinutesHeader& header
     rep.pageFooter.height = mm(8);
     const QFont small = font(QStringLiteral("Arial"), 8);
     rep.pageFooter.add(label(mmRect(0, 2, 150, 5), QStringLiteral("Ata do sorteio · noite %1 · hash mais recente %2")
-                                                     .arg(minutes.night.noite)
+                                                     .arg(minutes.night.night)
                                                      .arg(minutes.newestHash.left(16)),
                              small));
     rep.pageFooter.add(expression(mmRect(150, 2, 40, 5), QStringLiteral("PAGENUMBER"), {}, small, Qt::AlignRight));

@@ -23,7 +23,7 @@ struct MinutesBall {
     bool electronic = true;
 };
 struct MinutesWinner {
-    int cartela = 0;
+    int card = 0;
     int chance = 1;
     int balls = 0;           // balls called in the round when it won
     QString time;
@@ -36,12 +36,12 @@ struct MinutesRound {
     QList<MinutesWinner> winners;
 };
 struct MinutesNight {
-    int noite = 0;
+    int night = 0;
     QString commitment;      // C
     QString cardsHash;       // R
     QString seed;            // S, empty while the night is open
     QString committedAt, firstValidatedAt, firstBallAt, closedAt;
-    int modelo = 0;
+    int model = 0;
     int validated = 0;       // distinct cards validated in the night
     int electronicBalls = 0;
     int typedBalls = 0;
@@ -59,8 +59,8 @@ struct MinutesRead {
     std::optional<DrawMinutes> minutes;
     QString error;           // why the text gives no minutes, in Portuguese
 };
-// Reads the record's text; `noite` 0 takes the newest night.
-MinutesRead readDrawMinutes(const QByteArray& recordText, int noite = 0);
+// Reads the record's text; `night` 0 takes the newest night.
+MinutesRead readDrawMinutes(const QByteArray& recordText, int night = 0);
 
 // What the minutes say about the event and the program besides the record.
 struct MinutesHeader {
@@ -74,7 +74,7 @@ struct MinutesHeader {
     QString recordAddress;   // the board's /registro address; empty: no QR code
 };
 
-// The event's identification as the bingo record (`identifica`) holds it, with the program's
+// The event's identification as the bingo record (`identification`) holds it, with the program's
 // version, its executable's hash and the record's address.
 MinutesHeader eventMinutesHeader(platform::Dataset& bingoRecord, const QString& version, const QString& executableHash,
                                  const QString& recordAddress);

@@ -181,9 +181,9 @@ QByteArray entryLine(int seq, const QString& time, const QString& kind, const QS
     return line;
 }
 
-QByteArray cardLine(int cartela, const QList<QList<int>>& grids)
+QByteArray cardLine(int card, const QList<QList<int>>& grids)
 {
-    QByteArray line = QByteArray::number(cartela);
+    QByteArray line = QByteArray::number(card);
     line += ':';
     for (qsizetype g = 0; g < grids.size(); ++g) {
         if (g > 0)
@@ -263,7 +263,7 @@ ParseResult parseRecord(const QByteArray& text)
                     out.error = t("a linha %1 deveria ser \"CARTELAS <modelo> <quantidade>\"").arg(lineNo);
                     return out;
                 }
-                record.modelo = *m;
+                record.model = *m;
                 cardCount = *n;
                 record.cards.reserve(cardCount);
                 inCards = true;
@@ -286,7 +286,7 @@ ParseResult parseRecord(const QByteArray& text)
         const auto number = colon > 0 ? decimal(line.first(colon)) : std::nullopt;
         bool good = number && *number > lastCard;
         if (good) {
-            card.cartela = *number;
+            card.card = *number;
             const QList<QByteArray> grids = line.sliced(colon + 1).toByteArray().split('|');
             good = grids.size() >= 1 && grids.size() <= 3;
             for (const QByteArray& g : grids) {
@@ -304,10 +304,10 @@ ParseResult parseRecord(const QByteArray& text)
             }
         }
         if (!good) {
-            out.error = t("a linha %1 não é uma cartela do modelo %2 em ordem crescente").arg(lineNo).arg(record.modelo);
+            out.error = t("a linha %1 não é uma cartela do modelo %2 em ordem crescente").arg(lineNo).arg(record.model);
             return out;
         }
-        lastCard = card.cartela;
+        lastCard = card.card;
         record.cards << std::move(card);
     }
     if (!inCards) {
@@ -327,7 +327,7 @@ ParseResult parseRecord(const QByteArray& text)
 namespace {
 
 struct NightCheck {
-    int noite = 0;
+    int night = 0;
     bool closed = false;
     bool cardsKnown = false;      // the file's cards are this night's model
     std::optional<Derivation> rule;
@@ -354,7 +354,7 @@ public:
         m_cardsR = hex(m_cardsR);
         m_cardIndex.reserve(r.cards.size());
         for (qsizetype i = 0; i < r.cards.size(); ++i)
-            m_cardIndex.insert(r.cards[i].cartela, int(i));
+            m_cardIndex.insert(r.cards[i].card, int(i));
     }
 
     Verdict run()
@@ -379,9 +379,9 @@ public:
                               .arg(m_winners)
                               .arg(m_spinsTotal)
                               .arg(m_r.cards.size());
-        if (m_night.noite > 0 && !m_night.closed)
+        if (m_night.night > 0 && !m_night.closed)
             summary += t("; a noite %1 não foi encerrada: sem a semente, as pedras eletrônicas dela não foram conferidas")
-                           .arg(m_night.noite);
+                           .arg(m_night.night);
         if (m_otherModelNights > 0)
             summary += t("; %1 noite(s) de outro modelo: R, giros e ganhadores delas não conferidos").arg(m_otherModelNights);
         summary += t("; último hash %1").arg(QString::fromLatin1(prev));
@@ -389,9 +389,9 @@ public:
     }
 
 private:
-    const Card* card(int cartela) const
+    const Card* card(int card) const
     {
-        const auto it = m_cardIndex.constFind(cartela);
+        const auto it = m_cardIndex.constFind(card);
         return it == m_cardIndex.constEnd() ? nullptr : &m_r.cards[*it];
     }
 
@@ -433,59 +433,59 @@ private:
         const QByteArray& kind = e.fields[2];
         const QByteArray& data = e.fields[3];
         if (kind == "compromisso")
-            return compromisso(data, place);
-        if (m_night.noite == 0)
+            return commitmentEntry(data, place);
+        if (m_night.night == 0)
             return t("a primeira entrada deve ser o compromisso da noite");
         if (m_night.closed)
-            return t("a noite %1 já foi encerrada: só um novo compromisso pode vir depois").arg(m_night.noite);
+            return t("a noite %1 já foi encerrada: só um novo compromisso pode vir depois").arg(m_night.night);
         if (kind == "validada")
-            return validada(data, place);
+            return validatedEntry(data, place);
         if (kind == "invalidada")
-            return invalidada(data, place);
+            return invalidatedEntry(data, place);
         if (kind == "rodada")
-            return rodada(data);
+            return round(data);
         if (kind == "pedra")
-            return pedra(data, place);
+            return ballEntry(data, place);
         if (kind == "retirada")
-            return retirada(data);
+            return takeBackEntry(data);
         if (kind == "giro")
-            return giro(data, place);
+            return spinEntry(data, place);
         if (kind == "ganhador")
-            return ganhador(data, place);
+            return winnerEntry(data, place);
         if (kind == "zerada")
-            return zerada(data);
+            return zeroedEntry(data);
         if (kind == "encerramento")
-            return encerramento(data);
+            return closingEntry(data);
         return t("tipo de entrada desconhecido \"%1\"").arg(QString::fromUtf8(kind));
     }
 
-    QString compromisso(const QByteArray& data, int place)
+    QString commitmentEntry(const QByteArray& data, int place)
     {
         const auto v = dataValues(data, {"noite", "C", "R", "modelo", "cartelas"});
         if (!v)
             return t("dados do compromisso malformados");
-        const auto noite = decimal((*v)[0]);
-        const auto modelo = decimal((*v)[3]);
-        const auto cartelas = decimal((*v)[4]);
-        if (!noite || !modelo || !cartelas || !isHex64((*v)[1]) || !isHex64((*v)[2]))
+        const auto night = decimal((*v)[0]);
+        const auto model = decimal((*v)[3]);
+        const auto cardNumbers = decimal((*v)[4]);
+        if (!night || !model || !cardNumbers || !isHex64((*v)[1]) || !isHex64((*v)[2]))
             return t("dados do compromisso malformados");
-        if (m_night.noite > 0 && !m_night.closed)
-            return t("a noite %1 começa sem que a noite %2 tenha sido encerrada").arg(*noite).arg(m_night.noite);
-        if (*noite != m_night.noite + 1)
-            return t("a noite é %1, esperada %2").arg(*noite).arg(m_night.noite + 1);
+        if (m_night.night > 0 && !m_night.closed)
+            return t("a noite %1 começa sem que a noite %2 tenha sido encerrada").arg(*night).arg(m_night.night);
+        if (*night != m_night.night + 1)
+            return t("a noite é %1, esperada %2").arg(*night).arg(m_night.night + 1);
         m_night = NightCheck{};
         // Each night's commitment is followed by every card validated at that moment, so the
         // set starts again from those.
         m_validSince.clear();
         m_validBefore.clear();
-        m_night.noite = *noite;
+        m_night.night = *night;
         ++m_nights;
-        m_night.cardsKnown = *modelo == m_r.modelo;
+        m_night.cardsKnown = *model == m_r.model;
         if (m_night.cardsKnown) {
             if ((*v)[2] != m_cardsR)
                 return t("R não confere com as cartelas do arquivo (alguma cartela foi alterada, incluída ou retirada)");
-            if (*cartelas != m_r.cards.size())
-                return t("o compromisso conta %1 cartelas; o arquivo traz %2").arg(*cartelas).arg(m_r.cards.size());
+            if (*cardNumbers != m_r.cards.size())
+                return t("o compromisso conta %1 cartelas; o arquivo traz %2").arg(*cardNumbers).arg(m_r.cards.size());
         } else {
             ++m_otherModelNights;
         }
@@ -494,7 +494,7 @@ private:
         return {};
     }
 
-    QString validada(const QByteArray& data, int place)
+    QString validatedEntry(const QByteArray& data, int place)
     {
         const auto v = dataValues(data, {"cartela", "tipo"});
         const auto n = v ? decimal((*v)[0]) : std::nullopt;
@@ -507,7 +507,7 @@ private:
         return {};
     }
 
-    QString invalidada(const QByteArray& data, int place)
+    QString invalidatedEntry(const QByteArray& data, int place)
     {
         const auto v = dataValues(data, {"cartela"});
         const auto n = v ? decimal((*v)[0]) : std::nullopt;
@@ -522,12 +522,12 @@ private:
     }
 
     // Whether the card was in the validated set at the entry in `place`.
-    bool validAt(int cartela, int place) const
+    bool validAt(int card, int place) const
     {
-        const int since = m_validSince.value(cartela, 0);
+        const int since = m_validSince.value(card, 0);
         if (since > 0 && since < place)
             return true;
-        const auto it = m_validBefore.constFind(cartela);
+        const auto it = m_validBefore.constFind(card);
         if (it != m_validBefore.constEnd())
             for (const auto& [from, until] : *it)
                 if (from < place && place < until)
@@ -535,7 +535,7 @@ private:
         return false;
     }
 
-    QString rodada(const QByteArray& data)
+    QString round(const QByteArray& data)
     {
         const auto v = dataValues(data, {"r", "chances"});
         const auto r = v ? decimal((*v)[0]) : std::nullopt;
@@ -566,7 +566,7 @@ private:
         return {};
     }
 
-    QString pedra(const QByteArray& data, int place)
+    QString ballEntry(const QByteArray& data, int place)
     {
         const auto v = dataValues(data, {"r", "d", "pedra", "origem"});
         if (!v)
@@ -603,7 +603,7 @@ private:
         return {};
     }
 
-    QString retirada(const QByteArray& data)
+    QString takeBackEntry(const QByteArray& data)
     {
         const auto v = dataValues(data, {"r", "d", "pedra"});
         if (!v)
@@ -624,7 +624,7 @@ private:
         return {};
     }
 
-    QString giro(const QByteArray& data, int place)
+    QString spinEntry(const QByteArray& data, int place)
     {
         const auto v = dataValues(data, {"r", "g", "cartela", "pagas"});
         const auto r = v ? decimal((*v)[0]) : std::nullopt;
@@ -643,8 +643,8 @@ private:
         QList<int> cards;
         const bool paid = (*v)[3] == "1";
         for (const Card& c : m_r.cards)
-            if (!paid || validAt(c.cartela, place))
-                cards << c.cartela;
+            if (!paid || validAt(c.card, place))
+                cards << c.card;
         if (cards.isEmpty())
             return t("o giro não tem cartela entre as quais escolher");
         const int expected = cards[m_night.rule->index("sorte", quint32(*r), quint32(*g), quint32(cards.size()))];
@@ -653,7 +653,7 @@ private:
         return {};
     }
 
-    QString ganhador(const QByteArray& data, int place)
+    QString winnerEntry(const QByteArray& data, int place)
     {
         const auto v = dataValues(data, {"r", "cartela", "chance", "pedras"});
         if (!v)
@@ -692,7 +692,7 @@ private:
         return {};
     }
 
-    QString zerada(const QByteArray& data)
+    QString zeroedEntry(const QByteArray& data)
     {
         const auto v = dataValues(data, {"r"});
         if (!v)
@@ -704,16 +704,16 @@ private:
         return {};
     }
 
-    QString encerramento(const QByteArray& data)
+    QString closingEntry(const QByteArray& data)
     {
         const auto v = dataValues(data, {"noite", "S"});
-        const auto noite = v ? decimal((*v)[0]) : std::nullopt;
-        if (!noite || !isHex64((*v)[1]))
+        const auto night = v ? decimal((*v)[0]) : std::nullopt;
+        if (!night || !isHex64((*v)[1]))
             return t("dados do encerramento malformados");
-        if (*noite != m_night.noite)
-            return t("o encerramento é da noite %1; a noite em curso é %2").arg(*noite).arg(m_night.noite);
+        if (*night != m_night.night)
+            return t("o encerramento é da noite %1; a noite em curso é %2").arg(*night).arg(m_night.night);
         if (hex(commitment(QByteArray::fromHex((*v)[1]))) != m_commitment)
-            return t("a semente S revelada não dá o compromisso C da noite %1").arg(*noite);
+            return t("a semente S revelada não dá o compromisso C da noite %1").arg(*night);
         m_night.closed = true;
         return {};
     }

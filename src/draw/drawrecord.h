@@ -60,7 +60,7 @@ QString timeText(const QDateTime& when);
 QByteArray entryLine(int seq, const QString& time, const QString& kind, const QString& data, QByteArrayView prevHex);
 
 // A card line "17:3,18,33|5,20,…": the grids that hold numbers, in slot order.
-QByteArray cardLine(int cartela, const QList<QList<int>>& grids);
+QByteArray cardLine(int card, const QList<QList<int>>& grids);
 // R over card lines, each followed by LF, in the order given.
 QByteArray cardsHash(const QList<QByteArray>& lines);
 
@@ -73,14 +73,14 @@ struct Entry {
 };
 
 struct Card {
-    int cartela = 0;
+    int card = 0;
     QList<QList<int>> grids;
     QByteArray line;
 };
 
 struct RecordFile {
     QList<Entry> entries;
-    int modelo = 0;
+    int model = 0;
     QList<Card> cards;    // ascending card number
 };
 

@@ -230,23 +230,23 @@ void LiveBoard::toServer(std::function<void(BoardServer*)> f)
         QMetaObject::invokeMethod(server, [server, f = std::move(f)] { f(server); }, Qt::QueuedConnection);
 }
 
-void LiveBoard::attach(Verification* conf)
+void LiveBoard::attach(Verification* verification)
 {
-    if (!conf)
+    if (!verification)
         return;
     m_cardsRead = false;
-    const QString key = eventKey(conf->database(), conf->tableFile());
+    const QString key = eventKey(verification->database(), verification->tableFile());
     CardIndexPtr cards;
     if (running()) {
-        cards = readCardIndex(conf->database(), conf->tableFile(), conf->engine().modelo());
+        cards = readCardIndex(verification->database(), verification->tableFile(), verification->engine().model());
         m_cardsRead = true;
     }
-    m_feed.attach(conf, cards, key);
+    m_feed.attach(verification, cards, key);
 }
 
-void LiveBoard::detach(Verification* conf)
+void LiveBoard::detach(Verification* verification)
 {
-    m_feed.detach(conf);
+    m_feed.detach(verification);
 }
 
 void LiveBoard::resumeAfterStart(Database& db)
@@ -255,7 +255,7 @@ void LiveBoard::resumeAfterStart(Database& db)
         return;
     try {
         if (const std::optional<JournalBoard> round = journalBoard(db))
-            m_feed.restore(round->state, readCardIndex(db, round->table, round->state.modelo), eventKey(db, round->table));
+            m_feed.restore(round->state, readCardIndex(db, round->table, round->state.model), eventKey(db, round->table));
     } catch (const DbError&) {
         // Without the journal the board starts as the verification will show it.
     }
@@ -264,12 +264,12 @@ void LiveBoard::resumeAfterStart(Database& db)
 
 void LiveBoard::readCards()
 {
-    Verification* conf = m_feed.attached();
-    if (!conf || m_cardsRead)
+    Verification* verification = m_feed.attached();
+    if (!verification || m_cardsRead)
         return;
     try {
-        m_feed.attach(conf, readCardIndex(conf->database(), conf->tableFile(), conf->engine().modelo()),
-                      eventKey(conf->database(), conf->tableFile()));
+        m_feed.attach(verification, readCardIndex(verification->database(), verification->tableFile(), verification->engine().model()),
+                      eventKey(verification->database(), verification->tableFile()));
         m_cardsRead = true;
     } catch (const DbError&) {
         // Without the cards the board still shows the numbers; a lookup then finds no card.
@@ -279,12 +279,12 @@ void LiveBoard::readCards()
 void LiveBoard::readRounds()
 {
     // Read again with each change the page shows; sent only when the rounds differ.
-    Verification* conf = m_feed.attached();
-    if (!conf || !m_server)
+    Verification* verification = m_feed.attached();
+    if (!verification || !m_server)
         return;
     QList<RecalledRound> rounds;
     try {
-        for (const RoundRecord& r : conf->rounds().last(RecalledRoundsCount))
+        for (const RoundRecord& r : verification->rounds().last(RecalledRoundsCount))
             rounds << recalledRound(r);
     } catch (const DbError&) {
         return;   // the page keeps the rounds it had

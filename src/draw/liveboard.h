@@ -59,8 +59,8 @@ public:
     QString mainAddress() const;
 
     // The verification of the open event; its prepared cards are read while the board runs.
-    void attach(Verification* conf);
-    void detach(Verification* conf);
+    void attach(Verification* verification);
+    void detach(Verification* verification);
     BoardFeed& feed() { return m_feed; }
     SnapshotPtr current() const { return m_feed.current(); }
 

@@ -125,9 +125,9 @@ void PublicDisplay::prepareShow()
 void PublicDisplay::listFolders()
 {
     const QDir dir(m_public);
-    m_menor = listPictures(dir.filePath(QStringLiteral("imagem_menor")));
-    m_maior = listPictures(dir.filePath(QStringLiteral("imagem_maior")));
-    m_porNum = listPictures(dir.filePath(QStringLiteral("Imagem_por_num")));
+    m_sponsorPictures = listPictures(dir.filePath(QStringLiteral("imagem_menor")));
+    m_largePictures = listPictures(dir.filePath(QStringLiteral("imagem_maior")));
+    m_numberPictures = listPictures(dir.filePath(QStringLiteral("Imagem_por_num")));
 }
 
 PublicDisplay::Entry PublicDisplay::enterNumber(const QString& text, const std::array<BoardColour, 76>& board)
@@ -165,8 +165,8 @@ PublicDisplay::Entry PublicDisplay::enterNumber(const QString& text, const std::
 
 QString PublicDisplay::pickPicture(int number, QList<Notice>& notices)
 {
-    if (!m_porNum.isEmpty()) {
-        for (const QString& path : std::as_const(m_porNum)) {
+    if (!m_numberPictures.isEmpty()) {
+        for (const QString& path : std::as_const(m_numberPictures)) {
             const std::optional<int> owner = pictureNumber(path);
             if (!owner) {
                 reportUnreadable(path, QStringLiteral("'%1' não é um valor inteiro válido").arg(QFileInfo(path).fileName().left(2)),
@@ -183,9 +183,9 @@ QString PublicDisplay::pickPicture(int number, QList<Notice>& notices)
         }
         return {};
     }
-    if (m_maior.isEmpty())
+    if (m_largePictures.isEmpty())
         return {};
-    const int count = int(m_maior.size());
+    const int count = int(m_largePictures.size());
     int pick = 0;
     // With one picture there is nothing else to pick: it shows with every number.
     if (count > 1) {
@@ -197,7 +197,7 @@ QString PublicDisplay::pickPicture(int number, QList<Notice>& notices)
             pick = (pick + 1) % count;
     }
     lastLargePicture = pick;
-    const QString path = m_maior.at(pick);
+    const QString path = m_largePictures.at(pick);
     return m_pictures.picture(path, EnlargedBox).isNull() ? QString() : path;
 }
 
@@ -217,13 +217,13 @@ void PublicDisplay::reportUnreadable(const QString& path, const QString& error, 
 bool PublicDisplay::tick()
 {
     bool loaded = false;
-    if ((sponsorTicks == 0 || sponsorTicks == 6) && sponsorsOn && !m_menor.isEmpty()) {
+    if ((sponsorTicks == 0 || sponsorTicks == 6) && sponsorsOn && !m_sponsorPictures.isEmpty()) {
         // The rotation holds while a number is enlarged, but still wraps to the first picture.
-        if (sponsorIndex >= int(m_menor.size()) - 1)
+        if (sponsorIndex >= int(m_sponsorPictures.size()) - 1)
             sponsorIndex = 0;
         else if (!enlargedShowing)
             ++sponsorIndex;
-        sponsorPicture = m_menor.at(sponsorIndex);
+        sponsorPicture = m_sponsorPictures.at(sponsorIndex);
         loaded = true;
     }
     ++enlargedTicks;
@@ -241,8 +241,8 @@ void PublicDisplay::setSponsors(bool on)
 {
     sponsorsOn = on;
     sponsorPanelsVisible = on;
-    if (on && sponsorIndex >= 0 && sponsorIndex < int(m_menor.size()))
-        sponsorPicture = m_menor.at(sponsorIndex);
+    if (on && sponsorIndex >= 0 && sponsorIndex < int(m_sponsorPictures.size()))
+        sponsorPicture = m_sponsorPictures.at(sponsorIndex);
 }
 
 void PublicDisplay::closeEnlarged()
@@ -254,44 +254,44 @@ void PublicDisplay::closeEnlarged()
 
 void PublicDisplay::hideEnlargedNumber() { enlargedShowing = false; }
 
-void PublicDisplay::verificationChanged(const Verification& conf)
+void PublicDisplay::verificationChanged(const Verification& verification)
 {
-    if (conf.view().scoreHeading != t("JÁ EXISTE GANHADOR..."))
+    if (verification.view().scoreHeading != t("JÁ EXISTE GANHADOR..."))
         m_announced.clear();
 }
 
-bool PublicDisplay::winnerAlertDue(const Verification& conf)
+bool PublicDisplay::winnerAlertDue(const Verification& verification)
 {
-    if (conf.view().scoreHeading != t("JÁ EXISTE GANHADOR...")) {
+    if (verification.view().scoreHeading != t("JÁ EXISTE GANHADOR...")) {
         m_announced.clear();
         return false;
     }
     QList<int> winners;
-    const ScoringEngine& e = conf.engine();
+    const ScoringEngine& e = verification.engine();
     for (int i : e.leaders())
-        winners << e.cartela(i);
+        winners << e.card(i);
     if (winners == m_announced)
         return false;
     m_announced = winners;
     return true;
 }
 
-QString winningCards(const Verification& conf)
+QString winningCards(const Verification& verification)
 {
-    if (conf.view().scoreHeading != t("JÁ EXISTE GANHADOR..."))
+    if (verification.view().scoreHeading != t("JÁ EXISTE GANHADOR..."))
         return {};
     QStringList cards;
-    const ScoringEngine& e = conf.engine();
+    const ScoringEngine& e = verification.engine();
     for (int i : e.leaders())
-        cards << orb::cards::cardBarcode(e.cartela(i));
+        cards << orb::cards::cardBarcode(e.card(i));
     if (cards.isEmpty())
         return {};
     return (cards.size() == 1 ? t("Cartela ") : t("Cartelas ")) + cards.join(QStringLiteral(", "));
 }
 
-ResultsView resultsView(const Verification& conf, bool fromAlert)
+ResultsView resultsView(const Verification& verification, bool fromAlert)
 {
-    const VerificationView& v = conf.view();
+    const VerificationView& v = verification.view();
     ResultsView r;
     r.heading = !fromAlert && v.scoreHeading == t("PONTUAÇÃO DAS CARTELAS") ? t("STATUS DA PONTUAÇÃO DAS CARTELAS")
                                                                        : t("RELAÇÃO DE CARTELA(S) GANHADORA(S)");
@@ -300,10 +300,10 @@ ResultsView resultsView(const Verification& conf, bool fromAlert)
     r.firstTabVisible = v.tab == 0 || !r.secondTabVisible;
     r.currentTab = r.firstTabVisible ? 0 : 1;
     r.calledCount = v.calledCount;
-    r.highestScore = QString::number(conf.figures().highestScore);
-    r.highestCards = QString::number(conf.figures().highestCount);
-    r.lowestScore = QString::number(conf.figures().lowestScore);
-    r.lowestCards = QString::number(conf.figures().lowestCount);
+    r.highestScore = QString::number(verification.figures().highestScore);
+    r.highestCards = QString::number(verification.figures().highestCount);
+    r.lowestScore = QString::number(verification.figures().lowestScore);
+    r.lowestCards = QString::number(verification.figures().lowestCount);
     return r;
 }
 

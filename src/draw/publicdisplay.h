@@ -69,9 +69,9 @@ public:
     QString sponsorPicture;             // the picture of both sponsor panels
 
     QString publicFolder() const { return m_public; }
-    const QStringList& sponsorPictures() const { return m_menor; }   // the "imagem_menor" folder
-    const QStringList& largePictures() const { return m_maior; }     // the "imagem_maior" folder
-    const QStringList& numberPictures() const { return m_porNum; }   // the "Imagem_por_num" folder
+    const QStringList& sponsorPictures() const { return m_sponsorPictures; }   // the "imagem_menor" folder
+    const QStringList& largePictures() const { return m_largePictures; }     // the "imagem_maior" folder
+    const QStringList& numberPictures() const { return m_numberPictures; }   // the "Imagem_por_num" folder
     PictureCache& pictures() { return m_pictures; }
 
     // Show: the rotation starts at the first picture; the enlarged time is read.
@@ -100,17 +100,17 @@ public:
 
     // True when the verification shows a winner whose set of cards has not been announced on
     // this display yet; the set is then taken as announced.
-    bool winnerAlertDue(const Verification& conf);
+    bool winnerAlertDue(const Verification& verification);
     // After every change of the verification: once no winner shows (a take-back), the next
     // winner is news again.
-    void verificationChanged(const Verification& conf);
+    void verificationChanged(const Verification& verification);
 
 private:
     QString pickPicture(int number, QList<platform::Notice>& notices);
     void reportUnreadable(const QString& path, const QString& error, QList<platform::Notice>& notices);
 
     QString m_public;
-    QStringList m_menor, m_maior, m_porNum;
+    QStringList m_sponsorPictures, m_largePictures, m_numberPictures;
     PictureCache m_pictures;
     QSet<QString> m_reported;
     QList<int> m_announced;
@@ -127,10 +127,10 @@ struct ResultsView {
     QString lowestScore, lowestCards;   // the same of "MENOS PONTOS"
 };
 // `fromAlert`: opened by F7 on the winner alert rather than on the display.
-ResultsView resultsView(const Verification& conf, bool fromAlert);
+ResultsView resultsView(const Verification& verification, bool fromAlert);
 
 // The winning cards while the verification has a winner, by their numbers and nothing of
 // their buyers: "Cartela 000054", "Cartelas 000054, 000101"; empty without a winner.
-QString winningCards(const Verification& conf);
+QString winningCards(const Verification& verification);
 
 } // namespace orb::draw

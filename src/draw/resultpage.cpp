@@ -84,9 +84,9 @@ QByteArray resultPage(int calledCount, const QList<PageRow>& leaders, const QLis
     line("</tr>");
     for (const PageRow& r : leaders) {
         line("<tr>");
-        line(R"(<td width="21%"><div align="center">)" + QByteArray::number(r.cartela) + "</Div></td>");
-        line(R"(<td width="79%">&nbsp;)" + escaped(r.identifica) + "</td>");
-        if (r.validado == QLatin1String("Sim"))
+        line(R"(<td width="21%"><div align="center">)" + QByteArray::number(r.card) + "</Div></td>");
+        line(R"(<td width="79%">&nbsp;)" + escaped(r.identification) + "</td>");
+        if (r.validated == QLatin1String("Sim"))
             line(R"(<td width="79%"><div align="center">Sim</div></td>)");
         else
             line(R"(<td width="79%"><div align="center">N)" "\xE3" R"(o</Div></td>)");
@@ -125,32 +125,32 @@ QString resultPagePath(const QString& programFolder)
     return QDir(programFolder).filePath(QStringLiteral("Pedras_bingo.htm"));
 }
 
-PageOutcome publishResultPage(Verification& conf, const QString& programFolder)
+PageOutcome publishResultPage(Verification& verification, const QString& programFolder)
 {
     PageOutcome out;
     out.path = resultPagePath(programFolder);
     // A start shows "0" points, so the count of numbers tells whether there is a result.
-    const int pedras = conf.view().calledCount.toInt();
-    if (pedras <= 0) {
+    const int balls = verification.view().calledCount.toInt();
+    if (balls <= 0) {
         out.notices << plainNotice(QString::fromUtf8(
             "Não há restultado de conferência disponível para impressão. Quando a conferência estiver sendo realizada, você "
             "poderá usar esta opção para impremir o resultado."));
         return out;
     }
     QList<PageRow> rows;
-    const ScoringEngine& e = conf.engine();
+    const ScoringEngine& e = verification.engine();
     try {
         // Only the sale columns are read: they never wait for the pending scores.
-        Statement buyer(conf.database(), QStringLiteral("SELECT Identifica, Validado FROM %1 WHERE Cartela=?")
-                                             .arg(Table(conf.tableFile()).quoted()));
+        Statement buyer(verification.database(), QStringLiteral("SELECT Identifica, Validado FROM %1 WHERE Cartela=?")
+                                             .arg(Table(verification.tableFile()).quoted()));
         rows.reserve(qsizetype(e.leaders().size()));
         for (int i : e.leaders()) {
             PageRow r;
-            r.cartela = e.cartela(i);
-            buyer.bind(0, r.cartela).exec();
+            r.card = e.card(i);
+            buyer.bind(0, r.card).exec();
             if (buyer.next()) {
-                r.identifica = buyer.value(0).toString();
-                r.validado = buyer.value(1).toString();
+                r.identification = buyer.value(0).toString();
+                r.validated = buyer.value(1).toString();
             }
             buyer.reset();
             rows << r;
@@ -160,11 +160,11 @@ PageOutcome publishResultPage(Verification& conf, const QString& programFolder)
         return out;
     }
     QList<int> called;
-    const auto& board = conf.view().board;
+    const auto& board = verification.view().board;
     for (int n = 1; n <= 75; ++n)
         if (board[size_t(n)] != BoardColour::Grey)
             called << n;
-    const QByteArray page = resultPage(pedras, rows, called);
+    const QByteArray page = resultPage(balls, rows, called);
 
     QSaveFile file(out.path);
     if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit()) {

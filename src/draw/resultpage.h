@@ -11,9 +11,9 @@
 namespace orb::draw {
 
 struct PageRow {
-    int cartela = 0;
-    QString identifica;   // the buyer, as typed
-    QString validado;     // "Sim" when paid
+    int card = 0;
+    QString identification;   // the buyer, as typed
+    QString validated;     // "Sim" when paid
 };
 
 // The page's bytes: Latin-1, lines ended by CR LF. `called` may come in any order; the page
@@ -33,6 +33,6 @@ struct PageOutcome {
 // "Relatório do Resultado do Bingo": refuses while no number is registered; otherwise reads the leaders'
 // buyers, replaces the page whole (a failed write leaves the previous page) and opens it with
 // the documents service.
-PageOutcome publishResultPage(Verification& conf, const QString& programFolder);
+PageOutcome publishResultPage(Verification& verification, const QString& programFolder);
 
 } // namespace orb::draw

@@ -16,7 +16,7 @@ namespace orb::draw {
 
 QString JournalStep::token() const
 {
-    const QString flags = QStringLiteral(":%1%2").arg(quina ? 1 : 0).arg(menosPontos ? 1 : 0);
+    const QString flags = QStringLiteral(":%1%2").arg(quina ? 1 : 0).arg(fewestPointsOn ? 1 : 0);
     switch (kind) {
     case Include:
         return QStringLiteral("+%1").arg(number, 2, 10, QLatin1Char('0')) + flags;
@@ -35,7 +35,7 @@ std::optional<JournalStep> JournalStep::parse(const QString& token)
         return std::nullopt;
     JournalStep s;
     s.quina = token.at(colon + 1) == QLatin1Char('1');
-    s.menosPontos = token.at(colon + 2) == QLatin1Char('1');
+    s.fewestPointsOn = token.at(colon + 2) == QLatin1Char('1');
     const QChar k = token.at(0);
     if (k == QLatin1Char('Q') && colon == 1) {
         s.kind = ResetQuina;
@@ -51,10 +51,10 @@ std::optional<JournalStep> JournalStep::parse(const QString& token)
     return s;
 }
 
-QList<JournalStep> parseJournal(const QString& passos)
+QList<JournalStep> parseJournal(const QString& text)
 {
     QList<JournalStep> steps;
-    for (const QString& t : passos.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& t : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const auto s = JournalStep::parse(t);
         if (!s)
             break; // a damaged tail is not replayed
@@ -65,7 +65,7 @@ QList<JournalStep> parseJournal(const QString& passos)
 
 void applyStep(ScoringEngine& engine, const JournalStep& step)
 {
-    engine.setMenosPontos(step.menosPontos);
+    engine.setFewestPointsOn(step.fewestPointsOn);
     engine.setQuina(step.quina);
     switch (step.kind) {
     case JournalStep::Include:
@@ -88,7 +88,7 @@ std::vector<ScoringEngine::Step> engineSteps(const QList<JournalStep>& steps)
         const auto kind = s.kind == JournalStep::Include    ? ScoringEngine::StepKind::Include
                           : s.kind == JournalStep::TakeBack ? ScoringEngine::StepKind::TakeBack
                                                             : ScoringEngine::StepKind::ResetQuina;
-        run.push_back({kind, std::uint8_t(s.kind == JournalStep::ResetQuina ? 0 : s.number), s.quina, s.menosPontos});
+        run.push_back({kind, std::uint8_t(s.kind == JournalStep::ResetQuina ? 0 : s.number), s.quina, s.fewestPointsOn});
     }
     return run;
 }
@@ -103,12 +103,12 @@ void applySteps(ScoringEngine& engine, const QList<JournalStep>& steps)
 QStringList RoundRecord::numbers() const
 {
     QStringList out;
-    for (int k = 0; k < numPedraCham; ++k)
-        out << pedrasCham.mid(3 * k, 2);
+    for (int k = 0; k < calledCount; ++k)
+        out << calledBalls.mid(3 * k, 2);
     return out;
 }
 
-QString tipoChanceText(ChanceType chances)
+QString chanceKindText(ChanceType chances)
 {
     switch (chances) {
     case ChanceType::Single:
@@ -121,19 +121,19 @@ QString tipoChanceText(ChanceType chances)
     return QStringLiteral("TRIPLA");
 }
 
-ChanceType chanceTypeOf(const QString& tipo)
+ChanceType chanceTypeOf(const QString& kind)
 {
-    if (tipo == QStringLiteral("ÚNICA"))
+    if (kind == QStringLiteral("ÚNICA"))
         return ChanceType::Single;
-    if (tipo == QLatin1String("DUPLA"))
+    if (kind == QLatin1String("DUPLA"))
         return ChanceType::Double;
     return ChanceType::Triple;
 }
 
-QString winnersText(const QList<int>& cartelas)
+QString winnersText(const QList<int>& cardNumbers)
 {
     QString text;
-    for (int c : cartelas) {
+    for (int c : cardNumbers) {
         const QString number = cards::cardBarcode(c);
         const qsizetype grown = text.size() + (text.isEmpty() ? 0 : 1) + number.size();
         if (grown > 200)
@@ -148,13 +148,13 @@ QString winnersText(const QList<int>& cartelas)
 RecalledRound recalledRound(const RoundRecord& record)
 {
     RecalledRound out;
-    out.rodada = record.rodada;
-    out.data = record.dataGrav;
-    out.hora = record.horaInicio;
-    out.tipoChance = record.tipoChance;
+    out.round = record.round;
+    out.data = record.recordedDate;
+    out.time = record.startTime;
+    out.chanceKind = record.chanceKind;
     // The journal keeps the order of every call and take-back; a round recorded before it
     // existed has only its list.
-    const QList<JournalStep> steps = parseJournal(record.passos);
+    const QList<JournalStep> steps = parseJournal(record.steps);
     if (!steps.isEmpty()) {
         for (const JournalStep& s : steps) {
             if (s.kind == JournalStep::Include && !out.balls.contains(s.number))
@@ -167,7 +167,7 @@ RecalledRound recalledRound(const RoundRecord& record)
             if (const int b = n.toInt(); b > 0)
                 out.balls << b;
     }
-    for (const QString& w : record.cartGanha.split(QLatin1Char('-'), Qt::SkipEmptyParts))
+    for (const QString& w : record.winningCards.split(QLatin1Char('-'), Qt::SkipEmptyParts))
         if (const int c = w.toInt(); c > 0)
             out.winners << c;
     return out;
@@ -184,8 +184,8 @@ QString recalledRoundsText(const QList<RecalledRound>& rounds)
         for (int c : r.winners)
             winners << cards::cardBarcode(c);
         blocks << QStringLiteral("Rodada %1 · %2 %3 · %4\nPedras (%5): %6\nGanhadores: %7")
-                      .arg(r.rodada)
-                      .arg(r.data.toString(QStringLiteral("dd/MM/yy")), r.hora, r.tipoChance)
+                      .arg(r.round)
+                      .arg(r.data.toString(QStringLiteral("dd/MM/yy")), r.time, r.chanceKind)
                       .arg(r.balls.size())
                       .arg(balls.isEmpty() ? QStringLiteral("nenhuma") : balls.join(QLatin1Char(' ')),
                            winners.isEmpty() ? QStringLiteral("nenhum") : winners.join(QStringLiteral(", ")));
@@ -205,18 +205,18 @@ QString limited(const QString& text, int width)
 RoundRecord recordOf(const QSqlQuery& q)
 {
     RoundRecord r;
-    r.codGrav = q.value(QStringLiteral("COD_GRAV")).toInt();
-    r.dataGrav = QDate::fromString(q.value(QStringLiteral("DATA_GRAV")).toString().left(10), Qt::ISODate);
-    r.nomeEvento = q.value(QStringLiteral("NOME_EVENTO")).toString();
-    r.pedrasCham = q.value(QStringLiteral("PEDRAS_CHAM")).toString();
-    r.horaInicio = q.value(QStringLiteral("HORA_INICIO")).toString();
-    r.rodada = q.value(QStringLiteral("RODADA")).toInt();
-    r.numPedraCham = q.value(QStringLiteral("NUM_PEDRA_CHAM")).toInt();
-    r.tipoChance = q.value(QStringLiteral("TIPO_CHANCE")).toString();
-    r.condConf = q.value(QStringLiteral("COND_CONF")).toString();
-    r.cartGanha = q.value(QStringLiteral("CART_GANHA")).toString();
+    r.roundId = q.value(QStringLiteral("COD_GRAV")).toInt();
+    r.recordedDate = QDate::fromString(q.value(QStringLiteral("DATA_GRAV")).toString().left(10), Qt::ISODate);
+    r.eventName = q.value(QStringLiteral("NOME_EVENTO")).toString();
+    r.calledBalls = q.value(QStringLiteral("PEDRAS_CHAM")).toString();
+    r.startTime = q.value(QStringLiteral("HORA_INICIO")).toString();
+    r.round = q.value(QStringLiteral("RODADA")).toInt();
+    r.calledCount = q.value(QStringLiteral("NUM_PEDRA_CHAM")).toInt();
+    r.chanceKind = q.value(QStringLiteral("TIPO_CHANCE")).toString();
+    r.condition = q.value(QStringLiteral("COND_CONF")).toString();
+    r.winningCards = q.value(QStringLiteral("CART_GANHA")).toString();
     if (q.record().indexOf(QStringLiteral("PASSOS")) >= 0)
-        r.passos = q.value(QStringLiteral("PASSOS")).toString();
+        r.steps = q.value(QStringLiteral("PASSOS")).toString();
     return r;
 }
 
@@ -240,32 +240,32 @@ int RoundStore::nextRoundNumber(const QDate& day, const QString& title)
     return (last.isValid() ? last.toInt() : 0) + 1;
 }
 
-int RoundStore::insertRound(const QDate& day, const QString& title, const QString& tipoChance, const QString& condConf)
+int RoundStore::insertRound(const QDate& day, const QString& title, const QString& chanceKind, const QString& condition)
 {
-    const int rodada = nextRoundNumber(day, title);
+    const int round = nextRoundNumber(day, title);
     QSqlQuery q = m_db.exec(QStringLiteral("INSERT INTO Conf_Grav (DATA_GRAV, NOME_EVENTO, RODADA, TIPO_CHANCE, COND_CONF) "
                                            "VALUES (?, ?, ?, ?, ?)"),
-                            {day.toString(Qt::ISODate), limited(title, 100), rodada, tipoChance, condConf});
+                            {day.toString(Qt::ISODate), limited(title, 100), round, chanceKind, condition});
     return q.lastInsertId().toInt();
 }
 
-bool RoundStore::exists(int codGrav)
+bool RoundStore::exists(int roundId)
 {
-    return codGrav > 0 && m_db.scalar(QStringLiteral("SELECT count(*) FROM Conf_Grav WHERE COD_GRAV=?"), {codGrav}).toInt() > 0;
+    return roundId > 0 && m_db.scalar(QStringLiteral("SELECT count(*) FROM Conf_Grav WHERE COD_GRAV=?"), {roundId}).toInt() > 0;
 }
 
-void RoundStore::rewriteRound(int codGrav, const QString& pedras, int count, const QString& hora, const QString& passos,
-                              const QString& cartGanha)
+void RoundStore::rewriteRound(int roundId, const QString& balls, int count, const QString& time, const QString& steps,
+                              const QString& winningCards)
 {
     m_db.exec(QStringLiteral("UPDATE Conf_Grav SET HORA_INICIO=CASE WHEN coalesce(PEDRAS_CHAM,'')='' THEN ? ELSE HORA_INICIO END, "
                              "PEDRAS_CHAM=?, NUM_PEDRA_CHAM=?, PASSOS=?, CART_GANHA=? WHERE COD_GRAV=?"),
-              {limited(hora, 10), limited(pedras, 250), count, passos,
-               cartGanha.isEmpty() ? QVariant() : QVariant(cartGanha), codGrav});
+              {limited(time, 10), limited(balls, 250), count, steps,
+               winningCards.isEmpty() ? QVariant() : QVariant(winningCards), roundId});
 }
 
-std::optional<RoundRecord> RoundStore::record(int codGrav)
+std::optional<RoundRecord> RoundStore::record(int roundId)
 {
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM Conf_Grav WHERE COD_GRAV=?"), {codGrav});
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM Conf_Grav WHERE COD_GRAV=?"), {roundId});
     if (!q.next())
         return std::nullopt;
     return recordOf(q);
@@ -289,9 +289,9 @@ QList<RoundRecord> RoundStore::last(int count)
     return out;
 }
 
-void RoundStore::remove(int codGrav)
+void RoundStore::remove(int roundId)
 {
-    m_db.exec(QStringLiteral("DELETE FROM Conf_Grav WHERE COD_GRAV=?"), {codGrav});
+    m_db.exec(QStringLiteral("DELETE FROM Conf_Grav WHERE COD_GRAV=?"), {roundId});
 }
 
 void RoundStore::removeAll()
@@ -309,30 +309,30 @@ std::optional<JournalMarker> RoundStore::marker()
     return JournalMarker{q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()};
 }
 
-void RoundStore::setMarker(const QString& tableFile, int codGrav, int step)
+void RoundStore::setMarker(const QString& tableFile, int roundId, int step)
 {
     const QString t = QString::fromLatin1(MarkerTable);
     m_db.exec(QStringLiteral("DELETE FROM %1").arg(t));
     m_db.exec(QStringLiteral("INSERT INTO %1 (TABELA, COD_GRAV, PASSO) VALUES (?, ?, ?)").arg(t),
-              {Table(tableFile).name(), codGrav, step});
+              {Table(tableFile).name(), roundId, step});
 }
 
 std::optional<JournalAhead> journalAhead(Database& db)
 {
     RoundStore store(db);
     const auto marker = store.marker();
-    if (!marker || marker->codGrav <= 0)
+    if (!marker || marker->roundId <= 0)
         return std::nullopt;
-    const auto round = store.record(marker->codGrav);
+    const auto round = store.record(marker->roundId);
     if (!round)
         return std::nullopt;
-    QList<JournalStep> steps = parseJournal(round->passos);
+    QList<JournalStep> steps = parseJournal(round->steps);
     if (steps.size() <= marker->step)
         return std::nullopt;
     if (!cards::CardModel::forTable(marker->table) || !db.tableExists(Table(marker->table)))
         return std::nullopt;
-    return JournalAhead{marker->table, marker->codGrav, marker->step, chanceTypeOf(round->tipoChance),
-                        round->condConf == QLatin1String("VALIDADAS"), steps.mid(marker->step)};
+    return JournalAhead{marker->table, marker->roundId, marker->step, chanceTypeOf(round->chanceKind),
+                        round->condition == QLatin1String("VALIDADAS"), steps.mid(marker->step)};
 }
 
 int recoverJournal(Database& db)
@@ -342,11 +342,11 @@ int recoverJournal(Database& db)
         return 0;
     ScoringEngine engine(cards::CardModel::forTable(ahead->table)->modelNumber);
     loadPreparedCards(db, ahead->table, engine);
-    engine.setOptions(ahead->chances, ahead->somenteValidadas);
+    engine.setOptions(ahead->chances, ahead->validatedOnly);
     applySteps(engine, ahead->steps);
     Transaction tx(db);
     writeChangedCards(db, ahead->table, engine);
-    RoundStore(db).setMarker(ahead->table, ahead->codGrav, ahead->fromStep + int(ahead->steps.size()));
+    RoundStore(db).setMarker(ahead->table, ahead->roundId, ahead->fromStep + int(ahead->steps.size()));
     tx.commit();
     return int(ahead->steps.size());
 }

@@ -28,12 +28,12 @@ struct JournalStep {
     Kind kind = Include;
     int number = 0;
     bool quina = false;
-    bool menosPontos = false;
+    bool fewestPointsOn = false;
     QString token() const;
     static std::optional<JournalStep> parse(const QString& token);
     bool operator==(const JournalStep&) const = default;
 };
-QList<JournalStep> parseJournal(const QString& passos);
+QList<JournalStep> parseJournal(const QString& steps);
 
 // Replays a step on an engine with its own settings.
 void applyStep(ScoringEngine& engine, const JournalStep& step);
@@ -42,34 +42,34 @@ void applySteps(ScoringEngine& engine, const QList<JournalStep>& steps);
 std::vector<ScoringEngine::Step> engineSteps(const QList<JournalStep>& steps);
 
 struct RoundRecord {
-    int codGrav = 0;
-    QDate dataGrav;
-    QString nomeEvento;
-    QString pedrasCham;
-    QString horaInicio;
-    int rodada = 0;
-    int numPedraCham = 0;
-    QString tipoChance;
-    QString condConf;
-    QString cartGanha;
-    QString passos;
+    int roundId = 0;
+    QDate recordedDate;
+    QString eventName;
+    QString calledBalls;
+    QString startTime;
+    int round = 0;
+    int calledCount = 0;
+    QString chanceKind;
+    QString condition;
+    QString winningCards;
+    QString steps;
     // The called numbers as the rounds window reads them: two characters at 3k, k < count.
     QStringList numbers() const;
 };
 
 // Texts of the record.
-QString tipoChanceText(ChanceType chances);      // "ÚNICA", "DUPLA", "TRIPLA"
-ChanceType chanceTypeOf(const QString& tipo);    // "ÚNICA", "DUPLA", anything else triple
+QString chanceKindText(ChanceType chances);      // "ÚNICA", "DUPLA", "TRIPLA"
+ChanceType chanceTypeOf(const QString& kind);    // "ÚNICA", "DUPLA", anything else triple
 // The winners as `CART_GANHA` holds them: six digits each, joined by "-", only whole numbers within 200 characters.
-QString winnersText(const QList<int>& cartelas);
+QString winnersText(const QList<int>& cardNumbers);
 
 // A round as it is recalled afterwards (the board's /rodadas and the rounds window): its balls
 // in the order they were called, those taken back removed, and its winners.
 struct RecalledRound {
-    int rodada = 0;
+    int round = 0;
     QDate data;
-    QString hora;
-    QString tipoChance;
+    QString time;
+    QString chanceKind;
     QList<int> balls;
     QList<int> winners;
 };
@@ -80,7 +80,7 @@ constexpr int RecalledRoundsCount = 10;
 
 struct JournalMarker {
     QString table;
-    int codGrav = 0;
+    int roundId = 0;
     int step = 0;
 };
 
@@ -94,21 +94,21 @@ public:
 
     // `GravaInicio_roda`: the round number follows the last round of the day under the same title.
     int nextRoundNumber(const QDate& day, const QString& title);
-    int insertRound(const QDate& day, const QString& title, const QString& tipoChance, const QString& condConf);
-    bool exists(int codGrav);
+    int insertRound(const QDate& day, const QString& title, const QString& chanceKind, const QString& condition);
+    bool exists(int roundId);
     // `Gravar_roda` and the winners: numbers, count, start time (set while the numbers were empty),
     // journal and winners (null when none).
-    void rewriteRound(int codGrav, const QString& pedras, int count, const QString& hora, const QString& passos,
-                      const QString& cartGanha);
+    void rewriteRound(int roundId, const QString& balls, int count, const QString& time, const QString& steps,
+                      const QString& winningCards);
 
-    std::optional<RoundRecord> record(int codGrav);
+    std::optional<RoundRecord> record(int roundId);
     QList<RoundRecord> all();   // in COD_GRAV order
     QList<RoundRecord> last(int count);   // the newest `count`, newest first
-    void remove(int codGrav);
+    void remove(int roundId);
     void removeAll();           // "DELETE FROM Conf_Grav"
 
     std::optional<JournalMarker> marker();
-    void setMarker(const QString& tableFile, int codGrav, int step);
+    void setMarker(const QString& tableFile, int roundId, int step);
 
 private:
     platform::Database& m_db;
@@ -117,10 +117,10 @@ private:
 // The steps of the marked round that its card table has not taken yet, with the round's options.
 struct JournalAhead {
     QString table;
-    int codGrav = 0;
+    int roundId = 0;
     int fromStep = 0;   // the steps the table has taken
     ChanceType chances = ChanceType::Single;
-    bool somenteValidadas = false;
+    bool validatedOnly = false;
     QList<JournalStep> steps;
 };
 std::optional<JournalAhead> journalAhead(platform::Database& db);

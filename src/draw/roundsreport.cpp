@@ -21,8 +21,8 @@ Report roundsReport(const QList<RoundRecord>& rounds)
         QStringLiteral("NOME_EVENTO"), QStringLiteral("RODADA"), QStringLiteral("DATA_HORA"), QStringLiteral("NUM_PEDRA_CHAM"),
         QStringLiteral("TIPO_CHANCE"), QStringLiteral("COND_CONF"), QStringLiteral("PEDRAS_CHAM"), QStringLiteral("CART_GANHA")});
     for (const RoundRecord& r : rounds)
-        data->addRow(QVariantList{r.nomeEvento, r.rodada, r.dataGrav.toString(QStringLiteral("dd/MM/yy")) + QLatin1Char(' ') + r.horaInicio,
-                                  r.numPedraCham, r.tipoChance, r.condConf, r.pedrasCham, r.cartGanha});
+        data->addRow(QVariantList{r.eventName, r.round, r.recordedDate.toString(QStringLiteral("dd/MM/yy")) + QLatin1Char(' ') + r.startTime,
+                                  r.calledCount, r.chanceKind, r.condition, r.calledBalls, r.winningCards});
 
     Report rep;
     rep.caption = QStringLiteral("Relatório de Rodadas");
@@ -61,9 +61,9 @@ Report roundsReport(const QList<RoundRecord>& rounds)
     rep.detail.add(label(mmRect(0, 7, 60, 4), QStringLiteral("PEDRAS CHAMADAS"), heading));
     // The boxes hold their text a millimetre in from the frame.
     rep.detail.add(shape(mmRect(0, 11, 190, 6), ShapeKind::Rectangle));
-    Item pedras = field(mmRect(1, 11, 188, 6), QStringLiteral("PEDRAS_CHAM"), {}, body, Qt::AlignLeft | Qt::AlignVCenter);
-    pedras.wordWrap = true;
-    rep.detail.add(pedras);
+    Item balls = field(mmRect(1, 11, 188, 6), QStringLiteral("PEDRAS_CHAM"), {}, body, Qt::AlignLeft | Qt::AlignVCenter);
+    balls.wordWrap = true;
+    rep.detail.add(balls);
     rep.detail.add(label(mmRect(0, 18, 80, 4), QStringLiteral("CARTELA(S) GANHADORA(S)"), heading));
     rep.detail.add(shape(mmRect(0, 22, 190, 4.5), ShapeKind::Rectangle));
     rep.detail.add(field(mmRect(1, 22, 188, 4.5), QStringLiteral("CART_GANHA"), {}, body, Qt::AlignLeft | Qt::AlignVCenter));

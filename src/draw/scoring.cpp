@@ -27,14 +27,14 @@ inline int val(std::int8_t v) { return v == ScoringEngine::Null ? 0 : v; }
 
 } // namespace
 
-int fullCount(int modelo)
+int fullCount(int model)
 {
-    return modelo == 25 ? 25 : modelo == 15 ? 15 : 20;
+    return model == 25 ? 25 : model == 15 ? 15 : 20;
 }
 
-int labelThreshold(int modelo)
+int labelThreshold(int model)
 {
-    return fullCount(modelo) - 2;
+    return fullCount(model) - 2;
 }
 
 const char* ScoringEngine::lineFieldName(int field)
@@ -44,7 +44,7 @@ const char* ScoringEngine::lineFieldName(int field)
     return names[field];
 }
 
-ScoringEngine::ScoringEngine(int modelo) : m_modelo(modelo)
+ScoringEngine::ScoringEngine(int model) : m_model(model)
 {
     m_labels << QString() << QStringLiteral("Única") << QStringLiteral("Chance 1") << QStringLiteral("Chance 2")
              << QStringLiteral("Chance 3");
@@ -52,13 +52,13 @@ ScoringEngine::ScoringEngine(int modelo) : m_modelo(modelo)
 
 void ScoringEngine::clear()
 {
-    m_cartela.clear();
+    m_cardNumbers.clear();
     for (int k = 0; k < 3; ++k) {
         m_gridLo[k].clear();
         m_gridHi[k].clear();
     }
-    m_validado.clear();
-    m_validTipo.clear();
+    m_validated.clear();
+    m_validationKind.clear();
     m_eligible.clear();
     m_cells.clear();
     m_state = State();
@@ -72,19 +72,19 @@ void ScoringEngine::clear()
 void ScoringEngine::reserve(int cards)
 {
     const size_t n = size_t(std::max(cards, 0));
-    m_cartela.reserve(n);
+    m_cardNumbers.reserve(n);
     for (int k = 0; k < 3; ++k) {
         m_gridLo[k].reserve(n);
         m_gridHi[k].reserve(n);
     }
-    m_validado.reserve(n);
-    m_validTipo.reserve(n);
-    for (auto& p : m_state.pontos)
+    m_validated.reserve(n);
+    m_validationKind.reserve(n);
+    for (auto& p : m_state.points)
         p.reserve(n);
-    m_state.totalMaior.reserve(n);
-    m_state.totalMenor.reserve(n);
-    m_state.tipoMaior.reserve(n);
-    m_state.tipoMenor.reserve(n);
+    m_state.mostTotal.reserve(n);
+    m_state.fewestTotal.reserve(n);
+    m_state.mostLabel.reserve(n);
+    m_state.fewestLabel.reserve(n);
     if (hasLines())
         for (auto& l : m_state.lines)
             l.reserve(n);
@@ -92,18 +92,18 @@ void ScoringEngine::reserve(int cards)
 
 void ScoringEngine::addCard(const Card& c)
 {
-    m_cartela.push_back(c.cartela);
+    m_cardNumbers.push_back(c.card);
     for (int k = 0; k < 3; ++k) {
         m_gridLo[k].push_back(std::uint64_t(c.grid[k]));
         m_gridHi[k].push_back(std::uint64_t(c.grid[k] >> 64));
-        m_state.pontos[k].push_back(std::int16_t(c.pontos[k]));
+        m_state.points[k].push_back(std::int16_t(c.points[k]));
     }
-    m_validado.push_back(c.validado ? 1 : 0);
-    m_validTipo.push_back(std::uint8_t(c.validTipo));
-    m_state.totalMaior.push_back(std::int16_t(c.totalMaior));
-    m_state.totalMenor.push_back(std::int16_t(c.totalMenor));
-    m_state.tipoMaior.push_back(c.tipoMaior);
-    m_state.tipoMenor.push_back(c.tipoMenor);
+    m_validated.push_back(c.validated ? 1 : 0);
+    m_validationKind.push_back(std::uint8_t(c.validationKind));
+    m_state.mostTotal.push_back(std::int16_t(c.mostTotal));
+    m_state.fewestTotal.push_back(std::int16_t(c.fewestTotal));
+    m_state.mostLabel.push_back(c.mostLabel);
+    m_state.fewestLabel.push_back(c.fewestLabel);
     if (hasLines())
         for (int f = 0; f < LineFieldCount; ++f)
             m_state.lines[f].push_back(c.lines[size_t(f)]);
@@ -140,49 +140,49 @@ void ScoringEngine::finishLoad()
     m_rank.fullPass = true;
     // The ranking lists can hold every card. Their pages are touched here, once: a number that
     // first lengthens a list would otherwise wait for fresh pages in the middle of its step.
-    const size_t n = m_cartela.size();
+    const size_t n = m_cardNumbers.size();
     m_rank.leaders.resize(n);
     m_rank.leaders.clear();
-    m_rank.menores.resize(n);
-    m_rank.menores.clear();
+    m_rank.fewestRanked.resize(n);
+    m_rank.fewestRanked.clear();
     m_scratch.resize(n);
     markClean();
 }
 
-void ScoringEngine::setOptions(ChanceType chances, bool somenteValidadas)
+void ScoringEngine::setOptions(ChanceType chances, bool validatedOnly)
 {
-    if (chances != m_chances || somenteValidadas != m_somenteValidadas)
+    if (chances != m_chances || validatedOnly != m_validatedOnly)
         m_rank.fullPass = true;
     m_chances = chances;
-    m_somenteValidadas = somenteValidadas;
+    m_validatedOnly = validatedOnly;
     eligibility();
 }
 
-void ScoringEngine::setMenosPontos(bool on)
+void ScoringEngine::setFewestPointsOn(bool on)
 {
     // Cards that changed while the fewest-points ranking was off never had its statements run.
-    if (on && !m_menosPontos)
+    if (on && !m_fewestPointsOn)
         m_rank.fullPass = true;
-    m_menosPontos = on;
+    m_fewestPointsOn = on;
 }
 
 void ScoringEngine::eligibility()
 {
     const int scored = int(m_chances);
-    m_eligible.assign(m_cartela.size(), 0);
-    for (size_t i = 0; i < m_cartela.size(); ++i) {
+    m_eligible.assign(m_cardNumbers.size(), 0);
+    for (size_t i = 0; i < m_cardNumbers.size(); ++i) {
         std::uint8_t e = 0;
-        const bool v = m_validado[i] != 0;
-        const auto t = ValidTipo(m_validTipo[i]);
+        const bool v = m_validated[i] != 0;
+        const auto t = ValidationKind(m_validationKind[i]);
         for (int c = 1; c <= scored; ++c) {
             bool ok = true;
-            if (m_somenteValidadas) {
+            if (m_validatedOnly) {
                 if (c == 1)
                     ok = v;
                 else if (c == 2)
-                    ok = v && (t == ValidTipo::Ch2 || t == ValidTipo::Ch3);
+                    ok = v && (t == ValidationKind::Ch2 || t == ValidationKind::Ch3);
                 else
-                    ok = v && t == ValidTipo::Ch3;
+                    ok = v && t == ValidationKind::Ch3;
             }
             if (ok)
                 e |= std::uint8_t(1u << (c - 1));
@@ -191,42 +191,42 @@ void ScoringEngine::eligibility()
     }
 }
 
-int ScoringEngine::indexOf(int cartela) const
+int ScoringEngine::indexOf(int card) const
 {
-    const auto it = std::lower_bound(m_cartela.begin(), m_cartela.end(), cartela);
-    return (it != m_cartela.end() && *it == cartela) ? int(it - m_cartela.begin()) : -1;
+    const auto it = std::lower_bound(m_cardNumbers.begin(), m_cardNumbers.end(), card);
+    return (it != m_cardNumbers.end() && *it == card) ? int(it - m_cardNumbers.begin()) : -1;
 }
 
 void ScoringEngine::zero()
 {
-    const size_t n = m_cartela.size();
-    for (auto& p : m_state.pontos)
+    const size_t n = m_cardNumbers.size();
+    for (auto& p : m_state.points)
         p.assign(n, 0);
-    m_state.totalMaior.assign(n, 0);
-    m_state.totalMenor.assign(n, 0);
-    m_state.tipoMaior.assign(n, NoLabel);
-    m_state.tipoMenor.assign(n, NoLabel);
+    m_state.mostTotal.assign(n, 0);
+    m_state.fewestTotal.assign(n, 0);
+    m_state.mostLabel.assign(n, NoLabel);
+    m_state.fewestLabel.assign(n, NoLabel);
     if (hasLines())
         for (auto& l : m_state.lines)
             l.assign(n, Null);
     // The lists keep their room (see finishLoad).
     m_rank.totals = ScoringTotals();
     m_rank.leaders.clear();
-    m_rank.menores.clear();
+    m_rank.fewestRanked.clear();
     m_rank.fullPass = false;
     markClean();
 }
 
 void ScoringEngine::step(StepKind kind, int number)
 {
-    const Step s{kind, std::uint8_t(number), m_quina, m_menosPontos};
+    const Step s{kind, std::uint8_t(number), m_quina, m_fewestPointsOn};
     apply(s);
     m_steps.push_back(s);
 }
 
 void ScoringEngine::apply(const Step& s)
 {
-    setMenosPontos(s.menosPontos);
+    setFewestPointsOn(s.fewestPointsOn);
     m_quina = s.quina;
     switch (s.kind) {
     case StepKind::Include:
@@ -250,15 +250,15 @@ void ScoringEngine::undoLast()
 {
     if (m_steps.empty())
         return;
-    const bool menos = m_menosPontos;
+    const bool fewest = m_fewestPointsOn;
     const bool quina = m_quina;
     m_steps.pop_back();
     m_state = m_base;
     m_rank = m_baseRank;
-    m_menosPontos = m_baseMenos;
+    m_fewestPointsOn = m_baseFewest;
     for (const Step& s : m_steps)
         apply(s);
-    setMenosPontos(menos);
+    setFewestPointsOn(fewest);
     m_quina = quina;
 }
 
@@ -345,7 +345,7 @@ inline int bestOf(int p1, int p2, int p3)
 
 // The worst chance with a point; where no statement matches the last value stays.
 template <ChanceType Chances>
-inline int worstOf(int p1, int p2, int p3, int worst, bool somenteValidadas)
+inline int worstOf(int p1, int p2, int p3, int worst, bool validatedOnly)
 {
     if constexpr (Chances == ChanceType::Single) {
         worst = p1 >= 1 ? p1 : worst;
@@ -353,7 +353,7 @@ inline int worstOf(int p1, int p2, int p3, int worst, bool somenteValidadas)
         worst = ((p1 < p2) & (p1 >= 1)) ? p1 : worst;
         worst = ((p2 <= p1) & (p2 >= 1)) ? p2 : worst;
     } else {
-        const bool all = somenteValidadas;
+        const bool all = validatedOnly;
         const bool first = (p1 >= 1) & (all | ((p1 < p2) & (p1 < p3)));
         worst = first ? p1 : worst;
         const bool second = (p2 <= p1) & (p2 >= 1) & (all | (p2 < p3));
@@ -365,7 +365,7 @@ inline int worstOf(int p1, int p2, int p3, int worst, bool somenteValidadas)
 
 } // namespace
 
-template <ChanceType Chances, bool Menos>
+template <ChanceType Chances, bool Fewest>
 void ScoringEngine::scoreCards(int number, int delta)
 {
     // The grids' bits as two words: a number's pass reads only the word that holds it.
@@ -373,17 +373,17 @@ void ScoringEngine::scoreCards(int number, int delta)
     const int shift = high ? number - 65 : number - 1;
     const bool full = m_rank.fullPass;
     const bool lines = m_quina && hasLines();
-    const bool somente = m_somenteValidadas;
-    const size_t n = m_cartela.size();
-    std::int16_t* P0 = m_state.pontos[0].data();
-    std::int16_t* P1 = m_state.pontos[1].data();
-    std::int16_t* P2 = m_state.pontos[2].data();
+    const bool onlyValidated = m_validatedOnly;
+    const size_t n = m_cardNumbers.size();
+    std::int16_t* P0 = m_state.points[0].data();
+    std::int16_t* P1 = m_state.points[1].data();
+    std::int16_t* P2 = m_state.points[2].data();
     const std::uint64_t* G0 = (high ? m_gridHi[0] : m_gridLo[0]).data();
     const std::uint64_t* G1 = (high ? m_gridHi[1] : m_gridLo[1]).data();
     const std::uint64_t* G2 = (high ? m_gridHi[2] : m_gridLo[2]).data();
     const std::uint8_t* E = m_eligible.data();
-    std::int16_t* maior = m_state.totalMaior.data();
-    std::int16_t* menor = m_state.totalMenor.data();
+    std::int16_t* highest = m_state.mostTotal.data();
+    std::int16_t* lowest = m_state.fewestTotal.data();
 
     // First the points and totals of every card, with the highest and the lowest total;
     // then the cards that hold them, in card order.
@@ -403,13 +403,13 @@ void ScoringEngine::scoreCards(int number, int delta)
         if (lines && h0)
             updateLines(int(i), number, delta);
         const bool redo = full || (h0 | h1 | h2);
-        const int v = redo ? bestOf<Chances>(p1, p2, p3) : maior[i];
-        maior[i] = std::int16_t(v);
+        const int v = redo ? bestOf<Chances>(p1, p2, p3) : highest[i];
+        highest[i] = std::int16_t(v);
         runMax = v > runMax ? v : runMax;
-        if constexpr (Menos) {
-            const int old = menor[i];
-            const int w = redo ? worstOf<Chances>(p1, p2, p3, old, somente) : old;
-            menor[i] = std::int16_t(w);
+        if constexpr (Fewest) {
+            const int old = lowest[i];
+            const int w = redo ? worstOf<Chances>(p1, p2, p3, old, onlyValidated) : old;
+            lowest[i] = std::int16_t(w);
             runMin = (w >= 1 && w < runMin) ? w : runMin;
         }
     }
@@ -419,37 +419,37 @@ void ScoringEngine::scoreCards(int number, int delta)
     if (runMax >= 1)
         for (size_t i = 0; i < n; ++i) {
             buffer[count] = int(i);
-            count += maior[i] == runMax;
+            count += highest[i] == runMax;
         }
     m_rank.leaders.assign(buffer, buffer + count);
     m_rank.fullPass = false;
-    m_rank.totals.maior = runMax;
-    m_rank.totals.qtdMaior = count;
-    if constexpr (Menos) {
+    m_rank.totals.highest = runMax;
+    m_rank.totals.highestCount = count;
+    if constexpr (Fewest) {
         count = 0;
         if (runMin != INT_MAX)
             for (size_t i = 0; i < n; ++i) {
                 buffer[count] = int(i);
-                count += menor[i] == runMin;
+                count += lowest[i] == runMin;
             }
-        m_rank.menores.assign(buffer, buffer + count);
-        m_rank.totals.menor = runMin == INT_MAX ? 0 : runMin;
-        m_rank.totals.qtdMenor = count;
+        m_rank.fewestRanked.assign(buffer, buffer + count);
+        m_rank.totals.lowest = runMin == INT_MAX ? 0 : runMin;
+        m_rank.totals.lowestCount = count;
     }
 }
 
 void ScoringEngine::scorePass(int number, int delta)
 {
-    m_scratch.resize(m_cartela.size());
+    m_scratch.resize(m_cardNumbers.size());
     switch (m_chances) {
     case ChanceType::Single:
-        m_menosPontos ? scoreCards<ChanceType::Single, true>(number, delta) : scoreCards<ChanceType::Single, false>(number, delta);
+        m_fewestPointsOn ? scoreCards<ChanceType::Single, true>(number, delta) : scoreCards<ChanceType::Single, false>(number, delta);
         break;
     case ChanceType::Double:
-        m_menosPontos ? scoreCards<ChanceType::Double, true>(number, delta) : scoreCards<ChanceType::Double, false>(number, delta);
+        m_fewestPointsOn ? scoreCards<ChanceType::Double, true>(number, delta) : scoreCards<ChanceType::Double, false>(number, delta);
         break;
     case ChanceType::Triple:
-        m_menosPontos ? scoreCards<ChanceType::Triple, true>(number, delta) : scoreCards<ChanceType::Triple, false>(number, delta);
+        m_fewestPointsOn ? scoreCards<ChanceType::Triple, true>(number, delta) : scoreCards<ChanceType::Triple, false>(number, delta);
         break;
     }
     rankLabels();
@@ -457,25 +457,25 @@ void ScoringEngine::scorePass(int number, int delta)
 
 void ScoringEngine::rankLabels()
 {
-    if (m_rank.totals.maior < labelThreshold(m_modelo))
+    if (m_rank.totals.highest < labelThreshold(m_model))
         return;
     const bool single = m_chances == ChanceType::Single;
     auto label = [&](int i, int points, std::uint8_t current) {
         const size_t k = size_t(i);
         std::uint8_t l = current;
-        if (m_state.pontos[0][k] == points)
-            l = (ValidTipo(m_validTipo[k]) == ValidTipo::Empty && single) ? LabelUnica : LabelChance1;
-        if (m_state.pontos[1][k] == points)
+        if (m_state.points[0][k] == points)
+            l = (ValidationKind(m_validationKind[k]) == ValidationKind::Empty && single) ? LabelSingle : LabelChance1;
+        if (m_state.points[1][k] == points)
             l = LabelChance2;
-        if (m_state.pontos[2][k] == points)
+        if (m_state.points[2][k] == points)
             l = LabelChance3;
         return l;
     };
     for (int i : m_rank.leaders)
-        m_state.tipoMaior[size_t(i)] = label(i, m_rank.totals.maior, m_state.tipoMaior[size_t(i)]);
-    if (m_menosPontos)
-        for (int i : m_rank.menores)
-            m_state.tipoMenor[size_t(i)] = label(i, m_rank.totals.menor, m_state.tipoMenor[size_t(i)]);
+        m_state.mostLabel[size_t(i)] = label(i, m_rank.totals.highest, m_state.mostLabel[size_t(i)]);
+    if (m_fewestPointsOn)
+        for (int i : m_rank.fewestRanked)
+            m_state.fewestLabel[size_t(i)] = label(i, m_rank.totals.lowest, m_state.fewestLabel[size_t(i)]);
 }
 
 // ---- replay ----
@@ -509,7 +509,7 @@ struct ScoringEngine::ReplayPlan {
     std::vector<int> runMax;         // the step's highest total
     std::vector<int> runMin;         // its lowest total of at least one point (INT_MAX: none)
     int lastScored = -1;             // the last step that scores
-    int lastMenos = -1;              // the last step that ranks the fewest points too
+    int lastFewest = -1;              // the last step that ranks the fewest points too
     bool fullPassAfter = false;
 };
 
@@ -524,18 +524,18 @@ void ScoringEngine::replay(const std::vector<Step>& steps)
     plan.runMin.assign(count, INT_MAX);
     // The settings as apply() would leave them step by step.
     bool full = m_rank.fullPass;
-    bool menos = m_menosPontos;
+    bool fewest = m_fewestPointsOn;
     for (size_t s = 0; s < count; ++s) {
-        if (steps[s].menosPontos && !menos)
+        if (steps[s].fewestPointsOn && !fewest)
             full = true;
-        menos = steps[s].menosPontos;
+        fewest = steps[s].fewestPointsOn;
         if (steps[s].kind == StepKind::ResetQuina)
             continue;
         plan.full[s] = full ? 1 : 0;
         full = false;
         plan.lastScored = int(s);
-        if (menos)
-            plan.lastMenos = int(s);
+        if (fewest)
+            plan.lastFewest = int(s);
     }
     plan.fullPassAfter = full;
     switch (m_chances) {
@@ -544,27 +544,27 @@ void ScoringEngine::replay(const std::vector<Step>& steps)
     case ChanceType::Triple: replayCards<ChanceType::Triple>(steps, plan); break;
     }
     rankAfterReplay(plan);
-    m_menosPontos = steps.back().menosPontos;
+    m_fewestPointsOn = steps.back().fewestPointsOn;
     m_quina = steps.back().quina;
     m_steps.insert(m_steps.end(), steps.begin(), steps.end());
 }
 
-void ScoringEngine::catchUp(const std::vector<Step>& steps, ChanceType chances, bool somenteValidadas)
+void ScoringEngine::catchUp(const std::vector<Step>& steps, ChanceType chances, bool validatedOnly)
 {
     const ChanceType loadedChances = m_chances;
-    const bool loadedValidadas = m_somenteValidadas;
-    const bool loadedMenos = m_menosPontos;
+    const bool loadedValidatedOnly = m_validatedOnly;
+    const bool loadedFewest = m_fewestPointsOn;
     const bool loadedQuina = m_quina;
-    setOptions(chances, somenteValidadas);
+    setOptions(chances, validatedOnly);
     replay(steps);
     m_chances = loadedChances;
-    m_somenteValidadas = loadedValidadas;
-    m_menosPontos = loadedMenos;
+    m_validatedOnly = loadedValidatedOnly;
+    m_fewestPointsOn = loadedFewest;
     m_quina = loadedQuina;
     eligibility();
     m_rank.totals = ScoringTotals();
     m_rank.leaders.clear();
-    m_rank.menores.clear();
+    m_rank.fewestRanked.clear();
     m_rank.fullPass = true;
 }
 
@@ -580,7 +580,7 @@ void ScoringEngine::replayCards(const std::vector<Step>& steps, ReplayPlan& plan
         int delta;
         std::uint8_t high;   // numbers above 64 are in the high word
         bool full;
-        bool menos;
+        bool fewest;
         bool lines;
         bool reset;
         std::uint8_t number;
@@ -599,19 +599,19 @@ void ScoringEngine::replayCards(const std::vector<Step>& steps, ReplayPlan& plan
             v.bit = std::uint64_t(1) << (st.number > 64 ? st.number - 65 : st.number - 1);
             v.delta = st.kind == StepKind::Include ? 1 : -1;
             v.full = plan.full[s] != 0;
-            v.menos = st.menosPontos;
+            v.fewest = st.fewestPointsOn;
             v.lines = st.quina && hasLines();
             scoring.push_back(v);
         }
         visits.push_back(v);
     }
-    const size_t n = m_cartela.size();
-    const bool somente = m_somenteValidadas;
-    const int threshold = labelThreshold(m_modelo);
+    const size_t n = m_cardNumbers.size();
+    const bool onlyValidated = m_validatedOnly;
+    const int threshold = labelThreshold(m_model);
     const bool single = m_chances == ChanceType::Single;
-    auto& P = m_state.pontos;
-    auto& maior = m_state.totalMaior;
-    auto& menor = m_state.totalMenor;
+    auto& P = m_state.points;
+    auto& highest = m_state.mostTotal;
+    auto& lowest = m_state.fewestTotal;
 
     struct Card {
         std::uint64_t g[2][3];
@@ -628,8 +628,8 @@ void ScoringEngine::replayCards(const std::vector<Step>& steps, ReplayPlan& plan
         c.p1 = P[0][i];
         c.p2 = P[1][i];
         c.p3 = P[2][i];
-        c.mx = maior[i];
-        c.mn = menor[i];
+        c.mx = highest[i];
+        c.mn = lowest[i];
         return c;
     };
     // One step on one card; true when it recomputed the card's totals.
@@ -644,9 +644,9 @@ void ScoringEngine::replayCards(const std::vector<Step>& steps, ReplayPlan& plan
         c.p3 = std::int16_t(c.p3 + v.delta * int(h2));
         const bool redo = v.full | ((h0 | h1 | h2) != 0);
         const int best = bestOf<Chances>(c.p1, c.p2, c.p3);
-        const int worst = worstOf<Chances>(c.p1, c.p2, c.p3, c.mn, somente);
+        const int worst = worstOf<Chances>(c.p1, c.p2, c.p3, c.mn, onlyValidated);
         c.mx = redo ? best : c.mx;
-        c.mn = (redo & v.menos) ? worst : c.mn;
+        c.mn = (redo & v.fewest) ? worst : c.mn;
     };
 
     // First pass: each scoring step's highest total and lowest total of at least one point,
@@ -664,7 +664,7 @@ void ScoringEngine::replayCards(const std::vector<Step>& steps, ReplayPlan& plan
                 unsigned h0;
                 score(c, v, h0);
                 top[k] = c.mx > top[k] ? c.mx : top[k];
-                low[k] = (v.menos & (c.mn >= 1) & (c.mn < low[k])) ? c.mn : low[k];
+                low[k] = (v.fewest & (c.mn >= 1) & (c.mn < low[k])) ? c.mn : low[k];
             }
         }
     });
@@ -684,13 +684,13 @@ void ScoringEngine::replayCards(const std::vector<Step>& steps, ReplayPlan& plan
     forEachRange(n, parts, [&](size_t begin, size_t end, size_t) {
     for (size_t i = begin; i < end; ++i) {
         Card c = start(i);
-        std::uint8_t tipoMaior = m_state.tipoMaior[i];
-        std::uint8_t tipoMenor = m_state.tipoMenor[i];
+        std::uint8_t mostLabel = m_state.mostLabel[i];
+        std::uint8_t fewestLabel = m_state.fewestLabel[i];
         // The label of a card holding `points`, as the ranking writes it.
         const auto label = [&](int points, std::uint8_t current) {
             std::uint8_t l = current;
             if (c.p1 == points)
-                l = (ValidTipo(m_validTipo[i]) == ValidTipo::Empty && single) ? LabelUnica : LabelChance1;
+                l = (ValidationKind(m_validationKind[i]) == ValidationKind::Empty && single) ? LabelSingle : LabelChance1;
             if (c.p2 == points)
                 l = LabelChance2;
             if (c.p3 == points)
@@ -710,18 +710,18 @@ void ScoringEngine::replayCards(const std::vector<Step>& steps, ReplayPlan& plan
             const int best = runMax[v.step];
             if (best >= threshold) {
                 if (c.mx == best)
-                    tipoMaior = label(best, tipoMaior);
-                if (v.menos && runMin[v.step] != INT_MAX && c.mn == runMin[v.step])
-                    tipoMenor = label(runMin[v.step], tipoMenor);
+                    mostLabel = label(best, mostLabel);
+                if (v.fewest && runMin[v.step] != INT_MAX && c.mn == runMin[v.step])
+                    fewestLabel = label(runMin[v.step], fewestLabel);
             }
         }
         P[0][i] = std::int16_t(c.p1);
         P[1][i] = std::int16_t(c.p2);
         P[2][i] = std::int16_t(c.p3);
-        maior[i] = std::int16_t(c.mx);
-        menor[i] = std::int16_t(c.mn);
-        m_state.tipoMaior[i] = tipoMaior;
-        m_state.tipoMenor[i] = tipoMenor;
+        highest[i] = std::int16_t(c.mx);
+        lowest[i] = std::int16_t(c.mn);
+        m_state.mostLabel[i] = mostLabel;
+        m_state.fewestLabel[i] = fewestLabel;
     }
     });
 }
@@ -730,40 +730,40 @@ void ScoringEngine::replayCards(const std::vector<Step>& steps, ReplayPlan& plan
 // ranked them (no later step changes the totals they were taken from).
 void ScoringEngine::rankAfterReplay(const ReplayPlan& plan)
 {
-    const size_t n = m_cartela.size();
+    const size_t n = m_cardNumbers.size();
     if (plan.lastScored >= 0) {
         const int top = plan.runMax[size_t(plan.lastScored)];
         m_rank.leaders.clear();
         if (top >= 1)
             for (size_t i = 0; i < n; ++i)
-                if (m_state.totalMaior[i] == top)
+                if (m_state.mostTotal[i] == top)
                     m_rank.leaders.push_back(int(i));
-        m_rank.totals.maior = top;
-        m_rank.totals.qtdMaior = int(m_rank.leaders.size());
+        m_rank.totals.highest = top;
+        m_rank.totals.highestCount = int(m_rank.leaders.size());
     }
-    if (plan.lastMenos >= 0) {
-        const int low = plan.runMin[size_t(plan.lastMenos)];
-        m_rank.menores.clear();
+    if (plan.lastFewest >= 0) {
+        const int low = plan.runMin[size_t(plan.lastFewest)];
+        m_rank.fewestRanked.clear();
         if (low != INT_MAX)
             for (size_t i = 0; i < n; ++i)
-                if (m_state.totalMenor[i] == low)
-                    m_rank.menores.push_back(int(i));
-        m_rank.totals.menor = low == INT_MAX ? 0 : low;
-        m_rank.totals.qtdMenor = int(m_rank.menores.size());
+                if (m_state.fewestTotal[i] == low)
+                    m_rank.fewestRanked.push_back(int(i));
+        m_rank.totals.lowest = low == INT_MAX ? 0 : low;
+        m_rank.totals.lowestCount = int(m_rank.fewestRanked.size());
     }
     m_rank.fullPass = plan.fullPassAfter;
 }
 
 void ScoringEngine::rankStored()
 {
-    const auto& maior = m_state.totalMaior;
-    const auto& menor = m_state.totalMenor;
+    const auto& highest = m_state.mostTotal;
+    const auto& lowest = m_state.fewestTotal;
     int runMax = 0;
     int runMin = INT_MAX;
     m_rank.leaders.clear();
-    m_rank.menores.clear();
-    for (size_t i = 0; i < maior.size(); ++i) {
-        const int v = maior[i];
+    m_rank.fewestRanked.clear();
+    for (size_t i = 0; i < highest.size(); ++i) {
+        const int v = highest[i];
         if (v >= 1 && v >= runMax) {
             if (v > runMax) {
                 runMax = v;
@@ -771,16 +771,16 @@ void ScoringEngine::rankStored()
             }
             m_rank.leaders.push_back(int(i));
         }
-        const int w = menor[i];
+        const int w = lowest[i];
         if (w >= 1 && w <= runMin) {
             if (w < runMin) {
                 runMin = w;
-                m_rank.menores.clear();
+                m_rank.fewestRanked.clear();
             }
-            m_rank.menores.push_back(int(i));
+            m_rank.fewestRanked.push_back(int(i));
         }
     }
-    m_rank.totals = {runMax, int(m_rank.leaders.size()), runMin == INT_MAX ? 0 : runMin, int(m_rank.menores.size())};
+    m_rank.totals = {runMax, int(m_rank.leaders.size()), runMin == INT_MAX ? 0 : runMin, int(m_rank.fewestRanked.size())};
 }
 
 std::vector<int> ScoringEngine::quinaCards() const
@@ -800,9 +800,9 @@ bool ScoringEngine::changed(int i) const
     const size_t k = size_t(i);
     const State& a = m_state;
     const State& b = m_base;
-    if (a.pontos[0][k] != b.pontos[0][k] || a.pontos[1][k] != b.pontos[1][k] || a.pontos[2][k] != b.pontos[2][k]
-        || a.totalMaior[k] != b.totalMaior[k] || a.totalMenor[k] != b.totalMenor[k] || a.tipoMaior[k] != b.tipoMaior[k]
-        || a.tipoMenor[k] != b.tipoMenor[k])
+    if (a.points[0][k] != b.points[0][k] || a.points[1][k] != b.points[1][k] || a.points[2][k] != b.points[2][k]
+        || a.mostTotal[k] != b.mostTotal[k] || a.fewestTotal[k] != b.fewestTotal[k] || a.mostLabel[k] != b.mostLabel[k]
+        || a.fewestLabel[k] != b.fewestLabel[k])
         return true;
     if (hasLines())
         for (int f = 0; f < LineFieldCount; ++f)
@@ -822,7 +822,7 @@ void ScoringEngine::markClean()
 {
     m_base = m_state;
     m_baseRank = m_rank;
-    m_baseMenos = m_menosPontos;
+    m_baseFewest = m_fewestPointsOn;
     m_steps.clear();
     m_allDirty = false;
 }

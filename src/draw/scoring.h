@@ -23,17 +23,17 @@ using cards::GridMask;
 enum class ChanceType : std::uint8_t { Single = 1, Double = 2, Triple = 3 };
 
 // How a card was validated (`Valid_tipo`).
-enum class ValidTipo : std::uint8_t { Empty, Unc, Ch2, Ch3, Other };
+enum class ValidationKind : std::uint8_t { Empty, Unc, Ch2, Ch3, Other };
 
 // Full count (the winning number of hits) and label threshold of a model.
-int fullCount(int modelo);
-int labelThreshold(int modelo);
+int fullCount(int model);
+int labelThreshold(int model);
 
 struct ScoringTotals {
-    int maior = 0;      // `MaiorPontuacao`
-    int qtdMaior = 0;   // `QtdMaiorPontos`
-    int menor = 0;      // `MenorPontuacao`
-    int qtdMenor = 0;   // `QtdMenorPontos`
+    int highest = 0;      // `MaiorPontuacao`
+    int highestCount = 0;   // `QtdMaiorPontos`
+    int lowest = 0;      // `MenorPontuacao`
+    int lowestCount = 0;   // `QtdMenorPontos`
     bool operator==(const ScoringTotals&) const = default;
 };
 
@@ -47,23 +47,23 @@ public:
     static const char* lineFieldName(int field);
 
     // Labels as written; codes above 4 are other texts found in the table, kept as they were.
-    enum : std::uint8_t { NoLabel = 0, LabelUnica = 1, LabelChance1 = 2, LabelChance2 = 3, LabelChance3 = 4 };
+    enum : std::uint8_t { NoLabel = 0, LabelSingle = 1, LabelChance1 = 2, LabelChance2 = 3, LabelChance3 = 4 };
 
-    explicit ScoringEngine(int modelo);
-    int modelo() const { return m_modelo; }
-    bool hasLines() const { return m_modelo == 25; }
+    explicit ScoringEngine(int model);
+    int model() const { return m_model; }
+    bool hasLines() const { return m_model == 25; }
 
     // ---- loading (cards in ascending card number) ----
     struct Card {
-        int cartela = 0;
+        int card = 0;
         GridMask grid[3] = {0, 0, 0};
-        bool validado = false;
-        ValidTipo validTipo = ValidTipo::Empty;
-        int pontos[3] = {0, 0, 0};
-        int totalMaior = 0;
-        int totalMenor = 0;
-        std::uint8_t tipoMaior = NoLabel;
-        std::uint8_t tipoMenor = NoLabel;
+        bool validated = false;
+        ValidationKind validationKind = ValidationKind::Empty;
+        int points[3] = {0, 0, 0};
+        int mostTotal = 0;
+        int fewestTotal = 0;
+        std::uint8_t mostLabel = NoLabel;
+        std::uint8_t fewestLabel = NoLabel;
         std::array<std::int8_t, LineFieldCount> lines{};  // Null for empty
     };
     void clear();
@@ -77,13 +77,13 @@ public:
     void finishLoad();
 
     // ---- options ----
-    void setOptions(ChanceType chances, bool somenteValidadas);
+    void setOptions(ChanceType chances, bool validatedOnly);
     ChanceType chances() const { return m_chances; }
-    bool somenteValidadas() const { return m_somenteValidadas; }
+    bool validatedOnly() const { return m_validatedOnly; }
     void setQuina(bool on) { m_quina = on; }
     bool quina() const { return m_quina; }
-    void setMenosPontos(bool on);
-    bool menosPontos() const { return m_menosPontos; }
+    void setFewestPointsOn(bool on);
+    bool fewestPointsOn() const { return m_fewestPointsOn; }
 
     // ---- steps ----
     // Start or zero: every prepared card loses its points, totals, labels and line counters.
@@ -101,13 +101,13 @@ public:
         StepKind kind;
         std::uint8_t number;
         bool quina;
-        bool menosPontos;
+        bool fewestPointsOn;
     };
     void replay(const std::vector<Step>& steps);
     // Steps the table has not taken yet (a journal ahead of it after a kill), under the round's
     // options: the cards take them and wait to be written, and the options and the ranking are
     // what a load of the written table would leave. A write comes before any new step.
-    void catchUp(const std::vector<Step>& steps, ChanceType chances, bool somenteValidadas);
+    void catchUp(const std::vector<Step>& steps, ChanceType chances, bool validatedOnly);
     // Undoes the last step since the base.
     void undoLast();
     int stepsSinceBase() const { return int(m_steps.size()); }
@@ -117,28 +117,28 @@ public:
     // ---- results of the last ranking ----
     const ScoringTotals& totals() const { return m_rank.totals; }
     const std::vector<int>& leaders() const { return m_rank.leaders; }   // indices, card order
-    const std::vector<int>& menores() const { return m_rank.menores; }   // indices, card order
-    bool hasWinner() const { return m_rank.totals.maior >= fullCount(m_modelo); }
+    const std::vector<int>& fewestRanked() const { return m_rank.fewestRanked; }   // indices, card order
+    bool hasWinner() const { return m_rank.totals.highest >= fullCount(m_model); }
     // Ranks what the cards hold without scoring anything (a resumed round's totals and lists).
     void rankStored();
     // Prepared cards whose TQ is 5 (the quina list), card order.
     std::vector<int> quinaCards() const;
 
     // ---- per card ----
-    int size() const { return int(m_cartela.size()); }
-    int cartela(int i) const { return m_cartela[size_t(i)]; }
-    int indexOf(int cartela) const;  // -1 when not a prepared card
-    bool validado(int i) const { return m_validado[size_t(i)] != 0; }
-    ValidTipo validTipo(int i) const { return ValidTipo(m_validTipo[size_t(i)]); }
+    int size() const { return int(m_cardNumbers.size()); }
+    int card(int i) const { return m_cardNumbers[size_t(i)]; }
+    int indexOf(int card) const;  // -1 when not a prepared card
+    bool validated(int i) const { return m_validated[size_t(i)] != 0; }
+    ValidationKind validationKind(int i) const { return ValidationKind(m_validationKind[size_t(i)]); }
     GridMask grid(int i, int chance) const
     {
         return GridMask(m_gridLo[chance - 1][size_t(i)]) | (GridMask(m_gridHi[chance - 1][size_t(i)]) << 64);
     }
-    int pontos(int i, int chance) const { return m_state.pontos[chance - 1][size_t(i)]; }
-    int totalMaior(int i) const { return m_state.totalMaior[size_t(i)]; }
-    int totalMenor(int i) const { return m_state.totalMenor[size_t(i)]; }
-    std::uint8_t tipoMaior(int i) const { return m_state.tipoMaior[size_t(i)]; }
-    std::uint8_t tipoMenor(int i) const { return m_state.tipoMenor[size_t(i)]; }
+    int points(int i, int chance) const { return m_state.points[chance - 1][size_t(i)]; }
+    int mostTotal(int i) const { return m_state.mostTotal[size_t(i)]; }
+    int fewestTotal(int i) const { return m_state.fewestTotal[size_t(i)]; }
+    std::uint8_t mostLabel(int i) const { return m_state.mostLabel[size_t(i)]; }
+    std::uint8_t fewestLabel(int i) const { return m_state.fewestLabel[size_t(i)]; }
     std::int8_t line(int i, int field) const { return m_state.lines[size_t(field)][size_t(i)]; }
 
     // ---- writing out ----
@@ -157,24 +157,24 @@ public:
 
 private:
     struct State {
-        std::vector<std::int16_t> pontos[3];
-        std::vector<std::int16_t> totalMaior;
-        std::vector<std::int16_t> totalMenor;
-        std::vector<std::uint8_t> tipoMaior;
-        std::vector<std::uint8_t> tipoMenor;
+        std::vector<std::int16_t> points[3];
+        std::vector<std::int16_t> mostTotal;
+        std::vector<std::int16_t> fewestTotal;
+        std::vector<std::uint8_t> mostLabel;
+        std::vector<std::uint8_t> fewestLabel;
         std::vector<std::int8_t> lines[LineFieldCount];
     };
     struct Rank {
         ScoringTotals totals;
         std::vector<int> leaders;
-        std::vector<int> menores;
+        std::vector<int> fewestRanked;
         bool fullPass = true;       // the next ranking recomputes every card
     };
 
     void step(StepKind kind, int number);
     void apply(const Step& s);
     void scorePass(int number, int delta);
-    template <ChanceType Chances, bool Menos> void scoreCards(int number, int delta);
+    template <ChanceType Chances, bool Fewest> void scoreCards(int number, int delta);
     struct ReplayPlan;
     template <ChanceType Chances> void replayCards(const std::vector<Step>& steps, ReplayPlan& plan);
     void rankAfterReplay(const ReplayPlan& plan);
@@ -184,19 +184,19 @@ private:
     bool changed(int i) const;
     void eligibility();
 
-    int m_modelo;
+    int m_model;
     ChanceType m_chances = ChanceType::Single;
-    bool m_somenteValidadas = false;
+    bool m_validatedOnly = false;
     bool m_quina = false;
-    bool m_menosPontos = false;
+    bool m_fewestPointsOn = false;
 
-    std::vector<int> m_cartela;
+    std::vector<int> m_cardNumbers;
     // The grids' bits as two words, so a number's pass reads only the word that holds it.
     std::vector<std::uint64_t> m_gridLo[3];
     std::vector<std::uint64_t> m_gridHi[3];
     std::vector<int> m_scratch;   // the ranking lists being built, one slot per card
-    std::vector<std::uint8_t> m_validado;
-    std::vector<std::uint8_t> m_validTipo;
+    std::vector<std::uint8_t> m_validated;
+    std::vector<std::uint8_t> m_validationKind;
     std::vector<std::uint8_t> m_eligible;  // bit c-1: chance c is scored on this card
     std::vector<std::pair<int, std::array<std::uint8_t, 25>>> m_cells;  // irregular chance-1 grids
     QStringList m_labels;
@@ -205,7 +205,7 @@ private:
     State m_base;
     Rank m_rank;
     Rank m_baseRank;
-    bool m_baseMenos = false;
+    bool m_baseFewest = false;
     std::vector<Step> m_steps;
     bool m_allDirty = false;
 };

@@ -83,9 +83,9 @@ std::optional<CardRange> parseCardText(const QString& text)
     return CardRange{*a, *b, true};
 }
 
-QString validTipoCode(int tipo)
+QString validationKindCode(int kind)
 {
-    switch (tipo) {
+    switch (kind) {
     case 1:
         return QStringLiteral("Unc");
     case 2:
@@ -158,12 +158,12 @@ ValidationOutcome Validation::check(const QString& text)
     return out;
 }
 
-ValidationOutcome Validation::write(int tipo, bool extraFields, const BuyerFields& buyer)
+ValidationOutcome Validation::write(int kind, bool extraFields, const BuyerFields& buyer)
 {
     ValidationOutcome out;
     if (!m_ready)
         return out;
-    if (tipo < 1 || tipo > 3) {
+    if (kind < 1 || kind > 3) {
         out.notices << boxNotice(Orbalume5, t("Informe o Tipo de Cartela a Validar"), MsgIcon::Warning);
         return out;
     }
@@ -171,8 +171,8 @@ ValidationOutcome Validation::write(int tipo, bool extraFields, const BuyerField
     QList<int> validated;   // of a batch
     try {
         // A card sold with a chance it does not carry would score a grid it does not have.
-        if (tipo >= 2) {
-            const QString first = tipo == 2 ? QStringLiteral("A1C2") : QStringLiteral("A1C3");
+        if (kind >= 2) {
+            const QString first = kind == 2 ? QStringLiteral("A1C2") : QStringLiteral("A1C3");
             const QVariant lacking = m_db.scalar(QStringLiteral("SELECT min(Cartela) FROM %1 WHERE Cartela BETWEEN ? AND ? AND %2 "
                                                                 "AND NOT coalesce(%3,0)>0")
                                                      .arg(table, QLatin1String(Prepared), first),
@@ -180,18 +180,18 @@ ValidationOutcome Validation::write(int tipo, bool extraFields, const BuyerField
             if (!lacking.isNull()) {
                 fail(out, boxNotice(Orbalume5,
                                     t("A Cartela [ %1 ] não tem Chance %2. Valide com o Tipo correto!")
-                                        .arg(cards::cardBarcode(lacking.toInt()), tipo == 2 ? t("Dupla") : t("Tripla")),
+                                        .arg(cards::cardBarcode(lacking.toInt()), kind == 2 ? t("Dupla") : t("Tripla")),
                                     MsgIcon::Error));
                 return out;
             }
         }
         QString set = QStringLiteral("Validado='Sim', Valid_tipo=?");
-        QVariantList params{validTipoCode(tipo)};
+        QVariantList params{validationKindCode(kind)};
         if (extraFields) {
             set += QStringLiteral(", Pago=?, Identifica=?, Endereco=?, Cidade=?, Fone=?");
-            params << (buyer.pago.isValid() ? QVariant(buyer.pago.toString(Qt::ISODate)) : QVariant())
-                   << buyer.comprador.left(CompradorWidth) << buyer.endereco.left(EnderecoWidth)
-                   << buyer.cidade.left(CidadeWidth) << buyer.telefone.left(TelefoneWidth);
+            params << (buyer.paid.isValid() ? QVariant(buyer.paid.toString(Qt::ISODate)) : QVariant())
+                   << buyer.buyer.left(BuyerWidth) << buyer.address.left(AddressWidth)
+                   << buyer.city.left(CityWidth) << buyer.phone.left(PhoneWidth);
         }
         params << m_range.first << m_range.last;
         // A batch may reach past the prepared cards: what is told is what was validated.
@@ -208,14 +208,14 @@ ValidationOutcome Validation::write(int tipo, bool extraFields, const BuyerField
         // While the night's draw is open, each card sold enters its record with the sale.
         DrawLedger ledger(m_db);
         if (ledger.nightOpen()) {
-            QList<int> cartelas;
+            QList<int> cardNumbers;
             QSqlQuery q = m_db.exec(QStringLiteral("SELECT Cartela FROM %1 WHERE Cartela BETWEEN ? AND ? AND %2 ORDER BY Cartela")
                                         .arg(table, QLatin1String(Prepared)),
                                     {m_range.first, m_range.last});
             while (q.next())
-                cartelas << q.value(0).toInt();
+                cardNumbers << q.value(0).toInt();
             q.finish();
-            ledger.cardsValidated(cartelas, validTipoCode(tipo));
+            ledger.cardsValidated(cardNumbers, validationKindCode(kind));
         }
         tx.commit();
     } catch (const DbError&) {
@@ -223,7 +223,7 @@ ValidationOutcome Validation::write(int tipo, bool extraFields, const BuyerField
         return out;
     }
     m_typeLocked = true;
-    m_ultima = m_text;
+    m_last = m_text;
     m_ready = false;
     if (m_range.batch && validated.size() < m_range.last - m_range.first + 1) {
         QList<int> left;
@@ -325,21 +325,21 @@ ValidatedList Validation::list(ListFilter filter, const QString& city, const QDa
     q.exec(params);
     while (q.next()) {
         ValidatedRow r;
-        r.cartela = q.value(0).toInt();
-        r.identifica = q.value(1).toString();
-        r.cidade = q.value(2).toString();
-        r.fone = q.value(3).toString();
-        r.validado = q.value(4).toString();
-        r.pago = q.value(5).toString();
-        r.valor = q.value(6).toLongLong();
-        r.validTipo = q.value(7).toString();
-        if (result.titulo.isEmpty())
-            result.titulo = q.value(8).toString();
-        result.total += r.valor;
+        r.card = q.value(0).toInt();
+        r.identification = q.value(1).toString();
+        r.city = q.value(2).toString();
+        r.phone = q.value(3).toString();
+        r.validated = q.value(4).toString();
+        r.paid = q.value(5).toString();
+        r.amount = q.value(6).toLongLong();
+        r.validationKind = q.value(7).toString();
+        if (result.title.isEmpty())
+            result.title = q.value(8).toString();
+        result.total += r.amount;
         result.rows.push_back(std::move(r));
     }
-    if (result.titulo.isEmpty())
-        result.titulo = m_db.scalar(QStringLiteral("SELECT TITULO FROM identifica WHERE \"CÓDIGO\"=1")).toString();
+    if (result.title.isEmpty())
+        result.title = m_db.scalar(QStringLiteral("SELECT TITULO FROM identifica WHERE \"CÓDIGO\"=1")).toString();
     return result;
 }
 
@@ -359,15 +359,15 @@ public:
         const ValidatedRow& r = m_list.rows[size_t(row)];
         const QString f = field.toLower();
         if (f == QLatin1String("cartela"))
-            return r.cartela;
+            return r.card;
         if (f == QLatin1String("validado"))
-            return r.validado;
+            return r.validated;
         if (f == QLatin1String("valid_tipo"))
-            return r.validTipo;
+            return r.validationKind;
         if (f == QLatin1String("valor"))
-            return r.valor;
+            return r.amount;
         if (f == QLatin1String("titulo"))
-            return m_list.titulo;
+            return m_list.title;
         return {};
     }
 
@@ -399,7 +399,7 @@ Report validatedReport(const ValidatedList& list)
                          font(QStringLiteral("Arial"), 12, true), Qt::AlignCenter);
     heading.color = Qt::white;
     rep.pageHeader.add(heading);
-    Item title = label(mmRect(2, 10, 186, 6), list.titulo, font(QStringLiteral("Arial"), 10, true), Qt::AlignCenter);
+    Item title = label(mmRect(2, 10, 186, 6), list.title, font(QStringLiteral("Arial"), 10, true), Qt::AlignCenter);
     title.color = Qt::white;
     rep.pageHeader.add(title);
 
@@ -413,10 +413,10 @@ Report validatedReport(const ValidatedList& list)
     rep.detail.height = mm(5);
     rep.detail.add(field(mmRect(0, 0.5, 20, 4.5), QStringLiteral("Cartela"), QStringLiteral("000000"), body));
     rep.detail.add(field(mmRect(21, 0.5, 16, 4.5), QStringLiteral("Validado"), {}, body));
-    Item valor = field(mmRect(38, 0.5, 20, 4.5), QStringLiteral("valor"), QStringLiteral(",#0.00"), body,
+    Item amount = field(mmRect(38, 0.5, 20, 4.5), QStringLiteral("valor"), QStringLiteral(",#0.00"), body,
                        Qt::AlignRight | Qt::AlignTop);
-    valor.cents = true;
-    rep.detail.add(valor);
+    amount.cents = true;
+    rep.detail.add(amount);
 
     rep.summary.height = mm(10);
     rep.summary.add(shape(mmRect(0, 1, 190, 0.1), ShapeKind::HorizontalLine));

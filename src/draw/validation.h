@@ -32,20 +32,20 @@ struct CardRange {
 std::optional<CardRange> parseCardText(const QString& text);
 
 // The chance types of the card type box: 0 none chosen, 1 "ÚNICA", 2 "DUPLA", 3 "TRIPLA".
-QString validTipoCode(int tipo);   // "Unc", "Ch2", "Ch3"
+QString validationKindCode(int kind);   // "Unc", "Ch2", "Ch3"
 
 // The widths of the buyer's columns: the edits take no more.
-constexpr int CompradorWidth = 30;
-constexpr int TelefoneWidth = 14;
-constexpr int EnderecoWidth = 40;
-constexpr int CidadeWidth = 25;
+constexpr int BuyerWidth = 30;
+constexpr int PhoneWidth = 14;
+constexpr int AddressWidth = 40;
+constexpr int CityWidth = 25;
 
 struct BuyerFields {
-    QDate pago;
-    QString comprador;
-    QString telefone;
-    QString endereco;
-    QString cidade;
+    QDate paid;
+    QString buyer;
+    QString phone;
+    QString address;
+    QString city;
 };
 
 struct ValidationOutcome {
@@ -55,22 +55,22 @@ struct ValidationOutcome {
 
 // One row of the list of validated cards.
 struct ValidatedRow {
-    int cartela = 0;
-    QString identifica;
-    QString cidade;
-    QString fone;
-    QString validado;
-    QString pago;                       // ISO date text, as stored
-    qint64 valor = 0;                   // cents
-    QString validTipo;
+    int card = 0;
+    QString identification;
+    QString city;
+    QString phone;
+    QString validated;
+    QString paid;                       // ISO date text, as stored
+    qint64 amount = 0;                   // cents
+    QString validationKind;
 };
 
 enum class ListFilter { None, City, Dates };
 
 struct ValidatedList {
     std::vector<ValidatedRow> rows;
-    qint64 total = 0;                   // the sum of `valor`, cents
-    QString titulo;                     // the event's title
+    qint64 total = 0;                   // the sum of `amount`, cents
+    QString title;                     // the event's title
     int count() const { return int(rows.size()); }
 };
 
@@ -88,14 +88,14 @@ public:
     bool ready() const { return m_ready; }
     // "Validar": writes the ready cards with the chosen type (and, with the extra fields on,
     // the buyer), all or nothing.
-    ValidationOutcome write(int tipo, bool extraFields, const BuyerFields& buyer);
+    ValidationOutcome write(int kind, bool extraFields, const BuyerFields& buyer);
     // F7 with the operator's answer: removes the validation of the validated cards among them.
     // It needs no type and never stays pending.
     ValidationOutcome remove(const QString& answer);
 
     // The type box locks after the first card written, validation or removal.
     bool typeLocked() const { return m_typeLocked; }
-    QString lastValidated() const { return m_ultima; }   // "Última Validada:"
+    QString lastValidated() const { return m_last; }   // "Última Validada:"
 
     // The list and its filters (count and sum in `ValidatedList`).
     ValidatedList list(ListFilter filter = ListFilter::None, const QString& city = {}, const QDate& from = {},
@@ -111,7 +111,7 @@ private:
     CardRange m_range;
     QString m_text;
     bool m_typeLocked = false;
-    QString m_ultima = QStringLiteral("00");
+    QString m_last = QStringLiteral("00");
 };
 
 // `TQR_CartVend`: the list as the report prints it (A4, three columns).

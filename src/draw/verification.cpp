@@ -12,18 +12,16 @@ namespace orb::draw {
 
 namespace {
 
-Verification* g_running = nullptr;
-
 const QString Orbalume5 = QStringLiteral("ORBALUME 5");
 const QString Orbalume5b = QStringLiteral("Orbalume 5");
 const QString Orbalume50 = QStringLiteral("Orbalume 5.0");
 
 QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const char* const MsgInformeChance = "Informe que Tipo de Chance será Conferido neste Sorteio!";
-const char* const MsgInformeCondicao = "Informe a CONDIÇÃO DA CONFERÊNCIA neste Sorteio!";
-const char* const MsgPedraInvalida = "Pedra inválida, fora da grade(1..75)!";
-const char* const MsgNoiteEncerrada = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais ser "
+const char* const MsgChooseChance = "Informe que Tipo de Chance será Conferido neste Sorteio!";
+const char* const MsgChooseCondition = "Informe a CONDIÇÃO DA CONFERÊNCIA neste Sorteio!";
+const char* const MsgInvalidBall = "Pedra inválida, fora da grade(1..75)!";
+const char* const MsgNightClosed = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais ser "
                                       "registrada nesta rodada. Clique em ZERAR para começar uma nova noite.";
 
 Notice errorNotice(const DbError& e)
@@ -43,14 +41,12 @@ private:
 
 } // namespace
 
-Verification* runningVerification() { return g_running; }
-
-Verification::Verification(app::Session& session, Database& db, const LoadProgress& progress)
-    : m_session(session), m_db(db), m_rounds(db), m_ledger(db)
+Verification::Verification(app::Session& session, Database& db, RunningRound* round, const LoadProgress& progress)
+    : m_session(session), m_db(db), m_rounds(db), m_ledger(db), m_counters(round ? &round->counters : &m_ownCounters)
 {
     m_table = session.cardTableFile.isEmpty() ? QStringLiteral("cartelas.DB") : session.cardTableFile;
-    m_modelo = session.cardModel ? session.cardModel : 20;
-    m_engine = std::make_unique<ScoringEngine>(m_modelo);
+    m_model = session.cardModel ? session.cardModel : 20;
+    m_engine = std::make_unique<ScoringEngine>(m_model);
     m_rounds.ensureJournal();
     if (m_db.tableExists(Table(m_table))) {
         // A journal ahead of this table is taken over in memory: the cards go out with the next
@@ -62,11 +58,13 @@ Verification::Verification(app::Session& session, Database& db, const LoadProgre
         }
         loadPreparedCards(m_db, m_table, *m_engine, progress);
         if (ahead)
-            m_engine->catchUp(engineSteps(ahead->steps), ahead->chances, ahead->somenteValidadas);
+            m_engine->catchUp(engineSteps(ahead->steps), ahead->chances, ahead->validatedOnly);
     }
     m_db.setPendingWriter(Table(m_table), [this] { writePending(); });
-    if (!g_running)
-        g_running = this;
+    if (round && !round->m_verification) {
+        m_round = round;
+        m_round->m_verification = this;
+    }
 }
 
 Verification::~Verification()
@@ -80,8 +78,8 @@ Verification::~Verification()
     const QList<VerificationListener*> listeners = std::exchange(m_listeners, {});
     for (auto* l : listeners)
         l->verificationClosing();
-    if (g_running == this)
-        g_running = nullptr;
+    if (m_round)
+        m_round->m_verification = nullptr;
 }
 
 void Verification::addListener(VerificationListener* l)
@@ -126,9 +124,9 @@ void Verification::prepareShow(bool quinaOffered)
 {
     m_view.tab = 0;
     m_view.scorePanelWhite = true;
-    m_view.modelText = m_modelo == 15 ? QStringLiteral("75 x 15") : m_modelo == 25 ? QStringLiteral("75 x 25")
+    m_view.modelText = m_model == 15 ? QStringLiteral("75 x 15") : m_model == 25 ? QStringLiteral("75 x 25")
                                                                                       : QStringLiteral("75 x 20");
-    if (m_modelo == 25 && quinaOffered) {
+    if (m_model == 25 && quinaOffered) {
         m_view.quinaVisible = true;
         m_view.quinaEnabled = true;
     }
@@ -143,7 +141,7 @@ void Verification::prepareShow(bool quinaOffered)
     } else {
         m_figures.fewestPointsOn = true;
     }
-    m_engine->setMenosPontos(m_figures.fewestPointsOn);
+    m_engine->setFewestPointsOn(m_figures.fewestPointsOn);
     changed();
 }
 
@@ -153,11 +151,11 @@ void Verification::prepareShow(bool quinaOffered)
 bool Verification::optionsChosen(Outcome& out) const
 {
     if (m_view.chance == 0) {
-        out.notices << plainNotice(t(MsgInformeChance));
+        out.notices << plainNotice(t(MsgChooseChance));
         return false;
     }
     if (m_view.condition == 0) {
-        out.notices << boxNotice(Orbalume5, t(MsgInformeCondicao), MsgIcon::Warning);
+        out.notices << boxNotice(Orbalume5, t(MsgChooseCondition), MsgIcon::Warning);
         return false;
     }
     return true;
@@ -176,7 +174,7 @@ Outcome Verification::startOrZero(const Ask& ask)
     }
     if (!optionsChosen(out))
         return out;
-    if (linked() && m_drawTipoConf() == QLatin1String("---")) {
+    if (linked() && m_drawControlType() == QLatin1String("---")) {
         out.notices << boxNotice(Orbalume5, t("Você abriu essa Tela apenas para Marcar o Tipo de Conferência, não precisa "
                                               "iniciar a Conferência por aqui, o Sistema de Sorteio Fará isso ao Sortear uma "
                                               "Pedra. Feche essa Tela e Bons Trabalhos!"),
@@ -193,8 +191,8 @@ Outcome Verification::startOrZero(const Ask& ask)
         return out;
     }
     if (m_view.condition == 1) {
-        const int ch2 = countValidTipo(m_db, m_table, QStringLiteral("Ch2"));
-        const int ch3 = countValidTipo(m_db, m_table, QStringLiteral("Ch3"));
+        const int ch2 = countValidationKind(m_db, m_table, QStringLiteral("Ch2"));
+        const int ch3 = countValidationKind(m_db, m_table, QStringLiteral("Ch3"));
         const char* refusal = nullptr;
         const int c = m_view.chance;
         if (c == 2 && ch3 > 0)
@@ -239,7 +237,7 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
     if (m_busy || refusesOperator())
         return out;
     StepGuard guard(m_busy);
-    const bool zeroing = m_view.startCaption == QLatin1String("ZERAR");
+    const bool zeroing = m_view.phase == RoundPhase::Running;
     if (!zeroing && m_session.preparedTotal.toInt() <= 100 && ask) {
         ask(plainNotice(t("Assim que Houver um GANHADOR o programa avisará com um ALERTA!\n\nIMPORTANTE...\n\nNo momento você "
                           "estará fazendo uma simulação teste com um número muito reduzido de cartelas preparadas. Como esse "
@@ -252,7 +250,7 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
     }
     const QString text = zeroing ? t("Deseja zerar a conferência atual do Sorteio?")
                                  : t("Deseja iniciar Conferência do Sorteio atual?");
-    if (!m_session.draw.drawStarted) {
+    if (!m_counters->drawStarted) {
         const int answer = ask ? ask(question(Orbalume50, text, MsgIcon::Warning, No)) : No;
         if (answer != Yes) {
             // A refused start or zeroing changes nothing at all.
@@ -266,13 +264,13 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
     try {
         WaitCursor wait;
         Transaction tx(m_db);
-        zeroPreparedCards(m_db, m_table, m_modelo);
+        zeroPreparedCards(m_db, m_table, m_model);
         m_rounds.setMarker(m_table, 0, 0);
         // A start or a zeroing ends the recorded round; a start opens the night's draw when
         // none is open, committing its seed and cards before the first ball.
         m_ledger.roundZeroed();
         if (!zeroing)
-            m_ledger.openNight(m_table, m_modelo);
+            m_ledger.openNight(m_table, m_model);
         tx.commit();
     } catch (const DbError& e) {
         out.notices << errorNotice(e);
@@ -293,17 +291,17 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
     m_view.bannerBlinking = false;
     m_view.scoreHeading = QStringLiteral("PONTUAÇÃO DAS CARTELAS");
     m_view.scoreHeadingVisible = true;
-    m_session.draw.checkedBalls = 0;
+    m_counters->checkedBalls = 0;
     m_view.calledCount = QStringLiteral("0");
     m_view.scoredCards = QStringLiteral("0");
     m_view.topScore = QStringLiteral("0");
     m_view.board.fill(BoardColour::Grey);
-    m_session.draw.lastBall = 0;
+    m_counters->lastBall = 0;
     m_view.calledNumbers.clear();
     // Every start begins a round of its own, also a start from the public display.
     m_figures.resumedRound = 0;
-    m_codGrav = 0;
-    m_passos.clear();
+    m_roundId = 0;
+    m_steps.clear();
     out.done = true;
     out.notices << plainNotice(t("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"));
     if (!linked())
@@ -313,9 +311,14 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
     return out;
 }
 
+QString VerificationView::startCaption() const
+{
+    return phase == RoundPhase::Running ? QStringLiteral("ZERAR") : QStringLiteral("INICIAR");
+}
+
 void Verification::setRunning(bool running)
 {
-    m_view.startCaption = running ? QStringLiteral("ZERAR") : QStringLiteral("INICIAR");
+    m_view.phase = running ? RoundPhase::Running : RoundPhase::Waiting;
     m_view.takeBackEnabled = running;
     if (running)
         m_view.callEnabled = true;
@@ -344,7 +347,7 @@ std::optional<int> Verification::parseNumber(const QString& text, Outcome& out, 
     if (n < 1 || n > 75) {
         for (auto* l : m_listeners)
             l->beep();
-        out.notices << plainNotice(t(MsgPedraInvalida));
+        out.notices << plainNotice(t(MsgInvalidBall));
         if (clearOnRange)
             for (auto* l : m_listeners)
                 l->numberEditCleared();
@@ -365,7 +368,7 @@ Outcome Verification::includeNumber(const QString& number)
     Outcome out;
     if (number.isEmpty())
         return out;
-    if (m_view.startCaption == QLatin1String("INICIAR")) {
+    if (m_view.phase == RoundPhase::Waiting) {
         out.notices << boxNotice(Orbalume50, t("Favor, click no botão Iniciar para Começar a Conferência. Não esqueça de Marca "
                                                "as Opções de CONTROLE e de CONDIÇÃO da Conferencia neste Sorteio!"),
                                  MsgIcon::Warning);
@@ -382,7 +385,7 @@ Outcome Verification::includeNumber(const QString& number)
     }
     try {
         if (!m_ledger.nightOpen()) {
-            out.notices << boxNotice(Orbalume50, t(MsgNoiteEncerrada), MsgIcon::Warning);
+            out.notices << boxNotice(Orbalume50, t(MsgNightClosed), MsgIcon::Warning);
             return out;
         }
     } catch (const DbError& e) {
@@ -392,19 +395,19 @@ Outcome Verification::includeNumber(const QString& number)
     StepGuard guard(m_busy);
     QStringList list = m_view.calledNumbers;
     list << digits(*n);
-    const int count = m_session.draw.checkedBalls + 1;
+    const int count = m_counters->checkedBalls + 1;
     try {
         record({JournalStep::Include, *n, m_view.quinaChecked, m_figures.fewestPointsOn}, list, count);
     } catch (const DbError& e) {
         out.notices << errorNotice(e);
         return out;
     }
-    m_session.draw.checkedBalls = count;
+    m_counters->checkedBalls = count;
     m_view.calledCount = QString::number(count);
     m_view.board[size_t(*n)] = BoardColour::Yellow;
-    if (m_session.draw.lastBall >= 1 && m_session.draw.lastBall <= 75 && m_session.draw.lastBall != *n)
-        m_view.board[size_t(m_session.draw.lastBall)] = BoardColour::Lime;
-    m_session.draw.lastBall = *n;
+    if (m_counters->lastBall >= 1 && m_counters->lastBall <= 75 && m_counters->lastBall != *n)
+        m_view.board[size_t(m_counters->lastBall)] = BoardColour::Lime;
+    m_counters->lastBall = *n;
     m_view.calledNumbers = list;
     afterRanking();
     for (auto* l : m_listeners)
@@ -417,11 +420,11 @@ Outcome Verification::includeNumber(const QString& number)
     if (m_view.quinaChecked && m_engine->hasLines()) {
         const std::vector<int> quina = m_engine->quinaCards();
         if (!quina.empty()) {
-            QList<int> cartelas;
+            QList<int> cardNumbers;
             for (int i : quina)
-                cartelas << m_engine->cartela(i);
+                cardNumbers << m_engine->card(i);
             for (auto* l : m_listeners)
-                l->quinaAlert(cartelas);
+                l->quinaAlert(cardNumbers);
         }
     }
     return out;
@@ -436,7 +439,7 @@ Outcome Verification::takeBackNumber(const QString& number, const Ask& ask)
         out.notices << plainNotice(t("Favor, informe a Pedra, e em seguida, presione esse Botão de EXCLUIR!"));
         return out;
     }
-    if (!m_session.draw.drawStarted) {
+    if (!m_counters->drawStarted) {
         const int answer = ask ? ask(question(Orbalume50, t("Deseja Excluir a pedra informada[ ") + number + t(" ]?"),
                                               MsgIcon::Warning, No))
                                : No;
@@ -445,7 +448,7 @@ Outcome Verification::takeBackNumber(const QString& number, const Ask& ask)
             return out;
         }
     }
-    if (m_session.draw.checkedBalls <= 0) {
+    if (m_counters->checkedBalls <= 0) {
         out.notices << boxNotice(Orbalume5, t("Não foi possível identificar nenhum Bingo em Andamento e nenhum número sorteado. "
                                               "Verifique se realente você iniciou uma Conferência e e tem Pedras que foram "
                                               "Chamadas!"),
@@ -463,7 +466,7 @@ Outcome Verification::takeBackNumber(const QString& number, const Ask& ask)
     StepGuard guard(m_busy);
     QStringList list = m_view.calledNumbers;
     list.removeOne(digits(*n));
-    const int count = m_session.draw.checkedBalls - 1;
+    const int count = m_counters->checkedBalls - 1;
     try {
         record({JournalStep::TakeBack, *n, m_view.quinaChecked, m_figures.fewestPointsOn}, list, count);
     } catch (const DbError& e) {
@@ -471,16 +474,16 @@ Outcome Verification::takeBackNumber(const QString& number, const Ask& ask)
         return out;
     }
     m_view.board[size_t(*n)] = BoardColour::Grey;
-    m_session.draw.checkedBalls = count;
+    m_counters->checkedBalls = count;
     m_view.calledCount = QString::number(count);
     m_view.calledNumbers = list;
     if (!list.isEmpty()) {
         const int last = list.last().toInt();
         if (last >= 1 && last <= 75)
             m_view.board[size_t(last)] = BoardColour::Yellow;
-        m_session.draw.lastBall = last;
+        m_counters->lastBall = last;
     } else {
-        m_session.draw.lastBall = 0;
+        m_counters->lastBall = 0;
     }
     afterRanking();
     for (auto* l : m_listeners)
@@ -499,7 +502,7 @@ Outcome Verification::resetQuina()
     StepGuard guard(m_busy);
     try {
         record({JournalStep::ResetQuina, 0, m_view.quinaChecked, m_figures.fewestPointsOn}, m_view.calledNumbers,
-               m_session.draw.checkedBalls);
+               m_counters->checkedBalls);
     } catch (const DbError& e) {
         out.notices << errorNotice(e);
         return out;
@@ -512,13 +515,13 @@ Outcome Verification::resetQuina()
 void Verification::record(JournalStep step, const QStringList& list, int count)
 {
     const QDateTime now = services().clock->now();
-    const int oldCodGrav = m_codGrav;
-    const QStringList oldPassos = m_passos;
+    const int oldRoundId = m_roundId;
+    const QStringList oldSteps = m_steps;
     bool fresh = false;
     bool stepped = false;
     Transaction tx(m_db);
     try {
-        if (m_codGrav == 0 || !m_rounds.exists(m_codGrav)) {
+        if (m_roundId == 0 || !m_rounds.exists(m_roundId)) {
             // A round's journal starts from the cards as the table holds them.
             if (!m_engine->clean()) {
                 writeChangedCards(m_db, m_table, *m_engine);
@@ -527,11 +530,11 @@ void Verification::record(JournalStep step, const QStringList& list, int count)
             }
             if (!m_session.bingoRecord->isActive())
                 m_session.bingoRecord->open();
-            m_codGrav = m_rounds.insertRound(now.date(), m_session.bingoRecord->text(QStringLiteral("TITULO")),
-                                             tipoChanceText(ChanceType(std::clamp(m_view.chance, 1, 3))),
+            m_roundId = m_rounds.insertRound(now.date(), m_session.bingoRecord->text(QStringLiteral("TITULO")),
+                                             chanceKindText(ChanceType(std::clamp(m_view.chance, 1, 3))),
                                              m_view.condition == 1 ? QStringLiteral("VALIDADAS") : QStringLiteral("TODAS"));
-            m_passos.clear();
-            m_rounds.setMarker(m_table, m_codGrav, 0);
+            m_steps.clear();
+            m_rounds.setMarker(m_table, m_roundId, 0);
         }
         applyStep(*m_engine, step);
         stepped = true;
@@ -542,8 +545,8 @@ void Verification::record(JournalStep step, const QStringList& list, int count)
             m_ledger.ballTakenBack(step.number);
         if (step.kind != JournalStep::ResetQuina)
             m_ledger.winnersShown(winnersNow());
-        QStringList passos = m_passos;
-        passos << step.token();
+        QStringList steps = m_steps;
+        steps << step.token();
         // The record keeps the winners that fit in its 200 characters, six digits and a dash each:
         // late in a game of many cards the leaders are thousands.
         QList<int> winners;
@@ -551,20 +554,20 @@ void Verification::record(JournalStep step, const QStringList& list, int count)
             for (int i : m_engine->leaders()) {
                 if (winners.size() > 200 / 7)
                     break;
-                winners << m_engine->cartela(i);
+                winners << m_engine->card(i);
             }
-        m_rounds.rewriteRound(m_codGrav, list.join(QLatin1Char('-')), count, now.toString(QStringLiteral("hh:mm")),
-                              passos.join(QLatin1Char(' ')), winnersText(winners));
+        m_rounds.rewriteRound(m_roundId, list.join(QLatin1Char('-')), count, now.toString(QStringLiteral("hh:mm")),
+                              steps.join(QLatin1Char(' ')), winnersText(winners));
         tx.commit();
-        m_passos = passos;
+        m_steps = steps;
     } catch (...) {
         // Nothing registers unless the whole step is committed.
         if (stepped)
             m_engine->undoLast();
         if (fresh)
             m_engine->markAllDirty();
-        m_codGrav = oldCodGrav;
-        m_passos = oldPassos;
+        m_roundId = oldRoundId;
+        m_steps = oldSteps;
         throw;
     }
 }
@@ -574,12 +577,12 @@ QList<std::pair<int, int>> Verification::winnersNow() const
     QList<std::pair<int, int>> winners;
     if (!m_engine->hasWinner())
         return winners;
-    const int full = fullCount(m_modelo);
+    const int full = fullCount(m_model);
     const int chances = int(m_engine->chances());
     for (int i : m_engine->leaders())
         for (int c = 1; c <= chances; ++c)
-            if (m_engine->pontos(i, c) >= full) {
-                winners << std::pair{m_engine->cartela(i), c};
+            if (m_engine->points(i, c) >= full) {
+                winners << std::pair{m_engine->card(i), c};
                 break;
             }
     return winners;
@@ -588,11 +591,11 @@ QList<std::pair<int, int>> Verification::winnersNow() const
 void Verification::afterRanking()
 {
     const ScoringTotals& totals = m_engine->totals();
-    m_figures.highestScore = totals.maior;
-    m_figures.highestCount = totals.qtdMaior;
+    m_figures.highestScore = totals.highest;
+    m_figures.highestCount = totals.highestCount;
     if (m_figures.fewestPointsOn) {
-        m_figures.lowestScore = totals.menor;
-        m_figures.lowestCount = totals.qtdMenor;
+        m_figures.lowestScore = totals.lowest;
+        m_figures.lowestCount = totals.lowestCount;
     }
     m_view.topScore = QString::number(m_figures.highestScore);
     m_view.scoredCards = QString::number(m_figures.highestCount);
@@ -600,7 +603,7 @@ void Verification::afterRanking()
 
 void Verification::winnerCheck(bool notice)
 {
-    if (m_view.topScore.toInt() < fullCount(m_modelo)) {
+    if (m_view.topScore.toInt() < fullCount(m_model)) {
         m_view.bannerBlinking = false;
         m_view.scoreHeading = QStringLiteral("PONTUAÇÃO DAS CARTELAS");
         m_view.scoreHeadingVisible = true;
@@ -657,7 +660,7 @@ Outcome Verification::confirmChance()
 Outcome Verification::tryChangeCondition()
 {
     Outcome out;
-    if (m_session.draw.checkedBalls > 0) {
+    if (m_counters->checkedBalls > 0) {
         out.notices << boxNotice(Orbalume5b, t("Não é permitido mudar a Condição da Conferêcia quando já existe uma Conferência "
                                                "em Andamento. Se preciso for, pare essa Conferência atual, clicando em ZERAR."),
                                  MsgIcon::Error);
@@ -686,7 +689,7 @@ Outcome Verification::chooseQuina(bool ticked)
                                                "Chegagem."),
                                  MsgIcon::Warning);
         m_view.quinaChecked = false;
-    } else if (ticked && m_session.draw.checkedBalls > 0) {
+    } else if (ticked && m_counters->checkedBalls > 0) {
         // Ticked mid-game, the line counters would miss the numbers already called.
         out.notices << boxNotice(Orbalume5b, t("A QUINA só pode ser marcada antes da primeira pedra!"), MsgIcon::Warning);
         m_view.quinaChecked = false;
@@ -762,22 +765,22 @@ void Verification::writePending()
         return;
     Transaction tx(m_db);
     writeChangedCards(m_db, m_table, *m_engine);
-    m_rounds.setMarker(m_table, m_codGrav, int(m_passos.size()));
+    m_rounds.setMarker(m_table, m_roundId, int(m_steps.size()));
     tx.commit();
     m_engine->markClean();
 }
 
 // ---- recorded rounds ----
 
-Outcome Verification::deleteRound(int codGrav, const Ask& ask)
+Outcome Verification::deleteRound(int roundId, const Ask& ask)
 {
     Outcome out;
-    if (m_busy || codGrav <= 0)
+    if (m_busy || roundId <= 0)
         return out;
     if (!ask || ask(question(Orbalume5, t("Deseja o Registro dessa Rodada?"), MsgIcon::Warning, Yes)) != Yes)
         return out;
     try {
-        m_rounds.remove(codGrav);
+        m_rounds.remove(roundId);
         out.done = true;
     } catch (const DbError& e) {
         out.notices << errorNotice(e);
@@ -817,19 +820,19 @@ Outcome Verification::resumeRound(const RoundRecord& selected, bool isLast, cons
                                  MsgIcon::Warning);
         return out;
     }
-    const ChanceType chances = chanceTypeOf(selected.tipoChance);
+    const ChanceType chances = chanceTypeOf(selected.chanceKind);
     m_view.chance = int(chances);
-    m_view.condition = selected.condConf == QLatin1String("VALIDADAS") ? 1 : 2;
+    m_view.condition = selected.condition == QLatin1String("VALIDADAS") ? 1 : 2;
     m_figures.validatedOnly = m_view.condition == 1 ? 1 : 0;
     changed();
-    if (!selected.cartGanha.trimmed().isEmpty()) {
+    if (!selected.winningCards.trimmed().isEmpty()) {
         out.notices << boxNotice(Orbalume5, t("Selecione somente rodadas que não foi gravado o Ganhador ainda para que seja "
                                               "permitido a Reativação da Conferência!"),
                                  MsgIcon::Warning);
         return out;
     }
-    const QList<JournalStep> journal = parseJournal(selected.passos);
-    const bool quina = !journal.isEmpty() && journal.last().quina && m_modelo == 25 && chances == ChanceType::Single;
+    const QList<JournalStep> journal = parseJournal(selected.steps);
+    const bool quina = !journal.isEmpty() && journal.last().quina && m_model == 25 && chances == ChanceType::Single;
     bool holdsPoints = false;
     try {
         // Reading the table through the database writes the pending scores first.
@@ -877,30 +880,30 @@ Outcome Verification::resumeRound(const RoundRecord& selected, bool isLast, cons
             const int last = numbers.last().toInt();
             if (last >= 1 && last <= 75)
                 m_view.board[size_t(last)] = BoardColour::Yellow;
-            m_session.draw.lastBall = last;
+            m_counters->lastBall = last;
         }
         setRunning(true);
         m_engine->setOptions(chances, m_view.condition == 1);
         m_view.quinaChecked = quina;
         m_engine->rankStored();
         const ScoringTotals& totals = m_engine->totals();
-        m_figures.highestScore = totals.maior;
-        m_figures.highestCount = totals.qtdMaior;
-        m_figures.lowestScore = totals.menor;
-        m_figures.lowestCount = totals.qtdMenor;
+        m_figures.highestScore = totals.highest;
+        m_figures.highestCount = totals.highestCount;
+        m_figures.lowestScore = totals.lowest;
+        m_figures.lowestCount = totals.lowestCount;
         m_view.topScore = QString::number(m_figures.highestScore);
         m_view.scoredCards = QString::number(m_figures.highestCount);
-        m_session.draw.checkedBalls = selected.numPedraCham;
-        m_view.calledCount = QString::number(selected.numPedraCham);
+        m_counters->checkedBalls = selected.calledCount;
+        m_view.calledCount = QString::number(selected.calledCount);
         // The resumed round goes on in its own record, with its journal.
-        m_codGrav = selected.codGrav;
-        m_passos.clear();
+        m_roundId = selected.roundId;
+        m_steps.clear();
         for (const JournalStep& s : journal)
-            m_passos << s.token();
+            m_steps << s.token();
         try {
             Transaction tx(m_db);
             writeChangedCards(m_db, m_table, *m_engine);
-            m_rounds.setMarker(m_table, m_codGrav, int(m_passos.size()));
+            m_rounds.setMarker(m_table, m_roundId, int(m_steps.size()));
             tx.commit();
             m_engine->markClean();
         } catch (const DbError& e) {

@@ -3,7 +3,8 @@
 // called, the standings, the recorded rounds and their journal, and what its window shows. It
 // has no widget: the window binds its controls to `view()` and calls these operations; the
 // draw window, the public display and the round resume reach the one running verification
-// through `runningVerification()` and hear what it writes into them through a listener.
+// through the `RunningRound` they were handed and hear what it writes into them through a
+// listener.
 //
 // A step (start, zero, a number registered or taken back, a resume) runs to its end before
 // anything else: nothing here processes window messages, and a call that arrives during a
@@ -12,6 +13,7 @@
 #include "draw/cardstore.h"
 #include "draw/drawledger.h"
 #include "draw/rounds.h"
+#include "draw/runninground.h"
 #include "draw/scoring.h"
 #include "platform/services/notice.h"
 #include <QList>
@@ -50,9 +52,14 @@ public:
     virtual void verificationClosing() {}           // the verification goes: forget it
 };
 
+// Whether a round is under way: the start button starts one, or zeroes the one running.
+enum class RoundPhase : std::uint8_t { Waiting, Running };
+
 // What the verification window shows.
 struct VerificationView {
-    QString startCaption = QStringLiteral("INICIAR");   // the start button: "INICIAR" or "ZERAR"
+    RoundPhase phase = RoundPhase::Waiting;
+    // The start button's caption for the phase: "INICIAR" while waiting, "ZERAR" while running.
+    QString startCaption() const;
     bool takeBackEnabled = false;                        // "Excluir Pedra"
     bool callEnabled = true;                             // "INCLUIR"
     int chance = 0;            // 0 none, 1 single, 2 single/double, 3 single/double/triple
@@ -103,7 +110,10 @@ struct Outcome {
 class Verification {
 public:
     // Reads the prepared cards of the active card table; a journal ahead of it is replayed first.
-    Verification(app::Session& session, platform::Database& db, const LoadProgress& progress = {});
+    // Given a round, it counts the round's balls; given one nobody scores yet, it becomes that
+    // round's verification while it lives.
+    Verification(app::Session& session, platform::Database& db, RunningRound* round = nullptr,
+                 const LoadProgress& progress = {});
     // Writes the pending scores.
     ~Verification();
     Verification(const Verification&) = delete;
@@ -119,8 +129,8 @@ public:
     void removeListener(VerificationListener* l);
 
     // The draw window while it is open: it answers with the control type it shows.
-    void setDrawLink(std::function<QString()> controlType) { m_drawTipoConf = std::move(controlType); }
-    bool linked() const { return bool(m_drawTipoConf); }
+    void setDrawLink(std::function<QString()> controlType) { m_drawControlType = std::move(controlType); }
+    bool linked() const { return bool(m_drawControlType); }
     // While linked, numbers, starts and zeroings come from the draw only: the operator's own
     // buttons would leave the draw's list and the board apart. The draw makes its calls inside
     // `fromDraw`.
@@ -143,7 +153,7 @@ public:
     void setDisplayOpen(bool open) { m_figures.displayOpen = open ? 1 : 0; }
     // Marks the round as resumed (or not); the next start clears it.
     void setResumedRound(bool resumed) { m_figures.resumedRound = resumed ? 1 : 0; }
-    int codGrav() const { return m_codGrav; }   // the round being recorded, 0 before its first number
+    int roundId() const { return m_roundId; }   // the round being recorded, 0 before its first number
     bool busy() const { return m_busy; }
 
     // ---- showing ----
@@ -198,7 +208,7 @@ public:
     // ---- recorded rounds (the rounds window) ----
     RoundStore& rounds() { return m_rounds; }
     // Deletes one round after asking.
-    Outcome deleteRound(int codGrav, const platform::Ask& ask);
+    Outcome deleteRound(int roundId, const platform::Ask& ask);
     // Deletes every round after asking.
     Outcome deleteAllRounds(const platform::Ask& ask);
     // Resumes the selected round, which must be the last one.
@@ -223,21 +233,21 @@ private:
     app::Session& m_session;
     platform::Database& m_db;
     QString m_table;
-    int m_modelo = 20;
+    int m_model = 20;
     std::unique_ptr<ScoringEngine> m_engine;
     RoundStore m_rounds;
     DrawLedger m_ledger;
     VerificationView m_view;
     VerificationFigures m_figures;
     QList<VerificationListener*> m_listeners;
-    std::function<QString()> m_drawTipoConf;
-    int m_codGrav = 0;
-    QStringList m_passos;
+    std::function<QString()> m_drawControlType;
+    int m_roundId = 0;
+    QStringList m_steps;
     bool m_busy = false;
     bool m_fromDraw = false;
+    RunningRound* m_round = nullptr;   // the round this verification scores, while it holds its place
+    DrawCounters m_ownCounters;         // the counts when made without a round
+    DrawCounters* m_counters;           // the round's counts, or its own
 };
-
-// The one verification the other windows of the draw reach (nullptr while none lives).
-Verification* runningVerification();
 
 } // namespace orb::draw

@@ -6,6 +6,7 @@
 #include "app/session.h"
 #include "app/scrambler.h"
 #include "cards/cardmodel.h"
+#include "draw/runninground.h"
 #include "platform/storage/database.h"
 #include "testsupport.h"
 
@@ -22,9 +23,9 @@ inline int bankNumber(const cards::CardModel& m, int k, int chance, int slot)
     return column * 15 + 1 + (k + 3 * (chance - 1)) % (16 - m.perColumn) + j;
 }
 
-inline void makeBank(platform::Database& db, int modelo, int cards, int prepared, int chance2 = 0, int chance3 = 0)
+inline void makeBank(platform::Database& db, int model, int cards, int prepared, int chance2 = 0, int chance3 = 0)
 {
-    const cards::CardModel& m = *cards::CardModel::forModel(modelo);
+    const cards::CardModel& m = *cards::CardModel::forModel(model);
     const QString table = m.cardTable().quoted();
     QStringList fields{QStringLiteral("Cartela"), QStringLiteral("Cod_barra"), QStringLiteral("Codigo_cab"), QStringLiteral("PONTOS"),
                        QStringLiteral("PONTOS_C2"), QStringLiteral("PONTOS_C3"), QStringLiteral("Pontos_Total_Maior"),
@@ -51,9 +52,9 @@ inline void makeBank(platform::Database& db, int modelo, int cards, int prepared
                 .arg(table, fields.join(QLatin1Char(',')))
                 .arg(cards)
                 .arg(values.join(QLatin1Char(','))));
-    const char* total = modelo == 25 ? "Total_cart25" : modelo == 15 ? "Total_cart15" : "Total_cart";
+    const char* total = model == 25 ? "Total_cart25" : model == 15 ? "Total_cart15" : "Total_cart";
     db.exec(QStringLiteral("UPDATE identifica SET ModeloB=?, TITULO=?, %1=?").arg(QString::fromLatin1(total)),
-            {QStringLiteral("75x%1").arg(modelo), QStringLiteral("BINGO DA FESTA"), app::storedCount(prepared)});
+            {QStringLiteral("75x%1").arg(model), QStringLiteral("BINGO DA FESTA"), app::storedCount(prepared)});
     tx.commit();
 }
 
@@ -64,12 +65,13 @@ struct DrawFixture {
     app::Session session;
     platform::Database* db = nullptr;
     app::Session* bingo = nullptr;
+    draw::RunningRound round;   // the draw finds the verification to link to here
 
-    explicit DrawFixture(int modelo = 20, int cards = 60, int prepared = 40, int chance2 = 0, int chance3 = 0)
+    explicit DrawFixture(int model = 20, int cards = 60, int prepared = 40, int chance2 = 0, int chance3 = 0)
     {
         app::Session::connectDatabase(session.eventDatabase, folder.path());
         db = session.eventDatabase;
-        makeBank(*db, modelo, cards, prepared, chance2, chance3);
+        makeBank(*db, model, cards, prepared, chance2, chance3);
         bingo = &session;
         bingo->bingoRecord->open();
         bingo->activateRecordModel();
@@ -77,14 +79,14 @@ struct DrawFixture {
         services->settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
     }
 
-    void validate(int first, int last, const QString& tipo = QStringLiteral("Unc"))
+    void validate(int first, int last, const QString& kind = QStringLiteral("Unc"))
     {
         db->exec(QStringLiteral("UPDATE %1 SET Validado='Sim', Valid_tipo=? WHERE Cartela BETWEEN ? AND ?").arg(bingo->cardTable().quoted()),
-                 {tipo, first, last});
+                 {kind, first, last});
     }
-    QVariant card(int cartela, const QString& field)
+    QVariant card(int card, const QString& field)
     {
-        return db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE Cartela=?").arg(field, bingo->cardTable().quoted()), {cartela});
+        return db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE Cartela=?").arg(field, bingo->cardTable().quoted()), {card});
     }
 };
 

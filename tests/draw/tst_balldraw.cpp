@@ -51,7 +51,7 @@ QStringList land(BallDraw& d)
 
 int lastBall(const BallDraw& d) { return d.view().drawnBalls.isEmpty() ? 0 : d.view().drawnBalls.last().trimmed().toInt(); }
 
-const QString Calma = QStringLiteral("Calma!!! Aguarde a pedra aparecer.");
+const QString calmDown = QStringLiteral("Calma!!! Aguarde a pedra aparecer.");
 
 // The night's seed the tests hand the system's generator: bytes 00 01 … 1f.
 QByteArray vectorSeed()
@@ -83,7 +83,7 @@ class TestBallDraw : public QObject {
 
     static std::unique_ptr<Verification> verification(DrawFixture& f)
     {
-        auto c = std::make_unique<Verification>(*f.bingo, *f.db);
+        auto c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
         c->readCardCounts();
         c->prepareShow(false);
         return c;
@@ -106,7 +106,7 @@ private slots:
     {
         DrawFixture f;
         f.services->random.secrets = {vectorSeed()};
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         QStringList said;
         QSet<int> seen;
         for (int press = 1; press <= 75; ++press) {
@@ -138,15 +138,15 @@ private slots:
         f.services->random.secrets = {vectorSeed()};
         const int first = ruleBalls(1, 1, 1).first().toInt();
         const QString firstText = QStringLiteral("%1").arg(first, 2, 10, QLatin1Char('0'));
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         d.setEnlarge(true);
         d.turnKnob({});
         QCOMPARE(d.view().fallInterval, 300);
         QVERIFY(d.view().knobTurned);
         d.fallStep();
-        QCOMPARE(f.bingo->draw.drawnBall, 0);
+        QCOMPARE(f.round.counters.drawnBall, 0);
         d.fallStep();
-        QCOMPARE(f.bingo->draw.drawnBall, first);
+        QCOMPARE(f.round.counters.drawnBall, first);
         QVERIFY(d.marked(first) && d.view().fall1 && !d.view().knobTurned);
         d.fallStep();
         d.fallStep();
@@ -164,7 +164,7 @@ private slots:
     // A press, a take-back or a zeroing while a ball falls waits, with the enlargement on or off.
     void pressDuringFall_data()
     {
-        QTest::addColumn<bool>("amplia");
+        QTest::addColumn<bool>("enlarge");
         QTest::addColumn<int>("steps");
         QTest::newRow("plain, before the pick") << false << 1;
         QTest::newRow("plain, on the third frame") << false << 4;
@@ -173,11 +173,11 @@ private slots:
     }
     void pressDuringFall()
     {
-        QFETCH(bool, amplia);
+        QFETCH(bool, enlarge);
         QFETCH(int, steps);
         DrawFixture f;
-        BallDraw d(*f.bingo, f.folder.path());
-        d.setEnlarge(amplia);
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
+        d.setEnlarge(enlarge);
         d.turnKnob({});
         land(d);
         d.select(0);
@@ -185,9 +185,9 @@ private slots:
         for (int i = 0; i < steps; ++i)
             d.fallStep();
         Answers a{{Yes, Yes}};
-        QCOMPARE(texts(d.turnKnob(a.ask()).notices), QStringList{Calma});
-        QCOMPARE(texts(d.takeBackSelected(a.ask()).notices), QStringList{Calma});
-        QCOMPARE(texts(d.zeroDraw(a.ask()).notices), QStringList{Calma});
+        QCOMPARE(texts(d.turnKnob(a.ask()).notices), QStringList{calmDown});
+        QCOMPARE(texts(d.takeBackSelected(a.ask()).notices), QStringList{calmDown});
+        QCOMPARE(texts(d.zeroDraw(a.ask()).notices), QStringList{calmDown});
         QVERIFY(a.asked.isEmpty());
         QCOMPARE(d.view().drawnCount, QStringLiteral("2"));
         land(d);
@@ -201,7 +201,7 @@ private slots:
         DrawFixture f;
         f.services->random.secrets = {vectorSeed()};
         const int first = ruleBalls(1, 1, 1).first().toInt();
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         d.turnKnob({});
         land(d);
         QCOMPARE(lastBall(d), first);
@@ -235,7 +235,7 @@ private slots:
         DrawFixture f;
         f.services->random.secrets = {vectorSeed()};
         {
-            auto d = std::make_unique<BallDraw>(*f.bingo, f.folder.path());
+            auto d = std::make_unique<BallDraw>(*f.bingo, f.folder.path(), f.round);
             d->prepareShow();
             for (int i = 0; i < 3; ++i) {
                 d->turnKnob({});
@@ -245,9 +245,9 @@ private slots:
             d->fallStep();
             d->fallStep();   // the fourth ball picked, still falling: the program dies here
         }
-        f.bingo->draw.drawStarted = false;
-        f.bingo->draw.fallStep = 0;
-        BallDraw again(*f.bingo, f.folder.path());
+        f.round.counters.drawStarted = false;
+        f.round.counters.fallStep = 0;
+        BallDraw again(*f.bingo, f.folder.path(), f.round);
         again.prepareShow();
         QCOMPARE(again.view().drawnBalls, ruleBalls(1, 1, 3));
         QCOMPARE(again.view().drawnCount, QStringLiteral("3"));
@@ -261,12 +261,12 @@ private slots:
     void closeAndZero()
     {
         DrawFixture f;
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         QList<Notice> notices;
         QVERIFY(d.mayClose(notices));
         d.turnKnob({});
         QVERIFY(!d.mayClose(notices));
-        QCOMPARE(texts(notices), QStringList{Calma});
+        QCOMPARE(texts(notices), QStringList{calmDown});
         land(d);
         notices.clear();
         QVERIFY(!d.mayClose(notices));
@@ -284,7 +284,7 @@ private slots:
         QVERIFY(d.view().linkEnabled);
         QVERIFY(d.view().drawnBalls.isEmpty());
         QCOMPARE(d.view().drawnCount, QStringLiteral("00"));
-        QVERIFY(!f.bingo->draw.drawStarted);
+        QVERIFY(!f.round.counters.drawStarted);
         QVERIFY(d.mayClose(notices));
     }
 
@@ -295,45 +295,45 @@ private slots:
     {
         DrawFixture f;
         auto c = verification(f);
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         f.services->random.secrets = {vectorSeed()};
         const QString first = ruleBalls(1, 1, 1).first().trimmed();
         const QString second = ruleBalls(1, 2, 1).first().trimmed();
         link(d, *c);
         QCOMPARE(d.view().controlType, QStringLiteral("Conferir só Chance Única"));
         QCOMPARE(d.view().optionsChosenOnLink, 1);
-        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
 
         Answers a;
         QVERIFY(d.turnKnob(a.ask()).done);
-        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
         QVERIFY(!a.asked.contains(QStringLiteral("Deseja iniciar Conferência do Sorteio atual?")));
         land(d);
         QCOMPARE(c->view().calledNumbers, QStringList{first});
-        QCOMPARE(f.bingo->draw.checkedBalls, 1);
+        QCOMPARE(f.round.counters.checkedBalls, 1);
 
         d.select(0);
         Answers yes{{Yes}};
         d.takeBackSelected(yes.ask());
         QVERIFY(c->view().calledNumbers.isEmpty());
         QCOMPARE(c->view().board[size_t(first.toInt())], BoardColour::Grey);
-        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
 
         QVERIFY(d.turnKnob(a.ask()).done);
         QStringList said = land(d);
         QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
         QCOMPARE(c->view().calledNumbers, QStringList{second});
-        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
 
         Answers zero{{Yes}};
         QVERIFY(d.zeroDraw(zero.ask()).done);
         QCOMPARE(zero.asked, QStringList{"Deseja zerar sorteio para começar um Novo?"});
-        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
         QVERIFY(c->view().calledNumbers.isEmpty());
-        QCOMPARE(f.bingo->draw.checkedBalls, 0);
+        QCOMPARE(f.round.counters.checkedBalls, 0);
         QVERIFY(d.turnKnob(a.ask()).done);
         land(d);
-        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
         QCOMPARE(c->view().calledNumbers.size(), 1);
     }
 
@@ -342,10 +342,10 @@ private slots:
     {
         DrawFixture f;
         auto c = verification(f);
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         link(d, *c);
         QVERIFY(!c->startOrZero({}).done);
-        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
         d.turnKnob({});
         land(d);
         QVERIFY(!c->callNumber(QStringLiteral("70")).done);
@@ -362,7 +362,7 @@ private slots:
     {
         DrawFixture f;
         auto c = verification(f);
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         QVERIFY(d.linkOn().showVerification);
         DrawOutcome none = d.afterOptions(false);
         QCOMPARE(none.notices.first().text, QStringLiteral("ATENÇÃO... você deve marcar o tipo de CONTROLE DE CONFERÊNCIA... "
@@ -381,7 +381,7 @@ private slots:
         QVERIFY(texts(refused.notices).join('|').contains("SOMENTE CARTELAS VALIDADAS CONCORRERÃO AO PRÊMIO"));
         QCOMPARE(d.view().fallInterval, 0);
         QCOMPARE(d.view().drawnCount, QStringLiteral("00"));
-        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
         QVERIFY(d.view().linkEnabled);
 
         d.linkOff();
@@ -400,7 +400,7 @@ private slots:
     void spin_data()
     {
         QTest::addColumn<int>("validated");   // cards 1..validated are paid
-        QTest::addColumn<bool>("pagas");
+        QTest::addColumn<bool>("paidOnly");
         QTest::addColumn<int>("ticks");
         QTest::addColumn<QString>("message");
         QTest::newRow("any prepared card") << 5 << false << 50 << "";
@@ -411,7 +411,7 @@ private slots:
     void spin()
     {
         QFETCH(int, validated);
-        QFETCH(bool, pagas);
+        QFETCH(bool, paidOnly);
         QFETCH(int, ticks);
         QFETCH(QString, message);
         // 40 cards prepared, the record says 45: the spin picks among the 40 only.
@@ -419,17 +419,17 @@ private slots:
         f.db->exec(QStringLiteral("UPDATE identifica SET Total_cart=?"), {app::storedCount(45)});
         f.validate(1, validated);
         f.services->random.secrets = {vectorSeed()};
-        const int among = pagas ? validated : 40;
+        const int among = paidOnly ? validated : 40;
         const int card = among > 0 ? 1 + int(drawrecord::Derivation(vectorSeed()).index("sorte", 0, 1, quint32(among))) : 0;
         LuckySpin s(*f.bingo, *f.db);
         QCOMPARE(s.togglePanel().notices.first().title, QStringLiteral("Orbalume 5"));
         QVERIFY(s.view().panelVisible);
-        QCOMPARE(s.view().toggleCaption, QStringLiteral("OCULTAR"));
-        const DrawOutcome started = s.startSpin(pagas);
+        QCOMPARE(s.view().toggleCaption(), QStringLiteral("OCULTAR"));
+        const DrawOutcome started = s.startSpin(paidOnly);
         QCOMPARE(texts(started.notices).join('|'), message);
         int count = 0;
         while (s.view().spinInterval == 50 && count < 200) {
-            s.spinTick(pagas);
+            s.spinTick(paidOnly);
             ++count;
             QVERIFY(s.view().cardNumber != QLatin1String("0"));
         }
@@ -443,6 +443,7 @@ private slots:
         s.togglePanel();
         QCOMPARE(s.view().cardNumber, QStringLiteral("0"));
         QVERIFY(!s.view().panelVisible);
+        QCOMPARE(s.view().toggleCaption(), QStringLiteral("GIRO DA SORTE"));
     }
 
     // No prepared total in the record: no spin. With a verification loaded, the judging reads

@@ -17,7 +17,7 @@ class TestCardCheck : public QObject {
 private slots:
     void check_data()
     {
-        QTest::addColumn<int>("cartela");
+        QTest::addColumn<int>("card");
         QTest::addColumn<int>("chance");
         QTest::addColumn<int>("uncalled");     // how many of the grid's numbers stay off the board
         QTest::addColumn<bool>("lastYellow");  // the grid's first number is the last called
@@ -34,7 +34,7 @@ private slots:
     }
     void check()
     {
-        QFETCH(int, cartela);
+        QFETCH(int, card);
         QFETCH(int, chance);
         QFETCH(int, uncalled);
         QFETCH(bool, lastYellow);
@@ -46,13 +46,13 @@ private slots:
         DrawFixture f(20, 60, 40, 20, 10);
         const cards::CardModel& m = *cards::CardModel::forModel(20);
         std::array<BoardColour, 76> board{};
-        const int grid = std::min(cartela, 60);
+        const int grid = std::min(card, 60);
         for (int s = uncalled + 1; s <= m.n; ++s)
             board[size_t(bankNumber(m, grid, chance, s))] = BoardColour::Lime;
         if (lastYellow)
             board[size_t(bankNumber(m, grid, chance, m.n))] = BoardColour::Yellow;
-        const CardCheck c = checkCard(*f.db, QStringLiteral("cartelas.DB"), 20, cartela, chance, board);
-        QCOMPARE(c.cardText, cards::cardBarcode(cartela));
+        const CardCheck c = checkCard(*f.db, QStringLiteral("cartelas.DB"), 20, card, chance, board);
+        QCOMPARE(c.cardText, cards::cardBarcode(card));
         QCOMPARE(c.n, 20);
         QCOMPARE(c.notice ? c.notice->text : QString(), notice);
         QCOMPARE(c.missingCaption, label4);
@@ -62,7 +62,7 @@ private slots:
         if (notice.isEmpty()) {
             // Labels run down the columns in slot order; the called ones are blue.
             for (int s = 1; s <= m.n; ++s) {
-                QCOMPARE(c.numbers[size_t(s - 1)], bankNumber(m, cartela, chance, s));
+                QCOMPARE(c.numbers[size_t(s - 1)], bankNumber(m, card, chance, s));
                 QCOMPARE(c.colours[size_t(s - 1)], s <= uncalled ? CheckColour::Silver : CheckColour::Blue);
             }
         } else {
@@ -89,7 +89,7 @@ private slots:
         QFETCH(int, score);
         QFETCH(int, item);
         DrawFixture f(20, 60, 40, 20, 10);
-        Verification c(*f.bingo, *f.db);
+        Verification c(*f.bingo, *f.db, &f.round);
         c.readCardCounts();
         c.prepareShow(false);
         c.chooseChance(3);

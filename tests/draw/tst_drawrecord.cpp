@@ -53,9 +53,9 @@ void land(BallDraw& d)
         d.fallStep();
 }
 
-QByteArray seedInDatabase(Database& db, int noite)
+QByteArray seedInDatabase(Database& db, int night)
 {
-    return QByteArray::fromHex(db.scalar(QStringLiteral("SELECT SEMENTE FROM Sorteio_Noite WHERE NOITE=?"), {noite}).toString().toLatin1());
+    return QByteArray::fromHex(db.scalar(QStringLiteral("SELECT SEMENTE FROM Sorteio_Noite WHERE NOITE=?"), {night}).toString().toLatin1());
 }
 
 // The lines of a record; the entries are lines 1..entries().
@@ -138,14 +138,14 @@ QByteArray playNight(DrawFixture& f, QStringList* seen = nullptr, bool close = t
 {
     f.services->random.secrets = {vectorSeed()};
     f.validate(1, 20);
-    auto c = std::make_unique<Verification>(*f.bingo, *f.db);
+    auto c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
     c->readCardCounts();
     c->prepareShow(false);
     QList<SnapshotPtr> sent;
     BoardFeed feed([&](SnapshotPtr s) { sent << s; }, {}, [] { return qint64(1); });
     feed.attach(c.get(), {}, QStringLiteral("evento"));
     QList<Notice> told;
-    BallDraw d(*f.bingo, f.folder.path());
+    BallDraw d(*f.bingo, f.folder.path(), f.round);
     d.prepareShow();
     told << d.linkOn().notices;
     c->chooseChance(1);
@@ -642,14 +642,14 @@ private slots:
             const drawrecord::ParseResult parsed = drawrecord::parseRecord(ledger.exportText());
             QVERIFY(parsed.record);
             QVERIFY2(drawrecord::verifyRecord(*parsed.record).ok, qPrintable(drawrecord::verifyRecord(*parsed.record).message));
-            int noite = 0, r = 0, d = 0;
+            int night = 0, r = 0, d = 0;
             bool open = false;
             std::array<bool, 76> called{};
             for (const drawrecord::Entry& e : parsed.record->entries) {
                 const QByteArray kind = e.fields[2];
                 const QByteArray data = e.fields[3];
                 if (kind == "compromisso") {
-                    noite = datum(data, "noite").toInt();
+                    night = datum(data, "noite").toInt();
                     r = d = 0;
                     open = false;
                 } else if (kind == "rodada") {
@@ -667,7 +667,7 @@ private slots:
             }
             if (!open)
                 called.fill(false);
-            const int expected = drawrecord::Derivation(seedInDatabase(*f.db, noite)).ball(quint32(open ? r : r + 1), quint32(d + 1), called);
+            const int expected = drawrecord::Derivation(seedInDatabase(*f.db, night)).ball(quint32(open ? r : r + 1), quint32(d + 1), called);
             QCOMPARE(ledger.nextElectronicBall(), expected);
         }
         // Closed, the whole chain across the kills checks, every electronic ball by the rule.
@@ -688,7 +688,7 @@ private slots:
     {
         QFETCH(bool, electronic);
         DrawFixture f;
-        BallDraw d(*f.bingo, f.folder.path());
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
         std::unique_ptr<Verification> c;
         auto ball = [&]() -> QList<Notice> {
             if (electronic) {
@@ -702,7 +702,7 @@ private slots:
             return o.done ? QList<Notice>{} : o.notices;
         };
         if (!electronic) {
-            c = std::make_unique<Verification>(*f.bingo, *f.db);
+            c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
             c->readCardCounts();
             c->chooseChance(1);
             c->chooseCondition(2);
@@ -730,7 +730,7 @@ private slots:
             QVERIFY(c->startOrZero(answering(Yes)).done);
         }
         QVERIFY(ball().isEmpty());
-        QCOMPARE(ledger.night()->noite, 2);
+        QCOMPARE(ledger.night()->night, 2);
         QVERIFY(ledger.night()->commitment != firstC);
         QVERIFY(ledger.closeNight());
         const drawrecord::Verdict v = check(ledger.exportText());
@@ -746,7 +746,7 @@ private slots:
     void unreadableRecordTakesNoBall()
     {
         DrawFixture f;
-        Verification c(*f.bingo, *f.db);
+        Verification c(*f.bingo, *f.db, &f.round);
         c.readCardCounts();
         c.chooseChance(1);
         c.chooseCondition(2);

@@ -40,7 +40,7 @@ Ask answering(int answer, QList<Notice>* asked = nullptr)
 // A running verification of the fixture's bank: chance 1, every card competing.
 std::unique_ptr<Verification> started(DrawFixture& f, int chance = 1)
 {
-    auto c = std::make_unique<Verification>(*f.bingo, *f.db);
+    auto c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
     c->readCardCounts();
     c->prepareShow(false);
     c->chooseChance(chance);
@@ -236,7 +236,7 @@ private slots:
         DrawFixture f(20, 60, 40, 20, 10);
         QList<SnapshotPtr> sent;
         BoardFeed feed([&](SnapshotPtr s) { sent << s; }, {}, [&] { return f.services->clock.at.toMSecsSinceEpoch(); });
-        auto c = std::make_unique<Verification>(*f.bingo, *f.db);
+        auto c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
         c->readCardCounts();
         c->prepareShow(false);
         feed.attach(c.get(), {}, QStringLiteral("event A"));
@@ -318,7 +318,7 @@ private slots:
         s.started = true;
         s.called = called;
         s.chances = 2;
-        s.modelo = 24;
+        s.model = 24;
         s.winnerText = winner;
         s.winners = {12, 345678};
         s.paused = true;
@@ -369,7 +369,7 @@ private slots:
     // card holds, its marks and what is missing.
     void cardAnswers_data()
     {
-        QTest::addColumn<int>("cartela");
+        QTest::addColumn<int>("card");
         QTest::addColumn<int>("chances");      // in play
         QTest::addColumn<int>("calledOf");     // numbers of the card's chance-1 grid called
         QTest::addColumn<QList<int>>("grids"); // chances answered
@@ -390,7 +390,7 @@ private slots:
     }
     void cardAnswers()
     {
-        QFETCH(int, cartela);
+        QFETCH(int, card);
         QFETCH(int, chances);
         QFETCH(int, calledOf);
         QFETCH(QList<int>, grids);
@@ -401,11 +401,11 @@ private slots:
         QCOMPARE(index->cards.size(), 40);
         BoardState state;
         state.chances = chances;
-        const QList<int> grid = gridOf(std::min(cartela, 60), 1);
+        const QList<int> grid = gridOf(std::min(card, 60), 1);
         state.called = grid.mid(0, calledOf);
         const QString typed = QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("leading zeros")
-            ? cards::cardBarcode(cartela)
-            : QString::number(cartela);
+            ? cards::cardBarcode(card)
+            : QString::number(card);
         const CardAnswer a = answerCard(index.get(), state, typed);
         QCOMPARE(a.ok, message.isEmpty());
         QCOMPARE(a.message, message);
@@ -421,9 +421,9 @@ private slots:
             QCOMPARE(g.marked[s], s < calledOf);
         QCOMPARE(g.missingText, text);
         for (const CardAnswer::Grid& other : a.grids)
-            QCOMPARE(other.numbers, gridOf(cartela, other.chance));
+            QCOMPARE(other.numbers, gridOf(card, other.chance));
         const QJsonObject o = QJsonDocument::fromJson(cardMessage(a)).object();
-        QCOMPARE(o.value(QStringLiteral("cartela")).toString(), cards::cardBarcode(cartela));
+        QCOMPARE(o.value(QStringLiteral("cartela")).toString(), cards::cardBarcode(card));
         QCOMPARE(o.value(QStringLiteral("grades")).toArray().size(), grids.size());
     }
 
@@ -455,7 +455,7 @@ private slots:
         const CardAnswer a = answerCard(index.get(), BoardState{}, typed);
         QVERIFY(!a.ok);
         QCOMPARE(a.message, message);
-        QCOMPARE(a.cartela, 0);
+        QCOMPARE(a.card, 0);
     }
 
     // Every answer carries the same guards; only GET reads, and nothing else is there.
@@ -1043,7 +1043,7 @@ private slots:
     void lookupByChances_data()
     {
         QTest::addColumn<int>("chance");
-        QTest::addColumn<int>("cartela");
+        QTest::addColumn<int>("card");
         QTest::addColumn<int>("grids");
         // Cards 1..20 hold chance 2, 1..10 chance 3.
         QTest::newRow("single") << 1 << 5 << 1;
@@ -1054,14 +1054,14 @@ private slots:
     void lookupByChances()
     {
         QFETCH(int, chance);
-        QFETCH(int, cartela);
+        QFETCH(int, card);
         QFETCH(int, grids);
         DrawFixture f(20, 60, 40, 20, 10);
         LiveBoard board;
         auto c = started(f, chance);
         board.attach(c.get());
         QVERIFY(board.start(0));
-        const HttpAnswer a = request(board.port(), get("/api/cartela?n=" + QByteArray::number(cartela)));
+        const HttpAnswer a = request(board.port(), get("/api/cartela?n=" + QByteArray::number(card)));
         const QJsonArray answered = QJsonDocument::fromJson(a.body).object().value(QStringLiteral("grades")).toArray();
         QCOMPARE(answered.size(), grids);
         for (int i = 0; i < grids; ++i)
@@ -1224,7 +1224,7 @@ private slots:
         // The cards are there for a lookup.
         QVERIFY(request(port, get("/api/cartela?n=1")).body.contains("grades"));
         // The verification opens with an empty round: the board stays as it was.
-        auto c = std::make_unique<Verification>(*f.bingo, *f.db);
+        auto c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
         c->readCardCounts();
         c->prepareShow(false);
         run2.attach(c.get());

@@ -53,7 +53,7 @@ private slots:
     // The enlarged number hides after TEMPO ticks; 2 without the key, 8 without the file.
     void enlargedTime_data()
     {
-        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QByteArray>("settingsFile");
         QTest::addColumn<int>("ticks");
         QTest::newRow("TEMPO=5") << QByteArray("[TEMPO_IMAGEM]\r\nTEMPO=5\r\n") << 5;
         QTest::newRow("key in lower case, marked UTF-8") << QByteArray("\xEF\xBB\xBF[tempo_imagem]\ntempo = 3\n") << 3;
@@ -63,12 +63,12 @@ private slots:
     }
     void enlargedTime()
     {
-        QFETCH(QByteArray, ini);
+        QFETCH(QByteArray, settingsFile);
         QFETCH(int, ticks);
         TestServices services;
         PublicFolder pub;
-        if (!ini.isEmpty())
-            pub.file(QStringLiteral("img_tmp.ini"), ini);
+        if (!settingsFile.isEmpty())
+            pub.file(QStringLiteral("img_tmp.ini"), settingsFile);
         PublicDisplay d(pub.dir.path());
         d.prepareShow();
         QCOMPARE(d.enlargedSeconds, ticks);

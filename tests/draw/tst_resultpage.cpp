@@ -17,7 +17,7 @@ class TestResultPage : public QObject {
 private slots:
     void matchesGolden_data()
     {
-        QTest::addColumn<int>("pedras");
+        QTest::addColumn<int>("balls");
         QTest::addColumn<QList<PageRow>>("leaders");
         QTest::addColumn<QList<int>>("called");
         QTest::addColumn<QString>("golden");
@@ -37,14 +37,14 @@ private slots:
 
     void matchesGolden()
     {
-        QFETCH(int, pedras);
+        QFETCH(int, balls);
         QFETCH(QList<PageRow>, leaders);
         QFETCH(QList<int>, called);
         QFETCH(QString, golden);
         QFile f(QFINDTESTDATA(QStringLiteral("golden/") + golden));
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(golden));
         const QByteArray expected = f.readAll();
-        const QByteArray page = resultPage(pedras, leaders, called);
+        const QByteArray page = resultPage(balls, leaders, called);
         // Line by line first, so a failure names the line.
         const QList<QByteArray> want = expected.split('\n');
         const QList<QByteArray> got = page.split('\n');

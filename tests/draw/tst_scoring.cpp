@@ -36,13 +36,13 @@ struct Reference {
     QString table;        // quoted
     const cards::CardModel& model;
     int chances = 1;
-    bool somente = false;
+    bool onlyValidated = false;
     bool quina = false;
-    bool menos = false;
+    bool fewest = false;
     ScoringTotals totals;
-    QList<int> leaders, menores;
+    QList<int> leaders, fewestRanked;
 
-    QString prep() const { return QStringLiteral("Codigo_cab=1"); }
+    QString prepared() const { return QStringLiteral("Codigo_cab=1"); }
 
     void start()
     {
@@ -51,9 +51,9 @@ struct Reference {
         if (model.modelNumber == 25)
             for (const char* f : {"C1", "C2", "C3", "C4", "C5", "L1", "L2", "L3", "L4", "L5", "UV", "TQ", "CRZ1", "CRZ2"})
                 sets += QStringLiteral(",%1=NULL").arg(QString::fromLatin1(f));
-        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets, prep()));
+        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets, prepared()));
         leaders.clear();
-        menores.clear();
+        fewestRanked.clear();
     }
 
     void score(int n, bool include)
@@ -63,8 +63,8 @@ struct Reference {
         for (int c = 1; c <= chances; ++c) {
             for (int s = column * model.perColumn + 1; s <= (column + 1) * model.perColumn; ++s) {
                 const QString f = cards::numberField(s, c);
-                QString where = QStringLiteral("%1=%2 and %3").arg(f).arg(n).arg(prep());
-                if (somente)
+                QString where = QStringLiteral("%1=%2 and %3").arg(f).arg(n).arg(prepared());
+                if (onlyValidated)
                     where += QStringLiteral(" and VALIDADO='Sim'");
                 // Each matching card gains (or loses) the point of its grid.
                 if (c == 1) {
@@ -79,10 +79,10 @@ struct Reference {
                     update(QStringLiteral(" set PONTOS=coalesce(PONTOS,0)+%1 where %2").arg(d).arg(where));
                 } else if (c == 2) {
                     update(QStringLiteral(" set PONTOS_C2=coalesce(PONTOS_C2,0)+%1 where %2%3").arg(d).arg(where,
-                           somente ? QStringLiteral(" and (Valid_tipo='Ch2' or Valid_tipo='Ch3')") : QString()));
+                           onlyValidated ? QStringLiteral(" and (Valid_tipo='Ch2' or Valid_tipo='Ch3')") : QString()));
                 } else {
                     update(QStringLiteral(" set PONTOS_C3=coalesce(PONTOS_C3,0)+%1 where %2%3").arg(d).arg(where,
-                           somente ? QStringLiteral(" and Valid_tipo='Ch3'") : QString()));
+                           onlyValidated ? QStringLiteral(" and Valid_tipo='Ch3'") : QString()));
                 }
             }
         }
@@ -151,12 +151,12 @@ struct Reference {
     {
         if (chances == 1) {
             update(QStringLiteral(" set PONTOS_TOTAL_MAIOR=Pontos where codigo_cab=1"));
-            if (menos)
+            if (fewest)
                 update(QStringLiteral(" set PONTOS_TOTAL_MENOR=Pontos where codigo_cab=1 and pontos>=1"));
         } else if (chances == 2) {
             update(QStringLiteral(" set PONTOS_TOTAL_MAIOR=Pontos where Pontos>Pontos_c2 and codigo_cab=1"));
             update(QStringLiteral(" set PONTOS_TOTAL_MAIOR=Pontos_c2 where Pontos_c2>=Pontos and codigo_cab=1"));
-            if (menos) {
+            if (fewest) {
                 update(QStringLiteral(" set PONTOS_TOTAL_MENOR=Pontos where Pontos<Pontos_c2 and codigo_cab=1 and pontos>=1"));
                 update(QStringLiteral(" set PONTOS_TOTAL_MENOR=Pontos_c2 where Pontos_c2<=Pontos and codigo_cab=1 and pontos_c2>=1"));
             }
@@ -164,8 +164,8 @@ struct Reference {
             update(QStringLiteral(" set PONTOS_TOTAL_MAIOR=Pontos where Pontos>Pontos_c2 and Pontos>Pontos_c3 and codigo_cab=1"));
             update(QStringLiteral(" set PONTOS_TOTAL_MAIOR=Pontos_c2 where Pontos_c2>=Pontos and Pontos_c2>Pontos_c3 and codigo_cab=1"));
             update(QStringLiteral(" set PONTOS_TOTAL_MAIOR=Pontos_c3 where Pontos_c3>=Pontos and Pontos_c3>=Pontos_c2 and codigo_cab=1"));
-            if (menos) {
-                if (!somente) {
+            if (fewest) {
+                if (!onlyValidated) {
                     update(QStringLiteral(" set PONTOS_TOTAL_MENOR=Pontos where Pontos<Pontos_c2 and Pontos<Pontos_c3 and codigo_cab=1 and pontos>=1"));
                     update(QStringLiteral(" set PONTOS_TOTAL_MENOR=Pontos_c2 where Pontos_c2<=Pontos and Pontos_c2<Pontos_c3 and codigo_cab=1 and pontos_c2>=1"));
                 } else {
@@ -176,33 +176,33 @@ struct Reference {
             }
         }
         const QVariant mx = db.scalar(QStringLiteral("Select max(pontos_total_maior) from %1 where codigo_cab=1 AND pontos_total_maior>=1").arg(table));
-        totals.maior = num(mx);
-        const auto lead = select(QStringLiteral("Cartela,Pontos,Pontos_c2,Pontos_c3,Valid_tipo"), QStringLiteral("PONTOS_TOTAL_MAIOR=%1 AND Codigo_cab=1 and PONTOS_TOTAL_MAIOR>=1").arg(totals.maior));
-        totals.qtdMaior = int(lead.size());
+        totals.highest = num(mx);
+        const auto lead = select(QStringLiteral("Cartela,Pontos,Pontos_c2,Pontos_c3,Valid_tipo"), QStringLiteral("PONTOS_TOTAL_MAIOR=%1 AND Codigo_cab=1 and PONTOS_TOTAL_MAIOR>=1").arg(totals.highest));
+        totals.highestCount = int(lead.size());
         leaders.clear();
         for (const auto& r : lead)
             leaders << r.value(QStringLiteral("Cartela")).toInt();
         const int threshold = model.n - 2;
-        if (totals.maior >= threshold)
+        if (totals.highest >= threshold)
             for (const auto& r : lead) {
-                const QString l = label(r, totals.maior);
+                const QString l = label(r, totals.highest);
                 if (!l.startsWith(QLatin1Char('\x01')))
                     db.exec(QStringLiteral("update %1 set Tipo_ganha_maior=? where PONTOS_TOTAL_MAIOR=? and Cartela=? and codigo_cab=1").arg(table),
-                            {l, totals.maior, r.value(QStringLiteral("Cartela"))});
+                            {l, totals.highest, r.value(QStringLiteral("Cartela"))});
             }
-        if (menos) {
-            totals.menor = num(db.scalar(QStringLiteral("Select min(pontos_total_menor) from %1 where codigo_cab=1 AND pontos_total_menor>=1").arg(table)));
-            const auto low = select(QStringLiteral("Cartela,Pontos,Pontos_c2,Pontos_c3,Valid_tipo"), QStringLiteral("PONTOS_TOTAL_MENOR=%1 AND Codigo_cab=1 and PONTOS_TOTAL_MENOR>=1").arg(totals.menor));
-            totals.qtdMenor = int(low.size());
-            menores.clear();
+        if (fewest) {
+            totals.lowest = num(db.scalar(QStringLiteral("Select min(pontos_total_menor) from %1 where codigo_cab=1 AND pontos_total_menor>=1").arg(table)));
+            const auto low = select(QStringLiteral("Cartela,Pontos,Pontos_c2,Pontos_c3,Valid_tipo"), QStringLiteral("PONTOS_TOTAL_MENOR=%1 AND Codigo_cab=1 and PONTOS_TOTAL_MENOR>=1").arg(totals.lowest));
+            totals.lowestCount = int(low.size());
+            fewestRanked.clear();
             for (const auto& r : low)
-                menores << r.value(QStringLiteral("Cartela")).toInt();
-            if (totals.maior >= threshold)
+                fewestRanked << r.value(QStringLiteral("Cartela")).toInt();
+            if (totals.highest >= threshold)
                 for (const auto& r : low) {
-                    const QString l = label(r, totals.menor);
+                    const QString l = label(r, totals.lowest);
                     if (!l.startsWith(QLatin1Char('\x01')))
                         db.exec(QStringLiteral("update %1 set Tipo_ganha_menor=? where PONTOS_TOTAL_MENOR=? and Cartela=? and codigo_cab=1").arg(table),
-                                {l, totals.menor, r.value(QStringLiteral("Cartela"))});
+                                {l, totals.lowest, r.value(QStringLiteral("Cartela"))});
                 }
         }
     }
@@ -224,11 +224,11 @@ struct Reference {
     }
 };
 
-QList<int> cartelas(const ScoringEngine& e, const std::vector<int>& indices)
+QList<int> cardNumbers(const ScoringEngine& e, const std::vector<int>& indices)
 {
     QList<int> out;
     for (int i : indices)
-        out << e.cartela(i);
+        out << e.card(i);
     return out;
 }
 
@@ -292,14 +292,14 @@ GridMask firstFiveOfEachColumn()
 const std::initializer_list<int> Card7 = {1, 2, 3, 4, 16, 17, 18, 19, 31, 32, 33, 34, 46, 47, 48, 49, 61, 62, 63, 64};
 const std::initializer_list<int> Card8 = {5, 6, 7, 8, 20, 21, 22, 23, 35, 36, 37, 38, 50, 51, 52, 53, 65, 66, 67, 68};
 
-ScoringEngine::Card card(int cartela, GridMask g1, GridMask g2 = 0, bool validado = false, ValidTipo tipo = ValidTipo::Empty)
+ScoringEngine::Card card(int card, GridMask g1, GridMask g2 = 0, bool validated = false, ValidationKind kind = ValidationKind::Empty)
 {
     ScoringEngine::Card c;
-    c.cartela = cartela;
+    c.card = card;
     c.grid[0] = g1;
     c.grid[1] = g2;
-    c.validado = validado;
-    c.validTipo = tipo;
+    c.validated = validated;
+    c.validationKind = kind;
     c.lines.fill(ScoringEngine::Null);
     return c;
 }
@@ -308,30 +308,30 @@ using Kind = ScoringEngine::StepKind;
 
 // A game up to every number called: mostly numbers, some taken back, quina resets on 75x25, and
 // both settings switched now and then.
-std::vector<ScoringEngine::Step> randomGame(std::mt19937& rng, int modelo)
+std::vector<ScoringEngine::Step> randomGame(std::mt19937& rng, int model)
 {
     std::vector<ScoringEngine::Step> game;
     std::uniform_int_distribution<int> pct(0, 99);
     QList<int> called;
-    bool quina = false, menos = false;
+    bool quina = false, fewest = false;
     while (called.size() < 75) {
         if (pct(rng) < 8)
-            menos = !menos;
-        if (modelo == 25 && pct(rng) < 6)
+            fewest = !fewest;
+        if (model == 25 && pct(rng) < 6)
             quina = !quina;
         const int roll = pct(rng);
-        if (modelo == 25 && roll < 6) {
-            game.push_back({Kind::ResetQuina, 0, quina, menos});
+        if (model == 25 && roll < 6) {
+            game.push_back({Kind::ResetQuina, 0, quina, fewest});
         } else if (roll < 25 && !called.isEmpty()) {
             const int n = called.takeAt(std::uniform_int_distribution<int>(0, int(called.size()) - 1)(rng));
-            game.push_back({Kind::TakeBack, std::uint8_t(n), quina, menos});
+            game.push_back({Kind::TakeBack, std::uint8_t(n), quina, fewest});
         } else {
             int n;
             do
                 n = std::uniform_int_distribution<int>(1, 75)(rng);
             while (called.contains(n));
             called << n;
-            game.push_back({Kind::Include, std::uint8_t(n), quina, menos});
+            game.push_back({Kind::Include, std::uint8_t(n), quina, fewest});
         }
     }
     return game;
@@ -339,7 +339,7 @@ std::vector<ScoringEngine::Step> randomGame(std::mt19937& rng, int modelo)
 
 void takeStep(ScoringEngine& e, const ScoringEngine::Step& s)
 {
-    e.setMenosPontos(s.menosPontos);
+    e.setFewestPointsOn(s.fewestPointsOn);
     e.setQuina(s.quina);
     if (s.kind == Kind::Include)
         e.include(s.number);
@@ -382,9 +382,9 @@ class TestScoring : public QObject {
             const bool validated = pct(rng) < 55;
             fields << QStringLiteral("Validado") << QStringLiteral("Valid_tipo");
             values << (validated ? QVariant(QStringLiteral("Sim")) : QVariant());
-            const int tipo = pct(rng);
-            values << (validated ? (tipo < 40 ? QVariant(QStringLiteral("Unc")) : tipo < 70 ? QVariant(QStringLiteral("Ch2"))
-                                                                            : tipo < 90 ? QVariant(QStringLiteral("Ch3")) : QVariant())
+            const int kind = pct(rng);
+            values << (validated ? (kind < 40 ? QVariant(QStringLiteral("Unc")) : kind < 70 ? QVariant(QStringLiteral("Ch2"))
+                                                                            : kind < 90 ? QVariant(QStringLiteral("Ch3")) : QVariant())
                                  : QVariant());
             // Stale scores on every row: unprepared rows must keep them.
             fields << QStringLiteral("PONTOS") << QStringLiteral("Pontos_Total_Maior") << QStringLiteral("Tipo_ganha_maior");
@@ -416,14 +416,14 @@ class TestScoring : public QObject {
         while (q.next()) {
             const QString where = step + QStringLiteral(" card %1").arg(q.value(QStringLiteral("Cartela")).toInt());
             QVERIFY2(i < e.size(), qPrintable(where));
-            QCOMPARE(e.cartela(i), q.value(QStringLiteral("Cartela")).toInt());
-            QVERIFY2(e.pontos(i, 1) == num(q.value(QStringLiteral("PONTOS"))), qPrintable(where));
-            QVERIFY2(e.pontos(i, 2) == num(q.value(QStringLiteral("PONTOS_C2"))), qPrintable(where));
-            QVERIFY2(e.pontos(i, 3) == num(q.value(QStringLiteral("PONTOS_C3"))), qPrintable(where));
-            QVERIFY2(e.totalMaior(i) == num(q.value(QStringLiteral("Pontos_Total_Maior"))), qPrintable(where));
-            QVERIFY2(e.totalMenor(i) == num(q.value(QStringLiteral("Pontos_Total_Menor"))), qPrintable(where));
-            QVERIFY2(e.labelText(e.tipoMaior(i)) == q.value(QStringLiteral("Tipo_ganha_maior")).toString(), qPrintable(where));
-            QVERIFY2(e.labelText(e.tipoMenor(i)) == q.value(QStringLiteral("Tipo_ganha_menor")).toString(), qPrintable(where));
+            QCOMPARE(e.card(i), q.value(QStringLiteral("Cartela")).toInt());
+            QVERIFY2(e.points(i, 1) == num(q.value(QStringLiteral("PONTOS"))), qPrintable(where));
+            QVERIFY2(e.points(i, 2) == num(q.value(QStringLiteral("PONTOS_C2"))), qPrintable(where));
+            QVERIFY2(e.points(i, 3) == num(q.value(QStringLiteral("PONTOS_C3"))), qPrintable(where));
+            QVERIFY2(e.mostTotal(i) == num(q.value(QStringLiteral("Pontos_Total_Maior"))), qPrintable(where));
+            QVERIFY2(e.fewestTotal(i) == num(q.value(QStringLiteral("Pontos_Total_Menor"))), qPrintable(where));
+            QVERIFY2(e.labelText(e.mostLabel(i)) == q.value(QStringLiteral("Tipo_ganha_maior")).toString(), qPrintable(where));
+            QVERIFY2(e.labelText(e.fewestLabel(i)) == q.value(QStringLiteral("Tipo_ganha_menor")).toString(), qPrintable(where));
             if (m.modelNumber == 25)
                 for (int f = 0; f < ScoringEngine::LineFieldCount; ++f) {
                     const QVariant v = q.value(QString::fromLatin1(ScoringEngine::lineFieldName(f)));
@@ -462,11 +462,11 @@ class TestScoring : public QObject {
     {
         QCOMPARE(a.size(), b.size());
         for (int i = 0; i < a.size(); ++i) {
-            const QString where = when + QStringLiteral(", card %1").arg(a.cartela(i));
-            QVERIFY2(a.pontos(i, 1) == b.pontos(i, 1) && a.pontos(i, 2) == b.pontos(i, 2) && a.pontos(i, 3) == b.pontos(i, 3),
+            const QString where = when + QStringLiteral(", card %1").arg(a.card(i));
+            QVERIFY2(a.points(i, 1) == b.points(i, 1) && a.points(i, 2) == b.points(i, 2) && a.points(i, 3) == b.points(i, 3),
                      qPrintable(where));
-            QVERIFY2(a.totalMaior(i) == b.totalMaior(i) && a.totalMenor(i) == b.totalMenor(i), qPrintable(where));
-            QVERIFY2(a.tipoMaior(i) == b.tipoMaior(i) && a.tipoMenor(i) == b.tipoMenor(i), qPrintable(where));
+            QVERIFY2(a.mostTotal(i) == b.mostTotal(i) && a.fewestTotal(i) == b.fewestTotal(i), qPrintable(where));
+            QVERIFY2(a.mostLabel(i) == b.mostLabel(i) && a.fewestLabel(i) == b.fewestLabel(i), qPrintable(where));
             if (a.hasLines())
                 for (int f = 0; f < ScoringEngine::LineFieldCount; ++f)
                     QVERIFY2(a.line(i, f) == b.line(i, f),
@@ -474,9 +474,9 @@ class TestScoring : public QObject {
         }
         QVERIFY2(a.totals() == b.totals(), qPrintable(when));
         QCOMPARE(a.leaders(), b.leaders());
-        QCOMPARE(a.menores(), b.menores());
+        QCOMPARE(a.fewestRanked(), b.fewestRanked());
         QCOMPARE(a.quinaCards(), b.quinaCards());
-        QCOMPARE(a.menosPontos(), b.menosPontos());
+        QCOMPARE(a.fewestPointsOn(), b.fewestPointsOn());
         QCOMPARE(a.quina(), b.quina());
         QCOMPARE(a.stepsSinceBase(), b.stepsSinceBase());
         QCOMPARE(a.changedCount(), b.changedCount());
@@ -507,7 +507,7 @@ private slots:
     // from 18 points on, "Única" unless it was validated.
     void winnerAndLabels_data()
     {
-        QTest::addColumn<bool>("validado");
+        QTest::addColumn<bool>("validated");
         QTest::addColumn<QString>("label");
         QTest::newRow("not validated") << false << QStringLiteral("Única");
         QTest::newRow("validated") << true << QStringLiteral("Chance 1");
@@ -515,10 +515,10 @@ private slots:
 
     void winnerAndLabels()
     {
-        QFETCH(bool, validado);
+        QFETCH(bool, validated);
         QFETCH(QString, label);
         ScoringEngine e(20);
-        e.addCard(card(7, maskOf(Card7), 0, validado, validado ? ValidTipo::Unc : ValidTipo::Empty));
+        e.addCard(card(7, maskOf(Card7), 0, validated, validated ? ValidationKind::Unc : ValidationKind::Empty));
         e.addCard(card(8, maskOf(Card8)));
         e.finishLoad();
         e.setOptions(ChanceType::Single, false);
@@ -527,13 +527,13 @@ private slots:
         for (int n : Card7) {
             e.include(n);
             ++called;
-            QCOMPARE(e.totals().maior, called);
-            QCOMPARE(e.labelText(e.tipoMaior(0)), called >= 18 ? label : QString());
+            QCOMPARE(e.totals().highest, called);
+            QCOMPARE(e.labelText(e.mostLabel(0)), called >= 18 ? label : QString());
             QCOMPARE(e.hasWinner(), called == 20);
         }
-        QCOMPARE(e.pontos(0, 1), 20);
-        QCOMPARE(e.totalMaior(0), 20);
-        QCOMPARE(cartelas(e, e.leaders()), QList<int>{7});
+        QCOMPARE(e.points(0, 1), 20);
+        QCOMPARE(e.mostTotal(0), 20);
+        QCOMPARE(cardNumbers(e, e.leaders()), QList<int>{7});
     }
 
     // A label written past the threshold stays when its card falls behind; a tie between
@@ -552,9 +552,9 @@ private slots:
             e.include(c8[k]);
         }
         // Card 7: chance 1 and chance 2 both at 19; card 9 at 19 too.
-        QCOMPARE(e.totalMaior(0), 19);
-        QCOMPARE(e.labelText(e.tipoMaior(0)), QStringLiteral("Chance 2"));
-        QCOMPARE(e.labelText(e.tipoMaior(1)), QStringLiteral("Chance 1"));
+        QCOMPARE(e.mostTotal(0), 19);
+        QCOMPARE(e.labelText(e.mostLabel(0)), QStringLiteral("Chance 2"));
+        QCOMPARE(e.labelText(e.mostLabel(1)), QStringLiteral("Chance 1"));
         const ScoringTotals before = e.totals();
         e.include(75); // on no card
         QCOMPARE(e.totals(), before);
@@ -562,7 +562,7 @@ private slots:
         // Card 9 wins alone; card 7 falls behind its chance-2 tie and keeps its label.
         e.takeBack(c7[0]);
         e.include(c8[19]);
-        QCOMPARE(cartelas(e, e.leaders()), QList<int>({7, 9}));
+        QCOMPARE(cardNumbers(e, e.leaders()), QList<int>({7, 9}));
         e.takeBack(c8[0]);
         e.include(c8[0]);
         QVERIFY(e.hasWinner());
@@ -576,8 +576,8 @@ private slots:
             g.include(c7[k]);
         for (int k = 0; k < 19; ++k)
             g.include(c8[k]);
-        QCOMPARE(cartelas(g, g.leaders()), QList<int>{8});
-        QCOMPARE(g.labelText(g.tipoMaior(0)), QStringLiteral("Única"));
+        QCOMPARE(cardNumbers(g, g.leaders()), QList<int>{8});
+        QCOMPARE(g.labelText(g.mostLabel(0)), QStringLiteral("Única"));
     }
 
     // The grids are read as plain fields and turned into masks by the program: a number counts
@@ -632,29 +632,29 @@ private slots:
         const QString t = m.cardTable().quoted();
         m_db->exec(QStringLiteral("DELETE FROM %1").arg(t));
         const QVariant none;
-        const QVariant unica(QStringLiteral("Única")), c1(QStringLiteral("Chance 1")), c2(QStringLiteral("Chance 2")),
+        const QVariant single(QStringLiteral("Única")), c1(QStringLiteral("Chance 1")), c2(QStringLiteral("Chance 2")),
             c3(QStringLiteral("Chance 3")), own(QStringLiteral("Quadra"));
-        const QVariantList maior = {none, c1, c1, c2, unica, c3, none, own, c1};
-        const QVariantList menor = {c3, none, c2, c2, c1, unica, c1, none, own};
-        for (int i = 0; i < maior.size(); ++i)
+        const QVariantList highest = {none, c1, c1, c2, single, c3, none, own, c1};
+        const QVariantList lowest = {c3, none, c2, c2, c1, single, c1, none, own};
+        for (int i = 0; i < highest.size(); ++i)
             m_db->exec(QStringLiteral("INSERT INTO %1 (Cartela,Codigo_cab,Tipo_ganha_maior,Tipo_ganha_menor) VALUES (?,1,?,?)").arg(t),
-                       {i + 1, maior.at(i), menor.at(i)});
+                       {i + 1, highest.at(i), lowest.at(i)});
         ScoringEngine e(20);
         loadPreparedCards(*m_db, m.cardTable().file(), e);
-        QCOMPARE(e.size(), int(maior.size()));
-        QStringList loadedMaior, loadedMenor, expectedMaior, expectedMenor;
+        QCOMPARE(e.size(), int(highest.size()));
+        QStringList loadedHighest, loadedLowest, expectedHighest, expectedLowest;
         for (int i = 0; i < e.size(); ++i) {
-            loadedMaior << e.labelText(e.tipoMaior(i));
-            loadedMenor << e.labelText(e.tipoMenor(i));
-            expectedMaior << maior.at(i).toString();
-            expectedMenor << menor.at(i).toString();
+            loadedHighest << e.labelText(e.mostLabel(i));
+            loadedLowest << e.labelText(e.fewestLabel(i));
+            expectedHighest << highest.at(i).toString();
+            expectedLowest << lowest.at(i).toString();
         }
-        QCOMPARE(loadedMaior, expectedMaior);
-        QCOMPARE(loadedMenor, expectedMenor);
-        QCOMPARE(e.tipoMaior(1), std::uint8_t(ScoringEngine::LabelChance1));
-        QCOMPARE(e.tipoMaior(3), std::uint8_t(ScoringEngine::LabelChance2));
-        QCOMPARE(e.tipoMaior(4), std::uint8_t(ScoringEngine::LabelUnica));
-        QCOMPARE(e.tipoMaior(5), std::uint8_t(ScoringEngine::LabelChance3));
+        QCOMPARE(loadedHighest, expectedHighest);
+        QCOMPARE(loadedLowest, expectedLowest);
+        QCOMPARE(e.mostLabel(1), std::uint8_t(ScoringEngine::LabelChance1));
+        QCOMPARE(e.mostLabel(3), std::uint8_t(ScoringEngine::LabelChance2));
+        QCOMPARE(e.mostLabel(4), std::uint8_t(ScoringEngine::LabelSingle));
+        QCOMPARE(e.mostLabel(5), std::uint8_t(ScoringEngine::LabelChance3));
         m_db->exec(QStringLiteral("DELETE FROM %1").arg(t));
     }
 
@@ -663,17 +663,17 @@ private slots:
     void validatedOnly()
     {
         ScoringEngine e(20);
-        e.addCard(card(1, maskOf(Card7), maskOf(Card7), true, ValidTipo::Unc));
+        e.addCard(card(1, maskOf(Card7), maskOf(Card7), true, ValidationKind::Unc));
         e.addCard(card(2, maskOf(Card7), maskOf(Card7), false));
-        e.addCard(card(3, maskOf(Card7), maskOf(Card7), true, ValidTipo::Ch2));
+        e.addCard(card(3, maskOf(Card7), maskOf(Card7), true, ValidationKind::Ch2));
         e.finishLoad();
         e.setOptions(ChanceType::Double, true);
         e.zero();
         e.include(1);
-        QCOMPARE(QList<int>({e.pontos(0, 1), e.pontos(0, 2), e.pontos(1, 1), e.pontos(1, 2), e.pontos(2, 1), e.pontos(2, 2)}),
+        QCOMPARE(QList<int>({e.points(0, 1), e.points(0, 2), e.points(1, 1), e.points(1, 2), e.points(2, 1), e.points(2, 2)}),
                  QList<int>({1, 0, 0, 0, 1, 1}));
         e.takeBack(1);
-        QCOMPARE(QList<int>({e.pontos(0, 1), e.pontos(0, 2), e.pontos(2, 2)}), QList<int>({0, 0, 0}));
+        QCOMPARE(QList<int>({e.points(0, 1), e.points(0, 2), e.points(2, 2)}), QList<int>({0, 0, 0}));
     }
 
     // 75x25 with the quina box: the five numbers of L3 make a quina that alerts after every
@@ -696,9 +696,9 @@ private slots:
         QCOMPARE(e.line(0, ScoringEngine::CRZ1), 1); // A13 moves four lines
         QCOMPARE(e.line(0, ScoringEngine::CRZ2), 1);
         QCOMPARE(e.line(0, ScoringEngine::L1), ScoringEngine::Null);
-        QCOMPARE(cartelas(e, e.quinaCards()), QList<int>{4});
+        QCOMPARE(cardNumbers(e, e.quinaCards()), QList<int>{4});
         e.include(75);
-        QCOMPARE(cartelas(e, e.quinaCards()), QList<int>{4});
+        QCOMPARE(cardNumbers(e, e.quinaCards()), QList<int>{4});
         e.resetQuina();
         QVERIFY(e.quinaCards().empty());
         QCOMPARE(e.line(0, ScoringEngine::TQ), 0);
@@ -721,21 +721,21 @@ private slots:
 
     void differential_data()
     {
-        QTest::addColumn<int>("modelo");
+        QTest::addColumn<int>("model");
         QTest::addColumn<int>("chances");
-        QTest::addColumn<bool>("somente");
+        QTest::addColumn<bool>("onlyValidated");
         QTest::addColumn<bool>("quina");
-        QTest::addColumn<bool>("menos");
-        for (int modelo : {20, 25, 15})
+        QTest::addColumn<bool>("fewest");
+        for (int model : {20, 25, 15})
             for (int chances : {1, 2, 3})
-                for (bool somente : {false, true})
+                for (bool onlyValidated : {false, true})
                     for (bool quina : {false, true})
-                        for (bool menos : {false, true}) {
-                            if (quina && modelo != 25)
+                        for (bool fewest : {false, true}) {
+                            if (quina && model != 25)
                                 continue;
-                            QTest::addRow("75x%d %s %s%s%s", modelo, chances == 1 ? "unica" : chances == 2 ? "dupla" : "tripla",
-                                          somente ? "validadas" : "todas", quina ? " quina" : "", menos ? " menos" : "")
-                                << modelo << chances << somente << quina << menos;
+                            QTest::addRow("75x%d %s %s%s%s", model, chances == 1 ? "unica" : chances == 2 ? "dupla" : "tripla",
+                                          onlyValidated ? "validadas" : "todas", quina ? " quina" : "", fewest ? " menos" : "")
+                                << model << chances << onlyValidated << quina << fewest;
                         }
     }
 
@@ -743,24 +743,24 @@ private slots:
     // setting switched between numbers, undone steps and writes at random moments.
     void differential()
     {
-        QFETCH(int, modelo);
+        QFETCH(int, model);
         QFETCH(int, chances);
-        QFETCH(bool, somente);
+        QFETCH(bool, onlyValidated);
         QFETCH(bool, quina);
-        QFETCH(bool, menos);
-        const cards::CardModel& m = *cards::CardModel::forModel(modelo);
-        std::mt19937 rng(uint32_t(modelo * 1000 + chances * 100 + somente * 10 + quina * 5 + menos));
+        QFETCH(bool, fewest);
+        const cards::CardModel& m = *cards::CardModel::forModel(model);
+        std::mt19937 rng(uint32_t(model * 1000 + chances * 100 + onlyValidated * 10 + quina * 5 + fewest));
         makeBank(m, 50, rng);
 
-        Reference ref{*m_db, QStringLiteral("ref"), m, chances, somente, quina, menos};
-        ScoringEngine e(modelo);
+        Reference ref{*m_db, QStringLiteral("ref"), m, chances, onlyValidated, quina, fewest};
+        ScoringEngine e(model);
         loadPreparedCards(*m_db, m.cardTable().file(), e);
         // Start: the table's statement, then the engine.
-        zeroPreparedCards(*m_db, m.cardTable().file(), modelo);
+        zeroPreparedCards(*m_db, m.cardTable().file(), model);
         ref.start();
-        e.setOptions(ChanceType(chances), somente);
+        e.setOptions(ChanceType(chances), onlyValidated);
         e.setQuina(quina);
-        e.setMenosPontos(menos);
+        e.setFewestPointsOn(fewest);
         e.zero();
         compareTables(m, QStringLiteral("start"));
 
@@ -770,9 +770,9 @@ private slots:
             const int roll = pct(rng);
             QString what;
             if (roll < 8) {
-                ref.menos = !ref.menos;
-                e.setMenosPontos(ref.menos);
-                what = QStringLiteral("menos %1").arg(ref.menos);
+                ref.fewest = !ref.fewest;
+                e.setFewestPointsOn(ref.fewest);
+                what = QStringLiteral("menos %1").arg(ref.fewest);
                 continue; // takes effect at the next ranking, as a new showing of the window
             }
             if (quina && roll < 14) {
@@ -806,14 +806,14 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             if (what != QLatin1String("quina reset")) {
-                QVERIFY2(e.totals().maior == ref.totals.maior && e.totals().qtdMaior == ref.totals.qtdMaior, qPrintable(step));
-                QCOMPARE(cartelas(e, e.leaders()), ref.leaders);
+                QVERIFY2(e.totals().highest == ref.totals.highest && e.totals().highestCount == ref.totals.highestCount, qPrintable(step));
+                QCOMPARE(cardNumbers(e, e.leaders()), ref.leaders);
                 // With the fewest-points ranking off, both keep what it gave last.
-                QVERIFY2(e.totals().menor == ref.totals.menor && e.totals().qtdMenor == ref.totals.qtdMenor, qPrintable(step));
-                QCOMPARE(cartelas(e, e.menores()), ref.menores);
+                QVERIFY2(e.totals().lowest == ref.totals.lowest && e.totals().lowestCount == ref.totals.lowestCount, qPrintable(step));
+                QCOMPARE(cardNumbers(e, e.fewestRanked()), ref.fewestRanked);
             }
             if (quina)
-                QCOMPARE(cartelas(e, e.quinaCards()), ref.quinaCards());
+                QCOMPARE(cardNumbers(e, e.quinaCards()), ref.quinaCards());
             if (pct(rng) < 15) {
                 Transaction tx(*m_db);
                 writeChangedCards(*m_db, m.cardTable().file(), e);
@@ -838,38 +838,38 @@ private slots:
     // switched between steps, from zeroed cards or from the stale scores a table holds.
     void replayMatchesSteps_data()
     {
-        QTest::addColumn<int>("modelo");
+        QTest::addColumn<int>("model");
         QTest::addColumn<int>("chances");
-        QTest::addColumn<bool>("somente");
+        QTest::addColumn<bool>("onlyValidated");
         QTest::addColumn<bool>("zeroed");
-        for (int modelo : {20, 25, 15})
+        for (int model : {20, 25, 15})
             for (int chances : {1, 2, 3})
-                for (bool somente : {false, true})
+                for (bool onlyValidated : {false, true})
                     for (bool zeroed : {true, false})
-                        QTest::addRow("75x%d %s %s %s", modelo, chances == 1 ? "unica" : chances == 2 ? "dupla" : "tripla",
-                                      somente ? "validadas" : "todas", zeroed ? "zeroed" : "stale scores")
-                            << modelo << chances << somente << zeroed;
+                        QTest::addRow("75x%d %s %s %s", model, chances == 1 ? "unica" : chances == 2 ? "dupla" : "tripla",
+                                      onlyValidated ? "validadas" : "todas", zeroed ? "zeroed" : "stale scores")
+                            << model << chances << onlyValidated << zeroed;
     }
 
     void replayMatchesSteps()
     {
-        QFETCH(int, modelo);
+        QFETCH(int, model);
         QFETCH(int, chances);
-        QFETCH(bool, somente);
+        QFETCH(bool, onlyValidated);
         QFETCH(bool, zeroed);
-        const cards::CardModel& m = *cards::CardModel::forModel(modelo);
-        std::mt19937 rng(uint32_t(7 + modelo * 100 + chances * 10 + somente * 2 + zeroed));
+        const cards::CardModel& m = *cards::CardModel::forModel(model);
+        std::mt19937 rng(uint32_t(7 + model * 100 + chances * 10 + onlyValidated * 2 + zeroed));
         makeBank(m, 60, rng);
-        ScoringEngine one(modelo), all(modelo);
+        ScoringEngine one(model), all(model);
         for (ScoringEngine* e : {&one, &all}) {
             loadPreparedCards(*m_db, m.cardTable().file(), *e);
-            e->setOptions(ChanceType(chances), somente);
-            e->setMenosPontos(false);
+            e->setOptions(ChanceType(chances), onlyValidated);
+            e->setFewestPointsOn(false);
             if (zeroed)
                 e->zero();
         }
 
-        const std::vector<ScoringEngine::Step> game = randomGame(rng, modelo);
+        const std::vector<ScoringEngine::Step> game = randomGame(rng, model);
         // A few steps one by one on both first: the replay starts from a ranking in progress.
         replayAgainstSteps(one, all, game, size_t(std::uniform_int_distribution<int>(0, 10)(rng)));
     }
@@ -880,13 +880,13 @@ private slots:
     {
         std::mt19937 rng(2026);
         ScoringEngine one(25), all(25);
-        for (int cartela = 1; cartela <= 24000; ++cartela) {
-            ScoringEngine::Card c = card(cartela, 0);
+        for (int number = 1; number <= 24000; ++number) {
+            ScoringEngine::Card c = card(number, 0);
             for (int k = 0; k < 3; ++k)
                 for (int n : randomGrid(rng, 5, false))
                     c.grid[k] |= cards::numberBit(n);
-            c.validado = cartela > 20000;
-            c.validTipo = c.validado ? ValidTipo::Ch3 : ValidTipo::Empty;
+            c.validated = number > 20000;
+            c.validationKind = c.validated ? ValidationKind::Ch3 : ValidationKind::Empty;
             one.addCard(c);
             all.addCard(c);
         }

@@ -78,10 +78,10 @@ private slots:
     {
         QTest::addColumn<QString>("before");   // a batch validated first, or empty
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("said");
         QTest::addColumn<int>("validated");
-        QTest::addColumn<QString>("tipoOf5");
+        QTest::addColumn<QString>("kindOf5");
         const QString ok = QStringLiteral("Cartela(s) [%1 ] validada(s) e concorrendo ao Prêmio.");
         QTest::newRow("single") << "" << "5" << 1 << QStringList{ok.arg("5")} << 1 << "Unc";
         QTest::newRow("barcode") << "" << "000005" << 2 << QStringList{ok.arg("000005")} << 1 << "Ch2";
@@ -119,10 +119,10 @@ private slots:
     {
         QFETCH(QString, before);
         QFETCH(QString, text);
-        QFETCH(int, tipo);
+        QFETCH(int, kind);
         QFETCH(QStringList, said);
         QFETCH(int, validated);
-        QFETCH(QString, tipoOf5);
+        QFETCH(QString, kindOf5);
         auto f = fixture();
         Validation v(*f->bingo, *f->db);
         QCOMPARE(v.activeTitle(), QStringLiteral("BINGO DA FESTA"));
@@ -134,14 +134,14 @@ private slots:
         const ValidationOutcome checked = v.check(text);
         all << texts(checked.notices);
         QCOMPARE(v.ready(), checked.done);
-        all << texts(v.write(tipo, false, {}).notices);
+        all << texts(v.write(kind, false, {}).notices);
         QCOMPARE(all, said);
         QCOMPARE(validatedCount(*f), validated);
-        QCOMPARE(f->card(5, "Valid_tipo").toString(), tipoOf5);
+        QCOMPARE(f->card(5, "Valid_tipo").toString(), kindOf5);
         // Without the extra fields the buyer is left as it was.
         QVERIFY(f->card(5, "Identifica").isNull());
         // A type missing keeps the cards ready; anything else ends the request.
-        QCOMPARE(v.ready(), tipo == 0 && checked.done);
+        QCOMPARE(v.ready(), kind == 0 && checked.done);
         QCOMPARE(v.typeLocked(), validated > 0);
     }
 
@@ -249,14 +249,14 @@ private slots:
         ValidatedList all = v.list();
         QCOMPARE(all.count(), 6);
         QCOMPARE(all.total, 6 * 1250);
-        QCOMPARE(all.rows.front().cartela, 1);
-        QCOMPARE(all.titulo, QStringLiteral("BINGO DA FESTA"));
+        QCOMPARE(all.rows.front().card, 1);
+        QCOMPARE(all.title, QStringLiteral("BINGO DA FESTA"));
         ValidatedList city = v.list(ListFilter::City, QStringLiteral("pau d'alho"));
         QCOMPARE(city.count(), 2);
         QCOMPARE(city.total, 2500);
         ValidatedList dates = v.list(ListFilter::Dates, {}, QDate(2026, 2, 2), QDate(2026, 2, 10));
         QCOMPARE(dates.count(), 4);
-        QCOMPARE(dates.rows.front().cartela, 3);
+        QCOMPARE(dates.rows.front().card, 3);
         QCOMPARE(v.list(ListFilter::Dates, {}, QDate(2026, 3, 1), QDate(2026, 3, 2)).count(), 0);
     }
 

@@ -78,6 +78,7 @@ class TestVerification : public QObject {
     std::unique_ptr<TestServices> m_services;
     std::unique_ptr<ProgramFolder> m_folder;
     std::unique_ptr<app::Session> m_session;
+    draw::RunningRound m_round;   // the draw's counts the verification reads and writes
     Database* m_db = nullptr;
 
     // 400 prepared cards of 75x20 with random grids on all three chances; card 345 repeats card 12.
@@ -125,7 +126,7 @@ class TestVerification : public QObject {
 
     std::unique_ptr<Verification> open()
     {
-        auto c = std::make_unique<Verification>(*m_session, *m_db);
+        auto c = std::make_unique<Verification>(*m_session, *m_db, &m_round);
         c->readCardCounts();
         c->prepareShow(false);
         return c;
@@ -175,6 +176,7 @@ class TestVerification : public QObject {
 private slots:
     void init()
     {
+        m_round.counters = {};   // each test a new session, with a new round
         m_services = std::make_unique<TestServices>();
         m_folder = std::make_unique<ProgramFolder>();
         m_session = std::make_unique<app::Session>();
@@ -252,7 +254,7 @@ private slots:
         QCOMPARE(o.notices[0].title, title);
         QCOMPARE(int(o.notices[0].icon), icon);
         QVERIFY2(o.notices[0].text.contains(text), qPrintable(o.notices[0].text));
-        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
         QVERIFY(c->view().optionsEnabled);
     }
 
@@ -283,7 +285,7 @@ private slots:
         QCOMPARE(no.asked.last().title, QStringLiteral("Orbalume 5.0"));
         QCOMPARE(no.asked.last().defaultButton, int(No));
         QCOMPARE(no.asked.first().text.startsWith(QStringLiteral("Assim que Houver um GANHADOR")), smallNotice);
-        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
         QVERIFY(c->view().optionsEnabled && !c->view().takeBackEnabled && !c->view().optionCaptionsRed);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT PONTOS FROM cartelas WHERE Cartela=1")).toInt(), 9);
 
@@ -291,7 +293,7 @@ private slots:
         o = c->startOrZero(yes.ask());
         QVERIFY(o.done);
         QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas")});
-        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
         QVERIFY(!c->view().optionsEnabled && c->view().takeBackEnabled && c->view().optionCaptionsRed);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM cartelas WHERE PONTOS=0 AND Pontos_Total_Maior=0 "
                                              "AND Tipo_ganha_maior IS NULL")).toInt(), 400);
@@ -300,20 +302,20 @@ private slots:
         ScriptedAsk keep{{No}};
         o = c->startOrZero(keep.ask());
         QCOMPARE(keep.asked.last().text, QStringLiteral("Deseja zerar a conferência atual do Sorteio?"));
-        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
         QVERIFY(!c->view().optionsEnabled);
         QCOMPARE(c->view().calledCount, QStringLiteral("1"));
 
         // While a draw runs nothing is asked.
-        m_session->draw.drawStarted = true;
+        m_round.counters.drawStarted = true;
         ScriptedAsk none;
         o = c->startOrZero(none.ask());
         QVERIFY(o.done);
         QVERIFY(none.asked.isEmpty());
-        QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
         QVERIFY(c->view().optionsEnabled && !c->view().takeBackEnabled);
         QCOMPARE(c->figures().highestScore, 0);
-        QCOMPARE(m_session->draw.checkedBalls, 0);
+        QCOMPARE(m_round.counters.checkedBalls, 0);
     }
 
     // Registering and taking back numbers: the board, the list, the count and their refusals.
@@ -349,14 +351,14 @@ private slots:
         QCOMPARE(yes.asked.first().text, QStringLiteral("Deseja Excluir a pedra informada[ 34 ]?"));
         QCOMPARE(c->view().board[34], BoardColour::Grey);
         QCOMPARE(c->view().board[12], BoardColour::Yellow);
-        QCOMPARE(m_session->draw.lastBall, 12);
+        QCOMPARE(m_round.counters.lastBall, 12);
         QCOMPARE(c->view().calledNumbers, QStringList({QStringLiteral("07"), QStringLiteral("12")}));
 
         ScriptedAsk no{{No}};
         o = c->takeBackNumber(QStringLiteral("12"), no.ask());
         QCOMPARE(texts(o.notices), QStringList{QStringLiteral("A Exclusão da pedra foi cancelada!")});
         QCOMPARE(c->view().board[12], BoardColour::Yellow);
-        m_session->draw.drawStarted = true; // no question during a draw
+        m_round.counters.drawStarted = true; // no question during a draw
         o = c->takeBackNumber(QStringLiteral("80"), {});
         QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Pedra inválida, fora da grade(1..75)!")});
         o = c->takeBackNumber(QStringLiteral("50"), {});
@@ -416,7 +418,7 @@ private slots:
         QCOMPARE(round(QStringLiteral("DATA_GRAV")).toString(), QStringLiteral("2026-01-15"));
         QCOMPARE(round(QStringLiteral("NOME_EVENTO")).toString(), QStringLiteral("BINGO DA FESTA"));
         m_services->clock.at = m_services->clock.at.addSecs(600);
-        m_session->draw.drawStarted = true;
+        m_round.counters.drawStarted = true;
         c->takeBackNumber(QStringLiteral("12"), {});
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-40"));
         QCOMPARE(round(QStringLiteral("NUM_PEDRA_CHAM")).toInt(), 2);
@@ -434,7 +436,7 @@ private slots:
         QVERIFY(c->view().bannerBlinking);
         QCOMPARE(c->view().scoreHeading, QStringLiteral("JÁ EXISTE GANHADOR..."));
         QCOMPARE(round(QStringLiteral("CART_GANHA")).toString(), QStringLiteral("000012-000345"));
-        m_session->draw.drawStarted = true;
+        m_round.counters.drawStarted = true;
         c->takeBackNumber(QStringLiteral("64"), {});
         // The winner went away with its number: the record says so.
         QVERIFY(round(QStringLiteral("CART_GANHA")).toString().isEmpty());
@@ -443,22 +445,22 @@ private slots:
     }
 
     // `RODADA` counts the rounds of one day under one title; the title is a bound value.
-    void rodada_data()
+    void roundNumber_data()
     {
         QTest::addColumn<int>("daysLater");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<int>("rodada");
+        QTest::addColumn<int>("expected");
         QTest::newRow("same day and title") << 0 << "BINGO DA FESTA" << 2;
         QTest::newRow("next day") << 1 << "BINGO DA FESTA" << 1;
         QTest::newRow("new title") << 0 << "OUTRO BINGO" << 1;
         QTest::newRow("apostrophe") << 0 << "BINGO D'ÁGUA" << 2;
     }
 
-    void rodada()
+    void roundNumber()
     {
         QFETCH(int, daysLater);
         QFETCH(QString, title);
-        QFETCH(int, rodada);
+        QFETCH(int, expected);
         const bool apostrophe = title.contains(QLatin1Char('\''));
         if (apostrophe)
             m_db->exec(QStringLiteral("UPDATE identifica SET TITULO=?"), {title});
@@ -475,7 +477,7 @@ private slots:
         auto c = started();
         c->callNumber(QStringLiteral("6"));
         QCOMPARE(rounds(), 2);
-        QCOMPARE(round(QStringLiteral("RODADA")).toInt(), rodada);
+        QCOMPARE(round(QStringLiteral("RODADA")).toInt(), expected);
         QCOMPARE(round(QStringLiteral("NOME_EVENTO")).toString(), title);
         // Later numbers go to this round, never back to the first.
         c->callNumber(QStringLiteral("7"));
@@ -492,7 +494,7 @@ private slots:
             c->callNumber(QStringLiteral("3"));
         }
         auto c = started();
-        m_session->draw.drawStarted = true;
+        m_round.counters.drawStarted = true;
         c->callNumber(QStringLiteral("5"));
         c->takeBackNumber(QStringLiteral("5"), {});
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QString());
@@ -500,7 +502,7 @@ private slots:
         QCOMPARE(rounds(), 2);
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("06"));
 
-        c->rounds().remove(c->codGrav());
+        c->rounds().remove(c->roundId());
         c->callNumber(QStringLiteral("8"));
         QCOMPARE(rounds(), 2);
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM"), QStringLiteral("ASC")).toString(), QStringLiteral("03"));
@@ -523,7 +525,7 @@ private slots:
         QCOMPARE(o.notices[0].icon, MsgIcon::Error);
         QCOMPARE(c->view().board[16], BoardColour::Grey);
         QCOMPARE(c->view().calledCount, QStringLiteral("1"));
-        QCOMPARE(m_session->draw.lastBall, 5);
+        QCOMPARE(m_round.counters.lastBall, 5);
         c->writePending();
         QCOMPARE(cardScores(), before);
         m_db->exec(QStringLiteral("DROP TRIGGER nao"));
@@ -609,7 +611,7 @@ private slots:
         QCOMPARE(c->figures().resumedRound, 1);
         QCOMPARE(c->view().chance, 3);
         QVERIFY(!c->view().optionsEnabled);
-        QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
         QCOMPARE(c->view().calledNumbers.join(QLatin1Char('-')), QStringLiteral("05-17-33-48-70"));
         c->writePending();
         QCOMPARE(cardScores(), scores);
@@ -636,10 +638,10 @@ private slots:
         QCOMPARE(c->view().board[5], BoardColour::Lime);
         QCOMPARE(c->view().board[17], BoardColour::Lime);
         QCOMPARE(c->view().board[33], BoardColour::Yellow);
-        QCOMPARE(m_session->draw.lastBall, 33);
+        QCOMPARE(m_round.counters.lastBall, 33);
         QCOMPARE(c->view().calledCount, QStringLiteral("3"));
         QCOMPARE((ScoringTotals{c->figures().highestScore, c->figures().highestCount, c->figures().lowestScore, c->figures().lowestCount}), totals);
-        QCOMPARE(c->view().topScore, QString::number(totals.maior));
+        QCOMPARE(c->view().topScore, QString::number(totals.highest));
         QVERIFY(!c->view().optionsEnabled);
         QCOMPARE(c->figures().resumedRound, 1);
         // The next number continues the same record.
@@ -650,7 +652,7 @@ private slots:
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-17-33-61"));
         // A start from anywhere (the public display calls startOrZeroUnchecked itself) ends the resumed
         // round: the next game records a round of its own.
-        m_session->draw.drawStarted = true;
+        m_round.counters.drawStarted = true;
         QVERIFY(c->startOrZeroUnchecked({}).done);
         QCOMPARE(c->figures().resumedRound, 0);
         QVERIFY(c->startOrZeroUnchecked({}).done);
@@ -708,7 +710,7 @@ private slots:
         c->writePending();
         for (const char* n : {"48", "70", "2"})
             c->callNumber(QString::fromLatin1(n));
-        m_session->draw.drawStarted = true;
+        m_round.counters.drawStarted = true;
         c->takeBackNumber(QStringLiteral("17"), {});
         // What a power cut leaves: the committed journal, the cards of the last write.
         const QString crashed = m_folder->file(QStringLiteral("crash"));
@@ -729,7 +731,7 @@ private slots:
             recoverJournalWhenRead(other);
             QCOMPARE(stepsAhead(other), 4);
         } else {
-            Verification reopened(*m_session, other);
+            Verification reopened(*m_session, other, &m_round);
             // Nothing written yet: a kill now finds the same journal ahead.
             QCOMPARE(stepsAhead(other), 4);
             // The engine holds the state after the last committed number, ranked afresh as after
@@ -740,8 +742,8 @@ private slots:
             const auto row = std::find_if(expected.begin(), expected.end(), [](const QString& r) { return r.startsWith(QLatin1String("12,")); });
             QVERIFY(row != expected.end());
             QCOMPARE(row->section(QLatin1Char(','), 1, 5),
-                     QStringLiteral("%1,%2,%3,%4,%5").arg(e.pontos(card, 1)).arg(e.pontos(card, 2)).arg(e.pontos(card, 3))
-                         .arg(e.totalMaior(card)).arg(e.totalMenor(card)));
+                     QStringLiteral("%1,%2,%3,%4,%5").arg(e.points(card, 1)).arg(e.points(card, 2)).arg(e.points(card, 3))
+                         .arg(e.mostTotal(card)).arg(e.fewestTotal(card)));
             QVERIFY(e.leaders().empty());
             QCOMPARE(e.chances(), ChanceType::Single);
             QVERIFY(!e.clean());

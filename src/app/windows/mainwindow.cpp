@@ -408,9 +408,6 @@ void MainWindow::openBingo()
     m_session.activeCards->open();
     m_session.bingoRecord->first();
     m_session.preparedTotal = m_session.preparedTotalOfModel();
-    m_session.draw.fallStep = 0;
-    m_session.draw.lastBall = 0;
-    m_session.draw.drawStarted = false;
     Settings* settings = services().settings;
     if (!settings->contains(QStringLiteral("MENOSPONTOS"))) {
         settings->setValue(QStringLiteral("MENOSPONTOS"), 0);

@@ -76,12 +76,12 @@ QString numberWords(int number, bool called)
     return called ? n + QStringLiteral(", sorteada") : n;
 }
 
-// The board the check reads: the one verification's, or nothing called.
-std::array<BoardColour, 76> currentBoard()
+// The board the check reads: the round's verification's, or nothing called.
+std::array<BoardColour, 76> currentBoard(const RunningRound& round)
 {
     std::array<BoardColour, 76> board{};
-    if (Verification* conf = runningVerification())
-        board = conf->view().board;
+    if (Verification* verification = round.verification())
+        board = verification->view().board;
     return board;
 }
 
@@ -125,7 +125,8 @@ private:
 
 // ---- the check window ----
 
-CardCheckWindow::CardCheckWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
+CardCheckWindow::CardCheckWindow(app::Session& session, RunningRound& round, QWidget* parent)
+    : QDialog(parent), m_session(session), m_round(round)
 {
     setObjectName(QStringLiteral("CardCheckWindow"));
     setWindowTitle(QStringLiteral("Checagem de cartela"));
@@ -175,7 +176,7 @@ CardCheckWindow::CardCheckWindow(app::Session& session, QWidget* parent) : QDial
     connect(m_chanceBox, &QComboBox::activated, this, &CardCheckWindow::chooseChance);
 }
 
-QFrame* CardCheckWindow::panel(int modelo, const char* name, int top, int perColumn, QLabel** labels, const char* prefix)
+QFrame* CardCheckWindow::panel(int model, const char* name, int top, int perColumn, QLabel** labels, const char* prefix)
 {
     auto* p = new QFrame(this);
     p->setObjectName(QString::fromLatin1(name));
@@ -194,11 +195,11 @@ QFrame* CardCheckWindow::panel(int modelo, const char* name, int top, int perCol
         paintLabel(l, Silver);
         labels[i] = l;
     }
-    auto* model = new CardNumbersModel(perColumn, p);
+    auto* numbersModel = new CardNumbersModel(perColumn, p);
     auto* grid = new QTableView(p);
-    grid->setObjectName(QStringLiteral("numbersGrid%1").arg(modelo));
+    grid->setObjectName(QStringLiteral("numbersGrid%1").arg(model));
     grid->setAccessibleName(QStringLiteral("Números da cartela"));
-    grid->setModel(model);
+    grid->setModel(numbersModel);
     grid->setGeometry(8, 40, 5 * 62, perColumn * 44);
     grid->horizontalHeader()->setMinimumSectionSize(1);
     grid->horizontalHeader()->setDefaultSectionSize(62);
@@ -218,8 +219,8 @@ QFrame* CardCheckWindow::panel(int modelo, const char* name, int top, int perCol
                                        "QTableView::item { background: transparent; }"
                                        "QTableView::item:focus { border: 3px solid #e02020; }"));
     grid->viewport()->setAutoFillBackground(false);
-    m_grids[modelo == 25 ? 1 : modelo == 15 ? 2 : 0] = grid;
-    m_models[modelo == 25 ? 1 : modelo == 15 ? 2 : 0] = model;
+    m_grids[model == 25 ? 1 : model == 15 ? 2 : 0] = grid;
+    m_models[model == 25 ? 1 : model == 15 ? 2 : 0] = numbersModel;
     p->hide();
     return p;
 }
@@ -244,28 +245,30 @@ void CardCheckWindow::showEvent(QShowEvent* e)
     }
 }
 
-void CardCheckWindow::showCard(const QString& cartela)
+void CardCheckWindow::showCard(const QString& card)
 {
-    Verification* conf = runningVerification();
-    const int modelo = conf ? conf->engine().modelo() : m_session.cardModel ? m_session.cardModel : 20;
-    const QString table = conf ? conf->tableFile() : !m_session.cardTableFile.isEmpty() ? m_session.cardTableFile : QStringLiteral("cartelas.DB");
-    m_card20->setVisible(modelo == 20);
-    m_card25->setVisible(modelo == 25);
-    m_card15->setVisible(modelo == 15);
+    Verification* verification = m_round.verification();
+    const int model = verification ? verification->engine().model() : m_session.cardModel ? m_session.cardModel : 20;
+    const QString table = verification ? verification->tableFile()
+                          : !m_session.cardTableFile.isEmpty() ? m_session.cardTableFile
+                                                               : QStringLiteral("cartelas.DB");
+    m_card20->setVisible(model == 20);
+    m_card25->setVisible(model == 25);
+    m_card15->setVisible(model == 15);
     if (m_chanceBox->currentIndex() < 0)
         m_chanceBox->setCurrentIndex(0);
     CardCheck c;
     try {
-        c = checkCard(conf ? conf->database() : *m_session.eventDatabase, table, modelo, cartela.toInt(), m_chanceBox->currentIndex() + 1,
-                      currentBoard());
+        c = checkCard(verification ? verification->database() : *m_session.eventDatabase, table, model, card.toInt(),
+                      m_chanceBox->currentIndex() + 1, currentBoard(m_round));
     } catch (const DbError& e) {
         showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         return;
     }
     m_cardNumber->setText(c.cardText);
-    const int at = modelo == 25 ? 1 : modelo == 15 ? 2 : 0;
+    const int at = model == 25 ? 1 : model == 15 ? 2 : 0;
     m_models[size_t(at)]->show(c);
-    QLabel* const* labels = modelo == 25 ? m_numbers25.data() : modelo == 15 ? m_numbers15.data() : m_numbers20.data();
+    QLabel* const* labels = model == 25 ? m_numbers25.data() : model == 15 ? m_numbers15.data() : m_numbers20.data();
     for (int i = 0; i < c.n; ++i) {
         const int v = c.numbers[size_t(i)];
         labels[i]->setText(v > 0 ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString());
@@ -324,18 +327,18 @@ void CardCheckWindow::keyPressEvent(QKeyEvent* e)
 
 void openCardCheck(VerificationWindow* v)
 {
-    CardCheckWindow check(v->session(), v);
-    Verification* conf = v->verification();
+    CardCheckWindow check(v->session(), v->round(), v);
+    Verification* verification = v->verification();
     const bool first = v->m_rankingTabs->currentIndex() == 0;
     RankingModel* list = first ? v->m_mostPoints : v->m_fewestPoints;
     QTableView* grid = first ? v->m_mostPointsGrid : v->m_fewestPointsGrid;
-    if (conf && list->rowCount() > 0) {
+    if (verification && list->rowCount() > 0) {
         const int row = std::max(grid->currentIndex().row(), 0);
-        const int cartela = list->cartela(row);
-        const ScoringEngine& e = conf->engine();
-        const int score = first ? conf->figures().highestScore : conf->figures().lowestScore;
-        check.m_chanceBox->setCurrentIndex(presetChance(e, e.indexOf(cartela), score));
-        check.showCard(QString::number(cartela));
+        const int card = list->card(row);
+        const ScoringEngine& e = verification->engine();
+        const int score = first ? verification->figures().highestScore : verification->figures().lowestScore;
+        check.m_chanceBox->setCurrentIndex(presetChance(e, e.indexOf(card), score));
+        check.showCard(QString::number(card));
     } else {
         showNotice(plainNotice(t("Você não escolheu nenhuma cartela da lista. Click em uma delas antes, ou pressione F7 pra "
                                  "consultar qualquer uma...\n\n Obs.: Você pode dar um duplo click em alguma da lista")));
@@ -347,17 +350,17 @@ void openCardCheck(VerificationWindow* v)
 
 class QuinaModel : public QAbstractTableModel {
 public:
-    explicit QuinaModel(QObject* parent) : QAbstractTableModel(parent)
+    QuinaModel(const RunningRound& round, QObject* parent) : QAbstractTableModel(parent)
     {
-        Verification* conf = runningVerification();
-        if (!conf)
+        Verification* verification = round.verification();
+        if (!verification)
             return;
-        const ScoringEngine& e = conf->engine();
+        const ScoringEngine& e = verification->engine();
         for (int i : e.quinaCards()) {
-            const int card = e.cartela(i);
+            const int card = e.card(i);
             Buyer b;
             try {
-                b = readBuyer(conf->database(), conf->tableFile(), card);
+                b = readBuyer(verification->database(), verification->tableFile(), card);
             } catch (const DbError&) {
             }
             m_rows.push_back({card, b});
@@ -365,7 +368,7 @@ public:
     }
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 6; }
-    int cartela(int row) const { return row >= 0 && row < rowCount() ? m_rows[size_t(row)].first : 0; }
+    int card(int row) const { return row >= 0 && row < rowCount() ? m_rows[size_t(row)].first : 0; }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
@@ -375,15 +378,15 @@ public:
         case 0:
             return cards::cardBarcode(card);
         case 1:
-            return b.identifica;
+            return b.identification;
         case 2:
-            return b.validado;
+            return b.validated;
         case 3:
-            return b.cidade;
+            return b.city;
         case 4:
-            return b.endereco;
+            return b.address;
         case 5:
-            return b.fone;
+            return b.phone;
         }
         return {};
     }
@@ -399,12 +402,13 @@ private:
     std::vector<std::pair<int, Buyer>> m_rows;
 };
 
-QuinaListWindow::QuinaListWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
+QuinaListWindow::QuinaListWindow(app::Session& session, RunningRound& round, QWidget* parent)
+    : QDialog(parent), m_session(session), m_round(round)
 {
     setObjectName(QStringLiteral("QuinaListWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
     setFixedSize(640, 420);
-    m_quinas = new QuinaModel(this);
+    m_quinas = new QuinaModel(m_round, this);
     makeLabel(this, QStringLiteral("CARTELAS COM QUINA"), {10, 6, 620, 30}, "color: #a01010; font: bold 16pt 'Arial';")
         ->setAlignment(Qt::AlignCenter);
     m_quinaGrid = widgets::makeGrid(this, "quinaGrid", QStringLiteral("Cartelas com quina"), {10, 42, 620, 220}, m_quinas);
@@ -432,8 +436,8 @@ void QuinaListWindow::checkSelectedCard()
     const int row = m_quinaGrid->currentIndex().row();
     if (row < 0)
         return;
-    CardCheckWindow check(m_session, this);
-    check.showCard(QString::number(m_quinas->cartela(row)));
+    CardCheckWindow check(m_session, m_round, this);
+    check.showCard(QString::number(m_quinas->card(row)));
     check.exec();
 }
 
@@ -447,11 +451,11 @@ void QuinaListWindow::continueDraw()
                                  "confirmar.")));
         return;
     }
-    Verification* conf = runningVerification();
+    Verification* verification = m_round.verification();
     Outcome o;
     {
         WaitCursor wait;
-        o = conf ? conf->resetQuina() : Outcome{};
+        o = verification ? verification->resetQuina() : Outcome{};
     }
     if (!o.done) {
         // Nothing was cleared: the list stays until the marks are.

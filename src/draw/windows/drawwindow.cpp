@@ -229,13 +229,14 @@ std::array<BoardColour, 76> boardOf(const QStringList& drawnBalls)
 
 } // namespace
 
-DrawWindow::DrawWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
+DrawWindow::DrawWindow(app::Session& session, RunningRound& round, QWidget* parent)
+    : QDialog(parent), m_session(session), m_round(round)
 {
     setObjectName(QStringLiteral("DrawWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ SORTEIO ]"));
     // The board of the numbers runs along the bottom, under the design of the draw.
     setFixedSize(820, 694);
-    m_draw = std::make_unique<BallDraw>(m_session, app::programFolder());
+    m_draw = std::make_unique<BallDraw>(m_session, app::programFolder(), m_round);
     m_spin = std::make_unique<LuckySpin>(m_session, *m_session.eventDatabase);
     buildUi();
     sync();
@@ -524,8 +525,8 @@ void DrawWindow::syncSpin()
 {
     const SpinView& s = m_spin->view();
     m_luckyPanel->setVisible(s.panelVisible);
-    m_luckyPanelButton->setText(s.toggleCaption);
-    m_luckyPanelButton->setAccessibleName(s.toggleCaption);
+    m_luckyPanelButton->setText(s.toggleCaption());
+    m_luckyPanelButton->setAccessibleName(s.toggleCaption());
     m_luckyCard->setText(s.cardNumber);
     m_luckyCardPaid->setText(s.paidText);
     m_fullLuckyCard->setText(s.cardNumber);
@@ -640,8 +641,8 @@ void DrawWindow::closeNight()
     }
     const CloseOutcome closed = closeNightAsking(*m_session.eventDatabase, askThroughDialogs());
     if (closed.done)
-        if (Verification* conf = runningVerification())
-            conf->recordChanged();
+        if (Verification* verification = m_round.verification())
+            verification->recordChanged();
     sync();
     showBoxes(closed.notices);
 }
@@ -649,16 +650,16 @@ void DrawWindow::closeNight()
 void DrawWindow::toggleLink()
 {
     if (m_linkBox->isChecked() && !m_verification) {
-        m_verification = new VerificationWindow(m_session, this);
-        Verification* conf = m_verification->verification();
-        if (!conf || draw::runningVerification() != conf) {
+        m_verification = new VerificationWindow(m_session, m_round, this);
+        Verification* verification = m_verification->verification();
+        if (!verification || m_round.verification() != verification) {
             // Without its own verification the draw cannot link.
             delete m_verification;
             m_verification = nullptr;
             sync();
             return;
         }
-        conf->addListener(this);
+        verification->addListener(this);
         const DrawOutcome on = m_draw->linkOn();
         tell(on);
         if (on.showVerification) {
@@ -676,8 +677,8 @@ void DrawWindow::unlink()
     if (!m_verification)
         return;
     m_draw->linkOff();
-    if (Verification* conf = m_verification->verification())
-        conf->removeListener(this);
+    if (Verification* verification = m_verification->verification())
+        verification->removeListener(this);
     m_blinkTimer->stop();
     delete m_verification;
     m_verification = nullptr;
@@ -763,8 +764,8 @@ void DrawWindow::winnerBanner(bool blinking)
     m_draw->winnerShown(blinking);
     if (blinking) {
         // Which card won, by its number, on the banner itself.
-        Verification* conf = m_verification ? m_verification->verification() : nullptr;
-        const QString cards = conf ? winningCards(*conf) : QString();
+        Verification* verification = m_verification ? m_verification->verification() : nullptr;
+        const QString cards = verification ? winningCards(*verification) : QString();
         m_winnerBanner->setText(cards.isEmpty() ? t("Já Há Ganhador...") : t("Já Há Ganhador: ") + cards);
         m_winnerBanner->show();
         if (!m_blinkTimer->isActive())

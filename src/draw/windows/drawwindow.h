@@ -30,64 +30,16 @@ class VerificationWindow;
 class DrawWindow : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
-    explicit DrawWindow(app::Session& session, QWidget* parent = nullptr);
+    // `round` is where the draw finds its verification, and where the one it links to scores;
+    // it outlives the window.
+    DrawWindow(app::Session& session, RunningRound& round, QWidget* parent = nullptr);
     ~DrawWindow() override;
 
     BallDraw& draw() { return *m_draw; }
     LuckySpin& spin() { return *m_spin; }
+    RunningRound& round() const { return m_round; }
     // The linked verification window, nullptr while unlinked.
     VerificationWindow* verification() const { return m_verification; }
-
-    // ---- the globe: the knob, the ball on its way down and the ball that landed ----
-    widgets::ImageButton* m_drawButton;
-    QLabel* m_litKnob;
-    QLabel* m_turnedKnob;
-    QLabel* m_fallingBall1;
-    QLabel* m_fallingBall2;
-    QLabel* m_fallingBall3;
-    QLabel* m_fallingNumber;
-    QLabel* m_landedBall;
-    QLabel* m_lastBall;
-    QTimer* m_fallTimer;
-
-    // ---- the balls drawn ----
-    QListWidget* m_drawnBalls;
-    QLabel* m_drawnCount;
-    QLabel* m_cardModel;
-    QPushButton* m_takeBackButton;
-    QPushButton* m_zeroButton;
-    BoardGrid* m_board;
-
-    // ---- the link to the verification ----
-    QFrame* m_linkFrame;
-    QCheckBox* m_linkBox;
-    QPushButton* m_verificationButton;
-    QLabel* m_controlType;
-    QProgressBar* m_verificationProgress;
-    QLabel* m_winnerBanner;
-
-    // ---- the enlarged ball ----
-    QCheckBox* m_enlargeBox;
-    QPushButton* m_closeNightButton;   // "Encerrar Noite": reveals the night's seed
-    QLineEdit* m_commitment;           // the night's commitment C, read-only
-    QLabel* m_enlargedBallPicture;
-    QLabel* m_enlargedBall;
-    QPushButton* m_enlargedOkButton;
-
-    // ---- the lucky-card spin, on its panel and on the whole window ----
-    QPushButton* m_luckyPanelButton;
-    QFrame* m_luckyPanel;
-    QLabel* m_luckyCard;
-    QLabel* m_luckyCardPaid;
-    QPushButton* m_spinButton;
-    widgets::ImageButton* m_enlargeLuckyButton;
-    QCheckBox* m_paidOnlyBox;
-    QFrame* m_fullLuckyPanel;
-    QLabel* m_fullLuckyCard;
-    QLabel* m_fullLuckyCardPaid;
-    QPushButton* m_fullSpinButton;
-    widgets::ImageButton* m_closeFullPanelButton;
-    QTimer* m_spinTimer;
 
     void drawBall();            // the knob
     void highlightKnob();       // the mouse over the knob
@@ -117,6 +69,52 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // ---- the globe: the knob, the ball on its way down and the ball that landed ----
+    widgets::ImageButton* m_drawButton;
+    QLabel* m_litKnob;
+    QLabel* m_turnedKnob;
+    QLabel* m_fallingBall1;
+    QLabel* m_fallingBall2;
+    QLabel* m_fallingBall3;
+    QLabel* m_fallingNumber;
+    QLabel* m_landedBall;
+    QLabel* m_lastBall;
+    QTimer* m_fallTimer;
+    // ---- the balls drawn ----
+    QListWidget* m_drawnBalls;
+    QLabel* m_drawnCount;
+    QLabel* m_cardModel;
+    QPushButton* m_takeBackButton;
+    QPushButton* m_zeroButton;
+    BoardGrid* m_board;
+    // ---- the link to the verification ----
+    QFrame* m_linkFrame;
+    QCheckBox* m_linkBox;
+    QPushButton* m_verificationButton;
+    QLabel* m_controlType;
+    QProgressBar* m_verificationProgress;
+    QLabel* m_winnerBanner;
+    // ---- the enlarged ball ----
+    QCheckBox* m_enlargeBox;
+    QPushButton* m_closeNightButton;   // "Encerrar Noite": reveals the night's seed
+    QLineEdit* m_commitment;           // the night's commitment C, read-only
+    QLabel* m_enlargedBallPicture;
+    QLabel* m_enlargedBall;
+    QPushButton* m_enlargedOkButton;
+    // ---- the lucky-card spin, on its panel and on the whole window ----
+    QPushButton* m_luckyPanelButton;
+    QFrame* m_luckyPanel;
+    QLabel* m_luckyCard;
+    QLabel* m_luckyCardPaid;
+    QPushButton* m_spinButton;
+    widgets::ImageButton* m_enlargeLuckyButton;
+    QCheckBox* m_paidOnlyBox;
+    QFrame* m_fullLuckyPanel;
+    QLabel* m_fullLuckyCard;
+    QLabel* m_fullLuckyCardPaid;
+    QPushButton* m_fullSpinButton;
+    widgets::ImageButton* m_closeFullPanelButton;
+    QTimer* m_spinTimer;
     app::Session& m_session;
     void buildUi();
     void sync();
@@ -131,6 +129,7 @@ private:
     void unlink();
     void setFullPanel(bool on);
 
+    RunningRound& m_round;
     std::unique_ptr<BallDraw> m_draw;
     std::unique_ptr<LuckySpin> m_spin;
     VerificationWindow* m_verification = nullptr;

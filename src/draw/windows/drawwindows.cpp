@@ -2,6 +2,7 @@
 #include "app/windows/windowregistry.h"
 #include "draw/liveboard.h"
 #include "draw/rounds.h"
+#include "draw/runninground.h"
 #include "draw/windows/publicdisplaywindow.h"
 #include "draw/windows/cardcheckwindow.h"
 #include "draw/windows/drawwindow.h"
@@ -11,14 +12,40 @@
 
 namespace orb::draw {
 
+namespace {
+
+// A session's running round lives as long as the session: made with the first draw window the
+// session opens, a child of the session, found again by its name.
+class RoundHolder : public QObject {
+public:
+    explicit RoundHolder(QObject* session) : QObject(session) { setObjectName(QStringLiteral("drawRunningRound")); }
+    RunningRound round;
+};
+
+RunningRound& roundOf(app::Session& session)
+{
+    auto* holder = static_cast<RoundHolder*>(
+        session.findChild<QObject*>(QStringLiteral("drawRunningRound"), Qt::FindDirectChildrenOnly));
+    if (!holder)
+        holder = new RoundHolder(&session);
+    return holder->round;
+}
+
+} // namespace
+
 void registerDrawWindows()
 {
-    app::registerWindow(QStringLiteral("VerificationWindow"), [](app::Session& s, QWidget* p) { return new VerificationWindow(s, p); });
-    app::registerWindow(QStringLiteral("PublicDisplayWindow"), [](app::Session&, QWidget* p) { return new PublicDisplayWindow(p); });
-    app::registerWindow(QStringLiteral("DrawWindow"), [](app::Session& s, QWidget* p) { return new DrawWindow(s, p); });
+    // The draw's windows of a session share its one round.
+    app::registerWindow(QStringLiteral("VerificationWindow"),
+                        [](app::Session& s, QWidget* p) { return new VerificationWindow(s, roundOf(s), p); });
+    app::registerWindow(QStringLiteral("PublicDisplayWindow"),
+                        [](app::Session& s, QWidget* p) { return new PublicDisplayWindow(roundOf(s), p); });
+    app::registerWindow(QStringLiteral("DrawWindow"), [](app::Session& s, QWidget* p) { return new DrawWindow(s, roundOf(s), p); });
     app::registerWindow(QStringLiteral("ValidationWindow"), [](app::Session& s, QWidget* p) { return new ValidationWindow(s, p); });
-    app::registerWindow(QStringLiteral("CardCheckWindow"), [](app::Session& s, QWidget* p) { return new CardCheckWindow(s, p); });
-    app::registerWindow(QStringLiteral("QuinaListWindow"), [](app::Session& s, QWidget* p) { return new QuinaListWindow(s, p); });
+    app::registerWindow(QStringLiteral("CardCheckWindow"),
+                        [](app::Session& s, QWidget* p) { return new CardCheckWindow(s, roundOf(s), p); });
+    app::registerWindow(QStringLiteral("QuinaListWindow"),
+                        [](app::Session& s, QWidget* p) { return new QuinaListWindow(s, roundOf(s), p); });
     // At start-up and after an event is connected, the event's database opens: a verification
     // cut short is brought to its last registered number before anything reads the cards.
     platform::Database::setOpenedHandler([](platform::Database& db) {

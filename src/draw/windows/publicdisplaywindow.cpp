@@ -80,16 +80,17 @@ QFrame* sponsorPanel(QWidget* parent, const char* name, QLabel*& head, QLabel*& 
 
 // The event's pictures for the players' screen: the verification's event, or the program
 // folder's default event.
-QString publicFolder(Verification* conf)
+QString publicFolder(Verification* verification)
 {
-    const QString event = conf ? conf->session().eventFolderPath() : app::programFolder();
+    const QString event = verification ? verification->session().eventFolderPath() : app::programFolder();
     return QDir(event).filePath(QStringLiteral("Public"));
 }
 
 } // namespace
 
-PublicDisplayWindow::PublicDisplayWindow(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_conf(runningVerification()), m_display(publicFolder(m_conf))
+PublicDisplayWindow::PublicDisplayWindow(RunningRound& round, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_round(round), m_verification(round.verification()),
+      m_display(publicFolder(m_verification))
 {
     setObjectName(QStringLiteral("PublicDisplayWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
@@ -105,8 +106,8 @@ PublicDisplayWindow::PublicDisplayWindow(QWidget* parent)
     setWindowState(Qt::WindowFullScreen);
     // A projector plugged in or out while the display is open: it goes where the players are.
     followScreenChanges(this, [this](const QList<QScreen*>& attached) { followScreens(attached); });
-    if (m_conf)
-        m_conf->addListener(this);
+    if (m_verification)
+        m_verification->addListener(this);
     m_secondsTimer = new QTimer(this);
     m_secondsTimer->setObjectName(QStringLiteral("secondsTimer"));
     connect(m_secondsTimer, &QTimer::timeout, this, &PublicDisplayWindow::tick);
@@ -115,8 +116,8 @@ PublicDisplayWindow::PublicDisplayWindow(QWidget* parent)
 
 PublicDisplayWindow::~PublicDisplayWindow()
 {
-    if (m_conf && runningVerification() == m_conf)
-        m_conf->removeListener(this);
+    if (m_verification && m_round.verification() == m_verification)
+        m_verification->removeListener(this);
 }
 
 void PublicDisplayWindow::place(QWidget* w, const QRect& design, const QFont& font, const QString& style, bool onSponsor)
@@ -326,9 +327,9 @@ void PublicDisplayWindow::applyLayout(const DisplayLayout& l, bool sponsors)
             m_ballNumbers[size_t(n)]->setGeometry(0, 0, ball, ball);
             m_ballNumbers[size_t(n)]->setFont(number);
         }
-        const int ampliaBall = l.onBoard({105, 8, EnlargedBall, EnlargedBall}).width();
+        const int enlargedBall = l.onBoard({105, 8, EnlargedBall, EnlargedBall}).width();
         m_enlargedBall->setPixmap(
-            boardBallPixmap(ampliaBall, QColor(255, 255, 255), QColor(170, 150, 40), QColor(255, 255, 255).darker(150)));
+            boardBallPixmap(enlargedBall, QColor(255, 255, 255), QColor(170, 150, 40), QColor(255, 255, 255).darker(150)));
         m_closeButton->setPixmap(app::closePixmap(l.onBoard({0, 0, 32, 32}).size()));
     }
     for (const Placed& p : m_placed) {
@@ -347,7 +348,7 @@ void PublicDisplayWindow::applyLayout(const DisplayLayout& l, bool sponsors)
     if (scaleChanged || sponsorScaleChanged) {
         // Pictures are fitted to their boxes at this size: the next paint loads them again.
         m_shownSponsor.clear();
-        m_shownAmplia.clear();
+        m_shownEnlarged.clear();
     }
     paintState();
 }
@@ -418,23 +419,23 @@ void PublicDisplayWindow::moveToScreen(QScreen* s)
 
 void PublicDisplayWindow::syncBoard()
 {
-    if (!m_conf)
+    if (!m_verification)
         return;
-    const VerificationView& v = m_conf->view();
-    m_display.verificationChanged(*m_conf);
+    const VerificationView& v = m_verification->view();
+    m_display.verificationChanged(*m_verification);
     for (int n = 1; n <= 75; ++n)
         showBoardCell(m_ballNumbers[size_t(n)], n, v.board[size_t(n)]);
-    const bool running = v.startCaption == QLatin1String("ZERAR");
+    const bool running = v.phase == RoundPhase::Running;
     m_startButton->setText(running ? QStringLiteral("&Zerar") : QStringLiteral("&Iniciar"));
     m_startButton->setAccessibleName(running ? QStringLiteral("Zerar") : QStringLiteral("Iniciar"));
     // Linked to the electronic draw, the numbers, the start and the zeroing come from the draw.
-    const bool own = !m_conf->linked();
+    const bool own = !m_verification->linked();
     m_takeBackButton->setEnabled(v.takeBackEnabled && own);
     m_callButton->setEnabled((running || v.calledCount.toInt() > 0) && own);
     m_startButton->setEnabled(own);
     m_numberEdit->setEnabled(own);
     try {
-        const DrawLedger& ledger = m_conf->ledger();
+        const DrawLedger& ledger = m_verification->ledger();
         m_recordLine->setText(displayRecordLine(ledger.night(), ledger.newestHash()));
     } catch (const DbError&) {
         m_recordLine->clear();
@@ -451,10 +452,10 @@ void PublicDisplayWindow::paintState()
     }
     m_enlargedPanel->setGeometry(m_layout.onBoard({EnlargedDesignPos, QSize(EnlargedDesignWidth, d.enlargedHeight)}));
     m_enlargedNumber->setText(d.enlargedNumber);
-    if (d.enlargedPicture != m_shownAmplia) {
-        m_shownAmplia = d.enlargedPicture;
+    if (d.enlargedPicture != m_shownEnlarged) {
+        m_shownEnlarged = d.enlargedPicture;
         const QSize box = m_layout.onBoard(EnlargedPictureRect).size();
-        const QImage img = m_shownAmplia.isEmpty() ? QImage() : m_display.pictures().picture(m_shownAmplia, box);
+        const QImage img = m_shownEnlarged.isEmpty() ? QImage() : m_display.pictures().picture(m_shownEnlarged, box);
         if (img.isNull())
             m_enlargedPicture->clear();
         else
@@ -510,10 +511,10 @@ void PublicDisplayWindow::refreshOnActivation()
 
 void PublicDisplayWindow::showWinnerAlert()
 {
-    if (!m_conf || m_alertOpen || !m_display.winnerAlertDue(*m_conf))
+    if (!m_verification || m_alertOpen || !m_display.winnerAlertDue(*m_verification))
         return;
     m_alertOpen = true;
-    WinnerAlert alert(m_conf, this);
+    WinnerAlert alert(m_verification, this);
     alert.exec();
     m_alertOpen = false;
 }
@@ -535,10 +536,10 @@ void PublicDisplayWindow::closeDisplay() { close(); }
 
 void PublicDisplayWindow::callNumber()
 {
-    if (!m_conf)
+    if (!m_verification)
         return;
     m_scoringProgress->show();
-    const PublicDisplay::Entry e = m_display.enterNumber(m_numberEdit->text(), m_conf->view().board);
+    const PublicDisplay::Entry e = m_display.enterNumber(m_numberEdit->text(), m_verification->view().board);
     if (e.registerNumber)
         m_scoringProgress->hide();
     paintState();
@@ -546,29 +547,29 @@ void PublicDisplayWindow::callNumber()
         m_numberEdit->setFocus();
     showNotices(e.notices);
     if (e.registerNumber) {
-        const Outcome o = m_conf->callNumber(e.number);
+        const Outcome o = m_verification->callNumber(e.number);
         showNotices(o.notices);
         showWinnerAlert();
         // The operator stays in the field: the score is told there, as the verification's own
         // field tells it.
         auto* verification = qobject_cast<VerificationWindow*>(parentWidget());
-        if (o.done && verification && !m_conf->view().calledNumbers.isEmpty())
-            widgets::announce(m_numberEdit, verification->scoreWords(QStringLiteral("Pedra ") + m_conf->view().calledNumbers.last()));
+        if (o.done && verification && !m_verification->view().calledNumbers.isEmpty())
+            widgets::announce(m_numberEdit, verification->scoreWords(QStringLiteral("Pedra ") + m_verification->view().calledNumbers.last()));
     }
 }
 
 void PublicDisplayWindow::takeBackNumber()
 {
-    if (m_conf)
-        showNotices(m_conf->takeBackNumber(m_numberEdit->text(), askThroughDialogs()).notices);
+    if (m_verification)
+        showNotices(m_verification->takeBackNumber(m_numberEdit->text(), askThroughDialogs()).notices);
 }
 
 void PublicDisplayWindow::startOrZero()
 {
-    if (!m_conf)
+    if (!m_verification)
         return;
     // The verification's own start, with every check and question it asks.
-    const Outcome o = m_conf->startOrZero(askThroughDialogs());
+    const Outcome o = m_verification->startOrZero(askThroughDialogs());
     showNotices(o.notices);
     if (o.done) {
         m_numberEdit->setFocus();
@@ -618,7 +619,7 @@ void PublicDisplayWindow::hideHelp()
 
 void PublicDisplayWindow::showResults()
 {
-    ResultsWindow results(m_conf, false, this);
+    ResultsWindow results(m_verification, false, this);
     results.exec();
 }
 
@@ -644,8 +645,8 @@ void PublicDisplayWindow::beep() { QApplication::beep(); }
 
 void PublicDisplayWindow::done(int r)
 {
-    if (m_conf)
-        m_conf->setDisplayOpen(false);
+    if (m_verification)
+        m_verification->setDisplayOpen(false);
     m_secondsTimer->stop();
     QDialog::done(r);
 }

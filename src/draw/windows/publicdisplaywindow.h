@@ -31,8 +31,9 @@ namespace orb::draw {
 class PublicDisplayWindow : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
-    // `parent` is the verification window when it opens the display.
-    explicit PublicDisplayWindow(QWidget* parent = nullptr);
+    // `parent` is the verification window when it opens the display; the display shows the
+    // verification of `round`, which outlives the window.
+    explicit PublicDisplayWindow(RunningRound& round, QWidget* parent = nullptr);
     ~PublicDisplayWindow() override;
 
     PublicDisplay& display() { return m_display; }
@@ -45,41 +46,8 @@ public:
     // laid out for it. Screens attached or removed call it with the screens then attached.
     void followScreens(const QList<QScreen*>& attached);
 
-    // ---- the board and its controls ----
-    QFrame* m_boardPanel;
     std::array<QLabel*, 76> m_balls{};       // indexed by number
     std::array<QLabel*, 76> m_ballNumbers{}; // the number on each ball
-    QLabel* m_programName;
-    QLabel* m_numberCaption;                 // "Pedra Chamada:"
-    QLineEdit* m_numberEdit;
-    QPushButton* m_callButton;               // "Incluir"
-    QPushButton* m_takeBackButton;           // "Excluir"
-    QPushButton* m_startButton;              // "Iniciar" / "Zerar"
-    QCheckBox* m_sponsorsCheck;              // "Ativar Publicidades"
-    widgets::ImageButton* m_helpLink;        // "[ Ajuda...leia]"
-    QLabel* m_resultsHint;                   // "F7 [ Mostra Tela Resultados ]"
-    QProgressBar* m_scoringProgress;
-    widgets::ImageButton* m_closeButton;
-
-    // ---- the enlarged number ----
-    widgets::ImageButton* m_enlargedPanel;
-    QLabel* m_enlargedBall;
-    widgets::ImageButton* m_enlargedNumber;
-    widgets::ImageButton* m_enlargedPicture; // a sponsor's picture under the number
-
-    // ---- the help and the sponsors ----
-    QFrame* m_helpPanel;
-    QTextBrowser* m_helpText;
-    QPushButton* m_helpOkButton;
-    QFrame* m_leftSponsors;
-    QFrame* m_rightSponsors;
-    QLabel* m_leftSponsorPicture;
-    QLabel* m_rightSponsorPicture;
-    QTimer* m_secondsTimer;                  // the display's clock: pictures and the enlarged number
-    // The live board's main address and its QR code, in the corner under the controls.
-    QLabel* m_boardQrCode;
-    QLabel* m_boardAddress;
-    QLabel* m_recordLine;                    // C's first 16 hex digits and the newest hash's first 8
 
     // What the display does as it shows and as the operator uses it.
     void prepareShow();
@@ -118,6 +86,37 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // ---- the board and its controls ----
+    QFrame* m_boardPanel;
+    QLabel* m_programName;
+    QLabel* m_numberCaption;                 // "Pedra Chamada:"
+    QLineEdit* m_numberEdit;
+    QPushButton* m_callButton;               // "Incluir"
+    QPushButton* m_takeBackButton;           // "Excluir"
+    QPushButton* m_startButton;              // "Iniciar" / "Zerar"
+    QCheckBox* m_sponsorsCheck;              // "Ativar Publicidades"
+    widgets::ImageButton* m_helpLink;        // "[ Ajuda...leia]"
+    QLabel* m_resultsHint;                   // "F7 [ Mostra Tela Resultados ]"
+    QProgressBar* m_scoringProgress;
+    widgets::ImageButton* m_closeButton;
+    // ---- the enlarged number ----
+    widgets::ImageButton* m_enlargedPanel;
+    QLabel* m_enlargedBall;
+    widgets::ImageButton* m_enlargedNumber;
+    widgets::ImageButton* m_enlargedPicture; // a sponsor's picture under the number
+    // ---- the help and the sponsors ----
+    QFrame* m_helpPanel;
+    QTextBrowser* m_helpText;
+    QPushButton* m_helpOkButton;
+    QFrame* m_leftSponsors;
+    QFrame* m_rightSponsors;
+    QLabel* m_leftSponsorPicture;
+    QLabel* m_rightSponsorPicture;
+    QTimer* m_secondsTimer;                  // the display's clock: pictures and the enlarged number
+    // The live board's main address and its QR code, in the corner under the controls.
+    QLabel* m_boardQrCode;
+    QLabel* m_boardAddress;
+    QLabel* m_recordLine;                    // C's first 16 hex digits and the newest hash's first 8
     void buildUi();
     void syncBoard();
     void paintState();
@@ -146,10 +145,11 @@ private:
     bool m_laidOut = false;
     bool m_screenHooked = false;
     QPointer<QScreen> m_followed;
-    Verification* m_conf;
+    RunningRound& m_round;
+    Verification* m_verification;
     PublicDisplay m_display;
     QString m_shownSponsor;
-    QString m_shownAmplia;
+    QString m_shownEnlarged;
     bool m_alertOpen = false;
 };
 

@@ -53,23 +53,23 @@ QVariant RoundsModel::data(const QModelIndex& index, int role) const
     const RoundRecord& r = m_rounds.at(index.row());
     switch (index.column()) {
     case 0:
-        return r.nomeEvento;
+        return r.eventName;
     case 1:
-        return r.rodada;
+        return r.round;
     case 2:
-        return r.dataGrav.toString(QStringLiteral("dd/MM/yy"));
+        return r.recordedDate.toString(QStringLiteral("dd/MM/yy"));
     case 3:
-        return r.horaInicio;
+        return r.startTime;
     case 4:
-        return r.cartGanha;
+        return r.winningCards;
     case 5:
-        return r.numPedraCham;
+        return r.calledCount;
     case 6:
-        return r.pedrasCham;
+        return r.calledBalls;
     case 7:
-        return r.tipoChance;
+        return r.chanceKind;
     case 8:
-        return r.condConf;
+        return r.condition;
     }
     return {};
 }
@@ -85,7 +85,7 @@ QVariant RoundsModel::headerData(int section, Qt::Orientation o, int role) const
 
 // ---- the window ----
 
-RecordedRoundsWindow::RecordedRoundsWindow(Verification* verification, QWidget* parent) : QDialog(parent), m_conf(verification)
+RecordedRoundsWindow::RecordedRoundsWindow(Verification* verification, QWidget* parent) : QDialog(parent), m_verification(verification)
 {
     setObjectName(QStringLiteral("RecordedRoundsWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5 "));
@@ -96,9 +96,9 @@ RecordedRoundsWindow::RecordedRoundsWindow(Verification* verification, QWidget* 
     pal.setColor(QPalette::Window, QColor(22, 40, 74));
     setPalette(pal);
 
-    auto* titulo = makeLabel(this, QStringLiteral("DADOS GRAVADOS DAS RODADAS"), {10, 6, 880, 30},
+    auto* title = makeLabel(this, QStringLiteral("DADOS GRAVADOS DAS RODADAS"), {10, 6, 880, 30},
                              "color: #ffd24a; font: bold 16pt 'Arial';");
-    titulo->setAlignment(Qt::AlignCenter);
+    title->setAlignment(Qt::AlignCenter);
 
     m_roundsModel = new RoundsModel(this);
     m_roundsModel->setObjectName(QStringLiteral("roundsModel"));
@@ -193,8 +193,8 @@ void RecordedRoundsWindow::reload()
     const int row = m_roundsGrid->currentIndex().row();
     QList<RoundRecord> rounds;
     try {
-        if (m_conf)
-            rounds = m_conf->rounds().all();
+        if (m_verification)
+            rounds = m_verification->rounds().all();
     } catch (const DbError& e) {
         showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
     }
@@ -221,11 +221,11 @@ void RecordedRoundsWindow::printRounds()
 
 void RecordedRoundsWindow::showLastRounds()
 {
-    if (!m_conf)
+    if (!m_verification)
         return;
     QList<RecalledRound> rounds;
     try {
-        for (const RoundRecord& r : m_conf->rounds().last(RecalledRoundsCount))
+        for (const RoundRecord& r : m_verification->rounds().last(RecalledRoundsCount))
             rounds << recalledRound(r);
     } catch (const DbError& e) {
         showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
@@ -246,17 +246,17 @@ void RecordedRoundsWindow::closeLastRounds()
 
 void RecordedRoundsWindow::printMinutes()
 {
-    if (!m_conf)
+    if (!m_verification)
         return;
     // The event's record as `--draw-record` writes it; the minutes are of its newest night.
     QByteArray record;
     try {
-        record = m_conf->ledger().exportText();
+        record = m_verification->ledger().exportText();
     } catch (const DbError& e) {
         showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         return;
     }
-    if (!m_conf->ledger().night()) {
+    if (!m_verification->ledger().night()) {
         showNotice(boxNotice(QStringLiteral("Ata do Sorteio"),
                              QStringLiteral("Nenhuma noite do sorteio foi aberta neste evento: a ata é feita do registro da noite, "
                                             "que começa no primeiro INICIAR."),
@@ -272,7 +272,7 @@ void RecordedRoundsWindow::printMinutes()
         QString address = liveBoard().running() ? liveBoard().mainAddress() : boardAddresses(LiveBoard::chosenPort()).value(0);
         if (!address.isEmpty())
             address += QStringLiteral("registro");
-        const MinutesHeader header = eventMinutesHeader(*m_conf->session().bingoRecord, app::versionText(),
+        const MinutesHeader header = eventMinutesHeader(*m_verification->session().bingoRecord, app::versionText(),
                                                         fileSha256(QCoreApplication::applicationFilePath()), address);
         showPreview(drawMinutesReport(*read.minutes, header), this);
     } catch (const std::exception& e) {
@@ -283,9 +283,9 @@ void RecordedRoundsWindow::printMinutes()
 void RecordedRoundsWindow::deleteRound()
 {
     const RoundRecord* r = selected();
-    if (!r || !m_conf)
+    if (!r || !m_verification)
         return;
-    const Outcome o = m_conf->deleteRound(r->codGrav, askThroughDialogs());
+    const Outcome o = m_verification->deleteRound(r->roundId, askThroughDialogs());
     showNotices(o.notices);
     if (o.done)
         reload();
@@ -293,9 +293,9 @@ void RecordedRoundsWindow::deleteRound()
 
 void RecordedRoundsWindow::deleteAllRounds()
 {
-    if (!m_conf)
+    if (!m_verification)
         return;
-    const Outcome o = m_conf->deleteAllRounds(askThroughDialogs());
+    const Outcome o = m_verification->deleteAllRounds(askThroughDialogs());
     if (o.done)
         reload();
     showNotices(o.notices);
@@ -323,11 +323,11 @@ void RecordedRoundsWindow::closeNumbers()
 void RecordedRoundsWindow::resumeRound()
 {
     const RoundRecord* r = selected();
-    if (!r || !m_conf)
+    if (!r || !m_verification)
         return;
     const RoundRecord chosen = *r;
-    const bool isLast = chosen.codGrav == m_roundsModel->rounds().last().codGrav;
-    const Outcome o = m_conf->resumeRound(chosen, isLast, askThroughDialogs(), [this](bool on) {
+    const bool isLast = chosen.roundId == m_roundsModel->rounds().last().roundId;
+    const Outcome o = m_verification->resumeRound(chosen, isLast, askThroughDialogs(), [this](bool on) {
         setWindowOpacity(on ? 70.0 / 255.0 : 1.0);
         if (on)
             repaint();

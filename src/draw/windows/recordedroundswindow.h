@@ -44,22 +44,7 @@ class RecordedRoundsWindow : public QDialog {
 public:
     RecordedRoundsWindow(Verification* verification, QWidget* parent = nullptr);
 
-    QTableView* m_roundsGrid;
     RoundsModel* m_roundsModel;
-    QMenu* m_roundsMenu;
-    QAction* m_deleteRoundAction;
-    QAction* m_showNumbersAction;
-    QPushButton* m_deleteAllButton;        // "Zerar Dados"
-    QPushButton* m_resumeButton;           // "Reativar Conferência *"
-    QPushButton* m_printButton;
-    QPushButton* m_lastRoundsButton;       // "Últimas 10 Rodadas"
-    QPushButton* m_minutesButton;          // "Ata do Sorteio"
-    QFrame* m_lastRoundsPanel;             // the last ten rounds, over the grid
-    QPlainTextEdit* m_lastRoundsText;
-    QPushButton* m_closeLastRoundsButton;
-    QFrame* m_numbersPanel;                // the selected round's numbers, over the grid
-    QListWidget* m_calledNumbers;
-    widgets::ImageButton* m_closeNumbersButton;
 
     void printRounds();
     // The last ten rounds, newest first: balls in the order called and winners.
@@ -79,7 +64,22 @@ public:
     void reload();
 
 private:
-    Verification* m_conf;
+    QTableView* m_roundsGrid;
+    QMenu* m_roundsMenu;
+    QAction* m_deleteRoundAction;
+    QAction* m_showNumbersAction;
+    QPushButton* m_deleteAllButton;        // "Zerar Dados"
+    QPushButton* m_resumeButton;           // "Reativar Conferência *"
+    QPushButton* m_printButton;
+    QPushButton* m_lastRoundsButton;       // "Últimas 10 Rodadas"
+    QPushButton* m_minutesButton;          // "Ata do Sorteio"
+    QFrame* m_lastRoundsPanel;             // the last ten rounds, over the grid
+    QPlainTextEdit* m_lastRoundsText;
+    QPushButton* m_closeLastRoundsButton;
+    QFrame* m_numbersPanel;                // the selected round's numbers, over the grid
+    QListWidget* m_calledNumbers;
+    widgets::ImageButton* m_closeNumbersButton;
+    Verification* m_verification;
 };
 
 } // namespace orb::draw

@@ -83,8 +83,8 @@ void placeOverDisplay(QDialog* d, QWidget* parent)
 
 // ---- results ----
 
-ResultsWindow::ResultsWindow(Verification* conf, bool fromAlert, QWidget* parent)
-    : QDialog(parent), m_conf(conf), m_fromAlert(fromAlert)
+ResultsWindow::ResultsWindow(Verification* verification, bool fromAlert, QWidget* parent)
+    : QDialog(parent), m_verification(verification), m_fromAlert(fromAlert)
 {
     setObjectName(QStringLiteral("ResultsWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
@@ -107,23 +107,23 @@ ResultsWindow::ResultsWindow(Verification* conf, bool fromAlert, QWidget* parent
     m_rankingTabs->addTab(m_fewestPointsTab, QStringLiteral("MENOS PONTOS"));
     counters(m_mostPointsTab, m_mostPointsCalled, m_mostPointsScore, m_mostPointsCards, QStringLiteral("mostPoints"));
     counters(m_fewestPointsTab, m_fewestPointsCalled, m_fewestPointsScore, m_fewestPointsCards, QStringLiteral("fewestPoints"));
-    auto* maior = new ResultsColumns(this);
-    auto* menor = new ResultsColumns(this);
-    if (m_conf) {
-        maior->setSourceModel(new RankingModel(m_conf, false, this));
-        menor->setSourceModel(new RankingModel(m_conf, true, this));
+    auto* highest = new ResultsColumns(this);
+    auto* lowest = new ResultsColumns(this);
+    if (m_verification) {
+        highest->setSourceModel(new RankingModel(m_verification, false, this));
+        lowest->setSourceModel(new RankingModel(m_verification, true, this));
     }
-    m_mostPointsGrid = grid(m_mostPointsTab, "mostPointsGrid", QStringLiteral("MAIS PONTOS"), maior);
-    m_fewestPointsGrid = grid(m_fewestPointsTab, "fewestPointsGrid", QStringLiteral("MENOS PONTOS"), menor);
+    m_mostPointsGrid = grid(m_mostPointsTab, "mostPointsGrid", QStringLiteral("MAIS PONTOS"), highest);
+    m_fewestPointsGrid = grid(m_fewestPointsTab, "fewestPointsGrid", QStringLiteral("MENOS PONTOS"), lowest);
     placeOverDisplay(this, parent);
     showFigures();
 }
 
 void ResultsWindow::showFigures()
 {
-    if (!m_conf)
+    if (!m_verification)
         return;
-    const ResultsView v = resultsView(*m_conf, m_fromAlert);
+    const ResultsView v = resultsView(*m_verification, m_fromAlert);
     m_heading->setText(v.heading);
     m_rankingTabs->setTabVisible(0, v.firstTabVisible);
     m_rankingTabs->setTabVisible(1, v.secondTabVisible);
@@ -160,7 +160,7 @@ void ResultsWindow::showEvent(QShowEvent* e)
 
 // ---- winner alert ----
 
-WinnerAlert::WinnerAlert(Verification* conf, QWidget* parent) : QDialog(parent), m_conf(conf)
+WinnerAlert::WinnerAlert(Verification* verification, QWidget* parent) : QDialog(parent), m_verification(verification)
 {
     setObjectName(QStringLiteral("WinnerAlert"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
@@ -176,7 +176,7 @@ WinnerAlert::WinnerAlert(Verification* conf, QWidget* parent) : QDialog(parent),
                                    "color: white; font: bold 14pt 'Arial';", "checkPaidCaption");
     m_checkPaidCaption->setAlignment(Qt::AlignCenter);
     // Which card won, by its number: the operator need not go and find it in the lists.
-    const QString cards = m_conf ? winningCards(*m_conf) : QString();
+    const QString cards = m_verification ? winningCards(*m_verification) : QString();
     m_winningCards = makeLabel(this, cards, {0, 100, 420, 30}, "color: #ffff00; font: bold 16pt 'Arial';", "winningCards");
     m_winningCards->setAlignment(Qt::AlignCenter);
     makeLabel(this, QStringLiteral("F7 [ Mostra Tela Resultados ]"), {0, 134, 420, 22}, "color: #9fd0ff; font: 9pt 'Arial';")
@@ -204,7 +204,7 @@ void WinnerAlert::blink() { m_winnerCaption->setVisible(!m_winnerCaption->isVisi
 
 void WinnerAlert::showResults()
 {
-    ResultsWindow results(m_conf, true, this);
+    ResultsWindow results(m_verification, true, this);
     results.exec();
 }
 

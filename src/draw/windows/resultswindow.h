@@ -21,8 +21,17 @@ class ResultsWindow : public QDialog {
     Q_OBJECT
 public:
     // `fromAlert`: opened by F7 on the winner alert.
-    ResultsWindow(Verification* conf, bool fromAlert, QWidget* parent = nullptr);
+    ResultsWindow(Verification* verification, bool fromAlert, QWidget* parent = nullptr);
 
+    // The lists and their counters as the verification stands.
+    void showFigures();
+    // The shown list's counters in their captions' words.
+    QString spokenFigures() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
     QLabel* m_heading;
     QTabWidget* m_rankingTabs;
     QWidget* m_mostPointsTab;
@@ -35,30 +44,14 @@ public:
     QLabel* m_fewestPointsCalled;
     QLabel* m_fewestPointsScore;
     QLabel* m_fewestPointsCards;
-
-    // The lists and their counters as the verification stands.
-    void showFigures();
-    // The shown list's counters in their captions' words.
-    QString spokenFigures() const;
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    Verification* m_conf;
+    Verification* m_verification;
     bool m_fromAlert;
 };
 
 class WinnerAlert : public QDialog {
     Q_OBJECT
 public:
-    WinnerAlert(Verification* conf, QWidget* parent = nullptr);
-
-    QLabel* m_winnerCaption;    // "JÁ EXISTE GANHADOR...", blinking
-    QLabel* m_checkPaidCaption; // "Verifique se foi Paga!"
-    QLabel* m_winningCards;     // "Cartela 000054"
-    QPushButton* m_closeButton;
-    QTimer* m_blinkTimer;
+    WinnerAlert(Verification* verification, QWidget* parent = nullptr);
 
     void blink();
     // F7: the results.
@@ -68,7 +61,12 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    Verification* m_conf;
+    QLabel* m_winnerCaption;    // "JÁ EXISTE GANHADOR...", blinking
+    QLabel* m_checkPaidCaption; // "Verifique se foi Paga!"
+    QLabel* m_winningCards;     // "Cartela 000054"
+    QPushButton* m_closeButton;
+    QTimer* m_blinkTimer;
+    Verification* m_verification;
 };
 
 } // namespace orb::draw

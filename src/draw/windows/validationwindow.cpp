@@ -118,21 +118,21 @@ QVariant ValidatedModel::data(const QModelIndex& index, int role) const
     const ValidatedRow& r = m_list.rows[size_t(index.row())];
     switch (index.column()) {
     case 0:
-        return cards::cardBarcode(r.cartela);
+        return cards::cardBarcode(r.card);
     case 1:
-        return r.identifica;
+        return r.identification;
     case 2:
-        return r.cidade;
+        return r.city;
     case 3:
-        return r.fone;
+        return r.phone;
     case 4:
-        return r.validado;
+        return r.validated;
     case 5:
-        return report::formatValue(r.pago, QStringLiteral("dd/mm/yy"));
+        return report::formatValue(r.paid, QStringLiteral("dd/mm/yy"));
     case 6:
-        return formatMoney(r.valor);
+        return formatMoney(r.amount);
     case 7:
-        return r.validTipo;
+        return r.validationKind;
     }
     return {};
 }
@@ -229,10 +229,10 @@ void ValidationWindow::buildUi()
     m_todayBox->setObjectName(QStringLiteral("todayBox"));
     m_todayBox->setGeometry(260, 162, 260, 22);
     m_todayBox->setAccessibleName(m_todayBox->text());
-    m_buyer = edit(this, "buyer", {140, 192, 330, 26}, CompradorWidth, QStringLiteral("Comprador"));
-    m_phone = edit(this, "phone", {140, 224, 160, 26}, TelefoneWidth, QStringLiteral("Telefone"));
-    m_address = edit(this, "address", {140, 256, 420, 26}, EnderecoWidth, t("Endereço"));
-    m_city = edit(this, "city", {140, 288, 280, 26}, CidadeWidth, QStringLiteral("Cidade/UF"));
+    m_buyer = edit(this, "buyer", {140, 192, 330, 26}, BuyerWidth, QStringLiteral("Comprador"));
+    m_phone = edit(this, "phone", {140, 224, 160, 26}, PhoneWidth, QStringLiteral("Telefone"));
+    m_address = edit(this, "address", {140, 256, 420, 26}, AddressWidth, t("Endereço"));
+    m_city = edit(this, "city", {140, 288, 280, 26}, CityWidth, QStringLiteral("Cidade/UF"));
     capitals(m_city);
     makeLabel(this, QStringLiteral("F9 - Obter Cidade/UF"), {428, 286, 200, 16}, label);
     makeLabel(this, t(" Padrão. F10 (alterar)"), {428, 302, 200, 16}, label);
@@ -305,7 +305,7 @@ void ValidationWindow::buildUi()
     m_filterTo->setCalendarPopup(true);
     m_filterTo->setDate(m_filterFrom->date());
     m_filterTo->setAccessibleName(t("Data até"));
-    m_filterCity = edit(m_filterPanel, "filterCity", {8, 66, 286, 26}, CidadeWidth, QStringLiteral("Cidade"));
+    m_filterCity = edit(m_filterPanel, "filterCity", {8, 66, 286, 26}, CityWidth, QStringLiteral("Cidade"));
     capitals(m_filterCity);
     m_filterCity->hide();
     m_applyFilterButton = makeButton(m_filterPanel, "applyFilterButton", QStringLiteral("Filtrar"), {8, 108, 120, 30});
@@ -320,7 +320,7 @@ void ValidationWindow::buildUi()
     makeLabel(m_defaultCityPanel, t("CIDADE PADRÃO"), {8, 6, 200, 20}, bold);
     makeLabel(m_defaultCityPanel, t("Informer a Cidade ( em letras Maíusculas )"), {8, 28, 320, 18}, label);
     m_closeDefaultCityButton = closeButton(m_defaultCityPanel, "closeDefaultCityButton", {306, 4, 28, 28});
-    m_defaultCity = edit(m_defaultCityPanel, "defaultCity", {8, 52, 324, 26}, CidadeWidth, t("Cidade padrão"));
+    m_defaultCity = edit(m_defaultCityPanel, "defaultCity", {8, 52, 324, 26}, CityWidth, t("Cidade padrão"));
     capitals(m_defaultCity);
     m_saveDefaultCityButton =
         makeButton(m_defaultCityPanel, "saveDefaultCityButton", QStringLiteral("Confirmar"), {8, 90, 120, 30});

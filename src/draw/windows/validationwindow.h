@@ -50,49 +50,7 @@ public:
 
     Validation& validation() { return *m_val; }
 
-    // ---- the card and its buyer ----
-    QLabel* m_activeBingo;
-    QLineEdit* m_cardField;
-    QComboBox* m_typeBox;
-    QFrame* m_typeLock;                         // stands over the type once it is locked
-    widgets::ImageButton* m_typeLockButton;
-    QGroupBox* m_extraFieldsGroup;
-    QRadioButton* m_extraFieldsOn;
-    QRadioButton* m_extraFieldsOff;
-    QLineEdit* m_saleDate;
-    QCheckBox* m_todayBox;
-    QLineEdit* m_buyer;
-    QLineEdit* m_phone;
-    QLineEdit* m_address;
-    QLineEdit* m_city;
-    QPushButton* m_validateButton;
-    QPushButton* m_showListButton;
-    QLabel* m_lastValidated;
-
-    // ---- the list of validated cards ----
-    QFrame* m_listPanel;
-    QTableView* m_validatedGrid;
-    QLabel* m_soldCount;
-    QLabel* m_soldTotal;
-    QPushButton* m_printButton;
-    QPushButton* m_filterButton;
-    widgets::ImageButton* m_closeListButton;
     ValidatedModel* m_validated;
-
-    // ---- the list's filter ----
-    QFrame* m_filterPanel;
-    QComboBox* m_filterByBox;
-    QLineEdit* m_filterCity;
-    QDateEdit* m_filterFrom;
-    QDateEdit* m_filterTo;
-    QPushButton* m_applyFilterButton;
-    widgets::ImageButton* m_closeFilterButton;
-
-    // ---- the default city ----
-    QFrame* m_defaultCityPanel;
-    QLineEdit* m_defaultCity;
-    QPushButton* m_saveDefaultCityButton;
-    widgets::ImageButton* m_closeDefaultCityButton;
 
     void prepareOnShow();               // the first time the window shows
     void sendEnterAfterBarcode();       // the card field changed
@@ -120,6 +78,45 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // ---- the card and its buyer ----
+    QLabel* m_activeBingo;
+    QLineEdit* m_cardField;
+    QComboBox* m_typeBox;
+    QFrame* m_typeLock;                         // stands over the type once it is locked
+    widgets::ImageButton* m_typeLockButton;
+    QGroupBox* m_extraFieldsGroup;
+    QRadioButton* m_extraFieldsOn;
+    QRadioButton* m_extraFieldsOff;
+    QLineEdit* m_saleDate;
+    QCheckBox* m_todayBox;
+    QLineEdit* m_buyer;
+    QLineEdit* m_phone;
+    QLineEdit* m_address;
+    QLineEdit* m_city;
+    QPushButton* m_validateButton;
+    QPushButton* m_showListButton;
+    QLabel* m_lastValidated;
+    // ---- the list of validated cards ----
+    QFrame* m_listPanel;
+    QTableView* m_validatedGrid;
+    QLabel* m_soldCount;
+    QLabel* m_soldTotal;
+    QPushButton* m_printButton;
+    QPushButton* m_filterButton;
+    widgets::ImageButton* m_closeListButton;
+    // ---- the list's filter ----
+    QFrame* m_filterPanel;
+    QComboBox* m_filterByBox;
+    QLineEdit* m_filterCity;
+    QDateEdit* m_filterFrom;
+    QDateEdit* m_filterTo;
+    QPushButton* m_applyFilterButton;
+    widgets::ImageButton* m_closeFilterButton;
+    // ---- the default city ----
+    QFrame* m_defaultCityPanel;
+    QLineEdit* m_defaultCity;
+    QPushButton* m_saveDefaultCityButton;
+    widgets::ImageButton* m_closeDefaultCityButton;
     app::Session& m_session;
     void buildUi();
     void showCount();

@@ -94,19 +94,19 @@ QRadioButton* radio(QWidget* parent, const char* name, const QRect& r, const QSt
 
 // ---- the ranking grids ----
 
-RankingModel::RankingModel(Verification* conf, bool fewest, QObject* parent)
-    : QAbstractTableModel(parent), m_conf(conf), m_fewest(fewest)
+RankingModel::RankingModel(Verification* verification, bool fewest, QObject* parent)
+    : QAbstractTableModel(parent), m_verification(verification), m_fewest(fewest)
 {
 }
 
 const std::vector<int>& RankingModel::rows() const
 {
-    return m_fewest ? m_conf->engine().menores() : m_conf->engine().leaders();
+    return m_fewest ? m_verification->engine().fewestRanked() : m_verification->engine().leaders();
 }
 
 int RankingModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_conf ? 0 : int(rows().size());
+    return parent.isValid() || !m_verification ? 0 : int(rows().size());
 }
 
 int RankingModel::columnCount(const QModelIndex& parent) const
@@ -117,32 +117,32 @@ int RankingModel::columnCount(const QModelIndex& parent) const
 void RankingModel::detach()
 {
     beginResetModel();
-    m_conf = nullptr;
+    m_verification = nullptr;
     m_buyers.clear();
     endResetModel();
 }
 
-int RankingModel::cartela(int row) const
+int RankingModel::card(int row) const
 {
-    if (!m_conf)
+    if (!m_verification)
         return 0;
     const auto& r = rows();
-    return row >= 0 && row < int(r.size()) ? m_conf->engine().cartela(r[size_t(row)]) : 0;
+    return row >= 0 && row < int(r.size()) ? m_verification->engine().card(r[size_t(row)]) : 0;
 }
 
 QVariant RankingModel::data(const QModelIndex& index, int role) const
 {
-    if (!m_conf || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) || !index.isValid() || index.row() >= rowCount())
+    if (!m_verification || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) || !index.isValid() || index.row() >= rowCount())
         return {};
-    const ScoringEngine& e = m_conf->engine();
+    const ScoringEngine& e = m_verification->engine();
     const int i = rows()[size_t(index.row())];
-    const int card = e.cartela(i);
+    const int card = e.card(i);
     if (role == Qt::AccessibleTextRole) {
         // The points are on no column: every card of a list holds the list's score, shown
         // above the grid. A row's card number says them, so a row is heard whole.
         if (index.column() != 0)
             return {};
-        const int points = m_fewest ? m_conf->figures().lowestScore : m_conf->figures().highestScore;
+        const int points = m_fewest ? m_verification->figures().lowestScore : m_verification->figures().highestScore;
         return QStringLiteral("Cartela %1, %2 %3")
             .arg(cards::cardBarcode(card))
             .arg(points)
@@ -151,29 +151,29 @@ QVariant RankingModel::data(const QModelIndex& index, int role) const
     if (index.column() == 0)
         return cards::cardBarcode(card);
     if (index.column() == 3)
-        return e.labelText(m_fewest ? e.tipoMenor(i) : e.tipoMaior(i));
+        return e.labelText(m_fewest ? e.fewestLabel(i) : e.mostLabel(i));
     auto it = m_buyers.find(card);
     if (it == m_buyers.end()) {
         if (m_buyers.size() > 2000)
             m_buyers.clear();
         Buyer b;
         try {
-            b = readBuyer(m_conf->database(), m_conf->tableFile(), card);
+            b = readBuyer(m_verification->database(), m_verification->tableFile(), card);
         } catch (const DbError&) {
         }
         it = m_buyers.insert(card, b);
     }
     switch (index.column()) {
     case 1:
-        return it->identifica;
+        return it->identification;
     case 2:
-        return it->validado;
+        return it->validated;
     case 4:
-        return it->cidade;
+        return it->city;
     case 5:
-        return it->fone;
+        return it->phone;
     case 6:
-        return it->endereco;
+        return it->address;
     }
     return {};
 }
@@ -210,7 +210,8 @@ void RankingModel::reload()
 
 // ---- the window ----
 
-VerificationWindow::VerificationWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
+VerificationWindow::VerificationWindow(app::Session& session, RunningRound& round, QWidget* parent)
+    : QDialog(parent), m_session(session), m_round(round)
 {
     setObjectName(QStringLiteral("VerificationWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0 [Conferência]"));
@@ -218,19 +219,19 @@ VerificationWindow::VerificationWindow(app::Session& session, QWidget* parent) :
     {
         WaitCursor wait;
         try {
-            m_conf = std::make_unique<Verification>(m_session, *m_session.eventDatabase);
-            m_conf->readCardCounts();
+            m_verification = std::make_unique<Verification>(m_session, *m_session.eventDatabase, &m_round);
+            m_verification->readCardCounts();
         } catch (const DbError& e) {
             showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         }
     }
-    m_mostPoints = new RankingModel(m_conf.get(), false, this);
-    m_fewestPoints = new RankingModel(m_conf.get(), true, this);
+    m_mostPoints = new RankingModel(m_verification.get(), false, this);
+    m_fewestPoints = new RankingModel(m_verification.get(), true, this);
     buildUi();
-    if (m_conf) {
-        m_conf->addListener(this);
+    if (m_verification) {
+        m_verification->addListener(this);
         try {
-            liveBoard().attach(m_conf.get());
+            liveBoard().attach(m_verification.get());
         } catch (const DbError& e) {
             showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         }
@@ -243,9 +244,9 @@ VerificationWindow::~VerificationWindow()
 {
     m_mostPoints->detach();
     m_fewestPoints->detach();
-    if (m_conf) {
-        m_conf->removeListener(this);
-        liveBoard().detach(m_conf.get());
+    if (m_verification) {
+        m_verification->removeListener(this);
+        liveBoard().detach(m_verification.get());
     }
 }
 
@@ -557,21 +558,21 @@ void VerificationWindow::buildUi()
 
 void VerificationWindow::sync()
 {
-    if (!m_conf)
+    if (!m_verification)
         return;
     m_syncing = true;
-    const VerificationView& v = m_conf->view();
+    const VerificationView& v = m_verification->view();
     try {
-        const QString c = commitmentCaption(m_conf->ledger().night());
+        const QString c = commitmentCaption(m_verification->ledger().night());
         if (m_commitment->text() != c)
             m_commitment->setText(c);
     } catch (const DbError&) {
         m_commitment->clear();
     }
-    m_startButton->setText(v.startCaption);
-    m_startButton->setAccessibleName(v.startCaption);
+    m_startButton->setText(v.startCaption());
+    m_startButton->setAccessibleName(v.startCaption());
     // Linked to the draw, numbers, starts and zeroings come from the draw only.
-    const bool own = !m_conf->linked();
+    const bool own = !m_verification->linked();
     m_takeBackButton->setEnabled(v.takeBackEnabled && own);
     m_callButton->setEnabled(v.callEnabled && own);
     m_startButton->setEnabled(own);
@@ -717,12 +718,12 @@ void VerificationWindow::focusNumber()
 
 void VerificationWindow::closeRequested() { close(); }
 
-void VerificationWindow::quinaAlert(const QList<int>& cartelas)
+void VerificationWindow::quinaAlert(const QList<int>& cardNumbers)
 {
     // The quina list is a window of its own; shown here once it is part of the program.
     if (!app::isWindowRegistered(QStringLiteral("QuinaListWindow")))
         return;
-    Q_UNUSED(cartelas);
+    Q_UNUSED(cardNumbers);
     if (QWidget* w = app::createWindow(QStringLiteral("QuinaListWindow"), m_session, this)) {
         if (auto* d = qobject_cast<QDialog*>(w))
             d->exec();
@@ -734,17 +735,17 @@ void VerificationWindow::quinaAlert(const QList<int>& cartelas)
 
 void VerificationWindow::startOrZero()
 {
-    if (m_conf)
-        tell(m_conf->startOrZero(askThroughDialogs()));
+    if (m_verification)
+        tell(m_verification->startOrZero(askThroughDialogs()));
 }
 
 void VerificationWindow::closeNight()
 {
-    if (!m_conf)
+    if (!m_verification)
         return;
-    const CloseOutcome closed = closeNightAsking(m_conf->database(), askThroughDialogs());
+    const CloseOutcome closed = closeNightAsking(m_verification->database(), askThroughDialogs());
     if (closed.done)
-        m_conf->recordChanged();
+        m_verification->recordChanged();
     showNotices(closed.notices);
 }
 
@@ -754,20 +755,20 @@ void VerificationWindow::takeBackNumber() { takeBackTyped(m_takeBackButton); }
 
 void VerificationWindow::callTyped(QWidget* control)
 {
-    if (!m_conf)
+    if (!m_verification)
         return;
-    const Outcome o = m_conf->callNumber(m_numberEdit->text());
+    const Outcome o = m_verification->callNumber(m_numberEdit->text());
     tell(o);
-    if (o.done && !m_conf->view().calledNumbers.isEmpty())
-        announce(control, scoreWords(QStringLiteral("Pedra ") + m_conf->view().calledNumbers.last()));
+    if (o.done && !m_verification->view().calledNumbers.isEmpty())
+        announce(control, scoreWords(QStringLiteral("Pedra ") + m_verification->view().calledNumbers.last()));
 }
 
 void VerificationWindow::takeBackTyped(QWidget* control)
 {
-    if (!m_conf)
+    if (!m_verification)
         return;
     const QString typed = m_numberEdit->text().trimmed();
-    const Outcome o = m_conf->takeBackNumber(m_numberEdit->text(), askThroughDialogs());
+    const Outcome o = m_verification->takeBackNumber(m_numberEdit->text(), askThroughDialogs());
     tell(o);
     if (o.done)
         announce(control, scoreWords(QStringLiteral("Pedra retirada: %1").arg(typed.toInt(), 2, 10, QLatin1Char('0'))));
@@ -779,59 +780,59 @@ QString VerificationWindow::scoreWords(const QString& number) const
     // banner above them says it.
     QString words = number + QStringLiteral(". ") + spokenValue(m_topScore) + QStringLiteral(". ")
                     + spokenValue(m_scoredCards) + QStringLiteral(". ") + spokenValue(m_calledCount);
-    if (m_conf->view().bannerBlinking)
-        words += QStringLiteral(". ") + m_conf->view().scoreHeading;
+    if (m_verification->view().bannerBlinking)
+        words += QStringLiteral(". ") + m_verification->view().scoreHeading;
     return words;
 }
 
 void VerificationWindow::chooseChance(int chance)
 {
-    if (m_conf && !m_syncing)
-        tell(m_conf->chooseChance(chance));
+    if (m_verification && !m_syncing)
+        tell(m_verification->chooseChance(chance));
 }
 
 void VerificationWindow::confirmChance()
 {
-    if (m_conf && !m_syncing)
-        tell(m_conf->confirmChance());
+    if (m_verification && !m_syncing)
+        tell(m_verification->confirmChance());
 }
 
 void VerificationWindow::chooseCondition(int condition)
 {
-    if (m_conf && !m_syncing)
-        m_conf->chooseCondition(condition);
+    if (m_verification && !m_syncing)
+        m_verification->chooseCondition(condition);
 }
 
 void VerificationWindow::chooseQuina()
 {
-    if (m_conf && !m_syncing)
-        tell(m_conf->chooseQuina(m_quinaCheck->isChecked()));
+    if (m_verification && !m_syncing)
+        tell(m_verification->chooseQuina(m_quinaCheck->isChecked()));
 }
 
 void VerificationWindow::showMixedChancesHelp()
 {
-    if (m_conf)
-        showNotice(m_conf->mixedChancesHelp());
+    if (m_verification)
+        showNotice(m_verification->mixedChancesHelp());
 }
 
 void VerificationWindow::showMostPoints()
 {
-    if (m_conf && !m_syncing)
-        m_conf->showMostPoints();
+    if (m_verification && !m_syncing)
+        m_verification->showMostPoints();
 }
 
 void VerificationWindow::showFewestPoints()
 {
-    if (m_conf && !m_syncing)
-        m_conf->showFewestPoints();
+    if (m_verification && !m_syncing)
+        m_verification->showFewestPoints();
 }
 
 void VerificationWindow::openFewestPointsTab() { m_rankingTabs->setCurrentIndex(1); }
 
 void VerificationWindow::showFewestPointsSettingHelp()
 {
-    if (m_conf)
-        showNotice(m_conf->fewestPointsSettingHelp());
+    if (m_verification)
+        showNotice(m_verification->fewestPointsSettingHelp());
 }
 
 void VerificationWindow::checkSelectedCard()
@@ -842,9 +843,9 @@ void VerificationWindow::checkSelectedCard()
 
 void VerificationWindow::openPublicDisplay()
 {
-    if (!m_publicDisplayButton->isEnabled() || !m_conf)
+    if (!m_publicDisplayButton->isEnabled() || !m_verification)
         return;
-    const VerificationView& v = m_conf->view();
+    const VerificationView& v = m_verification->view();
     if (v.chance == 0) {
         showNotice(plainNotice(QStringLiteral("Informe que Tipo de Chance em CONTROLE DE CONFERÊNCIA que será usado neste Sorteio!")));
         return;
@@ -854,18 +855,18 @@ void VerificationWindow::openPublicDisplay()
         return;
     }
     if (QWidget* w = app::createWindow(QStringLiteral("PublicDisplayWindow"), m_session, this)) {
-        m_conf->setDisplayOpen(true);
+        m_verification->setDisplayOpen(true);
         if (auto* d = qobject_cast<QDialog*>(w))
             d->exec();
-        m_conf->setDisplayOpen(false);
+        m_verification->setDisplayOpen(false);
         delete w;
     }
 }
 
 void VerificationWindow::publishResults()
 {
-    if (m_conf)
-        showNotices(publishResultPage(*m_conf, app::programFolder()).notices);
+    if (m_verification)
+        showNotices(publishResultPage(*m_verification, app::programFolder()).notices);
 }
 
 void VerificationWindow::blinkScoreHeading()
@@ -875,18 +876,18 @@ void VerificationWindow::blinkScoreHeading()
 
 void VerificationWindow::showRecordedRounds()
 {
-    if (!m_conf)
+    if (!m_verification)
         return;
-    RecordedRoundsWindow rounds(m_conf.get(), this);
+    RecordedRoundsWindow rounds(m_verification.get(), this);
     rounds.exec();
 }
 
 void VerificationWindow::prepareShow()
 {
     app::warnIfCardBankMissing(m_session);
-    if (!m_conf)
+    if (!m_verification)
         return;
-    m_conf->prepareShow(app::isWindowRegistered(QStringLiteral("QuinaListWindow")));
+    m_verification->prepareShow(app::isWindowRegistered(QStringLiteral("QuinaListWindow")));
     m_rankingTabs->setCurrentIndex(0);
     // Chosen at an earlier start: on again without asking, unless its port is taken now.
     if (LiveBoard::chosen() && !liveBoard().running())
@@ -981,8 +982,8 @@ bool VerificationWindow::eventFilter(QObject* o, QEvent* e)
         if (!typed.isEmpty() && typed.at(0).isPrint() && !typed.at(0).isDigit())
             return true; // only digits are typed here
     }
-    if ((o == m_validatedOnly || o == m_allCards) && e->type() == QEvent::MouseButtonPress && m_conf) {
-        const Outcome out = m_conf->tryChangeCondition();
+    if ((o == m_validatedOnly || o == m_allCards) && e->type() == QEvent::MouseButtonPress && m_verification) {
+        const Outcome out = m_verification->tryChangeCondition();
         if (!out.done) {
             tell(out);
             return true;
@@ -993,11 +994,11 @@ bool VerificationWindow::eventFilter(QObject* o, QEvent* e)
 
 void VerificationWindow::done(int r)
 {
-    if (m_conf) {
-        if (!m_conf->mayClose(askThroughDialogs()))
+    if (m_verification) {
+        if (!m_verification->mayClose(askThroughDialogs()))
             return;
         try {
-            m_conf->writePending();
+            m_verification->writePending();
         } catch (const DbError& e) {
             showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
         }

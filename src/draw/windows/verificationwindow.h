@@ -40,7 +40,7 @@ class BoardGrid;
 class RankingModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    RankingModel(Verification* conf, bool fewest, QObject* parent = nullptr);
+    RankingModel(Verification* verification, bool fewest, QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -48,11 +48,11 @@ public:
     void reload();
     // The verification goes away before the grids do.
     void detach();
-    int cartela(int row) const;
+    int card(int row) const;
 
 private:
     const std::vector<int>& rows() const;
-    Verification* m_conf;
+    Verification* m_verification;
     bool m_fewest;
     mutable QHash<int, Buyer> m_buyers;
 };
@@ -60,74 +60,20 @@ private:
 class VerificationWindow : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
-    explicit VerificationWindow(app::Session& session, QWidget* parent = nullptr);
+    // The verification made here scores `round` unless another one already does; `round`
+    // outlives the window.
+    VerificationWindow(app::Session& session, RunningRound& round, QWidget* parent = nullptr);
     ~VerificationWindow() override;
 
-    Verification* verification() const { return m_conf.get(); }
+    Verification* verification() const { return m_verification.get(); }
     app::Session& session() { return m_session; }
+    RunningRound& round() const { return m_round; }
 
-    // ---- the board and the number field ----
-    BoardGrid* m_board;
     std::array<QLabel*, 76> m_balls{};       // indexed by number
     std::array<QLabel*, 76> m_ballNumbers{}; // the number on each ball
-    QLineEdit* m_numberEdit;                  // "Pedra"
-    QPushButton* m_callButton;                // "INCLUIR"
-    QPushButton* m_takeBackButton;            // "Excluir Pedra"
-    QPushButton* m_startButton;               // "INICIAR" / "ZERAR"
 
-    // ---- the chance and the condition ----
-    QRadioButton* m_singleChance;
-    QRadioButton* m_doubleChance;
-    QRadioButton* m_tripleChance;
-    QLabel* m_singleChanceCaption;
-    QLabel* m_doubleChanceCaption;
-    QLabel* m_tripleChanceCaption;
-    QRadioButton* m_validatedOnly;            // only validated cards compete
-    QRadioButton* m_allCards;                 // every card competes
-    QLabel* m_validatedOnlyCaption;
-    QLabel* m_allCardsCaption;
-    QLabel* m_allCardsNote;                   // "( Validas ou Não )"
-    widgets::ImageButton* m_mixedChancesHelpLink; // "Leia..."
-    QCheckBox* m_quinaCheck;
-    QFrame* m_quinaFrame;
-
-    // ---- the score counters ----
-    QLabel* m_scoreHeading;                   // "PONTUAÇÃO DAS CARTELAS", or the winner banner
-    QFrame* m_scorePanel;
-    QLabel* m_topScore;
-    QLabel* m_scoredCards;
-    QLabel* m_calledCount;
-    QLabel* m_progressCaption;
-    QProgressBar* m_scoringProgress;
-    QLabel* m_bingoModel;
-    QLabel* m_preparedCount;
-    QLabel* m_validatedCount;
-    QListWidget* m_calledNumbers;             // hidden: the numbers in the order called
-    QTimer* m_blinkTimer;                     // blinks the winner banner
-
-    // ---- the ranking lists ----
-    QTabWidget* m_rankingTabs;
-    QWidget* m_mostPointsTab;
-    QWidget* m_fewestPointsTab;
-    QTableView* m_mostPointsGrid;
-    QTableView* m_fewestPointsGrid;
     RankingModel* m_mostPoints;
     RankingModel* m_fewestPoints;
-    QFrame* m_fewestPointsOff;                // covers the fewest-points list while the setting is off
-    widgets::ImageButton* m_fewestPointsSettingButton;
-    widgets::ImageButton* m_fewestPointsTabCover; // greys the fewest-points tab out
-
-    // ---- the tools and the players' screen ----
-    widgets::ImageButton* m_cardCheckButton;
-    widgets::ImageButton* m_resultPageButton;
-    widgets::ImageButton* m_publicDisplayButton;
-    widgets::ImageButton* m_publicDisplayLink; // "Tela Cheia"
-    QLabel* m_playersScreenCaption;           // "Tela dos jogadores"
-    QComboBox* m_playersScreenBox;
-    QCheckBox* m_boardCheck;                  // "Placar na rede"
-    QLabel* m_boardAddresses;                 // the addresses to open while it runs
-    QLineEdit* m_commitment = nullptr;        // the night's commitment C, read-only
-    QPushButton* m_closeNightButton = nullptr; // "Encerrar Noite"
 
     // What the operator does here.
     void startOrZero();
@@ -171,7 +117,7 @@ public:
     void beep() override;
     void focusNumber() override;
     void closeRequested() override;
-    void quinaAlert(const QList<int>& cartelas) override;
+    void quinaAlert(const QList<int>& cardNumbers) override;
 
     void done(int r) override;
 
@@ -186,6 +132,62 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The card check opens on the card selected in the ranking list on show.
+    friend void openCardCheck(VerificationWindow* verification);
+    // ---- the board and the number field ----
+    BoardGrid* m_board;
+    QLineEdit* m_numberEdit;                  // "Pedra"
+    QPushButton* m_callButton;                // "INCLUIR"
+    QPushButton* m_takeBackButton;            // "Excluir Pedra"
+    QPushButton* m_startButton;               // "INICIAR" / "ZERAR"
+    // ---- the chance and the condition ----
+    QRadioButton* m_singleChance;
+    QRadioButton* m_doubleChance;
+    QRadioButton* m_tripleChance;
+    QLabel* m_singleChanceCaption;
+    QLabel* m_doubleChanceCaption;
+    QLabel* m_tripleChanceCaption;
+    QRadioButton* m_validatedOnly;            // only validated cards compete
+    QRadioButton* m_allCards;                 // every card competes
+    QLabel* m_validatedOnlyCaption;
+    QLabel* m_allCardsCaption;
+    QLabel* m_allCardsNote;                   // "( Validas ou Não )"
+    widgets::ImageButton* m_mixedChancesHelpLink; // "Leia..."
+    QCheckBox* m_quinaCheck;
+    QFrame* m_quinaFrame;
+    // ---- the score counters ----
+    QLabel* m_scoreHeading;                   // "PONTUAÇÃO DAS CARTELAS", or the winner banner
+    QFrame* m_scorePanel;
+    QLabel* m_topScore;
+    QLabel* m_scoredCards;
+    QLabel* m_calledCount;
+    QLabel* m_progressCaption;
+    QProgressBar* m_scoringProgress;
+    QLabel* m_bingoModel;
+    QLabel* m_preparedCount;
+    QLabel* m_validatedCount;
+    QListWidget* m_calledNumbers;             // hidden: the numbers in the order called
+    QTimer* m_blinkTimer;                     // blinks the winner banner
+    // ---- the ranking lists ----
+    QTabWidget* m_rankingTabs;
+    QWidget* m_mostPointsTab;
+    QWidget* m_fewestPointsTab;
+    QTableView* m_mostPointsGrid;
+    QTableView* m_fewestPointsGrid;
+    QFrame* m_fewestPointsOff;                // covers the fewest-points list while the setting is off
+    widgets::ImageButton* m_fewestPointsSettingButton;
+    widgets::ImageButton* m_fewestPointsTabCover; // greys the fewest-points tab out
+    // ---- the tools and the players' screen ----
+    widgets::ImageButton* m_cardCheckButton;
+    widgets::ImageButton* m_resultPageButton;
+    widgets::ImageButton* m_publicDisplayButton;
+    widgets::ImageButton* m_publicDisplayLink; // "Tela Cheia"
+    QLabel* m_playersScreenCaption;           // "Tela dos jogadores"
+    QComboBox* m_playersScreenBox;
+    QCheckBox* m_boardCheck;                  // "Placar na rede"
+    QLabel* m_boardAddresses;                 // the addresses to open while it runs
+    QLineEdit* m_commitment = nullptr;        // the night's commitment C, read-only
+    QPushButton* m_closeNightButton = nullptr; // "Encerrar Noite"
     app::Session& m_session;
     void buildUi();
     void sync();
@@ -194,7 +196,8 @@ private:
     // `control`, where the operator is.
     void callTyped(QWidget* control);
     void takeBackTyped(QWidget* control);
-    std::unique_ptr<Verification> m_conf;
+    RunningRound& m_round;
+    std::unique_ptr<Verification> m_verification;
     bool m_syncing = false;
     // A chance being chosen: the operator stays on the choice, as in any group of choices.
     bool m_choosingChance = false;

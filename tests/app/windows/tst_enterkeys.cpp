@@ -34,11 +34,11 @@ std::unique_ptr<QWidget> openFor(App& app, const QString& window, const QString&
     w->show();
     if (window == QLatin1String("DrawWindow")) {
         auto* draw = static_cast<draw::DrawWindow*>(w.get());
-        draw->m_drawButton->setFocus();
-        QTest::keyClick(draw->m_drawButton, Qt::Key_Space);
-        for (int i = 0; i < 6 && draw->m_fallTimer->isActive(); ++i)
+        find<widgets::ImageButton>(draw, "drawButton")->setFocus();
+        QTest::keyClick(find<widgets::ImageButton>(draw, "drawButton"), Qt::Key_Space);
+        for (int i = 0; i < 6 && find<QTimer>(draw, "fallTimer")->isActive(); ++i)
             draw->stepFall();
-        draw->m_drawnBalls->setCurrentRow(0);
+        find<QListWidget>(draw, "drawnBalls")->setCurrentRow(0);
     }
     if (control == QLatin1String("confirmWorkModeButton"))
         find<QAbstractButton>(w.get(), "singleChance")->click();
@@ -103,7 +103,7 @@ private slots:
         QTest::keyEvent(QTest::Release, button, Qt::Key(key), Qt::NoModifier);
         QCOMPARE(app.services.dialogs.texts(), QStringList{told});
         if (window == QLatin1String("DrawWindow"))
-            QCOMPARE(static_cast<draw::DrawWindow*>(w.get())->m_drawnBalls->count(), 1); // answered No: kept
+            QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->count(), 1); // answered No: kept
     }
 
     // Enter in a field does what it did before buttons took Enter: the card and number fields

@@ -46,6 +46,7 @@ using namespace orb::app;
 namespace {
 
 using App = test::DrawApp;
+using orb::test::find;
 
 // A bar drawn by hand that tells assistive tools it is a progress bar and offers no value, as
 // one that draws its own would.
@@ -84,7 +85,7 @@ std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<Q
             return std::make_unique<draw::ResultsWindow>(conf->verification(), false, conf);
         if (window == QLatin1String("RecordedRoundsWindow"))
             return std::make_unique<draw::RecordedRoundsWindow>(conf->verification(), conf);
-        auto check = std::make_unique<draw::CardCheckWindow>(app.session, conf);
+        auto check = std::make_unique<draw::CardCheckWindow>(app.session, conf->round(), conf);
         check->showCard(QStringLiteral("7"));
         return check;
     }
@@ -701,15 +702,15 @@ private slots:
         App app;
         std::unique_ptr<draw::DrawWindow> w(static_cast<draw::DrawWindow*>(createWindow(QStringLiteral("DrawWindow"), app.session, &app.form)));
         w->show();
-        QCOMPARE(test::spokenName(w->m_drawnCount), QStringLiteral("Pedras sorteadas: 00"));
+        QCOMPARE(test::spokenName(find<QLabel>(w.get(), "drawnCount")), QStringLiteral("Pedras sorteadas: 00"));
         for (int ball = 1; ball <= 2; ++ball) {
-            w->m_drawButton->setFocus();
-            QTest::keyClick(w->m_drawButton, Qt::Key_Space);
-            for (int i = 0; i < 6 && w->m_fallTimer->isActive(); ++i)
+            find<widgets::ImageButton>(w.get(), "drawButton")->setFocus();
+            QTest::keyClick(find<widgets::ImageButton>(w.get(), "drawButton"), Qt::Key_Space);
+            for (int i = 0; i < 6 && find<QTimer>(w.get(), "fallTimer")->isActive(); ++i)
                 w->stepFall();
-            QCOMPARE(test::spokenName(w->m_drawnCount), QStringLiteral("Pedras sorteadas: %1").arg(ball));
-            QVERIFY(!w->m_lastBall->text().isEmpty());
-            QCOMPARE(test::spokenName(w->m_lastBall), QStringLiteral("Pedra sorteada: ") + w->m_lastBall->text());
+            QCOMPARE(test::spokenName(find<QLabel>(w.get(), "drawnCount")), QStringLiteral("Pedras sorteadas: %1").arg(ball));
+            QVERIFY(!find<QLabel>(w.get(), "lastBall")->text().isEmpty());
+            QCOMPARE(test::spokenName(find<QLabel>(w.get(), "lastBall")), QStringLiteral("Pedra sorteada: ") + find<QLabel>(w.get(), "lastBall")->text());
         }
     }
 };

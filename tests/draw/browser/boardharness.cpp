@@ -74,12 +74,12 @@ int main(int argc, char** argv)
     services->clock.at = QDateTime::currentDateTime();
     const Ask yes = [](const Notice& n) { return n.buttons == Ok ? int(Ok) : int(Yes); };
     LiveBoard board;
-    std::unique_ptr<Verification> conf;
+    std::unique_ptr<Verification> verification;
     auto openVerification = [&] {
-        conf = std::make_unique<Verification>(*bingo, *db);
-        conf->readCardCounts();
-        conf->prepareShow(false);
-        board.attach(conf.get());
+        verification = std::make_unique<Verification>(*bingo, *db);
+        verification->readCardCounts();
+        verification->prepareShow(false);
+        board.attach(verification.get());
     };
     if (restart) {
         services->settings.values.insert(QString::fromLatin1(BoardChoiceKey), 1);
@@ -89,8 +89,8 @@ int main(int argc, char** argv)
             return 2;
     } else {
         openVerification();
-        conf->chooseChance(1);
-        conf->chooseCondition(2);
+        verification->chooseChance(1);
+        verification->chooseCondition(2);
         if (!board.start(0))
             return 2;
     }
@@ -111,21 +111,21 @@ int main(int argc, char** argv)
         bool ok = true;
         if (cmd == QLatin1String("resume")) {
             openVerification();
-            const QList<RoundRecord> rounds = conf->rounds().all();
-            ok = !rounds.isEmpty() && conf->resumeRound(rounds.last(), true, yes).done;
-        } else if (!conf) {
+            const QList<RoundRecord> rounds = verification->rounds().all();
+            ok = !rounds.isEmpty() && verification->resumeRound(rounds.last(), true, yes).done;
+        } else if (!verification) {
             ok = false;
         } else if (cmd.startsWith(QLatin1String("call "))) {
-            ok = conf->callNumber(cmd.mid(5)).done;
+            ok = verification->callNumber(cmd.mid(5)).done;
         } else if (cmd.startsWith(QLatin1String("back "))) {
-            ok = conf->takeBackNumber(cmd.mid(5), yes).done;
+            ok = verification->takeBackNumber(cmd.mid(5), yes).done;
         } else if (cmd == QLatin1String("start") || cmd == QLatin1String("zero")) {
-            ok = conf->startOrZero(yes).done;
+            ok = verification->startOrZero(yes).done;
         } else if (cmd == QLatin1String("draw")) {
-            ok = conf->fromDraw([&] { return conf->callNumber(QString::number(conf->ledger().nextElectronicBall())).done; });
+            ok = verification->fromDraw([&] { return verification->callNumber(QString::number(verification->ledger().nextElectronicBall())).done; });
         } else if (cmd == QLatin1String("close")) {
             ok = closeNightAsking(*db, yes).done;
-            conf->recordChanged();
+            verification->recordChanged();
         } else if (cmd == QLatin1String("stop")) {
             board.stop();
         } else if (cmd == QLatin1String("boardstart")) {

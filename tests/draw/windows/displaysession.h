@@ -19,47 +19,47 @@ namespace orb::test {
 
 struct DisplaySession {
     ManagerApp& app;
-    std::unique_ptr<draw::VerificationWindow> conf;
-    std::unique_ptr<draw::PublicDisplayWindow> tela;
+    std::unique_ptr<draw::VerificationWindow> verification;
+    std::unique_ptr<draw::PublicDisplayWindow> display;
     // `operatorScreen`: where the operator put the verification window; left alone, shown, it
     // centres itself over the main window.
     explicit DisplaySession(ManagerApp& a, const char* chance = "singleChance", const char* condition = "allCards",
                             QScreen* operatorScreen = nullptr)
         : app(a)
     {
-        conf.reset(static_cast<draw::VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), app.session, &app.form)));
-        conf->show();
+        verification.reset(static_cast<draw::VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), app.session, &app.form)));
+        verification->show();
         if (operatorScreen) {
-            conf->setScreen(operatorScreen);
-            conf->move(operatorScreen->geometry().topLeft() + QPoint(40, 40));
+            verification->setScreen(operatorScreen);
+            verification->move(operatorScreen->geometry().topLeft() + QPoint(40, 40));
         }
-        find<QRadioButton>(conf.get(), chance)->click();
-        find<QRadioButton>(conf.get(), condition)->click();
+        find<QRadioButton>(verification.get(), chance)->click();
+        find<QRadioButton>(verification.get(), condition)->click();
     }
     draw::PublicDisplayWindow* open()
     {
-        tela.reset(new draw::PublicDisplayWindow(conf.get()));
-        conf->verification()->setDisplayOpen(true);
-        tela->show();
-        return tela.get();
+        display.reset(new draw::PublicDisplayWindow(verification->round(), verification.get()));
+        verification->verification()->setDisplayOpen(true);
+        display->show();
+        return display.get();
     }
     ~DisplaySession()
     {
-        tela.reset();
-        if (conf) {
+        display.reset();
+        if (verification) {
             app.services.dialogs.answers = {platform::Ok, platform::Yes};
-            conf->close();
+            verification->close();
         }
     }
     void start()
     {
         app.services.dialogs.answers = {platform::Yes};
-        find<QPushButton>(tela.get(), "startButton")->click();
+        find<QPushButton>(display.get(), "startButton")->click();
     }
     // A number in the display's own field and Enter.
     void type(const QString& digits)
     {
-        auto* edit = find<QLineEdit>(tela.get(), "numberEdit");
+        auto* edit = find<QLineEdit>(display.get(), "numberEdit");
         edit->setText(digits);
         QTest::keyClick(edit, Qt::Key_Return);
     }

@@ -21,9 +21,9 @@ struct BankSize {
 
 struct DrawApp : ManagerApp {
     // `chance2` and `chance3`: how many of the first cards also carry those grids.
-    explicit DrawApp(int modelo = 20, int chance2 = 0, int chance3 = 0, BankSize bank = {})
+    explicit DrawApp(int model = 20, int chance2 = 0, int chance3 = 0, BankSize bank = {})
     {
-        makeBank(*session.eventDatabase, modelo, bank.cards, bank.prepared, chance2, chance3);
+        makeBank(*session.eventDatabase, model, bank.cards, bank.prepared, chance2, chance3);
         session.bingoRecord->close();
         session.bingoRecord->open();
         session.activateRecordModel();

@@ -26,12 +26,13 @@ using namespace orb::draw;
 using orb::test::onModal;
 using namespace orb::platform;
 using namespace orb::app;
+using orb::test::find;
 
 namespace {
 
 // Cards 1..20 have chance 2 and 1..10 chance 3.
 struct App : test::DrawApp {
-    explicit App(int modelo = 20) : DrawApp(modelo, 20, 10) {}
+    explicit App(int model = 20) : DrawApp(model, 20, 10) {}
 };
 
 std::unique_ptr<VerificationWindow> openVerification(App& app, const char* chance, bool quina = false)
@@ -39,17 +40,17 @@ std::unique_ptr<VerificationWindow> openVerification(App& app, const char* chanc
     std::unique_ptr<VerificationWindow> w(static_cast<VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), app.session, &app.form)));
     w->show();
     w->findChild<QRadioButton*>(QString::fromLatin1(chance))->click();
-    w->m_allCards->click();
+    find<QRadioButton>(w.get(), "allCards")->click();
     if (quina)
-        w->m_quinaCheck->click();
+        find<QCheckBox>(w.get(), "quinaCheck")->click();
     app.services.dialogs.answers = {Yes};
-    w->m_startButton->click();
+    find<QPushButton>(w.get(), "startButton")->click();
     return w;
 }
 
 void typeNumber(VerificationWindow* w, int n)
 {
-    w->m_numberEdit->setText(QString::number(n));
+    find<QLineEdit>(w, "numberEdit")->setText(QString::number(n));
     w->callNumber();
 }
 
@@ -71,44 +72,44 @@ private slots:
     {
         App app;
         auto v = openVerification(app, "tripleChance");
-        QVERIFY(v->m_cardCheckButton->isEnabled());
+        QVERIFY(find<widgets::ImageButton>(v.get(), "cardCheckButton")->isEnabled());
         for (int n : {5, 6, 7, 8})
             typeNumber(v.get(), n);
         QCOMPARE(v->verification()->figures().highestScore, 4);
-        QCOMPARE(v->m_mostPoints->cartela(0), 1);
+        QCOMPARE(v->m_mostPoints->card(0), 1);
 
         bool ran = false;
         onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) {
             QCOMPARE(c->windowTitle(), QStringLiteral("Checagem de cartela"));
-            QCOMPARE(c->m_chanceBox->currentIndex(), 1);
-            QCOMPARE(c->m_cardNumber->text(), QStringLiteral("000001"));
-            QVERIFY(c->m_card20->isVisible() && !c->m_card25->isVisible());
-            QCOMPARE(c->m_card20->pos(), QPoint(59, 34));
+            QCOMPARE(find<QComboBox>(c, "chanceBox")->currentIndex(), 1);
+            QCOMPARE(find<QLabel>(c, "cardNumber")->text(), QStringLiteral("000001"));
+            QVERIFY(find<QFrame>(c, "card20")->isVisible() && !find<QFrame>(c, "card25")->isVisible());
+            QCOMPARE(find<QFrame>(c, "card20")->pos(), QPoint(59, 34));
             // Chance 2 of card 1: B is 05 06 07 08, down the first column; 08 was the last called.
             QCOMPARE((QStringList{cell(c, 1), cell(c, 2), cell(c, 3), cell(c, 4), cell(c, 5)}),
                      (QStringList{"05", "06", "07", "08", "20"}));
             QVERIFY(blue(c, 1) && blue(c, 2) && blue(c, 3) && blue(c, 4) && !blue(c, 5));
-            QCOMPARE(c->m_missingCaption->text(), QStringLiteral("FALTAM"));
-            QCOMPARE(c->m_missingCount->text(), QStringLiteral("16"));
-            QCOMPARE(c->m_missingText->text(), QStringLiteral("PEDRAS PARA BATER"));
+            QCOMPARE(find<QLabel>(c, "missingCaption")->text(), QStringLiteral("FALTAM"));
+            QCOMPARE(find<QLabel>(c, "missingCount")->text(), QStringLiteral("16"));
+            QCOMPARE(find<QLabel>(c, "missingText")->text(), QStringLiteral("PEDRAS PARA BATER"));
             if (!qEnvironmentVariableIsEmpty("ORB_SHOT_CHECK"))
                 c->grab().save(qEnvironmentVariable("ORB_SHOT_CHECK"));
         });
-        v->m_cardCheckButton->clicked();
+        find<widgets::ImageButton>(v.get(), "cardCheckButton")->clicked();
         QVERIFY(ran);
 
-        v->m_rankingTabs->setCurrentIndex(1);
-        QCOMPARE(v->m_fewestPoints->cartela(0), 1);
+        find<QTabWidget>(v.get(), "rankingTabs")->setCurrentIndex(1);
+        QCOMPARE(v->m_fewestPoints->card(0), 1);
         ran = false;
-        onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) { QCOMPARE(c->m_chanceBox->currentIndex(), 2); });
-        v->m_cardCheckButton->clicked();
+        onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) { QCOMPARE(find<QComboBox>(c, "chanceBox")->currentIndex(), 2); });
+        find<widgets::ImageButton>(v.get(), "cardCheckButton")->clicked();
         QVERIFY(ran);
 
         // A double click on a row opens the same check.
-        v->m_rankingTabs->setCurrentIndex(0);
+        find<QTabWidget>(v.get(), "rankingTabs")->setCurrentIndex(0);
         ran = false;
-        onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) { QCOMPARE(c->m_cardNumber->text(), QStringLiteral("000001")); });
-        v->m_mostPointsGrid->doubleClicked(v->m_mostPoints->index(0, 0));
+        onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) { QCOMPARE(find<QLabel>(c, "cardNumber")->text(), QStringLiteral("000001")); });
+        find<QTableView>(v.get(), "mostPointsGrid")->doubleClicked(v->m_mostPoints->index(0, 0));
         QVERIFY(ran);
         app.services.dialogs.answers = {Ok, Yes};
         v->close();
@@ -127,27 +128,27 @@ private slots:
             QVERIFY(d.lastText().startsWith(QStringLiteral("Você não escolheu nenhuma cartela da lista.")));
             d.inputs = {QStringLiteral("0")};
             QTest::keyClick(c, Qt::Key_F7);
-            QCOMPARE(c->m_cardNumber->text(), QStringLiteral("000000"));
+            QCOMPARE(find<QLabel>(c, "cardNumber")->text(), QStringLiteral("000000"));
             d.inputs = {QStringLiteral("12")};
             QTest::keyClick(c, Qt::Key_F7);
-            QCOMPARE(c->m_cardNumber->text(), QStringLiteral("000012"));
-            QCOMPARE(c->m_chanceBox->currentText(), QStringLiteral("CHANCE 1/ÚNICA"));
-            QCOMPARE(c->m_missingCaption->text(), QStringLiteral("FALTAM"));
-            QCOMPARE(c->m_missingCount->text(), QStringLiteral("20"));
-            c->m_chanceBox->setCurrentIndex(2);
-            c->m_chanceBox->activated(2);
+            QCOMPARE(find<QLabel>(c, "cardNumber")->text(), QStringLiteral("000012"));
+            QCOMPARE(find<QComboBox>(c, "chanceBox")->currentText(), QStringLiteral("CHANCE 1/ÚNICA"));
+            QCOMPARE(find<QLabel>(c, "missingCaption")->text(), QStringLiteral("FALTAM"));
+            QCOMPARE(find<QLabel>(c, "missingCount")->text(), QStringLiteral("20"));
+            find<QComboBox>(c, "chanceBox")->setCurrentIndex(2);
+            find<QComboBox>(c, "chanceBox")->activated(2);
             QCOMPARE(d.lastText(), QStringLiteral("Esta cartela não tem a CHANCE 3!"));
-            QVERIFY(!c->m_missingCount->isVisible());
+            QVERIFY(!find<QLabel>(c, "missingCount")->isVisible());
             d.inputs = {QStringLiteral("abc")};
             QTest::keyClick(c, Qt::Key_F7);
             QCOMPARE(d.shown.last().icon, MsgIcon::Error);
-            QCOMPARE(c->m_cardNumber->text(), QStringLiteral("000012"));
+            QCOMPARE(find<QLabel>(c, "cardNumber")->text(), QStringLiteral("000012"));
             d.inputs = {QStringLiteral("999")};
             QTest::keyClick(c, Qt::Key_F7);
             QCOMPARE(d.lastText(), QStringLiteral("Cartela não existente!"));
-            QCOMPARE(c->m_cardNumber->text(), QStringLiteral("000999"));
+            QCOMPARE(find<QLabel>(c, "cardNumber")->text(), QStringLiteral("000999"));
         });
-        v->m_cardCheckButton->clicked();
+        find<widgets::ImageButton>(v.get(), "cardCheckButton")->clicked();
         QVERIFY(ran);
         v->close();
     }
@@ -158,8 +159,8 @@ private slots:
     {
         App app(25);
         auto v = openVerification(app, "singleChance", true);
-        QVERIFY(v->m_quinaCheck->isVisible());
-        QVERIFY(v->m_quinaCheck->isChecked());
+        QVERIFY(find<QCheckBox>(v.get(), "quinaCheck")->isVisible());
+        QVERIFY(find<QCheckBox>(v.get(), "quinaCheck")->isChecked());
         ScriptedDialogs& d = app.services.dialogs;
         for (int n : {3, 18, 33, 48})
             typeNumber(v.get(), n);
@@ -173,11 +174,11 @@ private slots:
                 q->reject();
             });
             QCOMPARE(q->windowTitle(), QStringLiteral("ORBALUME 5.0"));
-            listed = q->m_quinaGrid->model()->rowCount();
-            QCOMPARE(q->m_quinaCount->text(), QString::number(listed));
-            QCOMPARE(q->m_quinaGrid->model()->index(0, 0).data().toString(), QStringLiteral("000001"));
+            listed = find<QTableView>(q, "quinaGrid")->model()->rowCount();
+            QCOMPARE(find<QLabel>(q, "quinaCount")->text(), QString::number(listed));
+            QCOMPARE(find<QTableView>(q, "quinaGrid")->model()->index(0, 0).data().toString(), QStringLiteral("000001"));
             d.answers = {No};
-            q->m_continueButton->click();
+            find<QPushButton>(q, "continueButton")->click();
             QCOMPARE(d.shown.at(d.shown.size() - 2).title, QStringLiteral("Deseja realmente Prosseguir o Sorteio?"));
             QCOMPARE(d.lastText(), QStringLiteral("Processo cancelado! Para continuar o sorteio você terá que pagar ou não a(s) "
                                                   "cartels(s) e confirmar."));
@@ -189,12 +190,12 @@ private slots:
             app.session.eventDatabase->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Conf_Grav "
                                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
             d.answers = {Yes};
-            q->m_continueButton->click();
+            find<QPushButton>(q, "continueButton")->click();
             QVERIFY(q->isVisible());
             QCOMPARE(int(v->verification()->engine().quinaCards().size()), listed);
             app.session.eventDatabase->exec(QStringLiteral("DROP TRIGGER refuse"));
             d.answers = {Yes};
-            q->m_continueButton->click();
+            find<QPushButton>(q, "continueButton")->click();
             QVERIFY(!q->isVisible());
             ran = true;
         });

@@ -45,9 +45,9 @@ std::unique_ptr<DrawWindow> openDraw(App& app)
 // One ball: the knob by keyboard, then the timer's steps by hand.
 void drawBall(DrawWindow* w)
 {
-    w->m_drawButton->setFocus();
-    QTest::keyClick(w->m_drawButton, Qt::Key_Space);
-    for (int i = 0; i < 6 && w->m_fallTimer->isActive(); ++i)
+    find<widgets::ImageButton>(w, "drawButton")->setFocus();
+    QTest::keyClick(find<widgets::ImageButton>(w, "drawButton"), Qt::Key_Space);
+    for (int i = 0; i < 6 && find<QTimer>(w, "fallTimer")->isActive(); ++i)
         w->stepFall();
 }
 
@@ -83,31 +83,31 @@ private slots:
         auto w = openDraw(app);
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(w->windowTitle(), QStringLiteral("Orbalume [ SORTEIO ]"));
-        QCOMPARE(w->m_cardModel->text(), QStringLiteral("75 x 20"));
-        QCOMPARE(w->m_drawnCount->text(), QStringLiteral("00"));
-        QVERIFY(!w->m_lastBall->isVisible());
+        QCOMPARE(find<QLabel>(w.get(), "cardModel")->text(), QStringLiteral("75 x 20"));
+        QCOMPARE(find<QLabel>(w.get(), "drawnCount")->text(), QStringLiteral("00"));
+        QVERIFY(!find<QLabel>(w.get(), "lastBall")->isVisible());
 
-        w->m_drawButton->setFocus();
-        QTest::keyClick(w->m_drawButton, Qt::Key_Return);
-        QVERIFY(w->m_fallTimer->isActive());
-        QCOMPARE(w->m_fallTimer->interval(), 300);
-        QCOMPARE(w->m_drawnCount->text(), QStringLiteral("1"));
+        find<widgets::ImageButton>(w.get(), "drawButton")->setFocus();
+        QTest::keyClick(find<widgets::ImageButton>(w.get(), "drawButton"), Qt::Key_Return);
+        QVERIFY(find<QTimer>(w.get(), "fallTimer")->isActive());
+        QCOMPARE(find<QTimer>(w.get(), "fallTimer")->interval(), 300);
+        QCOMPARE(find<QLabel>(w.get(), "drawnCount")->text(), QStringLiteral("1"));
         // A second press while the ball falls waits.
-        QTest::mouseClick(w->m_drawButton, Qt::LeftButton);
+        QTest::mouseClick(find<widgets::ImageButton>(w.get(), "drawButton"), Qt::LeftButton);
         QCOMPARE(d.lastText(), QStringLiteral("Calma!!! Aguarde a pedra aparecer."));
         for (int i = 0; i < 5; ++i)
             w->stepFall();
-        QVERIFY(!w->m_fallTimer->isActive());
-        QCOMPARE(w->m_drawnBalls->count(), 1);
+        QVERIFY(!find<QTimer>(w.get(), "fallTimer")->isActive());
+        QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->count(), 1);
         // The night's rule, with the README's test vector as the seed: 70, then 12.
-        QCOMPARE(w->m_drawnBalls->item(0)->text(), QStringLiteral("     70"));
-        QCOMPARE(w->m_drawnBalls->currentRow(), 0);
-        QVERIFY(w->m_lastBall->isVisible());
-        QCOMPARE(w->m_lastBall->text(), QStringLiteral("70"));
-        QVERIFY(!w->m_linkBox->isEnabled());
+        QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->item(0)->text(), QStringLiteral("     70"));
+        QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->currentRow(), 0);
+        QVERIFY(find<QLabel>(w.get(), "lastBall")->isVisible());
+        QCOMPARE(find<QLabel>(w.get(), "lastBall")->text(), QStringLiteral("70"));
+        QVERIFY(!find<QCheckBox>(w.get(), "linkBox")->isEnabled());
 
         drawBall(w.get());
-        QCOMPARE(w->m_drawnBalls->item(1)->text(), QStringLiteral("     12"));
+        QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->item(1)->text(), QStringLiteral("     12"));
 
         // Closing with balls listed is refused.
         w->close();
@@ -116,20 +116,20 @@ private slots:
         QVERIFY(d.lastText().startsWith(QStringLiteral("Você está com um Sorteio em Andamento e não poderá Sair.")));
 
         // Take back the first ball by selecting it.
-        w->m_drawnBalls->setCurrentRow(0);
+        find<QListWidget>(w.get(), "drawnBalls")->setCurrentRow(0);
         d.answers = {Yes};
-        w->m_takeBackButton->click();
+        find<QPushButton>(w.get(), "takeBackButton")->click();
         QCOMPARE(d.lastText(), QStringLiteral("Deseja retirar a pedra sorteada?"));
-        QCOMPARE(w->m_drawnBalls->count(), 1);
-        QCOMPARE(w->m_drawnBalls->item(0)->text(), QStringLiteral("     12"));
-        QCOMPARE(w->m_drawnCount->text(), QStringLiteral("1"));
+        QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->count(), 1);
+        QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->item(0)->text(), QStringLiteral("     12"));
+        QCOMPARE(find<QLabel>(w.get(), "drawnCount")->text(), QStringLiteral("1"));
 
         d.answers = {Yes};
-        w->m_zeroButton->click();
+        find<QPushButton>(w.get(), "zeroButton")->click();
         QCOMPARE(d.lastText(), QStringLiteral("Deseja zerar sorteio para começar um Novo?"));
-        QCOMPARE(w->m_drawnBalls->count(), 0);
-        QCOMPARE(w->m_drawnCount->text(), QStringLiteral("00"));
-        QVERIFY(w->m_linkBox->isEnabled());
+        QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->count(), 0);
+        QCOMPARE(find<QLabel>(w.get(), "drawnCount")->text(), QStringLiteral("00"));
+        QVERIFY(find<QCheckBox>(w.get(), "linkBox")->isEnabled());
         w->close();
         QVERIFY(!w->isVisible());
     }
@@ -142,13 +142,13 @@ private slots:
         app.services.random.secrets = {vectorSeed()};
         auto w = openDraw(app);
         ScriptedDialogs& d = app.services.dialogs;
-        QVERIFY(w->m_commitment->text().contains(QStringLiteral("a noite ainda não foi aberta")));
+        QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().contains(QStringLiteral("a noite ainda não foi aberta")));
         drawBall(w.get());
-        QCOMPARE(w->m_commitment->text(),
+        QCOMPARE(find<QLineEdit>(w.get(), "commitment")->text(),
                  QStringLiteral("Noite 1. Compromisso (C): 928c8ea2b5be6f972658270770b7f84365f35da1ee7541b613cff258d2fd7821"));
-        QCOMPARE(w->m_commitment->accessibleName(), QStringLiteral("Compromisso do sorteio"));
-        QVERIFY(w->m_commitment->isReadOnly());
-        QVERIFY(w->m_commitment->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(find<QLineEdit>(w.get(), "commitment")->accessibleName(), QStringLiteral("Compromisso do sorteio"));
+        QVERIFY(find<QLineEdit>(w.get(), "commitment")->isReadOnly());
+        QVERIFY(find<QLineEdit>(w.get(), "commitment")->focusPolicy() & Qt::TabFocus);
         const QString seed = QStringLiteral("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
         for (QWidget* child : w->findChildren<QWidget*>()) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(child);
@@ -157,22 +157,22 @@ private slots:
         }
 
         d.answers = {No};
-        w->m_closeNightButton->click();
+        find<QPushButton>(w.get(), "closeNightButton")->click();
         QVERIFY(d.lastText().startsWith(QStringLiteral("Encerrar a noite 1 do sorteio?")));
-        QVERIFY(w->m_commitment->text().startsWith(QStringLiteral("Noite 1. ")));
+        QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 1. ")));
         d.answers = {Yes};
-        w->m_closeNightButton->click();
-        QVERIFY(w->m_commitment->text().startsWith(QStringLiteral("Noite 1 encerrada.")));
-        QTest::mouseClick(w->m_drawButton, Qt::LeftButton);
-        QVERIFY(!w->m_fallTimer->isActive());
+        find<QPushButton>(w.get(), "closeNightButton")->click();
+        QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 1 encerrada.")));
+        QTest::mouseClick(find<widgets::ImageButton>(w.get(), "drawButton"), Qt::LeftButton);
+        QVERIFY(!find<QTimer>(w.get(), "fallTimer")->isActive());
         QVERIFY(d.lastText().contains(QStringLiteral("noite do sorteio foi encerrada")));
-        QCOMPARE(w->m_drawnBalls->count(), 1);
+        QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->count(), 1);
         d.answers = {Yes};
-        w->m_zeroButton->click();
+        find<QPushButton>(w.get(), "zeroButton")->click();
         drawBall(w.get());
-        QVERIFY(w->m_commitment->text().startsWith(QStringLiteral("Noite 2. ")));
+        QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 2. ")));
         d.answers = {Yes};
-        w->m_zeroButton->click();
+        find<QPushButton>(w.get(), "zeroButton")->click();
     }
 
     // The draw has the verification's board, read-only: one Tab stop after the list of drawn
@@ -184,8 +184,8 @@ private slots:
         auto w = openDraw(app);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        auto ball = [&](int row) { return w->m_drawnBalls->item(row)->text().trimmed().toInt(); };
-        auto said = [&](int n) { return w->m_board->number(n)->accessibleName(); };
+        auto ball = [&](int row) { return find<QListWidget>(w.get(), "drawnBalls")->item(row)->text().trimmed().toInt(); };
+        auto said = [&](int n) { return find<BoardGrid>(w.get(), "board")->number(n)->accessibleName(); };
         auto words = [](int n, const char* state) {
             return QStringLiteral("Pedra %1%2").arg(n, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(state));
         };
@@ -194,9 +194,9 @@ private slots:
         const int first = ball(0), second = ball(1);
         QCOMPARE(said(first), words(first, ", sorteada"));
         QCOMPARE(said(second), words(second, ", sorteada por último"));
-        QCOMPARE(w->m_board->number(second)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        QCOMPARE(find<BoardGrid>(w.get(), "board")->number(second)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         // Picked, still falling: not told before it lands.
-        QTest::keyClick(w->m_drawButton, Qt::Key_Return);
+        QTest::keyClick(find<widgets::ImageButton>(w.get(), "drawButton"), Qt::Key_Return);
         w->stepFall();
         w->stepFall();
         QCOMPARE(said(second), words(second, ", sorteada por último"));
@@ -204,29 +204,29 @@ private slots:
         for (int n = 1; n <= 75; ++n)
             called += said(n).contains(QStringLiteral("sorteada"));
         QCOMPARE(called, 2);
-        for (int i = 0; i < 4 && w->m_fallTimer->isActive(); ++i)
+        for (int i = 0; i < 4 && find<QTimer>(w.get(), "fallTimer")->isActive(); ++i)
             w->stepFall();
         const int third = ball(2);
         QCOMPARE(said(third), words(third, ", sorteada por último"));
         QCOMPARE(said(second), words(second, ", sorteada"));
 
-        w->m_drawnBalls->setFocus();
+        find<QListWidget>(w.get(), "drawnBalls")->setFocus();
         test::HeardEvents recorder;
-        QTest::keyClick(w->m_drawnBalls, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w->m_board);
-        QCOMPARE(w->m_board->columns(), 25);
+        QTest::keyClick(find<QListWidget>(w.get(), "drawnBalls"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), find<BoardGrid>(w.get(), "board"));
+        QCOMPARE(find<BoardGrid>(w.get(), "board")->columns(), 25);
         // From 1, down the rows and along to the third ball.
         for (int i = 0; i < (third - 1) / 25; ++i)
-            QTest::keyClick(w->m_board, Qt::Key_Down);
+            QTest::keyClick(find<BoardGrid>(w.get(), "board"), Qt::Key_Down);
         for (int i = 0; i < (third - 1) % 25; ++i)
-            QTest::keyClick(w->m_board, Qt::Key_Right);
-        QTRY_COMPARE(w->m_board->current(), third);
+            QTest::keyClick(find<BoardGrid>(w.get(), "board"), Qt::Key_Right);
+        QTRY_COMPARE(find<BoardGrid>(w.get(), "board")->current(), third);
         QTRY_VERIFY(!recorder.all().isEmpty() && recorder.all().last().type == QAccessible::Focus);
         QCOMPARE(recorder.all().last().name, words(third, ", sorteada por último"));
-        QTest::keyClick(w->m_board, Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), w->m_drawnBalls);
+        QTest::keyClick(find<BoardGrid>(w.get(), "board"), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), find<QListWidget>(w.get(), "drawnBalls"));
         app.services.dialogs.answers = {Yes};
-        w->m_zeroButton->click();
+        find<QPushButton>(w.get(), "zeroButton")->click();
         QCOMPARE(said(third), words(third, ""));
     }
 
@@ -235,20 +235,20 @@ private slots:
         App app;
         app.services.random.secrets = {vectorSeed()};
         auto w = openDraw(app);
-        w->m_enlargeBox->click();
+        find<QCheckBox>(w.get(), "enlargeBox")->click();
         QCOMPARE(app.services.dialogs.lastText(),
                  QStringLiteral("Ao sortear um número, a partir de agora, irá aparecer em fonte bem Apliada... faça o Sorteio!"));
         drawBall(w.get());
-        QVERIFY(w->m_enlargedBallPicture->isVisible());
-        QCOMPARE(w->m_enlargedBall->text(), QStringLiteral("70"));
-        QCOMPARE(w->m_enlargedBallPicture->pos(), QPoint(357, 67));
-        QCOMPARE(w->m_enlargedOkButton->pos(), QPoint(475, 295));
+        QVERIFY(find<QLabel>(w.get(), "enlargedBallPicture")->isVisible());
+        QCOMPARE(find<QLabel>(w.get(), "enlargedBall")->text(), QStringLiteral("70"));
+        QCOMPARE(find<QLabel>(w.get(), "enlargedBallPicture")->pos(), QPoint(357, 67));
+        QCOMPARE(find<QPushButton>(w.get(), "enlargedOkButton")->pos(), QPoint(475, 295));
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_AMPLIA"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT_AMPLIA"));
-        w->m_enlargedOkButton->click();
-        QVERIFY(!w->m_enlargedBallPicture->isVisible());
+        find<QPushButton>(w.get(), "enlargedOkButton")->click();
+        QVERIFY(!find<QLabel>(w.get(), "enlargedBallPicture")->isVisible());
         app.services.dialogs.answers = {Yes};
-        w->m_zeroButton->click();
+        find<QPushButton>(w.get(), "zeroButton")->click();
     }
 
     // The link: the verification opens for its options and closes itself once they are
@@ -264,31 +264,31 @@ private slots:
             auto* v = qobject_cast<VerificationWindow*>(QApplication::activeModalWidget());
             QVERIFY(v);
             QTimer::singleShot(2000, v, &QDialog::reject);
-            QVERIFY(!v->m_numberEdit->isEnabled());
-            QVERIFY(!v->m_startButton->isEnabled());
-            v->m_allCards->click();
-            v->m_singleChance->click();
+            QVERIFY(!find<QLineEdit>(v, "numberEdit")->isEnabled());
+            QVERIFY(!find<QPushButton>(v, "startButton")->isEnabled());
+            find<QRadioButton>(v, "allCards")->click();
+            find<QRadioButton>(v, "singleChance")->click();
             chosen = !v->isVisible();
         });
-        w->m_linkBox->click();
+        find<QCheckBox>(w.get(), "linkBox")->click();
         QVERIFY(chosen);
         QCOMPARE(d.shown.first().text,
                  QStringLiteral("A Tela de Conferência será aberta para que você marque O CONTROLE e a CONDIÇÃO DA CONFERÊNCIA"));
         QVERIFY(w->verification());
-        QVERIFY(w->m_verificationButton->isVisible());
-        QVERIFY(w->m_verificationProgress->isVisible());
-        QCOMPARE(w->m_linkFrame->height(), 91);
-        QCOMPARE(w->m_controlType->text(), QStringLiteral("Conferir só Chance Única"));
+        QVERIFY(find<QPushButton>(w.get(), "verificationButton")->isVisible());
+        QVERIFY(find<QProgressBar>(w.get(), "verificationProgress")->isVisible());
+        QCOMPARE(find<QFrame>(w.get(), "linkFrame")->height(), 91);
+        QCOMPARE(find<QLabel>(w.get(), "controlType")->text(), QStringLiteral("Conferir só Chance Única"));
 
         drawBall(w.get());
-        Verification* conf = w->verification()->verification();
-        QCOMPARE(conf->view().startCaption, QStringLiteral("ZERAR"));
-        QCOMPARE(conf->view().calledNumbers, QStringList{"70"});
+        Verification* verification = w->verification()->verification();
+        QCOMPARE(verification->view().phase, RoundPhase::Running);
+        QCOMPARE(verification->view().calledNumbers, QStringList{"70"});
         QCOMPARE(w->verification()->m_ballNumbers[70]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
-        QVERIFY(!w->m_winnerBanner->isVisible());
+        QVERIFY(!find<QLabel>(w.get(), "winnerBanner")->isVisible());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_LINK")) {
             // The next ball caught on the third frame, with the link on.
-            QTest::mouseClick(w->m_drawButton, Qt::LeftButton);
+            QTest::mouseClick(find<widgets::ImageButton>(w.get(), "drawButton"), Qt::LeftButton);
             for (int i = 0; i < 4; ++i)
                 w->stepFall();
             w->grab().save(qEnvironmentVariable("ORB_SHOT_LINK"));
@@ -296,13 +296,13 @@ private slots:
         }
 
         d.answers = {Yes};
-        w->m_zeroButton->click();
-        QCOMPARE(conf->view().startCaption, QStringLiteral("INICIAR"));
-        w->m_linkBox->click();
+        find<QPushButton>(w.get(), "zeroButton")->click();
+        QCOMPARE(verification->view().phase, RoundPhase::Waiting);
+        find<QCheckBox>(w.get(), "linkBox")->click();
         QVERIFY(!w->verification());
-        QVERIFY(!w->m_verificationButton->isVisible());
-        QCOMPARE(w->m_linkFrame->height(), 35);
-        QVERIFY(!runningVerification());
+        QVERIFY(!find<QPushButton>(w.get(), "verificationButton")->isVisible());
+        QCOMPARE(find<QFrame>(w.get(), "linkFrame")->height(), 35);
+        QVERIFY(!w->round().verification());
         w->close();
         QVERIFY(!w->isVisible());
     }
@@ -312,35 +312,35 @@ private slots:
         App app;
         app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim' WHERE Cartela=12"));
         auto w = openDraw(app);
-        QVERIFY(!w->m_luckyPanel->isVisible());
-        w->m_luckyPanelButton->click();
+        QVERIFY(!find<QFrame>(w.get(), "luckyPanel")->isVisible());
+        find<QPushButton>(w.get(), "luckyPanelButton")->click();
         QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("Orbalume 5"));
-        QVERIFY(w->m_luckyPanel->isVisible());
-        QCOMPARE(w->m_luckyPanelButton->text(), QStringLiteral("OCULTAR"));
+        QVERIFY(find<QFrame>(w.get(), "luckyPanel")->isVisible());
+        QCOMPARE(find<QPushButton>(w.get(), "luckyPanelButton")->text(), QStringLiteral("OCULTAR"));
         // Among the paid cards only, card 12 is the one the rule can give.
-        w->m_paidOnlyBox->click();
-        w->m_spinButton->click();
-        QVERIFY(w->m_spinTimer->isActive());
-        QCOMPARE(w->m_spinTimer->interval(), 50);
-        w->m_enlargeLuckyButton->clicked();
-        QVERIFY(w->m_fullLuckyPanel->isVisible());
+        find<QCheckBox>(w.get(), "paidOnlyBox")->click();
+        find<QPushButton>(w.get(), "spinButton")->click();
+        QVERIFY(find<QTimer>(w.get(), "spinTimer")->isActive());
+        QCOMPARE(find<QTimer>(w.get(), "spinTimer")->interval(), 50);
+        find<widgets::ImageButton>(w.get(), "enlargeLuckyButton")->clicked();
+        QVERIFY(find<QFrame>(w.get(), "fullLuckyPanel")->isVisible());
         for (int i = 0; i < 50; ++i)
             w->stepSpin();
-        QVERIFY(!w->m_spinTimer->isActive());
-        QCOMPARE(w->m_luckyCard->text(), QStringLiteral("000012"));
-        QCOMPARE(w->m_luckyCardPaid->text(), QStringLiteral("Sim"));
-        QCOMPARE(w->m_fullLuckyCard->text(), QStringLiteral("000012"));
-        QCOMPARE(w->m_fullLuckyCardPaid->text(), QStringLiteral("Sim"));
+        QVERIFY(!find<QTimer>(w.get(), "spinTimer")->isActive());
+        QCOMPARE(find<QLabel>(w.get(), "luckyCard")->text(), QStringLiteral("000012"));
+        QCOMPARE(find<QLabel>(w.get(), "luckyCardPaid")->text(), QStringLiteral("Sim"));
+        QCOMPARE(find<QLabel>(w.get(), "fullLuckyCard")->text(), QStringLiteral("000012"));
+        QCOMPARE(find<QLabel>(w.get(), "fullLuckyCardPaid")->text(), QStringLiteral("Sim"));
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_SPIN"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT_SPIN"));
         // The first close only folds the panel back.
-        w->m_closeFullPanelButton->clicked();
+        find<widgets::ImageButton>(w.get(), "closeFullPanelButton")->clicked();
         QVERIFY(w->isVisible());
-        QVERIFY(!w->m_fullLuckyPanel->isVisible());
+        QVERIFY(!find<QFrame>(w.get(), "fullLuckyPanel")->isVisible());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT"));
-        w->m_luckyPanelButton->click();
-        QCOMPARE(w->m_luckyCard->text(), QStringLiteral("0"));
+        find<QPushButton>(w.get(), "luckyPanelButton")->click();
+        QCOMPARE(find<QLabel>(w.get(), "luckyCard")->text(), QStringLiteral("0"));
         w->close();
         QVERIFY(!w->isVisible());
     }

@@ -75,18 +75,18 @@ std::unique_ptr<DrawWindow> openDraw(App& app)
 // One ball by the keyboard on the knob; the animation's steps by hand.
 void drawBall(DrawWindow* w)
 {
-    w->m_drawButton->setFocus();
-    QTest::keyClick(w->m_drawButton, Qt::Key_Space);
-    for (int i = 0; i < 6 && w->m_fallTimer->isActive(); ++i)
+    find<widgets::ImageButton>(w, "drawButton")->setFocus();
+    QTest::keyClick(find<widgets::ImageButton>(w, "drawButton"), Qt::Key_Space);
+    for (int i = 0; i < 6 && find<QTimer>(w, "fallTimer")->isActive(); ++i)
         w->stepFall();
 }
 
 void takeBack(App& app, DrawWindow* w, int row)
 {
-    w->m_takeBackButton->setFocus();
-    w->m_drawnBalls->setCurrentRow(row);
+    find<QPushButton>(w, "takeBackButton")->setFocus();
+    find<QListWidget>(w, "drawnBalls")->setCurrentRow(row);
     app.services.dialogs.answers = {Yes};
-    QTest::keyClick(w->m_takeBackButton, Qt::Key_Space);
+    QTest::keyClick(find<QPushButton>(w, "takeBackButton"), Qt::Key_Space);
 }
 
 // The verification running on chance 1, all cards competing.
@@ -94,26 +94,26 @@ std::unique_ptr<VerificationWindow> openVerification(App& app)
 {
     std::unique_ptr<VerificationWindow> w(static_cast<VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), app.session, &app.form)));
     activate(w.get());
-    w->m_singleChance->click();
-    w->m_allCards->click();
+    find<QRadioButton>(w.get(), "singleChance")->click();
+    find<QRadioButton>(w.get(), "allCards")->click();
     app.services.dialogs.answers = {Yes};
-    w->m_startButton->click();
+    find<QPushButton>(w.get(), "startButton")->click();
     return w;
 }
 
 // A number typed into "Pedra" and Enter, as the operator does.
 void typeNumber(VerificationWindow* w, int n)
 {
-    w->m_numberEdit->setFocus();
-    QTest::keyClicks(w->m_numberEdit, QString::number(n));
-    QTest::keyClick(w->m_numberEdit, Qt::Key_Return);
+    find<QLineEdit>(w, "numberEdit")->setFocus();
+    QTest::keyClicks(find<QLineEdit>(w, "numberEdit"), QString::number(n));
+    QTest::keyClick(find<QLineEdit>(w, "numberEdit"), Qt::Key_Return);
 }
 
-// The numbers of card `cartela` on chance 1, as the check reads them.
-QList<int> cardNumbers(VerificationWindow* v, int cartela)
+// The numbers of card `card` on chance 1, as the check reads them.
+QList<int> cardNumbers(VerificationWindow* v, int card)
 {
-    Verification* conf = v->verification();
-    const CardCheck c = checkCard(conf->database(), conf->tableFile(), 20, cartela, 1, conf->view().board);
+    Verification* verification = v->verification();
+    const CardCheck c = checkCard(verification->database(), verification->tableFile(), 20, card, 1, verification->view().board);
     return QList<int>(c.numbers.begin(), c.numbers.begin() + c.n);
 }
 
@@ -180,7 +180,7 @@ private slots:
         std::optional<test::HeardEvents> events;
         QWidget* focused = nullptr;
         std::unique_ptr<DrawWindow> draw;
-        std::unique_ptr<VerificationWindow> conf;
+        std::unique_ptr<VerificationWindow> verification;
 
         const bool inTheDraw = QStringList{"draw", "takeBack", "takeBackOlder", "sameTwice"}.contains(action);
         if (inTheDraw) {
@@ -194,69 +194,69 @@ private slots:
                 drawBall(draw.get());
                 // Taken back with the mouse: the keyboard stays on the knob.
                 app.services.dialogs.answers = {Yes};
-                draw->m_takeBackButton->click();
-                QCOMPARE(draw->m_drawnBalls->count(), 0);
+                find<QPushButton>(draw.get(), "takeBackButton")->click();
+                QCOMPARE(find<QListWidget>(draw.get(), "drawnBalls")->count(), 0);
             } else {
                 drawBall(draw.get());
                 events.emplace();
             }
             drawBall(draw.get());
-            QCOMPARE(draw->m_lastBall->text(), action == QLatin1String("sameTwice") ? QStringLiteral("62") : QStringLiteral("12"));
-            focused = draw->m_drawButton;
+            QCOMPARE(find<QLabel>(draw.get(), "lastBall")->text(), action == QLatin1String("sameTwice") ? QStringLiteral("62") : QStringLiteral("12"));
+            focused = find<widgets::ImageButton>(draw.get(), "drawButton");
             if (action.startsWith(QLatin1String("takeBack"))) {
                 events->clear();
                 // The older ball chosen, the newest still on the knob's display.
                 takeBack(app, draw.get(), action == QLatin1String("takeBackOlder") ? 0 : 1);
-                QCOMPARE(draw->m_drawnBalls->count(), 1);
-                focused = draw->m_takeBackButton;
+                QCOMPARE(find<QListWidget>(draw.get(), "drawnBalls")->count(), 1);
+                focused = find<QPushButton>(draw.get(), "takeBackButton");
             }
         } else {
-            conf = openVerification(app);
+            verification = openVerification(app);
             if (action == QLatin1String("verification")) {
                 events.emplace();
-                typeNumber(conf.get(), 5);
-                heard[0] = heard[0].arg(conf->verification()->figures().highestCount);
-                QVERIFY(conf->verification()->figures().highestCount > 0);
+                typeNumber(verification.get(), 5);
+                heard[0] = heard[0].arg(verification->verification()->figures().highestCount);
+                QVERIFY(verification->verification()->figures().highestCount > 0);
             } else if (action == QLatin1String("takeBackTyped") || action == QLatin1String("takeBackEsc")) {
-                typeNumber(conf.get(), 5);
-                typeNumber(conf.get(), 6);
+                typeNumber(verification.get(), 5);
+                typeNumber(verification.get(), 6);
                 events.emplace();
                 app.services.dialogs.answers = {Yes};
                 if (action == QLatin1String("takeBackTyped")) {
-                    conf->m_numberEdit->setText(QStringLiteral("6"));
-                    conf->m_takeBackButton->setFocus(Qt::TabFocusReason);
-                    QTest::keyClick(conf->m_takeBackButton, Qt::Key_Space);
+                    find<QLineEdit>(verification.get(), "numberEdit")->setText(QStringLiteral("6"));
+                    find<QPushButton>(verification.get(), "takeBackButton")->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(find<QPushButton>(verification.get(), "takeBackButton"), Qt::Key_Space);
                 } else {
-                    conf->m_numberEdit->setFocus(Qt::TabFocusReason);
-                    conf->m_numberEdit->clear();
-                    QTest::keyClicks(conf->m_numberEdit, QStringLiteral("6"));
-                    QTest::keyClick(conf->m_numberEdit, Qt::Key_Escape);
+                    find<QLineEdit>(verification.get(), "numberEdit")->setFocus(Qt::TabFocusReason);
+                    find<QLineEdit>(verification.get(), "numberEdit")->clear();
+                    QTest::keyClicks(find<QLineEdit>(verification.get(), "numberEdit"), QStringLiteral("6"));
+                    QTest::keyClick(find<QLineEdit>(verification.get(), "numberEdit"), Qt::Key_Escape);
                 }
-                QCOMPARE(conf->verification()->view().calledCount, QStringLiteral("1"));
-                heard[0] = heard[0].arg(conf->verification()->figures().highestCount);
+                QCOMPARE(verification->verification()->view().calledCount, QStringLiteral("1"));
+                heard[0] = heard[0].arg(verification->verification()->figures().highestCount);
                 if (action == QLatin1String("takeBackTyped")) {
-                    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(conf->m_takeBackButton));
-                    QCOMPARE(events->descriptionsOf(conf->m_takeBackButton), heard);
-                    QCOMPARE(events->focusClaimedBesides(conf->m_takeBackButton), QStringList());
+                    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(find<QPushButton>(verification.get(), "takeBackButton")));
+                    QCOMPARE(events->descriptionsOf(find<QPushButton>(verification.get(), "takeBackButton")), heard);
+                    QCOMPARE(events->focusClaimedBesides(find<QPushButton>(verification.get(), "takeBackButton")), QStringList());
                     app.services.dialogs.answers = {Ok, Yes};
-                    conf->close();
+                    verification->close();
                     return;
                 }
             } else if (action == QLatin1String("winner")) {
-                const QList<int> card = cardNumbers(conf.get(), 1);
+                const QList<int> card = cardNumbers(verification.get(), 1);
                 for (int i = 0; i < card.size() - 1; ++i)
-                    typeNumber(conf.get(), card[i]);
+                    typeNumber(verification.get(), card[i]);
                 events.emplace();
-                typeNumber(conf.get(), card.last());
+                typeNumber(verification.get(), card.last());
                 heard[0] = heard[0].arg(two(card.last()));
                 heard[0] = heard[0].replace(QStringLiteral("Pontuação: 1."),
-                                            QStringLiteral("Pontuação: %1.").arg(conf->verification()->figures().highestCount));
+                                            QStringLiteral("Pontuação: %1.").arg(verification->verification()->figures().highestCount));
             } else {
                 // Three numbers of card 1: it leads the ranking, 17 numbers short.
-                const QList<int> card = cardNumbers(conf.get(), 1);
+                const QList<int> card = cardNumbers(verification.get(), 1);
                 for (int i = 0; i < 3; ++i)
-                    typeNumber(conf.get(), card[i]);
-                QCOMPARE(conf->m_mostPoints->cartela(0), 1);
+                    typeNumber(verification.get(), card[i]);
+                QCOMPARE(verification->m_mostPoints->card(0), 1);
                 events.emplace();
                 bool ran = false;
                 QStringList told, others;
@@ -267,20 +267,20 @@ private slots:
                     told = QStringList{QAccessible::queryAccessibleInterface(c->numbersGrid())->text(QAccessible::Description)};
                     others = events->focusClaimedBesides(c->numbersGrid());
                 });
-                conf->m_cardCheckButton->clicked();
+                find<widgets::ImageButton>(verification.get(), "cardCheckButton")->clicked();
                 QVERIFY(ran);
                 QCOMPARE(told, heard);
                 QCOMPARE(others, QStringList());
                 return;
             }
-            focused = conf->m_numberEdit;
+            focused = find<QLineEdit>(verification.get(), "numberEdit");
         }
         QCOMPARE(QApplication::focusWidget(), focused);
         QCOMPARE(events->descriptionsOf(focused), heard);
         QCOMPARE(events->focusClaimedBesides(focused), QStringList());
         if (draw) {
             app.services.dialogs.answers = {Yes};
-            draw->m_zeroButton->click();
+            find<QPushButton>(draw.get(), "zeroButton")->click();
         }
     }
 
@@ -296,21 +296,21 @@ private slots:
         test::HeardEvents events;
         QStringList toldWhileOpen{"(box never opened)"};
         boxes.onBox = [&] {
-            for (int i = 0; i < 6 && w->m_fallTimer->isActive(); ++i)
+            for (int i = 0; i < 6 && find<QTimer>(w.get(), "fallTimer")->isActive(); ++i)
                 w->stepFall();
-            toldWhileOpen = events.descriptionsOf(w->m_drawButton);
+            toldWhileOpen = events.descriptionsOf(find<widgets::ImageButton>(w.get(), "drawButton"));
         };
-        w->m_drawButton->setFocus();
-        QTest::keyClick(w->m_drawButton, Qt::Key_Space);
+        find<widgets::ImageButton>(w.get(), "drawButton")->setFocus();
+        QTest::keyClick(find<widgets::ImageButton>(w.get(), "drawButton"), Qt::Key_Space);
         // A second press while the ball falls: "Calma!!!" opens, and the ball lands under it.
-        QTest::keyClick(w->m_drawButton, Qt::Key_Space);
+        QTest::keyClick(find<widgets::ImageButton>(w.get(), "drawButton"), Qt::Key_Space);
         services().dialogs = previous;
         QCOMPARE(boxes.lastText(), QStringLiteral("Calma!!! Aguarde a pedra aparecer."));
-        QCOMPARE(w->m_lastBall->text(), QStringLiteral("70"));
+        QCOMPARE(find<QLabel>(w.get(), "lastBall")->text(), QStringLiteral("70"));
         QCOMPARE(toldWhileOpen, QStringList());
-        QCOMPARE(events.descriptionsOf(w->m_drawButton), QStringList{"Pedra sorteada: 70. Pedras sorteadas: 1"});
+        QCOMPARE(events.descriptionsOf(find<widgets::ImageButton>(w.get(), "drawButton")), QStringList{"Pedra sorteada: 70. Pedras sorteadas: 1"});
         app.services.dialogs.answers = {Yes};
-        w->m_zeroButton->click();
+        find<QPushButton>(w.get(), "zeroButton")->click();
     }
 
     // The lucky-card spin: its opening box says what it is in a sentence, the explanation
@@ -332,23 +332,23 @@ private slots:
         if (allPaid)
             app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim'"));
         auto w = openDraw(app);
-        w->m_luckyPanelButton->setFocus();
-        QTest::keyClick(w->m_luckyPanelButton, Qt::Key_Space);
+        find<QPushButton>(w.get(), "luckyPanelButton")->setFocus();
+        QTest::keyClick(find<QPushButton>(w.get(), "luckyPanelButton"), Qt::Key_Space);
         const ScriptedDialogs::Shown box = app.services.dialogs.shown.last();
         QCOMPARE(box.text, QStringLiteral("Giro da Sorte: sorteia o número de uma cartela comprada para um prêmio extra."));
         QVERIFY(box.text.split(QLatin1Char(' ')).size() <= 25);
         QVERIFY2(box.details.contains(QStringLiteral("PRÊMIO EXTRA DO GIRO DA SORTE")), qPrintable(box.details));
-        QCOMPARE(spokenName(w->m_luckyPanel), QStringLiteral("Giro da Sorte"));
-        QPushButton* spin = w->m_spinButton;
+        QCOMPARE(spokenName(find<QFrame>(w.get(), "luckyPanel")), QStringLiteral("Giro da Sorte"));
+        QPushButton* spin = find<QPushButton>(w.get(), "spinButton");
         test::HeardEvents events;
         spin->setFocus();
         QTest::keyClick(spin, Qt::Key_Space);
-        for (int i = 0; i < 50 && w->m_spinTimer->isActive(); ++i)
+        for (int i = 0; i < 50 && find<QTimer>(w.get(), "spinTimer")->isActive(); ++i)
             w->stepSpin();
-        QVERIFY(!w->m_spinTimer->isActive());
+        QVERIFY(!find<QTimer>(w.get(), "spinTimer")->isActive());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(spin));
-        const int card = w->m_luckyCard->text().toInt();
-        QVERIFY2(card > 0, qPrintable(w->m_luckyCard->text()));
+        const int card = find<QLabel>(w.get(), "luckyCard")->text().toInt();
+        QVERIFY2(card > 0, qPrintable(find<QLabel>(w.get(), "luckyCard")->text()));
         const QString heard = QStringLiteral("Cartela sorteada no giro: %1. Pago: %2")
                                   .arg(card, 6, 10, QLatin1Char('0')).arg(paidWord);
         QCOMPARE(events.descriptionsOf(spin), QStringList{heard});
@@ -364,22 +364,22 @@ private slots:
         auto w = openDraw(app);
         drawBall(w.get());
         drawBall(w.get());
-        w->m_zeroButton->setFocus();
+        find<QPushButton>(w.get(), "zeroButton")->setFocus();
         test::HeardEvents events;
         app.services.dialogs.answers = {Yes};
-        QTest::keyClick(w->m_zeroButton, Qt::Key_Space);
-        QCOMPARE(w->m_drawnBalls->count(), 0);
-        QCOMPARE(events.descriptionsOf(w->m_zeroButton), QStringList{"Pedras sorteadas: 00"});
+        QTest::keyClick(find<QPushButton>(w.get(), "zeroButton"), Qt::Key_Space);
+        QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->count(), 0);
+        QCOMPARE(events.descriptionsOf(find<QPushButton>(w.get(), "zeroButton")), QStringList{"Pedras sorteadas: 00"});
         // Not zeroed when the operator says no: nothing told.
         drawBall(w.get());
-        w->m_zeroButton->setFocus();
+        find<QPushButton>(w.get(), "zeroButton")->setFocus();
         events.clear();
         app.services.dialogs.answers = {No};
-        QTest::keyClick(w->m_zeroButton, Qt::Key_Space);
-        QCOMPARE(w->m_drawnBalls->count(), 1);
-        QCOMPARE(events.descriptionsOf(w->m_zeroButton), QStringList());
+        QTest::keyClick(find<QPushButton>(w.get(), "zeroButton"), Qt::Key_Space);
+        QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->count(), 1);
+        QCOMPARE(events.descriptionsOf(find<QPushButton>(w.get(), "zeroButton")), QStringList());
         app.services.dialogs.answers = {Yes};
-        w->m_zeroButton->click();
+        find<QPushButton>(w.get(), "zeroButton")->click();
     }
 
     // With the draw linked to the verification, its winner banner names the winning cards by
@@ -393,29 +393,29 @@ private slots:
             auto* v = qobject_cast<VerificationWindow*>(QApplication::activeModalWidget());
             QVERIFY(v);
             QTimer::singleShot(2000, v, &QDialog::reject);
-            v->m_allCards->click();
-            v->m_singleChance->click();
+            find<QRadioButton>(v, "allCards")->click();
+            find<QRadioButton>(v, "singleChance")->click();
         });
-        w->m_linkBox->click();
+        find<QCheckBox>(w.get(), "linkBox")->click();
         QVERIFY(w->verification());
-        Verification* conf = w->verification()->verification();
-        QCOMPARE(w->m_winnerBanner->text(), QStringLiteral("Já Há Ganhador..."));
+        Verification* verification = w->verification()->verification();
+        QCOMPARE(find<QLabel>(w.get(), "winnerBanner")->text(), QStringLiteral("Já Há Ganhador..."));
         // The balls come from the night's rule: the knob turns until a card is full.
-        for (int i = 0; i < 75 && conf->view().scoreHeading != QStringLiteral("JÁ EXISTE GANHADOR..."); ++i)
+        for (int i = 0; i < 75 && verification->view().scoreHeading != QStringLiteral("JÁ EXISTE GANHADOR..."); ++i)
             drawBall(w.get());
-        QCOMPARE(conf->view().scoreHeading, QStringLiteral("JÁ EXISTE GANHADOR..."));
-        QVERIFY(w->m_winnerBanner->isVisible());
-        const QString banner = w->m_winnerBanner->text();
+        QCOMPARE(verification->view().scoreHeading, QStringLiteral("JÁ EXISTE GANHADOR..."));
+        QVERIFY(find<QLabel>(w.get(), "winnerBanner")->isVisible());
+        const QString banner = find<QLabel>(w.get(), "winnerBanner")->text();
         QVERIFY2(banner.startsWith(QStringLiteral("Já Há Ganhador: Cartela")), qPrintable(banner));
-        const std::vector<int> leaders = conf->engine().leaders();
+        const std::vector<int> leaders = verification->engine().leaders();
         QVERIFY(!leaders.empty());
         for (int i : leaders)
-            QVERIFY2(banner.contains(QStringLiteral("%1").arg(conf->engine().cartela(i), 6, 10, QLatin1Char('0'))),
+            QVERIFY2(banner.contains(QStringLiteral("%1").arg(verification->engine().card(i), 6, 10, QLatin1Char('0'))),
                      qPrintable(banner));
         QVERIFY(!banner.contains(QStringLiteral("Ana")));
         app.services.dialogs.answers = {Yes};
-        w->m_zeroButton->click();
-        w->m_linkBox->click();
+        find<QPushButton>(w.get(), "zeroButton")->click();
+        find<QCheckBox>(w.get(), "linkBox")->click();
         w->close();
     }
 
@@ -427,11 +427,11 @@ private slots:
         test::HeardEvents events;
         auto v = openVerification(app);
         const QStringList hint{QStringLiteral("Nesta janela, Esc retira a pedra digitada; Alt+F4 fecha a janela.")};
-        QTRY_COMPARE(events.descriptionsOf(v->m_numberEdit), hint);
+        QTRY_COMPARE(events.descriptionsOf(find<QLineEdit>(v.get(), "numberEdit")), hint);
         v->hide();
         activate(v.get());
         QTest::qWait(50);
-        QCOMPARE(events.descriptionsOf(v->m_numberEdit), hint);
+        QCOMPARE(events.descriptionsOf(find<QLineEdit>(v.get(), "numberEdit")), hint);
         app.services.dialogs.answers = {Ok, Yes};
         v->close();
     }
@@ -446,7 +446,7 @@ private slots:
         // Two of card 1's numbers: it leads the ranking, first of the cards that hold both.
         for (int n : {card[0], card[5]})
             typeNumber(v.get(), n);
-        QCOMPARE(v->m_mostPoints->cartela(0), 1);
+        QCOMPARE(v->m_mostPoints->card(0), 1);
         bool ran = false;
         onModal<CardCheckWindow>(ran, [&](CardCheckWindow* c) {
             activateModal(c);
@@ -484,18 +484,18 @@ private slots:
             // focused on the way, the box's own list least of all.
             events.clear();
             QTest::keyClick(grid, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->m_chanceBox));
-            QTest::keyClick(c->m_chanceBox, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(find<QComboBox>(c, "chanceBox")));
+            QTest::keyClick(find<QComboBox>(c, "chanceBox"), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), grid);
             QTest::keyClick(grid, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->m_chanceBox));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(find<QComboBox>(c, "chanceBox")));
             QStringList strangers;
             for (const auto& h : events.all())
-                if (h.type == QAccessible::Focus && h.object != grid && h.object != c->m_chanceBox)
+                if (h.type == QAccessible::Focus && h.object != grid && h.object != find<QComboBox>(c, "chanceBox"))
                     strangers << QString::fromLatin1(h.object ? h.object->metaObject()->className() : "?") + QLatin1Char(' ') + h.name;
             QCOMPARE(strangers, QStringList());
         });
-        v->m_cardCheckButton->clicked();
+        find<widgets::ImageButton>(v.get(), "cardCheckButton")->clicked();
         QVERIFY(ran);
     }
 
@@ -514,25 +514,25 @@ private slots:
         auto v = openVerification(app);
         typeNumber(v.get(), 5);
         typeNumber(v.get(), 6);
-        std::unique_ptr<PublicDisplayWindow> tela;
+        std::unique_ptr<PublicDisplayWindow> publicDisplay;
         QWidget* board = v.get();
         if (display) {
-            tela.reset(new PublicDisplayWindow(v.get()));
-            tela->show();
-            board = tela.get();
+            publicDisplay.reset(new PublicDisplayWindow(v->round(), v.get()));
+            publicDisplay->show();
+            board = publicDisplay.get();
         }
         const auto cell = [board](int n) { return spokenName(find<QLabel>(board, qPrintable(QStringLiteral("ballNumber%1").arg(n)))); };
         QCOMPARE(cell(5), QStringLiteral("Pedra 05, sorteada"));
         QCOMPARE(cell(6), QStringLiteral("Pedra 06, sorteada por último"));
         QCOMPARE(cell(7), QStringLiteral("Pedra 07"));
         // Taken back, a number is no longer called.
-        v->m_numberEdit->setText(QStringLiteral("6"));
+        find<QLineEdit>(v.get(), "numberEdit")->setText(QStringLiteral("6"));
         app.services.dialogs.answers = {Yes};
         v->takeBackNumber();
         QCOMPARE(cell(6), QStringLiteral("Pedra 06"));
         QCOMPARE(cell(5), QStringLiteral("Pedra 05, sorteada por último"));
-        if (tela)
-            tela->close();
+        if (display)
+            publicDisplay->close();
         app.services.dialogs.answers = {Ok, Yes};
         v->close();
     }
@@ -557,23 +557,23 @@ private slots:
         QFETCH(QString, points);
         App app;
         auto v = openVerification(app);
-        Verification* conf = v->verification();
+        Verification* verification = v->verification();
         if (numbers > 0) {
             const QList<int> card = cardNumbers(v.get(), 1);
             for (int i = 0; i < numbers; ++i)
                 typeNumber(v.get(), card[i]);
-            QCOMPARE(v->m_mostPoints->cartela(0), 1);
+            QCOMPARE(v->m_mostPoints->card(0), 1);
         } else {
             // One number more scores at most one more on each card: the first time the fewest
             // reaches N, it is N.
-            for (int n = 1; n <= 75 && conf->figures().lowestScore < -numbers; ++n)
+            for (int n = 1; n <= 75 && verification->figures().lowestScore < -numbers; ++n)
                 typeNumber(v.get(), n);
-            QCOMPARE(conf->figures().lowestScore, -numbers);
+            QCOMPARE(verification->figures().lowestScore, -numbers);
         }
         // The two lists' scores differ, or a list saying the other's would go unnoticed.
         if (fewest)
-            QVERIFY(conf->figures().highestScore != conf->figures().lowestScore);
-        QTableView* grid = fewest ? v->m_fewestPointsGrid : v->m_mostPointsGrid;
+            QVERIFY(verification->figures().highestScore != verification->figures().lowestScore);
+        QTableView* grid = fewest ? find<QTableView>(v.get(), "fewestPointsGrid") : find<QTableView>(v.get(), "mostPointsGrid");
         QAccessibleInterface* g = QAccessible::queryAccessibleInterface(grid);
         QVERIFY(g && g->tableInterface());
         QVERIFY(grid->model()->rowCount() > 0);
@@ -597,23 +597,23 @@ private slots:
         const QList<int> card = cardNumbers(v.get(), 1);
         for (int n : {card[0], card[5]})
             typeNumber(v.get(), n);
-        QCOMPARE(v->m_mostPoints->cartela(0), 1);
+        QCOMPARE(v->m_mostPoints->card(0), 1);
         bool ran = false;
         onModal<CardCheckWindow>(ran, [&](CardCheckWindow* c) {
             activateModal(c);
-            QCOMPARE(c->m_chanceBox->currentIndex(), 0);
-            c->m_chanceBox->setFocus(Qt::TabFocusReason);
+            QCOMPARE(find<QComboBox>(c, "chanceBox")->currentIndex(), 0);
+            find<QComboBox>(c, "chanceBox")->setFocus(Qt::TabFocusReason);
             test::HeardEvents events;
-            QTest::keyClick(c->m_chanceBox, Qt::Key_Down);
-            QCOMPARE(c->m_chanceBox->currentIndex(), 1);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->m_chanceBox));
-            QVERIFY(c->m_missingCount->isVisible());
-            QCOMPARE(events.descriptionsOf(c->m_chanceBox),
+            QTest::keyClick(find<QComboBox>(c, "chanceBox"), Qt::Key_Down);
+            QCOMPARE(find<QComboBox>(c, "chanceBox")->currentIndex(), 1);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(find<QComboBox>(c, "chanceBox")));
+            QVERIFY(find<QLabel>(c, "missingCount")->isVisible());
+            QCOMPARE(events.descriptionsOf(find<QComboBox>(c, "chanceBox")),
                      QStringList{QStringLiteral("Conferir em: CHANCE 2. Cartela Nº: 000001. Pedras que faltam: ")
-                                 + c->m_missingCount->text()});
+                                 + find<QLabel>(c, "missingCount")->text()});
             QCOMPARE(events.descriptionsOf(c->numbersGrid()), QStringList());
         });
-        v->m_cardCheckButton->clicked();
+        find<widgets::ImageButton>(v.get(), "cardCheckButton")->clicked();
         QVERIFY(ran);
         app.services.dialogs.answers = {Ok, Yes};
         v->close();

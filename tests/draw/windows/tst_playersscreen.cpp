@@ -113,13 +113,13 @@ struct App : test::ManagerApp {
 };
 
 // Full screen on `s`, laid out for it.
-void verifyOn(PublicDisplayWindow* tela, QScreen* s)
+void verifyOn(PublicDisplayWindow* display, QScreen* s)
 {
-    QCOMPARE(tela->screen()->name(), s->name());
-    QCOMPARE(tela->geometry(), s->geometry());
-    QVERIFY(tela->windowState() & Qt::WindowFullScreen);
-    QCOMPARE(tela->layout().screen, s->geometry().size());
-    QCOMPARE(find(tela, "boardPanel")->geometry(), tela->layout().board);
+    QCOMPARE(display->screen()->name(), s->name());
+    QCOMPARE(display->geometry(), s->geometry());
+    QVERIFY(display->windowState() & Qt::WindowFullScreen);
+    QCOMPARE(display->layout().screen, s->geometry().size());
+    QCOMPARE(find(display, "boardPanel")->geometry(), display->layout().board);
 }
 
 QStringList itemsOf(QComboBox* box)
@@ -273,10 +273,10 @@ private slots:
     {
         App app(RememberedScreen{"HDMI-1", 2});
         test::DisplaySession s(app);
-        QVERIFY(!find(s.conf.get(), "playersScreenBox")->isVisible());
-        QVERIFY(!find(s.conf.get(), "playersScreenCaption")->isVisible());
+        QVERIFY(!find(s.verification.get(), "playersScreenBox")->isVisible());
+        QVERIFY(!find(s.verification.get(), "playersScreenCaption")->isVisible());
         verifyOn(s.open(), QGuiApplication::primaryScreen());
-        QCOMPARE(s.tela->screen(), s.conf->screen());
+        QCOMPARE(s.display->screen(), s.verification->screen());
     }
 };
 
@@ -309,11 +309,11 @@ private slots:
         QFETCH(QString, expected);
         App app(remembered);
         test::DisplaySession s(app, "singleChance", "allCards", screenNamed(qPrintable(operatorScreen)));
-        QCOMPARE(s.conf->screen()->name(), operatorScreen);
+        QCOMPARE(s.verification->screen()->name(), operatorScreen);
         verifyOn(s.open(), screenNamed(qPrintable(expected)));
         // The verification window stays where the operator has it.
-        QCOMPARE(s.conf->screen()->name(), operatorScreen);
-        QVERIFY(s.conf->screen()->geometry().contains(s.conf->geometry()));
+        QCOMPARE(s.verification->screen()->name(), operatorScreen);
+        QVERIFY(s.verification->screen()->geometry().contains(s.verification->geometry()));
     }
 
     // The box lists every screen, the rule's pick chosen; choosing remembers the screen and
@@ -322,8 +322,8 @@ private slots:
     {
         App app;
         test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
-        auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
-        auto* label = find<QLabel>(s.conf.get(), "playersScreenCaption");
+        auto* box = find<QComboBox>(s.verification.get(), "playersScreenBox");
+        auto* label = find<QLabel>(s.verification.get(), "playersScreenCaption");
         QVERIFY(box->isVisible());
         QVERIFY(label->isVisible());
         QCOMPARE(label->text(), QStringLiteral("Tela dos jogadores"));
@@ -332,24 +332,24 @@ private slots:
         QCOMPARE(box->currentIndex(), 1);
         QCOMPARE(widgets::spokenChoice(box), QStringLiteral("Tela dos jogadores: 2: HDMI-1, 1920×1080"));
 
-        auto* tela = s.open();
-        verifyOn(tela, screenNamed("HDMI-1"));
+        auto* display = s.open();
+        verifyOn(display, screenNamed("HDMI-1"));
         s.start();
         s.type(QStringLiteral("7"));
-        find<QLineEdit>(tela, "numberEdit")->setText(QStringLiteral("3"));
+        find<QLineEdit>(display, "numberEdit")->setText(QStringLiteral("3"));
         box->setCurrentIndex(0);
         QCOMPARE(app.services.settings.values.value(QStringLiteral("TelaJogadores")).toString(), QStringLiteral("DSI-1"));
         QCOMPARE(app.services.settings.values.value(QStringLiteral("TelaJogadoresPos")).toInt(), 1);
-        verifyOn(tela, screenNamed("DSI-1"));
-        QCOMPARE(find<QLineEdit>(tela, "numberEdit")->text(), QStringLiteral("3"));
-        QVERIFY(isCalled(tela, 7));
-        QCOMPARE(s.conf->verification()->view().calledCount, QStringLiteral("1"));
+        verifyOn(display, screenNamed("DSI-1"));
+        QCOMPARE(find<QLineEdit>(display, "numberEdit")->text(), QStringLiteral("3"));
+        QVERIFY(isCalled(display, 7));
+        QCOMPARE(s.verification->verification()->view().calledCount, QStringLiteral("1"));
 
         // Listed again (a screen came or went), the remembered choice stays chosen.
-        s.conf->listScreens(QGuiApplication::screens());
+        s.verification->listScreens(QGuiApplication::screens());
         QCOMPARE(box->currentIndex(), 0);
         box->setCurrentIndex(1);
-        verifyOn(tela, screenNamed("HDMI-1"));
+        verifyOn(display, screenNamed("HDMI-1"));
     }
 
     // A screen removed or attached while the display is open: it moves to the screen the rule
@@ -359,41 +359,41 @@ private slots:
     {
         App app;
         test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
-        const QRect confAt = s.conf->geometry();
-        auto* tela = s.open();
-        QVERIFY(QTest::qWaitForWindowActive(tela));
+        const QRect verificationAt = s.verification->geometry();
+        auto* display = s.open();
+        QVERIFY(QTest::qWaitForWindowActive(display));
         s.start();
-        QCOMPARE(QApplication::focusWidget(), find(tela, "numberEdit"));
+        QCOMPARE(QApplication::focusWidget(), find(display, "numberEdit"));
         s.typeOnKeyboard(QStringLiteral("12"));
-        QVERIFY(isCalled(tela, 12));
+        QVERIFY(isCalled(display, 12));
         s.typeOnKeyboard(QStringLiteral("4"), false);
 
         // The projector unplugged: the laptop is all there is. The window manager hands the
         // activation to the verification window on the way; the display takes it back.
-        WindowManagerHandsOnActivation windowManager(tela, s.conf.get());
-        tela->followScreens({screenNamed("DSI-1")});
+        WindowManagerHandsOnActivation windowManager(display, s.verification.get());
+        display->followScreens({screenNamed("DSI-1")});
         QVERIFY(windowManager.handedOn);
-        verifyOn(tela, screenNamed("DSI-1"));
-        QCOMPARE(find<QLineEdit>(tela, "numberEdit")->text(), QStringLiteral("4"));
-        QVERIFY(isCalled(tela, 12));
+        verifyOn(display, screenNamed("DSI-1"));
+        QCOMPARE(find<QLineEdit>(display, "numberEdit")->text(), QStringLiteral("4"));
+        QVERIFY(isCalled(display, 12));
         // Both activations are queued: let them through before looking.
         QTest::qWait(50);
-        QTRY_COMPARE(QApplication::activeWindow(), tela);
-        QCOMPARE(QApplication::focusWidget(), find(tela, "numberEdit"));
-        QCOMPARE(s.conf->geometry(), confAt);
-        s.conf->listScreens({screenNamed("DSI-1")});
-        QVERIFY(!find(s.conf.get(), "playersScreenBox")->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), display);
+        QCOMPARE(QApplication::focusWidget(), find(display, "numberEdit"));
+        QCOMPARE(s.verification->geometry(), verificationAt);
+        s.verification->listScreens({screenNamed("DSI-1")});
+        QVERIFY(!find(s.verification.get(), "playersScreenBox")->isVisible());
 
         // Plugged in again: the window system tells it, and the display goes back.
         emit qApp->screenAdded(screenNamed("HDMI-1"));
-        QTRY_COMPARE(tela->screen()->name(), QStringLiteral("HDMI-1"));
-        verifyOn(tela, screenNamed("HDMI-1"));
-        QTRY_VERIFY(find(s.conf.get(), "playersScreenBox")->isVisible());
-        QCOMPARE(find<QComboBox>(s.conf.get(), "playersScreenBox")->count(), 2);
-        QCOMPARE(s.conf->geometry(), confAt);
+        QTRY_COMPARE(display->screen()->name(), QStringLiteral("HDMI-1"));
+        verifyOn(display, screenNamed("HDMI-1"));
+        QTRY_VERIFY(find(s.verification.get(), "playersScreenBox")->isVisible());
+        QCOMPARE(find<QComboBox>(s.verification.get(), "playersScreenBox")->count(), 2);
+        QCOMPARE(s.verification->geometry(), verificationAt);
         s.typeOnKeyboard(QString());
-        QVERIFY(isCalled(tela, 4));
-        QCOMPARE(s.conf->verification()->view().calledCount, QStringLiteral("2"));
+        QVERIFY(isCalled(display, 4));
+        QCOMPARE(s.verification->verification()->view().calledCount, QStringLiteral("2"));
     }
 
     // Screens the window system plugs in and pulls out: the display goes to the largest other
@@ -403,19 +403,19 @@ private slots:
     {
         App app;
         test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
-        auto* tela = s.open();
-        auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
-        verifyOn(tela, screenNamed("HDMI-1"));
+        auto* display = s.open();
+        auto* box = find<QComboBox>(s.verification.get(), "playersScreenBox");
+        verifyOn(display, screenNamed("HDMI-1"));
         {
             test::PluggedScreen large("DP-2", {3286, 0, 2560, 1440});
-            QTRY_COMPARE(tela->screen()->name(), QStringLiteral("DP-2"));
-            verifyOn(tela, large.screen());
+            QTRY_COMPARE(display->screen()->name(), QStringLiteral("DP-2"));
+            verifyOn(display, large.screen());
             QTRY_COMPARE(box->count(), 3);
             large.unplug();
             QTRY_COMPARE(box->count(), 2);
-            QTRY_COMPARE(tela->screen()->name(), QStringLiteral("HDMI-1"));
+            QTRY_COMPARE(display->screen()->name(), QStringLiteral("HDMI-1"));
         }
-        verifyOn(tela, screenNamed("HDMI-1"));
+        verifyOn(display, screenNamed("HDMI-1"));
         QCOMPARE(itemsOf(box), (QStringList{QStringLiteral("1: DSI-1, 1366×768"), QStringLiteral("2: HDMI-1, 1920×1080")}));
         QCOMPARE(box->currentIndex(), 1);
     }
@@ -426,13 +426,13 @@ private slots:
     {
         App app;
         test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
-        auto* tela = s.open();
-        auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
+        auto* display = s.open();
+        auto* box = find<QComboBox>(s.verification.get(), "playersScreenBox");
         test::makePrimary(screenNamed("HDMI-1"));
         const QStringList swapped{QStringLiteral("1: HDMI-1, 1920×1080"), QStringLiteral("2: DSI-1, 1366×768")};
         QTRY_COMPARE(itemsOf(box), swapped);
         QCOMPARE(box->currentIndex(), 0);
-        verifyOn(tela, screenNamed("HDMI-1"));
+        verifyOn(display, screenNamed("HDMI-1"));
         test::makePrimary(screenNamed("DSI-1"));
         QTRY_COMPARE(itemsOf(box).value(0), QStringLiteral("1: DSI-1, 1366×768"));
         QCOMPARE(box->currentIndex(), 1);
@@ -445,25 +445,25 @@ private slots:
     {
         App app;
         test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
-        auto* tela = s.open();
-        auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
+        auto* display = s.open();
+        auto* box = find<QComboBox>(s.verification.get(), "playersScreenBox");
         QCoreApplication::processEvents();
         int listings = 0;
         QStringList movedTo;
         connect(box->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [&] { ++listings; });
-        connect(tela->windowHandle(), &QWindow::screenChanged, this, [&](QScreen* to) { movedTo << to->name(); });
+        connect(display->windowHandle(), &QWindow::screenChanged, this, [&](QScreen* to) { movedTo << to->name(); });
         test::PluggedScreen first("DP-2", {3286, 0, 2560, 1440});
         test::PluggedScreen second("DP-3", {5846, 0, 1920, 1200});
         first.unplug();
         QCOMPARE(listings, 0);
         QCOMPARE(movedTo, QStringList());
-        QTRY_COMPARE(tela->screen()->name(), QStringLiteral("DP-3"));
+        QTRY_COMPARE(display->screen()->name(), QStringLiteral("DP-3"));
         QTest::qWait(50);
         QCOMPARE(listings, 1);
         QCOMPARE(movedTo, QStringList{QStringLiteral("DP-3")});
         QCOMPARE(box->count(), 3);
         second.unplug();
-        QTRY_COMPARE(tela->screen()->name(), QStringLiteral("HDMI-1"));
+        QTRY_COMPARE(display->screen()->name(), QStringLiteral("HDMI-1"));
     }
 
     // "Tela dos jogadores" is reached with Tab like every other control of the window.
@@ -471,11 +471,11 @@ private slots:
     {
         App app;
         test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
-        s.conf->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(s.conf.get()));
-        auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
+        s.verification->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.verification.get()));
+        auto* box = find<QComboBox>(s.verification.get(), "playersScreenBox");
         QVERIFY(box->isVisible());
-        QVERIFY(test::tabTo(find(s.conf.get(), "numberEdit"), box));
+        QVERIFY(test::tabTo(find(s.verification.get(), "numberEdit"), box));
     }
 
     // The verification window taken to the projector: the laptop is now the other screen,
@@ -484,11 +484,11 @@ private slots:
     {
         App app;
         test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
-        auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
+        auto* box = find<QComboBox>(s.verification.get(), "playersScreenBox");
         QCOMPARE(box->currentIndex(), 1);
         QScreen* projector = screenNamed("HDMI-1");
-        s.conf->setScreen(projector);
-        s.conf->move(projector->geometry().topLeft() + QPoint(40, 40));
+        s.verification->setScreen(projector);
+        s.verification->move(projector->geometry().topLeft() + QPoint(40, 40));
         QTRY_COMPARE(box->currentIndex(), 0);
     }
 
@@ -498,21 +498,21 @@ private slots:
     {
         App app;
         test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
-        auto* tela = s.open();
+        auto* display = s.open();
         QScreen* projector = screenNamed("HDMI-1");
-        verifyOn(tela, projector);
+        verifyOn(display, projector);
         s.start();
 
         QString resultsScreen;
         QRect resultsAt;
-        QTimer::singleShot(0, tela, [&] {
+        QTimer::singleShot(0, display, [&] {
             if (auto* r = qobject_cast<ResultsWindow*>(QApplication::activeModalWidget())) {
                 resultsScreen = r->screen()->name();
                 resultsAt = r->geometry();
                 r->reject();
             }
         });
-        QTest::keyClick(find(tela, "numberEdit"), Qt::Key_F7);
+        QTest::keyClick(find(display, "numberEdit"), Qt::Key_F7);
         QCOMPARE(resultsScreen, QStringLiteral("HDMI-1"));
         QVERIFY(projector->availableGeometry().contains(resultsAt));
 
@@ -527,7 +527,7 @@ private slots:
             watch.stop();
             alertScreen = cs->screen()->name();
             alertAt = cs->frameGeometry();
-            tela->followScreens({screenNamed("DSI-1")});
+            display->followScreens({screenNamed("DSI-1")});
             movedAlertScreen = cs->screen()->name();
             movedAlertAt = cs->geometry();
             cs->reject();
@@ -571,7 +571,7 @@ private slots:
         App app(remembered);
         test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         verifyOn(s.open(), screenNamed(qPrintable(expected)));
-        auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
+        auto* box = find<QComboBox>(s.verification.get(), "playersScreenBox");
         QCOMPARE(itemsOf(box), (QStringList{QStringLiteral("1: DSI-1, 1366×768"), QStringLiteral("2: DVI-D-1, 1280×1024"),
                                             QStringLiteral("3: HDMI-1, 1920×1080")}));
         QCOMPARE(box->currentText().section(QLatin1Char(' '), 1, 1), expected + QLatin1Char(','));
@@ -582,10 +582,10 @@ private slots:
     {
         App app;
         test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
-        auto* tela = s.open();
-        verifyOn(tela, screenNamed("HDMI-1"));
-        tela->followScreens({screenNamed("DSI-1"), screenNamed("DVI-D-1")});
-        verifyOn(tela, screenNamed("DVI-D-1"));
+        auto* display = s.open();
+        verifyOn(display, screenNamed("HDMI-1"));
+        display->followScreens({screenNamed("DSI-1"), screenNamed("DVI-D-1")});
+        verifyOn(display, screenNamed("DVI-D-1"));
     }
 };
 

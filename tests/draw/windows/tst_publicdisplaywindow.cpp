@@ -112,34 +112,34 @@ private slots:
     {
         App app;
         test::DisplaySession s(app);
-        auto* image21 = find<widgets::ImageButton>(s.conf.get(), "publicDisplayButton");
+        auto* image21 = find<widgets::ImageButton>(s.verification.get(), "publicDisplayButton");
         QVERIFY(image21->isEnabled());
-        QVERIFY(find<widgets::ImageButton>(s.conf.get(), "resultPageButton")->isEnabled());
+        QVERIFY(find<widgets::ImageButton>(s.verification.get(), "resultPageButton")->isEnabled());
         bool checked = false;
-        QTimer::singleShot(0, s.conf.get(), [&] {
-            auto* tela = qobject_cast<PublicDisplayWindow*>(QApplication::activeModalWidget());
-            QVERIFY(tela);
-            QTimer::singleShot(3000, tela, &QDialog::reject);
-            QCOMPARE(s.conf->verification()->figures().displayOpen, 1);
-            QVERIFY(tela->windowState() & Qt::WindowFullScreen);
-            QVERIFY(tela->windowFlags() & Qt::FramelessWindowHint);
-            QCOMPARE(tela->screen(), s.conf->screen());
-            auto* panel = find(tela, "boardPanel");
-            QCOMPARE(panel->x(), (tela->width() - panel->width()) / 2);
-            QCOMPARE(panel->y(), (tela->height() - panel->height()) / 2);
-            QVERIFY(!find(tela, "callButton")->isEnabled());
-            QCOMPARE(find<QPushButton>(tela, "startButton")->text(), QStringLiteral("&Iniciar"));
-            QVERIFY(!find(tela, "enlargedPanel")->isVisible());
-            QVERIFY(!find(tela, "leftSponsors")->isVisible());
+        QTimer::singleShot(0, s.verification.get(), [&] {
+            auto* display = qobject_cast<PublicDisplayWindow*>(QApplication::activeModalWidget());
+            QVERIFY(display);
+            QTimer::singleShot(3000, display, &QDialog::reject);
+            QCOMPARE(s.verification->verification()->figures().displayOpen, 1);
+            QVERIFY(display->windowState() & Qt::WindowFullScreen);
+            QVERIFY(display->windowFlags() & Qt::FramelessWindowHint);
+            QCOMPARE(display->screen(), s.verification->screen());
+            auto* panel = find(display, "boardPanel");
+            QCOMPARE(panel->x(), (display->width() - panel->width()) / 2);
+            QCOMPARE(panel->y(), (display->height() - panel->height()) / 2);
+            QVERIFY(!find(display, "callButton")->isEnabled());
+            QCOMPARE(find<QPushButton>(display, "startButton")->text(), QStringLiteral("&Iniciar"));
+            QVERIFY(!find(display, "enlargedPanel")->isVisible());
+            QVERIFY(!find(display, "leftSponsors")->isVisible());
             if (!qEnvironmentVariableIsEmpty("ORB_SHOT_TELA"))
-                tela->grab().save(qEnvironmentVariable("ORB_SHOT_TELA"));
+                display->grab().save(qEnvironmentVariable("ORB_SHOT_TELA"));
             // Esc reaches the window even while the edit has the focus.
-            QTest::keyClick(find(tela, "numberEdit"), Qt::Key_Escape);
+            QTest::keyClick(find(display, "numberEdit"), Qt::Key_Escape);
             checked = true;
         });
         image21->clicked();
         QVERIFY(checked);
-        QCOMPARE(s.conf->verification()->figures().displayOpen, 0);
+        QCOMPARE(s.verification->verification()->figures().displayOpen, 0);
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -153,8 +153,8 @@ private slots:
         QVERIFY(port != 0);
         app.services.settings.values.insert(QString::fromLatin1(BoardPortKey), port);
         test::DisplaySession s(app);
-        auto* check = find<QCheckBox>(s.conf.get(), "boardCheck");
-        auto* addresses = find<QLabel>(s.conf.get(), "boardAddresses");
+        auto* check = find<QCheckBox>(s.verification.get(), "boardCheck");
+        auto* addresses = find<QLabel>(s.verification.get(), "boardAddresses");
         QVERIFY(!check->isChecked());
         QVERIFY(!liveBoard().running());
         test::HeardEvents heard;
@@ -173,10 +173,10 @@ private slots:
             QVERIFY(addresses->text().contains(QStringLiteral("não está em nenhuma rede")));
         for (const QString& a : all)
             QVERIFY2(addresses->text().contains(a), qPrintable(addresses->text()));
-        auto* tela = s.open();
-        s.tela->layOutFor(QRect(0, 0, 1280, 800));
-        auto* qr = find<QLabel>(tela, "boardQrCode");
-        auto* caption = find<QLabel>(tela, "boardAddress");
+        auto* display = s.open();
+        s.display->layOutFor(QRect(0, 0, 1280, 800));
+        auto* qr = find<QLabel>(display, "boardQrCode");
+        auto* caption = find<QLabel>(display, "boardAddress");
         if (all.isEmpty()) {
             liveBoard().turnOff();
             QSKIP("this machine has no network address to show");
@@ -186,17 +186,17 @@ private slots:
         QVERIFY(!qr->pixmap().isNull());
         // Nothing the players or the operator need lies under the code or its caption.
         for (QLabel* corner : {qr, caption}) {
-            const QRect at = onDisplay(corner, tela);
+            const QRect at = onDisplay(corner, display);
             for (int n = 1; n <= 75; ++n)
-                QVERIFY2(!at.intersects(onDisplay(tela->m_balls[size_t(n)], tela)), qPrintable(QString::number(n)));
-            for (QWidget* w : std::initializer_list<QWidget*>{tela->m_numberEdit, tela->m_callButton, tela->m_takeBackButton,
-                                                              tela->m_startButton, tela->m_sponsorsCheck, tela->m_helpLink,
-                                                              tela->m_resultsHint, tela->m_closeButton, tela->m_numberCaption})
-                QVERIFY2(!at.intersects(onDisplay(w, tela)), qPrintable(w->objectName()));
+                QVERIFY2(!at.intersects(onDisplay(display->m_balls[size_t(n)], display)), qPrintable(QString::number(n)));
+            for (QWidget* w : std::initializer_list<QWidget*>{find<QLineEdit>(display, "numberEdit"), find<QPushButton>(display, "callButton"), find<QPushButton>(display, "takeBackButton"),
+                                                              find<QPushButton>(display, "startButton"), find<QCheckBox>(display, "sponsorsCheck"), find<widgets::ImageButton>(display, "helpLink"),
+                                                              find<QLabel>(display, "resultsHint"), find<widgets::ImageButton>(display, "closeButton"), find<QLabel>(display, "numberCaption")})
+                QVERIFY2(!at.intersects(onDisplay(w, display)), qPrintable(w->objectName()));
         }
         QVERIFY(!qr->geometry().intersects(caption->geometry()));
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_BOARD"))
-            tela->grab().save(qEnvironmentVariable("ORB_SHOT_BOARD"));
+            display->grab().save(qEnvironmentVariable("ORB_SHOT_BOARD"));
         check->click();
         QVERIFY(!liveBoard().running());
         QVERIFY(!qr->isVisible() && !caption->isVisible());
@@ -208,11 +208,11 @@ private slots:
     {
         App app;
         test::DisplaySession s(app);
-        s.conf->verification()->setDrawLink([] { return QStringLiteral("1"); });
-        PublicDisplayWindow* tela = s.open();
+        s.verification->verification()->setDrawLink([] { return QStringLiteral("1"); });
+        PublicDisplayWindow* display = s.open();
         for (const char* name : {"numberEdit", "callButton", "takeBackButton", "startButton"})
-            QVERIFY2(!find(tela, name)->isEnabled(), name);
-        s.conf->verification()->setDrawLink({});
+            QVERIFY2(!find(display, name)->isEnabled(), name);
+        s.verification->verification()->setDrawLink({});
     }
 
     // Start from the display, numbers typed with Enter, and every refusal of an entry.
@@ -220,26 +220,26 @@ private slots:
     {
         App app;
         test::DisplaySession s(app);
-        auto* tela = s.open();
+        auto* display = s.open();
         ScriptedDialogs& d = app.services.dialogs;
         s.start();
         QCOMPARE(d.lastText(), QStringLiteral("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"));
-        QCOMPARE(find<QPushButton>(tela, "startButton")->text(), QStringLiteral("&Zerar"));
-        QVERIFY(find(tela, "callButton")->isEnabled());
-        QVERIFY(find(tela, "takeBackButton")->isEnabled());
+        QCOMPARE(find<QPushButton>(display, "startButton")->text(), QStringLiteral("&Zerar"));
+        QVERIFY(find(display, "callButton")->isEnabled());
+        QVERIFY(find(display, "takeBackButton")->isEnabled());
 
         // Letters never reach the edit.
-        auto* edit = find<QLineEdit>(tela, "numberEdit");
+        auto* edit = find<QLineEdit>(display, "numberEdit");
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("a7"));
         QCOMPARE(edit->text(), QStringLiteral("7"));
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(find<QLabel>(tela, "enlargedNumber")->text(), QStringLiteral("7"));
-        QVERIFY(find(tela, "enlargedPanel")->isVisible());
-        QCOMPARE(find(tela, "enlargedPanel")->geometry(), tela->layout().enlarged(false));
-        QCOMPARE(colourOf(tela, 7), Yellow);
-        QCOMPARE(colourOf(s.conf.get(), 7), Yellow);
-        QCOMPARE(find<QListWidget>(s.conf.get(), "calledNumbers")->item(0)->text(), QStringLiteral("07"));
+        QCOMPARE(find<QLabel>(display, "enlargedNumber")->text(), QStringLiteral("7"));
+        QVERIFY(find(display, "enlargedPanel")->isVisible());
+        QCOMPARE(find(display, "enlargedPanel")->geometry(), display->layout().enlarged(false));
+        QCOMPARE(colourOf(display, 7), Yellow);
+        QCOMPARE(colourOf(s.verification.get(), 7), Yellow);
+        QCOMPARE(find<QListWidget>(s.verification.get(), "calledNumbers")->item(0)->text(), QStringLiteral("07"));
         QVERIFY(edit->text().isEmpty());
         {
             // The score is told where the operator types, as the verification's field tells it.
@@ -250,13 +250,13 @@ private slots:
             QVERIFY2(told.first().startsWith(QStringLiteral("Pedra 12. Nº de pontos: ")), qPrintable(told.first()));
             QVERIFY(told.first().contains(QStringLiteral("Nº de Cartelas com essa Pontuação: ")));
         }
-        QCOMPARE(colourOf(tela, 7), Lime);
-        QCOMPARE(colourOf(tela, 12), Yellow);
+        QCOMPARE(colourOf(display, 7), Lime);
+        QCOMPARE(colourOf(display, 12), Yellow);
         // After every ball, readable from the hall: C's first 16 hex digits and the newest
         // record entry's first 8, the one the ball just wrote.
         {
-            const DrawLedger& ledger = s.conf->verification()->ledger();
-            QCOMPARE(find<QLabel>(tela, "recordLine")->text(),
+            const DrawLedger& ledger = s.verification->verification()->ledger();
+            QCOMPARE(find<QLabel>(display, "recordLine")->text(),
                      QStringLiteral("C %1 · registro %2")
                          .arg(QString::fromLatin1(ledger.night()->commitment.left(16)), QString::fromLatin1(ledger.newestHash().left(8))));
             QVERIFY(ledger.newestHash().size() == 64);
@@ -281,27 +281,27 @@ private slots:
             QCOMPARE(d.shown.last().text, QString::fromUtf8(r.text));
         }
         QCOMPARE(d.shown.size(), before + 4); // one message each, none from the verification too
-        QCOMPARE(find<QLabel>(s.conf.get(), "calledCount")->text(), QStringLiteral("2"));
+        QCOMPARE(find<QLabel>(s.verification.get(), "calledCount")->text(), QStringLiteral("2"));
 
         // Take-back from the display: the number as typed goes to the verification.
         d.answers = {Yes};
         edit->setText(QStringLiteral("12"));
-        find<QPushButton>(tela, "takeBackButton")->click();
+        find<QPushButton>(display, "takeBackButton")->click();
         QCOMPARE(d.shown.last().text, QStringLiteral("Deseja Excluir a pedra informada[ 12 ]?"));
-        QCOMPARE(colourOf(tela, 12), QColor(128, 128, 128));
-        QCOMPARE(colourOf(tela, 7), Yellow);
+        QCOMPARE(colourOf(display, 12), QColor(128, 128, 128));
+        QCOMPARE(colourOf(display, 7), Yellow);
 
         // The enlarged number hides on the timer, and a click on it too.
-        auto* amplia = find(tela, "enlargedPanel");
+        auto* enlarge = find(display, "enlargedPanel");
         s.type(QStringLiteral("30"));
-        QVERIFY(amplia->isVisible());
-        for (int i = 0; i < tela->display().enlargedSeconds; ++i)
-            tela->tick();
-        QVERIFY(!amplia->isVisible());
+        QVERIFY(enlarge->isVisible());
+        for (int i = 0; i < display->display().enlargedSeconds; ++i)
+            display->tick();
+        QVERIFY(!enlarge->isVisible());
         s.type(QStringLiteral("31"));
-        QTest::mouseClick(find(tela, "enlargedNumber"), Qt::LeftButton);
-        QVERIFY(!amplia->isVisible());
-        QVERIFY(!find(tela, "leftSponsors")->isVisible());
+        QTest::mouseClick(find(display, "enlargedNumber"), Qt::LeftButton);
+        QVERIFY(!enlarge->isVisible());
+        QVERIFY(!find(display, "leftSponsors")->isVisible());
     }
 
     // The display's start is the verification's start: every check of it, and a fresh round.
@@ -328,13 +328,13 @@ private slots:
         if (!validate.isEmpty())
             app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo=? WHERE Cartela<=10"), {validate});
         test::DisplaySession s(app, qPrintable(chance), "validatedOnly");
-        auto* tela = s.open();
-        s.conf->verification()->setResumedRound(true);
+        auto* display = s.open();
+        s.verification->verification()->setResumedRound(true);
         s.start();
         QCOMPARE(app.services.dialogs.lastText(), text);
         const bool started = text.startsWith(QStringLiteral("Pontuação"));
-        QCOMPARE(find(tela, "callButton")->isEnabled(), started);
-        QCOMPARE(s.conf->verification()->figures().resumedRound, started ? 0 : 1);
+        QCOMPARE(find(display, "callButton")->isEnabled(), started);
+        QCOMPARE(s.verification->verification()->figures().resumedRound, started ? 0 : 1);
     }
 
     // The alert opens once per new set of winners: not again on activation nor on the next
@@ -343,7 +343,7 @@ private slots:
     {
         App app;
         test::DisplaySession s(app);
-        auto* tela = s.open();
+        auto* display = s.open();
         s.start();
         AlertWatch watch;
         QString heading;
@@ -357,7 +357,7 @@ private slots:
             // The keyboard is on something the alert holds.
             QTRY_COMPARE(QApplication::focusWidget(), find(cs, "closeButton"));
             // Both small windows stay on the display's screen, centred on its free area.
-            const QRect free = tela->screen()->availableGeometry();
+            const QRect free = display->screen()->availableGeometry();
             QVERIFY(free.contains(cs->frameGeometry()));
             QVERIFY((cs->geometry().center() - free.center()).manhattanLength() <= 8); // a frame's width
             QTimer::singleShot(0, cs, [&] {
@@ -374,15 +374,15 @@ private slots:
         QTRY_COMPARE(watch.alerts, 1);
         QCOMPARE(heading, QStringLiteral("RELAÇÃO DE CARTELA(S) GANHADORA(S)"));
         watch.onAlert = {};
-        tela->refreshOnActivation();
+        display->refreshOnActivation();
         s.type(QStringLiteral("70"));
         QTest::qWait(50);
         QCOMPARE(watch.alerts, 1);
 
         app.services.dialogs.answers = {Yes};
-        find<QLineEdit>(tela, "numberEdit")->setText(QStringLiteral("64"));
-        find<QPushButton>(tela, "takeBackButton")->click();
-        QCOMPARE(find<QLabel>(s.conf.get(), "scoreHeading")->text(), QStringLiteral("PONTUAÇÃO DAS CARTELAS"));
+        find<QLineEdit>(display, "numberEdit")->setText(QStringLiteral("64"));
+        find<QPushButton>(display, "takeBackButton")->click();
+        QCOMPARE(find<QLabel>(s.verification.get(), "scoreHeading")->text(), QStringLiteral("PONTUAÇÃO DAS CARTELAS"));
         s.type(QStringLiteral("64"));
         QTRY_COMPARE(watch.alerts, 2);
     }
@@ -392,7 +392,7 @@ private slots:
     {
         App app;
         test::DisplaySession s(app);
-        auto* tela = s.open();
+        auto* display = s.open();
         s.start();
         AlertWatch watch;
         bool closed = false;
@@ -405,31 +405,31 @@ private slots:
             s.type(QString::number(n));
         QTRY_COMPARE(watch.alerts, 1);
         QVERIFY(closed);
-        QVERIFY(tela->isVisible());
+        QVERIFY(display->isVisible());
     }
 
     // F7 on the display: the status heading, the counts per tab, and the fewest-points tab
     // hidden while that feature is off.
     void resultsWindow_data()
     {
-        QTest::addColumn<int>("menosPontos");
+        QTest::addColumn<int>("fewestPointsOn");
         QTest::newRow("fewest points on") << 1;
         QTest::newRow("fewest points off") << 0;
     }
     void resultsWindow()
     {
-        QFETCH(int, menosPontos);
+        QFETCH(int, fewestPointsOn);
         App app;
-        app.services.settings.values.insert(QStringLiteral("MENOSPONTOS"), menosPontos);
+        app.services.settings.values.insert(QStringLiteral("MENOSPONTOS"), fewestPointsOn);
         test::DisplaySession s(app);
-        auto* tela = s.open();
+        auto* display = s.open();
         s.start();
         for (const char* n : {"1", "2", "16"})
             s.type(QString::fromLatin1(n));
-        const Verification* c = s.conf->verification();
+        const Verification* c = s.verification->verification();
         bool checked = false;
         test::HeardEvents heard;
-        QTimer::singleShot(0, tela, [&] {
+        QTimer::singleShot(0, display, [&] {
             auto* r = qobject_cast<ResultsWindow*>(QApplication::activeModalWidget());
             QVERIFY(r);
             QTimer::singleShot(3000, r, &QDialog::reject);
@@ -446,7 +446,7 @@ private slots:
             auto* tabs = find<QTabWidget>(r, "rankingTabs");
             QCOMPARE(tabs->tabText(0), QStringLiteral("MAIS PONTOS"));
             QVERIFY(tabs->isTabVisible(0));
-            QCOMPARE(tabs->isTabVisible(1), menosPontos == 1);
+            QCOMPARE(tabs->isTabVisible(1), fewestPointsOn == 1);
             QCOMPARE(find<QLabel>(r, "mostPointsCalled")->text(), QStringLiteral("3"));
             QCOMPARE(find<QLabel>(r, "mostPointsScore")->text(), QString::number(c->figures().highestScore));
             QCOMPARE(find<QLabel>(r, "mostPointsCards")->text(), QString::number(c->figures().highestCount));
@@ -459,7 +459,7 @@ private slots:
             r->reject();
             checked = true;
         });
-        QTest::keyClick(find(tela, "numberEdit"), Qt::Key_F7);
+        QTest::keyClick(find(display, "numberEdit"), Qt::Key_F7);
         QVERIFY(checked);
         QVERIFY(c->figures().highestScore >= 2);
     }
@@ -472,7 +472,7 @@ private slots:
         test::DisplaySession s(app);
         ScriptedDialogs& d = app.services.dialogs;
         const QString page = resultPagePath(programFolder());
-        auto* rel = find<widgets::ImageButton>(s.conf.get(), "resultPageButton");
+        auto* rel = find<widgets::ImageButton>(s.verification.get(), "resultPageButton");
         rel->clicked();
         QCOMPARE(d.lastText(), QStringLiteral("Não há restultado de conferência disponível para impressão. Quando a conferência "
                                               "estiver sendo realizada, você poderá usar esta opção para impremir o resultado."));
@@ -550,48 +550,48 @@ private slots:
         wide.fill(QColor(40, 90, 200));
         QVERIFY(wide.save(programFolder() + QStringLiteral("/Public/imagem_maior/Largo.JPG"), "JPG"));
         test::DisplaySession s(app);
-        auto* tela = s.open();
-        tela->refreshOnActivation();
+        auto* display = s.open();
+        display->refreshOnActivation();
         // Out of full screen the window takes the rectangle it is laid out for, so the
         // offscreen platform's one screen can stand for any screen.
-        tela->setWindowState(Qt::WindowNoState);
+        display->setWindowState(Qt::WindowNoState);
         const QRect area(QPoint(0, 0), screen);
-        tela->layOutFor(area);
-        QCOMPARE(tela->size(), screen);
+        display->layOutFor(area);
+        QCOMPARE(display->size(), screen);
         s.start();
         if (sponsors)
-            find<QCheckBox>(tela, "sponsorsCheck")->click();
+            find<QCheckBox>(display, "sponsorsCheck")->click();
         if (enlarged)
             s.type(QStringLiteral("7"));
-        QCOMPARE(tela->size(), screen);
+        QCOMPARE(display->size(), screen);
 
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_DIR") && sponsors)
-            tela->grab().save(QDir(qEnvironmentVariable("ORB_SHOT_DIR"))
+            display->grab().save(QDir(qEnvironmentVariable("ORB_SHOT_DIR"))
                                   .filePath(QStringLiteral("tela_%1x%2%3.png").arg(screen.width()).arg(screen.height())
                                                 .arg(enlarged ? QStringLiteral("_ampliada") : QString())));
 
-        auto* board = find(tela, "boardPanel");
+        auto* board = find(display, "boardPanel");
         QList<QWidget*> shown; // every control of the board on show
         for (QWidget* w : board->findChildren<QWidget*>())
-            if (w->isVisibleTo(tela) && w->parentWidget() == board)
+            if (w->isVisibleTo(display) && w->parentWidget() == board)
                 shown << w;
         QList<QWidget*> panels;
         for (const char* name : {"leftSponsors", "rightSponsors"})
-            if (find(tela, name)->isVisibleTo(tela))
-                panels << find(tela, name);
+            if (find(display, name)->isVisibleTo(display))
+                panels << find(display, name);
         QCOMPARE(panels.size(), sponsors && !enlarged ? 2 : 0);
-        QCOMPARE(find(tela, "enlargedPanel")->isVisibleTo(tela), enlarged);
+        QCOMPARE(find(display, "enlargedPanel")->isVisibleTo(display), enlarged);
 
-        for (QWidget* w : tela->findChildren<QWidget*>())
-            if (w->isVisibleTo(tela))
-                QVERIFY2(area.contains(onDisplay(w, tela)), qPrintable(w->objectName()));
+        for (QWidget* w : display->findChildren<QWidget*>())
+            if (w->isVisibleTo(display))
+                QVERIFY2(area.contains(onDisplay(w, display)), qPrintable(w->objectName()));
         for (QWidget* panel : panels) {
-            const QRect p = onDisplay(panel, tela);
+            const QRect p = onDisplay(panel, display);
             for (QWidget* w : shown)
-                QVERIFY2(!p.intersects(onDisplay(w, tela)), qPrintable(panel->objectName() + QLatin1Char(' ') + w->objectName()));
+                QVERIFY2(!p.intersects(onDisplay(w, display)), qPrintable(panel->objectName() + QLatin1Char(' ') + w->objectName()));
             // The sponsor picture keeps its shape inside its box.
             auto* picture = panel->findChild<QLabel*>(panel == panels.first() ? "leftSponsorPicture" : "rightSponsorPicture");
-            const QSize source = QImageReader(tela->display().sponsorPictures().value(0)).size();
+            const QSize source = QImageReader(display->display().sponsorPictures().value(0)).size();
             const QSize pm = picture->pixmap().deviceIndependentSize().toSize();
             QVERIFY(!pm.isEmpty());
             QVERIFY(pm.width() <= picture->width() && pm.height() <= picture->height());
@@ -599,29 +599,29 @@ private slots:
             QVERIFY(qAbs(double(pm.width()) / pm.height() - double(source.width()) / source.height()) < 0.02);
         }
 
-        const int span = onDisplay(find(tela, "ballNumber75"), tela).bottom() - onDisplay(find(tela, "ballNumber1"), tela).top() + 1;
+        const int span = onDisplay(find(display, "ballNumber75"), display).bottom() - onDisplay(find(display, "ballNumber1"), display).top() + 1;
         QVERIFY2(span >= (sponsors ? 0.45 : 0.60) * screen.height(), qPrintable(QString::number(span)));
         for (int n = 1; n <= 75; ++n) {
-            auto* label = find<QLabel>(tela, qPrintable(QStringLiteral("ballNumber%1").arg(n)));
+            auto* label = find<QLabel>(display, qPrintable(QStringLiteral("ballNumber%1").arg(n)));
             const QRect text = QFontMetrics(label->font()).boundingRect(label->text());
             QVERIFY2(text.width() <= label->width() && text.height() <= label->height(), qPrintable(label->objectName()));
         }
         // The captions beside the board are whole at every size.
         for (const char* name : {"programName", "numberCaption", "helpLink", "resultsHint"}) {
-            auto* label = find<QLabel>(tela, name);
+            auto* label = find<QLabel>(display, name);
             QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(), name);
         }
         if (enlarged) {
             // At its design place over the board, grown with it, the number in its ball.
-            auto* amplia = find(tela, "enlargedPanel");
-            QCOMPARE(amplia->geometry(), tela->layout().enlarged(sponsors));
-            QVERIFY(QRect(QPoint(0, 0), board->size()).contains(amplia->geometry()));
-            auto* number = find<QLabel>(tela, "enlargedNumber");
-            QVERIFY(number->width() > 2 * find(tela, "ballNumber7")->width());
+            auto* enlarge = find(display, "enlargedPanel");
+            QCOMPARE(enlarge->geometry(), display->layout().enlarged(sponsors));
+            QVERIFY(QRect(QPoint(0, 0), board->size()).contains(enlarge->geometry()));
+            auto* number = find<QLabel>(display, "enlargedNumber");
+            QVERIFY(number->width() > 2 * find(display, "ballNumber7")->width());
             const QRect text = QFontMetrics(number->font()).boundingRect(number->text());
             QVERIFY(text.width() <= number->width() && text.height() <= number->height());
-            auto* picture = find<QLabel>(tela, "enlargedPicture");
-            QCOMPARE(picture->isVisibleTo(tela), sponsors);
+            auto* picture = find<QLabel>(display, "enlargedPicture");
+            QCOMPARE(picture->isVisibleTo(display), sponsors);
             if (sponsors) {
                 const QSize pm = picture->pixmap().deviceIndependentSize().toSize();
                 QVERIFY(pm.width() <= picture->width() && pm.height() <= picture->height());
@@ -630,11 +630,11 @@ private slots:
         }
 
         // The help panel opens over the board, inside the screen.
-        find<widgets::ImageButton>(tela, "helpLink")->clicked();
-        auto* help = find(tela, "helpPanel");
+        find<widgets::ImageButton>(display, "helpLink")->clicked();
+        auto* help = find(display, "helpPanel");
         QVERIFY(help->isVisible());
-        QVERIFY(area.contains(onDisplay(help, tela)));
-        QCOMPARE(help->geometry(), tela->layout().help);
+        QVERIFY(area.contains(onDisplay(help, display)));
+        QCOMPARE(help->geometry(), display->layout().help);
     }
 
     // A new resolution or another screen lays the display out again, the same way each time.
@@ -645,31 +645,31 @@ private slots:
     {
         App app;
         test::DisplaySession s(app);
-        auto* tela = s.open();
-        tela->setWindowState(Qt::WindowNoState);
-        tela->layOutFor({0, 0, 1024, 768});
-        const DisplayLayout small = tela->layout();
-        const QRect ball = find(tela, "ballNumber40")->geometry();
-        const QFont font = find(tela, "startButton")->font();
-        QScreen* screen = tela->screen();
+        auto* display = s.open();
+        display->setWindowState(Qt::WindowNoState);
+        display->layOutFor({0, 0, 1024, 768});
+        const DisplayLayout small = display->layout();
+        const QRect ball = find(display, "ballNumber40")->geometry();
+        const QFont font = find(display, "startButton")->font();
+        QScreen* screen = display->screen();
         emit screen->geometryChanged({0, 0, 1920, 1080});
-        QCOMPARE(tela->size(), QSize(1920, 1080));
-        QCOMPARE(tela->layout().board, displayLayout({1920, 1080}, false).board);
-        QCOMPARE(find(tela, "boardPanel")->geometry(), tela->layout().board);
-        QVERIFY(find(tela, "startButton")->font().pixelSize() > font.pixelSize());
-        emit tela->windowHandle()->screenChanged(screen);
-        QCOMPARE(tela->size(), screen->geometry().size());
+        QCOMPARE(display->size(), QSize(1920, 1080));
+        QCOMPARE(display->layout().board, displayLayout({1920, 1080}, false).board);
+        QCOMPARE(find(display, "boardPanel")->geometry(), display->layout().board);
+        QVERIFY(find(display, "startButton")->font().pixelSize() > font.pixelSize());
+        emit display->windowHandle()->screenChanged(screen);
+        QCOMPARE(display->size(), screen->geometry().size());
         // Back to the first size: the very same pixels and fonts as the first time.
-        tela->layOutFor({0, 0, 1024, 768});
-        QCOMPARE(tela->layout().board, small.board);
-        QCOMPARE(find(tela, "ballNumber40")->geometry(), ball);
-        QCOMPARE(find(tela, "startButton")->font(), font);
+        display->layOutFor({0, 0, 1024, 768});
+        QCOMPARE(display->layout().board, small.board);
+        QCOMPARE(find(display, "ballNumber40")->geometry(), ball);
+        QCOMPARE(find(display, "startButton")->font(), font);
         // Ticking the sponsors makes room for them on the same screen.
-        find<QCheckBox>(tela, "sponsorsCheck")->click();
-        QCOMPARE(tela->layout().board, displayLayout({1024, 768}, true).board);
-        QVERIFY(tela->layout().board.width() < small.board.width());
-        find<QCheckBox>(tela, "sponsorsCheck")->click();
-        QCOMPARE(tela->layout().board, small.board);
+        find<QCheckBox>(display, "sponsorsCheck")->click();
+        QCOMPARE(display->layout().board, displayLayout({1024, 768}, true).board);
+        QVERIFY(display->layout().board.width() < small.board.width());
+        find<QCheckBox>(display, "sponsorsCheck")->click();
+        QCOMPARE(display->layout().board, small.board);
     }
 
     // Sponsors from the event's folders: on, the panels show the first picture and the
@@ -683,40 +683,40 @@ private slots:
         bad.write("not a picture");
         bad.close();
         test::DisplaySession s(app);
-        auto* tela = s.open();
-        tela->refreshOnActivation();
-        QVERIFY(tela->display().sponsorPictures().size() >= 2);
+        auto* display = s.open();
+        display->refreshOnActivation();
+        QVERIFY(display->display().sponsorPictures().size() >= 2);
         s.start();
-        auto* box = find<QCheckBox>(tela, "sponsorsCheck");
+        auto* box = find<QCheckBox>(display, "sponsorsCheck");
         QCOMPARE(box->text(), QStringLiteral("Ativar Publicidades"));
         box->click();
-        QVERIFY(find(tela, "leftSponsors")->isVisible());
-        QVERIFY(find(tela, "rightSponsors")->isVisible());
-        QVERIFY(!find<QLabel>(tela, "leftSponsorPicture")->pixmap().isNull());
+        QVERIFY(find(display, "leftSponsors")->isVisible());
+        QVERIFY(find(display, "rightSponsors")->isVisible());
+        QVERIFY(!find<QLabel>(display, "leftSponsorPicture")->pixmap().isNull());
         const int before = app.services.dialogs.shown.size();
         s.type(QStringLiteral("9"));
-        QCOMPARE(find(tela, "enlargedPanel")->geometry(), tela->layout().enlarged(true));
-        QVERIFY(!find(tela, "leftSponsors")->isVisible());
+        QCOMPARE(find(display, "enlargedPanel")->geometry(), display->layout().enlarged(true));
+        QVERIFY(!find(display, "leftSponsors")->isVisible());
         QCOMPARE(app.services.dialogs.shown.size(), before + 1);
         QVERIFY(app.services.dialogs.lastText().contains(QStringLiteral("Falha na Leitura de uma arquivo de imagem com esse nome:")));
         s.type(QStringLiteral("10"));
         QCOMPARE(app.services.dialogs.shown.size(), before + 1);
-        QVERIFY(tela->m_secondsTimer->isActive());
+        QVERIFY(find<QTimer>(display, "secondsTimer")->isActive());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_TELA2"))
-            tela->grab().save(qEnvironmentVariable("ORB_SHOT_TELA2"));
+            display->grab().save(qEnvironmentVariable("ORB_SHOT_TELA2"));
         // A click on the enlarged panel shows the sponsors again.
-        QTest::mouseClick(find(tela, "enlargedPanel"), Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(!find(tela, "enlargedPanel")->isVisible());
-        QVERIFY(find(tela, "leftSponsors")->isVisible());
+        QTest::mouseClick(find(display, "enlargedPanel"), Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!find(display, "enlargedPanel")->isVisible());
+        QVERIFY(find(display, "leftSponsors")->isVisible());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_TELA3"))
-            tela->grab().save(qEnvironmentVariable("ORB_SHOT_TELA3"));
+            display->grab().save(qEnvironmentVariable("ORB_SHOT_TELA3"));
 
         // Help panel.
-        QTest::mouseClick(find(tela, "helpLink"), Qt::LeftButton);
-        QVERIFY(find(tela, "helpPanel")->isVisible());
-        QCOMPARE(find(tela, "helpPanel")->geometry(), tela->layout().help);
-        find<QPushButton>(tela, "helpOkButton")->click();
-        QVERIFY(!find(tela, "helpPanel")->isVisible());
+        QTest::mouseClick(find(display, "helpLink"), Qt::LeftButton);
+        QVERIFY(find(display, "helpPanel")->isVisible());
+        QCOMPARE(find(display, "helpPanel")->geometry(), display->layout().help);
+        find<QPushButton>(display, "helpOkButton")->click();
+        QVERIFY(!find(display, "helpPanel")->isVisible());
     }
 };
 

@@ -22,6 +22,7 @@ using namespace orb;
 using namespace orb::draw;
 using namespace orb::platform;
 using namespace orb::app;
+using orb::test::find;
 
 namespace {
 
@@ -33,9 +34,9 @@ struct App : test::ManagerApp {
         session.bingoRecord->open();
         session.activateRecordModel();
     }
-    QVariant card(int cartela, const QString& field)
+    QVariant card(int card, const QString& field)
     {
-        return session.eventDatabase->scalar(QStringLiteral("SELECT %1 FROM cartelas WHERE Cartela=?").arg(field), {cartela});
+        return session.eventDatabase->scalar(QStringLiteral("SELECT %1 FROM cartelas WHERE Cartela=?").arg(field), {card});
     }
 };
 
@@ -48,11 +49,11 @@ std::unique_ptr<ValidationWindow> openValidation(App& app)
 
 void type(ValidationWindow* w, const QString& text, bool enter = true)
 {
-    w->m_cardField->clear();
-    w->m_cardField->setFocus();
-    QTest::keyClicks(w->m_cardField, text);
+    find<QLineEdit>(w, "cardField")->clear();
+    find<QLineEdit>(w, "cardField")->setFocus();
+    QTest::keyClicks(find<QLineEdit>(w, "cardField"), text);
     if (enter)
-        QTest::keyClick(w->m_cardField, Qt::Key_Return);
+        QTest::keyClick(find<QLineEdit>(w, "cardField"), Qt::Key_Return);
 }
 
 } // namespace
@@ -69,8 +70,8 @@ private slots:
         auto w = openValidation(app);
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(w->windowTitle(), QStringLiteral("ORBALUME 5.0 [ VALIDAR ]"));
-        QCOMPARE(w->m_activeBingo->text(), QStringLiteral("BINGO DA FESTA"));
-        QVERIFY(!w->m_typeLock->isVisible());
+        QCOMPARE(find<QLabel>(w.get(), "activeBingo")->text(), QStringLiteral("BINGO DA FESTA"));
+        QVERIFY(!find<QFrame>(w.get(), "typeLock")->isVisible());
 
         // No type chosen: asked for once for the one Enter, nothing written.
         type(w.get(), QStringLiteral("5"));
@@ -81,23 +82,23 @@ private slots:
         {
             w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(w.get()));
-            w->m_typeBox->setFocus();
+            find<QComboBox>(w.get(), "typeBox")->setFocus();
             test::HeardEvents heard;
-            QTest::keyClick(w->m_typeBox, Qt::Key_Down);
-            QCOMPARE(heard.descriptionsOf(w->m_typeBox), QStringList{QStringLiteral("Tipo de Cartela: ÚNICA")});
+            QTest::keyClick(find<QComboBox>(w.get(), "typeBox"), Qt::Key_Down);
+            QCOMPARE(heard.descriptionsOf(find<QComboBox>(w.get(), "typeBox")), QStringList{QStringLiteral("Tipo de Cartela: ÚNICA")});
         }
-        QCOMPARE(w->m_typeBox->currentIndex(), 0);
+        QCOMPARE(find<QComboBox>(w.get(), "typeBox")->currentIndex(), 0);
         // Only digits, "-" and Backspace reach the edit.
         type(w.get(), QStringLiteral("a5b"));
         QCOMPARE(d.lastText(), QStringLiteral("Cartela(s) [5 ] validada(s) e concorrendo ao Prêmio."));
         QCOMPARE(app.card(5, "Validado").toString(), QStringLiteral("Sim"));
         QCOMPARE(app.card(5, "Valid_tipo").toString(), QStringLiteral("Unc"));
-        QVERIFY(w->m_cardField->text().isEmpty());
-        QCOMPARE(w->m_lastValidated->text(), QStringLiteral("5"));
-        QVERIFY(!w->m_typeBox->isEnabled());
-        QVERIFY(w->m_typeLock->isVisible());
-        QCOMPARE(w->m_typeLockButton->accessibleName(), QStringLiteral("Tipo bloqueado: ÚNICA"));
-        w->m_typeLockButton->clicked();
+        QVERIFY(find<QLineEdit>(w.get(), "cardField")->text().isEmpty());
+        QCOMPARE(find<QLabel>(w.get(), "lastValidated")->text(), QStringLiteral("5"));
+        QVERIFY(!find<QComboBox>(w.get(), "typeBox")->isEnabled());
+        QVERIFY(find<QFrame>(w.get(), "typeLock")->isVisible());
+        QCOMPARE(find<widgets::ImageButton>(w.get(), "typeLockButton")->accessibleName(), QStringLiteral("Tipo bloqueado: ÚNICA"));
+        find<widgets::ImageButton>(w.get(), "typeLockButton")->clicked();
         QCOMPARE(d.shown.last().title, QStringLiteral("Orbalume 5"));
         QVERIFY(d.lastText().startsWith(QStringLiteral("Por Segurança, só será possível mudar o TIPO")));
 
@@ -114,11 +115,11 @@ private slots:
         App app;
         auto w = openValidation(app);
         ScriptedDialogs& d = app.services.dialogs;
-        w->m_typeBox->setCurrentIndex(1);
+        find<QComboBox>(w.get(), "typeBox")->setCurrentIndex(1);
         type(w.get(), QStringLiteral("00000"), false);
         QCoreApplication::processEvents();
         QVERIFY(d.shown.isEmpty());
-        QTest::keyClicks(w->m_cardField, QStringLiteral("7"));
+        QTest::keyClicks(find<QLineEdit>(w.get(), "cardField"), QStringLiteral("7"));
         QVERIFY(d.shown.isEmpty());  // the Enter waits until the change is handled
         QCoreApplication::processEvents();
         QCOMPARE(d.lastText(), QStringLiteral("Cartela(s) [000007 ] validada(s) e concorrendo ao Prêmio."));
@@ -127,7 +128,7 @@ private slots:
         type(w.get(), QStringLiteral("10-400"), false);
         QCoreApplication::processEvents();
         QCOMPARE(d.shown.size(), shown);
-        QCOMPARE(w->m_cardField->text(), QStringLiteral("10-400"));
+        QCOMPARE(find<QLineEdit>(w.get(), "cardField")->text(), QStringLiteral("10-400"));
     }
 
     // Extra fields: grey and off at first; on, Enter walks date, buyer, phone, address and city,
@@ -137,34 +138,34 @@ private slots:
         App app;
         app.services.clock.at = QDateTime(QDate(2026, 4, 5), QTime(10, 0));
         auto w = openValidation(app);
-        QVERIFY(!w->m_buyer->isEnabled());
-        QCOMPARE(w->m_buyer->palette().color(QPalette::Base), QColor(195, 195, 195));
-        QCOMPARE(w->m_buyer->maxLength(), 30);
-        QCOMPARE(w->m_phone->maxLength(), 14);
-        QCOMPARE(w->m_address->maxLength(), 40);
-        QCOMPARE(w->m_city->maxLength(), 25);
-        w->m_extraFieldsOn->click();
-        QVERIFY(w->m_buyer->isEnabled());
-        QCOMPARE(w->m_buyer->palette().color(QPalette::Base), QColor(Qt::white));
-        w->m_typeBox->setCurrentIndex(0);
-        w->m_todayBox->click();
-        QCOMPARE(w->m_saleDate->text(), QStringLiteral("05/04/2026"));
+        QVERIFY(!find<QLineEdit>(w.get(), "buyer")->isEnabled());
+        QCOMPARE(find<QLineEdit>(w.get(), "buyer")->palette().color(QPalette::Base), QColor(195, 195, 195));
+        QCOMPARE(find<QLineEdit>(w.get(), "buyer")->maxLength(), 30);
+        QCOMPARE(find<QLineEdit>(w.get(), "phone")->maxLength(), 14);
+        QCOMPARE(find<QLineEdit>(w.get(), "address")->maxLength(), 40);
+        QCOMPARE(find<QLineEdit>(w.get(), "city")->maxLength(), 25);
+        find<QRadioButton>(w.get(), "extraFieldsOn")->click();
+        QVERIFY(find<QLineEdit>(w.get(), "buyer")->isEnabled());
+        QCOMPARE(find<QLineEdit>(w.get(), "buyer")->palette().color(QPalette::Base), QColor(Qt::white));
+        find<QComboBox>(w.get(), "typeBox")->setCurrentIndex(0);
+        find<QCheckBox>(w.get(), "todayBox")->click();
+        QCOMPARE(find<QLineEdit>(w.get(), "saleDate")->text(), QStringLiteral("05/04/2026"));
         type(w.get(), QStringLiteral("8"));
         QVERIFY(w->validation().ready());
         QVERIFY(app.card(8, "Validado").isNull());
-        QTest::keyClicks(w->m_buyer, QStringLiteral("MARIA"));
-        QTest::keyClicks(w->m_phone, QStringLiteral("3333-4444"));
-        QTest::keyClicks(w->m_address, QStringLiteral("RUA B, 10"));
-        QTest::keyClicks(w->m_city, QStringLiteral("olinda"));
-        QCOMPARE(w->m_city->text(), QStringLiteral("OLINDA"));
-        QTest::keyClick(w->m_city, Qt::Key_Return);
+        QTest::keyClicks(find<QLineEdit>(w.get(), "buyer"), QStringLiteral("MARIA"));
+        QTest::keyClicks(find<QLineEdit>(w.get(), "phone"), QStringLiteral("3333-4444"));
+        QTest::keyClicks(find<QLineEdit>(w.get(), "address"), QStringLiteral("RUA B, 10"));
+        QTest::keyClicks(find<QLineEdit>(w.get(), "city"), QStringLiteral("olinda"));
+        QCOMPARE(find<QLineEdit>(w.get(), "city")->text(), QStringLiteral("OLINDA"));
+        QTest::keyClick(find<QLineEdit>(w.get(), "city"), Qt::Key_Return);
         QCOMPARE(app.card(8, "Identifica").toString(), QStringLiteral("MARIA"));
         QCOMPARE(app.card(8, "Cidade").toString(), QStringLiteral("OLINDA"));
         QCOMPARE(app.card(8, "Pago").toString(), QStringLiteral("2026-04-05"));
-        QVERIFY(w->m_buyer->text().isEmpty());
-        QCOMPARE(w->m_saleDate->text(), QStringLiteral("05/04/2026"));
-        w->m_extraFieldsOff->click();
-        QCOMPARE(w->m_city->palette().color(QPalette::Base), QColor(195, 195, 195));
+        QVERIFY(find<QLineEdit>(w.get(), "buyer")->text().isEmpty());
+        QCOMPARE(find<QLineEdit>(w.get(), "saleDate")->text(), QStringLiteral("05/04/2026"));
+        find<QRadioButton>(w.get(), "extraFieldsOff")->click();
+        QCOMPARE(find<QLineEdit>(w.get(), "city")->palette().color(QPalette::Base), QColor(195, 195, 195));
     }
 
     // Tab from the card field walks the window as it reads, row by row: the extra fields'
@@ -194,17 +195,17 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         if (state == QLatin1String("extra"))
-            w->m_extraFieldsOn->click();
+            find<QRadioButton>(w.get(), "extraFieldsOn")->click();
         if (state == QLatin1String("locked")) {
-            w->m_typeBox->setCurrentIndex(0);
+            find<QComboBox>(w.get(), "typeBox")->setCurrentIndex(0);
             type(w.get(), QStringLiteral("5"));
             QVERIFY(!app.card(5, "Validado").isNull());
-            QVERIFY(w->m_typeLock->isVisible());
+            QVERIFY(find<QFrame>(w.get(), "typeLock")->isVisible());
         }
         const int written = app.session.eventDatabase->scalar(QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Validado IS NOT NULL")).toInt();
-        w->m_cardField->setFocus();
+        find<QLineEdit>(w.get(), "cardField")->setFocus();
         QStringList walked;
-        for (int i = 0; i < 20 && (walked.isEmpty() || QApplication::focusWidget() != w->m_cardField); ++i) {
+        for (int i = 0; i < 20 && (walked.isEmpty() || QApplication::focusWidget() != find<QLineEdit>(w.get(), "cardField")); ++i) {
             QWidget* f = QApplication::focusWidget();
             QVERIFY(f && f->window() == w.get());
             walked << f->objectName();
@@ -228,7 +229,7 @@ private slots:
         QTest::keyClick(w.get(), Qt::Key_F7);
         QCOMPARE(d.lastText(), QStringLiteral("Foi Retirada a validação da(s) cartela(s) [ 3 ] informada com sucesso!"));
         QVERIFY(app.card(3, "Validado").isNull());
-        QVERIFY(!w->m_typeBox->isEnabled());
+        QVERIFY(!find<QComboBox>(w.get(), "typeBox")->isEnabled());
         QTest::keyClick(w.get(), Qt::Key_F7);
         QCOMPARE(d.lastText(), QStringLiteral("Invalidação Cancelada"));
         d.inputs = {QStringLiteral("9")};
@@ -239,22 +240,22 @@ private slots:
         QCOMPARE(d.lastText(), QStringLiteral("Cartela não Disponível para Validação. A mesma já foi validada"));
         QCOMPARE(app.card(4, "Validado").toString(), QStringLiteral("Sim"));
 
-        w->m_extraFieldsOn->click();
-        w->m_city->setFocus();
-        QTest::keyClick(w->m_city, Qt::Key_F9);
+        find<QRadioButton>(w.get(), "extraFieldsOn")->click();
+        find<QLineEdit>(w.get(), "city")->setFocus();
+        QTest::keyClick(find<QLineEdit>(w.get(), "city"), Qt::Key_F9);
         QCOMPARE(d.shown.last().title, QStringLiteral("Orbalume"));
         QCOMPARE(d.lastText(), QStringLiteral("Você não tem Cidade Padrão Definida. Pressione a tecla F10 para Alterar/Cadastrar uma "
                                               "Cidade!"));
-        QTest::keyClick(w->m_city, Qt::Key_F10);
-        QVERIFY(w->m_defaultCityPanel->isVisible());
-        QCOMPARE(w->m_defaultCityPanel->pos(), QPoint(140, 226));
-        QTest::keyClicks(w->m_defaultCity, QStringLiteral("caruaru"));
-        w->m_saveDefaultCityButton->click();
+        QTest::keyClick(find<QLineEdit>(w.get(), "city"), Qt::Key_F10);
+        QVERIFY(find<QFrame>(w.get(), "defaultCityPanel")->isVisible());
+        QCOMPARE(find<QFrame>(w.get(), "defaultCityPanel")->pos(), QPoint(140, 226));
+        QTest::keyClicks(find<QLineEdit>(w.get(), "defaultCity"), QStringLiteral("caruaru"));
+        find<QPushButton>(w.get(), "saveDefaultCityButton")->click();
         QCOMPARE(app.services.settings.values.value(QStringLiteral("CidPadrao")).toString(), QStringLiteral("CARUARU"));
         QCOMPARE(d.lastText(), QStringLiteral("Cidade Padrão Criada com Sucesso. Pressione F9 toda vez que desejar usar essa cidade!"));
-        QVERIFY(!w->m_defaultCityPanel->isVisible());
-        QTest::keyClick(w->m_city, Qt::Key_F9);
-        QCOMPARE(w->m_city->text(), QStringLiteral("CARUARU"));
+        QVERIFY(!find<QFrame>(w.get(), "defaultCityPanel")->isVisible());
+        QTest::keyClick(find<QLineEdit>(w.get(), "city"), Qt::Key_F9);
+        QCOMPARE(find<QLineEdit>(w.get(), "city")->text(), QStringLiteral("CARUARU"));
     }
 
     // The list: eight columns, count and sum; filtered by city; the close hides it first.
@@ -268,36 +269,36 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         test::HeardEvents heard;
-        w->m_showListButton->setFocus();
-        QTest::keyClick(w->m_showListButton, Qt::Key_Space);
-        QVERIFY(w->m_listPanel->isVisible());
-        QCOMPARE(w->m_listPanel->pos(), QPoint(4, 69));
-        QCOMPARE(w->m_soldCount->text(), QStringLiteral("3"));
-        QCOMPARE(w->m_soldTotal->text(), QStringLiteral("R$ 30,00"));
+        find<QPushButton>(w.get(), "showListButton")->setFocus();
+        QTest::keyClick(find<QPushButton>(w.get(), "showListButton"), Qt::Key_Space);
+        QVERIFY(find<QFrame>(w.get(), "listPanel")->isVisible());
+        QCOMPARE(find<QFrame>(w.get(), "listPanel")->pos(), QPoint(4, 69));
+        QCOMPARE(find<QLabel>(w.get(), "soldCount")->text(), QStringLiteral("3"));
+        QCOMPARE(find<QLabel>(w.get(), "soldTotal")->text(), QStringLiteral("R$ 30,00"));
         // The totals are told on the list the keyboard lands on, and the panel's review finds
         // its name and its totals.
         const QString totals = QStringLiteral("Total de Cartelas Vendidas: 3. Valor: R$ 30,00");
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->m_validatedGrid));
-        QCOMPARE(heard.descriptionsOf(w->m_validatedGrid), QStringList{totals});
-        QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(w->m_listPanel);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(find<QTableView>(w.get(), "validatedGrid")));
+        QCOMPARE(heard.descriptionsOf(find<QTableView>(w.get(), "validatedGrid")), QStringList{totals});
+        QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(find<QFrame>(w.get(), "listPanel"));
         QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Lista de cartelas validadas"));
         QCOMPARE(panel->text(QAccessible::Description), totals);
-        QAbstractItemModel* m = w->m_validatedGrid->model();
+        QAbstractItemModel* m = find<QTableView>(w.get(), "validatedGrid")->model();
         QCOMPARE(m->columnCount(), 8);
         QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("CART. Nº"));
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("000002"));
         QCOMPARE(m->index(0, 6).data().toString(), QStringLiteral("R$ 10,00"));
-        w->m_filterButton->click();
-        QVERIFY(w->m_filterPanel->isVisible());
-        w->m_filterByBox->setCurrentIndex(0);
-        w->m_filterByBox->activated(0);
-        QVERIFY(w->m_filterCity->isVisible());
-        QTest::keyClicks(w->m_filterCity, QStringLiteral("sant'ana"));
+        find<QPushButton>(w.get(), "filterButton")->click();
+        QVERIFY(find<QFrame>(w.get(), "filterPanel")->isVisible());
+        find<QComboBox>(w.get(), "filterByBox")->setCurrentIndex(0);
+        find<QComboBox>(w.get(), "filterByBox")->activated(0);
+        QVERIFY(find<QLineEdit>(w.get(), "filterCity")->isVisible());
+        QTest::keyClicks(find<QLineEdit>(w.get(), "filterCity"), QStringLiteral("sant'ana"));
         heard.clear();
-        w->m_applyFilterButton->click();
-        QVERIFY(!w->m_filterPanel->isVisible());
-        QCOMPARE(w->m_soldCount->text(), QStringLiteral("2"));
-        QCOMPARE(w->m_soldTotal->text(), QStringLiteral("R$ 20,00"));
+        find<QPushButton>(w.get(), "applyFilterButton")->click();
+        QVERIFY(!find<QFrame>(w.get(), "filterPanel")->isVisible());
+        QCOMPARE(find<QLabel>(w.get(), "soldCount")->text(), QStringLiteral("2"));
+        QCOMPARE(find<QLabel>(w.get(), "soldTotal")->text(), QStringLiteral("R$ 20,00"));
         // The filtered totals are told too, wherever the keyboard went.
         QVERIFY(QApplication::focusWidget());
         QCOMPARE(heard.descriptionsOf(QApplication::focusWidget()),
@@ -306,7 +307,7 @@ private slots:
             w->grab().save(qEnvironmentVariable("ORB_SHOT_LIST"));
         w->close();
         QVERIFY(w->isVisible());
-        QVERIFY(!w->m_listPanel->isVisible());
+        QVERIFY(!find<QFrame>(w.get(), "listPanel")->isVisible());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT"));
         w->close();

@@ -140,11 +140,11 @@ private slots:
         auto w = openWindow(app);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        auto* unica = find<QRadioButton>(w.get(), "singleChance");
-        unica->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(unica, Qt::Key_Space);
-        QVERIFY(unica->isChecked());
-        QCOMPARE(QApplication::focusWidget(), unica);
+        auto* single = find<QRadioButton>(w.get(), "singleChance");
+        single->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(single, Qt::Key_Space);
+        QVERIFY(single->isChecked());
+        QCOMPARE(QApplication::focusWidget(), single);
     }
 
     // Esc takes numbers back here, so the window is left from the keyboard by its "Fechar"
@@ -258,18 +258,18 @@ private slots:
         // A result's notification may have taken the activation meanwhile.
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        w->m_numberEdit->setFocus();
+        find<QLineEdit>(w.get(), "numberEdit")->setFocus();
         test::HeardEvents recorder;
-        QTest::keyClick(w->m_numberEdit, Qt::Key_Backtab);
-        QCOMPARE(w->focusWidget(), w->m_board);
+        QTest::keyClick(find<QLineEdit>(w.get(), "numberEdit"), Qt::Key_Backtab);
+        QCOMPARE(w->focusWidget(), find<BoardGrid>(w.get(), "board"));
         for (int combined : keys) {
             const QKeyCombination k = QKeyCombination::fromCombined(combined);
-            QTest::keyClick(w->m_board, k.key(), k.keyboardModifiers());
+            QTest::keyClick(find<BoardGrid>(w.get(), "board"), k.key(), k.keyboardModifiers());
         }
         QTRY_COMPARE(lastFocusHeard(recorder), heard);
         // Tab leaves the board at once.
-        QTest::keyClick(w->m_board, Qt::Key_Tab);
-        QCOMPARE(w->focusWidget(), w->m_numberEdit);
+        QTest::keyClick(find<BoardGrid>(w.get(), "board"), Qt::Key_Tab);
+        QCOMPARE(w->focusWidget(), find<QLineEdit>(w.get(), "numberEdit"));
     }
 
     // A screen reader sees a table of 75 cells, each in the board's words and only the one
@@ -280,9 +280,9 @@ private slots:
         App app;
         auto w = openWithSevenAndTwelveCalled(app);
         QVERIFY(w);
-        w->m_board->setFocus();
-        w->m_board->setCurrent(12);
-        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w->m_board);
+        find<BoardGrid>(w.get(), "board")->setFocus();
+        find<BoardGrid>(w.get(), "board")->setCurrent(12);
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(find<BoardGrid>(w.get(), "board"));
         QCOMPARE(board->role(), QAccessible::Table);
         QCOMPARE(board->text(QAccessible::Name), QStringLiteral("Quadro de pedras"));
         QCOMPARE(board->childCount(), 75);
@@ -290,7 +290,7 @@ private slots:
         QAccessibleInterface* seven = board->child(6);
         QCOMPARE(seven->text(QAccessible::Name), QStringLiteral("Pedra 07, sorteada"));
         QCOMPARE(seven->role(), QAccessible::Cell);
-        QCOMPARE(seven->parent()->object(), w->m_board);
+        QCOMPARE(seven->parent()->object(), find<BoardGrid>(w.get(), "board"));
         QCOMPARE(board->indexOfChild(seven), 6);
         QVERIFY(!seven->state().focused);
         QVERIFY(!seven->tableCellInterface());
@@ -321,18 +321,18 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         test::HeardEvents recorder;
-        w->m_mostPointsGrid->setFocus(Qt::TabFocusReason);
+        find<QTableView>(w.get(), "mostPointsGrid")->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(lastFocusHeard(recorder), said(0));
         const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Down, 1}, {Qt::Key_End, rows - 1}, {Qt::Key_Home, 0},
                                                  {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}};
         for (const auto& [key, row] : moves) {
-            QTest::keyClick(w->m_mostPointsGrid, key);
-            QCOMPARE(w->m_mostPointsGrid->currentIndex().row(), row);
+            QTest::keyClick(find<QTableView>(w.get(), "mostPointsGrid"), key);
+            QCOMPARE(find<QTableView>(w.get(), "mostPointsGrid")->currentIndex().row(), row);
             QCOMPARE(lastFocusHeard(recorder), said(row));
         }
         w->verificationChanged();
-        QCOMPARE(w->m_mostPointsGrid->currentIndex().row(), 1);
-        QCOMPARE(w->m_mostPointsGrid->currentIndex().column(), 0);
+        QCOMPARE(find<QTableView>(w.get(), "mostPointsGrid")->currentIndex().row(), 1);
+        QCOMPARE(find<QTableView>(w.get(), "mostPointsGrid")->currentIndex().column(), 0);
     }
 
     void fewestPointsCovered()
@@ -369,14 +369,14 @@ private slots:
             // Whatever happens below, the modal window goes away so the test goes on.
             QTimer::singleShot(2000, rounds, &QDialog::reject);
             QCOMPARE(rounds->m_roundsModel->rowCount(), 1);
-            rounds->m_showNumbersAction->trigger();
-            QVERIFY(rounds->m_numbersPanel->isVisible());
-            QCOMPARE(rounds->m_calledNumbers->count(), 3);
-            QCOMPARE(rounds->m_calledNumbers->item(2)->text(), QStringLiteral("33"));
+            find<QAction>(rounds, "showNumbersAction")->trigger();
+            QVERIFY(find<QFrame>(rounds, "numbersPanel")->isVisible());
+            QCOMPARE(find<QListWidget>(rounds, "calledNumbers")->count(), 3);
+            QCOMPARE(find<QListWidget>(rounds, "calledNumbers")->item(2)->text(), QStringLiteral("33"));
             if (!qEnvironmentVariableIsEmpty("ORB_SHOT_ROUNDS"))
                 rounds->grab().save(qEnvironmentVariable("ORB_SHOT_ROUNDS"));
             d.answers = {Yes};
-            rounds->m_resumeButton->click();
+            find<QPushButton>(rounds, "resumeButton")->click();
             QVERIFY(d.shown.at(d.shown.size() - 2).text.startsWith(QStringLiteral("Foi detectado uma rodada anterior")));
             QCOMPARE(d.lastText(), QStringLiteral("Processo concluido com Sucesso!"));
             QVERIFY(!rounds->isVisible());
@@ -410,6 +410,7 @@ private slots:
         typeNumber(w.get(), QStringLiteral("20"), Qt::Key_Escape);
         app.services.dialogs.answers = {Yes};
         find<QPushButton>(w.get(), "startButton")->click();
+        QCOMPARE(find<QPushButton>(w.get(), "startButton")->text(), QStringLiteral("INICIAR"));
         start(app, w.get());
         typeNumber(w.get(), QStringLiteral("61"));
         QCOMPARE(app.session.eventDatabase->scalar(QStringLiteral("SELECT count(*) FROM Conf_Grav")).toInt(), 2);
@@ -422,14 +423,14 @@ private slots:
             QVERIFY(rounds);
             QTimer::singleShot(3000, rounds, &QDialog::reject);
             // Both controls follow "Imprimir" in the Tab order.
-            QCOMPARE(rounds->m_printButton->nextInFocusChain(), rounds->m_lastRoundsButton);
-            QCOMPARE(rounds->m_lastRoundsButton->nextInFocusChain(), rounds->m_minutesButton);
-            QVERIFY(rounds->m_minutesButton->focusPolicy() & Qt::TabFocus);
-            QTest::keyClick(rounds->m_lastRoundsButton, Qt::Key_Space);
-            QVERIFY(rounds->m_lastRoundsPanel->isVisible());
-            recalled = rounds->m_lastRoundsText->toPlainText();
-            rounds->m_closeLastRoundsButton->click();
-            QVERIFY(!rounds->m_lastRoundsPanel->isVisible());
+            QCOMPARE(find<QPushButton>(rounds, "printButton")->nextInFocusChain(), find<QPushButton>(rounds, "lastRoundsButton"));
+            QCOMPARE(find<QPushButton>(rounds, "lastRoundsButton")->nextInFocusChain(), find<QPushButton>(rounds, "minutesButton"));
+            QVERIFY(find<QPushButton>(rounds, "minutesButton")->focusPolicy() & Qt::TabFocus);
+            QTest::keyClick(find<QPushButton>(rounds, "lastRoundsButton"), Qt::Key_Space);
+            QVERIFY(find<QFrame>(rounds, "lastRoundsPanel")->isVisible());
+            recalled = find<QPlainTextEdit>(rounds, "lastRoundsText")->toPlainText();
+            find<QPushButton>(rounds, "closeLastRoundsButton")->click();
+            QVERIFY(!find<QFrame>(rounds, "lastRoundsPanel")->isVisible());
             QTimer::singleShot(0, [&] {
                 auto* preview = qobject_cast<widgets::ReportPreview*>(QApplication::activeModalWidget());
                 QVERIFY(preview);
@@ -439,7 +440,7 @@ private slots:
                     minutes << rep.data->value(row, QStringLiteral("TEXTO")).toString();
                 preview->reject();
             });
-            QTest::keyClick(rounds->m_minutesButton, Qt::Key_Space);
+            QTest::keyClick(find<QPushButton>(rounds, "minutesButton"), Qt::Key_Space);
             checked = true;
             rounds->reject();
         });
