@@ -5,6 +5,7 @@
 #include "draw/cardstore.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/storage/database.h"
+#include "platform/text/utf8.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/choicebox.h"
 #include "platform/widgets/grid.h"
@@ -26,8 +27,6 @@ using namespace orb::widgets;
 namespace orb::draw {
 
 namespace {
-
-QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QColor Blue(128, 128, 255);
 const QColor Silver(192, 192, 192);
@@ -261,7 +260,7 @@ void CardCheckWindow::showCard(const QString& cartela)
         c = checkCard(conf ? conf->database() : *app::dm()->Database1, table, modelo, cartela.toInt(), m_chanceBox->currentIndex() + 1,
                       currentBoard());
     } catch (const DbError& e) {
-        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        showNotice(errorNotice(e.message()));
         return;
     }
     m_cardNumber->setText(c.cardText);
@@ -307,7 +306,7 @@ void CardCheckWindow::askCard()
     bool number = false;
     answer.trimmed().toInt(&number);
     if (!number) {
-        showNotice(boxNotice(QString(), t("'%1' não é um valor inteiro válido").arg(answer), MsgIcon::Error));
+        showNotice(errorNotice(t("'%1' não é um valor inteiro válido").arg(answer)));
         return;
     }
     showCard(answer.trimmed());

@@ -196,7 +196,7 @@ void RecordedRoundsWindow::reload()
         if (m_conf)
             rounds = m_conf->rounds().all();
     } catch (const DbError& e) {
-        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        showNotice(errorNotice(e.message()));
     }
     m_roundsModel->setRounds(rounds);
     if (!rounds.isEmpty())
@@ -215,7 +215,7 @@ void RecordedRoundsWindow::printRounds()
     try {
         showPreview(roundsReport(m_roundsModel->rounds()), this);
     } catch (const std::exception& e) {
-        showNotice(boxNotice(QString(), QString::fromStdString(e.what()), MsgIcon::Error));
+        showNotice(errorNotice(QString::fromStdString(e.what())));
     }
 }
 
@@ -228,7 +228,7 @@ void RecordedRoundsWindow::showLastRounds()
         for (const RoundRecord& r : m_conf->rounds().last(RecalledRoundsCount))
             rounds << recalledRound(r);
     } catch (const DbError& e) {
-        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        showNotice(errorNotice(e.message()));
         return;
     }
     m_lastRoundsText->setPlainText(rounds.isEmpty() ? QStringLiteral("Nenhuma rodada gravada.") : recalledRoundsText(rounds));
@@ -253,7 +253,7 @@ void RecordedRoundsWindow::printMinutes()
     try {
         record = m_conf->ledger().exportText();
     } catch (const DbError& e) {
-        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        showNotice(errorNotice(e.message()));
         return;
     }
     if (!m_conf->ledger().night()) {
@@ -276,7 +276,7 @@ void RecordedRoundsWindow::printMinutes()
                                                         fileSha256(QCoreApplication::applicationFilePath()), address);
         showPreview(drawMinutesReport(*read.minutes, header), this);
     } catch (const std::exception& e) {
-        showNotice(boxNotice(QString(), QString::fromStdString(e.what()), MsgIcon::Error));
+        showNotice(errorNotice(QString::fromStdString(e.what())));
     }
 }
 

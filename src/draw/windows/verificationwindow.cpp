@@ -222,7 +222,7 @@ VerificationWindow::VerificationWindow(QWidget* parent) : QDialog(parent)
             m_conf = std::make_unique<Verification>(*bingo, *app::dm()->Database1);
             m_conf->readCardCounts();
         } catch (const DbError& e) {
-            showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+            showNotice(errorNotice(e.message()));
         }
     }
     m_mostPoints = new RankingModel(m_conf.get(), false, this);
@@ -233,7 +233,7 @@ VerificationWindow::VerificationWindow(QWidget* parent) : QDialog(parent)
         try {
             liveBoard().attach(m_conf.get());
         } catch (const DbError& e) {
-            showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+            showNotice(errorNotice(e.message()));
         }
     }
     sync();
@@ -1001,7 +1001,7 @@ void VerificationWindow::done(int r)
         try {
             m_conf->writePending();
         } catch (const DbError& e) {
-            showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+            showNotice(errorNotice(e.message()));
         }
     }
     m_blinkTimer->stop();

@@ -317,7 +317,7 @@ void RaffleWindow::buildRecordSide()
             try {
                 (m_raffles->*move)();
             } catch (const DbError& e) {
-                showNotice({QString(), e.message(), MsgIcon::Error});
+                showNotice(errorNotice(e.message()));
             }
         });
         x += 31;

@@ -119,7 +119,7 @@ void RaffleWindow::showMissingNumbers()
         }
         showNotices(TicketBase(db()).checkMissing());
     } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
+        showNotice(errorNotice(e.message()));
     }
 }
 
@@ -420,7 +420,7 @@ void RaffleWindow::printTickets()
         }
         rel.visualizar(this);
     } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
+        showNotice(errorNotice(e.message()));
     }
 }
 

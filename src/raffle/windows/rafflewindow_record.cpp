@@ -130,7 +130,7 @@ void RaffleWindow::newRaffle()
             showPicture(mode);
         }
     } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
+        showNotice(errorNotice(e.message()));
     }
 }
 
@@ -161,7 +161,7 @@ void RaffleWindow::saveRaffle()
         }
         m_raffles->post();
     } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
+        showNotice(errorNotice(e.message()));
         return;
     }
     showPrice();
@@ -186,7 +186,7 @@ void RaffleWindow::deleteRaffle()
     try {
         m_raffles->remove();
     } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
+        showNotice(errorNotice(e.message()));
         return;
     }
     showNotice(plainNotice(QStringLiteral("Rifa Excluída com Sucesso!")));
@@ -205,7 +205,7 @@ void RaffleWindow::locateRaffle()
         if (!codigo || !m_raffles->locate(QStringLiteral("Codigo"), *codigo))
             showNotice(plainNotice(QStringLiteral("Rifa não localizada!")));
     } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
+        showNotice(errorNotice(e.message()));
     }
 }
 
@@ -234,7 +234,7 @@ void RaffleWindow::takePicture(const QString& file)
         enableRecordButtons(true);
         choosePictureMode();
     } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
+        showNotice(errorNotice(e.message()));
     }
 }
 
@@ -249,7 +249,7 @@ void RaffleWindow::choosePictureMode()
     try {
         startEditing();
     } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
+        showNotice(errorNotice(e.message()));
     }
     enableRecordButtons(true);
 }
