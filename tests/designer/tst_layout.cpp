@@ -17,6 +17,7 @@
 using namespace orb;
 using namespace orb::designer;
 using namespace orb::platform;
+using orb::test::texts;
 
 using Positions = std::array<int, 6>;
 Q_DECLARE_METATYPE(orb::designer::BarcodeChoice)
@@ -73,14 +74,6 @@ void loadAndSave(Designer& d, int index, bool first)
         card = *l.card;
     QVERIFY(l.grid);
     QVERIFY(d.save(card, l.grid->fonte, l.grid->cor).ok);
-}
-
-QStringList texts(const QList<Notice>& notices)
-{
-    QStringList t;
-    for (const Notice& n : notices)
-        t << n.text;
-    return t;
 }
 
 } // namespace

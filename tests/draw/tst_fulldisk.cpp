@@ -125,10 +125,7 @@ QStringList afterAKill(Database& db, const QString& where)
 
 QString joined(const QList<Notice>& notices)
 {
-    QStringList t;
-    for (const Notice& n : notices)
-        t << n.text;
-    return t.join(QLatin1Char('\n'));
+    return texts(notices).join(QLatin1Char('\n'));
 }
 
 } // namespace

@@ -35,6 +35,14 @@ TestServices::~TestServices()
     services() = m_previous;
 }
 
+QStringList texts(const QList<Notice>& notices)
+{
+    QStringList out;
+    for (const Notice& n : notices)
+        out << n.text;
+    return out;
+}
+
 // Installing builds the database and draws the shipped pictures; tests copy one finished
 // installation instead of repeating that for every fixture.
 static QString installedTemplate()

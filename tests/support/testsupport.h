@@ -1,6 +1,7 @@
 #pragma once
 // Shared fixture: a fresh program folder in a temporary directory and recording services.
 
+#include "platform/services/notice.h"
 #include "platform/services/services.h"
 #include <QProcess>
 #include <QString>
@@ -41,6 +42,9 @@ private:
     QByteArray m_previousHome;
     bool m_hadHome = false;
 };
+
+// The texts of notices, in order: what the operator would read, box after box.
+QStringList texts(const QList<Notice>& notices);
 
 // Waits for a started process to end, with no wall-clock deadline a busy machine could miss:
 // the test's own time limit (CTest's) is the one that counts. A wait longer than ten seconds is
