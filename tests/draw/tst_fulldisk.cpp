@@ -23,6 +23,7 @@
 using namespace orb;
 using namespace orb::draw;
 using namespace orb::platform;
+using orb::test::texts;
 
 namespace {
 
