@@ -28,6 +28,7 @@ TestServices::TestServices() : m_previous(services())
     s.random = &random;
     s.clock = &clock;
     s.cursor = &cursor;
+    s.previews = &previews;
 }
 
 TestServices::~TestServices()

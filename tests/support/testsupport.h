@@ -2,6 +2,7 @@
 // Shared fixture: a fresh program folder in a temporary directory and recording services.
 
 #include "platform/services/notice.h"
+#include "platform/services/previews.h"
 #include "platform/services/services.h"
 #include <QProcess>
 #include <QString>
@@ -24,6 +25,7 @@ public:
     ScriptedRandom random;
     FixedClock clock;
     NullCursor cursor;
+    RecordingPreviews previews;
 
 private:
     Services m_previous;

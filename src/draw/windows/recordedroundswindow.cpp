@@ -4,13 +4,13 @@
 #include "draw/drawminutes.h"
 #include "draw/liveboard.h"
 #include "draw/roundsreport.h"
+#include "platform/services/previews.h"
 #include "platform/services/services.h"
 #include "draw/verification.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/imagebutton.h"
-#include "platform/widgets/reportpreview.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -213,7 +213,7 @@ const RoundRecord* RecordedRoundsWindow::selected() const
 void RecordedRoundsWindow::printRounds()
 {
     try {
-        showPreview(roundsReport(m_roundsModel->rounds()), this);
+        previewReport(roundsReport(m_roundsModel->rounds()), this);
     } catch (const std::exception& e) {
         showNotice(errorNotice(QString::fromStdString(e.what())));
     }
@@ -274,7 +274,7 @@ void RecordedRoundsWindow::printMinutes()
             address += QStringLiteral("registro");
         const MinutesHeader header = eventMinutesHeader(*m_conf->bingo().tabIdent, app::versionText(),
                                                         fileSha256(QCoreApplication::applicationFilePath()), address);
-        showPreview(drawMinutesReport(*read.minutes, header), this);
+        previewReport(drawMinutesReport(*read.minutes, header), this);
     } catch (const std::exception& e) {
         showNotice(errorNotice(QString::fromStdString(e.what())));
     }

@@ -99,6 +99,9 @@ public:
     virtual void setBusy(bool busy) = 0;
 };
 
+// Report previews (platform/services/previews.h).
+class Previews;
+
 // ---- real implementations ----
 
 // The registry key "Software\Control Panel\REG_OBL5" kept in one settings file shared by both programs.
@@ -227,6 +230,7 @@ struct Services {
     RandomSource* random = nullptr;
     Clock* clock = nullptr;
     Cursor* cursor = nullptr;
+    Previews* previews = nullptr;
 };
 
 Services& services();

@@ -8,7 +8,6 @@
 #include "posprint/positionedprint.h"
 
 #include <QWidget>
-#include <functional>
 
 namespace orb::posprint {
 
@@ -24,9 +23,6 @@ public:
 
     void enableSlots(bool enable, int count, bool usar2P) override;
     void printCards(const PrintRequest& request) override;
-
-    // Tests take the report here instead of the preview window.
-    static void setPreviewHandler(std::function<void(const report::Report&)> handler);
 
 private:
     PositionedPrint m_print;

@@ -1,15 +1,7 @@
 #include "raffle/windows/ticketreportwindow.h"
-#include "platform/widgets/reportpreview.h"
+#include "platform/services/previews.h"
 
 namespace orb::raffle {
-
-namespace {
-std::function<void(const report::Report&)>& previewHandler()
-{
-    static std::function<void(const report::Report&)> handler;
-    return handler;
-}
-} // namespace
 
 TRel_rifas::TRel_rifas(QObject* parent) : QObject(parent)
 {
@@ -23,16 +15,7 @@ void TRel_rifas::preparar(platform::Database& db, const TicketSelection& selecti
 
 void TRel_rifas::visualizar(QWidget* parent)
 {
-    if (previewHandler()) {
-        previewHandler()(QRP_RIFA);
-        return;
-    }
-    widgets::showPreview(QRP_RIFA, parent);
-}
-
-void TRel_rifas::setPreviewHandler(std::function<void(const report::Report&)> handler)
-{
-    previewHandler() = std::move(handler);
+    platform::previewReport(QRP_RIFA, parent);
 }
 
 } // namespace orb::raffle

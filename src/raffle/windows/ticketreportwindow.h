@@ -4,7 +4,6 @@
 #include "platform/report/report.h"
 #include "raffle/ticketreport.h"
 #include <QObject>
-#include <functional>
 
 class QWidget;
 
@@ -25,9 +24,6 @@ public:
     void preparar(platform::Database& db, const TicketSelection& selection, const TicketLook& look);
     // The modal preview; returns when the operator closes it.
     void visualizar(QWidget* parent);
-
-    // Tests and benches take the report instead of the preview.
-    static void setPreviewHandler(std::function<void(const report::Report&)> handler);
 };
 
 } // namespace orb::raffle

@@ -10,7 +10,6 @@
 #include "draw/windows/verificationwindow.h"
 #include "heardevents.h"
 #include "platform/storage/database.h"
-#include "platform/widgets/reportpreview.h"
 #include "windowsupport.h"
 
 #include <QAccessible>
@@ -430,16 +429,12 @@ private slots:
             recalled = rounds->m_lastRoundsText->toPlainText();
             rounds->m_closeLastRoundsButton->click();
             QVERIFY(!rounds->m_lastRoundsPanel->isVisible());
-            QTimer::singleShot(0, [&] {
-                auto* preview = qobject_cast<widgets::ReportPreview*>(QApplication::activeModalWidget());
-                QVERIFY(preview);
-                const report::Report& rep = preview->renderer().report();
-                minutesCaption = rep.caption;
-                for (int row = 0; row < rep.data->rowCount(); ++row)
-                    minutes << rep.data->value(row, QStringLiteral("TEXTO")).toString();
-                preview->reject();
-            });
             QTest::keyClick(rounds->m_minutesButton, Qt::Key_Space);
+            QCOMPARE(app.services.previews.reports.size(), 1);
+            const report::Report& rep = app.services.previews.reports.last();
+            minutesCaption = rep.caption;
+            for (int row = 0; row < rep.data->rowCount(); ++row)
+                minutes << rep.data->value(row, QStringLiteral("TEXTO")).toString();
             checked = true;
             rounds->reject();
         });

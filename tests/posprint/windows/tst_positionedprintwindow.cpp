@@ -28,12 +28,11 @@ namespace {
 struct Printing : test::ManagerApp {
     PositionedPrintWindow h20{20, &form}, h15{15, &form}, h25{25, &form};
     std::unique_ptr<designer::CardLayoutDesigner> w;
-    QList<report::Report> previews;
+    const QList<report::Report>& previews = services.previews.reports;
 
     Printing(int modelo, int tipo, int premios, const QString& formato = QStringLiteral("A4"))
     {
         registerPositionedPrintWindows();
-        PositionedPrintWindow::setPreviewHandler([this](const report::Report& r) { previews << r; });
         test::fillCards(*tdm.Database1, modelo, 8, {3});
         app::bingo()->ModeloCartela = quint8(modelo);
         app::bingo()->FormatoAtual = formato;
@@ -48,7 +47,6 @@ struct Printing : test::ManagerApp {
         w->setChoices(c);
         w->show();
     }
-    ~Printing() { PositionedPrintWindow::setPreviewHandler({}); }
     template <typename T = QWidget>
     T* find(const char* name)
     {

@@ -34,13 +34,6 @@ using namespace orb::test;
 
 namespace {
 
-// Collects the reports the window would preview.
-struct Previews {
-    QList<report::Report> reports;
-    Previews() { TRel_rifas::setPreviewHandler([this](const report::Report& r) { reports << r; }); }
-    ~Previews() { TRel_rifas::setPreviewHandler({}); }
-};
-
 void select(QComboBox* c, int index)
 {
     c->setCurrentIndex(index);
@@ -261,7 +254,7 @@ private slots:
         QVERIFY(w.m_pricePanel->isVisibleTo(w.m_ticketPreview));
         QVERIFY(isRed(w.m_basicPicture->pixmap().toImage()));
 
-        Previews previews;
+        const RecordingPreviews& previews = a.services.previews;
         select(w.m_blockBox, 0);
         select(w.m_printModeBox, 0);
         w.m_printFrom->setText(QStringLiteral("0"));
@@ -297,7 +290,7 @@ private slots:
         QVERIFY(w.m_backgroundWithoutStub->isVisible());
         QVERIFY(!w.m_basicPicture->isVisible());
         QVERIFY(!w.m_ticketText->isVisible());
-        Previews previews;
+        const RecordingPreviews& previews = a.services.previews;
         select(w.m_blockBox, 0);
         select(w.m_printModeBox, 0);
         w.findChild<QAction*>(QStringLiteral("pictureNormalAction"))->trigger();
@@ -354,7 +347,7 @@ private slots:
         QCOMPARE(w.m_repeatedTotal->text(), QStringLiteral("2"));
         QVERIFY(!raffleState().ListaPreparada);
 
-        Previews previews;
+        const RecordingPreviews& previews = a.services.previews;
         w.m_printFrom->setText(QStringLiteral("1"));
         w.m_printTo->setText(QStringLiteral("1"));
         w.m_printButton->click();

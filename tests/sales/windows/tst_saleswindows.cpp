@@ -70,15 +70,13 @@ void choose(QComboBox* combo, const QString& text)
 
 // The manager after start-up with the sales data helpers of the logic tests.
 struct App : ManagerApp {
-    QList<report::Report> previews;
+    const QList<report::Report>& previews = services.previews.reports;
     App()
     {
         salesState() = {};
-        setPreviewHandler([this](const report::Report& r) { previews << r; });
     }
     ~App()
     {
-        setPreviewHandler({});
         salesState() = {};
     }
     Database& db() { return *tdm.Database1; }
