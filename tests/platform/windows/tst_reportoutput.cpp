@@ -1,6 +1,7 @@
 #include "platform/report/output.h"
 #include "platform/report/renderer.h"
 #include "reportdata.h"
+#include "platform/widgets/realservices.h"
 #include "platform/widgets/reportpreview.h"
 #include "windowsupport.h"
 
@@ -27,6 +28,7 @@ private slots:
     void pdfHoldsTextsAndPages_data();
     void pdfHoldsTextsAndPages();
     void previewOpensLongReportOnDemand();
+    void programPreviewsInTheWindow();
     void cancelledSaveLeavesNoFile_data();
     void cancelledSaveLeavesNoFile();
 };
@@ -150,6 +152,43 @@ void TestReportOutput::previewOpensLongReportOnDemand()
     QCOMPARE(preview.currentPage(), 10);
     preview.setZoom(ReportPreview::Zoom::Actual);
     QCOMPARE(preview.currentImage().width(), qRound(210 / 25.4 * preview.logicalDpiX() * preview.devicePixelRatioF()));
+}
+
+void TestReportOutput::programPreviewsInTheWindow()
+{
+    // The services the program installs preview a report in the preview window, maximised over
+    // the window that asked, and come back when the operator closes it.
+    const Services before = services();
+    struct Restore { Services s; ~Restore() { services() = s; } } restore{before};
+    QTemporaryDir dir;
+    installRealServices(dir.filePath("settings.ini"));
+    QVERIFY(services().previews);
+
+    Report r;
+    r.caption = QStringLiteral("Relação de Vendedores");
+    r.data = numberedRows(2);
+    r.detail.height = mm(297);
+    r.detail.add(field(mmRect(10, 10, 50, 10), "n", "000000", font("Arial", 20)));
+    QWidget owner;
+    owner.show();
+    bool shown = false, maximised = false;
+    QString caption;
+    QWidget* over = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        shown = true;
+        caption = preview->windowTitle();
+        maximised = preview->windowState() & Qt::WindowMaximized;
+        over = preview->parentWidget();
+        preview->reject();
+    });
+    previewReport(r, &owner);
+    QVERIFY(shown);
+    QCOMPARE(caption, r.caption);
+    QVERIFY(maximised);
+    QCOMPARE(over, &owner);
 }
 
 void TestReportOutput::cancelledSaveLeavesNoFile_data()
