@@ -2,9 +2,8 @@
 // the designer shown with every prize loaded and saved, one drag step of a whole grid, and
 // a save. Run with QT_QPA_PLATFORM=offscreen; each figure is the median of several runs.
 
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
 #include "cards/readyprint.h"
 #include "designer/windows/designerwindow.h"
 #include "platform/services/services.h"
@@ -49,19 +48,16 @@ int main(int argc, char** argv)
     services().settings = &settings;
     services().documents = &documents;
     services().cursor = &cursor;
-    app::Tdm tdm;
-    app::setDm(&tdm);
-    app::Tdm::connectTo(tdm.Database2, dir.path());
-    app::Tdm::connectTo(tdm.Database1, dir.path());
-    app::BingoState state(&tdm);
-    app::setBingo(&state);
-    state.ModeloCartela = 25;
-    state.TabelaCartelas = QStringLiteral("cartelas25.DB");
-    state.FormatoAtual = QStringLiteral("A4");
+    app::Session session;
+    app::Session::connectDatabase(session.programDatabase, dir.path());
+    app::Session::connectDatabase(session.eventDatabase, dir.path());
+    session.cardModel = 25;
+    session.cardTableFile = QStringLiteral("cartelas25.DB");
+    session.paperFormat = QStringLiteral("A4");
 
     cards::PrintChoices c;
     c.modelo = 25;
-    c.tabela = state.TabelaCartelas;
+    c.tabela = session.cardTableFile;
     c.tipo = 2;
     c.disposicao = 0;
     c.formato = cards::PaperFormat::A4;
@@ -71,7 +67,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<designer::CardLayoutDesigner> w;
     const double open = medianMs(5, [&] {
-        w = std::make_unique<designer::CardLayoutDesigner>();
+        w = std::make_unique<designer::CardLayoutDesigner>(session);
         w->setChoices(c);
         w->show();
         QApplication::processEvents();

@@ -9,8 +9,7 @@
 //                                            simulated rounds of 75 balls: chi-square of ball by
 //                                            position (75 x 75) and of the first ball, p-values
 
-#include "app/bingostate.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "cards/cardmodel.h"
 #include "draw/drawledger.h"
 #include "draw/drawrecord.h"
@@ -83,7 +82,7 @@ int ballMain(int cards)
     if (!bench::installFilled(home.path(), [cards](Database& db) { makeBank(db, cards); }))
         return 1;
     bench::DrawSession s(home.path());
-    Database& db = *s.tdm.Database1;
+    Database& db = *s.session.eventDatabase;
     auto c = std::make_unique<Verification>(s.bingo, db);
     c->readCardCounts();
     c->prepareShow(false);

@@ -21,8 +21,7 @@
 //   bench_liveboard --lookups PORT SECONDS   (child: card lookups over 32 kept-alive connections)
 //   bench_liveboard --hold PORT COUNT        (child: one address holding COUNT places)
 
-#include "app/bingostate.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "benchsupport.h"
 #include "draw/liveboard.h"
 #include "draw/verification.h"
@@ -351,7 +350,7 @@ int benchMain(int cards, int clients, int processes, int pairs)
     if (!bench::installFilled(home.path(), [cards](Database& db) { makeBank(db, cards); }))
         return 1;
     Session s(home.path());
-    auto c = std::make_unique<Verification>(s.bingo, *s.tdm.Database1);
+    auto c = std::make_unique<Verification>(s.bingo, *s.session.eventDatabase);
     c->readCardCounts();
     c->prepareShow(false);
     c->chooseChance(1);

@@ -11,7 +11,7 @@
 //   bench_posprint --keep FILE  with --case: also keeps the PDF
 
 #include "app/programfolder.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "cards/cardmodel.h"
 #include "designer/layout.h"
 #include "platform/report/output.h"
@@ -91,9 +91,9 @@ int runCase(int which, const QString& keep)
         std::printf("installation failed: %s\n", qPrintable(error));
         return 1;
     }
-    app::Tdm tdm;
-    app::Tdm::connectTo(tdm.Database1, folder);
-    Database& db = *tdm.Database1;
+    app::Session session;
+    app::Session::connectDatabase(session.eventDatabase, folder);
+    Database& db = *session.eventDatabase;
 
     posprint::PrintRequest r;
     r.range = {1, Cards};

@@ -7,7 +7,7 @@
 //   bench_prelora --make DIR    only writes the package into DIR (to try prelora on it)
 
 #include "app/scrambler.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "cards/cardmodel.h"
 #include "platform/storage/database.h"
@@ -148,11 +148,11 @@ int main(int argc, char** argv)
         app::StartedManager started = printmodule::startModule(app, package.path());
         started.mainWindow->show();
         app.processEvents();
-        if (started.mainWindow->tabcart->recordCount() != 100000)
-            std::printf("unexpected card count %d\n", started.mainWindow->tabcart->recordCount());
+        if (started.session->activeCards->recordCount() != 100000)
+            std::printf("unexpected card count %d\n", started.session->activeCards->recordCount());
         started.mainWindow->close();
         delete started.mainWindow;
-        delete started.tdm;
+        delete started.session;
     });
     std::printf("prelora start to the main window shown: median of 5 %.0f ms; peak memory %ld kB\n", ms, peakKb());
     std::fflush(stdout);

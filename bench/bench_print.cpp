@@ -8,10 +8,9 @@
 //   bench_print --keep FILE     also keeps the PDF
 //   bench_print --look DIR      writes two cards of every layout of every model to DIR/<model>_<layout>.pdf
 
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
 #include "app/scrambler.h"
-#include "app/tdm.h"
 #include "cards/cardbank.h"
 #include "cards/cardmodel.h"
 #include "cards/readyprint.h"
@@ -81,9 +80,9 @@ void fillCards(Database& db, int modelo, int count, int prepared)
     tx.commit();
 }
 
-void setRecord(BingoState& b, int modelo, int premios, const QString& folder)
+void setRecord(Session& b, int modelo, int premios, const QString& folder)
 {
-    Dataset* t = b.tabIdent;
+    Dataset* t = b.bingoRecord;
     if (!t->isActive())
         t->open();
     t->edit();
@@ -99,14 +98,14 @@ void setRecord(BingoState& b, int modelo, int premios, const QString& folder)
     t->setValue(QStringLiteral("Art_capa"), mod.filePath(QStringLiteral("IMG_CAPA_%1/Capa5.jpg").arg(modelo)));
     t->setValue(QStringLiteral("Art_borda"), mod.filePath(QStringLiteral("borda2.jpg")));
     t->post();
-    b.AtivarModeloBingo();
+    b.activateRecordModel();
 }
 
-PrintChoices choicesFor(BingoState& b, int premios, int tipo, const QString& formato, int de, int ate, int total)
+PrintChoices choicesFor(Session& b, int premios, int tipo, const QString& formato, int de, int ate, int total)
 {
     PrintChoices c;
-    c.modelo = b.ModeloCartela;
-    c.tabela = b.TabelaCartelas;
+    c.modelo = b.cardModel;
+    c.tabela = b.cardTableFile;
     c.tipo = tipo;
     c.disposicao = 0;
     c.formato = paperFormatOf(formato);
@@ -118,22 +117,22 @@ PrintChoices choicesFor(BingoState& b, int premios, int tipo, const QString& for
     return c;
 }
 
-int look(const QString& outDir, Tdm& tdm, BingoState& bingo, const QString& folder)
+int look(const QString& outDir, Session& session, Session& bingo, const QString& folder)
 {
     QDir().mkpath(outDir);
     for (int modelo : {20, 25, 15}) {
-        fillCards(*tdm.Database1, modelo, 3, 3);
+        fillCards(*session.eventDatabase, modelo, 3, 3);
         setRecord(bingo, modelo, 1, folder);
         createOnDemandReadyWindows(modelo, nullptr);
         for (const ReadyLayout& l : readyLayouts(modelo)) {
             if (!readyModelWindow(modelo, l.kind))
                 std::printf("no window for %s\n", qPrintable(l.name));
             ReadyArt art;
-            art.header.load(bingo.tabIdent->text(QStringLiteral("Art_cab")));
-            art.border.load(bingo.tabIdent->text(QStringLiteral("Art_borda")));
-            art.prize.load(bingo.tabIdent->text(QStringLiteral("Art_capa")));
-            QSqlQuery cardRows = tdm.Database1->exec(cardRangeStatement(bingo.TabelaCartelas), cardRangeParams(CardRange{1, 2}));
-            QSqlQuery record = tdm.Database1->exec(QStringLiteral("SELECT * FROM identifica"));
+            art.header.load(bingo.bingoRecord->text(QStringLiteral("Art_cab")));
+            art.border.load(bingo.bingoRecord->text(QStringLiteral("Art_borda")));
+            art.prize.load(bingo.bingoRecord->text(QStringLiteral("Art_capa")));
+            QSqlQuery cardRows = session.eventDatabase->exec(cardRangeStatement(bingo.cardTableFile), cardRangeParams(CardRange{1, 2}));
+            QSqlQuery record = session.eventDatabase->exec(QStringLiteral("SELECT * FROM identifica"));
             auto cards = report::MemoryData::fromQuery(cardRows);
             auto head = report::MemoryData::fromQuery(record);
             const report::Report r = buildReadyReport(l, art, cards, head);
@@ -188,17 +187,17 @@ int main(int argc, char** argv)
     }
     const qint64 artMs = t.elapsed();
 
-    Tdm tdm;
-    Tdm::connectTo(tdm.Database1, folder);
-    BingoState bingo(&tdm);
+    Session session;
+    Session::connectDatabase(session.eventDatabase, folder);
+    Session& bingo = session;
     if (!lookDir.isEmpty())
-        return look(lookDir, tdm, bingo, folder);
+        return look(lookDir, session, bingo, folder);
 
     constexpr int Cards = 1000;
-    fillCards(*tdm.Database1, 20, Cards, Cards);
+    fillCards(*session.eventDatabase, 20, Cards, Cards);
     setRecord(bingo, 20, 5, folder);
 
-    PrintSide side(bingo, *tdm.Database1);
+    PrintSide side(bingo, *session.eventDatabase);
     side.art = artFileLists(folder, 20);
     side.readStoredArt();
 

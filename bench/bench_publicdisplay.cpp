@@ -5,9 +5,8 @@
 //
 //   bench_publicdisplay [cards=999999]
 
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
 #include "cards/cardmodel.h"
 #include "draw/displaylayout.h"
 #include "draw/publicdisplay.h"
@@ -79,7 +78,7 @@ using Session = bench::DrawSession;
 
 std::unique_ptr<Verification> started(Session& s)
 {
-    auto c = std::make_unique<Verification>(s.bingo, *s.tdm.Database1);
+    auto c = std::make_unique<Verification>(s.bingo, *s.session.eventDatabase);
     c->readCardCounts();
     c->prepareShow(false);
     c->chooseChance(1);

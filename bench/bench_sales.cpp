@@ -4,9 +4,8 @@
 // QT_QPA_PLATFORM=offscreen; each figure is the median of several runs.
 
 #include "app/tables.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
 #include "platform/report/output.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -81,23 +80,22 @@ int main(int argc, char** argv)
         std::printf("installation failed\n");
         return 1;
     }
-    app::Tdm tdm;
-    app::Tdm::connectTo(tdm.Database2, dir.path());
-    app::Tdm::connectTo(tdm.Database1, dir.path());
-    app::BingoState state(&tdm);
-    fill(*tdm.Database1, *tdm.Database2);
+    app::Session session;
+    app::Session::connectDatabase(session.programDatabase, dir.path());
+    app::Session::connectDatabase(session.eventDatabase, dir.path());
+    fill(*session.eventDatabase, *session.programDatabase);
     std::printf("sales bench: 200 sellers, 5,000 hand-outs; 20,000 cash entries in 40 registers\n");
 
     // "Todos": the settlement list of every seller with its owed total.
     sales::BaixaResult all;
-    const double todos = medianMs(9, [&] { all = sales::pesquisarBaixa(tdm, {1, {}, sales::Todos}); });
-    std::printf("settlement \"Todos\": %d rows, owed %s, %.1f ms (target < 100 ms)\n", tdm.QY_BAIXA->recordCount(),
+    const double todos = medianMs(9, [&] { all = sales::pesquisarBaixa(session, {1, {}, sales::Todos}); });
+    std::printf("settlement \"Todos\": %d rows, owed %s, %.1f ms (target < 100 ms)\n", session.settlements->recordCount(),
                 qPrintable(sales::formatOwed(all.owed)), todos);
 
     // The sales report of every seller: statement, pagination and the preview's first page.
     int pages = 0;
     const double preview = medianMs(5, [&] {
-        const report::Report r = sales::relatorioVendas(*tdm.Database1, all.search);
+        const report::Report r = sales::relatorioVendas(*session.eventDatabase, all.search);
         widgets::ReportPreview p(r);
         p.resize(1000, 800);
         p.show();
@@ -109,13 +107,13 @@ int main(int argc, char** argv)
     const QString pdf = dir.filePath("vendas.pdf");
     const double pdfMs = medianMs(3, [&] {
         QString error;
-        if (!report::writePdf(sales::relatorioVendas(*tdm.Database1, all.search), pdf, &error))
+        if (!report::writePdf(sales::relatorioVendas(*session.eventDatabase, all.search), pdf, &error))
             std::printf("PDF failed: %s\n", qPrintable(error));
     });
     std::printf("sales report PDF: %.2f s, %.1f MB (target < 5 s)\n", pdfMs / 1000, QFileInfo(pdf).size() / 1048576.0);
 
     // A register of 500 entries opens with its totals.
-    Dataset tab(tdm.Database2);
+    Dataset tab(session.programDatabase);
     tab.setTable(app::tables::caixa());
     sales::CashTotals totals;
     int reg = 0;
@@ -128,7 +126,7 @@ int main(int argc, char** argv)
 
     // The same through the windows, painted: the list and its grid, a register and its grid.
     {
-        sales::SettlementWindow w;
+        sales::SettlementWindow w(session);
         w.show();
         w.m_searchByBox->setCurrentIndex(1);
         w.chooseSearchBy(1);
@@ -140,7 +138,7 @@ int main(int argc, char** argv)
         std::printf("settlement window \"Todos\" painted: %.1f ms\n", ms);
     }
     {
-        sales::CashBookWindow w;
+        sales::CashBookWindow w(session);
         w.show();
         int index = 0;
         const double ms = medianMs(9, [&] {

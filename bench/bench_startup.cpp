@@ -1,6 +1,6 @@
 // Start-up time from an empty program folder to the main window shown.
 #include "app/windows/startup.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "main/managerwindows.h"
 #include "platform/services/services.h"

@@ -4,10 +4,9 @@
 //
 //   bench_validation [cards=100000] [runs=5]
 
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
 #include "app/scrambler.h"
-#include "app/tdm.h"
 #include "cards/cardmodel.h"
 #include "draw/balldraw.h"
 #include "draw/validation.h"
@@ -80,14 +79,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot install the program folder\n");
         return 2;
     }
-    app::Tdm tdm;
-    app::Tdm::connectTo(tdm.Database1, dir.path());
-    Database& db = *tdm.Database1;
+    app::Session session;
+    app::Session::connectDatabase(session.eventDatabase, dir.path());
+    Database& db = *session.eventDatabase;
     makeBank(db, cards);
-    app::BingoState bingo(&tdm);
-    bingo.tabIdent->open();
-    bingo.AtivarModeloBingo();
-    bingo.TotalCartelas = QString::number(cards);
+    app::Session& bingo = session;
+    bingo.bingoRecord->open();
+    bingo.activateRecordModel();
+    bingo.preparedTotal = QString::number(cards);
 
     Validation v(bingo, db);
     v.activeTitle();
@@ -147,7 +146,7 @@ int main(int argc, char** argv)
         conf.prepareShow(false);
         conf.chooseChance(3);
         conf.chooseCondition(2);
-        bingo.SorteioIniciado = true;
+        bingo.draw.drawStarted = true;
         conf.startOrZero([](const Notice&) { return int(Yes); });
         conf.callNumber(QStringLiteral("7"));
         spinTicks("loaded verification, a number pending");

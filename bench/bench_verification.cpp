@@ -9,9 +9,8 @@
 // moment; the parent recovers the event and checks PRAGMA integrity_check and that the card
 // table and the round record equal a reference built from the committed journal.
 
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
 #include "cards/cardmodel.h"
 #include "draw/cardstore.h"
 #include "draw/rounds.h"
@@ -165,7 +164,7 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     std::unique_ptr<Verification> c;
     {
         bench::PerfPhase phase("load");
-        c = std::make_unique<Verification>(s.bingo, *s.tdm.Database1);
+        c = std::make_unique<Verification>(s.bingo, *s.session.eventDatabase);
         c->readCardCounts();
         c->prepareShow(true);
     }
@@ -216,7 +215,7 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     std::vector<double> engineTimes;
     {
         ScoringEngine e(modelo);
-        loadPreparedCards(*s.tdm.Database1, cards::CardModel::forModel(modelo)->cardTable().file(), e);
+        loadPreparedCards(*s.session.eventDatabase, cards::CardModel::forModel(modelo)->cardTable().file(), e);
         e.setOptions(ChanceType(chances), false);
         e.setQuina(quina);
         e.setMenosPontos(true);
@@ -235,7 +234,7 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     double replayMs = 0;
     {
         ScoringEngine e(modelo);
-        loadPreparedCards(*s.tdm.Database1, cards::CardModel::forModel(modelo)->cardTable().file(), e);
+        loadPreparedCards(*s.session.eventDatabase, cards::CardModel::forModel(modelo)->cardTable().file(), e);
         e.setOptions(ChanceType(chances), false);
         e.setMenosPontos(true);
         e.zero();
@@ -250,7 +249,7 @@ int benchMain(int cards, int modelo, int chances, bool quina)
     }
 
     // After a kill: the cards as the last write left them, a journal of the whole game ahead.
-    Database& db = *s.tdm.Database1;
+    Database& db = *s.session.eventDatabase;
     const QString table = cards::CardModel::forModel(modelo)->cardTable().file();
     const int gameRound = RoundStore(db).marker()->codGrav;
     const auto cutShort = [&] {
@@ -315,7 +314,7 @@ int childMain(const QString& folder, unsigned seed)
 {
     BenchServices svc;
     Session s(folder);
-    Verification c(s.bingo, *s.tdm.Database1);
+    Verification c(s.bingo, *s.session.eventDatabase);
     c.readCardCounts();
     c.prepareShow(false);
     c.chooseChance(3);

@@ -2,9 +2,8 @@
 // What the benches share: the services they run under, and a pool of random card grids to
 // build large banks from in one statement.
 
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
 #include "cards/cardmodel.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
@@ -38,15 +37,15 @@ struct BenchServices {
 // The event in `folder` opened as the verification finds it: the bingo record and its card
 // model, every card number allowed, and a draw running so that nothing asks.
 struct DrawSession {
-    app::Tdm tdm;
-    app::BingoState bingo{&tdm};
+    app::Session session;
+    app::Session& bingo = session;
     explicit DrawSession(const QString& folder)
     {
-        app::Tdm::connectTo(tdm.Database1, folder);
-        bingo.tabIdent->open();
-        bingo.AtivarModeloBingo();
-        bingo.TotalCartelas = QStringLiteral("999999");
-        bingo.SorteioIniciado = true;
+        app::Session::connectDatabase(session.eventDatabase, folder);
+        bingo.bingoRecord->open();
+        bingo.activateRecordModel();
+        bingo.preparedTotal = QStringLiteral("999999");
+        bingo.draw.drawStarted = true;
     }
 };
 

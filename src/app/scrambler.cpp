@@ -3,7 +3,7 @@
 
 namespace orb::app {
 
-QString EmbaralharTexto(const QString& text, quint8 key)
+QString scrambleText(const QString& text, quint8 key)
 {
     // Works on single-byte character codes, as the stored texts are Latin-1.
     const QByteArray in = text.toLatin1();
@@ -16,7 +16,7 @@ QString EmbaralharTexto(const QString& text, quint8 key)
 
 QString storedCount(int count)
 {
-    return EmbaralharTexto(QString::number(count));
+    return scrambleText(QString::number(count));
 }
 
 std::optional<int> readStoredCount(const QString& stored)
@@ -24,7 +24,7 @@ std::optional<int> readStoredCount(const QString& stored)
     if (stored.isEmpty())
         return std::nullopt;
     bool ok = false;
-    const int v = EmbaralharTexto(stored).trimmed().toInt(&ok);
+    const int v = scrambleText(stored).trimmed().toInt(&ok);
     if (!ok)
         return std::nullopt;
     return v;

@@ -1,6 +1,5 @@
 #pragma once
 // The tables of a folder's bingo.db, each under the file name the program knows it by.
-// The card tables belong to their models (cards::CardModel::cardTable()).
 
 #include "platform/storage/table.h"
 
@@ -20,6 +19,11 @@ inline platform::Table rifaRep() { return platform::Table(QStringLiteral("Rifa_r
 inline platform::Table rifaEdy() { return platform::Table(QStringLiteral("Rifa_edy.DB")); }
 inline platform::Table cadVendedor() { return platform::Table(QStringLiteral("cadVendedor.db")); }
 inline platform::Table cartEntre() { return platform::Table(QStringLiteral("cart_entre.DB")); }
+// The card table of a model of 20, 25 or 15 numbers; anything else is the 20-number one.
+inline platform::Table cardTable(int numbers)
+{
+    return platform::Table(numbers == 25 ? QStringLiteral("cartelas25.DB") : numbers == 15 ? QStringLiteral("cartelas15.DB") : QStringLiteral("cartelas.DB"));
+}
 inline platform::Table cadCx() { return platform::Table(QStringLiteral("Cad_cx.db")); }
 inline platform::Table caixa() { return platform::Table(QStringLiteral("Caixa.DB")); }
 

@@ -1,5 +1,5 @@
 #include "cards/readyprint.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "cards/cardmodel.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
@@ -182,8 +182,8 @@ LayoutChoice chooseReadyLayout(int modelo, PaperFormat formato, int premios, int
 
 // ---- PrintSide ----
 
-PrintSide::PrintSide(BingoState& bingo, Database& db, PrintSideOptions options)
-    : m_bingo(bingo), m_db(db), m_options(std::move(options))
+PrintSide::PrintSide(Session& session, Database& db, PrintSideOptions options)
+    : m_session(session), m_db(db), m_options(std::move(options))
 {
 }
 
@@ -206,7 +206,7 @@ ModelPanel PrintSide::packageArt(ModelPanel p) const
 
 QString PrintSide::artField(const char* field) const
 {
-    Dataset* t = m_bingo.tabIdent;
+    Dataset* t = m_session.bingoRecord;
     if (!t->isActive())
         t->open();
     return t->text(QString::fromLatin1(field));
@@ -214,7 +214,7 @@ QString PrintSide::artField(const char* field) const
 
 void PrintSide::setArtField(const char* field, const QVariant& value)
 {
-    Dataset* t = m_bingo.tabIdent;
+    Dataset* t = m_session.bingoRecord;
     if (!t->isActive())
         t->open();
     if (!t->isEditing())
@@ -258,7 +258,7 @@ TipoChoice PrintSide::chooseType(const PrintChoices& c)
 
 void PrintSide::chooseFormat(PaperFormat formato)
 {
-    m_bingo.FormatoAtual = paperFormatName(formato);
+    m_session.paperFormat = paperFormatName(formato);
 }
 
 DesignerOpening PrintSide::openDesigner(const PrintChoices& c) const
@@ -432,10 +432,10 @@ ArtApplied PrintSide::applyHeaderArt()
                                  + QLatin1Char(']'));
         return a;
     }
-    if (!m_bingo.tabIdent->isActive())
-        m_bingo.tabIdent->open();
-    if (!m_bingo.tabIdent->isEditing())
-        m_bingo.tabIdent->edit();
+    if (!m_session.bingoRecord->isActive())
+        m_session.bingoRecord->open();
+    if (!m_session.bingoRecord->isEditing())
+        m_session.bingoRecord->edit();
     if (state.IndiceCabecalho == 0)
         a.notices << plainNotice(QStringLiteral("A Art do Cabeçaho será retirada da impressão!"));
     a.applied = true;
@@ -488,7 +488,7 @@ ArtApplied PrintSide::applyBorder(int index, const QString& chosenFile)
 
 void PrintSide::storeArt(int bordaIndex)
 {
-    Dataset* t = m_bingo.tabIdent;
+    Dataset* t = m_session.bingoRecord;
     if (!t->isActive() || !t->isEditing())
         return;
     if (bordaIndex == 0)
@@ -498,7 +498,7 @@ void PrintSide::storeArt(int bordaIndex)
 
 bool PrintSide::windowClosing(const PrintChoices& c)
 {
-    m_bingo.TotalCartelas = QString::number(c.totalCart);
+    m_session.preparedTotal = QString::number(c.totalCart);
     if (state.onDemandWindows != 1)
         return false;
     state.onDemandWindows = 0;
@@ -583,8 +583,8 @@ PrintOutcome PrintSide::printModel(const PrintChoices& c)
                              QStringLiteral("Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode "
                                             "demorar alguns Segundos/Minutos!"),
                              MsgIcon::Information);
-        m_bingo.ArteCapa = packageArt(QStringLiteral("capa.jpg"));
-        m_bingo.ArteBorda = packageArt(QStringLiteral("borda.jpg"));
+        m_session.coverArt = packageArt(QStringLiteral("capa.jpg"));
+        m_session.borderArt = packageArt(QStringLiteral("borda.jpg"));
     } else {
         if (state.IndiceCabecalho > 0 && artField("Art_cab").isEmpty())
             return refused({boxNotice(TituloORBALUME,
@@ -597,8 +597,8 @@ PrintOutcome PrintSide::printModel(const PrintChoices& c)
                                       QStringLiteral("Você escolheu uma Capa mas não a ativou... deverá clicar no Botao ao Lado das "
                                                      "setas, chamado: USAR ESSE MODELO para Ativar a Capa Escolhida!"),
                                       MsgIcon::Question)});
-        m_bingo.ArteCapa = artField("Art_capa");
-        m_bingo.ArteBorda = artField("Art_borda");
+        m_session.coverArt = artField("Art_capa");
+        m_session.borderArt = artField("Art_borda");
     }
 
     RangeCheck range = checkRange(c);
@@ -616,8 +616,8 @@ PrintOutcome PrintSide::printModel(const PrintChoices& c)
     request.premios = c.totalPremio.value_or(0);
     request.variante = state.VarianteModelo == 2 ? 2 : 1;
     request.header = module ? packageArt(artField("Art_cab")) : artField("Art_cab");
-    request.border = m_bingo.ArteBorda;
-    request.cover = m_bingo.ArteCapa;
+    request.border = m_session.borderArt;
+    request.cover = m_session.coverArt;
     if (module) {
         request.waitNotice = false; // told above, before the art
         request.stubNumberCentred = true;
@@ -640,18 +640,18 @@ PrintOutcome PrintSide::printMiniCards(const PrintChoices& c, bool withArt)
     request.stubNumber = state.stubNumberOut == 0;
     if (withArt && m_options.isModule()) {
         // The record names the package's pictures by bare name; a missing one prints without it.
-        m_bingo.ArteCapa = packageArt(artField("Art_capa"));
-        m_bingo.ArteBorda = packageArt(artField("Art_borda"));
+        m_session.coverArt = packageArt(artField("Art_capa"));
+        m_session.borderArt = packageArt(artField("Art_borda"));
         request.header = packageArt(artField("Art_cab"));
-        request.border = m_bingo.ArteBorda;
-        request.cover = m_bingo.ArteCapa;
+        request.border = m_session.borderArt;
+        request.cover = m_session.coverArt;
     } else if (withArt) {
-        m_bingo.ArteCapa = artField("Art_capa");
+        m_session.coverArt = artField("Art_capa");
         const QString borda = artField("Art_borda");
-        m_bingo.ArteBorda = !borda.isEmpty() && QFileInfo::exists(borda) ? borda : QString();
+        m_session.borderArt = !borda.isEmpty() && QFileInfo::exists(borda) ? borda : QString();
         request.header = artField("Art_cab");
-        request.border = m_bingo.ArteBorda;
-        request.cover = m_bingo.ArteCapa;
+        request.border = m_session.borderArt;
+        request.cover = m_session.coverArt;
     }
     return print(request);
 }

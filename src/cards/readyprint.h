@@ -19,7 +19,7 @@ class Database;
 }
 
 namespace orb::app {
-class BingoState;
+class Session;
 }
 
 namespace orb::cards {
@@ -33,8 +33,8 @@ PaperFormat paperFormatOf(const QString& name);
 
 // The choices as the window's controls hold them, read once into numbers.
 struct PrintChoices {
-    int modelo = 20;            // BingoState::ModeloCartela
-    QString tabela;             // BingoState::TabelaCartelas: "cartelas.DB", "cartelas25.DB", "cartelas15.DB"
+    int modelo = 20;            // Session::cardModel
+    QString tabela;             // Session::cardTableFile: "cartelas.DB", "cartelas25.DB", "cartelas15.DB"
     int tipo = -1;              // card type: 0 "Tradicional", 1 "Chance Dupla", 2 "Chance Tripla", -1 none
     int disposicao = -1;        // page layout: 0 "Vertical", 1 "Horizontal", -1 none
     PaperFormat formato = PaperFormat::None;  // paper format
@@ -166,7 +166,7 @@ enum class MiniCards { None, WithArt, NumbersOnly };
 // One ready-made print, as numbers and choices.
 struct ReadyPrintRequest {
     int modelo = 20;               // 20, 25 or 15
-    QString tabela;                // the model's card table (BingoState::TabelaCartelas)
+    QString tabela;                // the model's card table (Session::cardTableFile)
     CardRange range;
     PaperFormat formato = PaperFormat::A4;
     int tipo = 0;                  // 0 one chance, 1 double, 2 triple; -1 none chosen
@@ -195,8 +195,8 @@ struct PrintSideOptions {
 
 class PrintSide {
 public:
-    // `bingo` holds the bingo record (`tabIdent`), the model and the card table's name.
-    PrintSide(app::BingoState& bingo, platform::Database& db, PrintSideOptions options = {});
+    // `bingo` holds the bingo record (`bingoRecord`), the model and the card table's name.
+    PrintSide(app::Session& session, platform::Database& db, PrintSideOptions options = {});
     const PrintSideOptions& options() const { return m_options; }
 
     PrintSideState state;
@@ -257,7 +257,7 @@ private:
     ModelPanel packageArt(ModelPanel panel) const;
     QString packageArt(const QString& bareName) const;
 
-    app::BingoState& m_bingo;
+    app::Session& m_session;
     platform::Database& m_db;
     PrintSideOptions m_options;
 };

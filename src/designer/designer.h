@@ -27,7 +27,7 @@ struct DesignerSetup {
     int modelo = 20;        // 20, 25 or 15
     int tipo = 0;           // 0 single, 1 double, 2 triple chance
     int disposicao = 0;     // 0 portrait, 1 landscape
-    QString formato;        // BingoState::FormatoAtual: "A4" or "A5"
+    QString formato;        // Session::paperFormat: "A4" or "A5"
     int totalCart = 0;      // cards prepared for the bingo
     int totalPremio = 0;    // prizes of the event
     // Set in the print module: background pictures are the package's, found by the stored

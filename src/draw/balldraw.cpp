@@ -1,6 +1,5 @@
 #include "draw/balldraw.h"
-#include "app/bingostate.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "draw/drawledger.h"
 #include "cards/cardmodel.h"
 #include "draw/verification.h"
@@ -28,7 +27,7 @@ bool noType(const QString& tipo) { return tipo.isEmpty() || tipo == QLatin1Strin
 const char* const MsgNoiteEncerrada = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais "
                                       "ser sorteada nesta rodada. Clique em ZERAR SORTEIO para começar uma nova noite.";
 
-Database& eventDatabase(app::BingoState& bingo) { return *bingo.dmodule->Database1; }
+Database& eventDatabase(app::Session& session) { return *session.eventDatabase; }
 
 } // namespace
 
@@ -47,7 +46,7 @@ QString controlTypeCaption(int chance)
 
 // ---- the draw ----
 
-BallDraw::BallDraw(app::BingoState& bingo, const QString& soundFolder) : m_bingo(bingo), m_soundFolder(soundFolder)
+BallDraw::BallDraw(app::Session& session, const QString& soundFolder) : m_session(session), m_soundFolder(soundFolder)
 {
     m_marca.fill('N');
 }
@@ -57,13 +56,13 @@ BallDraw::~BallDraw() = default;
 DrawLedger& BallDraw::ledger()
 {
     if (!m_ledger)
-        m_ledger = std::make_unique<DrawLedger>(eventDatabase(m_bingo));
+        m_ledger = std::make_unique<DrawLedger>(eventDatabase(m_session));
     return *m_ledger;
 }
 
 void BallDraw::prepareShow()
 {
-    const int m = m_bingo.ModeloCartela;
+    const int m = m_session.cardModel;
     m_view.modelText = m == 15 ? QStringLiteral("75 x 15") : m == 25 ? QStringLiteral("75 x 25") : QStringLiteral("75 x 20");
     try {
         restoreRound();
@@ -94,10 +93,10 @@ void BallDraw::restoreRound()
     m_view.ballVisible = true;
     m_view.selected = int(m_view.drawnBalls.size()) - 1;
     m_view.linkEnabled = false;
-    m_bingo.SorteioIniciado = true;
+    m_session.draw.drawStarted = true;
 }
 
-bool BallDraw::falling() const { return m_view.fallInterval != 0 || m_bingo.PassoAnimacao != 0; }
+bool BallDraw::falling() const { return m_view.fallInterval != 0 || m_session.draw.fallStep != 0; }
 
 void BallDraw::play(const char* wave)
 {
@@ -130,14 +129,14 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
         out.notices << plainNotice(t("Não existe mais pedras a serem sorteadas. Bingo Encerrado com 75 Pedras já Sorteadas"));
         return out;
     }
-    const bool starting = !m_bingo.SorteioIniciado;
+    const bool starting = !m_session.draw.drawStarted;
     if (starting) {
-        m_bingo.SorteioIniciado = true;
+        m_session.draw.drawStarted = true;
         m_marca.fill('N');
     }
     // The verification must run, fresh, before the first ball it hears; a refused start
     // draws nothing.
-    if (conf && m_bingo.PedrasConferidas == 0 && conf->view().startCaption != QLatin1String("ZERAR")) {
+    if (conf && m_session.draw.checkedBalls == 0 && conf->view().startCaption != QLatin1String("ZERAR")) {
         const Outcome started = conf->fromDraw([&] { return conf->startOrZero(ask); });
         out.notices << started.notices;
         if (!started.done) {
@@ -150,17 +149,17 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
     // seed picks no ball more.
     try {
         DrawLedger& record = ledger();
-        const bool fresh = conf ? m_bingo.PedrasConferidas == 0 && m_view.drawnBalls.isEmpty() : starting;
+        const bool fresh = conf ? m_session.draw.checkedBalls == 0 && m_view.drawnBalls.isEmpty() : starting;
         if (!record.nightOpen() && !fresh) {
             m_view.linkEnabled = m_view.drawnBalls.isEmpty();
             out.notices << boxNotice(QStringLiteral("Orbalume 5.0"), t(MsgNoiteEncerrada), MsgIcon::Warning);
             return out;
         }
         if (fresh || !record.nightOpen()) {
-            Transaction tx(eventDatabase(m_bingo));
+            Transaction tx(eventDatabase(m_session));
             if (!conf)
                 record.roundZeroed();
-            record.openNight(m_bingo.cardTable().file(), m_bingo.ModeloCartela ? m_bingo.ModeloCartela : 20);
+            record.openNight(m_session.cardTable().file(), m_session.cardModel ? m_session.cardModel : 20);
             tx.commit();
         }
     } catch (const DbError& e) {
@@ -183,7 +182,7 @@ DrawOutcome BallDraw::fallStep()
     DrawOutcome out;
     if (m_view.fallInterval == 0)
         return out;
-    const int step = ++m_bingo.PassoAnimacao;
+    const int step = ++m_session.draw.fallStep;
     switch (step) {
     case 2: {
         play("Sortear.WAV");
@@ -197,13 +196,13 @@ DrawOutcome BallDraw::fallStep()
             out.notices << errorNotice(e.message());
         }
         if (pick < 1 || pick > 75 || m_marca[size_t(pick)] == 'S') {
-            m_bingo.PassoAnimacao = 0;
+            m_session.draw.fallStep = 0;
             m_view.fallInterval = 0;
             m_view.knobTurned = false;
             m_view.drawnCount = QString::number(m_view.drawnBalls.size());
             return out;
         }
-        m_bingo.PedraSorteada = pick;
+        m_session.draw.drawnBall = pick;
         m_marca[size_t(pick)] = 'S';
         m_view.fall1 = true;
         break;
@@ -215,28 +214,28 @@ DrawOutcome BallDraw::fallStep()
     case 4:
         m_view.fall2 = false;
         m_view.fall3 = true;
-        m_view.fallingBall = two(m_bingo.PedraSorteada);
+        m_view.fallingBall = two(m_session.draw.drawnBall);
         m_view.fallingBallVisible = true;
         break;
     case 5: {
         m_view.fall3 = false;
         m_view.ballLanded = true;
         if (!m_view.enlargeOn) {
-            m_bingo.PassoAnimacao = 0;
+            m_session.draw.fallStep = 0;
             m_view.fallInterval = 0;
         }
-        const int ball = m_bingo.PedraSorteada;
+        const int ball = m_session.draw.drawnBall;
         // Without a verification the draw writes its own entry; a linked one writes it with
         // its step.
         if (!(m_view.linked && runningVerification())) {
             try {
-                Transaction tx(eventDatabase(m_bingo));
+                Transaction tx(eventDatabase(m_session));
                 ledger().ballCalled(ball, true, 1);
                 tx.commit();
             } catch (const DbError& e) {
                 m_marca[size_t(ball)] = 'N';
-                m_bingo.PedraSorteada = 0;
-                m_bingo.PassoAnimacao = 0;
+                m_session.draw.drawnBall = 0;
+                m_session.draw.fallStep = 0;
                 m_view.fallInterval = 0;
                 m_view.fall3 = false;
                 m_view.fallingBallVisible = false;
@@ -254,14 +253,14 @@ DrawOutcome BallDraw::fallStep()
         if (m_view.linked)
             if (Verification* conf = runningVerification())
                 out.notices << conf->fromDraw([&] { return conf->callNumber(QString::number(ball)); }).notices;
-        m_bingo.PedraSorteada = 0;
+        m_session.draw.drawnBall = 0;
         if (m_view.drawnCount.toInt() > 74)
             out.notices << plainNotice(t("Todas as pedras já foram sorteadas. Sorteio Encerrado"));
         out.done = true;
         break;
     }
     case 6:
-        m_bingo.PassoAnimacao = 0;
+        m_session.draw.fallStep = 0;
         m_view.fallInterval = 0;
         if (m_view.enlargeOn) {
             m_view.enlargedShown = true;
@@ -295,7 +294,7 @@ DrawOutcome BallDraw::takeBackSelected(const Ask& ask)
         out.notices << conf->fromDraw([&] { return conf->takeBackNumber(two(ball), ask); }).notices;
     } else {
         try {
-            Transaction tx(eventDatabase(m_bingo));
+            Transaction tx(eventDatabase(m_session));
             ledger().ballTakenBack(ball);
             tx.commit();
         } catch (const DbError& e) {
@@ -326,17 +325,17 @@ DrawOutcome BallDraw::zeroDraw(const Ask& ask)
             }
         }
     try {
-        Transaction tx(eventDatabase(m_bingo));
+        Transaction tx(eventDatabase(m_session));
         ledger().roundZeroed();
         tx.commit();
     } catch (const DbError& e) {
         out.notices << errorNotice(e.message());
     }
     m_view.linkEnabled = true;
-    m_bingo.PedraSorteada = 0;
-    m_bingo.PedrasConferidas = 0;
+    m_session.draw.drawnBall = 0;
+    m_session.draw.checkedBalls = 0;
     m_view.winnerBannerVisible = false;
-    m_bingo.SorteioIniciado = false;
+    m_session.draw.drawStarted = false;
     m_view.drawnBalls.clear();
     m_view.selected = -1;
     m_view.drawnCount = QStringLiteral("00");
@@ -447,7 +446,7 @@ bool BallDraw::mayClose(QList<Notice>& notices)
 
 // ---- the lucky-card spin ----
 
-LuckySpin::LuckySpin(app::BingoState& bingo, Database& db) : m_bingo(bingo), m_db(db) {}
+LuckySpin::LuckySpin(app::Session& session, Database& db) : m_session(session), m_db(db) {}
 
 LuckySpin::~LuckySpin() = default;
 
@@ -464,7 +463,7 @@ QList<int> LuckySpin::spinCards(bool paidOnly)
     // scores, and a card sold after the verification loaded its cards is paid all the same.
     QSqlQuery q(m_db.sql());
     const QString statement = QStringLiteral("SELECT Cartela FROM %1 WHERE Codigo_cab=1%2 ORDER BY Cartela")
-                                  .arg(m_bingo.cardTable().quoted(), paidOnly ? QStringLiteral(" AND Validado='Sim'") : QString());
+                                  .arg(m_session.cardTable().quoted(), paidOnly ? QStringLiteral(" AND Validado='Sim'") : QString());
     if (!q.exec(statement))
         throw engineError(q.lastError(), m_db.filePath(), statement);
     QList<int> cards;
@@ -502,10 +501,10 @@ DrawOutcome LuckySpin::startSpin(bool paidOnly)
 {
     DrawOutcome out;
     try {
-        if (!m_bingo.tabIdent->isActive())
-            m_bingo.tabIdent->open();
-        m_bingo.tabIdent->first();
-        const QString total = m_bingo.totalPreparadoDoModelo();
+        if (!m_session.bingoRecord->isActive())
+            m_session.bingoRecord->open();
+        m_session.bingoRecord->first();
+        const QString total = m_session.preparedTotalOfModel();
         if (total.trimmed().isEmpty() || total.trimmed() == QLatin1String("0")) {
             out.notices << boxNotice(QStringLiteral("Orbalume 5"),
                                      t("Você não tem Cartelas Preparadas para Efetuar o Sorteio, já que o Sorteio é baseado na "
@@ -527,7 +526,7 @@ DrawOutcome LuckySpin::startSpin(bool paidOnly)
         out.notices << errorNotice(e.message());
         return out;
     }
-    m_bingo.PassoGiro = m_step = 0;
+    m_session.draw.spinStep = m_step = 0;
     m_limit = 50;
     m_view.paidText.clear();
     m_view.spinInterval = 50;
@@ -540,14 +539,14 @@ DrawOutcome LuckySpin::spinTick(bool paidOnly)
     DrawOutcome out;
     if (m_view.spinInterval == 0 || m_prepared <= 0)
         return out;
-    m_bingo.PassoGiro = ++m_step;
+    m_session.draw.spinStep = ++m_step;
     // The numbers passing by are only the show; the card the spin stops on is the night's
     // rule's, recorded before it is shown.
     m_view.cardNumber = QString::number(1 + std::clamp(services().random->below(m_prepared), 0, m_prepared - 1));
     if (m_step != m_limit)
         return out;
     stop();
-    m_bingo.PassoGiro = m_step = 0;
+    m_session.draw.spinStep = m_step = 0;
     try {
         const QList<int> cards = spinCards(paidOnly);
         if (cards.isEmpty()) {
@@ -558,7 +557,7 @@ DrawOutcome LuckySpin::spinTick(bool paidOnly)
         Transaction tx(m_db);
         DrawLedger& record = ledger();
         if (!record.nightOpen())
-            record.openNight(m_bingo.cardTable().file(), m_bingo.ModeloCartela ? m_bingo.ModeloCartela : 20);
+            record.openNight(m_session.cardTable().file(), m_session.cardModel ? m_session.cardModel : 20);
         const int n = record.spin(cards, paidOnly);
         tx.commit();
         m_view.paidText = paidOnly || spinCards(true).contains(n) ? QStringLiteral("Sim") : t("Não");

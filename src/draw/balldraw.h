@@ -17,7 +17,7 @@ namespace orb::platform {
 class Database;
 }
 namespace orb::app {
-class BingoState;
+class Session;
 }
 
 namespace orb::draw {
@@ -69,8 +69,8 @@ QString controlTypeCaption(int chance);
 class BallDraw {
 public:
     // `soundFolder` holds "Click.WAV", "Sortear.WAV" and "TirarPedra.WAV".
-    // The balls are recorded in the event's database (the data module's first connection).
-    BallDraw(app::BingoState& bingo, const QString& soundFolder);
+    // The balls are recorded in the event's database (the session's event database).
+    BallDraw(app::Session& session, const QString& soundFolder);
     ~BallDraw();
     BallDraw(const BallDraw&) = delete;
     BallDraw& operator=(const BallDraw&) = delete;
@@ -117,7 +117,7 @@ private:
     void restoreRound();
 
     std::unique_ptr<DrawLedger> m_ledger;
-    app::BingoState& m_bingo;
+    app::Session& m_session;
     QString m_soundFolder;
     DrawView m_view;
     std::array<char, 76> m_marca{};
@@ -139,7 +139,7 @@ struct SpinView {
 // The lucky-card spin owns its panel, the spin's steps and the judging of the card it stops on.
 class LuckySpin {
 public:
-    LuckySpin(app::BingoState& bingo, platform::Database& db);
+    LuckySpin(app::Session& session, platform::Database& db);
     ~LuckySpin();
     LuckySpin(const LuckySpin&) = delete;
     LuckySpin& operator=(const LuckySpin&) = delete;
@@ -165,7 +165,7 @@ private:
     std::unique_ptr<DrawLedger> m_ledger;
     void stop() { m_view.spinInterval = 0; }
 
-    app::BingoState& m_bingo;
+    app::Session& m_session;
     platform::Database& m_db;
     SpinView m_view;
     int m_step = 0;

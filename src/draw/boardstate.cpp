@@ -1,6 +1,6 @@
 #include "draw/boardstate.h"
 #include "cards/cardmodel.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "draw/rounds.h"
 #include "platform/storage/database.h"
 
@@ -156,7 +156,7 @@ std::optional<JournalBoard> journalBoard(Database& db)
     QSqlQuery q(db.sql());
     if (q.exec(QStringLiteral("SELECT ModeloB FROM identifica")) && q.next())
         if (const auto model = app::modelFromText(q.value(0).toString()))
-            s.modelo = model->modelo;
+            s.modelo = model->model;
     recordFigures(db, s);
     const std::optional<RoundRecord> round = marker->codGrav == 0 ? std::nullopt : rounds.record(marker->codGrav);
     if (!round)

@@ -171,18 +171,18 @@ MinutesRead readDrawMinutes(const QByteArray& recordText, int noite)
     return out;
 }
 
-MinutesHeader eventMinutesHeader(platform::Dataset& tabIdent, const QString& version, const QString& executableHash,
+MinutesHeader eventMinutesHeader(platform::Dataset& bingoRecord, const QString& version, const QString& executableHash,
                                  const QString& recordAddress)
 {
     MinutesHeader h;
-    if (!tabIdent.isActive())
-        tabIdent.open();
-    h.event = tabIdent.text(QStringLiteral("TITULO")).trimmed();
-    const QDate day = tabIdent.date(QStringLiteral("REALIZAR"));
+    if (!bingoRecord.isActive())
+        bingoRecord.open();
+    h.event = bingoRecord.text(QStringLiteral("TITULO")).trimmed();
+    const QDate day = bingoRecord.date(QStringLiteral("REALIZAR"));
     h.date = day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-    h.time = tabIdent.text(QStringLiteral("HORARIO")).trimmed();
-    h.place = tabIdent.text(QStringLiteral("Local")).trimmed();
-    h.organizer = tabIdent.text(QString::fromUtf8("ORGANIZAÇÃO")).trimmed();
+    h.time = bingoRecord.text(QStringLiteral("HORARIO")).trimmed();
+    h.place = bingoRecord.text(QStringLiteral("Local")).trimmed();
+    h.organizer = bingoRecord.text(QString::fromUtf8("ORGANIZAÇÃO")).trimmed();
     h.version = version;
     h.executableHash = executableHash;
     h.recordAddress = recordAddress;

@@ -76,7 +76,7 @@ struct MinutesHeader {
 
 // The event's identification as the bingo record (`identifica`) holds it, with the program's
 // version, its executable's hash and the record's address.
-MinutesHeader eventMinutesHeader(platform::Dataset& tabIdent, const QString& version, const QString& executableHash,
+MinutesHeader eventMinutesHeader(platform::Dataset& bingoRecord, const QString& version, const QString& executableHash,
                                  const QString& recordAddress);
 
 // SHA-256 of a file, lowercase hex; empty when it cannot be read.

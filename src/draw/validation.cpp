@@ -1,6 +1,6 @@
 #include "draw/validation.h"
 #include "draw/drawledger.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "cards/cardmodel.h"
 #include "platform/storage/database.h"
 #include "platform/text/utf8.h"
@@ -95,7 +95,7 @@ QString validTipoCode(int tipo)
     return {};
 }
 
-Validation::Validation(app::BingoState& bingo, Database& db) : m_bingo(bingo), m_db(db) {}
+Validation::Validation(app::Session& session, Database& db) : m_session(session), m_db(db) {}
 
 QString Validation::activeTitle()
 {
@@ -128,7 +128,7 @@ ValidationOutcome Validation::check(const QString& text)
     try {
         QSqlQuery q = m_db.exec(QStringLiteral("SELECT count(*), coalesce(sum(Validado='Sim'),0) FROM %1 WHERE Cartela BETWEEN ? AND ? "
                                                "AND %2")
-                                    .arg(m_bingo.cardTable().quoted(), QLatin1String(Prepared)),
+                                    .arg(m_session.cardTable().quoted(), QLatin1String(Prepared)),
                                 {range->first, range->last});
         q.next();
         const int found = q.value(0).toInt();
@@ -166,7 +166,7 @@ ValidationOutcome Validation::write(int tipo, bool extraFields, const BuyerField
         out.notices << boxNotice(Orbalume5, t("Informe o Tipo de Cartela a Validar"), MsgIcon::Warning);
         return out;
     }
-    const QString table = m_bingo.cardTable().quoted();
+    const QString table = m_session.cardTable().quoted();
     QList<int> validated;   // of a batch
     try {
         // A card sold with a chance it does not carry would score a grid it does not have.
@@ -258,7 +258,7 @@ ValidationOutcome Validation::remove(const QString& answer)
         out.notices << notExisting();
         return out;
     }
-    const QString table = m_bingo.cardTable().quoted();
+    const QString table = m_session.cardTable().quoted();
     try {
         QSqlQuery q = m_db.exec(QStringLiteral("SELECT count(*), coalesce(sum(Validado='Sim'),0) FROM %1 WHERE Cartela BETWEEN ? AND ? "
                                                "AND %2")
@@ -309,7 +309,7 @@ ValidatedList Validation::list(ListFilter filter, const QString& city, const QDa
     ValidatedList result;
     QString sql = QStringLiteral("SELECT C.Cartela, C.Identifica, C.Cidade, C.Fone, C.Validado, C.Pago, I.Valor, C.Valid_tipo, "
                                  "I.TITULO FROM %1 C, identifica I WHERE C.Codigo_cab=I.\"CÓDIGO\" AND C.Validado='Sim'")
-                      .arg(m_bingo.cardTable().quoted());
+                      .arg(m_session.cardTable().quoted());
     QVariantList params;
     if (filter == ListFilter::City) {
         sql += QStringLiteral(" AND C.Cidade=?");

@@ -16,7 +16,7 @@ namespace orb::platform {
 class Database;
 }
 namespace orb::app {
-class BingoState;
+class Session;
 }
 
 namespace orb::draw {
@@ -77,7 +77,7 @@ struct ValidatedList {
 // Validation owns the cards made ready by the last check, the type lock and the last card written.
 class Validation {
 public:
-    Validation(app::BingoState& bingo, platform::Database& db);
+    Validation(app::Session& session, platform::Database& db);
 
     // The window shows: the active bingo's title, or "Sem Bingo ativo no momento".
     QString activeTitle();
@@ -104,7 +104,7 @@ public:
 private:
     void fail(ValidationOutcome& out, const platform::Notice& n);
 
-    app::BingoState& m_bingo;
+    app::Session& m_session;
     platform::Database& m_db;
     bool m_active = false;
     bool m_ready = false;

@@ -1,5 +1,5 @@
 #include "draw/verification.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -39,11 +39,11 @@ private:
 
 Verification* runningVerification() { return g_running; }
 
-Verification::Verification(app::BingoState& bingo, Database& db, const LoadProgress& progress)
-    : m_bingo(bingo), m_db(db), m_rounds(db), m_ledger(db)
+Verification::Verification(app::Session& session, Database& db, const LoadProgress& progress)
+    : m_session(session), m_db(db), m_rounds(db), m_ledger(db)
 {
-    m_table = bingo.TabelaCartelas.isEmpty() ? QStringLiteral("cartelas.DB") : bingo.TabelaCartelas;
-    m_modelo = bingo.ModeloCartela ? bingo.ModeloCartela : 20;
+    m_table = session.cardTableFile.isEmpty() ? QStringLiteral("cartelas.DB") : session.cardTableFile;
+    m_modelo = session.cardModel ? session.cardModel : 20;
     m_engine = std::make_unique<ScoringEngine>(m_modelo);
     m_rounds.ensureJournal();
     if (m_db.tableExists(Table(m_table))) {
@@ -234,7 +234,7 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
         return out;
     StepGuard guard(m_busy);
     const bool zeroing = m_view.startCaption == QLatin1String("ZERAR");
-    if (!zeroing && m_bingo.TotalCartelas.toInt() <= 100 && ask) {
+    if (!zeroing && m_session.preparedTotal.toInt() <= 100 && ask) {
         ask(plainNotice(t("Assim que Houver um GANHADOR o programa avisará com um ALERTA!\n\nIMPORTANTE...\n\nNo momento você "
                           "estará fazendo uma simulação teste com um número muito reduzido de cartelas preparadas. Como esse "
                           "sistema gera milhares de cartelas com no mínimo 2 números diferentes uma da outra,\nem caso como "
@@ -246,7 +246,7 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
     }
     const QString text = zeroing ? t("Deseja zerar a conferência atual do Sorteio?")
                                  : t("Deseja iniciar Conferência do Sorteio atual?");
-    if (!m_bingo.SorteioIniciado) {
+    if (!m_session.draw.drawStarted) {
         const int answer = ask ? ask(question(Orbalume50, text, MsgIcon::Warning, No)) : No;
         if (answer != Yes) {
             // A refused start or zeroing changes nothing at all.
@@ -287,12 +287,12 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
     m_view.bannerBlinking = false;
     m_view.scoreHeading = QStringLiteral("PONTUAÇÃO DAS CARTELAS");
     m_view.scoreHeadingVisible = true;
-    m_bingo.PedrasConferidas = 0;
+    m_session.draw.checkedBalls = 0;
     m_view.calledCount = QStringLiteral("0");
     m_view.scoredCards = QStringLiteral("0");
     m_view.topScore = QStringLiteral("0");
     m_view.board.fill(BoardColour::Grey);
-    m_bingo.UltimaPedra = 0;
+    m_session.draw.lastBall = 0;
     m_view.calledNumbers.clear();
     // Every start begins a round of its own, also a start from the public display.
     m_figures.resumedRound = 0;
@@ -386,19 +386,19 @@ Outcome Verification::includeNumber(const QString& number)
     StepGuard guard(m_busy);
     QStringList list = m_view.calledNumbers;
     list << digits(*n);
-    const int count = m_bingo.PedrasConferidas + 1;
+    const int count = m_session.draw.checkedBalls + 1;
     try {
         record({JournalStep::Include, *n, m_view.quinaChecked, m_figures.fewestPointsOn}, list, count);
     } catch (const DbError& e) {
         out.notices << errorNotice(e.message());
         return out;
     }
-    m_bingo.PedrasConferidas = count;
+    m_session.draw.checkedBalls = count;
     m_view.calledCount = QString::number(count);
     m_view.board[size_t(*n)] = BoardColour::Yellow;
-    if (m_bingo.UltimaPedra >= 1 && m_bingo.UltimaPedra <= 75 && m_bingo.UltimaPedra != *n)
-        m_view.board[size_t(m_bingo.UltimaPedra)] = BoardColour::Lime;
-    m_bingo.UltimaPedra = *n;
+    if (m_session.draw.lastBall >= 1 && m_session.draw.lastBall <= 75 && m_session.draw.lastBall != *n)
+        m_view.board[size_t(m_session.draw.lastBall)] = BoardColour::Lime;
+    m_session.draw.lastBall = *n;
     m_view.calledNumbers = list;
     afterRanking();
     for (auto* l : m_listeners)
@@ -430,7 +430,7 @@ Outcome Verification::takeBackNumber(const QString& number, const Ask& ask)
         out.notices << plainNotice(t("Favor, informe a Pedra, e em seguida, presione esse Botão de EXCLUIR!"));
         return out;
     }
-    if (!m_bingo.SorteioIniciado) {
+    if (!m_session.draw.drawStarted) {
         const int answer = ask ? ask(question(Orbalume50, t("Deseja Excluir a pedra informada[ ") + number + t(" ]?"),
                                               MsgIcon::Warning, No))
                                : No;
@@ -439,7 +439,7 @@ Outcome Verification::takeBackNumber(const QString& number, const Ask& ask)
             return out;
         }
     }
-    if (m_bingo.PedrasConferidas <= 0) {
+    if (m_session.draw.checkedBalls <= 0) {
         out.notices << boxNotice(Orbalume5, t("Não foi possível identificar nenhum Bingo em Andamento e nenhum número sorteado. "
                                               "Verifique se realente você iniciou uma Conferência e e tem Pedras que foram "
                                               "Chamadas!"),
@@ -457,7 +457,7 @@ Outcome Verification::takeBackNumber(const QString& number, const Ask& ask)
     StepGuard guard(m_busy);
     QStringList list = m_view.calledNumbers;
     list.removeOne(digits(*n));
-    const int count = m_bingo.PedrasConferidas - 1;
+    const int count = m_session.draw.checkedBalls - 1;
     try {
         record({JournalStep::TakeBack, *n, m_view.quinaChecked, m_figures.fewestPointsOn}, list, count);
     } catch (const DbError& e) {
@@ -465,16 +465,16 @@ Outcome Verification::takeBackNumber(const QString& number, const Ask& ask)
         return out;
     }
     m_view.board[size_t(*n)] = BoardColour::Grey;
-    m_bingo.PedrasConferidas = count;
+    m_session.draw.checkedBalls = count;
     m_view.calledCount = QString::number(count);
     m_view.calledNumbers = list;
     if (!list.isEmpty()) {
         const int last = list.last().toInt();
         if (last >= 1 && last <= 75)
             m_view.board[size_t(last)] = BoardColour::Yellow;
-        m_bingo.UltimaPedra = last;
+        m_session.draw.lastBall = last;
     } else {
-        m_bingo.UltimaPedra = 0;
+        m_session.draw.lastBall = 0;
     }
     afterRanking();
     for (auto* l : m_listeners)
@@ -493,7 +493,7 @@ Outcome Verification::resetQuina()
     StepGuard guard(m_busy);
     try {
         record({JournalStep::ResetQuina, 0, m_view.quinaChecked, m_figures.fewestPointsOn}, m_view.calledNumbers,
-               m_bingo.PedrasConferidas);
+               m_session.draw.checkedBalls);
     } catch (const DbError& e) {
         out.notices << errorNotice(e.message());
         return out;
@@ -519,9 +519,9 @@ void Verification::record(JournalStep step, const QStringList& list, int count)
                 m_engine->markClean();
                 fresh = true;
             }
-            if (!m_bingo.tabIdent->isActive())
-                m_bingo.tabIdent->open();
-            m_codGrav = m_rounds.insertRound(now.date(), m_bingo.tabIdent->text(QStringLiteral("TITULO")),
+            if (!m_session.bingoRecord->isActive())
+                m_session.bingoRecord->open();
+            m_codGrav = m_rounds.insertRound(now.date(), m_session.bingoRecord->text(QStringLiteral("TITULO")),
                                              tipoChanceText(ChanceType(std::clamp(m_view.chance, 1, 3))),
                                              m_view.condition == 1 ? QStringLiteral("VALIDADAS") : QStringLiteral("TODAS"));
             m_passos.clear();
@@ -651,7 +651,7 @@ Outcome Verification::confirmChance()
 Outcome Verification::tryChangeCondition()
 {
     Outcome out;
-    if (m_bingo.PedrasConferidas > 0) {
+    if (m_session.draw.checkedBalls > 0) {
         out.notices << boxNotice(Orbalume5b, t("Não é permitido mudar a Condição da Conferêcia quando já existe uma Conferência "
                                                "em Andamento. Se preciso for, pare essa Conferência atual, clicando em ZERAR."),
                                  MsgIcon::Error);
@@ -680,7 +680,7 @@ Outcome Verification::chooseQuina(bool ticked)
                                                "Chegagem."),
                                  MsgIcon::Warning);
         m_view.quinaChecked = false;
-    } else if (ticked && m_bingo.PedrasConferidas > 0) {
+    } else if (ticked && m_session.draw.checkedBalls > 0) {
         // Ticked mid-game, the line counters would miss the numbers already called.
         out.notices << boxNotice(Orbalume5b, t("A QUINA só pode ser marcada antes da primeira pedra!"), MsgIcon::Warning);
         m_view.quinaChecked = false;
@@ -871,7 +871,7 @@ Outcome Verification::resumeRound(const RoundRecord& selected, bool isLast, cons
             const int last = numbers.last().toInt();
             if (last >= 1 && last <= 75)
                 m_view.board[size_t(last)] = BoardColour::Yellow;
-            m_bingo.UltimaPedra = last;
+            m_session.draw.lastBall = last;
         }
         setRunning(true);
         m_engine->setOptions(chances, m_view.condition == 1);
@@ -884,7 +884,7 @@ Outcome Verification::resumeRound(const RoundRecord& selected, bool isLast, cons
         m_figures.lowestCount = totals.qtdMenor;
         m_view.topScore = QString::number(m_figures.highestScore);
         m_view.scoredCards = QString::number(m_figures.highestCount);
-        m_bingo.PedrasConferidas = selected.numPedraCham;
+        m_session.draw.checkedBalls = selected.numPedraCham;
         m_view.calledCount = QString::number(selected.numPedraCham);
         // The resumed round goes on in its own record, with its journal.
         m_codGrav = selected.codGrav;

@@ -25,7 +25,7 @@ namespace orb::platform {
 class Database;
 }
 namespace orb::app {
-class BingoState;
+class Session;
 }
 
 namespace orb::draw {
@@ -103,7 +103,7 @@ struct Outcome {
 class Verification {
 public:
     // Reads the prepared cards of the active card table; a journal ahead of it is replayed first.
-    Verification(app::BingoState& bingo, platform::Database& db, const LoadProgress& progress = {});
+    Verification(app::Session& session, platform::Database& db, const LoadProgress& progress = {});
     // Writes the pending scores.
     ~Verification();
     Verification(const Verification&) = delete;
@@ -111,7 +111,7 @@ public:
 
     const VerificationView& view() const { return m_view; }
     const ScoringEngine& engine() const { return *m_engine; }
-    app::BingoState& bingo() { return m_bingo; }
+    app::Session& session() { return m_session; }
     platform::Database& database() { return m_db; }
     QString tableFile() const { return m_table; }
 
@@ -220,7 +220,7 @@ private:
     std::optional<int> parseNumber(const QString& text, Outcome& out, bool clearOnRange);
     QString digits(int n) const;
 
-    app::BingoState& m_bingo;
+    app::Session& m_session;
     platform::Database& m_db;
     QString m_table;
     int m_modelo = 20;

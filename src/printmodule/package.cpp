@@ -1,5 +1,5 @@
 #include "printmodule/package.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
 #include "app/tables.h"
 #include "platform/storage/database.h"
@@ -128,9 +128,9 @@ std::optional<Notice> packageProblem(const QString& folder)
     if (!modelo)
         return problem(folder, QStringLiteral("o cadastro do bingo (%1) está vazio.").arg(app::tables::identifica().name()));
     const auto model = app::modelFromText(*modelo);
-    if (model && !look.hasTable(model->tabela))
+    if (model && !look.hasTable(model->cardTable))
         return problem(folder, QStringLiteral("falta a tabela de cartelas do modelo %1 (%2).")
-                                   .arg(modelo->isEmpty() ? QStringLiteral("75x20") : *modelo, model->tabela.name()));
+                                   .arg(modelo->isEmpty() ? QStringLiteral("75x20") : *modelo, model->cardTable.name()));
     // A table of this program's with columns of another program.
     if (const auto foreign = app::dataFileProblem(folder, app::DataRole::Package))
         return plainNotice(foreign->message());

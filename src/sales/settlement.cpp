@@ -1,6 +1,6 @@
 #include "sales/settlement.h"
 #include "sales/sellers.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
 #include "platform/text/money.h"
@@ -45,7 +45,7 @@ qint64 saldoDevedor(const Dataset& baixa)
     return sum;
 }
 
-BaixaResult pesquisarBaixa(app::Tdm& tdm, const BaixaCriteria& criteria)
+BaixaResult pesquisarBaixa(app::Session& tdm, const BaixaCriteria& criteria)
 {
     BaixaResult r;
     QString where;
@@ -73,9 +73,9 @@ BaixaResult pesquisarBaixa(app::Tdm& tdm, const BaixaCriteria& criteria)
         }
     }
     r.ran = true;
-    Dataset* list = tdm.QY_BAIXA;
+    Dataset* list = tdm.settlements;
     try {
-        tdm.abrirBaixa(where, params);
+        tdm.openSettlements(where, params);
         if (r.search.kind == BaixaSearch::Kind::Todos)
             r.heading = QStringLiteral("Todos os Vendedores");
         else

@@ -1,5 +1,5 @@
 #pragma once
-// Settlement of hand-outs: the search that fills the data module's settlement list with
+// Settlement of hand-outs: the search that fills the session's settlement list with
 // what each hand-out still owes, and the settlement of one hand-out (sold, returned,
 // commission due and paid) with one bound UPDATE.
 
@@ -13,7 +13,7 @@ class Database;
 class Dataset;
 }
 namespace orb::app {
-class Tdm;
+class Session;
 }
 
 namespace orb::sales {
@@ -45,8 +45,8 @@ struct BaixaResult {
     QList<platform::Notice> notices;
 };
 
-// "&Consultar": fills Tdm::QY_BAIXA; its current row is then its last row.
-BaixaResult pesquisarBaixa(app::Tdm& tdm, const BaixaCriteria& criteria);
+// "&Consultar": fills Session::settlements; its current row is then its last row.
+BaixaResult pesquisarBaixa(app::Session& tdm, const BaixaCriteria& criteria);
 
 // Sum of `saldo_dev` over the list as loaded, in cents.
 qint64 saldoDevedor(const platform::Dataset& baixa);

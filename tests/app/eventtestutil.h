@@ -2,7 +2,7 @@
 // Helpers the event tests share: a table's rows as text, a count, and a record of the
 // event list written straight into Event_ger.
 
-#include "app/tdm.h"
+#include "app/session.h"
 #include "platform/storage/database.h"
 
 #include <QSqlQuery>
@@ -33,9 +33,9 @@ inline int count(Database& db, const QString& statement, const QVariantList& par
     return db.scalar(statement, params).toInt();
 }
 
-inline void addEventRecord(app::Tdm& tdm, const QString& name, const QVariant& folder)
+inline void addEventRecord(app::Session& session, const QString& name, const QVariant& folder)
 {
-    tdm.Database2->exec(QStringLiteral("INSERT INTO Event_ger (EVENTO_GER, DATA_CR, CAMINHO_BD) VALUES (?, '2026-01-10', ?)"),
+    session.programDatabase->exec(QStringLiteral("INSERT INTO Event_ger (EVENTO_GER, DATA_CR, CAMINHO_BD) VALUES (?, '2026-01-10', ?)"),
                         {name, folder});
 }
 

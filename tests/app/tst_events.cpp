@@ -2,11 +2,11 @@
 // failures, deletion and its refusals, connection, and the connected event staying put
 // across a creation.
 
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/manager/events.h"
 #include "app/programfolder.h"
+#include "app/tables.h"
 #include "app/scrambler.h"
-#include "app/tdm.h"
 #include "eventtestutil.h"
 #include "platform/storage/dataset.h"
 #include "testsupport.h"
@@ -28,38 +28,39 @@ namespace {
 struct Manager {
     TestServices services;
     ProgramFolder folder;
-    Tdm tdm;
-    BingoState state{&tdm};
+    Session session;
+    Dataset events{session.programDatabase};
     Manager()
     {
-        Tdm::connectTo(tdm.Database2, folder.path());
-        Tdm::connectTo(tdm.Database1, folder.path());
-        tdm.TAB_GER->open();
-        state.tabIdent->open();
-        state.AtivarModeloBingo();
+        Session::connectDatabase(session.programDatabase, folder.path());
+        Session::connectDatabase(session.eventDatabase, folder.path());
+        events.setTable(tables::eventGer());
+        events.open();
+        session.bingoRecord->open();
+        session.activateRecordModel();
     }
 };
 
 // A new record in the event list and its folder, as "CRIAR NOVO" then "Gravar Evento" make them.
 EventOutcome create(Manager& app, const QString& name, QString pasta = {})
 {
-    Dataset& list = *app.tdm.TAB_GER;
+    Dataset& list = app.events;
     list.append();
     list.setValue(QStringLiteral("EVENTO_GER"), name);
     if (pasta.isEmpty())
-        pasta = chooseEventFolder(*app.tdm.Database2, app.folder.path()).pasta;
+        pasta = chooseEventFolder(*app.session.programDatabase, app.folder.path()).pasta;
     return createEvent(list, pasta);
 }
 
 // "EXCLUIR" on the current record of the list, the question answered `answer`.
 EventOutcome excluir(Manager& app, int answer, QList<Notice>* asked = nullptr)
 {
-    const EventOutcome r = confirmEventDeletion(*app.tdm.TAB_GER, app.tdm.PastaEvento, [&](const Notice& n) {
+    const EventOutcome r = confirmEventDeletion(app.events, app.session.eventFolderName, [&](const Notice& n) {
         if (asked)
             *asked << n;
         return answer;
     });
-    return r.done ? deleteEvent(*app.tdm.TAB_GER, app.folder.path()) : r;
+    return r.done ? deleteEvent(app.events, app.folder.path()) : r;
 }
 
 } // namespace
@@ -107,7 +108,7 @@ private slots:
     void creationCopiesAndResetsTheNamedTables()
     {
         Manager app;
-        Database& def = *app.tdm.Database1;
+        Database& def = *app.session.eventDatabase;
         // The default event in use: hand-outs, raffles, sellers, rounds, sold and scored cards.
         def.exec("INSERT INTO cadVendedor (Codvend, Nome) VALUES (1, 'Ana'), (2, 'Beto')");
         def.exec("INSERT INTO cart_entre (Codvend, Total_cart, Comissao) VALUES (1, 50, 1000), (2, 20, 500)");
@@ -128,7 +129,7 @@ private slots:
         for (const QString& t : {"Event_ger", "anot", "Cad_cx", "Caixa", "cart_entre", "Rifa_cad", "cartelas", "identifica"})
             before[t] = tableRows(def, t);
 
-        const EventFolderChoice choice = chooseEventFolder(*app.tdm.Database2, app.folder.path());
+        const EventFolderChoice choice = chooseEventFolder(*app.session.programDatabase, app.folder.path());
         QCOMPARE(choice.pasta, QStringLiteral("BINGO_02"));
         const EventOutcome r = create(app, "Festa Junina", choice.pasta);
         QVERIFY(r.done);
@@ -140,11 +141,11 @@ private slots:
         QVERIFY(QFileInfo::exists(QDir(folder).filePath("Public/img_tmp.ini")));
 
         // The list names the new folder; the connection stays with the event that was connected.
-        QCOMPARE(tableRows(*app.tdm.Database2, "Event_ger").size(), 2);
-        QCOMPARE(app.tdm.Database2->scalar("SELECT CAMINHO_BD FROM Event_ger WHERE EVENTO_GER='Festa Junina'").toString(),
+        QCOMPARE(tableRows(*app.session.programDatabase, "Event_ger").size(), 2);
+        QCOMPARE(app.session.programDatabase->scalar("SELECT CAMINHO_BD FROM Event_ger WHERE EVENTO_GER='Festa Junina'").toString(),
                  QStringLiteral("BINGO_02"));
-        QCOMPARE(app.tdm.PastaEvento, QString());
-        QCOMPARE(QDir(app.tdm.Database1->folder()), QDir(app.folder.path()));
+        QCOMPARE(app.session.eventFolderName, QString());
+        QCOMPARE(QDir(app.session.eventDatabase->folder()), QDir(app.folder.path()));
 
         Database ev(QStringLiteral("ev"));
         ev.setFolder(folder);
@@ -206,7 +207,7 @@ private slots:
         // The default event and the shared tables are untouched (the list gained one row).
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             if (it.key() == "Event_ger")
-                QCOMPARE(tableRows(*app.tdm.Database2, it.key()).mid(0, 1), it.value());
+                QCOMPARE(tableRows(*app.session.programDatabase, it.key()).mid(0, 1), it.value());
             else
                 QCOMPARE(tableRows(def, it.key()), it.value());
         }
@@ -231,7 +232,7 @@ private slots:
         dois.exec("UPDATE identifica SET TITULO='DADOS DO DOIS'");
         dois.close();
 
-        app.tdm.TAB_GER->setRecNo(2); // "Um", BINGO_02
+        app.events.setRecNo(2); // "Um", BINGO_02
         QList<Notice> asked;
         const EventOutcome r = excluir(app, Yes, &asked);
         QCOMPARE(asked, QList<Notice>({question(QStringLiteral("ORBALUME 5"), QStringLiteral("Deseja Excluir o Evento atual?"),
@@ -241,7 +242,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(app.folder.file("BINGO_02")));
 
         QVERIFY(create(app, "Tres").done);
-        QCOMPARE(app.tdm.Database2->scalar("SELECT CAMINHO_BD FROM Event_ger WHERE EVENTO_GER='Tres'").toString(),
+        QCOMPARE(app.session.programDatabase->scalar("SELECT CAMINHO_BD FROM Event_ger WHERE EVENTO_GER='Tres'").toString(),
                  QStringLiteral("BINGO_02"));
         QCOMPARE(dois.scalar("SELECT TITULO FROM identifica").toString(), QStringLiteral("DADOS DO DOIS"));
     }
@@ -259,13 +260,13 @@ private slots:
         QFETCH(bool, folderTaken);
         QFETCH(QString, detail);
         Manager app;
-        const QStringList before = tableRows(*app.tdm.Database2, "Event_ger");
+        const QStringList before = tableRows(*app.session.programDatabase, "Event_ger");
         if (folderTaken) {
             QDir().mkpath(app.folder.file("BINGO_02"));
             QFile alheio(app.folder.file("BINGO_02/alheio.txt"));
             QVERIFY(alheio.open(QIODevice::WriteOnly));
         } else {
-            app.tdm.Database2->exec("CREATE TEMP TRIGGER recusa BEFORE INSERT ON main.Event_ger "
+            app.session.programDatabase->exec("CREATE TEMP TRIGGER recusa BEFORE INSERT ON main.Event_ger "
                                     "BEGIN SELECT RAISE(ABORT, 'lista recusada'); END");
         }
 
@@ -278,8 +279,8 @@ private slots:
             "FALHA na Criação do Evento! Nenhum evento foi criado.\n\nDetalhe da Falha\n\n"));
         QVERIFY2(r.notices.at(0).text.contains(detail), qPrintable(r.notices.at(0).text));
         // The new record is dropped, and the folder goes only when this creation made it.
-        QCOMPARE(app.tdm.TAB_GER->state(), Dataset::Browse);
-        QCOMPARE(tableRows(*app.tdm.Database2, "Event_ger"), before);
+        QCOMPARE(app.events.state(), Dataset::Browse);
+        QCOMPARE(tableRows(*app.session.programDatabase, "Event_ger"), before);
         QCOMPARE(QFileInfo::exists(app.folder.file("BINGO_02/alheio.txt")), folderTaken);
         QCOMPARE(QFileInfo::exists(app.folder.file("BINGO_02")), folderTaken);
     }
@@ -318,19 +319,19 @@ private slots:
         if (folder.toString() == "@abs")
             folder = QDir(outside.path()).filePath("alvo");
         QDir().mkpath(app.folder.file("BINGO_02"));
-        addEventRecord(app.tdm, "Outro", folder);
-        app.tdm.PastaEvento = connected;
+        addEventRecord(app.session, "Outro", folder);
+        app.session.eventFolderName = connected;
 
-        Dataset& list = *app.tdm.TAB_GER;
+        Dataset& list = app.events;
         list.refresh();
         list.setRecNo(recNo);
-        const QStringList before = tableRows(*app.tdm.Database2, "Event_ger");
+        const QStringList before = tableRows(*app.session.programDatabase, "Event_ger");
         const EventOutcome r = excluir(app, Yes);
 
         QVERIFY(!r.done);
         const QString text = r.notices.value(r.notices.size() - 1).text;
         QVERIFY2(text.startsWith(message), qPrintable(text));
-        QCOMPARE(tableRows(*app.tdm.Database2, "Event_ger"), before);
+        QCOMPARE(tableRows(*app.session.programDatabase, "Event_ger"), before);
         QVERIFY(QFileInfo::exists(app.folder.file("bingo.db")));
         QVERIFY(QFileInfo::exists(app.folder.file("BINGO_02")));
         QVERIFY(QFileInfo::exists(QDir(victim).filePath("dado.txt")));
@@ -347,13 +348,13 @@ private slots:
             ev.setFolder(app.folder.file("BINGO_02"));
             ev.exec("UPDATE identifica SET ModeloB='75x25', TITULO='VINTE E CINCO'");
         }
-        EventOutcome r = connectEvent(app.tdm, &app.state, "BINGO_02", "Bingo 25");
+        EventOutcome r = connectEvent(app.session, "BINGO_02", "Bingo 25");
         QVERIFY2(r.done, qPrintable(r.notices.value(0).text));
         QCOMPARE(r.notices, QList<Notice>({plainNotice(QStringLiteral("Conexão com Base[ Bingo 25 ] Feita com Sucesso!"))}));
-        QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
-        QCOMPARE(int(app.state.ModeloCartela), 25);
-        QCOMPARE(app.state.TabelaCartelas, QStringLiteral("cartelas25.DB"));
-        QCOMPARE(app.state.tabIdent->text("TITULO"), QStringLiteral("VINTE E CINCO"));
+        QCOMPARE(app.session.eventFolderName, QStringLiteral("BINGO_02"));
+        QCOMPARE(int(app.session.cardModel), 25);
+        QCOMPARE(app.session.cardTableFile, QStringLiteral("cartelas25.DB"));
+        QCOMPARE(app.session.bingoRecord->text("TITULO"), QStringLiteral("VINTE E CINCO"));
 
         // A damaged database is told in Portuguese; the engine's English is only a detail.
         QDir().mkpath(app.folder.file("BINGO_06"));
@@ -362,7 +363,7 @@ private slots:
             QVERIFY(junk.open(QIODevice::WriteOnly));
             junk.write(QByteArray(8192, 'x'));
         }
-        r = connectEvent(app.tdm, &app.state, "BINGO_06", "Danificado");
+        r = connectEvent(app.session, "BINGO_06", "Danificado");
         QVERIFY(!r.done);
         const QString text = r.notices.value(0).text;
         QVERIFY2(text.contains(QStringLiteral("não é um banco de dados válido.\n\n(Detalhe técnico: file is not a database")),
@@ -371,15 +372,15 @@ private slots:
 
         // A folder without tables, or no event folder at all: the connected event stays.
         for (const QString& pasta : {QStringLiteral("BINGO_05"), QStringLiteral("BINGO_06"), QStringLiteral("../fora")}) {
-            r = connectEvent(app.tdm, &app.state, pasta, "Sem dados");
+            r = connectEvent(app.session, pasta, "Sem dados");
             QVERIFY(!r.done);
             QCOMPARE(r.notices.size(), 1);
             QCOMPARE(r.notices.at(0).title, QStringLiteral("ORBALUME 5"));
             QCOMPARE(r.notices.at(0).icon, MsgIcon::Error);
             QVERIFY(r.notices.at(0).text.startsWith("Não foi possível conectar com o evento [ Sem dados ].\n\n"));
             QVERIFY(r.notices.at(0).text.endsWith("\n\nO evento anterior continua conectado."));
-            QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
-            QCOMPARE(app.state.tabIdent->text("TITULO"), QStringLiteral("VINTE E CINCO"));
+            QCOMPARE(app.session.eventFolderName, QStringLiteral("BINGO_02"));
+            QCOMPARE(app.session.bingoRecord->text("TITULO"), QStringLiteral("VINTE E CINCO"));
         }
     }
 };

@@ -1,8 +1,7 @@
 // Printing on the ready-made models: the layout choice, the model button's refusals, the range
 // checks, the grid's cell fields, and what the PDF of a range holds.
 
-#include "app/bingostate.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "cards/cardmodel.h"
 #include "cards/covergeometry.h"
 #include "cards/readyprint.h"
@@ -89,25 +88,25 @@ class TestReadyPrint : public QObject {
     struct Event {
         test::TestServices services;
         test::ProgramFolder folder;
-        Tdm tdm;
-        BingoState bingo{&tdm};
+        Session session;
+        Session& bingo = session;
         QList<report::Report> previews;   // what the window would preview, in order
-        PrintSide side{bingo, *tdm.Database1};
+        PrintSide side{bingo, *session.eventDatabase};
 
         explicit Event(int modelo = 20)
         {
-            Tdm::connectTo(tdm.Database1, folder.path());
-            bingo.tabIdent->open();
-            bingo.tabIdent->edit();
-            bingo.tabIdent->setValue(QStringLiteral("ModeloB"), QStringLiteral("75x%1").arg(modelo));
-            bingo.tabIdent->setValue(QStringLiteral("Situacao"), QStringLiteral("Bingo Ativo"));
-            bingo.tabIdent->setValue(QStringLiteral("Situacao25"), QStringLiteral("Bingo Ativo"));
-            bingo.tabIdent->setValue(QStringLiteral("Situacao15"), QStringLiteral("Bingo Ativo"));
-            bingo.tabIdent->setValue(QStringLiteral("Art_cab"), folder.file(QStringLiteral("mod/cab2.jpg")));
-            bingo.tabIdent->setValue(QStringLiteral("Art_capa"), folder.file(QStringLiteral("mod/IMG_CAPA_%1/Capa4.jpg").arg(modelo)));
-            bingo.tabIdent->setValue(QStringLiteral("Art_borda"), folder.file(QStringLiteral("mod/borda1.jpg")));
-            bingo.tabIdent->post();
-            bingo.AtivarModeloBingo();
+            Session::connectDatabase(session.eventDatabase, folder.path());
+            bingo.bingoRecord->open();
+            bingo.bingoRecord->edit();
+            bingo.bingoRecord->setValue(QStringLiteral("ModeloB"), QStringLiteral("75x%1").arg(modelo));
+            bingo.bingoRecord->setValue(QStringLiteral("Situacao"), QStringLiteral("Bingo Ativo"));
+            bingo.bingoRecord->setValue(QStringLiteral("Situacao25"), QStringLiteral("Bingo Ativo"));
+            bingo.bingoRecord->setValue(QStringLiteral("Situacao15"), QStringLiteral("Bingo Ativo"));
+            bingo.bingoRecord->setValue(QStringLiteral("Art_cab"), folder.file(QStringLiteral("mod/cab2.jpg")));
+            bingo.bingoRecord->setValue(QStringLiteral("Art_capa"), folder.file(QStringLiteral("mod/IMG_CAPA_%1/Capa4.jpg").arg(modelo)));
+            bingo.bingoRecord->setValue(QStringLiteral("Art_borda"), folder.file(QStringLiteral("mod/borda1.jpg")));
+            bingo.bingoRecord->post();
+            bingo.activateRecordModel();
             side.art = artFileLists(folder.path(), modelo);
             side.readStoredArt();
         }
@@ -130,8 +129,8 @@ class TestReadyPrint : public QObject {
                              const QString& ate, const QString& total = QStringLiteral("20")) const
         {
             PrintChoices c;
-            c.modelo = bingo.ModeloCartela;
-            c.tabela = bingo.TabelaCartelas;
+            c.modelo = bingo.cardModel;
+            c.tabela = bingo.cardTableFile;
             c.tipo = tipo;
             c.disposicao = 0;
             c.formato = paperFormatOf(formato);
@@ -165,7 +164,7 @@ class TestReadyPrint : public QObject {
     {
         if (!m_event) {
             m_event = std::make_unique<Event>();
-            fillCards(*m_event->tdm.Database1, 20, 4);
+            fillCards(*m_event->session.eventDatabase, 20, 4);
         }
         m_event->previews.clear();
         m_event->services.dialogs.shown.clear();
@@ -321,12 +320,12 @@ void TestReadyPrint::modelButtonRefusalsInOrder()
     test::TestServices services;
     test::ProgramFolder folder(false);
     Database::createFile(folder.path());
-    Tdm tdm;
-    Tdm::connectTo(tdm.Database1, folder.path());
-    tdm.Database1->exec(QStringLiteral("CREATE TABLE identifica (\"Art_cab\" TEXT, \"Art_capa\" TEXT, \"Art_borda\" TEXT)"));
-    tdm.Database1->exec(QStringLiteral("INSERT INTO identifica VALUES (NULL, NULL, NULL)"));
-    BingoState bingo(&tdm);
-    PrintSide side(bingo, *tdm.Database1);
+    Session session;
+    Session::connectDatabase(session.eventDatabase, folder.path());
+    session.eventDatabase->exec(QStringLiteral("CREATE TABLE identifica (\"Art_cab\" TEXT, \"Art_capa\" TEXT, \"Art_borda\" TEXT)"));
+    session.eventDatabase->exec(QStringLiteral("INSERT INTO identifica VALUES (NULL, NULL, NULL)"));
+    Session& bingo = session;
+    PrintSide side(bingo, *session.eventDatabase);
 
     PrintChoices c;
     c.modelo = failFrom == 4 ? 25 : 20;
@@ -379,9 +378,9 @@ void TestReadyPrint::rangeChecks()
     QFETCH(QString, ate);
     QFETCH(QString, message);
     test::TestServices services;
-    Tdm tdm;
-    BingoState bingo(&tdm);
-    PrintSide side(bingo, *tdm.Database1);
+    Session session;
+    Session& bingo = session;
+    PrintSide side(bingo, *session.eventDatabase);
     PrintChoices c;
     c.de = de;
     c.ate = ate;
@@ -436,7 +435,7 @@ void TestReadyPrint::gridCellsShowTheirFields()
 void TestReadyPrint::pdfHoldsThePreparedCardsOfTheRange()
 {
     Event e;
-    fillCards(*e.tdm.Database1, 20, 30, {7, 12, 21, 22});
+    fillCards(*e.session.eventDatabase, 20, 30, {7, 12, 21, 22});
     const PrintOutcome out = e.shown(e.side.printStandard(e.choices("1", 0, "A4", " 5", "18 ", "30")));
     QVERIFY(out.printed);
     QCOMPARE(out.layout, QStringLiteral("QR_IMP_COLOR_A1"));
@@ -456,7 +455,7 @@ void TestReadyPrint::pdfHoldsThePreparedCardsOfTheRange()
         QCOMPARE(test::cardNumbersOn(pages[i]), QSet<QString>{cardBarcode(expected[i])});
         QVERIFY(pages[i].contains(QStringLiteral("BINGO EM PROL DA ENTIDADE QUE DESEJAR")));
         // The grid's first row reads B, I, N, G, O: A1, A5, A9, A13, A17 of that card.
-        QSqlQuery q = e.tdm.Database1->exec(QStringLiteral("SELECT A1, A5, A9, A13, A17 FROM cartelas WHERE Cartela=?"),
+        QSqlQuery q = e.session.eventDatabase->exec(QStringLiteral("SELECT A1, A5, A9, A13, A17 FROM cartelas WHERE Cartela=?"),
                                             {expected[i]});
         QVERIFY(q.next());
         QStringList row;
@@ -469,7 +468,7 @@ void TestReadyPrint::pdfHoldsThePreparedCardsOfTheRange()
 void TestReadyPrint::emptyRangePrintsNothingAndSaysSo()
 {
     Event e;
-    fillCards(*e.tdm.Database1, 20, 30, {21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
+    fillCards(*e.session.eventDatabase, 20, 30, {21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
     const QString told = QStringLiteral("Nenhuma cartela preparada foi encontrada de 25 até 30. Nada foi impresso.");
 
     QVERIFY(!e.shown(e.side.printStandard(e.choices("1", 0, "A4", "25", "30", "30"))).printed);
@@ -611,15 +610,15 @@ void TestReadyPrint::typeChoice()
 void TestReadyPrint::unreadableArtNamesTheFile()
 {
     Event e;
-    fillCards(*e.tdm.Database1, 20, 4);
+    fillCards(*e.session.eventDatabase, 20, 4);
     const QString broken = e.folder.file(QStringLiteral("mod/cab5.jpg"));
     QFile f(broken);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("not a picture");
     f.close();
-    e.bingo.tabIdent->edit();
-    e.bingo.tabIdent->setValue(QStringLiteral("Art_cab"), broken);
-    e.bingo.tabIdent->post();
+    e.bingo.bingoRecord->edit();
+    e.bingo.bingoRecord->setValue(QStringLiteral("Art_cab"), broken);
+    e.bingo.bingoRecord->post();
     QVERIFY(!e.shown(e.side.printStandard(e.choices("1", 0, "A4", "1", "4", "4"))).printed);
     QVERIFY(e.previews.isEmpty());
     QCOMPARE(e.services.dialogs.shown.size(), 1); // refused before the wait notice
@@ -628,9 +627,9 @@ void TestReadyPrint::unreadableArtNamesTheFile()
     QVERIFY(e.services.dialogs.lastText().contains(QStringLiteral("de Cabeçalho")));
 
     // A header browsed to but never applied stops the print before any of it.
-    e.bingo.tabIdent->edit();
-    e.bingo.tabIdent->setValue(QStringLiteral("Art_cab"), QVariant());
-    e.bingo.tabIdent->post();
+    e.bingo.bingoRecord->edit();
+    e.bingo.bingoRecord->setValue(QStringLiteral("Art_cab"), QVariant());
+    e.bingo.bingoRecord->post();
     e.side.state.IndiceCabecalho = 3;
     QVERIFY(!e.shown(e.side.printStandard(e.choices("1", 0, "A4", "1", "4", "4"))).printed);
     QCOMPARE(e.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
@@ -642,11 +641,11 @@ void TestReadyPrint::storedArtSetsThePickers()
 {
     Event e;
     auto store = [&](const QVariant& cab, const QVariant& capa, const QVariant& borda) {
-        e.bingo.tabIdent->edit();
-        e.bingo.tabIdent->setValue(QStringLiteral("Art_cab"), cab);
-        e.bingo.tabIdent->setValue(QStringLiteral("Art_capa"), capa);
-        e.bingo.tabIdent->setValue(QStringLiteral("Art_borda"), borda);
-        e.bingo.tabIdent->post();
+        e.bingo.bingoRecord->edit();
+        e.bingo.bingoRecord->setValue(QStringLiteral("Art_cab"), cab);
+        e.bingo.bingoRecord->setValue(QStringLiteral("Art_capa"), capa);
+        e.bingo.bingoRecord->setValue(QStringLiteral("Art_borda"), borda);
+        e.bingo.bingoRecord->post();
         return e.side.readStoredArt();
     };
     ModelPanel p = store(e.side.art.ArquivosCabecalho[17], e.side.art.ArquivosCapa[25], e.side.art.ArquivosBorda[3]);
@@ -677,7 +676,7 @@ void TestReadyPrint::recordOfTheModelPrints()
     // the 75x20 ones the first whose 75x20 bingo is; what the record says of other models
     // does not count. The cards are the prepared ones of the range, from the table asked for.
     Event e(25);
-    Database& db = *e.tdm.Database1;
+    Database& db = *e.session.eventDatabase;
     fillCards(db, 25, 6);
     fillCards(db, 20, 6, {3});
     db.exec(QStringLiteral("UPDATE identifica SET TITULO='PRIMEIRO', Situacao25='Inativo'"));
@@ -686,7 +685,7 @@ void TestReadyPrint::recordOfTheModelPrints()
 
     ReadyPrintRequest request;
     request.modelo = 25;
-    request.tabela = e.bingo.TabelaCartelas;
+    request.tabela = e.bingo.cardTableFile;
     request.range = {2, 4};
     request.premios = 2;
     PrintOutcome out = e.side.print(request);

@@ -2,7 +2,7 @@
 // offsets, saving, the placement arithmetic, two per sheet, the print range, pictures,
 // barcodes and the check line.
 
-#include "app/tdm.h"
+#include "app/session.h"
 #include "designer/designer.h"
 #include "designer/layout.h"
 #include "platform/storage/database.h"
@@ -29,9 +29,9 @@ namespace {
 struct Event {
     test::TestServices services;
     test::ProgramFolder folder;
-    app::Tdm tdm;
-    Event() { app::Tdm::connectTo(tdm.Database1, folder.path()); }
-    Database& db() { return *tdm.Database1; }
+    app::Session session;
+    Event() { app::Session::connectDatabase(session.eventDatabase, folder.path()); }
+    Database& db() { return *session.eventDatabase; }
 
     // Every row of a table as text, in rowid order.
     QStringList dump(const QString& table)

@@ -3,9 +3,8 @@
 // chance c puts, in each column, perColumn consecutive numbers starting at an offset that
 // depends on k and c (so card 11 of 75x25 holds the first five numbers of every column).
 
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/scrambler.h"
-#include "app/tdm.h"
 #include "cards/cardmodel.h"
 #include "platform/storage/database.h"
 #include "testsupport.h"
@@ -58,28 +57,24 @@ inline void makeBank(platform::Database& db, int modelo, int cards, int prepared
     tx.commit();
 }
 
-// Services, a program folder, the data module connected to it and the main state, with a bank.
+// Services, a program folder, the session connected to it, with a bank.
 struct DrawFixture {
     std::unique_ptr<TestServices> services = std::make_unique<TestServices>();
     ProgramFolder folder;
-    app::Tdm tdm;
+    app::Session session;
     platform::Database* db = nullptr;
-    std::unique_ptr<app::BingoState> bingo;
+    app::Session* bingo = nullptr;
 
     explicit DrawFixture(int modelo = 20, int cards = 60, int prepared = 40, int chance2 = 0, int chance3 = 0)
     {
-        app::Tdm::connectTo(tdm.Database1, folder.path());
-        db = tdm.Database1;
+        app::Session::connectDatabase(session.eventDatabase, folder.path());
+        db = session.eventDatabase;
         makeBank(*db, modelo, cards, prepared, chance2, chance3);
-        bingo = std::make_unique<app::BingoState>(&tdm);
-        bingo->tabIdent->open();
-        bingo->AtivarModeloBingo();
-        bingo->TotalCartelas = QString::number(prepared);
+        bingo = &session;
+        bingo->bingoRecord->open();
+        bingo->activateRecordModel();
+        bingo->preparedTotal = QString::number(prepared);
         services->settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
-    }
-    ~DrawFixture()
-    {
-        bingo.reset();
     }
 
     void validate(int first, int last, const QString& tipo = QStringLiteral("Unc"))

@@ -136,9 +136,9 @@ private slots:
         QCOMPARE(d.view().fallInterval, 300);
         QVERIFY(d.view().knobTurned);
         d.fallStep();
-        QCOMPARE(f.bingo->PedraSorteada, 0);
+        QCOMPARE(f.bingo->draw.drawnBall, 0);
         d.fallStep();
-        QCOMPARE(f.bingo->PedraSorteada, first);
+        QCOMPARE(f.bingo->draw.drawnBall, first);
         QVERIFY(d.marked(first) && d.view().fall1 && !d.view().knobTurned);
         d.fallStep();
         d.fallStep();
@@ -237,8 +237,8 @@ private slots:
             d->fallStep();
             d->fallStep();   // the fourth ball picked, still falling: the program dies here
         }
-        f.bingo->SorteioIniciado = false;
-        f.bingo->PassoAnimacao = 0;
+        f.bingo->draw.drawStarted = false;
+        f.bingo->draw.fallStep = 0;
         BallDraw again(*f.bingo, f.folder.path());
         again.prepareShow();
         QCOMPARE(again.view().drawnBalls, ruleBalls(1, 1, 3));
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(d.view().linkEnabled);
         QVERIFY(d.view().drawnBalls.isEmpty());
         QCOMPARE(d.view().drawnCount, QStringLiteral("00"));
-        QVERIFY(!f.bingo->SorteioIniciado);
+        QVERIFY(!f.bingo->draw.drawStarted);
         QVERIFY(d.mayClose(notices));
     }
 
@@ -302,7 +302,7 @@ private slots:
         QVERIFY(!a.asked.contains(QStringLiteral("Deseja iniciar Conferência do Sorteio atual?")));
         land(d);
         QCOMPARE(c->view().calledNumbers, QStringList{first});
-        QCOMPARE(f.bingo->PedrasConferidas, 1);
+        QCOMPARE(f.bingo->draw.checkedBalls, 1);
 
         d.select(0);
         Answers yes{{Yes}};
@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(zero.asked, QStringList{"Deseja zerar sorteio para começar um Novo?"});
         QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
         QVERIFY(c->view().calledNumbers.isEmpty());
-        QCOMPARE(f.bingo->PedrasConferidas, 0);
+        QCOMPARE(f.bingo->draw.checkedBalls, 0);
         QVERIFY(d.turnKnob(a.ask()).done);
         land(d);
         QCOMPARE(c->view().startCaption, QStringLiteral("ZERAR"));

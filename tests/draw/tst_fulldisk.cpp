@@ -72,8 +72,8 @@ private:
 struct Night {
     std::unique_ptr<test::TestServices> services = std::make_unique<test::TestServices>();
     QByteArray previousHome = qgetenv("ORBALUME_HOME");
-    app::Tdm tdm;
-    std::unique_ptr<app::BingoState> bingo;
+    app::Session session;
+    app::Session* bingo = nullptr;
     Database* db = nullptr;
 
     explicit Night(const QString& folder)
@@ -82,20 +82,19 @@ struct Night {
         QString error;
         if (!app::installProgramFolder(folder, &error))
             qWarning() << error;
-        app::Tdm::connectTo(tdm.Database1, folder);
-        db = tdm.Database1;
+        app::Session::connectDatabase(session.eventDatabase, folder);
+        db = session.eventDatabase;
         test::makeBank(*db, 20, 400, 400);
-        bingo = std::make_unique<app::BingoState>(&tdm);
-        bingo->tabIdent->open();
-        bingo->AtivarModeloBingo();
-        bingo->TotalCartelas = QStringLiteral("400");
+        bingo = &session;
+        bingo->bingoRecord->open();
+        bingo->activateRecordModel();
+        bingo->preparedTotal = QStringLiteral("400");
         services->settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
     }
     ~Night()
     {
-        bingo.reset();
-        tdm.Database1->close();
-        tdm.Database2->close();
+        session.eventDatabase->close();
+        session.programDatabase->close();
         qputenv("ORBALUME_HOME", previousHome);
     }
     // Everything committed moved into the file and the log emptied: the next write needs new space.

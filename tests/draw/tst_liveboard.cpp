@@ -1114,7 +1114,7 @@ private slots:
             board.detach(c.get());
         }
         makeBank(*f.db, 20, 60, 10);   // the cards prepared now: 1..10
-        f.bingo->TotalCartelas = QStringLiteral("10");
+        f.bingo->preparedTotal = QStringLiteral("10");
         auto c = started(f);
         board.attach(c.get());
         QTRY_VERIFY(request(board.port(), get("/api/cartela?n=30")).body.contains("não encontrada"));

@@ -2,8 +2,7 @@
 // registering and taking back numbers, the round record, a step that fails to commit, a call
 // during a step, the resume of a recorded round and the journal's recovery.
 
-#include "app/bingostate.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "cards/cardmodel.h"
 #include "draw/cardstore.h"
 #include "draw/roundsreport.h"
@@ -64,8 +63,7 @@ class TestVerification : public QObject {
 
     std::unique_ptr<TestServices> m_services;
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<app::Tdm> m_tdm;
-    std::unique_ptr<app::BingoState> m_bingo;
+    std::unique_ptr<app::Session> m_session;
     Database* m_db = nullptr;
 
     // 400 prepared cards of 75x20 with random grids on all three chances; card 345 repeats card 12.
@@ -107,13 +105,13 @@ class TestVerification : public QObject {
         }
         tx.commit();
         m_db->exec(QStringLiteral("UPDATE identifica SET TITULO=?, ModeloB='75x20'"), {QStringLiteral("BINGO DA FESTA")});
-        m_bingo->tabIdent->close();
-        m_bingo->tabIdent->open();
+        m_session->bingoRecord->close();
+        m_session->bingoRecord->open();
     }
 
     std::unique_ptr<Verification> open()
     {
-        auto c = std::make_unique<Verification>(*m_bingo, *m_db);
+        auto c = std::make_unique<Verification>(*m_session, *m_db);
         c->readCardCounts();
         c->prepareShow(false);
         return c;
@@ -165,21 +163,19 @@ private slots:
     {
         m_services = std::make_unique<TestServices>();
         m_folder = std::make_unique<ProgramFolder>();
-        m_tdm = std::make_unique<app::Tdm>();
-        app::Tdm::connectTo(m_tdm->Database1, m_folder->path());
-        m_db = m_tdm->Database1;
-        m_bingo = std::make_unique<app::BingoState>(m_tdm.get());
-        m_bingo->tabIdent->open();
+        m_session = std::make_unique<app::Session>();
+        app::Session::connectDatabase(m_session->eventDatabase, m_folder->path());
+        m_db = m_session->eventDatabase;
+        m_session->bingoRecord->open();
         makeBank();
-        m_bingo->AtivarModeloBingo();
-        m_bingo->TotalCartelas = QStringLiteral("400");
+        m_session->activateRecordModel();
+        m_session->preparedTotal = QStringLiteral("400");
         m_services->settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
     }
 
     void cleanup()
     {
-        m_bingo.reset();
-        m_tdm.reset();
+        m_session.reset();
         m_folder.reset();
         m_services.reset();
     }
@@ -260,7 +256,7 @@ private slots:
     {
         QFETCH(QString, total);
         QFETCH(bool, smallNotice);
-        m_bingo->TotalCartelas = total;
+        m_session->preparedTotal = total;
         m_db->exec(QStringLiteral("UPDATE cartelas SET PONTOS=9, Pontos_Total_Maior=9, Tipo_ganha_maior='Chance 1'"));
         auto c = open();
         c->chooseChance(2);
@@ -295,7 +291,7 @@ private slots:
         QCOMPARE(c->view().calledCount, QStringLiteral("1"));
 
         // While a draw runs nothing is asked.
-        m_bingo->SorteioIniciado = true;
+        m_session->draw.drawStarted = true;
         ScriptedAsk none;
         o = c->startOrZero(none.ask());
         QVERIFY(o.done);
@@ -303,7 +299,7 @@ private slots:
         QCOMPARE(c->view().startCaption, QStringLiteral("INICIAR"));
         QVERIFY(c->view().optionsEnabled && !c->view().takeBackEnabled);
         QCOMPARE(c->figures().highestScore, 0);
-        QCOMPARE(m_bingo->PedrasConferidas, 0);
+        QCOMPARE(m_session->draw.checkedBalls, 0);
     }
 
     // Registering and taking back numbers: the board, the list, the count and their refusals.
@@ -339,14 +335,14 @@ private slots:
         QCOMPARE(yes.asked.first().text, QStringLiteral("Deseja Excluir a pedra informada[ 34 ]?"));
         QCOMPARE(c->view().board[34], BoardColour::Grey);
         QCOMPARE(c->view().board[12], BoardColour::Yellow);
-        QCOMPARE(m_bingo->UltimaPedra, 12);
+        QCOMPARE(m_session->draw.lastBall, 12);
         QCOMPARE(c->view().calledNumbers, QStringList({QStringLiteral("07"), QStringLiteral("12")}));
 
         ScriptedAsk no{{No}};
         o = c->takeBackNumber(QStringLiteral("12"), no.ask());
         QCOMPARE(texts(o.notices), QStringList{QStringLiteral("A Exclusão da pedra foi cancelada!")});
         QCOMPARE(c->view().board[12], BoardColour::Yellow);
-        m_bingo->SorteioIniciado = true; // no question during a draw
+        m_session->draw.drawStarted = true; // no question during a draw
         o = c->takeBackNumber(QStringLiteral("80"), {});
         QCOMPARE(texts(o.notices), QStringList{QStringLiteral("Pedra inválida, fora da grade(1..75)!")});
         o = c->takeBackNumber(QStringLiteral("50"), {});
@@ -406,7 +402,7 @@ private slots:
         QCOMPARE(round(QStringLiteral("DATA_GRAV")).toString(), QStringLiteral("2026-01-15"));
         QCOMPARE(round(QStringLiteral("NOME_EVENTO")).toString(), QStringLiteral("BINGO DA FESTA"));
         m_services->clock.at = m_services->clock.at.addSecs(600);
-        m_bingo->SorteioIniciado = true;
+        m_session->draw.drawStarted = true;
         c->takeBackNumber(QStringLiteral("12"), {});
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-40"));
         QCOMPARE(round(QStringLiteral("NUM_PEDRA_CHAM")).toInt(), 2);
@@ -424,7 +420,7 @@ private slots:
         QVERIFY(c->view().bannerBlinking);
         QCOMPARE(c->view().scoreHeading, QStringLiteral("JÁ EXISTE GANHADOR..."));
         QCOMPARE(round(QStringLiteral("CART_GANHA")).toString(), QStringLiteral("000012-000345"));
-        m_bingo->SorteioIniciado = true;
+        m_session->draw.drawStarted = true;
         c->takeBackNumber(QStringLiteral("64"), {});
         // The winner went away with its number: the record says so.
         QVERIFY(round(QStringLiteral("CART_GANHA")).toString().isEmpty());
@@ -452,16 +448,16 @@ private slots:
         const bool apostrophe = title.contains(QLatin1Char('\''));
         if (apostrophe)
             m_db->exec(QStringLiteral("UPDATE identifica SET TITULO=?"), {title});
-        m_bingo->tabIdent->close();
-        m_bingo->tabIdent->open();
+        m_session->bingoRecord->close();
+        m_session->bingoRecord->open();
         {
             auto c = started();
             c->callNumber(QStringLiteral("5"));
         }
         m_services->clock.at = m_services->clock.at.addDays(daysLater);
         m_db->exec(QStringLiteral("UPDATE identifica SET TITULO=?"), {title});
-        m_bingo->tabIdent->close();
-        m_bingo->tabIdent->open();
+        m_session->bingoRecord->close();
+        m_session->bingoRecord->open();
         auto c = started();
         c->callNumber(QStringLiteral("6"));
         QCOMPARE(rounds(), 2);
@@ -482,7 +478,7 @@ private slots:
             c->callNumber(QStringLiteral("3"));
         }
         auto c = started();
-        m_bingo->SorteioIniciado = true;
+        m_session->draw.drawStarted = true;
         c->callNumber(QStringLiteral("5"));
         c->takeBackNumber(QStringLiteral("5"), {});
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QString());
@@ -513,7 +509,7 @@ private slots:
         QCOMPARE(o.notices[0].icon, MsgIcon::Error);
         QCOMPARE(c->view().board[16], BoardColour::Grey);
         QCOMPARE(c->view().calledCount, QStringLiteral("1"));
-        QCOMPARE(m_bingo->UltimaPedra, 5);
+        QCOMPARE(m_session->draw.lastBall, 5);
         c->writePending();
         QCOMPARE(cardScores(), before);
         m_db->exec(QStringLiteral("DROP TRIGGER nao"));
@@ -626,7 +622,7 @@ private slots:
         QCOMPARE(c->view().board[5], BoardColour::Lime);
         QCOMPARE(c->view().board[17], BoardColour::Lime);
         QCOMPARE(c->view().board[33], BoardColour::Yellow);
-        QCOMPARE(m_bingo->UltimaPedra, 33);
+        QCOMPARE(m_session->draw.lastBall, 33);
         QCOMPARE(c->view().calledCount, QStringLiteral("3"));
         QCOMPARE((ScoringTotals{c->figures().highestScore, c->figures().highestCount, c->figures().lowestScore, c->figures().lowestCount}), totals);
         QCOMPARE(c->view().topScore, QString::number(totals.maior));
@@ -640,7 +636,7 @@ private slots:
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-17-33-61"));
         // A start from anywhere (the public display calls startOrZeroUnchecked itself) ends the resumed
         // round: the next game records a round of its own.
-        m_bingo->SorteioIniciado = true;
+        m_session->draw.drawStarted = true;
         QVERIFY(c->startOrZeroUnchecked({}).done);
         QCOMPARE(c->figures().resumedRound, 0);
         QVERIFY(c->startOrZeroUnchecked({}).done);
@@ -698,7 +694,7 @@ private slots:
         c->writePending();
         for (const char* n : {"48", "70", "2"})
             c->callNumber(QString::fromLatin1(n));
-        m_bingo->SorteioIniciado = true;
+        m_session->draw.drawStarted = true;
         c->takeBackNumber(QStringLiteral("17"), {});
         // What a power cut leaves: the committed journal, the cards of the last write.
         const QString crashed = m_folder->file(QStringLiteral("crash"));
@@ -719,7 +715,7 @@ private slots:
             recoverJournalWhenRead(other);
             QCOMPARE(stepsAhead(other), 4);
         } else {
-            Verification reopened(*m_bingo, other);
+            Verification reopened(*m_session, other);
             // Nothing written yet: a kill now finds the same journal ahead.
             QCOMPARE(stepsAhead(other), 4);
             // The engine holds the state after the last committed number, ranked afresh as after

@@ -2,7 +2,7 @@
 // the page set-up, the slots the designer enables, the refusals, and the printed sheets as a
 // reader (pdftotext) and a barcode scanner (zbarimg) see them.
 
-#include "app/tdm.h"
+#include "app/session.h"
 #include "cardtestutil.h"
 #include "designer/designer.h"
 #include "designer/layout.h"
@@ -29,9 +29,9 @@ namespace {
 struct Event {
     test::TestServices services;
     test::ProgramFolder folder;
-    app::Tdm tdm;
-    Event() { app::Tdm::connectTo(tdm.Database1, folder.path()); }
-    Database& db() { return *tdm.Database1; }
+    app::Session session;
+    Event() { app::Session::connectDatabase(session.eventDatabase, folder.path()); }
+    Database& db() { return *session.eventDatabase; }
 
     // Writes fields of the record of a key.
     void set(int modelo, const designer::LayoutKey& k, const QVariantMap& fields)

@@ -2,7 +2,7 @@
 // A fresh program folder with both databases connected, and helpers that write sellers,
 // hand-outs, registers and entries as the windows would leave them.
 
-#include "app/tdm.h"
+#include "app/session.h"
 #include "platform/report/output.h"
 #include "platform/storage/database.h"
 #include "sales/salesstate.h"
@@ -18,18 +18,18 @@ namespace orb::test {
 struct SalesEvent {
     TestServices services;
     ProgramFolder folder;
-    app::Tdm tdm;
+    app::Session session;
 
     SalesEvent()
     {
-        app::Tdm::connectTo(tdm.Database2, folder.path());
-        app::Tdm::connectTo(tdm.Database1, folder.path());
+        app::Session::connectDatabase(session.programDatabase, folder.path());
+        app::Session::connectDatabase(session.eventDatabase, folder.path());
         sales::salesState() = {};
     }
     ~SalesEvent() { sales::salesState() = {}; }
 
-    platform::Database& db() { return *tdm.Database1; }
-    platform::Database& cash() { return *tdm.Database2; }
+    platform::Database& db() { return *session.eventDatabase; }
+    platform::Database& cash() { return *session.programDatabase; }
 
     void seller(int code, const QString& name)
     {

@@ -86,15 +86,15 @@ private slots:
     {
         SalesEvent e;
         twoSellers(e);
-        BaixaResult r = pesquisarBaixa(e.tdm, {1, {}, Todos});
+        BaixaResult r = pesquisarBaixa(e.session, {1, {}, Todos});
         QCOMPARE(r.heading, QStringLiteral("Todos os Vendedores"));
-        r = pesquisarBaixa(e.tdm, {0, "2", Todos}); // the hidden name list still reads "Todos"
+        r = pesquisarBaixa(e.session, {0, "2", Todos}); // the hidden name list still reads "Todos"
         QCOMPARE(r.heading, QStringLiteral("Bruno"));
         QCOMPARE(r.search.kind, BaixaSearch::Kind::Codigo);
         QString text = reportText(relatorioVendas(e.db(), r.search), pdf("um.pdf")).join("\f");
         QVERIFY(text.contains("Bruno"));
         QVERIFY(!text.contains("Joana"));
-        r = pesquisarBaixa(e.tdm, {1, {}, "Joana D'Arc"});
+        r = pesquisarBaixa(e.session, {1, {}, "Joana D'Arc"});
         text = reportText(relatorioVendas(e.db(), r.search), pdf("nome.pdf")).join("\f");
         QVERIFY(text.contains("Joana D'Arc"));
         QVERIFY(!text.contains("Bruno"));

@@ -221,9 +221,9 @@ private slots:
         SalesEvent e;
         e.seller(7, "Ana");
         e.handOut(7, cards, commission);
-        BaixaResult search = pesquisarBaixa(e.tdm, {0, "7", {}});
+        BaixaResult search = pesquisarBaixa(e.session, {0, "7", {}});
         QVERIFY(search.listed);
-        const Settlement s = lerAcerto(*e.tdm.QY_BAIXA, QDate(2026, 1, 15));
+        const Settlement s = lerAcerto(*e.session.settlements, QDate(2026, 1, 15));
         // Never settled: today in both dates, nothing sold or paid.
         QCOMPARE(s.dataDev, QDate(2026, 1, 15));
         QCOMPARE(s.dataPagto, QDate(2026, 1, 15));
@@ -233,9 +233,9 @@ private slots:
         const QString paidText = paid.isEmpty() ? formatOwed(proposal) : paid;
         const SettlementResult r = gravarBaixa(e.db(), s, {sold, QDate(2026, 1, 20), paidText, QDate(2026, 1, 21)});
         QCOMPARE(texts(r.notices), QStringList{"Dados da Baixa Gravados com Sucesso!"});
-        search = pesquisarBaixa(e.tdm, {0, "7", {}});
+        search = pesquisarBaixa(e.session, {0, "7", {}});
         QCOMPARE(formatOwed(search.owed), owed);
-        Dataset& list = *e.tdm.QY_BAIXA;
+        Dataset& list = *e.session.settlements;
         QCOMPARE(list.integer("Total_vend"), sold.toInt());
         QCOMPARE(list.integer("Devolucao"), cards - sold.toInt());
         QCOMPARE(list.value("Total_comiss").toLongLong(), proposal);
@@ -257,9 +257,9 @@ private slots:
         SalesEvent e;
         e.seller(1, "Ana");
         const int item = e.handOut(1, 30, 50);
-        pesquisarBaixa(e.tdm, {0, "1", {}});
+        pesquisarBaixa(e.session, {0, "1", {}});
         const SettlementResult r =
-            gravarBaixa(e.db(), lerAcerto(*e.tdm.QY_BAIXA, QDate(2026, 1, 15)), {sold, QDate(2026, 1, 15), "1,00", QDate(2026, 1, 15)});
+            gravarBaixa(e.db(), lerAcerto(*e.session.settlements, QDate(2026, 1, 15)), {sold, QDate(2026, 1, 15), "1,00", QDate(2026, 1, 15)});
         QVERIFY(!r.done);
         QCOMPARE(texts(r.notices), QStringList{"Informe quantas cartelas foram vendidas: um número inteiro de 0 a 30!"});
         QVERIFY(e.db().scalar("SELECT Total_vend FROM cart_entre WHERE Itens=?", {item}).isNull());
@@ -306,16 +306,16 @@ private slots:
         e.handOut(8, 10, 100, 10, 0);
         e.handOut(10, 10, 50, 10, 0);
         e.handOut(99, 10, 50, 10, 0); // a seller code nobody has: in no list
-        const BaixaResult r = pesquisarBaixa(e.tdm, {mode, code, name});
+        const BaixaResult r = pesquisarBaixa(e.session, {mode, code, name});
         QCOMPARE(r.ran, ran);
         QCOMPARE(texts(r.notices), told);
         if (!ran)
             return;
-        QCOMPARE(e.tdm.QY_BAIXA->recordCount(), rows);
+        QCOMPARE(e.session.settlements->recordCount(), rows);
         QCOMPARE(r.heading, heading);
         QCOMPARE(formatOwed(r.owed), owed);
         if (rows > 0)
-            QCOMPARE(e.tdm.QY_BAIXA->recNo(), rows); // on the last row
+            QCOMPARE(e.session.settlements->recNo(), rows); // on the last row
     }
 };
 

@@ -115,21 +115,21 @@ int main(int argc, char** argv)
     const app::StartedManager started = app::startManager(app, false);
     if (started.refused)
         return 1;
-    app::Tdm& tdm = *started.tdm;
+    app::Session& session = *started.session;
     app::MainWindow& form = *started.mainWindow;
     platform::services().settings->setValue(QStringLiteral("MENOSPONTOS"), 1);
     if (scene == QLatin1String("generate") || scene == QLatin1String("events")) {
-        test::makeBank(*tdm.Database1, 20, 400, 100, 50);
-        tdm.Database1->exec(QStringLiteral("UPDATE identifica SET Situacao='Bingo Ativo'"));
-        test::addEventRecord(tdm, QStringLiteral("Festa Junina"), QStringLiteral("BINGO_02"));
+        test::makeBank(*session.eventDatabase, 20, 400, 100, 50);
+        session.eventDatabase->exec(QStringLiteral("UPDATE identifica SET Situacao='Bingo Ativo'"));
+        test::addEventRecord(session, QStringLiteral("Festa Junina"), QStringLiteral("BINGO_02"));
     } else {
-        test::makeBank(*tdm.Database1, 20, 60, 40);
+        test::makeBank(*session.eventDatabase, 20, 60, 40);
     }
     // ---- results heard where the focus is: the scenes' data ----
     if (scene == QLatin1String("validated")) {
         // 34 cards sold at R$ 12,50: the list's totals have several digits.
-        tdm.Database1->exec(QStringLiteral("UPDATE identifica SET Valor=1250"));
-        tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo='Unc' WHERE Cartela<=34"));
+        session.eventDatabase->exec(QStringLiteral("UPDATE identifica SET Valor=1250"));
+        session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo='Unc' WHERE Cartela<=34"));
     } else if (scene == QLatin1String("board")) {
         // A port nobody holds, so no question about a taken one comes first.
         QTcpServer probe;
@@ -138,9 +138,9 @@ int main(int argc, char** argv)
         probe.close();
         platform::services().settings->setValue(QString::fromLatin1(draw::BoardPortKey), port);
     }
-    form.tabIdent->close();
-    form.tabIdent->open();
-    form.AtivarModeloBingo();
+    session.bingoRecord->close();
+    session.bingoRecord->open();
+    session.activateRecordModel();
     form.show();
 
     QString window;

@@ -1,7 +1,7 @@
 #pragma once
 // Window tests' fixture: the manager as it stands after start-up, and a stand-in dialog.
 
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "testsupport.h"
 #include <QDialog>
@@ -41,12 +41,12 @@ private:
 void showFocusTakingBox(QWidget* owner);
 
 // The manager as it stands after start-up: recording services, a fresh program folder,
-// the data module and the main window shown once.
+// the session and the main window shown once.
 struct ManagerApp {
     TestServices services;
     ProgramFolder folder;
-    app::Tdm tdm;
-    app::MainWindow form{&tdm};
+    app::Session session;
+    app::MainWindow form{session};
     ManagerApp() { form.openBingo(); }
 };
 

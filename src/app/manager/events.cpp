@@ -1,9 +1,8 @@
 #include "app/manager/events.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
 #include "app/scrambler.h"
 #include "app/tables.h"
-#include "app/tdm.h"
 #include "cards/cardbank.h"
 #include "platform/storage/dataset.h"
 
@@ -279,25 +278,23 @@ void removeEvent(Dataset& eventList, const QString& programFolder)
     }
 }
 
-void attachEvent(Tdm& tdm, BingoState* state, const QString& pasta)
+void attachEvent(Session& session, const QString& pasta)
 {
     if (!pasta.isEmpty() && !isEventFolderName(pasta))
         throw DbError(QStringLiteral("O evento não indica uma pasta de evento válida: \"%1\"").arg(pasta));
-    const QString previous = tdm.PastaEvento;
+    const QString previous = session.eventFolderName;
     auto attach = [&](const QString& p) {
         // A damaged or foreign database is told before anything opens it, so nothing is
         // written to it.
         if (const auto problem = dataFileProblem(eventFolder(p), p.isEmpty() ? DataRole::ProgramFolder : DataRole::Event))
             throw *problem;
-        tdm.PastaEvento = p;
-        Tdm::connectTo(tdm.Database1, eventFolder(p));
-        if (!tdm.Database1->tableExists(tables::identifica()))
+        session.eventFolderName = p;
+        Session::connectDatabase(session.eventDatabase, eventFolder(p));
+        if (!session.eventDatabase->tableExists(tables::identifica()))
             throw DbError(QStringLiteral("Tabela não encontrada: %1").arg(tables::identifica().file()));
-        if (state) {
-            state->tabIdent->close();
-            state->tabIdent->open();
-            state->AtivarModeloBingo();
-        }
+        session.bingoRecord->close();
+        session.bingoRecord->open();
+        session.activateRecordModel();
     };
     try {
         attach(pasta);
@@ -397,10 +394,10 @@ EventOutcome deleteEvent(Dataset& eventList, const QString& programFolder)
     return {true, {boxNotice(Titulo, QStringLiteral("Evento Excluído com Sucesso!"), MsgIcon::Error)}};
 }
 
-EventOutcome connectEvent(Tdm& tdm, BingoState* state, const QString& pasta, const QString& nome)
+EventOutcome connectEvent(Session& session, const QString& pasta, const QString& nome)
 {
     try {
-        attachEvent(tdm, state, pasta);
+        attachEvent(session, pasta);
     } catch (const std::exception& e) {
         return {false,
                 {boxNotice(Titulo,

@@ -16,8 +16,7 @@ class Dataset;
 
 namespace orb::app {
 
-class Tdm;
-class BingoState;
+class Session;
 
 // Position and maximum of the progress bar; the window repaints inside the call.
 using EventProgress = std::function<void(int position, int maximum)>;
@@ -55,7 +54,7 @@ EventFolderChoice chooseEventFolder(platform::Database& programDb, const QString
 EventOutcome createEventFolder(const QString& pasta, const EventProgress& progress = {});
 
 // "Gravar Evento": builds the folder, then posts the record being inserted in the event
-// list (Tdm::TAB_GER) with CAMINHO_BD = `pasta`, so the list never names a folder that is
+// list (Session::TAB_GER) with CAMINHO_BD = `pasta`, so the list never names a folder that is
 // not complete. On failure the record is cancelled and the folder removed.
 EventOutcome createEvent(platform::Dataset& eventList, const QString& pasta, const EventProgress& progress = {});
 
@@ -79,8 +78,8 @@ EventOutcome confirmEventDeletion(const platform::Dataset& eventList, const QStr
 EventOutcome deleteEvent(platform::Dataset& eventList, const QString& programFolder);
 
 // Connects the program to event `nome` in folder `pasta` (empty: the default event):
-// Tdm::PastaEvento, Database1, the bingo record and the card model. On failure the
+// Session::eventFolderName, eventDatabase, the bingo record and the card model. On failure the
 // previous event stays connected.
-EventOutcome connectEvent(Tdm& tdm, BingoState* state, const QString& pasta, const QString& nome = {});
+EventOutcome connectEvent(Session& session, const QString& pasta, const QString& nome = {});
 
 } // namespace orb::app

@@ -1,7 +1,6 @@
 #include "app/windows/bingorecordwindow.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/scrambler.h"
-#include "app/windows/mainwindow.h"
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
 #include "platform/text/dates.h"
@@ -32,12 +31,14 @@ static const char* const Formato25 = "[ 75 Pedras no Globo x 25 Números para Ba
 static const char* const Formato15 = "[ 75 Pedras no Globo x 15 Números para Bater ]";
 static const char* const PrizeFields[10] = {"pri", "seg", "ter", "qua", "qui", "sex", "Set", "Oit", "Nono", "Dez"};
 
-BingoRecordWindow::BingoRecordWindow(QWidget* parent, const BingoRecordOptions& options) : QDialog(parent), m_options(options)
+BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const BingoRecordOptions& options) : QDialog(parent), m_session(session), m_options(options)
 {
     setObjectName(QStringLiteral("BingoRecordWindow"));
     setWindowTitle(QStringLiteral("ORBALUME [ Cadastro ]"));
     setFixedSize(847, 540);
-    m_record = bingo()->tabIdent;
+    m_record = m_session.bingoRecord;
+    connect(m_record, &Dataset::afterPost, this, &BingoRecordWindow::lockPrizeConfirmation);
+    connect(m_record, &Dataset::afterEdit, this, &BingoRecordWindow::enableRecordSaving);
 
     auto* heading = new QLabel(QStringLiteral("CADASTRO DO BINGO"), this);
     heading->setGeometry(0, 8, 847, 30);
@@ -197,10 +198,7 @@ BingoRecordWindow::BingoRecordWindow(QWidget* parent, const BingoRecordOptions& 
         if (m_record->isActive() && !m_record->isEditing())
             m_record->edit();
     });
-    connect(m_eventDate, &QLineEdit::editingFinished, this, [] {
-        if (mainWindow())
-            mainWindow()->takeEventDate();
-    });
+    connect(m_eventDate, &QLineEdit::editingFinished, this, &BingoRecordWindow::takeEventDate);
     connect(m_calendarButton, &QToolButton::clicked, this, &BingoRecordWindow::openCalendar);
     auto* calendarKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), m_eventDate, nullptr, nullptr, Qt::WidgetShortcut);
     connect(calendarKey, &QShortcut::activated, this, &BingoRecordWindow::openCalendar);
@@ -237,7 +235,7 @@ QString BingoRecordWindow::storedPrizeCount(const QString& modelo) const
 {
     const char* field = modelo == QLatin1String("75x25") ? "Total_premio25"
                       : modelo == QLatin1String("75x15") ? "Total_premio15" : "Total_premio";
-    return EmbaralharTexto(m_record->text(QString::fromLatin1(field)));
+    return scrambleText(m_record->text(QString::fromLatin1(field)));
 }
 
 void BingoRecordWindow::showEvent(QShowEvent* e)
@@ -249,21 +247,20 @@ void BingoRecordWindow::showEvent(QShowEvent* e)
 void BingoRecordWindow::showRecord()
 {
     m_record->open();
-    BingoState* b = bingo();
     const QString modelo = m_record->text(QStringLiteral("ModeloB"));
     const auto model = modelFromText(modelo);
     if (!model)
         return;
-    b->tabcart->close();
-    b->tabcart->setTable(model->tabela);
-    b->ModeloCartela = model->modelo;
+    m_session.activeCards->close();
+    m_session.activeCards->setTable(model->cardTable);
+    m_session.cardModel = model->model;
     m_prizeCount->setText(storedPrizeCount(modelo));
-    if (model->modelo == 20) {
+    if (model->model == 20) {
         if (modelo.isEmpty())
             m_model->setCurrentIndex(0);
         m_modelDescription->setText(QString::fromUtf8(Formato20Show));
     } else {
-        m_modelDescription->setText(QString::fromUtf8(model->modelo == 25 ? Formato25 : Formato15));
+        m_modelDescription->setText(QString::fromUtf8(model->model == 25 ? Formato25 : Formato15));
     }
 }
 
@@ -273,10 +270,9 @@ void BingoRecordWindow::chooseModel()
     m_chosenModel = text.mid(3, 2).toInt();
     const auto model = modelFromText(text);
     if (model) {
-        BingoState* b = bingo();
-        m_modelDescription->setText(QString::fromUtf8(model->modelo == 20 ? Formato20Change : model->modelo == 25 ? Formato25 : Formato15));
-        b->tabcart->close();
-        b->tabcart->setTable(model->tabela);
+        m_modelDescription->setText(QString::fromUtf8(model->model == 20 ? Formato20Change : model->model == 25 ? Formato25 : Formato15));
+        m_session.activeCards->close();
+        m_session.activeCards->setTable(model->cardTable);
         m_prizeCount->setText(storedPrizeCount(text));
     }
     m_saveButton->setEnabled(true);
@@ -286,10 +282,9 @@ void BingoRecordWindow::saveRecord()
 {
     if (!m_record->isEditing())
         return;
-    BingoState* b = bingo();
-    if (m_chosenModel != 0 && m_chosenModel != b->ModeloCartela)
+    if (m_chosenModel != 0 && m_chosenModel != m_session.cardModel)
         m_record->clearField(QStringLiteral("Art_capa")); // cover pictures are chosen per model
-    if (mainWindow() && !mainWindow()->takeEventDate())
+    if (!takeEventDate())
         return;
     m_record->post();
     m_saveButton->setEnabled(false);
@@ -297,12 +292,10 @@ void BingoRecordWindow::saveRecord()
     const auto model = modelFromText(m_model->currentText());
     if (!model)
         return;
-    b->tabcart->close();
-    b->tabcart->setTable(model->tabela);
-    b->Tab_atual_conf->close();
-    b->Tab_atual_conf->setTable(model->tabela);
-    b->ModeloCartela = model->modelo;
-    b->TabelaCartelas = model->tabela.file();
+    m_session.activeCards->close();
+    m_session.activeCards->setTable(model->cardTable);
+    m_session.cardModel = model->model;
+    m_session.cardTableFile = model->cardTable.file();
     m_prizeCount->setText(storedPrizeCount(m_model->currentText()));
 }
 
@@ -349,7 +342,7 @@ void BingoRecordWindow::confirmPrizes()
         const QString modelo = m_model->currentText();
         const char* field = modelo == QLatin1String("75x25") ? "Total_premio25"
                           : modelo == QLatin1String("75x15") ? "Total_premio15" : "Total_premio";
-        m_record->setValue(QString::fromLatin1(field), EmbaralharTexto(m_prizeCountChoice->currentText()));
+        m_record->setValue(QString::fromLatin1(field), scrambleText(m_prizeCountChoice->currentText()));
         if (m_record->state() == Dataset::Edit) {
             m_confirmPrizesButton->setEnabled(false);
             m_saveButton->setEnabled(false);
@@ -387,14 +380,44 @@ void BingoRecordWindow::openCalendar()
             m_record->edit();
         m_eventDate->setText(formatShortDate(day));
         m_eventDate->setFocus();
-        if (mainWindow())
-            mainWindow()->takeEventDate();
+        takeEventDate();
     };
     connect(calendar, &QCalendarWidget::activated, this, choose);
     connect(calendar, &QCalendarWidget::clicked, this, choose);
     calendar->move(m_eventDate->mapToGlobal(QPoint(0, m_eventDate->height())));
     calendar->show();
     calendar->setFocus();
+}
+
+void BingoRecordWindow::lockPrizeConfirmation()
+{
+    m_confirmPrizesButton->setEnabled(false);
+}
+
+void BingoRecordWindow::enableRecordSaving()
+{
+    m_saveButton->setEnabled(true);
+    if (m_prizesPanel->isVisible())
+        m_confirmPrizesButton->setEnabled(true);
+}
+
+bool BingoRecordWindow::takeEventDate()
+{
+    if (!m_record->isEditing())
+        return true;
+    const QString text = m_eventDate->text();
+    QString bare = text;
+    bare.remove(QLatin1Char('/')).remove(QLatin1Char('_')).remove(QLatin1Char(' '));
+    if (bare.isEmpty())
+        return true; // the empty mask leaves the date as it was
+    const QDate d = parseShortDate(text);
+    if (!d.isValid()) {
+        services().dialogs->ask(QStringLiteral("Atenção"), QStringLiteral("Data inválida!"), MsgIcon::Error, Ok, Ok);
+        m_eventDate->setFocus();
+        return false;
+    }
+    m_record->setDate(QStringLiteral("REALIZAR"), d);
+    return true;
 }
 
 bool BingoRecordWindow::confirmClose()
@@ -409,8 +432,6 @@ bool BingoRecordWindow::confirmClose()
         // Leaving without saving really discards the edits, so another window's post cannot write them.
         m_record->cancel();
     }
-    if (mainWindow())
-        mainWindow()->m_bingoRecordLauncher->Tag = 0;
     return true;
 }
 

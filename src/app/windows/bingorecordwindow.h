@@ -1,5 +1,6 @@
 #pragma once
 // The bingo record editor with its prize panel.
+#include "app/session.h"
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
@@ -31,7 +32,7 @@ struct BingoRecordOptions {
 class BingoRecordWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit BingoRecordWindow(QWidget* parent = nullptr, const BingoRecordOptions& options = {});
+    explicit BingoRecordWindow(Session& session, QWidget* parent = nullptr, const BingoRecordOptions& options = {});
     ~BingoRecordWindow() override;
 
     platform::Dataset* m_record; // the main window's bingo record
@@ -66,6 +67,11 @@ public:
     void openCalendar();
     // The close question; false keeps the window open.
     bool confirmClose();
+    // The date box's text becomes REALIZAR; false (after "Data inválida!") when it is no date.
+    bool takeEventDate();
+    // The record saved or being edited: the buttons follow.
+    void lockPrizeConfirmation();
+    void enableRecordSaving();
 
     void reject() override { close(); }
 
@@ -74,6 +80,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    Session& m_session;
     void showPrizeLines(int n);
     QString storedPrizeCount(const QString& modelo) const;
     void lockIdentity();

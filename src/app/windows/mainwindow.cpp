@@ -1,6 +1,7 @@
 #include "app/windows/mainwindow.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
+#include "app/session.h"
+#include "app/tables.h"
 #include "app/windows/art.h"
 #include "app/windows/windowregistry.h"
 #include "platform/services/notice.h"
@@ -62,17 +63,12 @@ QAccessibleInterface* mainWindowAccessible(const QString&, QObject* o)
 
 } // namespace
 
-static MainWindow* g_mainWindow = nullptr;
-MainWindow* mainWindow() { return g_mainWindow; }
-
 static const char* const VideoAulasUrl = "https://orbalume.example.com/video-aulas";
 static const char* const DownloadUrl = "https://orbalume.example.com/download";
 
-MainWindow::MainWindow(Tdm* tdm, QWidget* parent, MainWindowOptions options)
-    : QWidget(parent), BingoState(tdm), m_options(std::move(options))
+MainWindow::MainWindow(Session& session, QWidget* parent, MainWindowOptions options)
+    : QWidget(parent), m_session(session), m_options(std::move(options))
 {
-    g_mainWindow = this;
-    setBingo(this);
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
     answerWith<MainWindowAccessible>(this, mainWindowAccessible);
@@ -86,22 +82,18 @@ MainWindow::MainWindow(Tdm* tdm, QWidget* parent, MainWindowOptions options)
     buildUi();
     if (m_options.isModule())
         buildModuleVariant();
-    connect(tabIdent, &Dataset::afterPost, this, &MainWindow::lockPrizeConfirmation);
-    connect(tabIdent, &Dataset::afterEdit, this, &MainWindow::enableRecordSaving);
-    connect(tab_vend, &Dataset::beforeScroll, this, &MainWindow::warnSellersClosed);
-    connect(Query1, &Dataset::afterPost, this, &MainWindow::queryPosted);
-    connect(Query1, &Dataset::editError, this, &MainWindow::refuseInvalidCharacter);
-    connect(tab_entrega, &Dataset::afterDelete, this, &MainWindow::handOutDeleted);
+    m_session.eventName = m_eventName->text();
+    connect(&m_session, &Session::eventConnected, this, [this](const QString& name) {
+        m_eventName->setText(name);
+        repaint();
+        // Heard once the main window is active again, after the events window and its boxes.
+        tellEvent();
+    });
+    connect(&m_session, &Session::quitRequested, this, &MainWindow::closeProgram);
     connectData();
 }
 
-MainWindow::~MainWindow()
-{
-    if (g_mainWindow == this)
-        g_mainWindow = nullptr;
-    if (bingo() == this)
-        setBingo(nullptr);
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildUi()
 {
@@ -317,7 +309,7 @@ void MainWindow::connectModuleFolder()
     // The package folder is the module's only data: the program folder's database stays shut.
     if (const auto problem = dataFileProblem(m_options.moduleFolder, DataRole::Package))
         throw *problem;
-    Tdm::connectTo(dmodule->Database1, m_options.moduleFolder);
+    Session::connectDatabase(m_session.eventDatabase, m_options.moduleFolder);
 }
 
 void MainWindow::refreshLaunchers()
@@ -384,19 +376,16 @@ void MainWindow::connectData()
         // written to it.
         if (const auto problem = dataFileProblem(program, DataRole::ProgramFolder))
             throw *problem;
-        if (!dmodule->PastaEvento.isEmpty())
-            if (const auto problem = dataFileProblem(eventFolder(dmodule->PastaEvento), DataRole::Event))
+        if (!m_session.eventFolderName.isEmpty())
+            if (const auto problem = dataFileProblem(eventFolder(m_session.eventFolderName), DataRole::Event))
                 throw *problem;
-        Tdm::connectTo(dmodule->Database2, program);
-        dmodule->TAB_GER->open();
+        Session::connectDatabase(m_session.programDatabase, program);
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect s = screen->geometry();
             move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2 - 20);
         }
-        Tdm::connectTo(dmodule->Database1, eventFolder(dmodule->PastaEvento));
-        dmodule->TAB_GER->close();
-        dmodule->TAB_GER->open();
-        if (dmodule->TAB_GER->recordCount() > 1) {
+        Session::connectDatabase(m_session.eventDatabase, eventFolder(m_session.eventFolderName));
+        if (m_session.programDatabase->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(tables::eventGer().quoted())).toInt() > 1) {
             launch(QStringLiteral("EventsWindow"), [](QWidget* w) {
                 if (QWidget* panel = w->findChild<QWidget*>(QStringLiteral("chooserPanel"))) {
                     panel->move(2, 1);
@@ -414,14 +403,14 @@ void MainWindow::connectData()
 
 void MainWindow::openBingo()
 {
-    tabIdent->open();
-    AtivarModeloBingo();
-    tabcart->open();
-    tabIdent->first();
-    TotalCartelas = totalPreparadoDoModelo();
-    PassoAnimacao = 0;
-    UltimaPedra = 0;
-    SorteioIniciado = false;
+    m_session.bingoRecord->open();
+    m_session.activateRecordModel();
+    m_session.activeCards->open();
+    m_session.bingoRecord->first();
+    m_session.preparedTotal = m_session.preparedTotalOfModel();
+    m_session.draw.fallStep = 0;
+    m_session.draw.lastBall = 0;
+    m_session.draw.drawStarted = false;
     Settings* settings = services().settings;
     if (!settings->contains(QStringLiteral("MENOSPONTOS"))) {
         settings->setValue(QStringLiteral("MENOSPONTOS"), 0);
@@ -451,31 +440,11 @@ void MainWindow::tellEvent()
 
 bool MainWindow::launch(const QString& className, const std::function<void(QWidget*)>& before)
 {
-    QWidget* w = createWindow(className, this);
-    if (!w)
-        return false;
-    QPointer<QWidget> guard(w);
-    if (before)
-        before(w);
-    if (auto* dlg = qobject_cast<QDialog*>(w)) {
-        dlg->exec();
-    } else {
-        // A plain window is shown modally and waited for, as a dialog would be.
-        w->setWindowFlag(Qt::Window);
-        w->setWindowModality(Qt::ApplicationModal);
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();
-        QEventLoop loop;
-        while (guard && guard->isVisible())
-            loop.processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    delete guard.data();
-    return true;
+    return launchWindow(className, m_session, this, before);
 }
 
 void MainWindow::openBingoRecord()
 {
-    m_bingoRecordLauncher->Tag = 1;
     launch(QStringLiteral("BingoRecordWindow"));
 }
 
@@ -492,7 +461,7 @@ void MainWindow::openValidation() { launch(QStringLiteral("ValidationWindow")); 
 
 void MainWindow::openSettlement()
 {
-    dmodule->QY_BAIXA->close();
+    m_session.settlements->close();
     launch(QStringLiteral("SettlementWindow"));
 }
 
@@ -501,8 +470,6 @@ void MainWindow::openSellers() { launch(QStringLiteral("SellersWindow")); }
 
 void MainWindow::openDraw()
 {
-    m_drawLauncher->Tag = 1;
-    struct Reset { ImageButton* b; ~Reset() { b->Tag = 0; } } reset{m_drawLauncher};
     launch(QStringLiteral("DrawWindow"));
 }
 
@@ -517,7 +484,7 @@ void MainWindow::openRaffles()
 
 void MainWindow::quit()
 {
-    closeDatasets();
+    m_session.closeDatasets();
     close();
 }
 
@@ -528,8 +495,8 @@ void MainWindow::closeProgram()
 
 void MainWindow::closeEvent(QCloseEvent* e)
 {
-    closeDatasets();
-    dmodule->Database1->close();
+    m_session.closeDatasets();
+    m_session.eventDatabase->close();
     e->accept();
     QWidget::closeEvent(e);
 }
@@ -617,87 +584,6 @@ void MainWindow::openVideoLessons()
 void MainWindow::openAbout()
 {
     launch(QStringLiteral("AboutWindow"));
-}
-
-void MainWindow::VerificarBaseCartelas()
-{
-    if (const auto aviso = avisoBaseCartelas())
-        showNotice(*aviso);
-}
-
-void MainWindow::lockPrizeConfirmation()
-{
-    if (m_bingoRecordLauncher->Tag == 1) {
-        if (QWidget* editor = QApplication::activeModalWidget()) {
-            if (auto* b = editor->findChild<QWidget*>(QStringLiteral("confirmPrizesButton")))
-                b->setEnabled(false);
-        }
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("BingoRecordWindow"))
-                if (auto* b = w->findChild<QWidget*>(QStringLiteral("confirmPrizesButton")))
-                    b->setEnabled(false);
-    }
-}
-
-void MainWindow::enableRecordSaving()
-{
-    if (m_bingoRecordLauncher->Tag != 1)
-        return;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() != QLatin1String("BingoRecordWindow"))
-            continue;
-        if (auto* b = w->findChild<QWidget*>(QStringLiteral("saveButton")))
-            b->setEnabled(true);
-        auto* panel = w->findChild<QWidget*>(QStringLiteral("prizesPanel"));
-        if (panel && panel->isVisible())
-            if (auto* b = w->findChild<QWidget*>(QStringLiteral("confirmPrizesButton")))
-                b->setEnabled(true);
-    }
-}
-
-bool MainWindow::takeEventDate()
-{
-    QLineEdit* box = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("BingoRecordWindow"))
-            box = w->findChild<QLineEdit*>(QStringLiteral("eventDate"));
-    if (!box || !tabIdent->isEditing())
-        return true;
-    const QString text = box->text();
-    QString bare = text;
-    bare.remove(QLatin1Char('/')).remove(QLatin1Char('_')).remove(QLatin1Char(' '));
-    if (bare.isEmpty())
-        return true; // the empty mask leaves the date as it was
-    const QDate d = parseShortDate(text);
-    if (!d.isValid()) {
-        services().dialogs->ask(QStringLiteral("Atenção"), QStringLiteral("Data inválida!"), MsgIcon::Error, Ok, Ok);
-        box->setFocus();
-        return false;
-    }
-    tabIdent->setDate(QStringLiteral("REALIZAR"), d);
-    return true;
-}
-
-void MainWindow::warnSellersClosed()
-{
-    if (!tab_vend->isActive())
-        services().dialogs->showMessage(QStringLiteral("A tabela não está aberta"));
-}
-
-void MainWindow::queryPosted()
-{
-    // A post commits with synchronous writes: it is on disk when post() returns, so the flush
-    // that belonged here has nothing left to write.
-}
-
-void MainWindow::refuseInvalidCharacter()
-{
-    services().dialogs->showMessage(QStringLiteral("Caractere digitado inválido"));
-}
-
-void MainWindow::handOutDeleted()
-{
-    // A delete is applied and committed by remove() itself: no change waits in a cache.
 }
 
 bool MainWindow::isBackground(const QWidget* hit) const

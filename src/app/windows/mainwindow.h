@@ -1,7 +1,7 @@
 #pragma once
-// The main window: a borderless launcher that owns the datasets every feature window uses.
+// The main window: a borderless launcher over the session every feature window is built with.
 
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "platform/widgets/imagebutton.h"
 #include <QLabel>
 #include <QMenu>
@@ -9,8 +9,6 @@
 #include <QWidget>
 
 namespace orb::app {
-
-class Tdm;
 
 // What the print module's main window does otherwise than the manager's.
 struct MainWindowOptions {
@@ -23,10 +21,10 @@ struct MainWindowOptions {
     bool isModule() const { return !moduleFolder.isEmpty(); }
 };
 
-class MainWindow : public QWidget, public BingoState {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(Tdm* tdm, QWidget* parent = nullptr, MainWindowOptions options = {});
+    explicit MainWindow(Session& session, QWidget* parent = nullptr, MainWindowOptions options = {});
     ~MainWindow() override;
 
     widgets::ImageButton* m_bingoRecordLauncher;
@@ -88,27 +86,16 @@ public:
     void openVideoLessons();
     void openAbout();
 
-    // Shows avisoBaseCartelas() when the active model's card table is missing.
-    void VerificarBaseCartelas() override;
-
-    // The bingo record saved or being edited: the open record editor's buttons follow.
-    void lockPrizeConfirmation();
-    void enableRecordSaving();
-    // The editor's date box text becomes REALIZAR; false (after "Data inválida!") when it is no date.
-    bool takeEventDate();
-    void warnSellersClosed();
-    void queryPosted();
-    void refuseInvalidCharacter();
-    void handOutDeleted();
-
     // Shows a registered window modally and frees it; false when the window is not part of this program.
     bool launch(const QString& className, const std::function<void(QWidget*)>& before = {});
     void refreshLaunchers();
 
     static QString menosPontosCaption(bool enabled);
 
-    // Set by the closing window of another part (the generate-and-print window after a recreation).
+    // Asked through the session by the closing window of another part (the generate-and-print
+    // window after a recreation).
     void closeProgram();
+    Session& session() { return m_session; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -124,13 +111,12 @@ private:
     void buildUi();
     void buildModuleVariant();
     void connectModuleFolder();
+    Session& m_session;
     MainWindowOptions m_options;
     void setLabelColour(QLabel* label, QColor c);
     bool m_shown = false;
     QPoint m_dragOffset;
     bool m_dragging = false;
 };
-
-MainWindow* mainWindow();
 
 } // namespace orb::app

@@ -1,6 +1,6 @@
 #include "app/windows/startup.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/bingorecordwindow.h"
 #include "app/windows/aboutwindow.h"
@@ -19,7 +19,7 @@ namespace orb::app {
 namespace {
 struct StartupWindow {
     QString name;
-    std::function<QWidget*(QWidget*)> factory;
+    WindowFactory factory;
 };
 std::map<int, StartupWindow>& startupWindows()
 {
@@ -28,7 +28,7 @@ std::map<int, StartupWindow>& startupWindows()
 }
 } // namespace
 
-void registerStartupWindow(int gauge, const QString& name, std::function<QWidget*(QWidget*)> factory)
+void registerStartupWindow(int gauge, const QString& name, WindowFactory factory)
 {
     startupWindows()[gauge] = {name, std::move(factory)};
 }
@@ -41,11 +41,11 @@ QStringList startupWindowNames()
     return names;
 }
 
-QWidget* createStartupWindow(const QString& name, QWidget* parent)
+QWidget* createStartupWindow(const QString& name, Session& session, QWidget* parent)
 {
     for (const auto& [gauge, window] : startupWindows())
         if (window.name == name && window.factory) {
-            QWidget* w = window.factory(parent);
+            QWidget* w = window.factory(session, parent);
             if (w)
                 w->setObjectName(name);
             return w;
@@ -55,8 +55,8 @@ QWidget* createStartupWindow(const QString& name, QWidget* parent)
 
 void registerSharedWindows()
 {
-    registerWindow(QStringLiteral("BingoRecordWindow"), [](QWidget* p) { return new BingoRecordWindow(p); });
-    registerWindow(QStringLiteral("AboutWindow"), [](QWidget* p) { return new AboutWindow(p); });
+    registerWindow(QStringLiteral("BingoRecordWindow"), [](app::Session& s, QWidget* p) { return new BingoRecordWindow(s, p); });
+    registerWindow(QStringLiteral("AboutWindow"), [](app::Session&, QWidget* p) { return new AboutWindow(p); });
 }
 
 StartedManager startManager(QApplication& app, bool showSplash)
@@ -88,15 +88,15 @@ StartedManager startWindows(QApplication& app, bool showSplash, const MainWindow
         splash->repaint();
         app.processEvents();
     }
-    started.tdm = new Tdm(&app);
+    started.session = new Session(&app);
     splash->setProgress(10);
-    started.mainWindow = new MainWindow(started.tdm, nullptr, options);
+    started.mainWindow = new MainWindow(*started.session, nullptr, options);
     splash->setProgress(30);
     // Positioned-print and ready-model report windows, made once and hidden for the run.
     for (int gauge : {40, 50, 60, 80, 90, 100}) {
         const auto it = startupWindows().find(gauge);
         if (it != startupWindows().end() && it->second.factory) {
-            QWidget* w = it->second.factory(started.mainWindow);
+            QWidget* w = it->second.factory(*started.session, started.mainWindow);
             if (w) {
                 w->setObjectName(it->second.name);
                 w->hide();

@@ -1,7 +1,8 @@
 #pragma once
-// The programs' start-up: installation check, splash, data module, main window and the
+// The programs' start-up: installation check, splash, session, main window and the
 // report windows that live for the whole run.
 #include "app/windows/mainwindow.h"
+#include "app/windows/windowregistry.h"
 #include <QList>
 #include <QString>
 #include <functional>
@@ -11,19 +12,19 @@ class QWidget;
 
 namespace orb::app {
 
-class Tdm;
+class Session;
 class MainWindow;
 class SplashWindow;
 
 // Report windows made at start-up register here with the gauge value that follows them.
-void registerStartupWindow(int gauge, const QString& name, std::function<QWidget*(QWidget* parent)> factory);
+void registerStartupWindow(int gauge, const QString& name, WindowFactory factory);
 // The start-up windows registered so far, in gauge order, and one of them made by name
 // (nullptr when none has that name).
 QStringList startupWindowNames();
-QWidget* createStartupWindow(const QString& name, QWidget* parent);
+QWidget* createStartupWindow(const QString& name, Session& session, QWidget* parent);
 
 struct StartedManager {
-    Tdm* tdm = nullptr;
+    Session* session = nullptr;
     MainWindow* mainWindow = nullptr;
     QList<int> gaugeSteps;
     // Another copy already works on the program folder: nothing was opened or shown.
@@ -32,7 +33,7 @@ struct StartedManager {
 
 // Runs every start-up step up to the message loop; the caller shows nothing else.
 StartedManager startManager(QApplication& app, bool showSplash = true);
-// The steps both programs share, in this order: splash, data module (gauge 10), main window
+// The steps both programs share, in this order: splash, session (gauge 10), main window
 // (30) and the report windows registered for the start-up (40 to 100). `splashLine` replaces
 // the splash's version line when given.
 StartedManager startWindows(QApplication& app, bool showSplash, const MainWindowOptions& options,

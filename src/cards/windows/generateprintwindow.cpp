@@ -1,10 +1,9 @@
 #include "cards/windows/generateprintwindow.h"
 #include "app/scrambler.h"
 #include "cards/windows/generateprintstyle.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
-#include "app/windows/mainwindow.h"
+#include "app/windows/windowregistry.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -112,8 +111,8 @@ void setGauge(QProgressBar* bar, int done, int total)
 
 } // namespace
 
-GeneratePrintWindow::GeneratePrintWindow(QWidget* parent, GeneratePrintOptions options)
-    : QDialog(parent), m_options(std::move(options))
+GeneratePrintWindow::GeneratePrintWindow(app::Session& session, QWidget* parent, GeneratePrintOptions options)
+    : QDialog(parent), m_session(session), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("GeneratePrintWindow"));
     setWindowTitle(m_options.caption);
@@ -186,7 +185,7 @@ void GeneratePrintWindow::mostrarContagensSeAtivo()
             m_prizeCount->setText(rec.totalPremio);
         } else {
             // The 75x20 prize count, whatever the model, as the package's record holds it.
-            const auto premios = readStoredCount(bingo()->tabIdent->text(QStringLiteral("Total_premio")));
+            const auto premios = readStoredCount(m_session.bingoRecord->text(QStringLiteral("Total_premio")));
             m_prizeCount->setText(premios ? QString::number(*premios) : QString());
             m_preparedTotal->setText(QStringLiteral("0"));
             m_situation->setText(QStringLiteral("Inativo"));
@@ -200,7 +199,7 @@ void GeneratePrintWindow::mostrarContagensSeAtivo()
 
 CardBank GeneratePrintWindow::cardBank() const
 {
-    return CardBank(*dm()->Database1, bingo()->ModeloCartela);
+    return CardBank(*m_session.eventDatabase, m_session.cardModel);
 }
 
 // ---------------------------------------------------------------------------
@@ -517,8 +516,8 @@ void GeneratePrintWindow::buildRecreatePanel()
     QToolButton* nav[4];
     m_cardNavigator = widgets::makeNavigator(
         p, "cardNavigator", QStringLiteral("Navegar entre as cartelas"), {760, 160, 160, 30}, nav,
-        [](int i) {
-            Dataset* t = bingo()->tabcart;
+        [this](int i) {
+            Dataset* t = m_session.activeCards;
             if (!t->isActive())
                 return;
             switch (i) {
@@ -539,8 +538,8 @@ void GeneratePrintWindow::buildRecreatePanel()
     againNote->setWordWrap(true);
     m_recreatePanel->hide();
 
-    connect(bingo()->tabcart, &Dataset::recordChanged, this, &GeneratePrintWindow::atualizarGrade);
-    connect(bingo()->tabcart, &Dataset::afterClose, this, &GeneratePrintWindow::atualizarGrade);
+    connect(m_session.activeCards, &Dataset::recordChanged, this, &GeneratePrintWindow::atualizarGrade);
+    connect(m_session.activeCards, &Dataset::afterClose, this, &GeneratePrintWindow::atualizarGrade);
     connect(m_analysedChance, &QComboBox::activated, this, &GeneratePrintWindow::chooseAnalysedChance);
     connect(m_recreateClose, &ImageButton::clicked, this, &GeneratePrintWindow::closeRecreatePanel);
     connect(m_backupButton, &QPushButton::clicked, this, &GeneratePrintWindow::backUpNewBase);
@@ -683,7 +682,7 @@ void GeneratePrintWindow::loadCounts()
     m_releaseButton->setEnabled(true);
     m_releaseHint->show();
 
-    const int modelo = bingo()->ModeloCartela;
+    const int modelo = m_session.cardModel;
     CardBank bank = cardBank();
     const ModelRecord rec = bank.lerCadastro();
     m_prizeCount->setText(rec.totalPremio);
@@ -717,9 +716,9 @@ void GeneratePrintWindow::showBankCounts()
         m_singleChanceCount->setText(QString::number(c.cards));
         m_doubleChanceCount->setText(QString::number(c.chance2));
         m_tripleChanceCount->setText(QString::number(c.chance3));
-        Dataset* tabcart = bingo()->tabcart;
-        tabcart->close();
-        tabcart->open();
+        Dataset* activeCards = m_session.activeCards;
+        activeCards->close();
+        activeCards->open();
         m_bankBalance->setText(QString::number(c.records));
     } catch (const DbError& e) {
         services().dialogs->showMessage(QStringLiteral("Não foi possível ler o banco de cartelas: ") + e.message());
@@ -839,7 +838,7 @@ void GeneratePrintWindow::showRecreatedGrid(const QString& sufixo)
 {
     for (QFrame* f : {m_grid20, m_grid25, m_grid15})
         f->hide();
-    switch (bingo()->ModeloCartela) {
+    switch (m_session.cardModel) {
     case 25: m_grid25->move(504, 89); m_grid25->show(); break;
     case 15: m_grid15->move(519, 94); m_grid15->show(); break;
     default: m_grid20->move(519, 94); m_grid20->show(); break;
@@ -855,9 +854,9 @@ void GeneratePrintWindow::showGridChance(const QString& sufixo)
 
 void GeneratePrintWindow::atualizarGrade()
 {
-    const int modelo = bingo()->ModeloCartela;
+    const int modelo = m_session.cardModel;
     const QList<QLabel*>& texts = m_grade[modelo == 25 ? 1 : modelo == 15 ? 2 : 0];
-    Dataset* t = bingo()->tabcart;
+    Dataset* t = m_session.activeCards;
     const bool show = m_recreatePanel->isVisible() && t->isActive() && !t->isEmpty();
     m_cardNumber->setText(show ? t->text(QStringLiteral("Cod_barra")) : QString());
     for (int k = 1; k <= texts.size(); ++k) {
@@ -879,20 +878,19 @@ void GeneratePrintWindow::chooseAnalysedChance()
 
 void GeneratePrintWindow::backUpNewBase()
 {
-    if (!m_novaBase || !bingo()->tabcart->isActive()) {
+    if (!m_novaBase || !m_session.activeCards->isActive()) {
         services().dialogs->showMessage(QStringLiteral(
             "Não detectamos Nova Base Recriada no Momento. Caso tenha feito e saído dessa Tela sem Fazer o Backup, na Tela "
             "Principal do programa vá em MANUTENÇÃO e faça o Backup Normalmente"));
         return;
     }
-    if (MainWindow* main = mainWindow())
-        main->openBackup();
+    launchWindow(QStringLiteral("BackupRestoreWindow"), m_session, outermostWindow(this));
     newBaseBackedUp = 1;
 }
 
 void GeneratePrintWindow::closeRecreatePanel()
 {
-    if (m_novaBase && bingo()->tabcart->isActive() && newBaseBackedUp == 0) {
+    if (m_novaBase && m_session.activeCards->isActive() && newBaseBackedUp == 0) {
         showNotice(Notice{TitleOrbalume5, AvisoBackup, MsgIcon::Warning});
         backUpNewBase();
         encerrarPrograma();
@@ -915,8 +913,7 @@ void GeneratePrintWindow::encerrarPrograma()
     // The main window's close ends the program; this window goes first so nothing is left open.
     done(QDialog::Rejected);
     hide();
-    if (MainWindow* main = mainWindow())
-        main->closeProgram();
+    emit m_session.quitRequested();
 }
 
 bool GeneratePrintWindow::handleKey(int key)
@@ -949,7 +946,7 @@ void GeneratePrintWindow::atualizarCadastroPrincipal()
 {
     // The record was written with statements; the main window's copy reads it again
     // unless another part holds it in edit.
-    Dataset* ident = bingo()->tabIdent;
+    Dataset* ident = m_session.bingoRecord;
     if (ident->isActive() && !ident->isEditing()) {
         try {
             const int at = ident->recNo();
@@ -969,7 +966,7 @@ bool GeneratePrintWindow::closeAllowed()
     if (fecharPainelModelo())
         return false;
     if (m_recreatePanel->isVisible()) {
-        if (m_novaBase && bingo()->tabcart->isActive() && newBaseBackedUp == 0) {
+        if (m_novaBase && m_session.activeCards->isActive() && newBaseBackedUp == 0) {
             showNotice(Notice{TitleOrbalume5, AvisoBackup, MsgIcon::Warning});
             backUpNewBase();
             encerrarPrograma();
@@ -988,7 +985,7 @@ bool GeneratePrintWindow::closeAllowed()
     // Work in progress finishes first: the stop button is the way to end a run.
     if (emTrabalho())
         return false;
-    bingo()->TotalCartelas = m_preparedTotal->text();
+    m_session.preparedTotal = m_preparedTotal->text();
     fecharImpressao();
     return true;
 }

@@ -6,6 +6,7 @@
 // generateprintbank.cpp. The printing side lives in its container on the right
 // and the model panel, and in its own source file (generateprintwindow_print.cpp).
 
+#include "app/session.h"
 #include "cards/cardbank.h"
 #include "cards/readyprint.h"
 #include <QDialog>
@@ -52,7 +53,7 @@ struct GeneratePrintOptions {
 class GeneratePrintWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit GeneratePrintWindow(QWidget* parent = nullptr, GeneratePrintOptions options = {});
+    explicit GeneratePrintWindow(app::Session& session, QWidget* parent = nullptr, GeneratePrintOptions options = {});
     ~GeneratePrintWindow() override;
 
     // The card bank's handlers (generation, deletion, recreation, F12 restore, preparation and
@@ -158,6 +159,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    app::Session& m_session;
     // Controls; other windows and tests find them by their object name, the member's name
     // without "m_". Captions nothing reads after building are not kept.
 

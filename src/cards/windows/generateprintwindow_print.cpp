@@ -4,9 +4,8 @@
 // and applies the rest; a print's report is previewed here. The window keeps only the placing
 // of widgets.
 
-#include "app/bingostate.h"
-#include "app/tdm.h"
-#include "app/windows/mainwindow.h"
+#include "app/session.h"
+#include "app/windows/cardbankwarning.h"
 #include "app/windows/windowregistry.h"
 #include "cards/covergeometry.h"
 #include "cards/windows/readymodelwindows.h"
@@ -153,24 +152,6 @@ protected:
 private:
     std::function<bool(int)> m_handler;
 };
-
-// Opens another part's window modally and frees it; false when this program has no such window.
-bool openModal(QWidget* owner, const QString& className, const std::function<void(QWidget*)>& before = {})
-{
-    if (!isWindowRegistered(className))
-        return false;
-    if (MainWindow* main = mainWindow())
-        return main->launch(className, before);
-    QPointer<QWidget> w = createWindow(className, owner);
-    if (!w)
-        return false;
-    if (before)
-        before(w);
-    if (auto* dlg = qobject_cast<QDialog*>(w.data()))
-        dlg->exec();
-    delete w.data();
-    return true;
-}
 
 // Places units of one size in rows centred in the area, each with room for its prize line
 // under it; diagonal: one unit per column, stepping down from the top left.
@@ -448,8 +429,8 @@ void GeneratePrintWindow::buildPopups()
 void GeneratePrintWindow::startPrintSide()
 {
     // A fresh PrintSide: the art indices, the variant and the F7 flag start afresh with every opening.
-    m_print = std::make_unique<PrintSide>(*bingo(), *dm()->Database1, m_options.print);
-    const int modelo = bingo()->ModeloCartela;
+    m_print = std::make_unique<PrintSide>(m_session, *m_session.eventDatabase, m_options.print);
+    const int modelo = m_session.cardModel;
     m_bingoModel->setText(modelo == 25 ? QStringLiteral("75 X 25") : modelo == 15 ? QStringLiteral("75 X 15")
                                                                                     : QStringLiteral("75 X 20"));
     m_headerNumber->setText(QString::number(m_print->state.IndiceCabecalho));
@@ -461,14 +442,14 @@ void GeneratePrintWindow::startPrintSide()
         m_designerButton->setToolTip(QStringLiteral("O Personalizador não está disponível nesta versão."));
     // A package carries the card table it prints; there is no bank to warn about.
     if (!m_options.bankInert)
-        bingo()->VerificarBaseCartelas();
+        app::warnIfCardBankMissing(m_session);
 }
 
 PrintChoices GeneratePrintWindow::choices() const
 {
     PrintChoices c;
-    c.modelo = bingo()->ModeloCartela;
-    c.tabela = bingo()->TabelaCartelas;
+    c.modelo = m_session.cardModel;
+    c.tabela = m_session.cardTableFile;
     c.tipo = m_cardType->currentIndex();
     c.disposicao = m_orientation->currentIndex();
     c.formato = m_paperFormat->currentIndex() < 0 ? PaperFormat::None : paperFormatOf(m_paperFormat->currentText());
@@ -489,7 +470,7 @@ bool GeneratePrintWindow::fecharPainelModelo()
         c->setEnabled(enabled);
     m_sobPainel.clear();
     resize(width(), HeightNormal);
-    if (MainWindow* main = mainWindow(); main && main->isVisible())
+    if (QWidget* main = outermostWindow(this); main != this && main->isVisible())
         move(main->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     try {
         m_print->storeArt(m_cardBorder->currentIndex());
@@ -502,14 +483,14 @@ bool GeneratePrintWindow::fecharPainelModelo()
 void GeneratePrintWindow::fecharImpressao()
 {
     if (m_print->windowClosing(choices()))
-        freeOnDemandReadyWindows(bingo()->ModeloCartela);
+        freeOnDemandReadyWindows(m_session.cardModel);
 }
 
 bool GeneratePrintWindow::abrirPacoteImpressao()
 {
     if (m_options.bankInert || !m_modelPanel->isVisibleTo(this))
         return false;
-    openModal(this, QStringLiteral("PrintPackageWindow"));
+    launchWindow(QStringLiteral("PrintPackageWindow"), m_session, outermostWindow(this));
     return true;
 }
 
@@ -568,7 +549,7 @@ void GeneratePrintWindow::openDesigner()
     // The module's designer gives the default cursor back once it shows.
     if (m_options.print.isModule() && services().cursor)
         services().cursor->setBusy(true);
-    openModal(this, QStringLiteral("CardLayoutDesigner"), [c](QWidget* w) {
+    launchWindow(QStringLiteral("CardLayoutDesigner"), m_session, outermostWindow(this), [c](QWidget* w) {
         // The designer takes the print choices as values instead of reading this window's controls.
         if (auto* pos = qobject_cast<designer::CardLayoutDesigner*>(w))
             pos->setChoices(c);
@@ -605,7 +586,7 @@ void GeneratePrintWindow::openModelPanel()
     if (!p.open)
         return;
     if (p.createWindows)
-        createOnDemandReadyWindows(bingo()->ModeloCartela, this);
+        createOnDemandReadyWindows(m_session.cardModel, this);
 
     m_chosenFormat->setText(p.formatCaption);
     for (QFrame* m : {m_singleMockup, m_doubleMockup, m_tripleMockup})
@@ -678,7 +659,7 @@ void GeneratePrintWindow::placePrizeCovers()
     const int tipo = m_cardType->currentIndex();
     if (!ok || premios < 1 || tipo < 0)
         return;
-    const double aspect = coverGeometry(bingo()->ModeloCartela).aspect;
+    const double aspect = coverGeometry(m_session.cardModel).aspect;
     constexpr int gap = 10;
 
     if (tipo == 0) {

@@ -72,7 +72,7 @@ void registerReadyModelWindows()
     for (const auto& [gauge, modelo] : startup) {
         const int m = modelo;
         registerStartupWindow(gauge, readyWindowClass(m, ReadyKind::A4C1).mid(1),
-                              [m](QWidget* p) { return new ReadyModelWindow(m, ReadyKind::A4C1, p); });
+                              [m](app::Session&, QWidget* p) { return new ReadyModelWindow(m, ReadyKind::A4C1, p); });
     }
 }
 

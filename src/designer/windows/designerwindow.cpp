@@ -5,10 +5,8 @@
 #include "designer/windows/designerwindow.h"
 #include "designer/windows/designerwindow_support.h"
 
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
-#include "app/windows/mainwindow.h"
 #include "app/windows/windowregistry.h"
 #include "cards/readyprint.h"
 #include "designer/windows/barcodewidget.h"
@@ -55,7 +53,6 @@ namespace orb::designer {
 
 using namespace orb::platform;
 using widgets::onChosen;
-using app::bingo;
 
 namespace windowparts {
 
@@ -142,7 +139,7 @@ void setPositionedPrintFinder(PositionedPrintFinder finder) { printFinder() = st
 
 // ---------------------------------------------------------------------------
 
-CardLayoutDesigner::CardLayoutDesigner(QWidget* parent, DesignerOptions options) : QDialog(parent), m_options(std::move(options))
+CardLayoutDesigner::CardLayoutDesigner(app::Session& session, QWidget* parent, DesignerOptions options) : QDialog(parent), m_session(session), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("CardLayoutDesigner"));
     setWindowTitle(m_options.caption);
@@ -902,7 +899,7 @@ void CardLayoutDesigner::buildMenu()
 
 void registerDesignerWindows()
 {
-    app::registerWindow(QStringLiteral("CardLayoutDesigner"), [](QWidget* p) { return new CardLayoutDesigner(p); });
+    app::registerWindow(QStringLiteral("CardLayoutDesigner"), [](app::Session& s, QWidget* p) { return new CardLayoutDesigner(s, p); });
 }
 
 } // namespace orb::designer

@@ -4,6 +4,7 @@
 // background picture, and the panels that print, save barcodes and the check line.
 // The state and the algorithms live in Designer; this window binds the widgets to them.
 
+#include "app/session.h"
 #include "designer/designer.h"
 #include "designer/guides.h"
 
@@ -70,7 +71,7 @@ struct DesignerOptions {
 class CardLayoutDesigner : public QDialog {
     Q_OBJECT
 public:
-    explicit CardLayoutDesigner(QWidget* parent = nullptr, DesignerOptions options = {});
+    explicit CardLayoutDesigner(app::Session& session, QWidget* parent = nullptr, DesignerOptions options = {});
     ~CardLayoutDesigner() override;
 
     // What the generate-and-print window hands over before the showing; creates the
@@ -151,6 +152,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    app::Session& m_session;
     DesignerOptions m_options;
     void moduleMenu();
     void buildToolbar();

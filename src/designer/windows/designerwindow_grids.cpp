@@ -3,11 +3,10 @@
 // and colours of the sample numbers, and the card numbers of the header and the footer.
 
 #include "designer/windows/designerwindow.h"
+#include "app/windows/cardbankwarning.h"
 #include "designer/windows/designerwindow_support.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
-#include "app/windows/mainwindow.h"
 #include "app/windows/windowregistry.h"
 #include "cards/readyprint.h"
 #include "designer/windows/barcodewidget.h"
@@ -52,7 +51,6 @@
 namespace orb::designer {
 
 using namespace orb::platform;
-using app::bingo;
 using windowparts::number;
 
 // ---------------------------------------------------------------------------
@@ -60,9 +58,9 @@ using windowparts::number;
 
 void CardLayoutDesigner::setChoices(const cards::PrintChoices& choices)
 {
-    DesignerSetup setup = setupFrom(choices, bingo()->FormatoAtual);
+    DesignerSetup setup = setupFrom(choices, m_session.paperFormat);
     setup.backgroundFile = m_options.packageFile;
-    m_d = std::make_unique<Designer>(*app::dm()->Database1, setup, this);
+    m_d = std::make_unique<Designer>(*m_session.eventDatabase, setup, this);
     fillFromSetup();
 }
 
@@ -147,7 +145,7 @@ void CardLayoutDesigner::applySetup()
         return;
     // Reached without the print window's choices: the active bingo's model, single chance.
     cards::PrintChoices c;
-    c.modelo = bingo()->ModeloCartela;
+    c.modelo = m_session.cardModel;
     c.tipo = 0;
     c.disposicao = 0;
     c.totalPremio = 1;
@@ -171,7 +169,7 @@ void CardLayoutDesigner::prepareSheet()
 {
     applySetup();
     if (!m_options.isModule())
-        bingo()->VerificarBaseCartelas();
+        app::warnIfCardBankMissing(m_session);
     m_sheetScroll->verticalScrollBar()->setValue(0);
     m_guides.clearFlags();
     m_pageCover->move(0, 0);

@@ -3,10 +3,8 @@
 
 #include "designer/windows/designerwindow.h"
 #include "designer/windows/designerwindow_support.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
-#include "app/windows/mainwindow.h"
 #include "app/windows/windowregistry.h"
 #include "cards/readyprint.h"
 #include "designer/windows/barcodewidget.h"
@@ -51,7 +49,6 @@
 namespace orb::designer {
 
 using namespace orb::platform;
-using app::bingo;
 using windowparts::printFinder;
 using windowparts::number;
 
@@ -91,8 +88,7 @@ void CardLayoutDesigner::keyPressEvent(QKeyEvent* e)
 void CardLayoutDesigner::functionKey(int key)
 {
     if (key == Qt::Key_F5) {
-        if (app::MainWindow* main = app::mainWindow())
-            main->launch(QStringLiteral("PrintPackageWindow"));
+        app::launchWindow(QStringLiteral("PrintPackageWindow"), m_session, app::outermostWindow(this));
         return;
     }
     if (key != Qt::Key_F10 || !m_d || m_d->currentIndex < 0)

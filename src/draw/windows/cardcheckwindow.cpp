@@ -1,6 +1,5 @@
 #include "draw/windows/cardcheckwindow.h"
-#include "app/bingostate.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "cards/cardmodel.h"
 #include "draw/cardstore.h"
 #include "draw/windows/verificationwindow.h"
@@ -125,7 +124,7 @@ private:
 
 // ---- the check window ----
 
-CardCheckWindow::CardCheckWindow(QWidget* parent) : QDialog(parent)
+CardCheckWindow::CardCheckWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("CardCheckWindow"));
     setWindowTitle(QStringLiteral("Checagem de cartela"));
@@ -246,10 +245,9 @@ void CardCheckWindow::showEvent(QShowEvent* e)
 
 void CardCheckWindow::showCard(const QString& cartela)
 {
-    app::BingoState* bingo = app::bingo();
     Verification* conf = runningVerification();
-    const int modelo = conf ? conf->engine().modelo() : bingo && bingo->ModeloCartela ? bingo->ModeloCartela : 20;
-    const QString table = conf ? conf->tableFile() : bingo ? bingo->TabelaCartelas : QStringLiteral("cartelas.DB");
+    const int modelo = conf ? conf->engine().modelo() : m_session.cardModel ? m_session.cardModel : 20;
+    const QString table = conf ? conf->tableFile() : !m_session.cardTableFile.isEmpty() ? m_session.cardTableFile : QStringLiteral("cartelas.DB");
     m_card20->setVisible(modelo == 20);
     m_card25->setVisible(modelo == 25);
     m_card15->setVisible(modelo == 15);
@@ -257,7 +255,7 @@ void CardCheckWindow::showCard(const QString& cartela)
         m_chanceBox->setCurrentIndex(0);
     CardCheck c;
     try {
-        c = checkCard(conf ? conf->database() : *app::dm()->Database1, table, modelo, cartela.toInt(), m_chanceBox->currentIndex() + 1,
+        c = checkCard(conf ? conf->database() : *m_session.eventDatabase, table, modelo, cartela.toInt(), m_chanceBox->currentIndex() + 1,
                       currentBoard());
     } catch (const DbError& e) {
         showNotice(errorNotice(e.message()));
@@ -325,7 +323,7 @@ void CardCheckWindow::keyPressEvent(QKeyEvent* e)
 
 void openCardCheck(VerificationWindow* v)
 {
-    CardCheckWindow check(v);
+    CardCheckWindow check(v->session(), v);
     Verification* conf = v->verification();
     const bool first = v->m_rankingTabs->currentIndex() == 0;
     RankingModel* list = first ? v->m_mostPoints : v->m_fewestPoints;
@@ -400,7 +398,7 @@ private:
     std::vector<std::pair<int, Buyer>> m_rows;
 };
 
-QuinaListWindow::QuinaListWindow(QWidget* parent) : QDialog(parent)
+QuinaListWindow::QuinaListWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("QuinaListWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));
@@ -433,7 +431,7 @@ void QuinaListWindow::checkSelectedCard()
     const int row = m_quinaGrid->currentIndex().row();
     if (row < 0)
         return;
-    CardCheckWindow check(this);
+    CardCheckWindow check(m_session, this);
     check.showCard(QString::number(m_quinas->cartela(row)));
     check.exec();
 }

@@ -2,6 +2,7 @@
 // The single-card check and the quina list. Both read the one verification
 // (`runningVerification()`): its board tells which numbers were called, its cards which have a quina.
 
+#include "app/session.h"
 #include "draw/cardcheck.h"
 #include <QDialog>
 #include <array>
@@ -21,7 +22,7 @@ class CardNumbersModel;
 class CardCheckWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit CardCheckWindow(QWidget* parent = nullptr);
+    explicit CardCheckWindow(app::Session& session, QWidget* parent = nullptr);
 
     QLabel* m_cardNumber;
     QComboBox* m_chanceBox;
@@ -49,6 +50,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    app::Session& m_session;
     QFrame* panel(int modelo, const char* name, int top, int perColumn, QLabel** labels, const char* prefix);
     std::array<QTableView*, 3> m_grids{};          // models 20, 25 and 15
     std::array<CardNumbersModel*, 3> m_models{};
@@ -61,7 +63,7 @@ void openCardCheck(VerificationWindow* verification);
 class QuinaListWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit QuinaListWindow(QWidget* parent = nullptr);
+    QuinaListWindow(app::Session& session, QWidget* parent = nullptr);
 
     QTableView* m_quinaGrid;
     QLabel* m_quinaCount;
@@ -73,6 +75,7 @@ public:
     void done(int r) override;
 
 private:
+    app::Session& m_session;
     QuinaModel* m_quinas;
 };
 

@@ -1,8 +1,8 @@
 #include "draw/windows/drawwindow.h"
+#include "app/windows/cardbankwarning.h"
 #include "draw/drawledger.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
 #include "app/windows/art.h"
 #include "draw/publicdisplay.h"
 #include "draw/windows/boardgrid.h"
@@ -228,15 +228,14 @@ std::array<BoardColour, 76> boardOf(const QStringList& drawnBalls)
 
 } // namespace
 
-DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent)
+DrawWindow::DrawWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("DrawWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ SORTEIO ]"));
     // The board of the numbers runs along the bottom, under the design of the draw.
     setFixedSize(820, 694);
-    app::BingoState* bingo = app::bingo();
-    m_draw = std::make_unique<BallDraw>(*bingo, app::programFolder());
-    m_spin = std::make_unique<LuckySpin>(*bingo, *app::dm()->Database1);
+    m_draw = std::make_unique<BallDraw>(m_session, app::programFolder());
+    m_spin = std::make_unique<LuckySpin>(m_session, *m_session.eventDatabase);
     buildUi();
     sync();
     syncSpin();
@@ -638,7 +637,7 @@ void DrawWindow::closeNight()
         showBoxes({plainNotice(t("Calma!!! Aguarde a pedra aparecer."))});
         return;
     }
-    const CloseOutcome closed = closeNightAsking(*app::dm()->Database1, askThroughDialogs());
+    const CloseOutcome closed = closeNightAsking(*m_session.eventDatabase, askThroughDialogs());
     if (closed.done)
         if (Verification* conf = runningVerification())
             conf->recordChanged();
@@ -649,7 +648,7 @@ void DrawWindow::closeNight()
 void DrawWindow::toggleLink()
 {
     if (m_linkBox->isChecked() && !m_verification) {
-        m_verification = new VerificationWindow(this);
+        m_verification = new VerificationWindow(m_session, this);
         Verification* conf = m_verification->verification();
         if (!conf || draw::runningVerification() != conf) {
             // Without its own verification the draw cannot link.
@@ -742,8 +741,7 @@ void DrawWindow::closeFullLuckyPanel() { close(); }
 
 void DrawWindow::prepareOnShow()
 {
-    if (app::bingo())
-        app::bingo()->VerificarBaseCartelas();
+    app::warnIfCardBankMissing(m_session);
     m_draw->prepareShow();
     sync();
     m_drawButton->setFocus();

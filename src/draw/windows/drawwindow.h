@@ -2,6 +2,7 @@
 // The electronic ball draw with its lucky-card spin. The window binds its controls to the draw
 // (draw/balldraw.h) and calls it; its timers only step it.
 
+#include "app/session.h"
 #include "draw/balldraw.h"
 #include "draw/verification.h"
 #include <QDialog>
@@ -29,7 +30,7 @@ class VerificationWindow;
 class DrawWindow : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
-    explicit DrawWindow(QWidget* parent = nullptr);
+    explicit DrawWindow(app::Session& session, QWidget* parent = nullptr);
     ~DrawWindow() override;
 
     BallDraw& draw() { return *m_draw; }
@@ -116,6 +117,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    app::Session& m_session;
     void buildUi();
     void sync();
     void syncSpin();

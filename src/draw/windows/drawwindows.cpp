@@ -13,12 +13,12 @@ namespace orb::draw {
 
 void registerDrawWindows()
 {
-    app::registerWindow(QStringLiteral("VerificationWindow"), [](QWidget* p) { return new VerificationWindow(p); });
-    app::registerWindow(QStringLiteral("PublicDisplayWindow"), [](QWidget* p) { return new PublicDisplayWindow(p); });
-    app::registerWindow(QStringLiteral("DrawWindow"), [](QWidget* p) { return new DrawWindow(p); });
-    app::registerWindow(QStringLiteral("ValidationWindow"), [](QWidget* p) { return new ValidationWindow(p); });
-    app::registerWindow(QStringLiteral("CardCheckWindow"), [](QWidget* p) { return new CardCheckWindow(p); });
-    app::registerWindow(QStringLiteral("QuinaListWindow"), [](QWidget* p) { return new QuinaListWindow(p); });
+    app::registerWindow(QStringLiteral("VerificationWindow"), [](app::Session& s, QWidget* p) { return new VerificationWindow(s, p); });
+    app::registerWindow(QStringLiteral("PublicDisplayWindow"), [](app::Session&, QWidget* p) { return new PublicDisplayWindow(p); });
+    app::registerWindow(QStringLiteral("DrawWindow"), [](app::Session& s, QWidget* p) { return new DrawWindow(s, p); });
+    app::registerWindow(QStringLiteral("ValidationWindow"), [](app::Session& s, QWidget* p) { return new ValidationWindow(s, p); });
+    app::registerWindow(QStringLiteral("CardCheckWindow"), [](app::Session& s, QWidget* p) { return new CardCheckWindow(s, p); });
+    app::registerWindow(QStringLiteral("QuinaListWindow"), [](app::Session& s, QWidget* p) { return new QuinaListWindow(s, p); });
     // At start-up and after an event is connected, the event's database opens: a verification
     // cut short is brought to its last registered number before anything reads the cards.
     platform::Database::setOpenedHandler([](platform::Database& db) {

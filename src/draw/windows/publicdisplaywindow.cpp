@@ -4,7 +4,7 @@
 #include "draw/windows/boardpaint.h"
 #include "draw/liveboard.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "draw/windows/resultswindow.h"
 #include "draw/windows/screenchoice.h"
 #include "draw/windows/verificationwindow.h"
@@ -78,16 +78,18 @@ QFrame* sponsorPanel(QWidget* parent, const char* name, QLabel*& head, QLabel*& 
     return panel;
 }
 
-QString publicFolder()
+// The event's pictures for the players' screen: the verification's event, or the program
+// folder's default event.
+QString publicFolder(Verification* conf)
 {
-    const QString event = app::dm() ? app::dm()->eventFolderPath() : app::programFolder();
+    const QString event = conf ? conf->session().eventFolderPath() : app::programFolder();
     return QDir(event).filePath(QStringLiteral("Public"));
 }
 
 } // namespace
 
 PublicDisplayWindow::PublicDisplayWindow(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_conf(runningVerification()), m_display(publicFolder())
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_conf(runningVerification()), m_display(publicFolder(m_conf))
 {
     setObjectName(QStringLiteral("PublicDisplayWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0"));

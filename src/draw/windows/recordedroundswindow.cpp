@@ -1,5 +1,5 @@
 #include "draw/windows/recordedroundswindow.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programidentity.h"
 #include "draw/drawminutes.h"
 #include "draw/liveboard.h"
@@ -272,7 +272,7 @@ void RecordedRoundsWindow::printMinutes()
         QString address = liveBoard().running() ? liveBoard().mainAddress() : boardAddresses(LiveBoard::chosenPort()).value(0);
         if (!address.isEmpty())
             address += QStringLiteral("registro");
-        const MinutesHeader header = eventMinutesHeader(*m_conf->bingo().tabIdent, app::versionText(),
+        const MinutesHeader header = eventMinutesHeader(*m_conf->session().bingoRecord, app::versionText(),
                                                         fileSha256(QCoreApplication::applicationFilePath()), address);
         previewReport(drawMinutesReport(*read.minutes, header), this);
     } catch (const std::exception& e) {

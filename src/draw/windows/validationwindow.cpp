@@ -1,6 +1,6 @@
 #include "draw/windows/validationwindow.h"
-#include "app/bingostate.h"
-#include "app/tdm.h"
+#include "app/windows/cardbankwarning.h"
+#include "app/session.h"
 #include "app/windows/art.h"
 #include "cards/cardmodel.h"
 #include "platform/report/format.h"
@@ -146,12 +146,12 @@ QVariant ValidatedModel::headerData(int section, Qt::Orientation o, int role) co
 
 // ---- the window ----
 
-ValidationWindow::ValidationWindow(QWidget* parent) : QDialog(parent)
+ValidationWindow::ValidationWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("ValidationWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0 [ VALIDAR ]"));
     setFixedSize(660, 560);
-    m_val = std::make_unique<Validation>(*app::bingo(), *app::dm()->Database1);
+    m_val = std::make_unique<Validation>(m_session, *m_session.eventDatabase);
     m_validated = new ValidatedModel(this);
     buildUi();
     setExtraFields(false);
@@ -377,8 +377,7 @@ void ValidationWindow::prepareOnShow()
 {
     if (services().settings && services().settings->contains(QStringLiteral("CidPadrao")))
         m_defaultCity->setText(services().settings->value(QStringLiteral("CidPadrao")).toString());
-    if (app::bingo())
-        app::bingo()->VerificarBaseCartelas();
+    app::warnIfCardBankMissing(m_session);
     try {
         m_activeBingo->setText(m_val->activeTitle());
     } catch (const DbError& e) {

@@ -3,6 +3,7 @@
 // default city and the list of validated cards with its filter and report. The window binds
 // its controls to the validation (draw/validation.h) and calls it.
 
+#include "app/session.h"
 #include "draw/validation.h"
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -44,7 +45,7 @@ private:
 class ValidationWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ValidationWindow(QWidget* parent = nullptr);
+    explicit ValidationWindow(app::Session& session, QWidget* parent = nullptr);
     ~ValidationWindow() override;
 
     Validation& validation() { return *m_val; }
@@ -119,6 +120,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    app::Session& m_session;
     void buildUi();
     void showCount();
     // The count and the sum under the list, in their captions' words.

@@ -1,9 +1,9 @@
 #include "draw/windows/verificationwindow.h"
+#include "app/windows/cardbankwarning.h"
 #include "draw/windows/boardgrid.h"
 #include "draw/windows/boardpaint.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
 #include "app/windows/windowregistry.h"
 #include "cards/cardmodel.h"
 #include "draw/liveboard.h"
@@ -210,16 +210,15 @@ void RankingModel::reload()
 
 // ---- the window ----
 
-VerificationWindow::VerificationWindow(QWidget* parent) : QDialog(parent)
+VerificationWindow::VerificationWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("VerificationWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0 [Conferência]"));
     setFixedSize(989, 574);
-    app::BingoState* bingo = app::bingo();
     {
         WaitCursor wait;
         try {
-            m_conf = std::make_unique<Verification>(*bingo, *app::dm()->Database1);
+            m_conf = std::make_unique<Verification>(m_session, *m_session.eventDatabase);
             m_conf->readCardCounts();
         } catch (const DbError& e) {
             showNotice(errorNotice(e.message()));
@@ -724,7 +723,7 @@ void VerificationWindow::quinaAlert(const QList<int>& cartelas)
     if (!app::isWindowRegistered(QStringLiteral("QuinaListWindow")))
         return;
     Q_UNUSED(cartelas);
-    if (QWidget* w = app::createWindow(QStringLiteral("QuinaListWindow"), this)) {
+    if (QWidget* w = app::createWindow(QStringLiteral("QuinaListWindow"), m_session, this)) {
         if (auto* d = qobject_cast<QDialog*>(w))
             d->exec();
         delete w;
@@ -854,7 +853,7 @@ void VerificationWindow::openPublicDisplay()
         showNotice(plainNotice(QStringLiteral("Marque a CONDIÇÃO DA CONFERÊNCIA que será usado neste Sorteio!")));
         return;
     }
-    if (QWidget* w = app::createWindow(QStringLiteral("PublicDisplayWindow"), this)) {
+    if (QWidget* w = app::createWindow(QStringLiteral("PublicDisplayWindow"), m_session, this)) {
         m_conf->setDisplayOpen(true);
         if (auto* d = qobject_cast<QDialog*>(w))
             d->exec();
@@ -884,8 +883,7 @@ void VerificationWindow::showRecordedRounds()
 
 void VerificationWindow::prepareShow()
 {
-    if (app::bingo())
-        app::bingo()->VerificarBaseCartelas();
+    app::warnIfCardBankMissing(m_session);
     if (!m_conf)
         return;
     m_conf->prepareShow(app::isWindowRegistered(QStringLiteral("QuinaListWindow")));

@@ -3,6 +3,7 @@
 // ranking grids. It binds its controls to the verification (draw/verification.h) and calls it;
 // nothing is decided here.
 
+#include "app/session.h"
 #include "draw/verification.h"
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -59,10 +60,11 @@ private:
 class VerificationWindow : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
-    explicit VerificationWindow(QWidget* parent = nullptr);
+    explicit VerificationWindow(app::Session& session, QWidget* parent = nullptr);
     ~VerificationWindow() override;
 
     Verification* verification() const { return m_conf.get(); }
+    app::Session& session() { return m_session; }
 
     // ---- the board and the number field ----
     BoardGrid* m_board;
@@ -184,6 +186,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    app::Session& m_session;
     void buildUi();
     void sync();
     void tell(const Outcome& o);

@@ -1,5 +1,5 @@
 #include "posprint/windows/positionedprintwindow.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/startup.h"
 #include "platform/services/previews.h"
 #include "platform/services/services.h"
@@ -38,8 +38,8 @@ QString holderName(int modelo)
                         : QStringLiteral("positionedPrint");
 }
 
-PositionedPrintWindow::PositionedPrintWindow(int modelo, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_print(modelo)
+PositionedPrintWindow::PositionedPrintWindow(app::Session& session, int modelo, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_print(modelo)
 {
     setObjectName(holderName(modelo));
     setWindowTitle(caption(modelo));
@@ -60,7 +60,7 @@ void PositionedPrintWindow::enableSlots(bool enable, int count, bool usar2P)
 void PositionedPrintWindow::printCards(const PrintRequest& request)
 {
     // The build shows the hourglass; the preview opens with the arrow.
-    const PrintOutcome out = m_print.build(*app::dm()->Database1, request);
+    const PrintOutcome out = m_print.build(*m_session.eventDatabase, request);
     showNotices(out.notices);
     if (!out.printed)
         return;
@@ -74,7 +74,7 @@ void registerPositionedPrintWindows()
     for (const auto& [gauge, modelo] : startup) {
         const int m = modelo;
         app::registerStartupWindow(gauge, holderName(m),
-                                   [m](QWidget* p) { return new PositionedPrintWindow(m, p); });
+                                   [m](app::Session& s, QWidget* p) { return new PositionedPrintWindow(s, m, p); });
     }
     designer::setPositionedPrintFinder([](int modelo) -> designer::PositionedPrinter* {
         return positionedPrintWindow(modelo);

@@ -4,6 +4,7 @@
 // slots of the page in use and asks for the print, which PositionedPrint builds afresh from the
 // request; the holder shows its notices or its preview.
 
+#include "app/session.h"
 #include "designer/windows/designerwindow.h"
 #include "posprint/positionedprint.h"
 
@@ -15,7 +16,7 @@ class PositionedPrintWindow : public QWidget, public designer::PositionedPrinter
     Q_OBJECT
 public:
     // Named for its model by holderName(), with the given captions.
-    explicit PositionedPrintWindow(int modelo, QWidget* parent = nullptr);
+    explicit PositionedPrintWindow(app::Session& session, int modelo, QWidget* parent = nullptr);
     ~PositionedPrintWindow() override;
 
     int modelo() const { return m_print.modelo(); }
@@ -25,6 +26,7 @@ public:
     void printCards(const PrintRequest& request) override;
 
 private:
+    app::Session& m_session;
     PositionedPrint m_print;
 };
 

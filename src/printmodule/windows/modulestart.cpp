@@ -23,8 +23,8 @@ void registerModuleWindows(const QString& folder)
     record.plainPrice = true;
     record.prizesNotice = QStringLiteral("No Módulo de Impressão só os textos dos prêmios podem ser alterados.");
     record.closePrizesWithoutAsking = true;
-    app::registerWindow(QStringLiteral("BingoRecordWindow"), [record](QWidget* p) { return new app::BingoRecordWindow(p, record); });
-    app::registerWindow(QStringLiteral("AboutWindow"), [](QWidget* p) {
+    app::registerWindow(QStringLiteral("BingoRecordWindow"), [record](app::Session& s, QWidget* p) { return new app::BingoRecordWindow(s, p, record); });
+    app::registerWindow(QStringLiteral("AboutWindow"), [](app::Session&, QWidget* p) {
         return new app::AboutWindow(p, {QStringLiteral("ORBALUME 5.0.0"), QStringLiteral("ORBALUME 5.0")});
     });
     const auto packageFile = [f](const QString& name) { return printmodule::packageFile(f, name); };
@@ -33,14 +33,14 @@ void registerModuleWindows(const QString& folder)
     print.bankInert = true;
     print.countsOnlyWhenActive = true;
     print.print.packageFile = packageFile;
-    app::registerWindow(QStringLiteral("GeneratePrintWindow"), [print](QWidget* p) { return new cards::GeneratePrintWindow(p, print); });
+    app::registerWindow(QStringLiteral("GeneratePrintWindow"), [print](app::Session& s, QWidget* p) { return new cards::GeneratePrintWindow(s, p, print); });
     raffle::RaffleWindowOptions raffles{f, true};
-    app::registerWindow(QStringLiteral("RaffleWindow"), [raffles](QWidget* p) { return new raffle::RaffleWindow(p, raffles); });
+    app::registerWindow(QStringLiteral("RaffleWindow"), [raffles](app::Session& s, QWidget* p) { return new raffle::RaffleWindow(s, p, raffles); });
     designer::DesignerOptions layouts;
     layouts.caption = QStringLiteral("PROGRAMA ORBALUME 5.0 - Personalizador [ Módulo Compacto de Impressão ] - Contato ")
                     + contactPhone();
     layouts.packageFile = packageFile;
-    app::registerWindow(QStringLiteral("CardLayoutDesigner"), [layouts](QWidget* p) { return new designer::CardLayoutDesigner(p, layouts); });
+    app::registerWindow(QStringLiteral("CardLayoutDesigner"), [layouts](app::Session& s, QWidget* p) { return new designer::CardLayoutDesigner(s, p, layouts); });
     posprint::registerPositionedPrintWindows();
     cards::registerReadyModelWindows();
 }

@@ -15,7 +15,7 @@ void registerModuleWindows(const QString& folder);
 app::MainWindowOptions mainWindowOptions(const QString& folder);
 
 // Checks that `folder` is a print package and runs the shared start-up on it: title, splash
-// with the module's line, data module, main window on the package and the report windows.
+// with the module's line, session, main window on the package and the report windows.
 // A folder that is no package is told and nothing is made or written (`refused`).
 app::StartedManager startModule(QApplication& app, const QString& folder, bool showSplash = true);
 

@@ -3,8 +3,7 @@
 // base, the list and printing in rafflewindow_printing.cpp.
 #include "raffle/windows/rafflewindow.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
-#include "app/windows/mainwindow.h"
+#include "app/session.h"
 #include "app/windows/windowregistry.h"
 #include "platform/services/notice.h"
 #include "platform/services/services.h"
@@ -135,7 +134,7 @@ QValidator* digitsOnly(QObject* parent)
 
 } // namespace
 
-RaffleWindow::RaffleWindow(QWidget* parent, RaffleWindowOptions options) : QDialog(parent), m_options(std::move(options))
+RaffleWindow::RaffleWindow(app::Session& session, QWidget* parent, RaffleWindowOptions options) : QDialog(parent), m_session(session), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("RaffleWindow"));
     setWindowTitle(m_options.isModule() ? QStringLiteral("Orbalume [ Rifas ] - Módulo Compacto de Impressão")
@@ -143,7 +142,7 @@ RaffleWindow::RaffleWindow(QWidget* parent, RaffleWindowOptions options) : QDial
     setFixedSize(984, 606);
     setMouseTracking(true);
 
-    m_raffles = new Dataset(app::dm()->Database1, this);
+    m_raffles = new Dataset(m_session.eventDatabase, this);
     m_raffles->setObjectName(QStringLiteral("raffles"));
     m_raffles->setTable(app::tables::rifaCad());
 
@@ -212,7 +211,7 @@ QString RaffleWindow::dialogFolder(const QString& managerFolder) const
 
 Database& RaffleWindow::db() const
 {
-    return *app::dm()->Database1;
+    return *m_session.eventDatabase;
 }
 
 // ---------------------------------------------------------------------------- building
@@ -670,14 +669,7 @@ bool RaffleWindow::functionKey(int key)
         showNotice(boxNotice(TitleOrbalume5Caps, PackageNotice, MsgIcon::Information));
         const QString package = QStringLiteral("PrintPackageWindow");
         if (app::isWindowRegistered(package)) {
-            if (app::MainWindow* main = app::mainWindow()) {
-                main->launch(package);
-            } else {
-                QPointer<QWidget> w = app::createWindow(package, this);
-                if (auto* dlg = qobject_cast<QDialog*>(w.data()))
-                    dlg->exec();
-                delete w.data();
-            }
+            app::launchWindow(package, m_session, app::outermostWindow(this));
         }
         return true;
     }

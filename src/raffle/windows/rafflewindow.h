@@ -3,6 +3,7 @@
 // block, the list of numbers to print again and printing on the right, and the hidden panel
 // that rebuilds the base of ticket numbers (F10).
 
+#include "app/session.h"
 #include "platform/widgets/readonlyfield.h"
 #include "raffle/numberlist.h"
 #include <QDialog>
@@ -50,7 +51,7 @@ struct RaffleWindowOptions {
 class RaffleWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit RaffleWindow(QWidget* parent = nullptr, RaffleWindowOptions options = {});
+    explicit RaffleWindow(app::Session& session, QWidget* parent = nullptr, RaffleWindowOptions options = {});
     ~RaffleWindow() override;
 
     platform::Dataset* m_raffles;
@@ -199,6 +200,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    app::Session& m_session;
     void buildRecordSide();
     void buildPreview();
     void buildPrintingSide();

@@ -2,8 +2,7 @@
 // numbers to print again, and the block, mode, range and printing of the tickets.
 #include "raffle/windows/rafflewindow.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
-#include "app/windows/mainwindow.h"
+#include "app/session.h"
 #include "app/windows/windowregistry.h"
 #include "platform/services/notice.h"
 #include "platform/services/services.h"

@@ -2,8 +2,7 @@
 // picture shows, the ticket type, the text tools and the ticket preview that follows the record.
 #include "raffle/windows/rafflewindow.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
-#include "app/windows/mainwindow.h"
+#include "app/session.h"
 #include "app/windows/windowregistry.h"
 #include "platform/services/notice.h"
 #include "platform/services/services.h"

@@ -6,7 +6,7 @@ namespace orb::raffle {
 
 void registerRaffleWindows()
 {
-    app::registerWindow(QStringLiteral("RaffleWindow"), [](QWidget* p) { return new RaffleWindow(p); });
+    app::registerWindow(QStringLiteral("RaffleWindow"), [](app::Session& s, QWidget* p) { return new RaffleWindow(s, p); });
 }
 
 } // namespace orb::raffle

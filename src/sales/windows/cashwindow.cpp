@@ -4,8 +4,7 @@
 #include "sales/cashbook.h"
 #include "sales/salesreports.h"
 #include "sales/salesstate.h"
-#include "app/bingostate.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "platform/services/notice.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -43,13 +42,13 @@ const QString CancelCaption = QStringLiteral("CANCELAR");
 constexpr int NewRegisterCode = -1;
 } // namespace
 
-CashBookWindow::CashBookWindow(QWidget* parent) : QDialog(parent)
+CashBookWindow::CashBookWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("CashBookWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Controle de Caixa ]"));
     setFixedSize(780, 530);
 
-    m_entries = new Dataset(app::dm()->Database2, this);
+    m_entries = new Dataset(m_session.programDatabase, this);
     m_entries->setObjectName(QStringLiteral("entries"));
     m_entries->setTable(app::tables::caixa());
 
@@ -211,7 +210,7 @@ void CashBookWindow::showEvent(QShowEvent* e)
 void CashBookWindow::openRegisters()
 {
     m_registerBox->clear();
-    for (const CashRegister& c : listarCaixas(*app::dm()->Database2))
+    for (const CashRegister& c : listarCaixas(*m_session.programDatabase))
         m_registerBox->addItem(c.nome, c.codigo);
     m_registerBox->addItem(NovoCaixa, NewRegisterCode);
     m_registerBox->setCurrentIndex(-1);
@@ -294,7 +293,7 @@ void CashBookWindow::toggleNewRegister()
         m_saveRegisterButton->setEnabled(true);
         m_newRegisterButton->setText(CancelCaption);
         m_newRegisterButton->setAccessibleName(CancelCaption);
-        Dataset* ident = app::bingo() ? app::bingo()->tabIdent : nullptr;
+        Dataset* ident = m_session.bingoRecord;
         if (ident && !ident->isActive()) {
             try {
                 ident->open();
@@ -318,7 +317,7 @@ void CashBookWindow::createRegister()
         return;
     RegisterCreation r;
     try {
-        r = criarCaixa(*app::dm()->Database2, m_registerName->text());
+        r = criarCaixa(*m_session.programDatabase, m_registerName->text());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
@@ -344,7 +343,7 @@ void CashBookWindow::addEntry()
                            m_categoryBox->currentText()};
     BookingResult r;
     try {
-        r = lancar(*app::dm()->Database2, m_entries->isActive(), newRegisterPending(), input, services().clock->today());
+        r = lancar(*m_session.programDatabase, m_entries->isActive(), newRegisterPending(), input, services().clock->today());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
@@ -374,7 +373,7 @@ void CashBookWindow::editEntry()
     const int codDesp = selectedEntry();
     if (codDesp == 0)
         return;
-    if (const auto e = alterarLancamento(*app::dm()->Database2, codDesp)) {
+    if (const auto e = alterarLancamento(*m_session.programDatabase, codDesp)) {
         m_description->setText(e->descricao);
         m_amount->setText(formatMoneyPlain(e->valor));
         m_typeBox->setCurrentIndex(m_typeBox->findText(e->tipo));
@@ -388,7 +387,7 @@ void CashBookWindow::deleteEntry()
     const int codDesp = selectedEntry();
     if (codDesp == 0)
         return;
-    const BookingResult r = excluirLancamento(*app::dm()->Database2, codDesp, askThroughDialogs());
+    const BookingResult r = excluirLancamento(*m_session.programDatabase, codDesp, askThroughDialogs());
     if (r.done)
         openRegister(salesState().CodigoEvento);
     showNotices(r.notices);
@@ -403,7 +402,7 @@ void CashBookWindow::deleteRegister()
     const int codigo = index >= 0 && !pendente ? m_registerBox->itemData(index).toInt() : 0;
     if (!pendente && codigo <= 0)
         return;
-    const RegisterDeletion r = excluirCaixa(*app::dm()->Database2, codigo, pendente, askThroughDialogs());
+    const RegisterDeletion r = excluirCaixa(*m_session.programDatabase, codigo, pendente, askThroughDialogs());
     if (r.done) {
         showTotals(0, 0);
         m_registerBox->removeItem(index);
@@ -427,7 +426,7 @@ void CashBookWindow::printRegister()
     report::Report r;
     try {
         WaitCursor wait;
-        r = relatorioCaixa(*app::dm()->Database2, salesState().CodigoEvento, m_registerBox->currentText());
+        r = relatorioCaixa(*m_session.programDatabase, salesState().CodigoEvento, m_registerBox->currentText());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;

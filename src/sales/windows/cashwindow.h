@@ -1,5 +1,6 @@
 #pragma once
 // The cash book window: registers shared by every event, their entries and totals.
+#include "app/session.h"
 #include <QDialog>
 
 class QComboBox;
@@ -21,7 +22,7 @@ class SalesGridModel;
 class CashBookWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit CashBookWindow(QWidget* parent = nullptr);
+    explicit CashBookWindow(app::Session& session, QWidget* parent = nullptr);
 
     platform::Dataset* m_entries;   // Caixa, filtered on the open register
 
@@ -58,6 +59,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    app::Session& m_session;
     void clearEntryLine();
     void showTotals(qint64 credito, qint64 debito);
     // The three totals as the screen shows them, for a screen reader.

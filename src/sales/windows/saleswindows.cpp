@@ -8,9 +8,9 @@ namespace orb::sales {
 
 void registerSalesWindows()
 {
-    app::registerWindow(QStringLiteral("SellersWindow"), [](QWidget* p) { return new SellersWindow(p); });
-    app::registerWindow(QStringLiteral("SettlementWindow"), [](QWidget* p) { return new SettlementWindow(p); });
-    app::registerWindow(QStringLiteral("CashBookWindow"), [](QWidget* p) { return new CashBookWindow(p); });
+    app::registerWindow(QStringLiteral("SellersWindow"), [](app::Session& s, QWidget* p) { return new SellersWindow(s, p); });
+    app::registerWindow(QStringLiteral("SettlementWindow"), [](app::Session& s, QWidget* p) { return new SettlementWindow(s, p); });
+    app::registerWindow(QStringLiteral("CashBookWindow"), [](app::Session& s, QWidget* p) { return new CashBookWindow(s, p); });
 }
 
 SalesGridModel::SalesGridModel(platform::Dataset* ds, QList<Column> columns, QHash<int, QColor> colours, QObject* parent)

@@ -3,7 +3,7 @@
 #include "sales/windows/saleswindows.h"
 #include "sales/salesreports.h"
 #include "sales/sellers.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "platform/services/notice.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -59,13 +59,13 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& accessible
 }
 } // namespace
 
-SellersWindow::SellersWindow(QWidget* parent) : QDialog(parent)
+SellersWindow::SellersWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("SellersWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Cadastro de Vendedores ]"));
     setFixedSize(640, 610);
 
-    Database* db = app::dm()->Database1;
+    Database* db = m_session.eventDatabase;
     m_sellers = new Dataset(db, this);
     m_sellers->setObjectName(QStringLiteral("sellers"));
     m_sellers->setTable(app::tables::cadVendedor());

@@ -1,6 +1,7 @@
 #pragma once
 // The sellers window: one seller at a time above, his hand-outs below with the line that
 // appends or rewrites one.
+#include "app/session.h"
 #include <QDialog>
 #include <optional>
 
@@ -22,7 +23,7 @@ class SalesGridModel;
 class SellersWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit SellersWindow(QWidget* parent = nullptr);
+    explicit SellersWindow(app::Session& session, QWidget* parent = nullptr);
     ~SellersWindow() override;
 
     platform::Dataset* m_sellers;   // cadVendedor, key order
@@ -70,6 +71,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    app::Session& m_session;
     void followSeller();
     void printHandOuts(std::optional<int> codvend);
     int currentSeller() const;    // 0 when none

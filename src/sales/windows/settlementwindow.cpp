@@ -2,8 +2,7 @@
 #include "sales/windows/saleswindows.h"
 #include "sales/salesreports.h"
 #include "sales/sellers.h"
-#include "app/bingostate.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "platform/services/notice.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -50,7 +49,7 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& accessible
 
 // ---------------------------------------------------------------------------
 
-SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent)
+SettlementWindow::SettlementWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("SettlementWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Baixa das Cartelas Entregue aos Vendedores]"));
@@ -85,7 +84,7 @@ SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent)
 
     const FieldConverter money = moneyConverter();
     const FieldConverter date = shortDateConverter();
-    m_grid = new SalesGridModel(app::dm()->QY_BAIXA,
+    m_grid = new SalesGridModel(m_session.settlements,
                                 {{QStringLiteral("DataEntrega"), QStringLiteral("Entrega"), date},
                                  {QStringLiteral("Total_cart"), QStringLiteral("Nº de Carts.")},
                                  {QStringLiteral("Comissao"), QStringLiteral("Comis.P/Cart."), money},
@@ -105,8 +104,8 @@ SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent)
     for (int c = 0; c < 10; ++c)
         m_handOutList->horizontalHeader()->resizeSection(c, widths[c]);
     m_handOutList->horizontalHeader()->setStretchLastSection(true);
-    connect(m_handOutList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [](const QModelIndex& i) {
-        Dataset* list = app::dm()->QY_BAIXA;
+    connect(m_handOutList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        Dataset* list = m_session.settlements;
         if (i.isValid() && list->isActive() && list->recNo() != i.row() + 1)
             list->setRecNo(i.row() + 1);
     });
@@ -156,7 +155,7 @@ void SettlementWindow::chooseSearchBy(int index)
         m_sellerNameBox->setVisible(true);
         m_nameCaption->setVisible(true);
         QStringList nomes;
-        Dataset* vend = app::bingo()->tab_vend;
+        Dataset* vend = m_session.sellers;
         try {
             vend->open();
             for (vend->first(); !vend->eof(); vend->next())
@@ -184,7 +183,7 @@ void SettlementWindow::chooseSearchBy(int index)
 void SettlementWindow::search()
 {
     const BaixaCriteria criteria{m_searchByBox->currentIndex(), m_sellerCode->text(), m_sellerNameBox->currentText()};
-    showSearch(pesquisarBaixa(*app::dm(), criteria));
+    showSearch(pesquisarBaixa(m_session, criteria));
 }
 
 void SettlementWindow::showSearch(const BaixaResult& r)
@@ -195,7 +194,7 @@ void SettlementWindow::showSearch(const BaixaResult& r)
         if (r.listed) {
             m_listHeading->setText(r.heading);
             m_owedTotal->setText(formatOwed(r.owed));
-            Dataset* list = app::dm()->QY_BAIXA;
+            Dataset* list = m_session.settlements;
             if (!list->isEmpty())
                 m_handOutList->setCurrentIndex(m_grid->index(list->recNo() - 1, 0));
         }
@@ -210,12 +209,12 @@ void SettlementWindow::showSearch(const BaixaResult& r)
 
 void SettlementWindow::settleHandOut()
 {
-    Dataset* list = app::dm()->QY_BAIXA;
+    Dataset* list = m_session.settlements;
     // A closed or empty list has no hand-out to settle.
     if (!list->isActive() || list->isEmpty())
         return;
     const int row = list->recNo();
-    SettlementDialog dialog(this, lerAcerto(*list, services().clock->today()));
+    SettlementDialog dialog(this, *m_session.eventDatabase, lerAcerto(*list, services().clock->today()));
     dialog.exec();
     if (list->isActive() && list->recordCount() > 0) {
         list->setRecNo(row);
@@ -228,7 +227,7 @@ void SettlementWindow::printSales()
     report::Report r;
     try {
         WaitCursor wait;
-        r = relatorioVendas(*app::dm()->Database1, m_search);
+        r = relatorioVendas(*m_session.eventDatabase, m_search);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
@@ -238,8 +237,8 @@ void SettlementWindow::printSales()
 
 // ---------------------------------------------------------------------------
 
-SettlementDialog::SettlementDialog(SettlementWindow* owner, const Settlement& handOut)
-    : QDialog(owner), m_settlementWindow(owner), m_handOut(handOut)
+SettlementDialog::SettlementDialog(SettlementWindow* owner, platform::Database& db, const Settlement& handOut)
+    : QDialog(owner), m_settlementWindow(owner), m_db(db), m_handOut(handOut)
 {
     setObjectName(QStringLiteral("SettlementDialog"));
     setWindowTitle(QStringLiteral("Orbalume [ Baixa da Cartela ]"));
@@ -317,7 +316,7 @@ void SettlementDialog::confirm()
 {
     const SettlementInput input{m_sold->text(), parseShortDate(m_returnDate->text()), m_commissionPaid->text(),
                                 parseShortDate(m_paymentDate->text())};
-    const SettlementResult r = gravarBaixa(*app::dm()->Database1, m_handOut, input);
+    const SettlementResult r = gravarBaixa(m_db, m_handOut, input);
     if (!r.done) {
         showNotices(r.notices);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The settlement windows: the search of hand-outs with what each still owes, and the
 // dialog that settles one of them.
+#include "app/session.h"
 #include "sales/settlement.h"
 #include <QDialog>
 
@@ -17,7 +18,7 @@ class SalesGridModel;
 class SettlementWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit SettlementWindow(QWidget* parent = nullptr);
+    explicit SettlementWindow(app::Session& session, QWidget* parent = nullptr);
 
     QComboBox* m_searchByBox;
     QLabel* m_codeCaption;
@@ -44,6 +45,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    app::Session& m_session;
     SalesGridModel* m_grid = nullptr;
     BaixaSearch m_search;
     bool m_shown = false;
@@ -52,7 +54,7 @@ private:
 class SettlementDialog : public QDialog {
     Q_OBJECT
 public:
-    SettlementDialog(SettlementWindow* owner, const Settlement& handOut);
+    SettlementDialog(SettlementWindow* owner, platform::Database& db, const Settlement& handOut);
 
     QLineEdit* m_handedOut;
     QLineEdit* m_handOutDate;
@@ -70,6 +72,7 @@ protected:
 
 private:
     SettlementWindow* m_settlementWindow;
+    platform::Database& m_db;
     Settlement m_handOut;
 };
 

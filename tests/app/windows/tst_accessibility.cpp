@@ -59,7 +59,7 @@ private slots:
     {
         test::ManagerApp app;
         int notesOpened = 0;
-        registerWindow(QStringLiteral("NotesWindow"), [&](QWidget* p) { return new test::ClosingDialog(&notesOpened, p); });
+        registerWindow(QStringLiteral("NotesWindow"), [&](app::Session&, QWidget* p) { return new test::ClosingDialog(&notesOpened, p); });
         app.form.refreshLaunchers();
         app.form.show();
         app.form.activateWindow();
@@ -133,7 +133,7 @@ private slots:
     void backupWindowReads()
     {
         test::ManagerApp app;
-        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("BackupRestoreWindow"), &app.form));
+        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("BackupRestoreWindow"), app.session, &app.form));
         w->show();
         auto* note = w->findChild<QLabel*>(QStringLiteral("note"));
         for (const char* radio : {"restoreChoice", "backupChoice"}) {
@@ -155,8 +155,7 @@ private slots:
     void prizePanelCoversTheRecordWhole()
     {
         test::ManagerApp app;
-        app.form.m_bingoRecordLauncher->Tag = 1;
-        BingoRecordWindow editor;
+        BingoRecordWindow editor(app.session);
         editor.show();
         QTest::keyClicks(editor.m_title, "X"); // a pending edit: saving is on
         QVERIFY(editor.m_saveButton->isEnabled());

@@ -6,7 +6,7 @@
 #include "app/manager/windows/backuprestorewindow.h"
 #include "app/manager/windows/eventwindows.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "../backuptestutil.h"
 #include "windowsupport.h"
@@ -29,7 +29,7 @@ using App = test::ManagerApp;
 // Restores `archive` through the window, answering Yes.
 void restoreThroughWindow(App& app, const QString& archive)
 {
-    BackupRestoreWindow w;
+    BackupRestoreWindow w(app.session);
     w.m_restoreChoice->setChecked(true);
     w.show();
     QVERIFY(w.m_restorePanel->isVisible());
@@ -63,23 +63,23 @@ private slots:
         App app;
         if (!event.isEmpty()) {
             QVERIFY(createEventFolder(event).done);
-            app.tdm.Database2->exec("INSERT INTO Event_ger (EVENTO_GER, CAMINHO_BD) VALUES ('Outro', ?)", {event});
-            QVERIFY(connectEvent(app.tdm, &app.form, event).done);
+            app.session.programDatabase->exec("INSERT INTO Event_ger (EVENTO_GER, CAMINHO_BD) VALUES ('Outro', ?)", {event});
+            QVERIFY(connectEvent(app.session, event).done);
         }
-        Database& db = *app.tdm.Database1;
-        const QDir eventDir(app.tdm.eventFolderPath());
+        Database& db = *app.session.eventDatabase;
+        const QDir eventDir(app.session.eventFolderPath());
         db.exec("INSERT INTO cadVendedor (Codvend, Nome) VALUES (7, 'Vera')");
         db.exec("UPDATE cartelas SET PONTOS=3, Identifica='Comprador' WHERE Cartela < 10");
         writeFile(eventDir.filePath("notas.txt"), "antes");
         // An older archive with an entry this backup does not write.
         writeZip(app.folder.file("BackupBingo5.zip"), {{"velho.txt", "x"}});
-        app.tdm.Database2->exec("UPDATE anot SET Notas='notas do backup'");
+        app.session.programDatabase->exec("UPDATE anot SET Notas='notas do backup'");
         const Dump before = eventDump(db);
-        const Dump sharedBefore = sharedDump(*app.tdm.Database2);
+        const Dump sharedBefore = sharedDump(*app.session.programDatabase);
 
         QTemporaryDir out;
         {
-            BackupRestoreWindow w;
+            BackupRestoreWindow w(app.session);
             w.show();
             QCOMPARE(w.windowTitle(), QStringLiteral("Backup e Restauração de Dados"));
             QStringList listed;
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(entryNames(archive), QStringList({"bingo.db", "notas.txt"}));
         QCOMPARE(entryNames(app.folder.file("BackupBingo5.zip")), QStringList({"bingo.db", "notas.txt"}));
         QVERIFY(unzipTests(archive));
-        QVERIFY(app.form.tabIdent->isActive());
+        QVERIFY(app.session.bingoRecord->isActive());
 
         // Work after the backup, in the event and in the shared tables.
         db.exec("UPDATE cartelas SET PONTOS=99");
@@ -103,10 +103,10 @@ private slots:
         db.exec("INSERT INTO cart_entre (Codvend, Total_cart) VALUES (7, 30)");
         db.exec("UPDATE identifica SET TITULO='DEPOIS DO BACKUP', ModeloB='75x15'");
         writeFile(eventDir.filePath("notas.txt"), "depois");
-        app.tdm.Database2->exec("INSERT INTO Event_ger (EVENTO_GER, CAMINHO_BD) VALUES ('Criado depois', 'BINGO_09')");
-        app.tdm.Database2->exec("UPDATE anot SET Notas='notas novas'");
-        app.tdm.Database2->exec("INSERT INTO Caixa (Descricao, Receita) VALUES ('Venda', 500)");
-        const Dump sharedAfter = sharedDump(*app.tdm.Database2);
+        app.session.programDatabase->exec("INSERT INTO Event_ger (EVENTO_GER, CAMINHO_BD) VALUES ('Criado depois', 'BINGO_09')");
+        app.session.programDatabase->exec("UPDATE anot SET Notas='notas novas'");
+        app.session.programDatabase->exec("INSERT INTO Caixa (Descricao, Receita) VALUES ('Venda', 500)");
+        const Dump sharedAfter = sharedDump(*app.session.programDatabase);
         QVERIFY(eventDump(db) != before);
 
         restoreThroughWindow(app, archive);
@@ -117,7 +117,7 @@ private slots:
         // The default event's backup brings back the notes and the cash book; the list of
         // events never goes back, and another event's backup touches none of them.
         const QString asked = app.services.dialogs.shown.at(app.services.dialogs.shown.size() - 2).text;
-        const Dump shared = sharedDump(*app.tdm.Database2);
+        const Dump shared = sharedDump(*app.session.programDatabase);
         QCOMPARE(shared["Event_ger"], sharedAfter["Event_ger"]);
         if (event.isEmpty()) {
             QVERIFY2(asked.contains("Somente a lista de Eventos (Gerenciar mais de um Bingo) não é alterada"), qPrintable(asked));
@@ -128,8 +128,8 @@ private slots:
             QVERIFY(!asked.contains("Anotações"));
             QCOMPARE(shared, sharedAfter);
         }
-        QCOMPARE(app.form.tabIdent->text("TITULO"), QStringLiteral("BINGO EM PROL DA ENTIDADE QUE DESEJAR"));
-        QCOMPARE(int(app.form.ModeloCartela), 20);
+        QCOMPARE(app.session.bingoRecord->text("TITULO"), QStringLiteral("BINGO EM PROL DA ENTIDADE QUE DESEJAR"));
+        QCOMPARE(int(app.session.cardModel), 20);
         QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     }
 
@@ -138,7 +138,7 @@ private slots:
         App app;
         QTemporaryDir out;
         {
-            BackupRestoreWindow w;
+            BackupRestoreWindow w(app.session);
             w.m_restoreChoice->setChecked(true);
             w.show();
             w.listArchives(out.path());

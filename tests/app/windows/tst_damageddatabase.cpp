@@ -7,7 +7,7 @@
 
 #include "app/manager/events.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "platform/storage/database.h"
 #include "printmodule/package.h"
@@ -159,15 +159,15 @@ class TestDamagedDatabase : public QObject {
         switch (role) {
         case Role::ProgramFolder: {
             services.dialogs.shown.clear();
-            app::Tdm tdm;
-            app::MainWindow form(&tdm);
+            app::Session session;
+            app::MainWindow form(session);
             return services.dialogs.lastText();
         }
         case Role::Event: {
-            app::Tdm tdm;
-            app::Tdm::connectTo(tdm.Database2, app::programFolder());
-            app::Tdm::connectTo(tdm.Database1, app::programFolder());
-            const app::EventOutcome o = app::connectEvent(tdm, nullptr, QStringLiteral("BINGO_02"), QStringLiteral("Festa"));
+            app::Session session;
+            app::Session::connectDatabase(session.programDatabase, app::programFolder());
+            app::Session::connectDatabase(session.eventDatabase, app::programFolder());
+            const app::EventOutcome o = app::connectEvent(session, QStringLiteral("BINGO_02"), QStringLiteral("Festa"));
             if (!o.done)
                 return o.notices.value(0).text;
             return {};

@@ -28,7 +28,7 @@ using test::find;
 // card type panel open in the card bank, a quantity to prepare that is refused.
 std::unique_ptr<QWidget> openFor(App& app, const QString& window, const QString& control)
 {
-    std::unique_ptr<QWidget> w(createWindow(window, &app.form));
+    std::unique_ptr<QWidget> w(createWindow(window, app.session, &app.form));
     if (!w)
         return w;
     w->show();
@@ -131,7 +131,7 @@ private slots:
         cards::cardBankState() = {};
         std::unique_ptr<QWidget> w = openFor(app, window, field);
         QVERIFY(w);
-        const int prepared = app.tdm.Database1->scalar(QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Codigo_cab=1")).toInt();
+        const int prepared = app.session.eventDatabase->scalar(QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Codigo_cab=1")).toInt();
         auto* edit = find<QLineEdit>(w.get(), qPrintable(field));
         edit->clear();
         edit->setFocus();
@@ -142,7 +142,7 @@ private slots:
             QVERIFY2(texts.isEmpty(), qPrintable(texts.join(QLatin1Char('\n'))));
         else
             QVERIFY2(!texts.isEmpty() && texts.last().startsWith(told), qPrintable(texts.join(QLatin1Char('\n'))));
-        QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Codigo_cab=1")).toInt(), prepared);
+        QCOMPARE(app.session.eventDatabase->scalar(QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Codigo_cab=1")).toInt(), prepared);
     }
 };
 

@@ -5,7 +5,7 @@
 #include "app/manager/windows/eventswindow.h"
 #include "app/manager/windows/eventwindows.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "../eventtestutil.h"
 #include "platform/storage/dataset.h"
@@ -51,19 +51,19 @@ private slots:
     void creationThroughTheWindow()
     {
         App app;
-        EventsWindow w;
+        EventsWindow w(app.session);
         w.show();
         createThroughWindow(w, "Festa Junina");
 
         const QString folder = app.folder.file("BINGO_02");
         QVERIFY(QFileInfo::exists(QDir(folder).filePath("bingo.db")));
         // The list names the new folder; the connection stays with the event that was connected.
-        QCOMPARE(tableRows(*app.tdm.Database2, "Event_ger").size(), 2);
-        QCOMPARE(app.tdm.Database2->scalar("SELECT CAMINHO_BD FROM Event_ger WHERE EVENTO_GER='Festa Junina'").toString(),
+        QCOMPARE(tableRows(*app.session.programDatabase, "Event_ger").size(), 2);
+        QCOMPARE(app.session.programDatabase->scalar("SELECT CAMINHO_BD FROM Event_ger WHERE EVENTO_GER='Festa Junina'").toString(),
                  QStringLiteral("BINGO_02"));
-        QCOMPARE(app.tdm.Database2->scalar("SELECT DATA_CR FROM Event_ger WHERE EVENTO_GER='Festa Junina'").toString(),
+        QCOMPARE(app.session.programDatabase->scalar("SELECT DATA_CR FROM Event_ger WHERE EVENTO_GER='Festa Junina'").toString(),
                  QStringLiteral("2026-01-15"));
-        QCOMPARE(app.tdm.PastaEvento, QString());
+        QCOMPARE(app.session.eventFolderName, QString());
 
         const QStringList texts = app.services.dialogs.texts();
         QCOMPARE(texts.size(), 4);
@@ -80,7 +80,7 @@ private slots:
     void creationGivesTheFocusBackToGravarEvento()
     {
         App app;
-        EventsWindow w;
+        EventsWindow w(app.session);
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -99,13 +99,13 @@ private slots:
     {
         App app;
         QVERIFY(createEventFolder("BINGO_02").done);
-        addEventRecord(app.tdm, "Outro", "BINGO_02");
+        addEventRecord(app.session, "Outro", "BINGO_02");
         // A link inside the folder must not lead the removal outside it.
         QTemporaryDir outside;
         QFile(QDir(outside.path()).filePath("keep.txt")).open(QIODevice::WriteOnly);
         QFile::link(outside.path(), app.folder.file("BINGO_02/Public/link"));
 
-        EventsWindow w;
+        EventsWindow w(app.session);
         w.show();
         w.m_events->setRecNo(2);
         app.services.dialogs.answers = {No};
@@ -117,7 +117,7 @@ private slots:
         w.deleteOrCancelEvent();
         QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Evento Excluído com Sucesso!"));
-        QCOMPARE(tableRows(*app.tdm.Database2, "Event_ger").size(), 1);
+        QCOMPARE(tableRows(*app.session.programDatabase, "Event_ger").size(), 1);
         QVERIFY(!QFileInfo::exists(app.folder.file("BINGO_02")));
         QVERIFY(QFileInfo::exists(QDir(outside.path()).filePath("keep.txt")));
         QCOMPARE(w.m_events->recNo(), 1);
@@ -127,13 +127,13 @@ private slots:
     void connectSwitchesEventAndModel()
     {
         App app;
-        EventsWindow w;
+        EventsWindow w(app.session);
         w.show();
         w.connectChosenEvent();
         QVERIFY(app.services.dialogs.lastText().startsWith("Você só tem 1 evento"));
 
         QVERIFY(createEventFolder("BINGO_02").done);
-        addEventRecord(app.tdm, "Bingo 25", "BINGO_02");
+        addEventRecord(app.session, "Bingo 25", "BINGO_02");
         Database ev(QStringLiteral("ev"));
         ev.setFolder(app.folder.file("BINGO_02"));
         ev.exec("UPDATE identifica SET ModeloB='75x25', TITULO='VINTE E CINCO'");
@@ -151,7 +151,7 @@ private slots:
         // What the main window says on opening is said before the connection.
         QTRY_COMPARE(told(), QStringList{QStringLiteral("Gerenciando: Evento Bingo Padrão")});
         heard.clear();
-        EventsWindow chooser;
+        EventsWindow chooser(app.session);
         chooser.m_chooserPanel->setVisible(true);
         chooser.show();
         QVERIFY(chooser.isChooser());
@@ -161,23 +161,23 @@ private slots:
         chooser.m_chooserConnectButton->click();
         QVERIFY(!chooser.isVisible());
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Conexão com Base[ Bingo 25 ] Feita com Sucesso!"));
-        QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
+        QCOMPARE(app.session.eventFolderName, QStringLiteral("BINGO_02"));
         QCOMPARE(app.form.m_eventName->text(), QStringLiteral("Bingo 25"));
         // The main window tells the event it manages now.
         QTRY_COMPARE(told(), QStringList{QStringLiteral("Gerenciando: Bingo 25")});
-        QCOMPARE(int(app.form.ModeloCartela), 25);
-        QCOMPARE(app.form.TabelaCartelas, QStringLiteral("cartelas25.DB"));
-        QCOMPARE(app.form.tabIdent->text("TITULO"), QStringLiteral("VINTE E CINCO"));
+        QCOMPARE(int(app.session.cardModel), 25);
+        QCOMPARE(app.session.cardTableFile, QStringLiteral("cartelas25.DB"));
+        QCOMPARE(app.session.bingoRecord->text("TITULO"), QStringLiteral("VINTE E CINCO"));
 
         // A folder that lost its tables: the event that was connected stays connected.
-        addEventRecord(app.tdm, "Sem dados", "BINGO_05");
-        EventsWindow again;
+        addEventRecord(app.session, "Sem dados", "BINGO_05");
+        EventsWindow again(app.session);
         again.show();
         again.m_events->setRecNo(3);
         again.connectChosenEvent();
         QVERIFY(again.isVisible());
         QCOMPARE(app.services.dialogs.shown.last().icon, MsgIcon::Error);
-        QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
+        QCOMPARE(app.session.eventFolderName, QStringLiteral("BINGO_02"));
     }
 
     // The chooser connects the event its list shows current, whether a click or the arrows
@@ -186,10 +186,7 @@ private slots:
     {
         App app;
         QVERIFY(createEventFolder("BINGO_02").done);
-        addEventRecord(app.tdm, "Bingo 25", "BINGO_02");
-        // As start-up reads the list before it shows the chooser.
-        app.tdm.TAB_GER->close();
-        app.tdm.TAB_GER->open();
+        addEventRecord(app.session, "Bingo 25", "BINGO_02");
         app.form.show();
         test::HeardEvents heard;
         const auto told = [&heard] {
@@ -202,7 +199,7 @@ private slots:
         // What the main window says on opening is said before the connection.
         QTRY_COMPARE(told(), QStringList{QStringLiteral("Gerenciando: Evento Bingo Padrão")});
         heard.clear();
-        EventsWindow chooser;
+        EventsWindow chooser(app.session);
         chooser.m_chooserPanel->setVisible(true);
         chooser.show();
         chooser.m_eventList->setFocus();
@@ -211,7 +208,7 @@ private slots:
         QCOMPARE(chooser.m_eventName->text(), QStringLiteral("Bingo 25"));
         QTest::keyClick(chooser.m_chooserConnectButton, Qt::Key_Space);
         QVERIFY(!chooser.isVisible());
-        QCOMPARE(app.tdm.PastaEvento, QStringLiteral("BINGO_02"));
+        QCOMPARE(app.session.eventFolderName, QStringLiteral("BINGO_02"));
         QCOMPARE(app.form.m_eventName->text(), QStringLiteral("Bingo 25"));
     }
 };

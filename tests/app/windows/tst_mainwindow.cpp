@@ -1,8 +1,10 @@
 #include "app/tables.h"
 #include "app/programfolder.h"
 #include "app/scrambler.h"
+#include "app/windows/cardbankwarning.h"
 #include "app/windows/startup.h"
-#include "app/tdm.h"
+#include "app/session.h"
+#include "app/windows/cardbankwarning.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/bingorecordwindow.h"
 #include "app/windows/windowregistry.h"
@@ -34,11 +36,11 @@ class TestMainWindow : public QObject {
 
     using App = test::ManagerApp;
 
-    static void setModelo(MainWindow& f, const QVariant& modelo)
+    static void setModelo(Session& f, const QVariant& modelo)
     {
-        f.tabIdent->edit();
-        f.tabIdent->setValue("ModeloB", modelo);
-        f.tabIdent->post();
+        f.bingoRecord->edit();
+        f.bingoRecord->setValue("ModeloB", modelo);
+        f.bingoRecord->post();
     }
 
 private slots:
@@ -78,7 +80,7 @@ private slots:
     {
         QFETCH(QString, window);
         App app;
-        std::unique_ptr<QWidget> w(createWindow(window, &app.form));
+        std::unique_ptr<QWidget> w(createWindow(window, app.session, &app.form));
         QVERIFY(w);
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w.get());
         QCOMPARE(i->role(), QAccessible::Window);
@@ -150,39 +152,37 @@ private slots:
         QFETCH(int, expected);
         QFETCH(QString, table);
         App app;
-        app.form.ModeloCartela = 15;
-        app.form.TabelaCartelas = QStringLiteral("cartelas15.DB");
-        app.form.tabcart->close();
-        app.form.tabcart->setTable(Table(QStringLiteral("cartelas15.DB")));
-        app.form.Tab_atual_conf->setTable(Table(QStringLiteral("cartelas15.DB")));
-        setModelo(app.form, modelo);
-        app.form.AtivarModeloBingo();
-        QCOMPARE(int(app.form.ModeloCartela), expected);
-        QCOMPARE(app.form.TabelaCartelas, table);
-        QCOMPARE(app.form.tabcart->tableName(), table);
-        QCOMPARE(app.form.Tab_atual_conf->tableName(), table);
-        QVERIFY(!app.form.tabcart->isActive()); // activation never reopens the card table
+        app.session.cardModel = 15;
+        app.session.cardTableFile = QStringLiteral("cartelas15.DB");
+        app.session.activeCards->close();
+        app.session.activeCards->setTable(Table(QStringLiteral("cartelas15.DB")));
+        setModelo(app.session, modelo);
+        app.session.activateRecordModel();
+        QCOMPARE(int(app.session.cardModel), expected);
+        QCOMPARE(app.session.cardTableFile, table);
+        QCOMPARE(app.session.activeCards->tableName(), table);
+        QVERIFY(!app.session.activeCards->isActive()); // activation never reopens the card table
     }
 
     void unknownModelAtFirstStartFallsBackToStandard()
     {
         App app;
-        setModelo(app.form, "75X20");
-        app.form.ModeloCartela = 0;
-        app.form.TabelaCartelas.clear();
-        app.form.AtivarModeloBingo();
-        QCOMPARE(int(app.form.ModeloCartela), 20);
-        QCOMPARE(app.form.TabelaCartelas, QStringLiteral("cartelas.DB"));
+        setModelo(app.session, "75X20");
+        app.session.cardModel = 0;
+        app.session.cardTableFile.clear();
+        app.session.activateRecordModel();
+        QCOMPARE(int(app.session.cardModel), 20);
+        QCOMPARE(app.session.cardTableFile, QStringLiteral("cartelas.DB"));
     }
 
     void scramblerIsItsOwnInverseAndKeepsDigitsPrintable()
     {
         for (int c = '0'; c <= '9'; ++c) {
-            const QString s = EmbaralharTexto(QString(QChar(c)));
+            const QString s = scrambleText(QString(QChar(c)));
             QVERIFY2(s.at(0).unicode() >= 32 && s.at(0).unicode() <= 126, qPrintable(s));
         }
         for (const QString& text : {QStringLiteral("60"), QStringLiteral(""), QStringLiteral("999999"), QStringLiteral("Ab9 ")})
-            QCOMPARE(EmbaralharTexto(EmbaralharTexto(text)), text);
+            QCOMPARE(scrambleText(scrambleText(text)), text);
         QCOMPARE(readStoredCount(storedCount(60)), std::optional<int>(60));
         QCOMPARE(readStoredCount(QString()), std::optional<int>());
     }
@@ -203,72 +203,61 @@ private slots:
     void missingCardTableWarnsAndCarriesOn()
     {
         App app;
-        app.form.ModeloCartela = 25;
-        app.tdm.Database1->exec("DROP TABLE cartelas25");
-        app.form.VerificarBaseCartelas();
+        app.session.cardModel = 25;
+        app.session.eventDatabase->exec("DROP TABLE cartelas25");
+        warnIfCardBankMissing(app.session);
         QCOMPARE(app.services.dialogs.shown.size(), 1);
         QVERIFY(app.services.dialogs.lastText().contains("Modelo de bingo 75x25, se o sistema Aprensentar falha"));
         QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
-        app.form.ModeloCartela = 20;
-        app.form.VerificarBaseCartelas();
+        app.session.cardModel = 20;
+        warnIfCardBankMissing(app.session);
         QCOMPARE(app.services.dialogs.shown.size(), 1);
     }
 
     void reconnectingClosesDatasetsAndTheyReopen()
     {
         App app;
-        QVERIFY(app.form.tabIdent->isActive());
-        QVERIFY(app.form.tabcart->isActive());
+        QVERIFY(app.session.bingoRecord->isActive());
+        QVERIFY(app.session.activeCards->isActive());
         // A second event folder with its own record.
         const QString other = app.folder.file("BINGO_02");
         {
             Database::createFile(other);
             Database dst(QStringLiteral("dst"));
             dst.setFolder(other);
-            copyTables(dst, app.tdm.Database2->filePath(), {Table("identifica.DB"), Table("cartelas.DB")});
+            copyTables(dst, app.session.programDatabase->filePath(), {Table("identifica.DB"), Table("cartelas.DB")});
             dst.exec(QString::fromUtf8("UPDATE identifica SET \"TITULO\"='Outro Evento'"));
         }
-        Tdm::connectTo(app.tdm.Database1, other);
-        QVERIFY(!app.form.tabIdent->isActive());
-        QVERIFY(!app.form.tabcart->isActive());
-        app.form.tabIdent->open();
-        app.form.tabcart->open();
-        QCOMPARE(app.form.tabIdent->text("TITULO"), QStringLiteral("Outro Evento"));
-    }
-
-    void adHocQueriesNeverMix()
-    {
-        App app;
-        Dataset* q = app.tdm.consultar("SELECT \"TITULO\" FROM identifica WHERE \"CÓDIGO\"=?", {1});
-        QCOMPARE(q->recordCount(), 1);
-        q = app.tdm.consultar("SELECT count(*) AS n FROM cartelas WHERE \"Codigo_cab\"=?", {1});
-        QCOMPARE(q->fieldNames(), QStringList{"n"});
-        QCOMPARE(q->recordCount(), 1);
+        Session::connectDatabase(app.session.eventDatabase, other);
+        QVERIFY(!app.session.bingoRecord->isActive());
+        QVERIFY(!app.session.activeCards->isActive());
+        app.session.bingoRecord->open();
+        app.session.activeCards->open();
+        QCOMPARE(app.session.bingoRecord->text("TITULO"), QStringLiteral("Outro Evento"));
     }
 
     void settlementBalanceInCents()
     {
         App app;
-        app.tdm.Database1->exec("INSERT INTO cadVendedor (\"Codvend\", \"Nome\") VALUES (1, 'Ana')");
-        app.tdm.Database1->exec("INSERT INTO cart_entre (\"Itens\", \"Codvend\", \"Total_comiss\", \"Comis_paga\") VALUES (1, 1, 1250, NULL)");
-        app.tdm.Database1->exec("INSERT INTO cart_entre (\"Itens\", \"Codvend\", \"Total_comiss\", \"Comis_paga\") VALUES (2, 1, 30, 30)");
-        app.tdm.abrirBaixa();
-        QCOMPARE(app.tdm.QY_BAIXA->recordCount(), 2);
-        QCOMPARE(formatMoney(app.tdm.QY_BAIXA->value("saldo_dev").toLongLong()), QStringLiteral("R$ 12,50"));
-        QCOMPARE(app.tdm.QY_BAIXA->text("Nome"), QStringLiteral("Ana"));
-        app.tdm.QY_BAIXA->next();
-        QCOMPARE(formatMoney(app.tdm.QY_BAIXA->value("saldo_dev").toLongLong()), QStringLiteral("R$ 0,00"));
+        app.session.eventDatabase->exec("INSERT INTO cadVendedor (\"Codvend\", \"Nome\") VALUES (1, 'Ana')");
+        app.session.eventDatabase->exec("INSERT INTO cart_entre (\"Itens\", \"Codvend\", \"Total_comiss\", \"Comis_paga\") VALUES (1, 1, 1250, NULL)");
+        app.session.eventDatabase->exec("INSERT INTO cart_entre (\"Itens\", \"Codvend\", \"Total_comiss\", \"Comis_paga\") VALUES (2, 1, 30, 30)");
+        app.session.openSettlements();
+        QCOMPARE(app.session.settlements->recordCount(), 2);
+        QCOMPARE(formatMoney(app.session.settlements->value("saldo_dev").toLongLong()), QStringLiteral("R$ 12,50"));
+        QCOMPARE(app.session.settlements->text("Nome"), QStringLiteral("Ana"));
+        app.session.settlements->next();
+        QCOMPARE(formatMoney(app.session.settlements->value("saldo_dev").toLongLong()), QStringLiteral("R$ 0,00"));
     }
 
     void editorSavesAndChangesModel()
     {
         App app;
-        app.form.m_bingoRecordLauncher->Tag = 1;
-        app.form.tabIdent->edit();
-        app.form.tabIdent->setValue("Art_cab", "/a/cab.jpg");
-        app.form.tabIdent->setValue("Art_capa", "/a/capa.jpg");
-        app.form.tabIdent->post();
-        BingoRecordWindow editor;
+        app.session.bingoRecord->edit();
+        app.session.bingoRecord->setValue("Art_cab", "/a/cab.jpg");
+        app.session.bingoRecord->setValue("Art_capa", "/a/capa.jpg");
+        app.session.bingoRecord->post();
+        BingoRecordWindow editor(app.session);
         editor.show();
         QVERIFY(!editor.m_saveButton->isEnabled());
         QCOMPARE(editor.m_model->currentText(), QStringLiteral("75x20"));
@@ -276,7 +265,7 @@ private slots:
 
         // Typing a title puts the record into edit and enables saving.
         QTest::keyClicks(editor.m_title, "X");
-        QVERIFY(app.form.tabIdent->isEditing());
+        QVERIFY(app.session.bingoRecord->isEditing());
         QVERIFY(editor.m_saveButton->isEnabled());
         editor.m_model->setCurrentIndex(1);
         emit editor.m_model->activated(1);
@@ -284,12 +273,12 @@ private slots:
         editor.saveRecord();
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Dados gravados com sucesso!"));
         QVERIFY(!editor.m_saveButton->isEnabled());
-        QCOMPARE(int(app.form.ModeloCartela), 25);
-        QCOMPARE(app.form.TabelaCartelas, QStringLiteral("cartelas25.DB"));
-        QVERIFY(!app.form.tabcart->isActive());
-        QCOMPARE(app.tdm.Database1->scalar("SELECT \"Art_capa\" FROM identifica").toString(), QString());
-        QCOMPARE(app.tdm.Database1->scalar("SELECT \"Art_cab\" FROM identifica").toString(), QStringLiteral("/a/cab.jpg"));
-        QCOMPARE(app.tdm.Database1->scalar("SELECT \"ModeloB\" FROM identifica").toString(), QStringLiteral("75x25"));
+        QCOMPARE(int(app.session.cardModel), 25);
+        QCOMPARE(app.session.cardTableFile, QStringLiteral("cartelas25.DB"));
+        QVERIFY(!app.session.activeCards->isActive());
+        QCOMPARE(app.session.eventDatabase->scalar("SELECT \"Art_capa\" FROM identifica").toString(), QString());
+        QCOMPARE(app.session.eventDatabase->scalar("SELECT \"Art_cab\" FROM identifica").toString(), QStringLiteral("/a/cab.jpg"));
+        QCOMPARE(app.session.eventDatabase->scalar("SELECT \"ModeloB\" FROM identifica").toString(), QStringLiteral("75x25"));
 
         // A second save without a change does nothing and says nothing.
         const int messages = app.services.dialogs.shown.size();
@@ -300,9 +289,8 @@ private slots:
     void prizePanel()
     {
         App app;
-        app.form.m_bingoRecordLauncher->Tag = 1;
-        setModelo(app.form, "75x15");
-        BingoRecordWindow editor;
+        setModelo(app.session, "75x15");
+        BingoRecordWindow editor(app.session);
         editor.show();
         editor.openPrizes();
         QVERIFY(editor.m_prizesPanel->isVisible());
@@ -327,7 +315,7 @@ private slots:
         editor.choosePrizeCount();
         editor.confirmPrizes();
         QVERIFY(!editor.m_prizesPanel->isVisible());
-        QCOMPARE(readStoredCount(app.tdm.Database1->scalar("SELECT \"Total_premio15\" FROM identifica").toString()), std::optional<int>(7));
+        QCOMPARE(readStoredCount(app.session.eventDatabase->scalar("SELECT \"Total_premio15\" FROM identifica").toString()), std::optional<int>(7));
         QCOMPARE(editor.m_prizeCount->text(), QStringLiteral("7"));
         QVERIFY(!editor.m_confirmPrizesButton->isEnabled());
     }
@@ -335,23 +323,22 @@ private slots:
     void invalidDateIsRefusedAndLeavingDiscards()
     {
         App app;
-        app.form.m_bingoRecordLauncher->Tag = 1;
-        app.form.tabIdent->edit();
-        app.form.tabIdent->setDate("REALIZAR", QDate(2026, 5, 1));
-        app.form.tabIdent->post();
-        BingoRecordWindow editor;
+        app.session.bingoRecord->edit();
+        app.session.bingoRecord->setDate("REALIZAR", QDate(2026, 5, 1));
+        app.session.bingoRecord->post();
+        BingoRecordWindow editor(app.session);
         editor.show();
         QCOMPARE(editor.m_eventDate->text(), QStringLiteral("01/05/26"));
         editor.m_eventDate->setText("31/02/26");
         emit editor.m_eventDate->textEdited("31/02/26");
-        QVERIFY(!app.form.takeEventDate());
+        QVERIFY(!editor.takeEventDate());
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Data inválida!"));
         QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("Atenção"));
-        QCOMPARE(app.form.tabIdent->date("REALIZAR"), QDate(2026, 5, 1));
+        QCOMPARE(app.session.bingoRecord->date("REALIZAR"), QDate(2026, 5, 1));
 
         editor.m_eventDate->setText("15/08/27");
-        QVERIFY(app.form.takeEventDate());
-        QCOMPARE(app.form.tabIdent->date("REALIZAR"), QDate(2027, 8, 15));
+        QVERIFY(editor.takeEventDate());
+        QCOMPARE(app.session.bingoRecord->date("REALIZAR"), QDate(2027, 8, 15));
 
         // Leaving without saving: No keeps the window, Yes discards the edits for good.
         QTest::keyClicks(editor.m_title, "ZZ");
@@ -359,13 +346,12 @@ private slots:
         QVERIFY(!editor.confirmClose());
         app.services.dialogs.answers = {Yes};
         QVERIFY(editor.confirmClose());
-        QCOMPARE(app.form.m_bingoRecordLauncher->Tag, 0);
-        QVERIFY(!app.form.tabIdent->isEditing());
-        app.form.tabIdent->edit();
-        app.form.tabIdent->setValue("Serie", "9");
-        app.form.tabIdent->post();
-        QVERIFY(!app.tdm.Database1->scalar("SELECT \"TITULO\" FROM identifica").toString().endsWith("ZZ"));
-        QCOMPARE(app.tdm.Database1->scalar("SELECT \"REALIZAR\" FROM identifica").toString(), QStringLiteral("2026-05-01"));
+        QVERIFY(!app.session.bingoRecord->isEditing());
+        app.session.bingoRecord->edit();
+        app.session.bingoRecord->setValue("Serie", "9");
+        app.session.bingoRecord->post();
+        QVERIFY(!app.session.eventDatabase->scalar("SELECT \"TITULO\" FROM identifica").toString().endsWith("ZZ"));
+        QCOMPARE(app.session.eventDatabase->scalar("SELECT \"REALIZAR\" FROM identifica").toString(), QStringLiteral("2026-05-01"));
     }
 
     void editorTextsKeepToTheirFieldWidths_data()
@@ -387,7 +373,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(int, width);
         App app;
-        BingoRecordWindow editor;
+        BingoRecordWindow editor(app.session);
         editor.show();
         if (control.startsWith("prize")) {
             editor.openPrizes();
@@ -400,24 +386,23 @@ private slots:
         edit->selectAll();
         QTest::keyClicks(edit, QString(width + 15, QLatin1Char('W')));
         QCOMPARE(edit->text().size(), width);
-        QCOMPARE(app.form.tabIdent->text(field).size(), width);
+        QCOMPARE(app.session.bingoRecord->text(field).size(), width);
     }
 
     void editorShowsPriceAsMoneyAndDateWithCalendar()
     {
         App app;
-        app.form.m_bingoRecordLauncher->Tag = 1;
-        app.form.tabIdent->edit();
-        app.form.tabIdent->setValue("Valor", 1050);
-        app.form.tabIdent->setDate("REALIZAR", QDate(2026, 5, 1));
-        app.form.tabIdent->post();
-        BingoRecordWindow editor;
+        app.session.bingoRecord->edit();
+        app.session.bingoRecord->setValue("Valor", 1050);
+        app.session.bingoRecord->setDate("REALIZAR", QDate(2026, 5, 1));
+        app.session.bingoRecord->post();
+        BingoRecordWindow editor(app.session);
         editor.show();
         QCOMPARE(editor.m_price->text(), QStringLiteral("R$ 10,50"));
         editor.m_price->selectAll();
         QTest::keyClicks(editor.m_price, "12a,5");  // the letter is refused as typed
         QCOMPARE(editor.m_price->text(), QStringLiteral("12,5"));
-        QCOMPARE(app.form.tabIdent->value("Valor").toLongLong(), 1250LL);
+        QCOMPARE(app.session.bingoRecord->value("Valor").toLongLong(), 1250LL);
 
         editor.m_calendarButton->click();
         auto* calendar = editor.findChild<QCalendarWidget*>(QStringLiteral("calendar"));
@@ -425,17 +410,8 @@ private slots:
         QCOMPARE(calendar->selectedDate(), QDate(2026, 5, 1));
         emit calendar->activated(QDate(2026, 6, 20));
         QCOMPARE(editor.m_eventDate->text(), QStringLiteral("20/06/26"));
-        QCOMPARE(app.form.tabIdent->date("REALIZAR"), QDate(2026, 6, 20));
+        QCOMPARE(app.session.bingoRecord->date("REALIZAR"), QDate(2026, 6, 20));
         QVERIFY(editor.m_saveButton->isEnabled());
-    }
-
-    void editOfTheAdHocQueryIsRefusedWithItsMessage()
-    {
-        App app;
-        app.form.Query1->setSql("SELECT Cartela FROM cartelas");
-        app.form.Query1->open();
-        QVERIFY_THROWS_EXCEPTION(DbError, app.form.Query1->edit());
-        QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Caractere digitado inválido"));
     }
 
     void helpSaysSoWhenNothingOpensIt()
@@ -466,7 +442,7 @@ private slots:
     void enterMovesToTheNextField()
     {
         App app;
-        BingoRecordWindow editor;
+        BingoRecordWindow editor(app.session);
         editor.show();
         editor.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
@@ -489,7 +465,7 @@ private slots:
         test::ProgramFolder folder;
         int shown = 0;
         bool panelVisible = false;
-        registerWindow(QStringLiteral("EventsWindow"), [&](QWidget* parent) {
+        registerWindow(QStringLiteral("EventsWindow"), [&](app::Session&, QWidget* parent) {
             auto* w = new QDialog(parent);
             auto* panel = new QWidget(w);
             panel->setObjectName(QStringLiteral("chooserPanel"));
@@ -502,8 +478,8 @@ private slots:
             return w;
         });
         {
-            Tdm tdm;
-            MainWindow form(&tdm);
+            Session session;
+            MainWindow form(session);
             QCOMPARE(shown, 0);
         }
         {
@@ -511,8 +487,8 @@ private slots:
             db.setFolder(folder.path());
             db.exec("INSERT INTO Event_ger (\"EVENTO_GER\", \"CAMINHO_BD\") VALUES ('Segundo', 'BINGO_02')");
         }
-        Tdm tdm;
-        MainWindow form(&tdm);
+        Session session;
+        MainWindow form(session);
         QCOMPARE(shown, 1);
         QVERIFY(panelVisible); // shown as the reduced chooser
     }
@@ -528,14 +504,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(started.mainWindow));
         qInfo() << "start-up to main window shown (ms):" << t.elapsed();
         QCOMPARE(started.gaugeSteps, (QList<int>{10, 30, 40, 50, 60, 80, 90, 100}));
-        QCOMPARE(int(started.mainWindow->ModeloCartela), 20);
+        QCOMPARE(int(started.session->cardModel), 20);
         QVERIFY(started.mainWindow->m_bingoRecordLauncher->isEnabled());
         QVERIFY(QFileInfo::exists(folder.file("Public/img_tmp.ini")));
         for (const char* dir : {"Public/imagem_maior", "Public/imagem_menor", "Public/Imagem_por_num", "Rifa", "mod", "tmp"})
             QVERIFY2(QFileInfo(folder.file(dir)).isDir(), dir);
         started.mainWindow->close();
         delete started.mainWindow;
-        delete started.tdm;
+        delete started.session;
     }
 
     void shortDatePivot_data()

@@ -1,6 +1,6 @@
 // The notes pad keeps its text and formatting in anot across closing and reopening.
 
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/manager/windows/noteswindow.h"
 #include "platform/storage/dataset.h"
 #include "platform/widgets/imagebutton.h"
@@ -25,10 +25,10 @@ private slots:
     void notesSurviveClosingAndReopening()
     {
         test::ManagerApp app;
-        Tdm& tdm = app.tdm;
-        tdm.Database2->exec("DELETE FROM anot"); // an empty table gets its record on the first edit
+        Session& session = app.session;
+        session.programDatabase->exec("DELETE FROM anot"); // an empty table gets its record on the first edit
         {
-            NotesWindow w;
+            NotesWindow w(app.session);
             w.show();
             QVERIFY(w.m_saveGreyButton->isVisible());
             QVERIFY(!w.m_saveButton->isVisible());
@@ -48,9 +48,9 @@ private slots:
             w.toggleStrikeOut();
             w.close(); // leaving saves
         }
-        QCOMPARE(tdm.Database2->scalar("SELECT count(*) FROM anot").toInt(), 1);
+        QCOMPARE(session.programDatabase->scalar("SELECT count(*) FROM anot").toInt(), 1);
         {
-            NotesWindow w;
+            NotesWindow w(app.session);
             w.show();
             QCOMPARE(w.m_text->toPlainText(), QStringLiteral("Comprar brindes amanha"));
             QVERIFY(w.m_saveGreyButton->isVisible());

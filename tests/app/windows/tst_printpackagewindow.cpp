@@ -3,7 +3,7 @@
 
 #include "app/manager/windows/eventwindows.h"
 #include "app/manager/windows/printpackagewindow.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/windows/windowregistry.h"
 #include "cards/readyprint.h"
 #include "cards/windows/generateprintwindow.h"
@@ -48,7 +48,7 @@ private slots:
     void writesThePackageWhereTheOperatorChose()
     {
         test::ManagerApp app;
-        Database& db = *app.tdm.Database1;
+        Database& db = *app.session.eventDatabase;
         db.exec("UPDATE cartelas SET Codigo_cab=1 WHERE Cartela <= 7");
         QTemporaryDir drive, side;
         const QString program = QDir(side.path()).filePath("prelora");
@@ -58,7 +58,7 @@ private slots:
             f.write("#!/bin/sh\n");
         }
 
-        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("PrintPackageWindow"), &app.form));
+        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("PrintPackageWindow"), app.session, &app.form));
         auto* form = qobject_cast<PrintPackageWindow*>(w.get());
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QStringLiteral("ORBALUME 5.0 - Transferir Dados Para Módulo Compacto de Impressão"));
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(QDir::homePath(), home);
 
         test::ManagerApp app;
-        PrintPackageWindow form(&app.form);
+        PrintPackageWindow form(app.session, &app.form);
         auto* folders = form.findChild<QTreeView*>("folderList");
         auto* button = form.findChild<QPushButton*>("prepareButton");
         QStringList loaded;
@@ -169,7 +169,7 @@ private slots:
     void drivesAreTheMountedVolumes()
     {
         test::ManagerApp app;
-        PrintPackageWindow form(&app.form);
+        PrintPackageWindow form(app.session, &app.form);
         auto* drives = form.findChild<QComboBox*>("driveBox");
         QVERIFY(drives->findData(QStorageInfo::root().rootPath()) >= 0);
         // Picking a drive shows its folders from its root, with none chosen yet.
@@ -193,20 +193,20 @@ private slots:
         test::ManagerApp app;
         int openings = 0;
         registerWindow(QStringLiteral("PrintPackageWindow"),
-                       [&openings](QWidget* p) { return new test::ClosingDialog(&openings, p); });
+                       [&openings](app::Session&, QWidget* p) { return new test::ClosingDialog(&openings, p); });
         std::unique_ptr<QWidget> w;
         if (opener == "RaffleWindow") {
-            w = std::make_unique<raffle::RaffleWindow>(&app.form);
+            w = std::make_unique<raffle::RaffleWindow>(app.session, &app.form);
         } else {
-            bingo()->ModeloCartela = 20;
-            bingo()->FormatoAtual = QStringLiteral("A4");
+            app.session.cardModel = 20;
+            app.session.paperFormat = QStringLiteral("A4");
             cards::PrintChoices c;
             c.modelo = 20;
             c.tipo = 0;
             c.formato = cards::paperFormatOf(QStringLiteral("A4"));
             c.totalCart = 50;
             c.totalPremio = 3;
-            auto* pos = new designer::CardLayoutDesigner();
+            auto* pos = new designer::CardLayoutDesigner(app.session);
             pos->setChoices(c);
             w.reset(pos);
         }
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(notice);
         const QString text = notice->text;
 
-        cards::GeneratePrintWindow gerar(&app.form);
+        cards::GeneratePrintWindow gerar(app.session, &app.form);
         QString hint;
         for (QLabel* l : gerar.findChildren<QLabel*>())
             if (l->text().startsWith(QStringLiteral("F5")))
@@ -238,7 +238,7 @@ private slots:
             hint.chop(1);
         QVERIFY2(text.contains(QStringLiteral("tecle F5 (%1)").arg(hint)), qPrintable(text));
 
-        PrintPackageWindow form(&app.form);
+        PrintPackageWindow form(app.session, &app.form);
         const QString title = form.windowTitle().section(QStringLiteral(" - "), 1);
         QVERIFY(!title.isEmpty());
         QVERIFY2(text.contains(QStringLiteral("\"%1\"").arg(title)), qPrintable(text));

@@ -78,24 +78,24 @@ std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<Q
         return std::make_unique<SplashWindow>();
     if (window == QLatin1String("ResultsWindow") || window == QLatin1String("RecordedRoundsWindow")
         || window == QLatin1String("CardCheckWindow (cartela 7)")) {
-        owner.reset(createWindow(QStringLiteral("VerificationWindow"), &app.form));
+        owner.reset(createWindow(QStringLiteral("VerificationWindow"), app.session, &app.form));
         auto* conf = static_cast<draw::VerificationWindow*>(owner.get());
         if (window == QLatin1String("ResultsWindow"))
             return std::make_unique<draw::ResultsWindow>(conf->verification(), false, conf);
         if (window == QLatin1String("RecordedRoundsWindow"))
             return std::make_unique<draw::RecordedRoundsWindow>(conf->verification(), conf);
-        auto check = std::make_unique<draw::CardCheckWindow>(conf);
+        auto check = std::make_unique<draw::CardCheckWindow>(app.session, conf);
         check->showCard(QStringLiteral("7"));
         return check;
     }
     if (window == QLatin1String("SettlementDialog")) {
-        owner.reset(createWindow(QStringLiteral("SettlementWindow"), &app.form));
+        owner.reset(createWindow(QStringLiteral("SettlementWindow"), app.session, &app.form));
         sales::Settlement handOut;
         handOut.itens = 1;
         handOut.totalCart = 50;
         handOut.dataEntrega = QDate(2026, 1, 10);
         handOut.comissao = 50;
-        return std::make_unique<sales::SettlementDialog>(static_cast<sales::SettlementWindow*>(owner.get()), handOut);
+        return std::make_unique<sales::SettlementDialog>(static_cast<sales::SettlementWindow*>(owner.get()), *app.session.eventDatabase, handOut);
     }
     if (onDemandReadyWindows().contains(window)) {
         owner = std::make_unique<QWidget>();
@@ -103,8 +103,8 @@ std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<Q
             cards::createOnDemandReadyWindows(modelo, owner.get());
         return std::unique_ptr<QWidget>(owner->findChild<QWidget*>(window, Qt::FindDirectChildrenOnly));
     }
-    return std::unique_ptr<QWidget>(isWindowRegistered(window) ? createWindow(window, &app.form)
-                                                               : createStartupWindow(window, &app.form));
+    return std::unique_ptr<QWidget>(isWindowRegistered(window) ? createWindow(window, app.session, &app.form)
+                                                               : createStartupWindow(window, app.session, &app.form));
 }
 
 // The row's window, or the main window when the row names none.
@@ -141,8 +141,8 @@ void choose(QWidget* w, const char* combo, const QString& text)
 // written beforehand, and done on it afterwards, to get there.
 std::unique_ptr<QWidget> openWithRows(App& app, const QString& window)
 {
-    platform::Database& db = *app.tdm.Database1;
-    platform::Database& manager = *app.tdm.Database2;
+    platform::Database& db = *app.session.eventDatabase;
+    platform::Database& manager = *app.session.programDatabase;
     if (window == QLatin1String("SellersWindow") || window == QLatin1String("SettlementWindow")) {
         db.exec("INSERT INTO cadVendedor (Codvend, Nome) VALUES (1, 'Joana'), (2, 'Bruno')");
         for (int i = 1; i <= 6; ++i)
@@ -156,14 +156,11 @@ std::unique_ptr<QWidget> openWithRows(App& app, const QString& window)
         for (const char* folder : {"BINGO_02", "BINGO_03"}) {
             if (!app::createEventFolder(QString::fromLatin1(folder)).done)
                 return nullptr;
-            test::addEventRecord(app.tdm, QStringLiteral("Evento ") + QLatin1String(folder), QString::fromLatin1(folder));
+            test::addEventRecord(app.session, QStringLiteral("Evento ") + QLatin1String(folder), QString::fromLatin1(folder));
         }
-        // As start-up reads the list before it shows the chooser.
-        app.tdm.TAB_GER->close();
-        app.tdm.TAB_GER->open();
     }
 
-    std::unique_ptr<QWidget> w(createWindow(window, &app.form));
+    std::unique_ptr<QWidget> w(createWindow(window, app.session, &app.form));
     // Start-up shows the events window as the chooser: the list of events and "Conectar".
     if (auto* events = qobject_cast<EventsWindow*>(w.get()))
         events->m_chooserPanel->setVisible(true);
@@ -702,7 +699,7 @@ private slots:
     void theDrawIsHeardAsItGoes()
     {
         App app;
-        std::unique_ptr<draw::DrawWindow> w(static_cast<draw::DrawWindow*>(createWindow(QStringLiteral("DrawWindow"), &app.form)));
+        std::unique_ptr<draw::DrawWindow> w(static_cast<draw::DrawWindow*>(createWindow(QStringLiteral("DrawWindow"), app.session, &app.form)));
         w->show();
         QCOMPARE(test::spokenName(w->m_drawnCount), QStringLiteral("Pedras sorteadas: 00"));
         for (int ball = 1; ball <= 2; ++ball) {

@@ -10,7 +10,7 @@
 #include "app/manager/windows/eventwindows.h"
 #include "app/programfolder.h"
 #include "app/tables.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/startup.h"
 #include "platform/storage/dataset.h"
@@ -68,7 +68,7 @@ int copyMain(int argc, char** argv)
         return 3;
     const QString archive = command.mid(8);
     {
-        BackupRestoreWindow w;
+        BackupRestoreWindow w(*started.session);
         w.m_restoreChoice->setChecked(true);
         w.show();
         // The operator first looks for the archive in the program folder.
@@ -88,8 +88,8 @@ int copyMain(int argc, char** argv)
             return 4;
         }
     }
-    Dataset* ident = started.mainWindow->tabIdent;
-    Dataset notes(started.tdm->Database2);
+    Dataset* ident = started.session->bingoRecord;
+    Dataset notes(started.session->programDatabase);
     notes.setTable(tables::anot());
     notes.open();
     auto post = [&](const char* field, const char* value, const char* note) {
@@ -194,7 +194,7 @@ private slots:
         // A second copy on the same folder says so and ends before it opens anything.
         const StartedManager second = startManager(*qApp, false);
         QVERIFY(second.refused);
-        QVERIFY(!second.mainWindow && !second.tdm);
+        QVERIFY(!second.mainWindow && !second.session);
         QCOMPARE(services.dialogs.lastText(), programAlreadyOpenText(folder.path()));
 
         copy.write(QStringLiteral("RESTORE %1\n").arg(archive).toUtf8());

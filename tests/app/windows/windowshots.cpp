@@ -62,8 +62,8 @@ int main(int argc, char** argv)
     // Registry order follows class names; the titles decide the files, so the order only has to
     // be the same for windows that share a title.
     for (const QString& name : names) {
-        std::unique_ptr<QWidget> w(app::isWindowRegistered(name) ? app::createWindow(name, &drawApp.form)
-                                                                  : app::createStartupWindow(name, &drawApp.form));
+        std::unique_ptr<QWidget> w(app::isWindowRegistered(name) ? app::createWindow(name, drawApp.session, &drawApp.form)
+                                                                  : app::createStartupWindow(name, drawApp.session, &drawApp.form));
         if (!w)
             continue;
         save(w.get());

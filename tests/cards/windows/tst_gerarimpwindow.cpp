@@ -3,7 +3,7 @@
 // and the recreation with its safety copy, forced backup, end of the program and F12.
 
 #include "app/scrambler.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/windowregistry.h"
 #include "cards/cardbank.h"
@@ -51,10 +51,10 @@ class TestGerarImpWindow : public QObject {
         App()
         {
             // The installation ships a bank; each test starts from an empty one.
-            tdm.Database1->exec(QStringLiteral("DELETE FROM cartelas"));
+            session.eventDatabase->exec(QStringLiteral("DELETE FROM cartelas"));
             form.show();
         }
-        Database& db() { return *tdm.Database1; }
+        Database& db() { return *session.eventDatabase; }
     };
 
     static QStringList snapshot(Database& db)
@@ -96,14 +96,14 @@ private slots:
     void initTestCase()
     {
         registerCardWindows();
-        registerWindow(QStringLiteral("BackupRestoreWindow"), [](QWidget* p) { return new ClosingDialog(&g_backupsShown, p); });
+        registerWindow(QStringLiteral("BackupRestoreWindow"), [](app::Session&, QWidget* p) { return new ClosingDialog(&g_backupsShown, p); });
     }
 
     void generateUpdatesCounts()
     {
         App app;
         cardBankState() = {};
-        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("GeneratePrintWindow"), &app.form));
+        std::unique_ptr<QWidget> w(createWindow(QStringLiteral("GeneratePrintWindow"), app.session, &app.form));
         QVERIFY(w);
         w->show();
         ScriptedDialogs& d = app.services.dialogs;
@@ -162,7 +162,7 @@ private slots:
         QFETCH(int, answer);
         App app;
         cardBankState() = {};
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(app.session, &app.form);
         w.show();
         click(&w, "singleChance");
         find<ImageButton>(&w, "workModeClose")->clicked();
@@ -206,7 +206,7 @@ private slots:
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
         cardBankState() = {};
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(app.session, &app.form);
         w.show();
         auto* traditional = find<QRadioButton>(&w, "singleChance");
         QWidget* panel = find(&w, "workModePanel");
@@ -251,7 +251,7 @@ private slots:
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
         test::HeardEvents heard;
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(app.session, &app.form);
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -285,7 +285,7 @@ private slots:
         QFETCH(QString, panel);
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(app.session, &app.form);
         w.show();
         const QStringList under{"generateQuantity", "generateButton", "deleteAllButton", "recreateButton", "prepareQuantity", "prepareButton", "releaseButton"};
         for (const QString& c : under)
@@ -313,7 +313,7 @@ private slots:
     {
         App app;
         QVERIFY(generateBank(app.db(), 20, 100, 60, 30));
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(app.session, &app.form);
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(text(&w, "doubleChanceCount"), QStringLiteral("60"));
@@ -361,8 +361,8 @@ private slots:
         QVERIFY(generateBank(app.db(), 20, 100));
         app.db().exec(QStringLiteral("UPDATE identifica SET Total_premio=?, Total_cart=?, Situacao='Inativo'"),
                       {storedCount(5), storedCount(0)});
-        app.form.tabIdent->refresh();
-        GeneratePrintWindow w(&app.form);
+        app.session.bingoRecord->refresh();
+        GeneratePrintWindow w(app.session, &app.form);
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
         QCOMPARE(text(&w, "prizeCount"), QStringLiteral("5"));
@@ -380,7 +380,7 @@ private slots:
         QCOMPARE(text(&w, "alreadyPrepared"), QStringLiteral("40"));
         QCOMPARE(text(&w, "situation"), QStringLiteral("Bingo Ativo"));
         QCOMPARE(text(&w, "prepareQuantity"), QString());
-        QCOMPARE(app.form.tabIdent->text(QStringLiteral("Total_cart")), storedCount(40));
+        QCOMPARE(app.session.bingoRecord->text(QStringLiteral("Total_cart")), storedCount(40));
 
         type(&w, "prepareQuantity", QStringLiteral("61"));
         click(&w, "prepareButton");
@@ -397,9 +397,9 @@ private slots:
         QCOMPARE(text(&w, "situation"), QStringLiteral("Inativo"));
 
         // The window's close hands the prepared total to the main window.
-        app.form.TotalCartelas = QStringLiteral("stale");
+        app.session.preparedTotal = QStringLiteral("stale");
         w.close();
-        QCOMPARE(app.form.TotalCartelas, QStringLiteral("0"));
+        QCOMPARE(app.session.preparedTotal, QStringLiteral("0"));
     }
 
     void recreationForcesBackupAndEndsProgram()
@@ -408,7 +408,7 @@ private slots:
         QVERIFY(generateBank(app.db(), 20, 30));
         const QStringList old = snapshot(app.db());
         g_backupsShown = 0;
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(app.session, &app.form);
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
 
@@ -459,7 +459,7 @@ private slots:
         QVERIFY(generateBank(app.db(), 20, 30));
         const QStringList old = snapshot(app.db());
         g_backupsShown = 0;
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(app.session, &app.form);
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
 

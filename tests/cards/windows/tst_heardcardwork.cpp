@@ -43,13 +43,13 @@ namespace {
 struct App : ManagerApp {
     explicit App(int chance3 = 0)
     {
-        makeBank(*tdm.Database1, 20, 400, 100, 50, chance3);
-        tdm.Database1->exec(QStringLiteral("UPDATE identifica SET Total_premio=?, Situacao='Bingo Ativo'"), {storedCount(5)});
-        form.tabIdent->close();
-        form.tabIdent->open();
-        form.AtivarModeloBingo();
-        tdm.Database2->exec(QStringLiteral("UPDATE Event_ger SET DATA_CR='2026-01-05'"));
-        addEventRecord(tdm, QStringLiteral("Festa Junina"), QStringLiteral("BINGO_02"));
+        makeBank(*session.eventDatabase, 20, 400, 100, 50, chance3);
+        session.eventDatabase->exec(QStringLiteral("UPDATE identifica SET Total_premio=?, Situacao='Bingo Ativo'"), {storedCount(5)});
+        session.bingoRecord->close();
+        session.bingoRecord->open();
+        session.activateRecordModel();
+        session.programDatabase->exec(QStringLiteral("UPDATE Event_ger SET DATA_CR='2026-01-05'"));
+        addEventRecord(session, QStringLiteral("Festa Junina"), QStringLiteral("BINGO_02"));
     }
 };
 
@@ -64,7 +64,7 @@ struct Press {
 
 Press prepareCards(App& app)
 {
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = new GeneratePrintWindow(app.session, &app.form);
     Press p{std::unique_ptr<QWidget>(w), find(w, "prepareButton"), find(w, "prepareQuantity")};
     w->show();
     find<QLineEdit>(w, "prepareQuantity")->setText(QStringLiteral("200"));
@@ -74,7 +74,7 @@ Press prepareCards(App& app)
 Press generateCards(App& app)
 {
     cardBankState() = {};
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = new GeneratePrintWindow(app.session, &app.form);
     Press p{std::unique_ptr<QWidget>(w), find(w, "generateButton"), find(w, "generateButton")};
     w->show();
     find<QRadioButton>(w, "singleChance")->click();
@@ -86,7 +86,7 @@ Press generateCards(App& app)
 
 Press releaseCards(App& app)
 {
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = new GeneratePrintWindow(app.session, &app.form);
     Press p{std::unique_ptr<QWidget>(w), find(w, "releaseButton"), find(w, "releaseButton")};
     w->show();
     app.services.dialogs.answers = {Yes};
@@ -95,7 +95,7 @@ Press releaseCards(App& app)
 
 Press deleteAllCards(App& app)
 {
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = new GeneratePrintWindow(app.session, &app.form);
     Press p{std::unique_ptr<QWidget>(w), find(w, "deleteAllButton"), find(w, "deleteAllButton")};
     w->show();
     app.services.dialogs.answers = {Yes};
@@ -106,7 +106,7 @@ Press deleteAllCards(App& app)
 // back on that chance.
 Press deleteChance2(App& app)
 {
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = new GeneratePrintWindow(app.session, &app.form);
     Press p{std::unique_ptr<QWidget>(w), find(w, "confirmDeleteButton"), find(w, "doubleChance")};
     w->show();
     find<QAction>(w, "deleteChance2Action")->trigger();
@@ -116,7 +116,7 @@ Press deleteChance2(App& app)
 
 Press deleteChance3(App& app)
 {
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = new GeneratePrintWindow(app.session, &app.form);
     Press p{std::unique_ptr<QWidget>(w), find(w, "confirmDeleteButton"), find(w, "tripleChance")};
     w->show();
     find<QAction>(w, "deleteChance3Action")->trigger();
@@ -127,7 +127,7 @@ Press deleteChance3(App& app)
 // "Recriar Nova Numeração das Cartelas" opens its panel, which says how many it may recreate.
 Press openRecreation(App& app)
 {
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = new GeneratePrintWindow(app.session, &app.form);
     Press p{std::unique_ptr<QWidget>(w), find(w, "recreateButton"), find(w, "recreateButton")};
     w->show();
     return p;
@@ -136,7 +136,7 @@ Press openRecreation(App& app)
 // The recreation itself, from its panel.
 Press recreateCards(App& app)
 {
-    auto* w = new GeneratePrintWindow(&app.form);
+    auto* w = new GeneratePrintWindow(app.session, &app.form);
     Press p{std::unique_ptr<QWidget>(w), find(w, "startRecreationButton"), find(w, "startRecreationButton")};
     w->show();
     find<QPushButton>(w, "recreateButton")->click();
@@ -146,7 +146,7 @@ Press recreateCards(App& app)
 
 Press validateBatch(App& app)
 {
-    auto* w = static_cast<draw::ValidationWindow*>(createWindow(QStringLiteral("ValidationWindow"), &app.form));
+    auto* w = static_cast<draw::ValidationWindow*>(createWindow(QStringLiteral("ValidationWindow"), app.session, &app.form));
     Press p{std::unique_ptr<QWidget>(w), w->m_validateButton, w->m_cardField};
     w->show();
     w->m_typeBox->setCurrentIndex(0);
@@ -158,9 +158,9 @@ Press validateBatch(App& app)
     return p;
 }
 
-Press moveEvents(App&, EventsWindow::NavButton button, int from)
+Press moveEvents(App& app, EventsWindow::NavButton button, int from)
 {
-    auto* w = new EventsWindow;
+    auto* w = new EventsWindow(app.session);
     Press p{std::unique_ptr<QWidget>(w), w->m_navButtons[button], w->m_navButtons[button]};
     w->show();
     w->m_events->setRecNo(from);
@@ -169,8 +169,8 @@ Press moveEvents(App&, EventsWindow::NavButton button, int from)
 
 Press bookCashEntry(App& app)
 {
-    app.tdm.Database2->exec(QStringLiteral("INSERT INTO Cad_cx (Nome_evento) VALUES ('Quermesse')"));
-    auto* w = new sales::CashBookWindow;
+    app.session.programDatabase->exec(QStringLiteral("INSERT INTO Cad_cx (Nome_evento) VALUES ('Quermesse')"));
+    auto* w = new sales::CashBookWindow(app.session);
     Press p{std::unique_ptr<QWidget>(w), w->m_addEntryButton, w->m_description};
     w->show();
     w->m_registerBox->setCurrentIndex(0);
@@ -200,8 +200,8 @@ Press deleteCashEntry(App& app)
 Press rebuildRaffleBase(App& app)
 {
     raffle::raffleState() = raffle::RaffleState();
-    app.tdm.Database1->exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
-    auto* w = new raffle::RaffleWindow(&app.form);
+    app.session.eventDatabase->exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
+    auto* w = new raffle::RaffleWindow(app.session, &app.form);
     Press p{std::unique_ptr<QWidget>(w), w->m_rebuildBaseButton, w->m_rebuildBaseButton};
     w->show();
     QTest::keyClick(w->m_raffleName, Qt::Key_F10);
@@ -347,7 +347,7 @@ private slots:
         QFETCH(QString, landsOn);
         App app;
         cardBankState() = {};
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(app.session, &app.form);
         w.show();
         activate(&w);
         if (panel == QLatin1String("workModePanel")) {
@@ -372,7 +372,7 @@ private slots:
     void eventCreationKeepsTheFocusOnItsButton()
     {
         App app;
-        EventsWindow w;
+        EventsWindow w(app.session);
         w.show();
         activate(&w);
         w.m_newButton->setFocus(Qt::TabFocusReason);
@@ -413,7 +413,7 @@ private slots:
     {
         App app;
         cardBankState() = {};
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(app.session, &app.form);
         w.show();
         find<QRadioButton>(&w, "singleChance")->click();
         find<QRadioButton>(&w, "multiChanceMode")->click();

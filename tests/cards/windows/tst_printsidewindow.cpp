@@ -3,7 +3,7 @@
 // print from prepared cards to the report, the model panel's close, and F5.
 
 #include "app/scrambler.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/windowregistry.h"
 #include "cards/cardmodel.h"
@@ -48,7 +48,7 @@ class TestPrintSideWindow : public QObject {
 
         App(int prizes, int prepared, int chance2 = 30)
         {
-            Database& db = *tdm.Database1;
+            Database& db = *session.eventDatabase;
             db.exec(QStringLiteral("DELETE FROM cartelas"));
             QVERIFY(generateBank(db, 20, 30, chance2, 0, 11));
             db.exec(QStringLiteral("UPDATE cartelas SET Codigo_cab=1 WHERE Cartela<=?"), {prepared});
@@ -56,11 +56,11 @@ class TestPrintSideWindow : public QObject {
                                    "Art_capa=NULL, Art_borda=NULL"),
                     {storedCount(prizes), storedCount(prepared),
                      prepared ? QStringLiteral("Bingo Ativo") : QStringLiteral("Inativo")});
-            form.tabIdent->refresh();
+            session.bingoRecord->refresh();
             form.openBingo();
             form.show();
         }
-        Database& db() { return *tdm.Database1; }
+        Database& db() { return *session.eventDatabase; }
     };
 
     template <typename T = QWidget>
@@ -159,7 +159,7 @@ private slots:
         QFETCH(QString, told);
 
         App app(prizes, 20, chance2);
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(app.session, &app.form);
         const Controls ui(w);
         w.show();
         QCOMPARE(ui.cardType->currentIndex(), -1);
@@ -168,7 +168,7 @@ private slots:
         ui.paperFormat->showPopup();
         ui.paperFormat->setCurrentIndex(0);
         ui.paperFormat->hidePopup();
-        QTRY_COMPARE(app.form.FormatoAtual, QStringLiteral("A4"));
+        QTRY_COMPARE(app.session.paperFormat, QStringLiteral("A4"));
         ui.orientation->setCurrentIndex(0);
 
         select(find<QComboBox>(&w, "cardType"), tipo);
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(app.services.dialogs.lastText(), told);
         if (tipoAfter == tipo) {
             QCOMPARE(ui.paperFormat->currentIndex(), -1); // chosen again after every type
-            QCOMPARE(app.form.FormatoAtual, QStringLiteral("A4")); // until the next close-up
+            QCOMPARE(app.session.paperFormat, QStringLiteral("A4")); // until the next close-up
         } else {
             QCOMPARE(ui.paperFormat->currentIndex(), 0); // the list keeps what it had
         }
@@ -188,7 +188,7 @@ private slots:
     {
         {
             App app(3, 0);
-            GeneratePrintWindow w(&app.form);
+            GeneratePrintWindow w(app.session, &app.form);
             const Controls ui(w);
             w.show();
             select(ui.cardType, 0);
@@ -204,7 +204,7 @@ private slots:
         }
         {
             App app(3, 20);
-            GeneratePrintWindow w(&app.form);
+            GeneratePrintWindow w(app.session, &app.form);
             const Controls ui(w);
             w.show();
             select(ui.cardType, 0);
@@ -228,7 +228,7 @@ private slots:
         app.db().exec(QStringLiteral("UPDATE cartelas SET Codigo_cab=NULL WHERE Cartela=17"));
         const QList<report::Report>& previews = app.services.previews.reports;
 
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(app.session, &app.form);
         const Controls ui(w);
         w.show();
         ScriptedDialogs& d = app.services.dialogs;
@@ -321,13 +321,13 @@ private slots:
         QVERIFY(!w.isVisible());
         QVERIFY(!readyModelWindow(20, ReadyKind::A4C2));
         QVERIFY(readyModelWindow(20, ReadyKind::A4C1)); // the start-up's window stays
-        QCOMPARE(app.form.TotalCartelas, QStringLiteral("20"));
+        QCOMPARE(app.session.preparedTotal, QStringLiteral("20"));
     }
 
     void functionKeysOfTheModelPanel()
     {
         App app(1, 20);
-        GeneratePrintWindow w(&app.form);
+        GeneratePrintWindow w(app.session, &app.form);
         const Controls ui(w);
         w.show();
         select(ui.cardType, 0);
@@ -349,7 +349,7 @@ private slots:
         QVERIFY(w.isVisible());
 
         g_packagesShown = 0;
-        registerWindow(QStringLiteral("PrintPackageWindow"), [](QWidget* p) { return new ClosingDialog(&g_packagesShown, p); });
+        registerWindow(QStringLiteral("PrintPackageWindow"), [](app::Session&, QWidget* p) { return new ClosingDialog(&g_packagesShown, p); });
         QTest::keyClick(ui.rangeTo, Qt::Key_F5); // the window sees it before the edit
         QCOMPARE(g_packagesShown, 1);
         w.close(); // leaves the model panel

@@ -1,7 +1,7 @@
 // The twelve ready-model report windows: the three made at start-up, the three of a model
 // made on demand and freed again, their names, captions and reports.
 
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/startup.h"
 #include "cards/windows/readymodelwindows.h"
@@ -53,7 +53,7 @@ private slots:
         QVERIFY(!readyModelWindow(25, ReadyKind::A4C3));
         QVERIFY(readyModelWindow(25, ReadyKind::A4C1));
         delete started.mainWindow;
-        delete started.tdm;
+        delete started.session;
     }
 };
 

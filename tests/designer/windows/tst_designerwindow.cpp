@@ -1,8 +1,7 @@
 // The layout designer window: opening, prize selection, placement, highlight, F10, two per
 // sheet, barcodes, help and closing, driven by objectName as the operator would.
 
-#include "app/bingostate.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/windowregistry.h"
 #include "cards/readyprint.h"
 #include "designer/windows/designercontrols.h"
@@ -39,8 +38,8 @@ struct Open : test::ManagerApp {
     std::unique_ptr<CardLayoutDesigner> w;
     explicit Open(int tipo = 1, int premios = 3, const QString& formato = QStringLiteral("A4"), int modelo = 20)
     {
-        app::bingo()->ModeloCartela = quint8(modelo);
-        app::bingo()->FormatoAtual = formato;
+        session.cardModel = quint8(modelo);
+        session.paperFormat = formato;
         cards::PrintChoices c;
         c.modelo = modelo;
         c.tipo = tipo;
@@ -48,7 +47,7 @@ struct Open : test::ManagerApp {
         c.formato = cards::paperFormatOf(formato);
         c.totalCart = 50;
         c.totalPremio = premios;
-        w = std::make_unique<CardLayoutDesigner>();
+        w = std::make_unique<CardLayoutDesigner>(session);
         w->setChoices(c);
     }
     template <typename T = QWidget>
@@ -67,7 +66,7 @@ struct Open : test::ManagerApp {
     }
     QStringList table(const QString& name)
     {
-        QSqlQuery q = tdm.Database1->exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(name));
+        QSqlQuery q = session.eventDatabase->exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(name));
         QStringList rows;
         while (q.next()) {
             QStringList v;
@@ -138,7 +137,7 @@ private slots:
         QCOMPARE(d.w->gridLabel(1, 1, 1)->x(), before + 25);
         QVERIFY(d.find<QPushButton>("saveButton")->isEnabled());
         d.pick(1);
-        const int stored = d.tdm.Database1->scalar(
+        const int stored = d.session.eventDatabase->scalar(
             QStringLiteral("SELECT COL1 FROM pos WHERE TOTAL_PREMIO=2 AND PREMIO=1 AND FORMATO='A4' AND TIPO='UNICA'")).toInt();
         QCOMPARE(stored, before + 25 - 4);
     }
@@ -256,7 +255,7 @@ private slots:
         d.find<QPushButton>("saveBarcodesButton")->click();
         QCOMPARE(d.services.dialogs.lastText(), MsgDadosGravados);
         QVERIFY(!d.find("barcodePanel")->isVisible());
-        QSqlQuery q = d.tdm.Database1->exec(QStringLiteral(
+        QSqlQuery q = d.session.eventDatabase->exec(QStringLiteral(
             "SELECT Nbarra1, Codbarra1_Lin, Codbarra1_Col, Nbarra2 FROM pos WHERE TOTAL_PREMIO=3 AND PREMIO=1 AND "
             "FORMATO='A4' AND TIPO='UNICA' AND CONJ_PR='C0'"));
         QVERIFY(q.next());

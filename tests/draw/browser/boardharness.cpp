@@ -29,16 +29,16 @@ namespace {
 // An event made before, as a restarted program finds it.
 struct ReopenedEvent {
     test::TestServices services;
-    app::Tdm tdm;
-    std::unique_ptr<app::BingoState> bingo;
+    app::Session session;
+    app::Session* bingo = nullptr;
     explicit ReopenedEvent(const QString& folder)
     {
         qputenv("ORBALUME_HOME", folder.toUtf8());
-        app::Tdm::connectTo(tdm.Database1, folder);
-        bingo = std::make_unique<app::BingoState>(&tdm);
-        bingo->tabIdent->open();
-        bingo->AtivarModeloBingo();
-        bingo->TotalCartelas = QStringLiteral("40");
+        app::Session::connectDatabase(session.eventDatabase, folder);
+        bingo = &session;
+        bingo->bingoRecord->open();
+        bingo->activateRecordModel();
+        bingo->preparedTotal = QStringLiteral("40");
         services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
     }
 };
@@ -54,20 +54,20 @@ int main(int argc, char** argv)
     std::unique_ptr<ReopenedEvent> reopened;
     test::TestServices* services = nullptr;
     Database* db = nullptr;
-    app::BingoState* bingo = nullptr;
+    app::Session* bingo = nullptr;
     QString folder;
     if (restart) {
         folder = args[2];
         reopened = std::make_unique<ReopenedEvent>(folder);
         services = &reopened->services;
-        db = reopened->tdm.Database1;
-        bingo = reopened->bingo.get();
+        db = reopened->session.eventDatabase;
+        bingo = reopened->bingo;
     } else {
         // Cards 1..40 prepared; 1..20 with chance 2.
         fresh = std::make_unique<test::DrawFixture>(20, 60, 40, 20, 0);
         services = fresh->services.get();
         db = fresh->db;
-        bingo = fresh->bingo.get();
+        bingo = fresh->bingo;
         folder = fresh->folder.path();
     }
     // Versions follow the real clock, as in the program: a run after a kill starts above.

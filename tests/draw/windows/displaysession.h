@@ -27,7 +27,7 @@ struct DisplaySession {
                             QScreen* operatorScreen = nullptr)
         : app(a)
     {
-        conf.reset(static_cast<draw::VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), &app.form)));
+        conf.reset(static_cast<draw::VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), app.session, &app.form)));
         conf->show();
         if (operatorScreen) {
             conf->setScreen(operatorScreen);

@@ -23,11 +23,11 @@ struct DrawApp : ManagerApp {
     // `chance2` and `chance3`: how many of the first cards also carry those grids.
     explicit DrawApp(int modelo = 20, int chance2 = 0, int chance3 = 0, BankSize bank = {})
     {
-        makeBank(*tdm.Database1, modelo, bank.cards, bank.prepared, chance2, chance3);
-        form.tabIdent->close();
-        form.tabIdent->open();
-        form.AtivarModeloBingo();
-        form.TotalCartelas = QStringLiteral("500");
+        makeBank(*session.eventDatabase, modelo, bank.cards, bank.prepared, chance2, chance3);
+        session.bingoRecord->close();
+        session.bingoRecord->open();
+        session.activateRecordModel();
+        session.preparedTotal = QStringLiteral("500");
         services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
     }
 };

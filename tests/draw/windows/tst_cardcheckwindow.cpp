@@ -36,7 +36,7 @@ struct App : test::DrawApp {
 
 std::unique_ptr<VerificationWindow> openVerification(App& app, const char* chance, bool quina = false)
 {
-    std::unique_ptr<VerificationWindow> w(static_cast<VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), &app.form)));
+    std::unique_ptr<VerificationWindow> w(static_cast<VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), app.session, &app.form)));
     w->show();
     w->findChild<QRadioButton*>(QString::fromLatin1(chance))->click();
     w->m_allCards->click();
@@ -119,7 +119,7 @@ private slots:
     void noCardAndF7()
     {
         App app;
-        std::unique_ptr<VerificationWindow> v(static_cast<VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), &app.form)));
+        std::unique_ptr<VerificationWindow> v(static_cast<VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), app.session, &app.form)));
         v->show();
         ScriptedDialogs& d = app.services.dialogs;
         bool ran = false;
@@ -186,13 +186,13 @@ private slots:
             QCOMPARE(d.lastText(), QStringLiteral("O painel de aviso de Quina está aguardando sua posição. Antes de chamar outra "
                                                   "pedra, você terá que responder ao aviso."));
             // A clearing that cannot be committed clears nothing and keeps the list.
-            app.tdm.Database1->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Conf_Grav "
+            app.session.eventDatabase->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Conf_Grav "
                                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
             d.answers = {Yes};
             q->m_continueButton->click();
             QVERIFY(q->isVisible());
             QCOMPARE(int(v->verification()->engine().quinaCards().size()), listed);
-            app.tdm.Database1->exec(QStringLiteral("DROP TRIGGER refuse"));
+            app.session.eventDatabase->exec(QStringLiteral("DROP TRIGGER refuse"));
             d.answers = {Yes};
             q->m_continueButton->click();
             QVERIFY(!q->isVisible());

@@ -37,7 +37,7 @@ using App = test::DrawApp;
 
 std::unique_ptr<DrawWindow> openDraw(App& app)
 {
-    std::unique_ptr<DrawWindow> w(static_cast<DrawWindow*>(createWindow(QStringLiteral("DrawWindow"), &app.form)));
+    std::unique_ptr<DrawWindow> w(static_cast<DrawWindow*>(createWindow(QStringLiteral("DrawWindow"), app.session, &app.form)));
     w->show();
     return w;
 }
@@ -310,7 +310,7 @@ private slots:
     void luckySpin()
     {
         App app;
-        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim' WHERE Cartela=12"));
+        app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim' WHERE Cartela=12"));
         auto w = openDraw(app);
         QVERIFY(!w->m_luckyPanel->isVisible());
         w->m_luckyPanelButton->click();

@@ -67,7 +67,7 @@ void activateModal(QWidget* w)
 
 std::unique_ptr<DrawWindow> openDraw(App& app)
 {
-    std::unique_ptr<DrawWindow> w(static_cast<DrawWindow*>(createWindow(QStringLiteral("DrawWindow"), &app.form)));
+    std::unique_ptr<DrawWindow> w(static_cast<DrawWindow*>(createWindow(QStringLiteral("DrawWindow"), app.session, &app.form)));
     activate(w.get());
     return w;
 }
@@ -92,7 +92,7 @@ void takeBack(App& app, DrawWindow* w, int row)
 // The verification running on chance 1, all cards competing.
 std::unique_ptr<VerificationWindow> openVerification(App& app)
 {
-    std::unique_ptr<VerificationWindow> w(static_cast<VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), &app.form)));
+    std::unique_ptr<VerificationWindow> w(static_cast<VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), app.session, &app.form)));
     activate(w.get());
     w->m_singleChance->click();
     w->m_allCards->click();
@@ -330,7 +330,7 @@ private slots:
         QFETCH(QString, paidWord);
         App app;
         if (allPaid)
-            app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim'"));
+            app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim'"));
         auto w = openDraw(app);
         w->m_luckyPanelButton->setFocus();
         QTest::keyClick(w->m_luckyPanelButton, Qt::Key_Space);
@@ -387,7 +387,7 @@ private slots:
     void drawBannerNamesTheWinner()
     {
         App app;
-        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Identifica='Ana'"));
+        app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Identifica='Ana'"));
         auto w = openDraw(app);
         QTimer::singleShot(0, [] {
             auto* v = qobject_cast<VerificationWindow*>(QApplication::activeModalWidget());

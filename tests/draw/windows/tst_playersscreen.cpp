@@ -46,7 +46,7 @@ Q_DECLARE_METATYPE(orb::draw::ScreenInfo)
 namespace {
 
 using test::find;
-using Session = test::DisplaySession;
+
 
 struct ScreenSpec {
     const char* name;
@@ -99,11 +99,11 @@ struct App : test::ManagerApp {
     explicit App(const RememberedScreen& remembered = {})
     {
         const cards::CardModel& m = *cards::CardModel::forModel(20);
-        test::putGrid(*tdm.Database1, m, 12, 1, WinningGrid);
-        test::putGrid(*tdm.Database1, m, 45, 1, WinningGrid);
-        tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Codigo_cab=1, PONTOS=0, PONTOS_C2=0, PONTOS_C3=0, "
+        test::putGrid(*session.eventDatabase, m, 12, 1, WinningGrid);
+        test::putGrid(*session.eventDatabase, m, 45, 1, WinningGrid);
+        session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Codigo_cab=1, PONTOS=0, PONTOS_C2=0, PONTOS_C3=0, "
                                            "Pontos_Total_Maior=0, Pontos_Total_Menor=0 WHERE Cartela<=60"));
-        form.TotalCartelas = QStringLiteral("500");
+        session.preparedTotal = QStringLiteral("500");
         services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
         if (!remembered.isEmpty()) {
             services.settings.values.insert(QStringLiteral("TelaJogadores"), remembered.name);
@@ -272,7 +272,7 @@ private slots:
     void displayOnTheOnlyScreen()
     {
         App app(RememberedScreen{"HDMI-1", 2});
-        Session s(app);
+        test::DisplaySession s(app);
         QVERIFY(!find(s.conf.get(), "playersScreenBox")->isVisible());
         QVERIFY(!find(s.conf.get(), "playersScreenCaption")->isVisible());
         verifyOn(s.open(), QGuiApplication::primaryScreen());
@@ -308,7 +308,7 @@ private slots:
         QFETCH(RememberedScreen, remembered);
         QFETCH(QString, expected);
         App app(remembered);
-        Session s(app, "singleChance", "allCards", screenNamed(qPrintable(operatorScreen)));
+        test::DisplaySession s(app, "singleChance", "allCards", screenNamed(qPrintable(operatorScreen)));
         QCOMPARE(s.conf->screen()->name(), operatorScreen);
         verifyOn(s.open(), screenNamed(qPrintable(expected)));
         // The verification window stays where the operator has it.
@@ -321,7 +321,7 @@ private slots:
     void choiceBox()
     {
         App app;
-        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
+        test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
         auto* label = find<QLabel>(s.conf.get(), "playersScreenCaption");
         QVERIFY(box->isVisible());
@@ -358,7 +358,7 @@ private slots:
     void followsScreens()
     {
         App app;
-        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
+        test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         const QRect confAt = s.conf->geometry();
         auto* tela = s.open();
         QVERIFY(QTest::qWaitForWindowActive(tela));
@@ -402,7 +402,7 @@ private slots:
     void followsTheWindowSystem()
     {
         App app;
-        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
+        test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         auto* tela = s.open();
         auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
         verifyOn(tela, screenNamed("HDMI-1"));
@@ -425,7 +425,7 @@ private slots:
     void primaryChangedByTheWindowSystem()
     {
         App app;
-        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
+        test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         auto* tela = s.open();
         auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
         test::makePrimary(screenNamed("HDMI-1"));
@@ -444,7 +444,7 @@ private slots:
     void burstOfScreenChangesTakenOnce()
     {
         App app;
-        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
+        test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         auto* tela = s.open();
         auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
         QCoreApplication::processEvents();
@@ -470,7 +470,7 @@ private slots:
     void choiceReachedWithTab()
     {
         App app;
-        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
+        test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         s.conf->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(s.conf.get()));
         auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
@@ -483,7 +483,7 @@ private slots:
     void verificationMovedPicksAgain()
     {
         App app;
-        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
+        test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
         QCOMPARE(box->currentIndex(), 1);
         QScreen* projector = screenNamed("HDMI-1");
@@ -497,7 +497,7 @@ private slots:
     void smallWindowsOnTheDisplaysScreen()
     {
         App app;
-        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
+        test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         auto* tela = s.open();
         QScreen* projector = screenNamed("HDMI-1");
         verifyOn(tela, projector);
@@ -569,7 +569,7 @@ private slots:
         QFETCH(RememberedScreen, remembered);
         QFETCH(QString, expected);
         App app(remembered);
-        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
+        test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         verifyOn(s.open(), screenNamed(qPrintable(expected)));
         auto* box = find<QComboBox>(s.conf.get(), "playersScreenBox");
         QCOMPARE(itemsOf(box), (QStringList{QStringLiteral("1: DSI-1, 1366×768"), QStringLiteral("2: DVI-D-1, 1280×1024"),
@@ -581,7 +581,7 @@ private slots:
     void projectorRemoved()
     {
         App app;
-        Session s(app, "singleChance", "allCards", screenNamed("DSI-1"));
+        test::DisplaySession s(app, "singleChance", "allCards", screenNamed("DSI-1"));
         auto* tela = s.open();
         verifyOn(tela, screenNamed("HDMI-1"));
         tela->followScreens({screenNamed("DSI-1"), screenNamed("DVI-D-1")});

@@ -43,7 +43,7 @@ using namespace orb::app;
 namespace {
 
 using test::find;
-using Session = test::DisplaySession;
+
 
 QColor colourOf(QObject* w, int number)
 {
@@ -60,14 +60,14 @@ struct App : test::ManagerApp {
     App()
     {
         const cards::CardModel& m = *cards::CardModel::forModel(20);
-        test::putGrid(*tdm.Database1, m, 12, 1, WinningGrid);
-        test::putGrid(*tdm.Database1, m, 45, 1, WinningGrid);
-        tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Codigo_cab=1, PONTOS=0, PONTOS_C2=0, PONTOS_C3=0, "
+        test::putGrid(*session.eventDatabase, m, 12, 1, WinningGrid);
+        test::putGrid(*session.eventDatabase, m, 45, 1, WinningGrid);
+        session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Codigo_cab=1, PONTOS=0, PONTOS_C2=0, PONTOS_C3=0, "
                                            "Pontos_Total_Maior=0, Pontos_Total_Menor=0 WHERE Cartela<=60"));
-        tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Identifica=?, Validado=NULL WHERE Cartela=12"),
+        session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Identifica=?, Validado=NULL WHERE Cartela=12"),
                             {QStringLiteral("Zé & <Cia>")});
-        tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Identifica='Ana', Validado='Sim' WHERE Cartela=45"));
-        form.TotalCartelas = QStringLiteral("500");
+        session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Identifica='Ana', Validado='Sim' WHERE Cartela=45"));
+        session.preparedTotal = QStringLiteral("500");
         services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
     }
 };
@@ -111,7 +111,7 @@ private slots:
     void opensFullScreen()
     {
         App app;
-        Session s(app);
+        test::DisplaySession s(app);
         auto* image21 = find<widgets::ImageButton>(s.conf.get(), "publicDisplayButton");
         QVERIFY(image21->isEnabled());
         QVERIFY(find<widgets::ImageButton>(s.conf.get(), "resultPageButton")->isEnabled());
@@ -152,7 +152,7 @@ private slots:
         const quint16 port = nextFreePort(18080);
         QVERIFY(port != 0);
         app.services.settings.values.insert(QString::fromLatin1(BoardPortKey), port);
-        Session s(app);
+        test::DisplaySession s(app);
         auto* check = find<QCheckBox>(s.conf.get(), "boardCheck");
         auto* addresses = find<QLabel>(s.conf.get(), "boardAddresses");
         QVERIFY(!check->isChecked());
@@ -207,7 +207,7 @@ private slots:
     void linkedToTheDrawOnlyShows()
     {
         App app;
-        Session s(app);
+        test::DisplaySession s(app);
         s.conf->verification()->setDrawLink([] { return QStringLiteral("1"); });
         PublicDisplayWindow* tela = s.open();
         for (const char* name : {"numberEdit", "callButton", "takeBackButton", "startButton"})
@@ -219,7 +219,7 @@ private slots:
     void includeFlows()
     {
         App app;
-        Session s(app);
+        test::DisplaySession s(app);
         auto* tela = s.open();
         ScriptedDialogs& d = app.services.dialogs;
         s.start();
@@ -324,10 +324,10 @@ private slots:
         QFETCH(QString, validate);
         QFETCH(QString, text);
         App app;
-        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado=NULL, Valid_tipo=NULL"));
+        app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado=NULL, Valid_tipo=NULL"));
         if (!validate.isEmpty())
-            app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo=? WHERE Cartela<=10"), {validate});
-        Session s(app, qPrintable(chance), "validatedOnly");
+            app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo=? WHERE Cartela<=10"), {validate});
+        test::DisplaySession s(app, qPrintable(chance), "validatedOnly");
         auto* tela = s.open();
         s.conf->verification()->setResumedRound(true);
         s.start();
@@ -342,7 +342,7 @@ private slots:
     void winnerAlertOnce()
     {
         App app;
-        Session s(app);
+        test::DisplaySession s(app);
         auto* tela = s.open();
         s.start();
         AlertWatch watch;
@@ -391,7 +391,7 @@ private slots:
     void winnerAlertLeavesWithOneEscape()
     {
         App app;
-        Session s(app);
+        test::DisplaySession s(app);
         auto* tela = s.open();
         s.start();
         AlertWatch watch;
@@ -421,7 +421,7 @@ private slots:
         QFETCH(int, menosPontos);
         App app;
         app.services.settings.values.insert(QStringLiteral("MENOSPONTOS"), menosPontos);
-        Session s(app);
+        test::DisplaySession s(app);
         auto* tela = s.open();
         s.start();
         for (const char* n : {"1", "2", "16"})
@@ -469,7 +469,7 @@ private slots:
     void resultPage()
     {
         App app;
-        Session s(app);
+        test::DisplaySession s(app);
         ScriptedDialogs& d = app.services.dialogs;
         const QString page = resultPagePath(programFolder());
         auto* rel = find<widgets::ImageButton>(s.conf.get(), "resultPageButton");
@@ -549,7 +549,7 @@ private slots:
         QImage wide(600, 200, QImage::Format_RGB32);
         wide.fill(QColor(40, 90, 200));
         QVERIFY(wide.save(programFolder() + QStringLiteral("/Public/imagem_maior/Largo.JPG"), "JPG"));
-        Session s(app);
+        test::DisplaySession s(app);
         auto* tela = s.open();
         tela->refreshOnActivation();
         // Out of full screen the window takes the rectangle it is laid out for, so the
@@ -644,7 +644,7 @@ private slots:
     void followsItsScreen()
     {
         App app;
-        Session s(app);
+        test::DisplaySession s(app);
         auto* tela = s.open();
         tela->setWindowState(Qt::WindowNoState);
         tela->layOutFor({0, 0, 1024, 768});
@@ -682,7 +682,7 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("not a picture");
         bad.close();
-        Session s(app);
+        test::DisplaySession s(app);
         auto* tela = s.open();
         tela->refreshOnActivation();
         QVERIFY(tela->display().sponsorPictures().size() >= 2);

@@ -28,20 +28,20 @@ namespace {
 struct App : test::ManagerApp {
     App()
     {
-        test::makeBank(*tdm.Database1, 20, 60, 40, 20, 10);
-        form.tabIdent->close();
-        form.tabIdent->open();
-        form.AtivarModeloBingo();
+        test::makeBank(*session.eventDatabase, 20, 60, 40, 20, 10);
+        session.bingoRecord->close();
+        session.bingoRecord->open();
+        session.activateRecordModel();
     }
     QVariant card(int cartela, const QString& field)
     {
-        return tdm.Database1->scalar(QStringLiteral("SELECT %1 FROM cartelas WHERE Cartela=?").arg(field), {cartela});
+        return session.eventDatabase->scalar(QStringLiteral("SELECT %1 FROM cartelas WHERE Cartela=?").arg(field), {cartela});
     }
 };
 
 std::unique_ptr<ValidationWindow> openValidation(App& app)
 {
-    std::unique_ptr<ValidationWindow> w(static_cast<ValidationWindow*>(createWindow(QStringLiteral("ValidationWindow"), &app.form)));
+    std::unique_ptr<ValidationWindow> w(static_cast<ValidationWindow*>(createWindow(QStringLiteral("ValidationWindow"), app.session, &app.form)));
     w->show();
     return w;
 }
@@ -201,7 +201,7 @@ private slots:
             QVERIFY(!app.card(5, "Validado").isNull());
             QVERIFY(w->m_typeLock->isVisible());
         }
-        const int written = app.tdm.Database1->scalar(QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Validado IS NOT NULL")).toInt();
+        const int written = app.session.eventDatabase->scalar(QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Validado IS NOT NULL")).toInt();
         w->m_cardField->setFocus();
         QStringList walked;
         for (int i = 0; i < 20 && (walked.isEmpty() || QApplication::focusWidget() != w->m_cardField); ++i) {
@@ -211,7 +211,7 @@ private slots:
             QTest::keyClick(f, Qt::Key_Tab);
         }
         QCOMPARE(walked.join(QLatin1Char(' ')), order.join(QLatin1Char(' ')));
-        QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Validado IS NOT NULL")).toInt(),
+        QCOMPARE(app.session.eventDatabase->scalar(QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Validado IS NOT NULL")).toInt(),
                  written);
         QVERIFY(app.services.dialogs.shown.isEmpty() || state == QLatin1String("locked"));
     }
@@ -221,7 +221,7 @@ private slots:
     void removalAndDefaultCity()
     {
         App app;
-        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo='Unc' WHERE Cartela IN (3, 4)"));
+        app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo='Unc' WHERE Cartela IN (3, 4)"));
         auto w = openValidation(app);
         ScriptedDialogs& d = app.services.dialogs;
         d.inputs = {QStringLiteral("3")};
@@ -261,9 +261,9 @@ private slots:
     void list()
     {
         App app;
-        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Cidade=? WHERE Cartela IN (2, 6)"),
+        app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Cidade=? WHERE Cartela IN (2, 6)"),
                                 {QStringLiteral("SANT'ANA")});
-        app.tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Cidade='RECIFE' WHERE Cartela=9"));
+        app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Cidade='RECIFE' WHERE Cartela=9"));
         auto w = openValidation(app);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));

@@ -63,9 +63,9 @@ QString lastFocusHeard(const test::HeardEvents& heard)
 struct App : test::ManagerApp {
     App()
     {
-        tdm.Database1->exec(QStringLiteral("UPDATE cartelas SET Codigo_cab=1, PONTOS=0, PONTOS_C2=0, PONTOS_C3=0, "
+        session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Codigo_cab=1, PONTOS=0, PONTOS_C2=0, PONTOS_C3=0, "
                                            "Pontos_Total_Maior=0, Pontos_Total_Menor=0 WHERE Cartela<=60"));
-        form.TotalCartelas = QStringLiteral("500");
+        session.preparedTotal = QStringLiteral("500");
         services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
     }
 };
@@ -77,7 +77,7 @@ class TestVerificationWindow : public QObject {
 
     static std::unique_ptr<VerificationWindow> openWindow(App& app)
     {
-        std::unique_ptr<VerificationWindow> w(static_cast<VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), &app.form)));
+        std::unique_ptr<VerificationWindow> w(static_cast<VerificationWindow*>(createWindow(QStringLiteral("VerificationWindow"), app.session, &app.form)));
         w->show();
         return w;
     }
@@ -224,8 +224,8 @@ private slots:
         QVERIFY(!w->isVisible());
         // The scores are in the card table once the window is gone.
         w.reset();
-        QVERIFY(app.tdm.Database1->scalar(QStringLiteral("SELECT max(PONTOS) FROM cartelas")).toInt() >= 0);
-        QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")).toString(), QStringLiteral("07"));
+        QVERIFY(app.session.eventDatabase->scalar(QStringLiteral("SELECT max(PONTOS) FROM cartelas")).toInt() >= 0);
+        QCOMPARE(app.session.eventDatabase->scalar(QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")).toString(), QStringLiteral("07"));
     }
 
     // The board is one stop of Tab, just before the number box; inside it the arrows, Home,
@@ -389,7 +389,7 @@ private slots:
         QVERIFY(!find(w.get(), "singleChance")->isEnabled());
         QCOMPARE(find<QPushButton>(w.get(), "startButton")->text(), QStringLiteral("ZERAR"));
         typeNumber(w.get(), QStringLiteral("61"));
-        QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")).toString(), QStringLiteral("05-20-33-61"));
+        QCOMPARE(app.session.eventDatabase->scalar(QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")).toString(), QStringLiteral("05-20-33-61"));
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT"));
         app.services.dialogs.answers = {Ok, Yes};
@@ -411,7 +411,7 @@ private slots:
         find<QPushButton>(w.get(), "startButton")->click();
         start(app, w.get());
         typeNumber(w.get(), QStringLiteral("61"));
-        QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT count(*) FROM Conf_Grav")).toInt(), 2);
+        QCOMPARE(app.session.eventDatabase->scalar(QStringLiteral("SELECT count(*) FROM Conf_Grav")).toInt(), 2);
 
         bool checked = false;
         QString recalled, minutesCaption;
@@ -447,7 +447,7 @@ private slots:
         QVERIFY2(blocks.at(1).contains(QStringLiteral("Pedras (2): 05 33")), qPrintable(recalled));
         // The minutes of the night this game opened, from the event's own record.
         QCOMPARE(minutesCaption, QStringLiteral("Ata do Sorteio"));
-        QVERIFY(minutes.contains(QStringLiteral("Evento: ") + app.form.tabIdent->text(QStringLiteral("TITULO")).trimmed()));
+        QVERIFY(minutes.contains(QStringLiteral("Evento: ") + app.session.bingoRecord->text(QStringLiteral("TITULO")).trimmed()));
         const QString all = minutes.join(QLatin1Char('\n'));
         QVERIFY2(all.contains(QStringLiteral("Pedras na ordem chamada (3)")) && all.contains(QStringLiteral("Pedra retirada: 20 ")), qPrintable(all));
         QVERIFY(all.contains(QStringLiteral("Pedras na ordem chamada (1)")));

@@ -1,8 +1,7 @@
 // The three positioned-print holders: made hidden at start-up, and reached from the layout
 // designer's print button, which hands them what it shows and gets the preview or the notice.
 
-#include "app/bingostate.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/startup.h"
 #include "cardtestutil.h"
 #include "cards/readyprint.h"
@@ -26,16 +25,16 @@ namespace {
 
 // The manager with its three holders and a designer open on a combination.
 struct Printing : test::ManagerApp {
-    PositionedPrintWindow h20{20, &form}, h15{15, &form}, h25{25, &form};
+    PositionedPrintWindow h20{session, 20, &form}, h15{session, 15, &form}, h25{session, 25, &form};
     std::unique_ptr<designer::CardLayoutDesigner> w;
     const QList<report::Report>& previews = services.previews.reports;
 
     Printing(int modelo, int tipo, int premios, const QString& formato = QStringLiteral("A4"))
     {
         registerPositionedPrintWindows();
-        test::fillCards(*tdm.Database1, modelo, 8, {3});
-        app::bingo()->ModeloCartela = quint8(modelo);
-        app::bingo()->FormatoAtual = formato;
+        test::fillCards(*session.eventDatabase, modelo, 8, {3});
+        session.cardModel = quint8(modelo);
+        session.paperFormat = formato;
         cards::PrintChoices c;
         c.modelo = modelo;
         c.tipo = tipo;
@@ -43,7 +42,7 @@ struct Printing : test::ManagerApp {
         c.formato = cards::paperFormatOf(formato);
         c.totalCart = 8;
         c.totalPremio = premios;
-        w = std::make_unique<designer::CardLayoutDesigner>();
+        w = std::make_unique<designer::CardLayoutDesigner>(session);
         w->setChoices(c);
         w->show();
     }
@@ -96,7 +95,7 @@ private slots:
                  QStringLiteral("Impressão de Personalização por posição manual - 75X25"));
         QCOMPARE(positionedPrintWindow(20)->windowTitle(), QStringLiteral("Impressão de Personalização por posição manual"));
         delete started.mainWindow;
-        delete started.tdm;
+        delete started.session;
         QVERIFY(!positionedPrintWindow(20));
     }
 
@@ -155,7 +154,7 @@ private slots:
     void missingRecordShown()
     {
         Printing p(20, 0, 3);
-        p.tdm.Database1->exec(QStringLiteral("DELETE FROM pos WHERE TOTAL_PREMIO=3 AND PREMIO=3 AND FORMATO='A4' AND TIPO='UNICA'"));
+        p.session.eventDatabase->exec(QStringLiteral("DELETE FROM pos WHERE TOTAL_PREMIO=3 AND PREMIO=3 AND FORMATO='A4' AND TIPO='UNICA'"));
         p.printRange(QStringLiteral("1"), QStringLiteral("2"));
         QVERIFY(p.previews.isEmpty());
         QCOMPARE(p.services.dialogs.lastText(),

@@ -4,7 +4,7 @@
 // main window shown once on the package.
 
 #include "../packagefixture.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "printmodule/windows/modulestart.h"
 
@@ -15,11 +15,11 @@ struct ModuleApp {
     ProgramFolder templateFolder;        // definitions for the package; ORBALUME_HOME for now
     PackageFolder package;
     ProgramFolder program{false};        // ORBALUME_HOME while the module runs: stays empty
-    app::Tdm tdm;
+    app::Session session;
     app::MainWindow form;
 
     explicit ModuleApp(const PackageSpec& spec = {})
-        : package(templateFolder.path(), spec), form(&tdm, nullptr, printmodule::mainWindowOptions(package.path()))
+        : package(templateFolder.path(), spec), form(session, nullptr, printmodule::mainWindowOptions(package.path()))
     {
         printmodule::registerModuleWindows(package.path());
         form.openBingo();

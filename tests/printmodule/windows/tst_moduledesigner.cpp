@@ -29,7 +29,7 @@ namespace {
 struct ModuleDesigner {
     explicit ModuleDesigner(ModuleApp& app) : app(app)
     {
-        app.form.FormatoAtual = QStringLiteral("A4");
+        app.session.paperFormat = QStringLiteral("A4");
         cards::PrintChoices c;
         c.modelo = 25;
         c.tabela = QStringLiteral("cartelas25.DB");
@@ -38,7 +38,7 @@ struct ModuleDesigner {
         c.formato = cards::PaperFormat::A4;
         c.totalCart = 30;
         c.totalPremio = 2;
-        w = qobject_cast<CardLayoutDesigner*>(createWindow(QStringLiteral("CardLayoutDesigner"), &app.form));
+        w = qobject_cast<CardLayoutDesigner*>(createWindow(QStringLiteral("CardLayoutDesigner"), app.session, &app.form));
         w->setChoices(c);
     }
     ~ModuleDesigner() { delete w; }
@@ -46,7 +46,7 @@ struct ModuleDesigner {
     T* find(const char* name) const { return w->findChild<T*>(QString::fromLatin1(name)); }
     QString stored(const char* field) const
     {
-        return app.tdm.Database1->scalar(QStringLiteral("SELECT \"%1\" FROM pos25 WHERE TOTAL_PREMIO=2 AND PREMIO=1 AND "
+        return app.session.eventDatabase->scalar(QStringLiteral("SELECT \"%1\" FROM pos25 WHERE TOTAL_PREMIO=2 AND PREMIO=1 AND "
                                                         "FORMATO='A4' AND TIPO='UNICA'").arg(QString::fromLatin1(field))).toString();
     }
     ModuleApp& app;
@@ -91,7 +91,7 @@ private slots:
         QImage(20, 20, QImage::Format_RGB32).save(outside, "JPG");
         struct Remove { QString f; ~Remove() { QFile::remove(f); } } remove{outside};
         stored.replace(QStringLiteral("@"), QFileInfo(app.package.path()).absolutePath() + QLatin1Char('/'));
-        app.tdm.Database1->exec(QStringLiteral("UPDATE pos25 SET Imagem_fundo=?, Modo_imagem='N'"), {stored});
+        app.session.eventDatabase->exec(QStringLiteral("UPDATE pos25 SET Imagem_fundo=?, Modo_imagem='N'"), {stored});
 
         ModuleDesigner d(app);
         d.w->show();
@@ -110,7 +110,7 @@ private slots:
     {
         ModuleApp app;
         int packageWindows = 0;
-        registerWindow(QStringLiteral("PrintPackageWindow"), [&packageWindows](QWidget* p) { return new ClosingDialog(&packageWindows, p); });
+        registerWindow(QStringLiteral("PrintPackageWindow"), [&packageWindows](app::Session&, QWidget* p) { return new ClosingDialog(&packageWindows, p); });
         app.services.cursor.setBusy(true); // as the print window leaves it
         ModuleDesigner d(app);
         d.w->show();
@@ -190,8 +190,8 @@ private slots:
         const QString outside = QFileInfo(app.package.path()).absolutePath() + QStringLiteral("/outside.jpg");
         QImage(20, 20, QImage::Format_RGB32).save(outside, "JPG");
         struct Remove { QString f; ~Remove() { QFile::remove(f); } } remove{outside};
-        app.tdm.Database1->exec(QStringLiteral("UPDATE pos25 SET Imagem_fundo=?, Modo_imagem='E'"), {stored});
-        auto* holder = new posprint::PositionedPrintWindow(25, &app.form);
+        app.session.eventDatabase->exec(QStringLiteral("UPDATE pos25 SET Imagem_fundo=?, Modo_imagem='E'"), {stored});
+        auto* holder = new posprint::PositionedPrintWindow(app.session, 25, &app.form);
         const QList<report::Report>& previews = app.services.previews.reports;
 
         ModuleDesigner d(app);

@@ -42,7 +42,7 @@ void select(QComboBox* c, int index)
 
 // The module's window, made as its launcher makes it.
 struct Window {
-    explicit Window(ModuleApp& app) : w(createWindow(QStringLiteral("GeneratePrintWindow"), &app.form))
+    explicit Window(ModuleApp& app) : w(createWindow(QStringLiteral("GeneratePrintWindow"), app.session, &app.form))
     {
         w->show();
     }
@@ -103,7 +103,7 @@ private slots:
         QFETCH(QString, modelLabel);
         ModuleApp app({modeloB, 30, 2, active});
         int packageWindows = 0;
-        registerWindow(QStringLiteral("PrintPackageWindow"), [&packageWindows](QWidget* p) { return new ClosingDialog(&packageWindows, p); });
+        registerWindow(QStringLiteral("PrintPackageWindow"), [&packageWindows](app::Session&, QWidget* p) { return new ClosingDialog(&packageWindows, p); });
         const QStringList before = app.package.entries();
         Window win(app);
         QWidget* w = win.w;
@@ -330,9 +330,9 @@ private slots:
             const int images = imagesIn(r);
             QVERIFY2(withImages ? images > 0 : images == 0, qPrintable(QString::number(images)));
         }
-        QCOMPARE(app.form.ArteCapa.isEmpty(), !pictures.contains(QStringLiteral("Capa.jpg")));
-        if (!app.form.ArteCapa.isEmpty())
-            QCOMPARE(QFileInfo(app.form.ArteCapa).absolutePath(), QFileInfo(app.package.file(QStringLiteral("Capa.jpg"))).absolutePath());
+        QCOMPARE(app.session.coverArt.isEmpty(), !pictures.contains(QStringLiteral("Capa.jpg")));
+        if (!app.session.coverArt.isEmpty())
+            QCOMPARE(QFileInfo(app.session.coverArt).absolutePath(), QFileInfo(app.package.file(QStringLiteral("Capa.jpg"))).absolutePath());
     }
 };
 

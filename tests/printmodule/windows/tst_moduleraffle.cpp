@@ -42,19 +42,19 @@ struct RaffleApp : ModuleApp {
     }
     void add(const QString& name, const QString& picture, int mode, const QString& price)
     {
-        tdm.Database1->exec(QStringLiteral("INSERT INTO Rifa_cad (Nome_rifa, Texto_rifa, Imagem_rifa, Imagem_tipo, Valor_rifa, Tipo) "
+        session.eventDatabase->exec(QStringLiteral("INSERT INTO Rifa_cad (Nome_rifa, Texto_rifa, Imagem_rifa, Imagem_tipo, Valor_rifa, Tipo) "
                                            "VALUES (?, ?, ?, ?, ?, ?)"),
                             {name, QStringLiteral("<p>%1</p>").arg(name), picture, mode, price, ticketTypeItems().first()});
     }
     QVariant stored(const QString& field, const QString& name)
     {
-        return tdm.Database1->scalar(QStringLiteral("SELECT \"%1\" FROM Rifa_cad WHERE Nome_rifa=?").arg(field), {name});
+        return session.eventDatabase->scalar(QStringLiteral("SELECT \"%1\" FROM Rifa_cad WHERE Nome_rifa=?").arg(field), {name});
     }
 };
 
 struct Window {
     explicit Window(ModuleApp& app)
-        : w(qobject_cast<RaffleWindow*>(createWindow(QStringLiteral("RaffleWindow"), &app.form)))
+        : w(qobject_cast<RaffleWindow*>(createWindow(QStringLiteral("RaffleWindow"), app.session, &app.form)))
     {
         w->show();
     }
@@ -77,7 +77,7 @@ private slots:
     {
         RaffleApp app;
         int packageWindows = 0;
-        registerWindow(QStringLiteral("PrintPackageWindow"), [&packageWindows](QWidget* p) { return new ClosingDialog(&packageWindows, p); });
+        registerWindow(QStringLiteral("PrintPackageWindow"), [&packageWindows](app::Session&, QWidget* p) { return new ClosingDialog(&packageWindows, p); });
         Window win(app);
         QCOMPARE(win.w->windowTitle(), QStringLiteral("Orbalume [ Rifas ] - Módulo Compacto de Impressão"));
         QVERIFY(win.get<QLabel>("moduleNotice")->text().startsWith(QStringLiteral("Usando esse MÓDULO DE IMPRESÃO")));
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(win.get<QPushButton>("newButton")->text(), QStringLiteral("Novo"));
         win.get<QPushButton>("deleteButton")->click();
         QCOMPARE(d.lastText(), QStringLiteral("Não permitido usando o Módulo de Impressão!"));
-        QCOMPARE(app.tdm.Database1->scalar(QStringLiteral("SELECT count(*) FROM Rifa_cad")).toInt(), 2);
+        QCOMPARE(app.session.eventDatabase->scalar(QStringLiteral("SELECT count(*) FROM Rifa_cad")).toInt(), 2);
 
         // F5 does nothing; F10 shows the base panel, whose check says the package has no old numbers.
         d.shown.clear();

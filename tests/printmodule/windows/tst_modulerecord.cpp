@@ -21,14 +21,13 @@ const QString CloseQuestion = QStringLiteral("Você editou dados do Cadastro do 
 struct Editor {
     explicit Editor(ModuleApp& app) : app(app)
     {
-        app.form.m_bingoRecordLauncher->Tag = 1;
-        w = qobject_cast<BingoRecordWindow*>(createWindow(QStringLiteral("BingoRecordWindow"), &app.form));
+        w = qobject_cast<BingoRecordWindow*>(createWindow(QStringLiteral("BingoRecordWindow"), app.session, &app.form));
         w->show();
     }
     ~Editor() { delete w; }
     QVariant stored(const char* field) const
     {
-        return app.tdm.Database1->scalar(QStringLiteral("SELECT \"%1\" FROM identifica").arg(QString::fromUtf8(field)));
+        return app.session.eventDatabase->scalar(QStringLiteral("SELECT \"%1\" FROM identifica").arg(QString::fromUtf8(field)));
     }
     ModuleApp& app;
     BingoRecordWindow* w = nullptr;
@@ -42,8 +41,8 @@ private slots:
     void lockedAndEditableFields()
     {
         ModuleApp app;
-        app.tdm.Database1->exec(QStringLiteral("UPDATE identifica SET \"Valor\"=1250, \"TITULO\"='Bingo da Festa'"));
-        app.form.tabIdent->refresh();
+        app.session.eventDatabase->exec(QStringLiteral("UPDATE identifica SET \"Valor\"=1250, \"TITULO\"='Bingo da Festa'"));
+        app.session.bingoRecord->refresh();
         Editor e(app);
         BingoRecordWindow& w = *e.w;
         for (QWidget* locked : std::initializer_list<QWidget*>{w.m_title, w.m_promoter, w.m_eventDate, w.m_model, w.m_prizeCountChoice})
@@ -116,9 +115,9 @@ private slots:
         app.services.dialogs.answers = {Yes};
         w.close();
         QVERIFY(!w.isVisible());
-        QVERIFY(!app.form.tabIdent->isEditing());
-        app.form.tabIdent->edit();
-        app.form.tabIdent->post();
+        QVERIFY(!app.session.bingoRecord->isEditing());
+        app.session.bingoRecord->edit();
+        app.session.bingoRecord->post();
         QCOMPARE(e.stored("Local").toString(), place);
     }
 };

@@ -33,7 +33,7 @@ private slots:
         std::unique_ptr<QWidget> made;
         QWidget* w = &app.form;
         if (!window.isEmpty()) {
-            made.reset(isWindowRegistered(window) ? createWindow(window, &app.form) : createStartupWindow(window, &app.form));
+            made.reset(isWindowRegistered(window) ? createWindow(window, app.session, &app.form) : createStartupWindow(window, app.session, &app.form));
             w = made.get();
         }
         QVERIFY(w);

@@ -60,22 +60,22 @@ private slots:
         StartedManager started = printmodule::startModule(*qobject_cast<QApplication*>(qApp), package.path(), false);
         QVERIFY(!started.refused);
         std::unique_ptr<MainWindow> form(started.mainWindow);
-        std::unique_ptr<Tdm> tdm(started.tdm);
+        std::unique_ptr<Session> session(started.session);
         form->openBingo();
 
         QCOMPARE(Dialogs::applicationTitle(), QStringLiteral("Orbalume 5.0 - Módulo Compacto de Impressão"));
-        QCOMPARE(int(form->ModeloCartela), modelo);
-        QCOMPARE(form->TabelaCartelas, table);
-        QCOMPARE(form->tabcart->recordCount(), 12);
+        QCOMPARE(int(session->cardModel), modelo);
+        QCOMPARE(session->cardTableFile, table);
+        QCOMPARE(session->activeCards->recordCount(), 12);
         QCOMPARE(started.gaugeSteps, (QList<int>{10, 30, 40, 50, 60, 80, 90, 100}));
         for (const char* hidden : {"positionedPrint", "positionedPrint15", "positionedPrint25", "FORM_IMP_MOD_A4C1",
                                    "FORM25_IMP_MOD_A4C1", "FORM15_IMP_MOD_A4C1"})
             QVERIFY2(form->findChild<QWidget*>(QString::fromLatin1(hidden)), hidden);
         // Only the package is connected; the program folder is neither opened nor laid out.
-        QCOMPARE(QDir(tdm->Database1->folder()), QDir(package.path()));
-        QVERIFY(tdm->Database1->isOpen());
-        QVERIFY(tdm->Database2->folder().isEmpty());
-        QVERIFY(!tdm->Database2->isOpen());
+        QCOMPARE(QDir(session->eventDatabase->folder()), QDir(package.path()));
+        QVERIFY(session->eventDatabase->isOpen());
+        QVERIFY(session->programDatabase->folder().isEmpty());
+        QVERIFY(!session->programDatabase->isOpen());
         QVERIFY(QDir(program.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
         QVERIFY(services.dialogs.shown.isEmpty());
         form->close();
@@ -114,7 +114,7 @@ private slots:
         StartedManager started = printmodule::startModule(*qobject_cast<QApplication*>(qApp), package.path(), false);
         QVERIFY(started.refused);
         QVERIFY(!started.mainWindow);
-        QVERIFY(!started.tdm);
+        QVERIFY(!started.session);
         QCOMPARE(services.dialogs.shown.size(), 1);
         const QString text = services.dialogs.lastText();
         QVERIFY2(text.contains(QDir::toNativeSeparators(package.path())), qPrintable(text));
@@ -188,7 +188,7 @@ private slots:
                                app.form.m_settlementLauncher, app.form.m_cashLauncher, app.form.m_sellersLauncher, app.form.m_drawLauncher,
                                app.form.m_notesLauncher, app.form.m_raffleLauncher})
             QVERIFY2(b->isEnabled() == working.contains(b), qPrintable(b->objectName()));
-        std::unique_ptr<QWidget> about(createWindow(QStringLiteral("AboutWindow"), &app.form));
+        std::unique_ptr<QWidget> about(createWindow(QStringLiteral("AboutWindow"), app.session, &app.form));
         QVERIFY(about);
         QCOMPARE(about->windowTitle(), QStringLiteral("ORBALUME 5.0.0"));
         QCOMPARE(about->findChild<QLabel*>(QStringLiteral("heading"))->text(), QStringLiteral("ORBALUME 5.0"));

@@ -2,7 +2,7 @@
 // with their find, pictures and prices as the tickets print them, the list from typing to
 // printing, and the base panel.
 
-#include "app/tdm.h"
+#include "app/session.h"
 #include "app/windows/mainwindow.h"
 #include "platform/storage/dataset.h"
 #include "raffle/raffleblocks.h"
@@ -69,7 +69,7 @@ class TestRaffleWindow : public QObject {
 
     struct App : ManagerApp {
         App() { raffleState() = RaffleState(); }
-        Database& db() { return *tdm.Database1; }
+        Database& db() { return *session.eventDatabase; }
         void addRaffle(const QString& name, const QString& tipo, const QString& picture = {}, int mode = 0,
                        const QString& price = {})
         {
@@ -98,7 +98,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, onClose);
         App a;
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -156,7 +156,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, label);
         App a;
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         w.m_ticketType->setCurrentIndex(type);
         select(w.m_blockBox, block);
@@ -169,7 +169,7 @@ private slots:
         App a;
         a.addRaffle(QStringLiteral("rifa do carro"), QStringLiteral("1 Número"));
         a.addRaffle(QStringLiteral("Rifa de Natal"), QStringLiteral("1 Número"));
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         QCOMPARE(w.m_raffleName->text(), QStringLiteral("rifa do carro"));
         a.services.dialogs.inputs = {QStringLiteral("Rifa"), QStringLiteral("xyz")};
@@ -185,7 +185,7 @@ private slots:
     void newRaffleIsSaved()
     {
         App a;
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         w.m_newButton->click();
         QCOMPARE(w.m_newButton->text(), QStringLiteral("Cancelar"));
@@ -218,7 +218,7 @@ private slots:
     {
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         a.services.dialogs.answers = {No, Ok, Yes};
         w.m_deleteButton->click();
@@ -249,7 +249,7 @@ private slots:
         const QString gone = a.folder.file(QStringLiteral("sumiu.jpg"));
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"), red, 0, QStringLiteral("R$ 5,00"));
         a.addRaffle(QStringLiteral("B"), QStringLiteral("1 Número"), gone, 0);
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         QVERIFY(w.m_pricePanel->isVisibleTo(w.m_ticketPreview));
         QVERIFY(isRed(w.m_basicPicture->pixmap().toImage()));
@@ -285,7 +285,7 @@ private slots:
     {
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"), redPicture(a.folder.file(QStringLiteral("v.jpg"))), 1);
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         QVERIFY(w.m_backgroundWithoutStub->isVisible());
         QVERIFY(!w.m_basicPicture->isVisible());
@@ -311,7 +311,7 @@ private slots:
     {
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("2 Números"));
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         select(w.m_blockBox, 0);
         select(w.m_printModeBox, 1);
@@ -379,7 +379,7 @@ private slots:
         QFETCH(QString, how);
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         select(w.m_printModeBox, 1);
         auto choose = [&](QRadioButton* option) {
@@ -412,7 +412,7 @@ private slots:
     {
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         select(w.m_printModeBox, 1);
         w.m_saveListButton->click();
@@ -442,7 +442,7 @@ private slots:
     {
         App a;
         a.db().exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         QVERIFY(!w.m_basePanel->isVisible());
         QTest::keyClick(w.m_raffleName, Qt::Key_F10);
@@ -468,7 +468,7 @@ private slots:
     {
         App a;
         a.db().exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
-        RaffleWindow w(&a.form);
+        RaffleWindow w(a.session, &a.form);
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -79,7 +79,7 @@ struct App : ManagerApp {
     {
         salesState() = {};
     }
-    Database& db() { return *tdm.Database1; }
+    Database& db() { return *session.eventDatabase; }
     void seller(int code, const QString& name) { db().exec("INSERT INTO cadVendedor (Codvend, Nome) VALUES (?, ?)", {code, name}); }
     int handOut(int code, int cards, qint64 commission)
     {
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(app.form.m_sellersLauncher->isEnabled());
         QVERIFY(app.form.m_settlementLauncher->isEnabled());
         QVERIFY(app.form.m_cashLauncher->isEnabled());
-        QWidget* w = app::createWindow("CashBookWindow", nullptr);
+        QWidget* w = app::createWindow("CashBookWindow", app.session, nullptr);
         QCOMPARE(w->windowTitle(), QStringLiteral("Orbalume [ Controle de Caixa ]"));
         delete w;
     }
@@ -116,7 +116,7 @@ private slots:
     void sellers()
     {
         App app;
-        SellersWindow w;
+        SellersWindow w(app.session);
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Orbalume [ Cadastro de Vendedores ]"));
         QCOMPARE(w.m_handOutDate->text(), QStringLiteral("15/01/26"));
@@ -225,7 +225,7 @@ private slots:
         app.seller(3, "Ana");
         const int item = app.handOut(2, 50, 50);
         app.handOut(1, 20, 100);
-        SettlementWindow w;
+        SettlementWindow w(app.session);
         w.show();
         QCOMPARE(w.m_listHeading->text(), QStringLiteral("-------------------"));
         QCOMPARE(w.m_owedTotal->text(), QStringLiteral("R$ 0,00"));
@@ -332,11 +332,11 @@ private slots:
     void cashBook()
     {
         App app;
-        Database& cash = *app.tdm.Database2;
+        Database& cash = *app.session.programDatabase;
         cash.exec("INSERT INTO Cad_cx (Nome_evento) VALUES ('Bingo d''Oeste'), ('Bingo d''Oeste')");
         cash.exec("INSERT INTO Caixa (Cod_evento, Categoria, Descricao, Data, Despesas) VALUES (2, 'Diversos', 'do segundo', "
                   "'2026-01-02', 700)");
-        CashBookWindow w;
+        CashBookWindow w(app.session);
         w.show();
         QCOMPARE(w.m_registerBox->count(), 3);
         QCOMPARE(w.m_registerBox->itemText(2), QStringLiteral("NOVO CAIXA..."));

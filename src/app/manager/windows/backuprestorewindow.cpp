@@ -1,10 +1,9 @@
 #include "app/manager/windows/backuprestorewindow.h"
 #include "app/manager/backup.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
 #include "app/tables.h"
-#include "app/tdm.h"
-#include "app/windows/mainwindow.h"
+#include "app/windows/windowregistry.h"
 #include "platform/services/notice.h"
 #include "platform/storage/dataset.h"
 #include "platform/widgets/builders.h"
@@ -49,19 +48,19 @@ QLabel* caption(QWidget* parent, const QString& text, const QRect& r, const QStr
     return l;
 }
 
-QString nomeDoEventoConectado()
+// The name the main window shows; without one, the event list's.
+QString connectedEventName(const Session& session)
 {
-    if (MainWindow* main = mainWindow())
-        return main->m_eventName->text();
+    if (!session.eventName.isEmpty())
+        return session.eventName;
     try {
-        Tdm* tdm = dm();
         const QString list = tables::eventGer().quoted();
-        if (tdm->PastaEvento.isEmpty()) {
-            const QVariant v = tdm->Database2->scalar(QStringLiteral("SELECT \"EVENTO_GER\" FROM %1 ORDER BY rowid LIMIT 1").arg(list));
+        if (session.eventFolderName.isEmpty()) {
+            const QVariant v = session.programDatabase->scalar(QStringLiteral("SELECT \"EVENTO_GER\" FROM %1 ORDER BY rowid LIMIT 1").arg(list));
             return v.isValid() ? v.toString() : QStringLiteral("Evento Bingo Padrão");
         }
-        return tdm->Database2->scalar(QStringLiteral("SELECT \"EVENTO_GER\" FROM %1 WHERE \"CAMINHO_BD\"=?").arg(list),
-                                      {tdm->PastaEvento}).toString();
+        return session.programDatabase->scalar(QStringLiteral("SELECT \"EVENTO_GER\" FROM %1 WHERE \"CAMINHO_BD\"=?").arg(list),
+                                               {session.eventFolderName}).toString();
     } catch (const DbError&) {
         return {};
     }
@@ -69,7 +68,7 @@ QString nomeDoEventoConectado()
 
 } // namespace
 
-BackupRestoreWindow::BackupRestoreWindow(QWidget* parent) : QDialog(parent)
+BackupRestoreWindow::BackupRestoreWindow(Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("BackupRestoreWindow"));
     setWindowTitle(QStringLiteral("Backup e Restauração de Dados"));
@@ -185,7 +184,7 @@ void BackupRestoreWindow::releaseEventData()
     if (m_backupChoice->isChecked())
         listEventFiles();
     // Closing the connection closes every table of the event, the main window's included.
-    dm()->Database1->close();
+    m_session.eventDatabase->close();
 }
 
 void BackupRestoreWindow::showEvent(QShowEvent* e)
@@ -201,7 +200,7 @@ void BackupRestoreWindow::showFolders()
         m_backupFolder->setText(QDir::homePath());
     if (m_archiveFolder->text().isEmpty())
         listArchives(programFolder());
-    const QString nome = nomeDoEventoConectado();
+    const QString nome = connectedEventName(m_session);
     m_restoredEvent->setText(nome);
     m_managedEvent->setText(nome);
     if (m_restoreChoice->isChecked())
@@ -213,7 +212,7 @@ void BackupRestoreWindow::showFolders()
 void BackupRestoreWindow::listEventFiles()
 {
     m_backupFiles->clear();
-    m_backupFiles->addItems(backupFileList(dm()->eventFolderPath()));
+    m_backupFiles->addItems(backupFileList(m_session.eventFolderPath()));
 }
 
 void BackupRestoreWindow::listArchives(const QString& folder, const QString& selected)
@@ -272,15 +271,12 @@ void BackupRestoreWindow::keepAlive()
 
 void BackupRestoreWindow::reabrirTabelasPrincipais()
 {
-    BingoState* state = bingo();
-    if (!state)
-        return;
     try {
-        state->tabIdent->open();
-        state->tabIdent->first();
-        state->AtivarModeloBingo();
-        state->tabcart->open();
-        state->TotalCartelas = state->totalPreparadoDoModelo();
+        m_session.bingoRecord->open();
+        m_session.bingoRecord->first();
+        m_session.activateRecordModel();
+        m_session.activeCards->open();
+        m_session.preparedTotal = m_session.preparedTotalOfModel();
     } catch (const std::exception&) {
         // A later window reports a missing table in its own words.
     }
@@ -293,7 +289,6 @@ void BackupRestoreWindow::startBackup()
                                               "cópia saia do processo de cópia e retorne novamente.")));
         return;
     }
-    Tdm* tdm = dm();
     QStringList names;
     for (int i = 0; i < m_backupFiles->count(); ++i)
         names << m_backupFiles->item(i)->text();
@@ -303,7 +298,7 @@ void BackupRestoreWindow::startBackup()
     m_restoreChoice->setEnabled(false);
     m_backupProgress->setValue(0);
     m_backupProgress->setVisible(true);
-    EventBackup backup(*tdm->Database1, tdm->eventFolderPath(), programFolder());
+    EventBackup backup(*m_session.eventDatabase, m_session.eventFolderPath(), programFolder());
     backup.onFile = [this](int index, const QString&) {
         m_backupFiles->setCurrentRow(index);
         keepAlive();
@@ -330,12 +325,11 @@ void BackupRestoreWindow::startBackup()
 
 void BackupRestoreWindow::restoreArchive()
 {
-    if (showNotice(restoreQuestion(dm()->PastaEvento.isEmpty())) != Yes) {
+    if (showNotice(restoreQuestion(m_session.eventFolderName.isEmpty())) != Yes) {
         showNotice(plainNotice(QStringLiteral("Restauração cancelada. Preferencialmente, feche o programa e reabra!")));
         return;
     }
-    Tdm* tdm = dm();
-    tdm->Database1->close();
+    m_session.eventDatabase->close();
     if (m_archives->count() == 0) {
         showNotice(plainNotice(QStringLiteral("Não há arquivo backup a ser restaurado, na local informado.")));
         return;
@@ -351,7 +345,7 @@ void BackupRestoreWindow::restoreArchive()
         BackupRestore result;
         {
             WaitCursor wait;
-            result = restoreEvent(*tdm->Database1, tdm->eventFolderPath(), programFolder(), archive,
+            result = restoreEvent(*m_session.eventDatabase, m_session.eventFolderPath(), programFolder(), archive,
                                   [this] { keepAlive(); });
             reabrirTabelasPrincipais();
         }
@@ -360,9 +354,9 @@ void BackupRestoreWindow::restoreArchive()
         m_backupChoice->setEnabled(true);
         showNotices(result.notices);
     }
-    if (!tdm->Database1->isOpen()) {
+    if (!m_session.eventDatabase->isOpen()) {
         try {
-            tdm->Database1->open();
+            m_session.eventDatabase->open();
         } catch (const DbError&) {
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Backup of the connected event into "BackupBingo5.zip", copied to a folder the operator
 // picks, and restoration of a chosen "BackupBingo*.zip" into the connected event.
+#include "app/session.h"
 #include <QDialog>
 
 class QFrame;
@@ -16,7 +17,7 @@ namespace orb::app {
 class BackupRestoreWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit BackupRestoreWindow(QWidget* parent = nullptr);
+    explicit BackupRestoreWindow(Session& session, QWidget* parent = nullptr);
     ~BackupRestoreWindow() override;
 
     QLabel* m_managedEvent; // the connected event, named on both sides
@@ -57,6 +58,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    Session& m_session;
     void reabrirTabelasPrincipais();
     void keepAlive();
     bool m_shown = false;

@@ -1,9 +1,9 @@
 #include "app/manager/windows/eventswindow.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/manager/events.h"
+#include "app/tables.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
-#include "app/windows/mainwindow.h"
+#include "app/windows/windowregistry.h"
 #include "platform/services/notice.h"
 #include "platform/storage/dataset.h"
 #include "platform/widgets/builders.h"
@@ -49,13 +49,14 @@ QLabel* caption(QWidget* parent, const QString& text, const QRect& r, const QStr
 }
 } // namespace
 
-EventsWindow::EventsWindow(QWidget* parent) : QDialog(parent)
+EventsWindow::EventsWindow(Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("EventsWindow"));
     setWindowTitle(QStringLiteral("Gerenciando Eventos"));
     setFixedWidth(467);
     resize(467, 402);
-    m_events = dm()->TAB_GER;
+    m_events = new Dataset(m_session.programDatabase, this);
+    m_events->setTable(tables::eventGer());
 
     caption(this, QStringLiteral("EVENTO PARA O CLIENTE:"), {16, 10, 300, 16});
     m_eventName = new QLineEdit(this);
@@ -176,7 +177,7 @@ void EventsWindow::showEvent(QShowEvent* e)
 
 void EventsWindow::showEvents()
 {
-    // The list may have changed since start-up opened it.
+    // The list may have changed since the window last showed it.
     if (m_events->isActive())
         m_events->refresh();
     m_events->open();
@@ -263,14 +264,9 @@ void EventsWindow::connectChosenEvent()
     const QString nome = m_events->text(QStringLiteral("EVENTO_GER"));
     // The first record is the default event, whatever its folder field holds.
     const QString alvo = m_events->recNo() == 1 ? QString() : pasta;
-    const EventOutcome r = connectEvent(*dm(), bingo(), alvo, nome);
+    const EventOutcome r = connectEvent(m_session, alvo, nome);
     if (r.done) {
-        if (MainWindow* main = mainWindow()) {
-            main->m_eventName->setText(nome);
-            main->repaint();
-            // Heard once the main window is active again, after this window and its boxes.
-            main->tellEvent();
-        }
+        m_session.tellEventConnected(nome);
         m_connected = true;
     }
     showNotices(r.notices);
@@ -304,7 +300,7 @@ void EventsWindow::newOrSaveEvent()
         return;
     }
 
-    const EventFolderChoice choice = chooseEventFolder(*dm()->Database2, programFolder());
+    const EventFolderChoice choice = chooseEventFolder(*m_session.programDatabase, programFolder());
     if (choice.pasta.isEmpty()) {
         showNotices(choice.notices);
         return;
@@ -372,7 +368,7 @@ void EventsWindow::deleteOrCancelEvent()
         estadoNavegacao();
         return;
     }
-    const EventOutcome asked = confirmEventDeletion(*m_events, dm()->PastaEvento, askThroughDialogs());
+    const EventOutcome asked = confirmEventDeletion(*m_events, m_session.eventFolderName, askThroughDialogs());
     if (!asked.done) {
         showNotices(asked.notices);
         return;

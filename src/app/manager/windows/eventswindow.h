@@ -1,6 +1,7 @@
 #pragma once
 // The events window: the list of events, creation, connection and deletion; reduced to its
 // panel m_chooserPanel it is the chooser that start-up shows when there are several events.
+#include "app/session.h"
 #include "app/manager/events.h"
 #include <QDialog>
 
@@ -23,10 +24,10 @@ namespace orb::app {
 class EventsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit EventsWindow(QWidget* parent = nullptr);
+    explicit EventsWindow(Session& session, QWidget* parent = nullptr);
     ~EventsWindow() override;
 
-    platform::Dataset* m_events; // Tdm::TAB_GER
+    platform::Dataset* m_events; // the event list, Event_ger
     QLineEdit* m_eventName;
     QLineEdit* m_creationDate;
     QWidget* m_navigator;
@@ -66,6 +67,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    Session& m_session;
     void aplicarRegraEdicao();
     void estadoNavegacao();
     void estadoGravacao();

@@ -12,10 +12,10 @@ namespace orb::app {
 
 void registerEventWindows()
 {
-    registerWindow(QStringLiteral("EventsWindow"), [](QWidget* p) { return new EventsWindow(p); });
-    registerWindow(QStringLiteral("BackupRestoreWindow"), [](QWidget* p) { return new BackupRestoreWindow(p); });
-    registerWindow(QStringLiteral("NotesWindow"), [](QWidget* p) { return new NotesWindow(p); });
-    registerWindow(QStringLiteral("PrintPackageWindow"), [](QWidget* p) { return new PrintPackageWindow(p); });
+    registerWindow(QStringLiteral("EventsWindow"), [](app::Session& s, QWidget* p) { return new EventsWindow(s, p); });
+    registerWindow(QStringLiteral("BackupRestoreWindow"), [](app::Session& s, QWidget* p) { return new BackupRestoreWindow(s, p); });
+    registerWindow(QStringLiteral("NotesWindow"), [](app::Session& s, QWidget* p) { return new NotesWindow(s, p); });
+    registerWindow(QStringLiteral("PrintPackageWindow"), [](app::Session& s, QWidget* p) { return new PrintPackageWindow(s, p); });
 }
 
 } // namespace orb::app

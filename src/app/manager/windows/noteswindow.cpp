@@ -1,6 +1,6 @@
 #include "app/manager/windows/noteswindow.h"
 #include "app/tables.h"
-#include "app/tdm.h"
+#include "app/session.h"
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
 #include "platform/widgets/builders.h"
@@ -135,7 +135,7 @@ ImageButton* makeButton(QWidget* parent, const char* name, const QPixmap& pm, co
 
 } // namespace
 
-NotesWindow::NotesWindow(QWidget* parent) : QDialog(parent)
+NotesWindow::NotesWindow(Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("NotesWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Anotações ]"));
@@ -145,7 +145,7 @@ NotesWindow::NotesWindow(QWidget* parent) : QDialog(parent)
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
 
-    m_notes = new Dataset(dm()->Database2, this);
+    m_notes = new Dataset(m_session.programDatabase, this);
     m_notes->setObjectName(QStringLiteral("notes"));
     m_notes->setTable(tables::anot());
 

@@ -1,5 +1,6 @@
 #pragma once
 // The notes pad: one rich-text record of anot, shared by every event.
+#include "app/session.h"
 #include <QDialog>
 
 class QComboBox;
@@ -20,7 +21,7 @@ namespace orb::app {
 class NotesWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit NotesWindow(QWidget* parent = nullptr);
+    explicit NotesWindow(Session& session, QWidget* parent = nullptr);
     ~NotesWindow() override;
 
     platform::Dataset* m_notes; // the single record of anot
@@ -67,6 +68,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    Session& m_session;
     void entrarEdicao();
     void mostrarSalvarAceso(bool aceso);
     void buildFindDialog();

@@ -1,7 +1,6 @@
 #include "app/manager/windows/printpackagewindow.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/manager/printpackage.h"
-#include "app/tdm.h"
 #include "platform/services/notice.h"
 #include "platform/services/services.h"
 #include "platform/widgets/builders.h"
@@ -40,7 +39,7 @@ const QString Bold = QStringLiteral("font: bold 8pt 'Arial';");
 
 } // namespace
 
-PrintPackageWindow::PrintPackageWindow(QWidget* parent) : QDialog(parent)
+PrintPackageWindow::PrintPackageWindow(Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("PrintPackageWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0 - Transferir Dados Para Módulo Compacto de Impressão"));
@@ -189,8 +188,7 @@ void PrintPackageWindow::preparePackage()
                                MsgIcon::Warning)});
         return;
     }
-    BingoState* state = bingo();
-    PrintPackage package(*dm()->Database1, state ? state->ModeloCartela : 0);
+    PrintPackage package(*m_session.eventDatabase, m_session.cardModel);
     package.moduleProgram = moduleProgram;
     package.onProgress = [this](int value) {
         m_progress->setValue(value);

@@ -1,6 +1,7 @@
 #pragma once
 // Writes the print package "Orbalume_Print" for the print module into a folder the operator
 // picks on any mounted drive (typically a removable one).
+#include "app/session.h"
 #include <QDialog>
 
 class QComboBox;
@@ -15,7 +16,7 @@ namespace orb::app {
 class PrintPackageWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit PrintPackageWindow(QWidget* parent = nullptr);
+    explicit PrintPackageWindow(Session& session, QWidget* parent = nullptr);
 
     QComboBox* m_driveBox;
     QTreeView* m_folderList;
@@ -39,6 +40,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    Session& m_session;
     QFileSystemModel* m_folders;
     bool m_building = false;
     bool m_driveChosen = false;

@@ -11,7 +11,7 @@ namespace orb::cards {
 void registerCardWindows()
 {
     GeneratePrintWindow::setBankHandlers(&attachBankHandlers);
-    registerWindow(QStringLiteral("GeneratePrintWindow"), [](QWidget* p) { return new GeneratePrintWindow(p); });
+    registerWindow(QStringLiteral("GeneratePrintWindow"), [](app::Session& s, QWidget* p) { return new GeneratePrintWindow(s, p); });
 }
 
 } // namespace orb::cards

@@ -3,9 +3,8 @@
 // serve the manager only; the print module's window leaves these buttons unbound.
 
 #include "cards/windows/generateprintwindow.h"
-#include "app/bingostate.h"
+#include "app/session.h"
 #include "app/programfolder.h"
-#include "app/tdm.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -139,9 +138,9 @@ void GeneratePrintWindow::deleteAllCards()
     // The chance counts keep their values until the window is opened again; the bank's
     // own count is read back from the table.
     try {
-        bingo()->tabcart->close();
-        bingo()->tabcart->open();
-        m_bankBalance->setText(QString::number(bingo()->tabcart->recordCount()));
+        m_session.activeCards->close();
+        m_session.activeCards->open();
+        m_bankBalance->setText(QString::number(m_session.activeCards->recordCount()));
     } catch (const DbError&) {
     }
     showNotices(r.notices);
@@ -187,8 +186,8 @@ void GeneratePrintWindow::deleteChance(quint8 chance)
         }
         terminarTrabalho();
         try {
-            bingo()->tabcart->close();
-            bingo()->tabcart->open();
+            m_session.activeCards->close();
+            m_session.activeCards->open();
         } catch (const DbError&) {
         }
         if (r.done)
@@ -225,7 +224,7 @@ void GeneratePrintWindow::openRecreatePanel()
     }
     m_recreateRules->setHtml(QString::fromUtf8(file.readAll()));
 
-    bingo()->tabcart->close();
+    m_session.activeCards->close();
     m_recreateLimit->setText(m_bankBalance->text());
     showRecreatedGrid();
     anunciar(m_recreateButton, QStringLiteral("O Limite é até seu Saldo Atual: ") + m_recreateLimit->text());
@@ -252,7 +251,7 @@ void GeneratePrintWindow::recreateNumbers()
         return;
     }
 
-    bingo()->tabcart->close();
+    m_session.activeCards->close();
     m_novaBase = false;
     m_fecharPainelAoParar = false;
     iniciarTrabalho(Trabalho::Recriacao);
@@ -274,8 +273,8 @@ void GeneratePrintWindow::recreateNumbers()
     if (r.outcome == RunOutcome::Completed) {
         m_novaBase = true;
         try {
-            bingo()->tabcart->open();
-            bingo()->tabcart->first();
+            m_session.activeCards->open();
+            m_session.activeCards->first();
         } catch (const DbError&) {
         }
         chooseAnalysedChance();
@@ -316,7 +315,7 @@ void GeneratePrintWindow::restaurarBase()
         dialogs->showMessage(ProcessoCancelado);
         return;
     }
-    bingo()->tabcart->close();
+    m_session.activeCards->close();
     SafetyCopyRestore r;
     {
         WaitCursor wait;
