@@ -20,6 +20,21 @@ using namespace orb::report;
 using orb::test::numberedRows;
 using orb::test::sales;
 
+namespace {
+
+// A report of `pages` pages, each with its number printed large.
+Report numberedPages(const QString& caption, int pages)
+{
+    Report r;
+    r.caption = caption;
+    r.data = numberedRows(pages);
+    r.detail.height = mm(297);
+    r.detail.add(field(mmRect(10, 10, 50, 10), "n", "000000", font("Arial", 20)));
+    return r;
+}
+
+} // namespace
+
 // Reports as the operator gets them: on paper, in a PDF and in the preview window.
 class TestReportOutput : public QObject {
     Q_OBJECT
@@ -121,11 +136,7 @@ void TestReportOutput::pdfHoldsTextsAndPages()
 
 void TestReportOutput::previewOpensLongReportOnDemand()
 {
-    Report r;
-    r.caption = QStringLiteral("Visualização de Cartelas");
-    r.data = numberedRows(3000);
-    r.detail.height = mm(297);
-    r.detail.add(field(mmRect(10, 10, 50, 10), "n", "000000", font("Arial", 20)));
+    const Report r = numberedPages(QStringLiteral("Visualização de Cartelas"), 3000);
 
     QElapsedTimer timer;
     timer.start();
@@ -164,11 +175,7 @@ void TestReportOutput::programPreviewsInTheWindow()
     installRealServices(dir.filePath("settings.ini"));
     QVERIFY(services().previews);
 
-    Report r;
-    r.caption = QStringLiteral("Relação de Vendedores");
-    r.data = numberedRows(2);
-    r.detail.height = mm(297);
-    r.detail.add(field(mmRect(10, 10, 50, 10), "n", "000000", font("Arial", 20)));
+    const Report r = numberedPages(QStringLiteral("Relação de Vendedores"), 2);
     QWidget owner;
     owner.show();
     bool shown = false, maximised = false;
@@ -210,11 +217,7 @@ void TestReportOutput::cancelledSaveLeavesNoFile()
     QTemporaryDir dir;
     const QString file = dir.filePath("cartelas.pdf");
     services.dialogs.saveFiles << file;
-    Report r;
-    r.caption = QStringLiteral("Cartelas");
-    r.data = numberedRows(60);
-    r.detail.height = mm(297);
-    r.detail.add(field(mmRect(10, 10, 50, 10), "n", "000000", font("Arial", 20)));
+    const Report r = numberedPages(QStringLiteral("Cartelas"), 60);
     ReportPreview preview(r);
     preview.show();
 
