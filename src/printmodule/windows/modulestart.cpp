@@ -1,4 +1,5 @@
 #include "printmodule/windows/modulestart.h"
+#include "app/packagefiles.h"
 #include "app/windows/bingorecordwindow.h"
 #include "app/windows/aboutwindow.h"
 #include "app/windows/windowregistry.h"
@@ -27,7 +28,7 @@ void registerModuleWindows(const QString& folder)
     app::registerWindow(QStringLiteral("AboutWindow"), [](app::Session&, QWidget* p) {
         return new app::AboutWindow(p, {QStringLiteral("ORBALUME 5.0.0"), QStringLiteral("ORBALUME 5.0")});
     });
-    const auto packageFile = [f](const QString& name) { return printmodule::packageFile(f, name); };
+    const auto packageFile = [f](const QString& name) { return app::packageFile(f, name); };
     cards::GeneratePrintOptions print;
     print.caption = QStringLiteral("ORBALUME [Gerar/Imprimir] - MÓDULO COMPACTO DE IMPRESSÃO");
     print.bankInert = true;
@@ -35,6 +36,7 @@ void registerModuleWindows(const QString& folder)
     print.print.packageFile = packageFile;
     app::registerWindow(QStringLiteral("GeneratePrintWindow"), [print](app::Session& s, QWidget* p) { return new cards::GeneratePrintWindow(s, p, print); });
     raffle::RaffleWindowOptions raffles{f, true};
+    raffles.memory = std::make_shared<raffle::RaffleMemory>();
     app::registerWindow(QStringLiteral("RaffleWindow"), [raffles](app::Session& s, QWidget* p) { return new raffle::RaffleWindow(s, p, raffles); });
     designer::DesignerOptions layouts;
     layouts.caption = QStringLiteral("PROGRAMA ORBALUME 5.0 - Personalizador [ Módulo Compacto de Impressão ] - Contato ")

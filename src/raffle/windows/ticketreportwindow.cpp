@@ -3,19 +3,19 @@
 
 namespace orb::raffle {
 
-TRel_rifas::TRel_rifas(QObject* parent) : QObject(parent)
+TicketReportWindow::TicketReportWindow(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("Rel_rifas"));
 }
 
-void TRel_rifas::preparar(platform::Database& db, const TicketSelection& selection, const TicketLook& look)
+void TicketReportWindow::prepare(platform::Database& db, const TicketSelection& selection, const TicketLook& look)
 {
-    QRP_RIFA = TicketReportBuilder::build(db, selection, look);
+    m_ticketReport = TicketReportBuilder::build(db, selection, look);
 }
 
-void TRel_rifas::visualizar(QWidget* parent)
+void TicketReportWindow::preview(QWidget* parent)
 {
-    platform::previewReport(QRP_RIFA, parent);
+    platform::previewReport(m_ticketReport, parent);
 }
 
 } // namespace orb::raffle

@@ -199,14 +199,13 @@ Press deleteCashEntry(App& app)
 // RECRIAR disables itself for the run.
 Press rebuildRaffleBase(App& app)
 {
-    raffle::raffleState() = raffle::RaffleState();
     app.session.eventDatabase->exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
     auto* w = new raffle::RaffleWindow(app.session, &app.form);
-    Press p{std::unique_ptr<QWidget>(w), w->m_rebuildBaseButton, w->m_rebuildBaseButton};
+    Press p{std::unique_ptr<QWidget>(w), find<QPushButton>(w, "rebuildBaseButton"), find<QPushButton>(w, "rebuildBaseButton")};
     w->show();
-    QTest::keyClick(w->m_raffleName, Qt::Key_F10);
-    w->m_baseSizeBox->setCurrentIndex(0);
-    emit w->m_baseSizeBox->activated(0);
+    QTest::keyClick(find<QLineEdit>(w, "raffleName"), Qt::Key_F10);
+    find<QComboBox>(w, "baseSizeBox")->setCurrentIndex(0);
+    emit find<QComboBox>(w, "baseSizeBox")->activated(0);
     return p;
 }
 
