@@ -5,6 +5,7 @@
 #include "draw/verification.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
+#include "platform/text/utf8.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -15,8 +16,6 @@ using namespace orb::platform;
 namespace orb::draw {
 
 namespace {
-
-QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const char* const MsgTickControlType = "ATENÇÃO... você deve marcar o tipo de CONTROLE DE CONFERÊNCIA... volte à tela clicando no "
                                   "botão VER TELA";
@@ -165,7 +164,7 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
             tx.commit();
         }
     } catch (const DbError& e) {
-        out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+        out.notices << errorNotice(e.message());
         return out;
     }
     m_view.fallInterval = 300;
@@ -195,7 +194,7 @@ DrawOutcome BallDraw::fallStep()
         try {
             pick = ledger().nextElectronicBall();
         } catch (const DbError& e) {
-            out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+            out.notices << errorNotice(e.message());
         }
         if (pick < 1 || pick > 75 || m_marks[size_t(pick)] == 'S') {
             m_round.counters.fallStep = 0;
@@ -242,7 +241,7 @@ DrawOutcome BallDraw::fallStep()
                 m_view.fall3 = false;
                 m_view.fallingBallVisible = false;
                 m_view.drawnCount = QString::number(m_view.drawnBalls.size());
-                out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+                out.notices << errorNotice(e.message());
                 return out;
             }
         }
@@ -300,7 +299,7 @@ DrawOutcome BallDraw::takeBackSelected(const Ask& ask)
             ledger().ballTakenBack(ball);
             tx.commit();
         } catch (const DbError& e) {
-            out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+            out.notices << errorNotice(e.message());
         }
     }
     out.done = true;
@@ -331,7 +330,7 @@ DrawOutcome BallDraw::zeroDraw(const Ask& ask)
         ledger().roundZeroed();
         tx.commit();
     } catch (const DbError& e) {
-        out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+        out.notices << errorNotice(e.message());
     }
     m_view.linkEnabled = true;
     m_round.counters.drawnBall = 0;
@@ -528,7 +527,7 @@ DrawOutcome LuckySpin::startSpin(bool paidOnly)
             return out;
         }
     } catch (const DbError& e) {
-        out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+        out.notices << errorNotice(e.message());
         return out;
     }
     m_step = 0;
@@ -569,7 +568,7 @@ DrawOutcome LuckySpin::spinTick(bool paidOnly)
         m_view.cardNumber = cards::cardBarcode(n);
         out.done = true;
     } catch (const DbError& e) {
-        out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+        out.notices << errorNotice(e.message());
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/storage/directstatement.h"
+#include "platform/text/utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,6 @@ using namespace orb::platform;
 namespace orb::draw {
 
 namespace {
-
-QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const char* const NightTable = "Sorteio_Noite";
 const char* const EntryTable = "Sorteio_Registro";
@@ -580,7 +579,7 @@ CloseOutcome closeNightAsking(Database& db, const Ask& ask)
                                      "orbalume --verify-draw ARQUIVO.")
                                        .arg(night));
     } catch (const DbError& e) {
-        out.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+        out.notices << errorNotice(e.message());
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "draw/drawrecord.h"
 #include "cards/cardmodel.h"
+#include "platform/text/utf8.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -10,9 +11,9 @@
 
 namespace orb::draw::drawrecord {
 
-namespace {
+using platform::t;
 
-QString t(const char* utf8) { return QString::fromUtf8(utf8); }
+namespace {
 
 void putBigEndian(char* out, quint32 v)
 {

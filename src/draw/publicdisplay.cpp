@@ -2,6 +2,7 @@
 #include "draw/displaylayout.h"
 #include "cards/cardmodel.h"
 #include "platform/services/services.h"
+#include "platform/text/utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +15,6 @@ using namespace orb::platform;
 namespace orb::draw {
 
 namespace {
-
-QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QString Orbalume5 = QStringLiteral("ORBALUME 5");
 

@@ -156,7 +156,7 @@ PageOutcome publishResultPage(Verification& verification, const QString& program
             rows << r;
         }
     } catch (const DbError& err) {
-        out.notices << boxNotice(QString(), err.message(), MsgIcon::Error);
+        out.notices << errorNotice(err.message());
         return out;
     }
     QList<int> called;
@@ -168,10 +168,8 @@ PageOutcome publishResultPage(Verification& verification, const QString& program
 
     QSaveFile file(out.path);
     if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit()) {
-        out.notices << boxNotice(QString(),
-                                 QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                     .arg(QDir::toNativeSeparators(out.path), file.errorString()),
-                                 MsgIcon::Error);
+        out.notices << errorNotice(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                       .arg(QDir::toNativeSeparators(out.path), file.errorString()));
         return out;
     }
     out.written = true;

@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "cards/cardmodel.h"
 #include "platform/storage/database.h"
+#include "platform/text/utf8.h"
 
 #include <QSqlQuery>
 
@@ -12,8 +13,6 @@ using namespace orb::report;
 namespace orb::draw {
 
 namespace {
-
-QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QString Orbalume5 = QStringLiteral("ORBALUME 5");
 

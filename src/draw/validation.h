@@ -114,7 +114,7 @@ private:
     QString m_last = QStringLiteral("00");
 };
 
-// `TQR_CartVend`: the list as the report prints it (A4, three columns).
+// The validated list as a report: A4, three columns.
 report::Report validatedReport(const ValidatedList& list);
 
 } // namespace orb::draw

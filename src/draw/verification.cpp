@@ -3,6 +3,7 @@
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
+#include "platform/text/utf8.h"
 
 #include <algorithm>
 
@@ -16,18 +17,11 @@ const QString Orbalume5 = QStringLiteral("ORBALUME 5");
 const QString Orbalume5b = QStringLiteral("Orbalume 5");
 const QString Orbalume50 = QStringLiteral("Orbalume 5.0");
 
-QString t(const char* utf8) { return QString::fromUtf8(utf8); }
-
 const char* const MsgChooseChance = "Informe que Tipo de Chance será Conferido neste Sorteio!";
 const char* const MsgChooseCondition = "Informe a CONDIÇÃO DA CONFERÊNCIA neste Sorteio!";
 const char* const MsgInvalidBall = "Pedra inválida, fora da grade(1..75)!";
 const char* const MsgNightClosed = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais ser "
                                       "registrada nesta rodada. Clique em ZERAR para começar uma nova noite.";
-
-Notice errorNotice(const DbError& e)
-{
-    return boxNotice(QString(), e.message(), MsgIcon::Error);
-}
 
 // Marks a step under way; a call that arrives meanwhile finds it set and is refused.
 class StepGuard {
@@ -273,7 +267,7 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
             m_ledger.openNight(m_table, m_model);
         tx.commit();
     } catch (const DbError& e) {
-        out.notices << errorNotice(e);
+        out.notices << errorNotice(e.message());
         return out;
     }
     m_engine->setOptions(ChanceType(std::clamp(m_view.chance, 1, 3)), m_view.condition == 1);
@@ -341,7 +335,7 @@ std::optional<int> Verification::parseNumber(const QString& text, Outcome& out, 
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     if (!ok) {
-        out.notices << boxNotice(QString(), QStringLiteral("'%1' não é um valor inteiro válido").arg(text), MsgIcon::Error);
+        out.notices << errorNotice(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
         return std::nullopt;
     }
     if (n < 1 || n > 75) {
@@ -389,7 +383,7 @@ Outcome Verification::includeNumber(const QString& number)
             return out;
         }
     } catch (const DbError& e) {
-        out.notices << errorNotice(e);
+        out.notices << errorNotice(e.message());
         return out;
     }
     StepGuard guard(m_busy);
@@ -399,7 +393,7 @@ Outcome Verification::includeNumber(const QString& number)
     try {
         record({JournalStep::Include, *n, m_view.quinaChecked, m_figures.fewestPointsOn}, list, count);
     } catch (const DbError& e) {
-        out.notices << errorNotice(e);
+        out.notices << errorNotice(e.message());
         return out;
     }
     m_counters->checkedBalls = count;
@@ -470,7 +464,7 @@ Outcome Verification::takeBackNumber(const QString& number, const Ask& ask)
     try {
         record({JournalStep::TakeBack, *n, m_view.quinaChecked, m_figures.fewestPointsOn}, list, count);
     } catch (const DbError& e) {
-        out.notices << errorNotice(e);
+        out.notices << errorNotice(e.message());
         return out;
     }
     m_view.board[size_t(*n)] = BoardColour::Grey;
@@ -504,7 +498,7 @@ Outcome Verification::resetQuina()
         record({JournalStep::ResetQuina, 0, m_view.quinaChecked, m_figures.fewestPointsOn}, m_view.calledNumbers,
                m_counters->checkedBalls);
     } catch (const DbError& e) {
-        out.notices << errorNotice(e);
+        out.notices << errorNotice(e.message());
         return out;
     }
     out.done = true;
@@ -783,7 +777,7 @@ Outcome Verification::deleteRound(int roundId, const Ask& ask)
         m_rounds.remove(roundId);
         out.done = true;
     } catch (const DbError& e) {
-        out.notices << errorNotice(e);
+        out.notices << errorNotice(e.message());
     }
     return out;
 }
@@ -800,7 +794,7 @@ Outcome Verification::deleteAllRounds(const Ask& ask)
         out.done = true;
         out.notices << plainNotice(t("Dados zerados com Sucesso!"));
     } catch (const DbError& e) {
-        out.notices << errorNotice(e);
+        out.notices << errorNotice(e.message());
     }
     return out;
 }
@@ -841,7 +835,7 @@ Outcome Verification::resumeRound(const RoundRecord& selected, bool isLast, cons
                           .toInt()
             > 0;
     } catch (const DbError& e) {
-        out.notices << errorNotice(e);
+        out.notices << errorNotice(e.message());
         return out;
     }
     const QStringList numbers = selected.numbers();
@@ -908,7 +902,7 @@ Outcome Verification::resumeRound(const RoundRecord& selected, bool isLast, cons
             m_engine->markClean();
         } catch (const DbError& e) {
             m_engine->markAllDirty();
-            out.notices << errorNotice(e);
+            out.notices << errorNotice(e.message());
         }
     }
     out.notices << boxNotice(Orbalume5, t("Processo concluido com Sucesso!"), MsgIcon::Information);

@@ -21,7 +21,7 @@ class Database;
 
 namespace orb::posprint {
 
-// The two pages of a holder: `QRP_IMPRI_POS` and `QRP_IMPRI_POS2FOLHAS`.
+// The two pages a holder prints: one card to the sheet, or two cards to the sheet.
 enum class Page { OneCard, TwoPerSheet };
 constexpr int OneCardSlots = 15;
 constexpr int TwoPerSheetSlots = 6;

@@ -109,7 +109,7 @@ RebuildResult TicketBase::rebuild(int blockIndex, RandomSource& random, const Re
         tx.commit();
     } catch (const DbError& e) {
         result.rows = before;
-        result.notices << boxNotice(QString(), e.message(), MsgIcon::Error);
+        result.notices << errorNotice(e.message());
         return result;
     }
     result.changed = true;

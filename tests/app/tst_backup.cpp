@@ -65,9 +65,7 @@ private slots:
             r = backup.copyTo(missingFolder ? QDir(out.path()).filePath("nao/existe") : out.path());
         QVERIFY(!r.done);
 
-        QStringList texts;
-        for (const Notice& n : r.notices)
-            texts << n.text;
+        const QStringList texts = orb::test::texts(r.notices);
         QVERIFY(!texts.contains(QStringLiteral("Backup Concluído com Sucesso!")));
         if (missingFolder) {
             QVERIFY2(texts.last().startsWith("FALHA! O Backup NÃO pôde ser gravado em"), qPrintable(texts.last()));

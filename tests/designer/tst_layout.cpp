@@ -18,6 +18,7 @@
 using namespace orb;
 using namespace orb::designer;
 using namespace orb::platform;
+using orb::test::texts;
 
 using Positions = std::array<int, 6>;
 Q_DECLARE_METATYPE(orb::designer::BarcodeChoice)
@@ -74,14 +75,6 @@ void loadAndSave(Designer& d, int index, bool first)
         card = *l.card;
     QVERIFY(l.grid);
     QVERIFY(d.save(card, l.grid->fontSize, l.grid->colour).ok);
-}
-
-QStringList texts(const QList<Notice>& notices)
-{
-    QStringList t;
-    for (const Notice& n : notices)
-        t << n.text;
-    return t;
 }
 
 } // namespace

@@ -17,14 +17,6 @@ using namespace orb::test;
 
 namespace {
 
-QStringList texts(const QList<Notice>& notices)
-{
-    QStringList out;
-    for (const Notice& n : notices)
-        out << n.text;
-    return out;
-}
-
 // Answers from a script (the default button when it runs out) and keeps every question.
 struct Answers {
     QList<int> answers;

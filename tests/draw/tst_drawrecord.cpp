@@ -34,14 +34,6 @@ QByteArray vectorSeed()
     return s;
 }
 
-QStringList texts(const QList<Notice>& notices)
-{
-    QStringList out;
-    for (const Notice& n : notices)
-        out << n.text;
-    return out;
-}
-
 Ask answering(int button)
 {
     return [button](const Notice& n) { return n.buttons == Ok ? int(Ok) : button; };

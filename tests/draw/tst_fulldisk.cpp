@@ -23,6 +23,7 @@
 using namespace orb;
 using namespace orb::draw;
 using namespace orb::platform;
+using orb::test::texts;
 
 namespace {
 
@@ -124,10 +125,7 @@ QStringList afterAKill(Database& db, const QString& where)
 
 QString joined(const QList<Notice>& notices)
 {
-    QStringList t;
-    for (const Notice& n : notices)
-        t << n.text;
-    return t.join(QLatin1Char('\n'));
+    return texts(notices).join(QLatin1Char('\n'));
 }
 
 } // namespace

@@ -15,14 +15,6 @@ using namespace orb::test;
 
 namespace {
 
-QStringList texts(const QList<Notice>& notices)
-{
-    QStringList out;
-    for (const Notice& n : notices)
-        out << n.text;
-    return out;
-}
-
 const QString NotExisting = QStringLiteral("Cartela não existente ou não faz parte do Bingo em Andamento(Ativo).");
 
 } // namespace

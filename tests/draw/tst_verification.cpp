@@ -36,22 +36,8 @@ struct ScriptedAsk {
             return answers.isEmpty() ? n.defaultButton : answers.takeFirst();
         };
     }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const Notice& n : asked)
-            out << n.text;
-        return out;
-    }
+    QStringList texts() const { return orb::test::texts(asked); }
 };
-
-QStringList texts(const QList<Notice>& notices)
-{
-    QStringList out;
-    for (const Notice& n : notices)
-        out << n.text;
-    return out;
-}
 
 // Card 12's chance-1 grid; card 345 holds the same one.
 const QList<int> WinningGrid = {1, 2, 3, 4, 16, 17, 18, 19, 31, 32, 33, 34, 46, 47, 48, 49, 61, 62, 63, 64};

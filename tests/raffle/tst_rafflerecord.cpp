@@ -15,6 +15,7 @@
 using namespace orb;
 using namespace orb::platform;
 using namespace orb::raffle;
+using orb::test::texts;
 
 namespace {
 
@@ -32,14 +33,6 @@ struct Fixture {
     int count() { return db.scalar(QStringLiteral("SELECT count(*) FROM Rifa_cad")).toInt(); }
     std::unique_ptr<RaffleRecord> record;
 };
-
-QStringList texts(const QList<Notice>& notices)
-{
-    QStringList out;
-    for (const Notice& n : notices)
-        out << n.text;
-    return out;
-}
 
 } // namespace
 

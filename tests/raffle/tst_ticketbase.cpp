@@ -202,10 +202,7 @@ private slots:
             for (int g : gaps)
                 f.db.exec(QStringLiteral("UPDATE Rifa_edy SET Num9999 = 0 WHERE Num9999 = ?"), {g});
         }
-        QStringList got;
-        for (const Notice& n : TicketBase(f.db).checkMissing())
-            got << n.text;
-        QCOMPARE(got, texts);
+        QCOMPARE(orb::test::texts(TicketBase(f.db).checkMissing()), texts);
     }
 };
 

@@ -15,13 +15,6 @@ using namespace orb::sales;
 using namespace orb::test;
 
 namespace {
-QStringList texts(const QList<Notice>& notices)
-{
-    QStringList t;
-    for (const Notice& n : notices)
-        t << n.text;
-    return t;
-}
 Ask answer(int button)
 {
     return [button](const Notice&) { return button; };

@@ -28,13 +28,6 @@ Ask answer(int button, QList<Notice>* asked = nullptr)
     };
 }
 
-QStringList texts(const QList<Notice>& notices)
-{
-    QStringList t;
-    for (const Notice& n : notices)
-        t << n.text;
-    return t;
-}
 } // namespace
 
 class TestSellers : public QObject {

@@ -58,9 +58,9 @@ inline int rows(Database& db, const QString& table, const QString& where = QStri
 
 // A bank made by the generator: `cards` with their first grid, the first `chance2` and
 // `chance3` of them with a second and third. False when the generator made fewer.
-inline bool generateBank(Database& db, int modelo, int cards, int chance2 = 0, int chance3 = 0, unsigned seed = 7)
+inline bool generateBank(Database& db, int model, int cards, int chance2 = 0, int chance3 = 0, unsigned seed = 7)
 {
-    const CardModel& m = *CardModel::forModel(modelo);
+    const CardModel& m = *CardModel::forModel(model);
     MtRandom random(seed);
     CardGenerator g(db, m.cardTable(), &random);
     bool made = g.run(m, 1, 0, cards).made == cards;
@@ -75,9 +75,9 @@ inline bool generateBank(Database& db, int modelo, int cards, int chance2 = 0, i
 // `unprepared` stay in the bank only, the others are prepared. Grid numbers are distinct per
 // column and ascending, and differ from card to card. Stored backwards, so whatever reads
 // them in card order must order them.
-inline void fillCards(Database& db, int modelo, int count, const QList<int>& unprepared = {})
+inline void fillCards(Database& db, int model, int count, const QList<int>& unprepared = {})
 {
-    const CardModel& m = *CardModel::forModel(modelo);
+    const CardModel& m = *CardModel::forModel(model);
     const QString table = m.cardTable().quoted();
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM %1").arg(table));

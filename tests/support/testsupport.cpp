@@ -28,11 +28,20 @@ TestServices::TestServices() : m_previous(services())
     s.random = &random;
     s.clock = &clock;
     s.cursor = &cursor;
+    s.previews = &previews;
 }
 
 TestServices::~TestServices()
 {
     services() = m_previous;
+}
+
+QStringList texts(const QList<Notice>& notices)
+{
+    QStringList out;
+    for (const Notice& n : notices)
+        out << n.text;
+    return out;
 }
 
 // Installing builds the database and draws the shipped pictures; tests copy one finished

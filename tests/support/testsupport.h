@@ -1,6 +1,8 @@
 #pragma once
 // Shared fixture: a fresh program folder in a temporary directory and recording services.
 
+#include "platform/services/notice.h"
+#include "platform/services/previews.h"
 #include "platform/services/services.h"
 #include <QProcess>
 #include <QString>
@@ -23,6 +25,7 @@ public:
     ScriptedRandom random;
     FixedClock clock;
     NullCursor cursor;
+    RecordingPreviews previews;
 
 private:
     Services m_previous;
@@ -41,6 +44,9 @@ private:
     QByteArray m_previousHome;
     bool m_hadHome = false;
 };
+
+// The texts of notices, in order: what the operator would read, box after box.
+QStringList texts(const QList<Notice>& notices);
 
 // Waits for a started process to end, with no wall-clock deadline a busy machine could miss:
 // the test's own time limit (CTest's) is the one that counts. A wait longer than ten seconds is

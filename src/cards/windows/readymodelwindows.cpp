@@ -1,7 +1,7 @@
 #include "cards/windows/readymodelwindows.h"
 #include "app/windows/startup.h"
+#include "platform/services/previews.h"
 #include "platform/services/services.h"
-#include "platform/widgets/reportpreview.h"
 
 #include <QApplication>
 
@@ -16,12 +16,6 @@ QList<ReadyModelWindow*>& windows()
 {
     static QList<ReadyModelWindow*> list;
     return list;
-}
-
-std::function<void(const report::Report&)>& previewHandler()
-{
-    static std::function<void(const report::Report&)> handler;
-    return handler;
 }
 
 // The ready-made models are the 75x20, 75x25 and 75x15; anything else has the 75x20's windows.
@@ -66,17 +60,8 @@ const ReadyLayout* ReadyModelWindow::report(const QString& name) const
 
 void ReadyModelWindow::preview(const report::Report& report, QWidget* parent)
 {
-    if (previewHandler()) {
-        previewHandler()(report);
-        return;
-    }
     QWidget* active = QApplication::activeWindow();
-    widgets::showPreview(report, active ? active : parent);
-}
-
-void ReadyModelWindow::setPreviewHandler(std::function<void(const report::Report&)> handler)
-{
-    previewHandler() = std::move(handler);
+    previewReport(report, active ? active : parent);
 }
 
 // ---- the set of windows ----

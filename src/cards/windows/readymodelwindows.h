@@ -9,7 +9,6 @@
 
 #include <QStringList>
 #include <QWidget>
-#include <functional>
 
 namespace orb::cards {
 
@@ -29,8 +28,6 @@ public:
 
     // The preview of a ready-made report, modal; pages are painted as they are shown.
     static void preview(const report::Report& report, QWidget* parent);
-    // Tests take the report here instead of the preview window.
-    static void setPreviewHandler(std::function<void(const report::Report&)> handler);
 
 private:
     int m_modelNumber;

@@ -4,6 +4,7 @@
 #include "draw/cardstore.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/storage/database.h"
+#include "platform/text/utf8.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/choicebox.h"
 #include "platform/widgets/grid.h"
@@ -25,8 +26,6 @@ using namespace orb::widgets;
 namespace orb::draw {
 
 namespace {
-
-QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QColor Blue(128, 128, 255);
 const QColor Silver(192, 192, 192);
@@ -262,7 +261,7 @@ void CardCheckWindow::showCard(const QString& card)
         c = checkCard(verification ? verification->database() : *m_session.eventDatabase, table, model, card.toInt(),
                       m_chanceBox->currentIndex() + 1, currentBoard(m_round));
     } catch (const DbError& e) {
-        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        showNotice(errorNotice(e.message()));
         return;
     }
     m_cardNumber->setText(c.cardText);
@@ -308,7 +307,7 @@ void CardCheckWindow::askCard()
     bool number = false;
     answer.trimmed().toInt(&number);
     if (!number) {
-        showNotice(boxNotice(QString(), t("'%1' não é um valor inteiro válido").arg(answer), MsgIcon::Error));
+        showNotice(errorNotice(t("'%1' não é um valor inteiro válido").arg(answer)));
         return;
     }
     showCard(answer.trimmed());

@@ -9,6 +9,7 @@
 #include "draw/windows/boardpaint.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/storage/database.h"
+#include "platform/text/utf8.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/spoken.h"
@@ -32,8 +33,6 @@ using namespace orb::widgets;
 namespace orb::draw {
 
 namespace {
-
-QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // ---- pictures, painted at run time ----
 

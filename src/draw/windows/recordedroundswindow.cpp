@@ -4,13 +4,13 @@
 #include "draw/drawminutes.h"
 #include "draw/liveboard.h"
 #include "draw/roundsreport.h"
+#include "platform/services/previews.h"
 #include "platform/services/services.h"
 #include "draw/verification.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/imagebutton.h"
-#include "platform/widgets/reportpreview.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -196,7 +196,7 @@ void RecordedRoundsWindow::reload()
         if (m_verification)
             rounds = m_verification->rounds().all();
     } catch (const DbError& e) {
-        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        showNotice(errorNotice(e.message()));
     }
     m_roundsModel->setRounds(rounds);
     if (!rounds.isEmpty())
@@ -213,9 +213,9 @@ const RoundRecord* RecordedRoundsWindow::selected() const
 void RecordedRoundsWindow::printRounds()
 {
     try {
-        showPreview(roundsReport(m_roundsModel->rounds()), this);
+        previewReport(roundsReport(m_roundsModel->rounds()), this);
     } catch (const std::exception& e) {
-        showNotice(boxNotice(QString(), QString::fromStdString(e.what()), MsgIcon::Error));
+        showNotice(errorNotice(QString::fromStdString(e.what())));
     }
 }
 
@@ -228,7 +228,7 @@ void RecordedRoundsWindow::showLastRounds()
         for (const RoundRecord& r : m_verification->rounds().last(RecalledRoundsCount))
             rounds << recalledRound(r);
     } catch (const DbError& e) {
-        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        showNotice(errorNotice(e.message()));
         return;
     }
     m_lastRoundsText->setPlainText(rounds.isEmpty() ? QStringLiteral("Nenhuma rodada gravada.") : recalledRoundsText(rounds));
@@ -253,7 +253,7 @@ void RecordedRoundsWindow::printMinutes()
     try {
         record = m_verification->ledger().exportText();
     } catch (const DbError& e) {
-        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        showNotice(errorNotice(e.message()));
         return;
     }
     if (!m_verification->ledger().night()) {
@@ -274,9 +274,9 @@ void RecordedRoundsWindow::printMinutes()
             address += QStringLiteral("registro");
         const MinutesHeader header = eventMinutesHeader(*m_verification->session().bingoRecord, app::versionText(),
                                                         fileSha256(QCoreApplication::applicationFilePath()), address);
-        showPreview(drawMinutesReport(*read.minutes, header), this);
+        previewReport(drawMinutesReport(*read.minutes, header), this);
     } catch (const std::exception& e) {
-        showNotice(boxNotice(QString(), QString::fromStdString(e.what()), MsgIcon::Error));
+        showNotice(errorNotice(QString::fromStdString(e.what())));
     }
 }
 

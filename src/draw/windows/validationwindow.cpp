@@ -6,6 +6,7 @@
 #include "platform/report/format.h"
 #include "platform/storage/database.h"
 #include "platform/text/money.h"
+#include "platform/text/utf8.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/choicebox.h"
 #include "platform/widgets/grid.h"
@@ -33,8 +34,6 @@ using namespace orb::widgets;
 namespace orb::draw {
 
 namespace {
-
-QString t(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QColor Off(195, 195, 195);
 
@@ -382,7 +381,7 @@ void ValidationWindow::prepareOnShow()
     try {
         m_activeBingo->setText(m_val->activeTitle());
     } catch (const DbError& e) {
-        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        showNotice(errorNotice(e.message()));
     }
     m_cardField->setFocus();
 }
@@ -519,7 +518,7 @@ void ValidationWindow::showList()
         WaitCursor wait;
         m_validated->setList(m_val->list());
     } catch (const DbError& e) {
-        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        showNotice(errorNotice(e.message()));
         return;
     }
     showCount();
@@ -557,7 +556,7 @@ void ValidationWindow::applyFilter()
         WaitCursor wait;
         m_validated->setList(m_val->list(f, m_filterCity->text(), m_filterFrom->date(), m_filterTo->date()));
     } catch (const DbError& e) {
-        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        showNotice(errorNotice(e.message()));
         return;
     }
     showCount();
@@ -577,7 +576,7 @@ void ValidationWindow::printList()
         ReportPreview preview(validatedReport(list), this);
         preview.exec();
     } catch (const DbError& e) {
-        showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+        showNotice(errorNotice(e.message()));
     }
 }
 

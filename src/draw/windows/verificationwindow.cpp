@@ -222,7 +222,7 @@ VerificationWindow::VerificationWindow(app::Session& session, RunningRound& roun
             m_verification = std::make_unique<Verification>(m_session, *m_session.eventDatabase, &m_round);
             m_verification->readCardCounts();
         } catch (const DbError& e) {
-            showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+            showNotice(errorNotice(e.message()));
         }
     }
     m_mostPoints = new RankingModel(m_verification.get(), false, this);
@@ -233,7 +233,7 @@ VerificationWindow::VerificationWindow(app::Session& session, RunningRound& roun
         try {
             liveBoard().attach(m_verification.get());
         } catch (const DbError& e) {
-            showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+            showNotice(errorNotice(e.message()));
         }
     }
     sync();
@@ -1000,7 +1000,7 @@ void VerificationWindow::done(int r)
         try {
             m_verification->writePending();
         } catch (const DbError& e) {
-            showNotice(boxNotice(QString(), e.message(), MsgIcon::Error));
+            showNotice(errorNotice(e.message()));
         }
     }
     m_blinkTimer->stop();

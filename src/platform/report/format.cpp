@@ -18,7 +18,7 @@ struct NumberMask {
 
 bool isQuote(QChar c) { return c == QLatin1Char('\'') || c == QLatin1Char('"'); }
 
-// Only the first of Delphi's ";"-separated sections is used; the layouts have one.
+// Only the first of a mask's ";"-separated sections is used; the layouts have one.
 QString firstSection(const QString& mask)
 {
     QChar quote;
@@ -155,7 +155,7 @@ QString formatScaled(bool negative, quint64 magnitude, int scale, const QString&
 
 quint64 magnitudeOf(qint64 v) { return v < 0 ? quint64(0) - quint64(v) : quint64(v); }
 
-QString delphiToQtDateFormat(const QString& mask)
+QString layoutDateMaskToQt(const QString& mask)
 {
     QString out, literal;
     auto flush = [&] {
@@ -204,7 +204,7 @@ QString delphiToQtDateFormat(const QString& mask)
 QString formatDateTime(const QDateTime& dt, const QString& mask)
 {
     static const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    return brazil.toString(dt, delphiToQtDateFormat(mask));
+    return brazil.toString(dt, layoutDateMaskToQt(mask));
 }
 
 // Dates and times stored as ISO text.

@@ -25,6 +25,8 @@ struct Notice {
 // A plain message: no icon, under the application's title.
 inline Notice plainNotice(const QString& text) { return {QString(), text, MsgIcon::None}; }
 inline Notice boxNotice(const QString& title, const QString& text, MsgIcon icon) { return {title, text, icon}; }
+// An error box under the application's title: a read or write that failed, an entry refused.
+inline Notice errorNotice(const QString& text) { return {QString(), text, MsgIcon::Error}; }
 // A box with a short text and the rest behind its details.
 inline Notice detailedNotice(const QString& title, const QString& text, const QString& details, MsgIcon icon)
 {

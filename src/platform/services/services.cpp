@@ -1,4 +1,5 @@
 #include "platform/services/services.h"
+#include "platform/services/previews.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -23,6 +24,12 @@ Services& services()
 {
     static Services s;
     return s;
+}
+
+void previewReport(const report::Report& report, QWidget* parent)
+{
+    if (Previews* p = services().previews)
+        p->show(report, parent);
 }
 
 // ---- Dialogs ----

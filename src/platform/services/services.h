@@ -79,8 +79,8 @@ quint64 systemRandomBelow(quint64 n);
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
-    // A whole number in [0, n), as the original's Random(n). Cards and pictures only: nothing
-    // that decides a prize comes from here.
+    // A whole number in [0, n), each as likely. Cards and pictures only: nothing that decides a
+    // prize comes from here.
     virtual int below(int n) = 0;
     // Secret bytes that decide prizes (the night's seed): the system's generator.
     virtual QByteArray secretBytes(int size) { return systemRandomBytes(size); }
@@ -98,6 +98,9 @@ public:
     virtual ~Cursor() = default;
     virtual void setBusy(bool busy) = 0;
 };
+
+// Report previews (platform/services/previews.h).
+class Previews;
 
 // ---- real implementations ----
 
@@ -227,6 +230,7 @@ struct Services {
     RandomSource* random = nullptr;
     Clock* clock = nullptr;
     Cursor* cursor = nullptr;
+    Previews* previews = nullptr;
 };
 
 Services& services();

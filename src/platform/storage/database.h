@@ -20,7 +20,7 @@ namespace orb::platform {
 
 class Dataset;
 
-// Engine failures travel as exceptions, as the callers of the original engine expect;
+// Engine failures travel as exceptions, so a failure deep inside a step ends the whole step;
 // each caller decides which message of its own replaces it.
 class DbError : public std::runtime_error {
 public:

@@ -382,7 +382,7 @@ void Dataset::setValue(const QString& field, const QVariant& value)
         throw DbError(QStringLiteral("Campo não encontrado: %1").arg(field));
     QVariant v = value;
     if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
-        v = QVariant(); // an emptied text field is null, as in the original tables
+        v = QVariant(); // an emptied text field is null: a cleared field reads as one never filled
     m_current.setValue(i, v);
     if (v.isNull())
         m_current.setNull(i);

@@ -79,7 +79,8 @@ public:
     bool isNull(const QString& field) const { return value(field).isNull(); }
     // Dates are stored as ISO text.
     QDate date(const QString& field) const;
-    // Setting a value requires the edit or insert state, as with the original datasets.
+    // Setting a value requires the edit or insert state (DbError otherwise), so nothing is
+    // written into a record that no edit or insert opened.
     void setValue(const QString& field, const QVariant& value);
     void setDate(const QString& field, const QDate& date);
     void clearField(const QString& field) { setValue(field, QVariant()); }

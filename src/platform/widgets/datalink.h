@@ -37,7 +37,8 @@ public:
 
     QString field() const { return m_field; }
     platform::Dataset* dataset() const { return m_ds; }
-    // Writes the control's text into the field now (as the original's update-record at post).
+    // Writes the control's text into the field now; every post does it first, so the text
+    // being typed is saved with the record.
     bool updateRecord();
     void refresh();
 

@@ -5,13 +5,13 @@
 
 namespace orb::widgets {
 
-void runOnFirstShow(bool& shown, const std::function<void()>& formShow, const QString& errorTitle)
+void runOnFirstShow(bool& shown, const std::function<void()>& work, const QString& errorTitle)
 {
     if (shown)
         return;
     shown = true;
     try {
-        formShow();
+        work();
     } catch (const std::exception& ex) {
         platform::showNotice({errorTitle, QString::fromStdString(ex.what()), platform::MsgIcon::Error});
     }

@@ -1,8 +1,8 @@
 #pragma once
-// A picture that acts as a launcher: hand cursor, click, and a Tag for small state. For the
-// keyboard and assistive tools it is a button: Enter or Space activates it when it has focus
-// (the window decides which ones take focus), and it offers the press action under its
-// accessible name (or, for a picture without one, its caption or tool tip).
+// A picture that acts as a launcher: hand cursor and click. For the keyboard and assistive
+// tools it is a button: Enter or Space activates it when it has focus (the window decides
+// which ones take focus), and it offers the press action under its accessible name (or, for a
+// picture without one, its caption or tool tip).
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -12,7 +12,6 @@ class ImageButton : public QLabel {
     Q_OBJECT
 public:
     explicit ImageButton(QWidget* parent = nullptr);
-    int Tag = 0;
 
 signals:
     void clicked();

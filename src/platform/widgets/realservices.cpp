@@ -1,4 +1,5 @@
 #include "platform/widgets/realservices.h"
+#include "platform/widgets/reportpreview.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ void installRealServices(const QString& settingsFile)
     static MtRandom random;
     static SystemClock clock;
     static OverrideCursor cursor;
+    static WindowPreviews previews;
     settings = std::make_unique<RegistrySettings>(settingsFile);
     Services& s = services();
     s.dialogs = &dialogs;
@@ -39,6 +41,7 @@ void installRealServices(const QString& settingsFile)
     s.random = &random;
     s.clock = &clock;
     s.cursor = &cursor;
+    s.previews = &previews;
 }
 
 static QMessageBox::StandardButton toQt(int b)

@@ -4,6 +4,7 @@
 
 #include "platform/report/output.h"
 #include "platform/report/renderer.h"
+#include "platform/services/previews.h"
 
 #include <QDialog>
 #include <QPrinter>
@@ -104,5 +105,11 @@ private:
 // The modal preview window, captioned with Report::caption; returns when the operator closes it.
 // Pages are painted when they are shown, so thousands of pages open at once.
 void showPreview(const report::Report& report, QWidget* parent = nullptr);
+
+// The previews service as the operator meets it: the window above, through showPreview.
+class WindowPreviews : public platform::Previews {
+public:
+    void show(const report::Report& report, QWidget* parent) override { showPreview(report, parent); }
+};
 
 } // namespace orb::widgets

@@ -1,9 +1,9 @@
 #include "posprint/windows/positionedprintwindow.h"
 #include "app/session.h"
 #include "app/windows/startup.h"
+#include "platform/services/previews.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
-#include "platform/widgets/reportpreview.h"
 
 #include <QApplication>
 
@@ -17,12 +17,6 @@ QList<PositionedPrintWindow*>& holders()
 {
     static QList<PositionedPrintWindow*> list;
     return list;
-}
-
-std::function<void(const report::Report&)>& previewHandler()
-{
-    static std::function<void(const report::Report&)> handler;
-    return handler;
 }
 
 QString caption(int model)
@@ -70,17 +64,8 @@ void PositionedPrintWindow::printCards(const PrintRequest& request)
     showNotices(out.notices);
     if (!out.printed)
         return;
-    if (previewHandler()) {
-        previewHandler()(out.report);
-        return;
-    }
     QWidget* active = QApplication::activeWindow();
-    widgets::showPreview(out.report, active ? active : parentWidget());
-}
-
-void PositionedPrintWindow::setPreviewHandler(std::function<void(const report::Report&)> handler)
-{
-    previewHandler() = std::move(handler);
+    previewReport(out.report, active ? active : parentWidget());
 }
 
 void registerPositionedPrintWindows()

@@ -9,7 +9,6 @@
 #include "posprint/positionedprint.h"
 
 #include <QWidget>
-#include <functional>
 
 namespace orb::posprint {
 
@@ -25,9 +24,6 @@ public:
 
     void enableSlots(bool enable, int count, bool twoPerSheet) override;
     void printCards(const PrintRequest& request) override;
-
-    // Tests take the report here instead of the preview window.
-    static void setPreviewHandler(std::function<void(const report::Report&)> handler);
 
 private:
     app::Session& m_session;

@@ -116,7 +116,7 @@ void RaffleWindow::showMissingNumbers()
         }
         showNotices(TicketBase(db()).checkMissing());
     } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
+        showNotice(errorNotice(e.message()));
     }
 }
 
@@ -416,7 +416,7 @@ void RaffleWindow::printTickets()
         }
         tickets.preview(this);
     } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
+        showNotice(errorNotice(e.message()));
     }
 }
 

@@ -1,15 +1,7 @@
 #include "raffle/windows/ticketreportwindow.h"
-#include "platform/widgets/reportpreview.h"
+#include "platform/services/previews.h"
 
 namespace orb::raffle {
-
-namespace {
-std::function<void(const report::Report&)>& previewHandler()
-{
-    static std::function<void(const report::Report&)> handler;
-    return handler;
-}
-} // namespace
 
 TicketReportWindow::TicketReportWindow(QObject* parent) : QObject(parent)
 {
@@ -23,16 +15,7 @@ void TicketReportWindow::prepare(platform::Database& db, const TicketSelection& 
 
 void TicketReportWindow::preview(QWidget* parent)
 {
-    if (previewHandler()) {
-        previewHandler()(m_ticketReport);
-        return;
-    }
-    widgets::showPreview(m_ticketReport, parent);
-}
-
-void TicketReportWindow::setPreviewHandler(std::function<void(const report::Report&)> handler)
-{
-    previewHandler() = std::move(handler);
+    platform::previewReport(m_ticketReport, parent);
 }
 
 } // namespace orb::raffle

@@ -4,7 +4,6 @@
 #include "platform/report/report.h"
 #include "raffle/ticketreport.h"
 #include <QObject>
-#include <functional>
 
 class QWidget;
 
@@ -23,9 +22,6 @@ public:
     void prepare(platform::Database& db, const TicketSelection& selection, const TicketLook& look);
     // The modal preview; returns when the operator closes it.
     void preview(QWidget* parent);
-
-    // Tests and benches take the report instead of the preview.
-    static void setPreviewHandler(std::function<void(const report::Report&)> handler);
 
 private:
     report::Report m_ticketReport;   // the tickets of one printing

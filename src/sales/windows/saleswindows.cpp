@@ -3,39 +3,14 @@
 #include "sales/windows/sellerswindow.h"
 #include "sales/windows/settlementwindow.h"
 #include "app/windows/windowregistry.h"
-#include "platform/widgets/reportpreview.h"
-
-#include <QApplication>
 
 namespace orb::sales {
-
-namespace {
-std::function<void(const report::Report&)>& handler()
-{
-    static std::function<void(const report::Report&)> h;
-    return h;
-}
-} // namespace
 
 void registerSalesWindows()
 {
     app::registerWindow(QStringLiteral("SellersWindow"), [](app::Session& s, QWidget* p) { return new SellersWindow(s, p); });
     app::registerWindow(QStringLiteral("SettlementWindow"), [](app::Session& s, QWidget* p) { return new SettlementWindow(s, p); });
     app::registerWindow(QStringLiteral("CashBookWindow"), [](app::Session& s, QWidget* p) { return new CashBookWindow(s, p); });
-}
-
-void previewReport(const report::Report& report, QWidget* parent)
-{
-    if (handler()) {
-        handler()(report);
-        return;
-    }
-    widgets::showPreview(report, parent ? parent : QApplication::activeWindow());
-}
-
-void setPreviewHandler(std::function<void(const report::Report&)> h)
-{
-    handler() = std::move(h);
 }
 
 SalesGridModel::SalesGridModel(platform::Dataset* ds, QList<Column> columns, QHash<int, QColor> colours, QObject* parent)

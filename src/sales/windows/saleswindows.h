@@ -1,12 +1,12 @@
 #pragma once
-// The sellers, settlement and cash windows, registered with the launcher; the preview
-// their reports open; the grid model they share.
+// The sellers, settlement and cash windows, registered with the launcher; the grid model they
+// share. Their reports open through platform::previewReport.
 
 #include "platform/report/report.h"
+#include "platform/services/previews.h"
 #include "platform/widgets/datalink.h"
 #include <QColor>
 #include <QHash>
-#include <functional>
 
 class QWidget;
 
@@ -14,10 +14,6 @@ namespace orb::sales {
 
 // Registers "SellersWindow", "SettlementWindow" and "CashBookWindow" with the window registry.
 void registerSalesWindows();
-
-// The modal preview of a sales or cash report; tests take the report instead.
-void previewReport(const report::Report& report, QWidget* parent);
-void setPreviewHandler(std::function<void(const report::Report&)> handler);
 
 // A read-only grid over a dataset whose columns may carry a colour; reload() after the
 // dataset's rows change without an open, post or delete (a new filter, a new statement).

@@ -241,9 +241,7 @@ private slots:
     {
         App app(2, 20);
         app.db().exec(QStringLiteral("UPDATE cartelas SET Codigo_cab=NULL WHERE Cartela=17"));
-        QList<report::Report> previews;
-        ReadyModelWindow::setPreviewHandler([&previews](const report::Report& r) { previews << r; });
-        struct Reset { ~Reset() { ReadyModelWindow::setPreviewHandler({}); } } reset;
+        const QList<report::Report>& previews = app.services.previews.reports;
 
         GeneratePrintWindow w(app.session, &app.form);
         const Controls ui(w);

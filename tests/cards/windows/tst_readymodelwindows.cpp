@@ -31,7 +31,7 @@ private slots:
             ReadyModelWindow* w = readyModelWindow(modelNumber, ReadyKind::A4C1);
             QVERIFY(w);
             QVERIFY(!w->isVisible());
-            // One class serves the twelve; each keeps the name the original class gave its window.
+            // One class serves the twelve; each is named after its class in the layout catalogue.
             QCOMPARE(w->objectName(), readyWindowClass(modelNumber, ReadyKind::A4C1).mid(1));
             QVERIFY(w->reports().contains(QStringLiteral("QRP_MINE_1P_SN")));
             QVERIFY(!readyModelWindow(modelNumber, ReadyKind::A5C1));

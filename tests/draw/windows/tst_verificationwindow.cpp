@@ -10,7 +10,6 @@
 #include "draw/windows/verificationwindow.h"
 #include "heardevents.h"
 #include "platform/storage/database.h"
-#include "platform/widgets/reportpreview.h"
 #include "windowsupport.h"
 
 #include <QAccessible>
@@ -431,16 +430,12 @@ private slots:
             recalled = find<QPlainTextEdit>(rounds, "lastRoundsText")->toPlainText();
             find<QPushButton>(rounds, "closeLastRoundsButton")->click();
             QVERIFY(!find<QFrame>(rounds, "lastRoundsPanel")->isVisible());
-            QTimer::singleShot(0, [&] {
-                auto* preview = qobject_cast<widgets::ReportPreview*>(QApplication::activeModalWidget());
-                QVERIFY(preview);
-                const report::Report& rep = preview->renderer().report();
-                minutesCaption = rep.caption;
-                for (int row = 0; row < rep.data->rowCount(); ++row)
-                    minutes << rep.data->value(row, QStringLiteral("TEXTO")).toString();
-                preview->reject();
-            });
             QTest::keyClick(find<QPushButton>(rounds, "minutesButton"), Qt::Key_Space);
+            QCOMPARE(app.services.previews.reports.size(), 1);
+            const report::Report& rep = app.services.previews.reports.last();
+            minutesCaption = rep.caption;
+            for (int row = 0; row < rep.data->rowCount(); ++row)
+                minutes << rep.data->value(row, QStringLiteral("TEXTO")).toString();
             checked = true;
             rounds->reject();
         });

@@ -1,6 +1,7 @@
 #include "platform/report/output.h"
 #include "platform/report/renderer.h"
 #include "reportdata.h"
+#include "platform/widgets/realservices.h"
 #include "platform/widgets/reportpreview.h"
 #include "windowsupport.h"
 
@@ -19,6 +20,21 @@ using namespace orb::report;
 using orb::test::numberedRows;
 using orb::test::sales;
 
+namespace {
+
+// A report of `pages` pages, each with its number printed large.
+Report numberedPages(const QString& caption, int pages)
+{
+    Report r;
+    r.caption = caption;
+    r.data = numberedRows(pages);
+    r.detail.height = mm(297);
+    r.detail.add(field(mmRect(10, 10, 50, 10), "n", "000000", font("Arial", 20)));
+    return r;
+}
+
+} // namespace
+
 // Reports as the operator gets them: on paper, in a PDF and in the preview window.
 class TestReportOutput : public QObject {
     Q_OBJECT
@@ -27,6 +43,7 @@ private slots:
     void pdfHoldsTextsAndPages_data();
     void pdfHoldsTextsAndPages();
     void previewOpensLongReportOnDemand();
+    void programPreviewsInTheWindow();
     void cancelledSaveLeavesNoFile_data();
     void cancelledSaveLeavesNoFile();
 };
@@ -119,11 +136,7 @@ void TestReportOutput::pdfHoldsTextsAndPages()
 
 void TestReportOutput::previewOpensLongReportOnDemand()
 {
-    Report r;
-    r.caption = QStringLiteral("Visualização de Cartelas");
-    r.data = numberedRows(3000);
-    r.detail.height = mm(297);
-    r.detail.add(field(mmRect(10, 10, 50, 10), "n", "000000", font("Arial", 20)));
+    const Report r = numberedPages(QStringLiteral("Visualização de Cartelas"), 3000);
 
     QElapsedTimer timer;
     timer.start();
@@ -152,6 +165,39 @@ void TestReportOutput::previewOpensLongReportOnDemand()
     QCOMPARE(preview.currentImage().width(), qRound(210 / 25.4 * preview.logicalDpiX() * preview.devicePixelRatioF()));
 }
 
+void TestReportOutput::programPreviewsInTheWindow()
+{
+    // The services the program installs preview a report in the preview window, maximised over
+    // the window that asked, and come back when the operator closes it.
+    const Services before = services();
+    struct Restore { Services s; ~Restore() { services() = s; } } restore{before};
+    QTemporaryDir dir;
+    installRealServices(dir.filePath("settings.ini"));
+    QVERIFY(services().previews);
+
+    const Report r = numberedPages(QStringLiteral("Relação de Vendedores"), 2);
+    QWidget owner;
+    owner.show();
+    bool shown = false, maximised = false;
+    QString caption;
+    QWidget* over = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        shown = true;
+        caption = preview->windowTitle();
+        maximised = preview->windowState() & Qt::WindowMaximized;
+        over = preview->parentWidget();
+        preview->reject();
+    });
+    previewReport(r, &owner);
+    QVERIFY(shown);
+    QCOMPARE(caption, r.caption);
+    QVERIFY(maximised);
+    QCOMPARE(over, &owner);
+}
+
 void TestReportOutput::cancelledSaveLeavesNoFile_data()
 {
     QTest::addColumn<bool>("throughPrinter");
@@ -171,11 +217,7 @@ void TestReportOutput::cancelledSaveLeavesNoFile()
     QTemporaryDir dir;
     const QString file = dir.filePath("cartelas.pdf");
     services.dialogs.saveFiles << file;
-    Report r;
-    r.caption = QStringLiteral("Cartelas");
-    r.data = numberedRows(60);
-    r.detail.height = mm(297);
-    r.detail.add(field(mmRect(10, 10, 50, 10), "n", "000000", font("Arial", 20)));
+    const Report r = numberedPages(QStringLiteral("Cartelas"), 60);
     ReportPreview preview(r);
     preview.show();
 

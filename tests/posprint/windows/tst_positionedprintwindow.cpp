@@ -27,12 +27,11 @@ namespace {
 struct Printing : test::ManagerApp {
     PositionedPrintWindow h20{session, 20, &form}, h15{session, 15, &form}, h25{session, 25, &form};
     std::unique_ptr<designer::CardLayoutDesigner> w;
-    QList<report::Report> previews;
+    const QList<report::Report>& previews = services.previews.reports;
 
     Printing(int model, int chanceType, int prizeCount, const QString& paper = QStringLiteral("A4"))
     {
         registerPositionedPrintWindows();
-        PositionedPrintWindow::setPreviewHandler([this](const report::Report& r) { previews << r; });
         test::fillCards(*session.eventDatabase, model, 8, {3});
         session.cardModel = quint8(model);
         session.paperFormat = paper;
@@ -47,7 +46,6 @@ struct Printing : test::ManagerApp {
         w->setChoices(c);
         w->show();
     }
-    ~Printing() { PositionedPrintWindow::setPreviewHandler({}); }
     template <typename T = QWidget>
     T* find(const char* name)
     {

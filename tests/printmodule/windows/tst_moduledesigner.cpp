@@ -194,9 +194,7 @@ private slots:
         struct Remove { QString f; ~Remove() { QFile::remove(f); } } remove{outside};
         app.session.eventDatabase->exec(QStringLiteral("UPDATE pos25 SET Imagem_fundo=?, Modo_imagem='E'"), {stored});
         auto* holder = new posprint::PositionedPrintWindow(app.session, 25, &app.form);
-        QList<report::Report> previews;
-        posprint::PositionedPrintWindow::setPreviewHandler([&previews](const report::Report& r) { previews << r; });
-        struct Reset { ~Reset() { posprint::PositionedPrintWindow::setPreviewHandler({}); } } reset;
+        const QList<report::Report>& previews = app.services.previews.reports;
 
         ModuleDesigner d(app);
         d.w->show();

@@ -65,16 +65,6 @@ struct Window {
     QString label(const char* name) const { return find<QLabel>(w, name)->text(); }
 };
 
-// Every preview made while it lives.
-struct Previews {
-    QList<report::Report> made;
-    Previews()
-    {
-        ReadyModelWindow::setPreviewHandler([this](const report::Report& r) { made << r; });
-    }
-    ~Previews() { ReadyModelWindow::setPreviewHandler({}); }
-};
-
 int imagesIn(const report::Report& r)
 {
     QTemporaryDir dir;
@@ -235,7 +225,7 @@ private slots:
         QFETCH(QStringList, told);
         QFETCH(int, previews);
         ModuleApp app({QStringLiteral("75x20"), 30, prizes});
-        Previews made;
+        const QList<report::Report>& made = app.services.previews.reports;
         Window win(app);
         win.choose(chanceType, 0, 0);
         win.range(QStringLiteral("1"), QStringLiteral("31"));
@@ -247,7 +237,7 @@ private slots:
                 m->hide();
         }
         QCOMPARE(app.services.dialogs.texts(), told);
-        QCOMPARE(made.made.size(), previews);
+        QCOMPARE(made.size(), previews);
     }
 
     // On the four-small-cards paths the range is whole numbers, bound: text is told, not converted.
@@ -267,14 +257,14 @@ private slots:
         QFETCH(QString, to);
         QFETCH(QString, told);
         ModuleApp app({QStringLiteral("75x20"), 30, 1});
-        Previews made;
+        const QList<report::Report>& made = app.services.previews.reports;
         Window win(app);
         win.choose(0, 0, 0);
         win.range(from, to);
         app.services.dialogs.shown.clear();
         find<QAction>(win.w, "miniCardsWithArtAction")->trigger();
         QCOMPARE(app.services.dialogs.texts(), QStringList{told});
-        QVERIFY(made.made.isEmpty());
+        QVERIFY(made.isEmpty());
     }
 
     // The 75x15 bingo on A5 prints its stub's card number centred in its box; the 75x20 one
@@ -291,13 +281,13 @@ private slots:
         QFETCH(QString, cardModelName);
         QFETCH(bool, centred);
         ModuleApp app({cardModelName, 6, 4});
-        Previews made;
+        const QList<report::Report>& made = app.services.previews.reports;
         Window win(app);
         win.choose(0, 0, 1); // traditional, portrait, A5
         win.range(QStringLiteral("1"), QStringLiteral("6"));
         find<QPushButton>(win.w, "printButton")->click();
-        QCOMPARE(made.made.size(), 1);
-        const report::Report& r = made.made.first();
+        QCOMPARE(made.size(), 1);
+        const report::Report& r = made.first();
         const auto it = std::find_if(r.detail.items.begin(), r.detail.items.end(),
                                      [](const report::Item& i) { return i.name == QLatin1String("stub_number"); });
         QVERIFY(it != r.detail.items.end());
@@ -326,7 +316,7 @@ private slots:
         QDir::setCurrent(elsewhere.path());
         struct Back { QString to; ~Back() { QDir::setCurrent(to); } } back{previous};
 
-        Previews made;
+        const QList<report::Report>& made = app.services.previews.reports;
         Window win(app);
         win.choose(0, 0, 0);
         win.range(QStringLiteral("1"), QStringLiteral("8"));
@@ -335,8 +325,8 @@ private slots:
         find<QAction>(win.w, "miniCardsWithArtAction")->trigger();
         for (QMenu* m : win.w->findChildren<QMenu*>())
             m->hide();
-        QCOMPARE(made.made.size(), 2);
-        for (const report::Report& r : made.made) {
+        QCOMPARE(made.size(), 2);
+        for (const report::Report& r : made) {
             const int images = imagesIn(r);
             QVERIFY2(withImages ? images > 0 : images == 0, qPrintable(QString::number(images)));
         }

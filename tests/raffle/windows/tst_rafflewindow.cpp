@@ -34,13 +34,6 @@ using namespace orb::test;
 
 namespace {
 
-// Collects the reports the window would preview.
-struct Previews {
-    QList<report::Report> reports;
-    Previews() { TicketReportWindow::setPreviewHandler([this](const report::Report& r) { reports << r; }); }
-    ~Previews() { TicketReportWindow::setPreviewHandler({}); }
-};
-
 void select(QComboBox* c, int index)
 {
     c->setCurrentIndex(index);
@@ -289,7 +282,7 @@ private slots:
         QVERIFY(find<QFrame>(&w, "pricePanel")->isVisibleTo(find<QFrame>(&w, "ticketPreview")));
         QVERIFY(isRed(find<QLabel>(&w, "basicPicture")->pixmap().toImage()));
 
-        Previews previews;
+        const RecordingPreviews& previews = a.services.previews;
         select(find<QComboBox>(&w, "blockBox"), 0);
         select(find<QComboBox>(&w, "printModeBox"), 0);
         find<QLineEdit>(&w, "printFrom")->setText(QStringLiteral("0"));
@@ -325,7 +318,7 @@ private slots:
         QVERIFY(find<QLabel>(&w, "backgroundWithoutStub")->isVisible());
         QVERIFY(!find<QLabel>(&w, "basicPicture")->isVisible());
         QVERIFY(!find<QTextEdit>(&w, "ticketText")->isVisible());
-        Previews previews;
+        const RecordingPreviews& previews = a.services.previews;
         select(find<QComboBox>(&w, "blockBox"), 0);
         select(find<QComboBox>(&w, "printModeBox"), 0);
         w.findChild<QAction*>(QStringLiteral("pictureNormalAction"))->trigger();
@@ -386,7 +379,7 @@ private slots:
         QCOMPARE(repeatedTotal->text(), QStringLiteral("2"));
         QVERIFY(!w.numberList().prepared);
 
-        Previews previews;
+        const RecordingPreviews& previews = a.services.previews;
         find<QLineEdit>(&w, "printFrom")->setText(QStringLiteral("1"));
         printTo->setText(QStringLiteral("1"));
         find<QPushButton>(&w, "printButton")->click();

@@ -60,9 +60,7 @@ void choose(QComboBox* combo, const QString& text)
 
 // The manager after start-up with the sales data helpers of the logic tests.
 struct App : ManagerApp {
-    QList<report::Report> previews;
-    App() { setPreviewHandler([this](const report::Report& r) { previews << r; }); }
-    ~App() { setPreviewHandler({}); }
+    const QList<report::Report>& previews = services.previews.reports;
     Database& db() { return *session.eventDatabase; }
     void seller(int code, const QString& name) { db().exec("INSERT INTO cadVendedor (Codvend, Nome) VALUES (?, ?)", {code, name}); }
     int handOut(int code, int cards, qint64 commission)
