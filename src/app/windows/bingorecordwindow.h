@@ -1,5 +1,6 @@
 #pragma once
 // The bingo record editor with its prize panel.
+#include "app/bingorecord.h"
 #include "app/session.h"
 #include <QComboBox>
 #include <QDialog>
@@ -35,13 +36,11 @@ public:
     explicit BingoRecordWindow(Session& session, QWidget* parent = nullptr, const BingoRecordOptions& options = {});
     ~BingoRecordWindow() override;
 
-    platform::Dataset* m_record; // the main window's bingo record
     QWidget* m_recordPanel;      // the record's controls, all under the prize panel when it opens
     QLineEdit *m_title, *m_promoter, *m_place, *m_footerLine1, *m_footerLine2, *m_eventDate, *m_eventTime, *m_price,
         *m_series;
     QToolButton* m_calendarButton; // the date box's calendar
     QComboBox* m_model;
-    int m_chosenModel = 0; // model chosen in this window (20, 25, 15; 0 until chosen)
     QLabel* m_modelDescription;
     QLabel* m_prizeCount;
     QPushButton* m_prizesButton;
@@ -73,6 +72,9 @@ public:
     void lockPrizeConfirmation();
     void enableRecordSaving();
 
+    // The edits and model choices of this window.
+    const BingoRecordEditor& editor() const { return m_editor; }
+
     void reject() override { close(); }
 
 protected:
@@ -80,9 +82,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    Session& m_session;
+    BingoRecordEditor m_editor;
+    void showView();
     void showPrizeLines(int n);
-    QString storedPrizeCount(const QString& modelo) const;
     void lockIdentity();
     bool m_shown = false;
     BingoRecordOptions m_options;

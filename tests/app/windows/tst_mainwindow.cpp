@@ -269,7 +269,7 @@ private slots:
         QVERIFY(editor.m_saveButton->isEnabled());
         editor.m_model->setCurrentIndex(1);
         emit editor.m_model->activated(1);
-        QCOMPARE(editor.m_chosenModel, 25);
+        QCOMPARE(editor.editor().chosenModel(), 25);
         editor.saveRecord();
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Dados gravados com sucesso!"));
         QVERIFY(!editor.m_saveButton->isEnabled());
