@@ -77,7 +77,7 @@ private slots:
 
     // A box that opens and closes while the event is made hands the window back while "Gravar
     // Evento" is disabled: the window is active again with no focus, until the run gives it back.
-    void creationGivesTheFocusBackToGravarEvento()
+    void creationGivesTheFocusBackToSaveEvent()
     {
         App app;
         EventsWindow w(app.session);

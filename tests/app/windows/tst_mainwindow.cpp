@@ -36,10 +36,10 @@ class TestMainWindow : public QObject {
 
     using App = test::ManagerApp;
 
-    static void setModelo(Session& f, const QVariant& modelo)
+    static void setRecordModel(Session& f, const QVariant& model)
     {
         f.bingoRecord->edit();
-        f.bingoRecord->setValue("ModeloB", modelo);
+        f.bingoRecord->setValue("ModeloB", model);
         f.bingoRecord->post();
     }
 
@@ -136,7 +136,7 @@ private slots:
 
     void activatesModel_data()
     {
-        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("model");
         QTest::addColumn<int>("expected");
         QTest::addColumn<QString>("table");
         QTest::newRow("75x20") << "75x20" << 20 << "cartelas.DB";
@@ -148,7 +148,7 @@ private slots:
 
     void activatesModel()
     {
-        QFETCH(QString, modelo);
+        QFETCH(QString, model);
         QFETCH(int, expected);
         QFETCH(QString, table);
         App app;
@@ -156,7 +156,7 @@ private slots:
         app.session.cardTableFile = QStringLiteral("cartelas15.DB");
         app.session.activeCards->close();
         app.session.activeCards->setTable(Table(QStringLiteral("cartelas15.DB")));
-        setModelo(app.session, modelo);
+        setRecordModel(app.session, model);
         app.session.activateRecordModel();
         QCOMPARE(int(app.session.cardModel), expected);
         QCOMPARE(app.session.cardTableFile, table);
@@ -167,7 +167,7 @@ private slots:
     void unknownModelAtFirstStartFallsBackToStandard()
     {
         App app;
-        setModelo(app.session, "75X20");
+        setRecordModel(app.session, "75X20");
         app.session.cardModel = 0;
         app.session.cardTableFile.clear();
         app.session.activateRecordModel();
@@ -187,17 +187,17 @@ private slots:
         QCOMPARE(readStoredCount(QString()), std::optional<int>());
     }
 
-    void menosPontosIsCreatedThenToggled()
+    void fewestPointsIsCreatedThenToggled()
     {
         App app;
         QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 0);
-        QCOMPARE(app.form.m_menosPontosAction->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
-        app.form.toggleMenosPontos();
+        QCOMPARE(app.form.m_fewestPointsAction->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
+        app.form.toggleFewestPoints();
         QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 1);
-        QCOMPARE(app.form.m_menosPontosAction->text(), QStringLiteral("Desabilitar uso de Menos Pontos"));
-        app.form.toggleMenosPontos();
+        QCOMPARE(app.form.m_fewestPointsAction->text(), QStringLiteral("Desabilitar uso de Menos Pontos"));
+        app.form.toggleFewestPoints();
         QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 0);
-        QCOMPARE(app.form.m_menosPontosAction->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
+        QCOMPARE(app.form.m_fewestPointsAction->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
     }
 
     void missingCardTableWarnsAndCarriesOn()
@@ -289,7 +289,7 @@ private slots:
     void prizePanel()
     {
         App app;
-        setModelo(app.session, "75x15");
+        setRecordModel(app.session, "75x15");
         BingoRecordWindow editor(app.session);
         editor.show();
         editor.openPrizes();

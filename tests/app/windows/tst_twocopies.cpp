@@ -88,14 +88,14 @@ int copyMain(int argc, char** argv)
             return 4;
         }
     }
-    Dataset* ident = started.session->bingoRecord;
+    Dataset* record = started.session->bingoRecord;
     Dataset notes(started.session->programDatabase);
     notes.setTable(tables::anot());
     notes.open();
     auto post = [&](const char* field, const char* value, const char* note) {
-        ident->edit();
-        ident->setValue(QString::fromLatin1(field), QString::fromLatin1(value));
-        ident->post();
+        record->edit();
+        record->setValue(QString::fromLatin1(field), QString::fromLatin1(value));
+        record->post();
         notes.edit();
         notes.setValue(QStringLiteral("Notas"), QString::fromLatin1(note));
         notes.post();

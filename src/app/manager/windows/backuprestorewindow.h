@@ -59,7 +59,7 @@ protected:
 
 private:
     Session& m_session;
-    void reabrirTabelasPrincipais();
+    void reopenMainTables();
     void keepAlive();
     bool m_shown = false;
     bool m_busy = false;

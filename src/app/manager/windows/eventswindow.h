@@ -68,9 +68,9 @@ protected:
 
 private:
     Session& m_session;
-    void aplicarRegraEdicao();
-    void estadoNavegacao();
-    void estadoGravacao();
+    void lockDefaultEventFields();
+    void showBrowsing();
+    void showNewEventEditing();
     void syncGrid();
     bool m_shown = false;
     bool m_connected = false;

@@ -69,8 +69,8 @@ protected:
 
 private:
     Session& m_session;
-    void entrarEdicao();
-    void mostrarSalvarAceso(bool aceso);
+    void beginEditing();
+    void showSaveLit(bool lit);
     void buildFindDialog();
     bool m_shown = false;
     bool m_loading = false;
