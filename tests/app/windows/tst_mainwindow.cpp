@@ -259,20 +259,20 @@ private slots:
         app.session.bingoRecord->post();
         BingoRecordWindow editor(app.session);
         editor.show();
-        QVERIFY(!editor.m_saveButton->isEnabled());
-        QCOMPARE(editor.m_model->currentText(), QStringLiteral("75x20"));
-        QVERIFY(editor.m_modelDescription->text().endsWith("Padrão - Mais Usado"));
+        QVERIFY(!test::find<QPushButton>(&editor, "saveButton")->isEnabled());
+        QCOMPARE(test::find<QComboBox>(&editor, "model")->currentText(), QStringLiteral("75x20"));
+        QVERIFY(test::find<QLabel>(&editor, "modelDescription")->text().endsWith("Padrão - Mais Usado"));
 
         // Typing a title puts the record into edit and enables saving.
-        QTest::keyClicks(editor.m_title, "X");
+        QTest::keyClicks(test::find<QLineEdit>(&editor, "title"), "X");
         QVERIFY(app.session.bingoRecord->isEditing());
-        QVERIFY(editor.m_saveButton->isEnabled());
-        editor.m_model->setCurrentIndex(1);
-        emit editor.m_model->activated(1);
+        QVERIFY(test::find<QPushButton>(&editor, "saveButton")->isEnabled());
+        test::find<QComboBox>(&editor, "model")->setCurrentIndex(1);
+        emit test::find<QComboBox>(&editor, "model")->activated(1);
         QCOMPARE(editor.editor().chosenModel(), 25);
         editor.saveRecord();
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Dados gravados com sucesso!"));
-        QVERIFY(!editor.m_saveButton->isEnabled());
+        QVERIFY(!test::find<QPushButton>(&editor, "saveButton")->isEnabled());
         QCOMPARE(int(app.session.cardModel), 25);
         QCOMPARE(app.session.cardTableFile, QStringLiteral("cartelas25.DB"));
         QVERIFY(!app.session.activeCards->isActive());
@@ -293,31 +293,31 @@ private slots:
         BingoRecordWindow editor(app.session);
         editor.show();
         editor.openPrizes();
-        QVERIFY(editor.m_prizesPanel->isVisible());
-        editor.m_prizeCountChoice->setCurrentIndex(0);
+        QVERIFY(test::find<QFrame>(&editor, "prizesPanel")->isVisible());
+        test::find<QComboBox>(&editor, "prizeCountChoice")->setCurrentIndex(0);
         editor.choosePrizeCount();
-        QVERIFY(editor.m_prizes[0]->isVisible());
-        QVERIFY(!editor.m_prizes[1]->isVisible());
-        QVERIFY(editor.m_onePrizeNote->isVisible());
-        QVERIFY(editor.m_confirmPrizesButton->isEnabled());
-        editor.m_prizeCountChoice->setCurrentIndex(9);
+        QVERIFY(test::find<QLineEdit>(&editor, "prize1")->isVisible());
+        QVERIFY(!test::find<QLineEdit>(&editor, "prize2")->isVisible());
+        QVERIFY(test::find<QLabel>(&editor, "onePrizeNote")->isVisible());
+        QVERIFY(test::find<QPushButton>(&editor, "confirmPrizesButton")->isEnabled());
+        test::find<QComboBox>(&editor, "prizeCountChoice")->setCurrentIndex(9);
         editor.choosePrizeCount();
-        QVERIFY(editor.m_prizes[9]->isVisible());
-        QVERIFY(!editor.m_onePrizeNote->isVisible());
+        QVERIFY(test::find<QLineEdit>(&editor, "prize10")->isVisible());
+        QVERIFY(!test::find<QLabel>(&editor, "onePrizeNote")->isVisible());
 
         // "FECHAR" with a pending change asks; No keeps the panel.
         app.services.dialogs.answers = {No};
         editor.closePrizes();
-        QVERIFY(editor.m_prizesPanel->isVisible());
+        QVERIFY(test::find<QFrame>(&editor, "prizesPanel")->isVisible());
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Você editou dados dos Prêmios, deseja sair sem Confirmar os Prêmios escolhidos?"));
 
-        editor.m_prizeCountChoice->setCurrentIndex(6);
+        test::find<QComboBox>(&editor, "prizeCountChoice")->setCurrentIndex(6);
         editor.choosePrizeCount();
         editor.confirmPrizes();
-        QVERIFY(!editor.m_prizesPanel->isVisible());
+        QVERIFY(!test::find<QFrame>(&editor, "prizesPanel")->isVisible());
         QCOMPARE(readStoredCount(app.session.eventDatabase->scalar("SELECT \"Total_premio15\" FROM identifica").toString()), std::optional<int>(7));
-        QCOMPARE(editor.m_prizeCount->text(), QStringLiteral("7"));
-        QVERIFY(!editor.m_confirmPrizesButton->isEnabled());
+        QCOMPARE(test::find<QLabel>(&editor, "prizeCount")->text(), QStringLiteral("7"));
+        QVERIFY(!test::find<QPushButton>(&editor, "confirmPrizesButton")->isEnabled());
     }
 
     void invalidDateIsRefusedAndLeavingDiscards()
@@ -328,20 +328,20 @@ private slots:
         app.session.bingoRecord->post();
         BingoRecordWindow editor(app.session);
         editor.show();
-        QCOMPARE(editor.m_eventDate->text(), QStringLiteral("01/05/26"));
-        editor.m_eventDate->setText("31/02/26");
-        emit editor.m_eventDate->textEdited("31/02/26");
+        QCOMPARE(test::find<QLineEdit>(&editor, "eventDate")->text(), QStringLiteral("01/05/26"));
+        test::find<QLineEdit>(&editor, "eventDate")->setText("31/02/26");
+        emit test::find<QLineEdit>(&editor, "eventDate")->textEdited("31/02/26");
         QVERIFY(!editor.takeEventDate());
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Data inválida!"));
         QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("Atenção"));
         QCOMPARE(app.session.bingoRecord->date("REALIZAR"), QDate(2026, 5, 1));
 
-        editor.m_eventDate->setText("15/08/27");
+        test::find<QLineEdit>(&editor, "eventDate")->setText("15/08/27");
         QVERIFY(editor.takeEventDate());
         QCOMPARE(app.session.bingoRecord->date("REALIZAR"), QDate(2027, 8, 15));
 
         // Leaving without saving: No keeps the window, Yes discards the edits for good.
-        QTest::keyClicks(editor.m_title, "ZZ");
+        QTest::keyClicks(test::find<QLineEdit>(&editor, "title"), "ZZ");
         app.services.dialogs.answers = {No};
         QVERIFY(!editor.confirmClose());
         app.services.dialogs.answers = {Yes};
@@ -377,7 +377,7 @@ private slots:
         editor.show();
         if (control.startsWith("prize")) {
             editor.openPrizes();
-            editor.m_prizeCountChoice->setCurrentIndex(9);
+            test::find<QComboBox>(&editor, "prizeCountChoice")->setCurrentIndex(9);
             editor.choosePrizeCount();
         }
         auto* edit = editor.findChild<QLineEdit*>(control);
@@ -398,20 +398,20 @@ private slots:
         app.session.bingoRecord->post();
         BingoRecordWindow editor(app.session);
         editor.show();
-        QCOMPARE(editor.m_price->text(), QStringLiteral("R$ 10,50"));
-        editor.m_price->selectAll();
-        QTest::keyClicks(editor.m_price, "12a,5");  // the letter is refused as typed
-        QCOMPARE(editor.m_price->text(), QStringLiteral("12,5"));
+        QCOMPARE(test::find<QLineEdit>(&editor, "price")->text(), QStringLiteral("R$ 10,50"));
+        test::find<QLineEdit>(&editor, "price")->selectAll();
+        QTest::keyClicks(test::find<QLineEdit>(&editor, "price"), "12a,5");  // the letter is refused as typed
+        QCOMPARE(test::find<QLineEdit>(&editor, "price")->text(), QStringLiteral("12,5"));
         QCOMPARE(app.session.bingoRecord->value("Valor").toLongLong(), 1250LL);
 
-        editor.m_calendarButton->click();
+        test::find<QToolButton>(&editor, "calendarButton")->click();
         auto* calendar = editor.findChild<QCalendarWidget*>(QStringLiteral("calendar"));
         QVERIFY(calendar && calendar->isVisible());
         QCOMPARE(calendar->selectedDate(), QDate(2026, 5, 1));
         emit calendar->activated(QDate(2026, 6, 20));
-        QCOMPARE(editor.m_eventDate->text(), QStringLiteral("20/06/26"));
+        QCOMPARE(test::find<QLineEdit>(&editor, "eventDate")->text(), QStringLiteral("20/06/26"));
         QCOMPARE(app.session.bingoRecord->date("REALIZAR"), QDate(2026, 6, 20));
-        QVERIFY(editor.m_saveButton->isEnabled());
+        QVERIFY(test::find<QPushButton>(&editor, "saveButton")->isEnabled());
     }
 
     void helpSaysSoWhenNothingOpensIt()
@@ -446,17 +446,17 @@ private slots:
         editor.show();
         editor.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
-        editor.m_title->setFocus();
-        QTest::keyClick(editor.m_title, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), editor.m_promoter);
-        editor.m_series->setFocus();
-        QTest::keyClick(editor.m_series, Qt::Key_Return);
-        QVERIFY(QApplication::focusWidget() != editor.m_series);
+        test::find<QLineEdit>(&editor, "title")->setFocus();
+        QTest::keyClick(test::find<QLineEdit>(&editor, "title"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), test::find<QLineEdit>(&editor, "promoter"));
+        test::find<QLineEdit>(&editor, "series")->setFocus();
+        QTest::keyClick(test::find<QLineEdit>(&editor, "series"), Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != test::find<QLineEdit>(&editor, "series"));
         // The prize boxes keep Enter to themselves.
         editor.openPrizes();
-        editor.m_prizes[0]->setFocus();
-        QTest::keyClick(editor.m_prizes[0], Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), editor.m_prizes[0]);
+        test::find<QLineEdit>(&editor, "prize1")->setFocus();
+        QTest::keyClick(test::find<QLineEdit>(&editor, "prize1"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), test::find<QLineEdit>(&editor, "prize1"));
     }
 
     void chooserOnlyWithTwoOrMoreEvents()
