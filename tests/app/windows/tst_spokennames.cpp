@@ -163,7 +163,7 @@ std::unique_ptr<QWidget> openWithRows(App& app, const QString& window)
     std::unique_ptr<QWidget> w(createWindow(window, app.session, &app.form));
     // Start-up shows the events window as the chooser: the list of events and "Conectar".
     if (auto* events = qobject_cast<EventsWindow*>(w.get()))
-        events->m_chooserPanel->setVisible(true);
+        test::find<QFrame>(events, "chooserPanel")->setVisible(true);
     w->show();
     if (window == QLatin1String("SettlementWindow")) {
         choose(w.get(), "searchByBox", QStringLiteral("Nome Vendedor"));

@@ -28,18 +28,6 @@ public:
     ~EventsWindow() override;
 
     platform::Dataset* m_events; // the event list, Event_ger
-    QLineEdit* m_eventName;
-    QLineEdit* m_creationDate;
-    QWidget* m_navigator;
-    QToolButton* m_navButtons[4]; // first, prior, next, last
-    QPushButton* m_newButton;
-    QPushButton* m_deleteButton;
-    QPushButton* m_connectButton;
-    QProgressBar* m_creationProgress;
-    QPlainTextEdit* m_advice;
-    QFrame* m_chooserPanel;
-    QTableView* m_eventList;
-    QPushButton* m_chooserConnectButton;
 
     enum NavButton { NbFirst, NbPrior, NbNext, NbLast };
 
@@ -67,6 +55,19 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    QLineEdit* m_eventName;
+    QLineEdit* m_creationDate;
+    QWidget* m_navigator;
+    QToolButton* m_navButtons[4]; // first, prior, next, last
+    QPushButton* m_newButton;
+    QPushButton* m_deleteButton;
+    QPushButton* m_connectButton;
+    QProgressBar* m_creationProgress;
+    QPlainTextEdit* m_advice;
+    QFrame* m_chooserPanel;
+    QTableView* m_eventList;
+    QPushButton* m_chooserConnectButton;
+
     Session& m_session;
     void lockDefaultEventFields();
     void showBrowsing();
