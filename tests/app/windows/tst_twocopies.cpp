@@ -69,7 +69,7 @@ int copyMain(int argc, char** argv)
     const QString archive = command.mid(8);
     {
         BackupRestoreWindow w(*started.session);
-        w.m_restoreChoice->setChecked(true);
+        test::find<QRadioButton>(&w, "restoreChoice")->setChecked(true);
         w.show();
         // The operator first looks for the archive in the program folder.
         auto chooser = widgets::fileDialog(&w, QStringLiteral("Arquivo backup a ser usado..."), programFolder(),
