@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
     });
     std::printf("designer shown, every prize loaded and saved: %.1f ms (target < 1 s), %d slots\n", open,
-                w->designer()->QtdeQuadros);
+                w->designer()->gridCount);
 
     // A right press on the grid frame switches both choosers to "TD"; each move is one step.
     QWidget* frame = w->findChild<QWidget*>(QStringLiteral("gridFrame"));

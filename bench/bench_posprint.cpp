@@ -12,6 +12,7 @@
 
 #include "app/programfolder.h"
 #include "app/session.h"
+#include "app/tables.h"
 #include "cards/cardmodel.h"
 #include "designer/layout.h"
 #include "platform/report/output.h"
@@ -41,9 +42,9 @@ namespace {
 
 constexpr int Cards = 1000;
 
-void fillCards(Database& db, int modelo, int count)
+void fillCards(Database& db, int model, int count)
 {
-    const cards::CardModel& m = *cards::CardModel::forModel(modelo);
+    const cards::CardModel& m = *cards::CardModel::forModel(model);
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM %1").arg(m.cardTable().quoted()));
     QStringList fields{QStringLiteral("\"Cartela\""), QStringLiteral("\"Cod_barra\""), QStringLiteral("\"Codigo_cab\"")};
@@ -97,35 +98,35 @@ int runCase(int which, const QString& keep)
 
     posprint::PrintRequest r;
     r.range = {1, Cards};
-    r.disposicao = 0;
-    r.modoImagem = QStringLiteral("E");
+    r.orientation = 0;
+    r.backgroundMode = QStringLiteral("E");
     if (which == 1) {
-        r.modelo = 25;
-        r.tipo = 2;
-        r.premios = 5;
-        r.quadros = 15;
-        r.formato = QStringLiteral("A4");
-        r.fundoA4 = backgroundJpeg(folder, QSize(794, 1123));
+        r.model = 25;
+        r.chanceType = 2;
+        r.prizeCount = 5;
+        r.slotCount = 15;
+        r.paper = QStringLiteral("A4");
+        r.backgroundA4 = backgroundJpeg(folder, QSize(794, 1123));
     } else {
-        r.modelo = 20;
-        r.tipo = 0;
-        r.premios = 6;
-        r.quadros = 6;
-        r.usar2P = true;
-        r.formato = QStringLiteral("A5");
-        r.fundoA5 = backgroundJpeg(folder, QSize(559, 794));
+        r.model = 20;
+        r.chanceType = 0;
+        r.prizeCount = 6;
+        r.slotCount = 6;
+        r.twoPerSheet = true;
+        r.paper = QStringLiteral("A5");
+        r.backgroundA5 = backgroundJpeg(folder, QSize(559, 794));
     }
-    fillCards(db, r.modelo, Cards);
-    const designer::LayoutKey card = designer::cardLevelKey(r.premios, r.formato, r.tipo);
+    fillCards(db, r.model, Cards);
+    const designer::LayoutKey card = designer::cardLevelKey(r.prizeCount, r.paper, r.chanceType);
     db.exec(QStringLiteral("UPDATE %1 SET Nbarra1=33, Nbarra2=33 WHERE TOTAL_PREMIO=? AND PREMIO=? AND FORMATO=? AND TIPO=? AND CONJ_PR=?")
-                .arg(designer::layoutTable(r.modelo).quoted()),
-            {card.totalPremio, card.premio, card.formato, card.tipo, card.conjunto});
+                .arg(app::tables::layoutTable(r.model).quoted()),
+            {card.prizeCount, card.prize, card.paper, card.chanceType, card.chanceSet});
 
-    posprint::PositionedPrint holder(r.modelo);
+    posprint::PositionedPrint holder(r.model);
     QElapsedTimer t;
     t.start();
-    holder.enableSlots(false, 15, r.usar2P);
-    holder.enableSlots(true, r.quadros, r.usar2P);
+    holder.enableSlots(false, 15, r.twoPerSheet);
+    holder.enableSlots(true, r.slotCount, r.twoPerSheet);
     const posprint::PrintOutcome out = holder.build(db, r);
     const qint64 buildMs = t.elapsed();
     if (!out.printed || out.cards != Cards) {

@@ -83,13 +83,13 @@ void makePackage(const QString& folder)
                                    "VALUES (?, ?, ?, ?, ?, ?, 'E')"));
         int rows = 0;
         for (int total = 1; total <= 10 && rows < 260; ++total)
-            for (const char* formato : {"A4", "A5"})
-                for (const char* tipo : {"UNICA", "DUPLA", "TRIPLA"})
-                    for (int premio = 1; premio <= total && rows < 260; ++premio) {
+            for (const char* paper : {"A4", "A5"})
+                for (const char* chanceType : {"UNICA", "DUPLA", "TRIPLA"})
+                    for (int prize = 1; prize <= total && rows < 260; ++prize) {
                         pos.addBindValue(total);
-                        pos.addBindValue(premio);
-                        pos.addBindValue(QString::fromLatin1(formato));
-                        pos.addBindValue(QString::fromLatin1(tipo));
+                        pos.addBindValue(prize);
+                        pos.addBindValue(QString::fromLatin1(paper));
+                        pos.addBindValue(QString::fromLatin1(chanceType));
                         pos.addBindValue(QStringLiteral("C0"));
                         pos.addBindValue(QStringLiteral("imagem_fundo%1.jpg").arg(rows % 8 + 1));
                         pos.exec();

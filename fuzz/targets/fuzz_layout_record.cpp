@@ -8,6 +8,7 @@
 // 1 an 8-byte integer, 2 an 8-byte real, 3 a length byte and text, 4 a length byte and a blob.
 
 #include "fuzzsupport.h"
+#include "app/tables.h"
 #include "designer/layout.h"
 #include "posprint/positionedprint.h"
 #include "platform/storage/database.h"
@@ -30,7 +31,7 @@ struct Event {
     {
         db.setFolder(folder.path());
         db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        fields = db.fieldNames(designer::layoutTable(20));
+        fields = db.fieldNames(app::tables::layoutTable(20));
         rowid = db.scalar(QStringLiteral("SELECT min(rowid) FROM pos")).toLongLong();
     }
 };
@@ -119,11 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         table.readCheckLine(k);
     }
     // The positioned print reads the same records its own way.
-    const posprint::LayoutRecords records = posprint::readLayoutRecords(e->db, 20, k.totalPremio, k.formato,
-                                                                        k.tipo == QLatin1String("TRIPLA") ? 2
-                                                                        : k.tipo == QLatin1String("DUPLA") ? 1 : 0);
+    const posprint::LayoutRecords records = posprint::readLayoutRecords(e->db, 20, k.prizeCount, k.paper,
+                                                                        k.chanceType == QLatin1String("TRIPLA") ? 2
+                                                                        : k.chanceType == QLatin1String("DUPLA") ? 1 : 0);
     for (const posprint::LayoutRecord& r : records)
-        for (int v : {r.fonte, r.cabCol, r.cabLin, r.posCT, r.barraCol[1], r.col[5], r.linha[5]})
+        for (int v : {r.fontSize, r.headerLeft, r.headerTop, r.checkTop, r.barcodeLeft[1], r.col[5], r.row[5]})
             FUZZ_CHECK(std::abs(v) <= designer::LayoutNumberLimit);
     return 0;
 }

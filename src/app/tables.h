@@ -27,4 +27,16 @@ inline platform::Table cardTable(int numbers)
 inline platform::Table cadCx() { return platform::Table(QStringLiteral("Cad_cx.db")); }
 inline platform::Table caixa() { return platform::Table(QStringLiteral("Caixa.DB")); }
 
+// The layout records of a card model (`pos` for 75x20, `pos25`, `pos15`): where the designer
+// places and the positioned print prints each item; a null table for any other model.
+inline platform::Table layoutTable(int model)
+{
+    switch (model) {
+    case 20: return pos();
+    case 25: return pos25();
+    case 15: return pos15();
+    default: return {};
+    }
+}
+
 } // namespace orb::app::tables

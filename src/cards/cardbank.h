@@ -58,12 +58,6 @@ ArtLists artFileLists(const QString& programFolder, int modelo);
 // A positive whole number typed by the operator, or nothing.
 std::optional<int> parseQuantity(const QString& text);
 
-// Releases the cards of a card table numbered after `after` up to `upTo` (every card when no
-// range is given): no longer prepared, sold, validated or scored; the grids stay. Returns the
-// rows changed. "Zerar" and the reset of a new event's copied cards both release through it.
-int releaseCards(platform::Database& db, const platform::Table& cards,
-                 qint64 after = std::numeric_limits<qint64>::min(), qint64 upTo = std::numeric_limits<qint64>::max());
-
 struct BankOperationResult {
     bool done = false;       // false: refused, cancelled or failed; nothing changed
     int rows = 0;            // rows changed

@@ -104,11 +104,11 @@ int eanCheckDigit(const QString& digits)
     return check == 10 ? 0 : check;
 }
 
-QString code128Modules(TBarCodeTipo set, const QString& text, QList<int>* valuesOut)
+QString code128Modules(BarcodeKind set, const QString& text, QList<int>* valuesOut)
 {
     QList<int> values;
     int start = 104;
-    if (set == TBarCodeTipo::btCode128C) {
+    if (set == BarcodeKind::Code128C) {
         start = 105;
         const QString d = digitsOf(text);
         qsizetype i = 0;
@@ -118,7 +118,7 @@ QString code128Modules(TBarCodeTipo set, const QString& text, QList<int>* values
         if (i < d.size())
             values << CodeB << setBValue(d.at(i));
     } else {
-        const bool a = set == TBarCodeTipo::btCode128A;
+        const bool a = set == BarcodeKind::Code128A;
         start = a ? 103 : 104;
         for (QChar c : text) {
             const int v = a ? setAValue(c) : setBValue(c);
@@ -225,7 +225,7 @@ QString interleaved25Modules(const QString& text)
     return out + QStringLiteral("PPPBP");
 }
 
-BarcodeSymbol encodeBarcode(TBarCodeTipo tipo, const QString& text)
+BarcodeSymbol encodeBarcode(BarcodeKind kind, const QString& text)
 {
     BarcodeSymbol s;
     auto guards = [&s](std::initializer_list<std::pair<int, int>> ranges) {
@@ -234,33 +234,33 @@ BarcodeSymbol encodeBarcode(TBarCodeTipo tipo, const QString& text)
             for (int m = from; m <= to; ++m)
                 s.guard[m - 1] = true;
     };
-    switch (tipo) {
-    case TBarCodeTipo::btCode128A:
-    case TBarCodeTipo::btCode128B:
-        s.modules = code128Modules(tipo, text);
+    switch (kind) {
+    case BarcodeKind::Code128A:
+    case BarcodeKind::Code128B:
+        s.modules = code128Modules(kind, text);
         s.legend = text;
         break;
-    case TBarCodeTipo::btCode128C:
-        s.modules = code128Modules(tipo, text);
+    case BarcodeKind::Code128C:
+        s.modules = code128Modules(kind, text);
         s.legend = digitsOf(text);
         break;
-    case TBarCodeTipo::btCode39:
+    case BarcodeKind::Code39:
         s.modules = code39Modules(text);
         s.legend = text;
         break;
-    case TBarCodeTipo::btCodeEAN13:
+    case BarcodeKind::Ean13:
         s.modules = ean13Modules(text, &s.legend);
         guards({{1, 3}, {46, 50}, {93, 95}});
         break;
-    case TBarCodeTipo::btCodeEAN8:
+    case BarcodeKind::Ean8:
         s.modules = ean8Modules(text, &s.legend);
         guards({{1, 3}, {33, 36}, {65, 67}});
         break;
-    case TBarCodeTipo::btCodeUPCA:
+    case BarcodeKind::UpcA:
         s.modules = upcaModules(text, &s.legend);
         guards({{1, 3}, {46, 50}, {93, 95}});
         break;
-    case TBarCodeTipo::btCode2e5I:
+    case BarcodeKind::Interleaved2of5:
         s.modules = interleaved25Modules(text);
         s.legend = digitsOf(text);
         break;
@@ -268,43 +268,43 @@ BarcodeSymbol encodeBarcode(TBarCodeTipo tipo, const QString& text)
     return s;
 }
 
-void BarcodeProperties::setTipo(TBarCodeTipo tipo)
+void BarcodeProperties::setKind(BarcodeKind kind)
 {
-    Tipo = tipo;
-    LegendaPos = tipo == TBarCodeTipo::btCodeEAN13 || tipo == TBarCodeTipo::btCodeUPCA ? 2 : Esquerda;
+    this->kind = kind;
+    legendLeft = kind == BarcodeKind::Ean13 || kind == BarcodeKind::UpcA ? 2 : left;
 }
 
 QList<LegendPiece> legendPieces(const BarcodeProperties& p, const BarcodeSymbol& s)
 {
     const qreal m = p.moduleWidth;
     // x of module n (1-based) of the symbol.
-    auto moduleX = [&](int n) { return p.Esquerda + (n - 1) * m; };
+    auto moduleX = [&](int n) { return p.left + (n - 1) * m; };
     const QString& d = s.legend;
-    switch (p.Tipo) {
-    case TBarCodeTipo::btCodeEAN13:
-        return {{d.left(1), qreal(p.LegendaPos)}, {d.mid(1, 6), moduleX(3) + 3}, {d.mid(7, 6), moduleX(50) + 2}};
-    case TBarCodeTipo::btCodeEAN8:
+    switch (p.kind) {
+    case BarcodeKind::Ean13:
+        return {{d.left(1), qreal(p.legendLeft)}, {d.mid(1, 6), moduleX(3) + 3}, {d.mid(7, 6), moduleX(50) + 2}};
+    case BarcodeKind::Ean8:
         return {{d.left(4), moduleX(3) + 3}, {d.mid(4, 4), moduleX(36) + 2}};
-    case TBarCodeTipo::btCodeUPCA:
-        return {{d.left(1), qreal(p.LegendaPos)},
+    case BarcodeKind::UpcA:
+        return {{d.left(1), qreal(p.legendLeft)},
                 {d.mid(1, 5), moduleX(3) + 3},
                 {d.mid(6, 5), moduleX(50) + 2},
-                {d.mid(11, 1), p.Esquerda + s.width() * m + 1}};
+                {d.mid(11, 1), p.left + s.width() * m + 1}};
     default:
-        return {{d, qreal(p.LegendaPos)}};
+        return {{d, qreal(p.legendLeft)}};
     }
 }
 
 qreal drawBarcode(QPainter& painter, const BarcodeProperties& p, qreal height)
 {
     const qreal module = p.moduleWidth;
-    const BarcodeSymbol s = encodeBarcode(p.Tipo, p.Texto);
+    const BarcodeSymbol s = encodeBarcode(p.kind, p.text);
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.fillRect(QRectF(0, 0, 2000, height), Qt::white);
     // Runs of black modules are painted as one rectangle: adjacent fills would leave hairline
     // seams in anti-aliased output.
-    qreal x = p.Esquerda;
+    qreal x = p.left;
     const int n = s.width();
     for (int i = 0; i < n;) {
         if (!s.black(i)) {
@@ -316,57 +316,57 @@ qreal drawBarcode(QPainter& painter, const BarcodeProperties& p, qreal height)
         int j = i;
         while (j < n && s.black(j) && (!s.guard.isEmpty() && s.guard.at(j)) == guard)
             ++j;
-        const qreal bottom = p.Altura + (guard ? 12 : 0);
-        painter.fillRect(QRectF(x, p.Superior, module * (j - i), bottom - p.Superior), Qt::black);
+        const qreal bottom = p.height + (guard ? 12 : 0);
+        painter.fillRect(QRectF(x, p.top, module * (j - i), bottom - p.top), Qt::black);
         x += module * (j - i);
         i = j;
     }
-    if (p.Legenda) {
-        painter.setFont(p.LegendaFont);
+    if (p.showLegend) {
+        painter.setFont(p.legendFont);
         painter.setPen(Qt::black);
-        const QFontMetricsF fm(p.LegendaFont);
+        const QFontMetricsF fm(p.legendFont);
         for (const LegendPiece& piece : legendPieces(p, s)) {
-            const QRectF r(piece.x, p.Altura, fm.horizontalAdvance(piece.text), fm.height());
+            const QRectF r(piece.x, p.height, fm.horizontalAdvance(piece.text), fm.height());
             painter.fillRect(r, Qt::white);
             painter.drawText(r, Qt::AlignLeft | Qt::AlignTop, piece.text);
         }
     }
     painter.restore();
-    return x + p.Esquerda;
+    return x + p.left;
 }
 
 // ---- the report item ----
 
-TCJVQrDbBarCode::TCJVQrDbBarCode()
+BarcodeItem::BarcodeItem()
 {
     // As the positioned prints set it up: card numbers in Interleaved 2 of 5, no legend.
-    props.setTipo(TBarCodeTipo::btCode2e5I);
-    props.Esquerda = QuietModules;
-    props.Superior = 0;
-    props.Altura = 26;
+    props.setKind(BarcodeKind::Interleaved2of5);
+    props.left = QuietModules;
+    props.top = 0;
+    props.height = 26;
 }
 
-void TCJVQrDbBarCode::AjustarAltura(int altura)
+void BarcodeItem::setBarHeight(int height)
 {
-    props.Altura = altura;
+    props.height = height;
 }
 
-int TCJVQrDbBarCode::widthFor(const QString& text) const
+int BarcodeItem::widthFor(const QString& text) const
 {
-    return encodeBarcode(props.Tipo, text).width() * props.moduleWidth + 2 * QuietModules * props.moduleWidth;
+    return encodeBarcode(props.kind, text).width() * props.moduleWidth + 2 * QuietModules * props.moduleWidth;
 }
 
-report::Item TCJVQrDbBarCode::item(const QString& sampleText) const
+report::Item BarcodeItem::item(const QString& sampleText) const
 {
     const BarcodeProperties base = props;
-    const QString field = DataField;
-    const QString fixed = Texto;
+    const QString field = dataField;
+    const QString fixed = text;
     const int w = widthFor(sampleText);
-    report::Item it = report::custom(report::pxRect(left, top, w, props.Altura),
+    report::Item it = report::custom(report::pxRect(left, top, w, props.height),
                                      [base, field, fixed](QPainter& painter, const QRectF& box, const report::ItemContext& c) {
         BarcodeProperties p = base;
-        p.Texto = field.isEmpty() ? fixed : c.value(field).toString();
-        if (p.Texto.trimmed().isEmpty())
+        p.text = field.isEmpty() ? fixed : c.value(field).toString();
+        if (p.text.trimmed().isEmpty())
             return;
         // A module is 1/96 inch: exact in a PDF, a whole number of device pixels elsewhere.
         qreal module = report::px96(p.moduleWidth);
@@ -379,15 +379,15 @@ report::Item TCJVQrDbBarCode::item(const QString& sampleText) const
         painter.save();
         painter.translate(box.topLeft());
         painter.scale(unit, unit);
-        const BarcodeSymbol s = encodeBarcode(p.Tipo, p.Texto);
+        const BarcodeSymbol s = encodeBarcode(p.kind, p.text);
         // The white quiet zone on both sides, whatever lies below.
-        painter.fillRect(QRectF(0, 0, (s.width() + 2 * QuietModules) * p.moduleWidth, p.Altura), Qt::white);
-        painter.setClipRect(QRectF(0, 0, (s.width() + 2 * QuietModules) * p.moduleWidth, p.Altura));
+        painter.fillRect(QRectF(0, 0, (s.width() + 2 * QuietModules) * p.moduleWidth, p.height), Qt::white);
+        painter.setClipRect(QRectF(0, 0, (s.width() + 2 * QuietModules) * p.moduleWidth, p.height));
         BarcodeProperties bars = p;
-        bars.Esquerda = QuietModules * p.moduleWidth;
+        bars.left = QuietModules * p.moduleWidth;
         // drawBarcode paints its own white background over 2000 pixels: the clip keeps it
         // inside the quiet zones.
-        drawBarcode(painter, bars, p.Altura);
+        drawBarcode(painter, bars, p.height);
         painter.restore();
     });
     it.name = QStringLiteral("barcode");

@@ -13,7 +13,7 @@ class QPainter;
 
 namespace orb::designer {
 
-enum class TBarCodeTipo { btCode128A, btCode128B, btCode128C, btCode39, btCodeEAN13, btCode2e5I, btCodeEAN8, btCodeUPCA };
+enum class BarcodeKind { Code128A, Code128B, Code128C, Code39, Ean13, Interleaved2of5, Ean8, UpcA };
 
 // A piece of the human-readable text and where it starts (x in pixels of the symbol).
 struct LegendPiece {
@@ -31,10 +31,10 @@ struct BarcodeSymbol {
     int width() const { return int(modules.size()); }
 };
 
-BarcodeSymbol encodeBarcode(TBarCodeTipo tipo, const QString& text);
+BarcodeSymbol encodeBarcode(BarcodeKind kind, const QString& text);
 
 // The encoders by themselves, for the tests and for the symbol above.
-QString code128Modules(TBarCodeTipo set, const QString& text, QList<int>* values = nullptr);
+QString code128Modules(BarcodeKind set, const QString& text, QList<int>* values = nullptr);
 QString code39Modules(const QString& text);
 QString ean13Modules(const QString& text, QString* digits = nullptr);
 QString ean8Modules(const QString& text, QString* digits = nullptr);
@@ -45,25 +45,25 @@ int eanCheckDigit(const QString& digits);
 
 // The properties both controls carry.
 struct BarcodeProperties {
-    QString Texto = QStringLiteral("789786260021");
-    TBarCodeTipo Tipo = TBarCodeTipo::btCode128A;
-    int Esquerda = 10;   // x of the first module, and the margin kept after the last
-    int Superior = 10;   // top of the bars
-    int Altura = 60;     // bottom of the bars, top of the legend
-    bool Legenda = false;
-    QFont LegendaFont;
-    int LegendaPos = 11;
+    QString text = QStringLiteral("789786260021");
+    BarcodeKind kind = BarcodeKind::Code128A;
+    int left = 10;    // x of the first module, and the margin kept after the last
+    int top = 10;     // top of the bars
+    int height = 60;  // bottom of the bars, top of the legend
+    bool showLegend = false;
+    QFont legendFont;
+    int legendLeft = 11;
     int moduleWidth = 1; // the pen's width: pixels a module
 
-    // Writing the kind also moves the legend: 2 for EAN-13 and UPC-A, Esquerda otherwise.
-    void setTipo(TBarCodeTipo tipo);
+    // Writing the kind also moves the legend: 2 for EAN-13 and UPC-A, left otherwise.
+    void setKind(BarcodeKind kind);
 };
 
 // Where the pieces of the legend go for the symbol, in pixels (module = moduleWidth).
 QList<LegendPiece> legendPieces(const BarcodeProperties& p, const BarcodeSymbol& s);
 
 // Paints the symbol in pixels (the painter's unit; a module is `moduleWidth` of them) over a
-// white background `height` high. Returns x after the last module plus `Esquerda`: the width
+// white background `height` high. Returns x after the last module plus `left`: the width
 // the control takes.
 qreal drawBarcode(QPainter& painter, const BarcodeProperties& p, qreal height);
 
@@ -71,22 +71,22 @@ qreal drawBarcode(QPainter& painter, const BarcodeProperties& p, qreal height);
 // in `Cod_barra`), with a white quiet zone of `QuietModules` on each side so it reads over
 // any background picture. Positions are pixels of 96 to the inch; the item's left is the
 // stored left.
-class TCJVQrDbBarCode {
+class BarcodeItem {
 public:
     static constexpr int QuietModules = 10;
 
-    TCJVQrDbBarCode();
+    BarcodeItem();
     BarcodeProperties props;
-    QString DataField = QStringLiteral("Cod_barra");
-    QString Texto;               // used when no field is bound
-    qreal left = 0, top = 0;     // the stored position, pixels
+    QString dataField = QStringLiteral("Cod_barra");
+    QString text;             // used when no field is bound
+    qreal left = 0, top = 0;  // the stored position, pixels
     bool enabled = true;
 
     // The bar height; the item takes it at once.
-    void AjustarAltura(int altura);
+    void setBarHeight(int height);
     // Width in pixels for a text of the given kind (quiet zones included).
     int widthFor(const QString& text) const;
-    // The report item: prints the current record's field (or Texto) at left, top.
+    // The report item: prints the current record's field (or text) at left, top.
     report::Item item(const QString& sampleText = QStringLiteral("000001")) const;
 };
 

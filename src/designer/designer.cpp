@@ -1,5 +1,6 @@
 #include "designer/designer.h"
 
+#include "app/tables.h"
 #include "cards/readyprint.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
@@ -14,16 +15,16 @@ namespace orb::designer {
 
 using namespace orb::platform;
 
-const QString MsgDadosGravados = QStringLiteral("Dados gravados com sucesso!");
-const QString MsgF10 = QStringLiteral(
+const QString SavedMessage = QStringLiteral("Dados gravados com sucesso!");
+const QString ResetMessage = QStringLiteral(
     "Numeros reposicionados no Inicio da Página de Montagem. Verifique e volte a ajustar como Desejar");
-const QString MsgDuasFolhasChances = QStringLiteral(
+const QString TwoPerSheetChancesMessage = QStringLiteral(
     "Você está usando impressão em Dupla ou Tripla Chances. Nessa Modalidde, não está disponível impressão em 2 "
     "folhas, mas poderá recortar uma Folha A4 ao meio e imprimir todas, e nesta forma, será muito mais fácil a "
     "ordenação das cartelas, fato que oomplica na maioria das vezes ao imprimir 2 cartelas em 1 folha!");
 
 namespace {
-const QString MsgCamposVazios = QStringLiteral("Campo DE: e ATÉ: tem que estar com algum número");
+const QString EmptyRangeMessage = QStringLiteral("Campo DE: e ATÉ: tem que estar com algum número");
 
 Notice missingRecord(const LayoutKey& key, const QString& table)
 {
@@ -41,15 +42,15 @@ std::optional<int> wholeNumber(const QString& text)
 }
 } // namespace
 
-DesignerSetup setupFrom(const cards::PrintChoices& c, const QString& formatoAtual)
+DesignerSetup setupFrom(const cards::PrintChoices& c, const QString& currentPaper)
 {
     DesignerSetup s;
-    s.modelo = c.modelo;
-    s.tipo = std::max(0, c.tipo);
-    s.disposicao = std::max(0, c.disposicao);
-    s.formato = formatoAtual;
-    s.totalCart = c.totalCart;
-    s.totalPremio = c.totalPremio.value_or(0);
+    s.model = c.modelo;
+    s.chanceType = std::max(0, c.tipo);
+    s.orientation = std::max(0, c.disposicao);
+    s.paper = currentPaper;
+    s.preparedCards = c.totalCart;
+    s.prizeCount = c.totalPremio.value_or(0);
     return s;
 }
 
@@ -91,12 +92,12 @@ QRect selectionFrame(const QRect& first, const QRect& last)
                  last.top() + last.height() - first.top() - 6);
 }
 
-int rowsOfModel(int modelo) { return modelo == 25 ? 5 : modelo == 15 ? 3 : 4; }
+int rowsOfModel(int model) { return model == 25 ? 5 : model == 15 ? 3 : 4; }
 
 // ---------------------------------------------------------------------------
 
 Designer::Designer(Database& db, const DesignerSetup& setup, QObject* owner)
-    : m_setup(setup), m_table(db, setup.modelo, owner), m_entries(prizeEntries(setup.totalPremio, setup.tipo))
+    : m_setup(setup), m_table(db, setup.model, owner), m_entries(prizeEntries(setup.prizeCount, setup.chanceType))
 {
 }
 
@@ -105,13 +106,13 @@ QString Designer::currentEntry() const
     return currentIndex >= 0 && currentIndex < m_entries.size() ? m_entries.at(currentIndex) : QString();
 }
 
-int Designer::NumeroPremio() const { return designer::NumeroPremio(currentEntry()); }
+int Designer::prizeNumber() const { return designer::prizeNumber(currentEntry()); }
 
-LayoutKey Designer::cardKey() const { return cardLevelKey(m_setup.totalPremio, m_setup.formato, m_setup.tipo); }
+LayoutKey Designer::cardKey() const { return cardLevelKey(m_setup.prizeCount, m_setup.paper, m_setup.chanceType); }
 
-std::optional<LayoutKey> Designer::gridKey(int premio) const
+std::optional<LayoutKey> Designer::gridKey(int prize) const
 {
-    return prizeKey(m_setup.totalPremio, premio, m_setup.formato, m_setup.tipo, ConjuntoPremio);
+    return prizeKey(m_setup.prizeCount, prize, m_setup.paper, m_setup.chanceType, chanceSet);
 }
 
 PictureChoice Designer::openBackground()
@@ -122,46 +123,46 @@ PictureChoice Designer::openBackground()
         return r;
     // The stored path and mode stay as they are even when the file cannot be shown now: the
     // picture may come back (a drive mounted again), and the save must not wipe it.
-    ArquivoImagemFundo = card->imagemFundo;
-    ModoImagemFundo = card->modoImagem;
-    if (ArquivoImagemFundo.isEmpty())
+    backgroundFile = card->backgroundFile;
+    backgroundMode = card->backgroundMode;
+    if (backgroundFile.isEmpty())
         return r;
     if (m_setup.backgroundFile) {
         // A package names its pictures by bare name; a path of the computer that wrote it
         // (or one that climbs out of the package) shows no background, without a word.
-        const QString file = m_setup.backgroundFile(ArquivoImagemFundo);
+        const QString file = m_setup.backgroundFile(backgroundFile);
         if (file.isEmpty() || !QImageReader(file).canRead())
             return r;
         r.taken = true;
         r.picture = file;
         return r;
     }
-    if (!QFileInfo::exists(ArquivoImagemFundo)) {
+    if (!QFileInfo::exists(backgroundFile)) {
         r.notices << boxNotice(QStringLiteral("Orbalume 5.0"),
-                               QStringLiteral("A imagem de fundo não foi encontrada: %1").arg(ArquivoImagemFundo),
+                               QStringLiteral("A imagem de fundo não foi encontrada: %1").arg(backgroundFile),
                                MsgIcon::Warning);
         return r;
     }
-    QImageReader reader(ArquivoImagemFundo);
+    QImageReader reader(backgroundFile);
     if (!reader.canRead()) {
         r.notices << boxNotice(QStringLiteral("Orbalume 5.0"),
-                               QStringLiteral("A imagem de fundo não pôde ser lida: %1").arg(ArquivoImagemFundo),
+                               QStringLiteral("A imagem de fundo não pôde ser lida: %1").arg(backgroundFile),
                                MsgIcon::Warning);
         return r;
     }
     r.taken = true;
-    r.picture = ArquivoImagemFundo;
+    r.picture = backgroundFile;
     return r;
 }
 
-int Designer::usar2PFromSettings() const
+int Designer::twoPerSheetFromSettings() const
 {
     Settings& s = *services().settings;
     // Two per sheet exists for single chance on A5 only; the stored choice must not come back
     // for double and triple chance, whose print would show first-grid numbers only.
-    return m_setup.tipo == 0 && s.value(QStringLiteral("USAR_2P")).toString() == QLatin1String("S")
-                   && s.value(QStringLiteral("Premio_2P")).toInt() == m_setup.totalPremio
-                   && m_setup.formato == QLatin1String("A5")
+    return m_setup.chanceType == 0 && s.value(QStringLiteral("USAR_2P")).toString() == QLatin1String("S")
+                   && s.value(QStringLiteral("Premio_2P")).toInt() == m_setup.prizeCount
+                   && m_setup.paper == QLatin1String("A5")
                ? 1
                : 0;
 }
@@ -172,44 +173,44 @@ PrizeLoad Designer::selectPrize(int index, bool firstUse)
     if (index < 0 || index >= m_entries.size())
         return r;
     currentIndex = index;
-    ConjuntoPremio = chanceSetOf(currentEntry(), m_setup.tipo, ConjuntoPremio);
-    QtdeQuadros = int(m_entries.size());
+    chanceSet = chanceSetOf(currentEntry(), m_setup.chanceType, chanceSet);
+    gridCount = int(m_entries.size());
     if (firstUse) {
         r.card = m_table.readCard(cardKey());
         r.barcodes = m_table.readBarcodes(cardKey());
     }
-    if (const auto key = gridKey(NumeroPremio()))
+    if (const auto key = gridKey(prizeNumber()))
         r.grid = m_table.readGrid(*key);
     if (r.grid) {
-        PosColuna = r.grid->col;
-        PosLinha = r.grid->lin;
+        columnPositions = r.grid->col;
+        rowPositions = r.grid->row;
     }
-    Usar2P = usar2PFromSettings();
+    twoPerSheet = twoPerSheetFromSettings();
     r.loaded = true;
     return r;
 }
 
-Saved Designer::save(const CardLevel& card, int fonte, int cor)
+Saved Designer::save(const CardLevel& card, int fontSize, int colour)
 {
     Saved r;
-    const QString table = layoutTable(m_setup.modelo).file();
+    const QString table = app::tables::layoutTable(m_setup.model).file();
     const LayoutKey ck = cardKey();
-    const std::optional<LayoutKey> gk = gridKey(NumeroPremio());
+    const std::optional<LayoutKey> gk = gridKey(prizeNumber());
     if (!m_table.select(ck)) {
         r.notices << missingRecord(ck, table);
         return r;
     }
     if (!gk || !m_table.select(*gk)) {
-        LayoutKey shown = gk.value_or(LayoutKey{m_setup.totalPremio, NumeroPremio(), m_setup.formato, tipoWord(m_setup.tipo), {}});
+        LayoutKey shown = gk.value_or(LayoutKey{m_setup.prizeCount, prizeNumber(), m_setup.paper, chanceTypeWord(m_setup.chanceType), {}});
         r.notices << missingRecord(shown, table);
         return r;
     }
     GridLayout g;
-    g.fonte = fonte;
-    g.col = PosColuna;
-    g.lin = PosLinha;
-    g.cor = cor;
-    Transaction t(*m_table.tab_pos()->database());
+    g.fontSize = fontSize;
+    g.col = columnPositions;
+    g.row = rowPositions;
+    g.colour = colour;
+    Transaction t(*m_table.dataset()->database());
     m_table.writeCard(ck, card, !m_setup.backgroundFile);
     m_table.writeGrid(*gk, g);
     t.commit();
@@ -220,27 +221,27 @@ Saved Designer::save(const CardLevel& card, int fonte, int cor)
 void Designer::resetToTopLeft()
 {
     col.item = 5;
-    lin.item = rows();
-    PosColuna = {0, 18, 64, 100, 136, 172};
-    PosLinha = {0, 18, 54, 90, 0, 0};
+    row.item = rows();
+    columnPositions = {0, 18, 64, 100, 136, 172};
+    rowPositions = {0, 18, 54, 90, 0, 0};
     if (rows() >= 4)
-        PosLinha[4] = 126;
+        rowPositions[4] = 126;
     if (rows() >= 5)
-        PosLinha[5] = 162;
-    col.tag = PosColuna[1];
-    lin.tag = PosLinha[1];
+        rowPositions[5] = 162;
+    col.tag = columnPositions[1];
+    row.tag = rowPositions[1];
 }
 
 int Designer::applyColumnEdit(int value)
 {
     const int position = std::clamp(value, 0, 1200);
-    if (!colTD()) {
-        PosColuna[col.item + 1] = value;
+    if (!allColumns()) {
+        columnPositions[col.item + 1] = value;
     } else {
         const int d = position - col.tag;
         for (int k = 1; k <= 5; ++k)
-            PosColuna[k] += d;
-        col.tag = PosColuna[1];
+            columnPositions[k] += d;
+        col.tag = columnPositions[1];
     }
     return position;
 }
@@ -248,13 +249,13 @@ int Designer::applyColumnEdit(int value)
 int Designer::applyRowEdit(int value)
 {
     const int position = std::clamp(value, 0, 1200);
-    if (!linTD()) {
-        PosLinha[lin.item + 1] = value;
+    if (!allRows()) {
+        rowPositions[row.item + 1] = value;
     } else {
-        const int d = position - lin.tag;
+        const int d = position - row.tag;
         for (int r = 1; r <= rows(); ++r)
-            PosLinha[r] += d;
-        lin.tag = PosLinha[1];
+            rowPositions[r] += d;
+        row.tag = rowPositions[1];
     }
     return position;
 }
@@ -262,60 +263,60 @@ int Designer::applyRowEdit(int value)
 int Designer::chooseColumn(int item)
 {
     col.item = item;
-    lin.tag = 0;
+    row.tag = 0;
     col.tag = 1;
-    if (colTD()) {
-        col.tag = PosColuna[1];
-        return PosColuna[1];
+    if (allColumns()) {
+        col.tag = columnPositions[1];
+        return columnPositions[1];
     }
-    return PosColuna[item + 1];
+    return columnPositions[item + 1];
 }
 
 int Designer::chooseRow(int item)
 {
-    lin.item = item;
+    row.item = item;
     col.tag = 0;
-    lin.tag = 1;
-    if (linTD()) {
-        lin.tag = PosLinha[1];
-        return PosLinha[1];
+    row.tag = 1;
+    if (allRows()) {
+        row.tag = rowPositions[1];
+        return rowPositions[1];
     }
-    return PosLinha[item + 1];
+    return rowPositions[item + 1];
 }
 
 TwoPerSheet Designer::pressTwoPerSheet(bool ticked)
 {
     TwoPerSheet r;
     Settings& s = *services().settings;
-    if (m_setup.tipo < 1 && m_setup.formato != QLatin1String("A4")) {
+    if (m_setup.chanceType < 1 && m_setup.paper != QLatin1String("A4")) {
         r.ticked = !ticked;
-        Usar2P = r.ticked ? 1 : 0;
+        twoPerSheet = r.ticked ? 1 : 0;
         s.setValue(QStringLiteral("USAR_2P"), r.ticked ? QStringLiteral("S") : QStringLiteral("N"));
-        s.setValue(QStringLiteral("Premio_2P"), r.ticked ? m_setup.totalPremio : 0);
+        s.setValue(QStringLiteral("Premio_2P"), r.ticked ? m_setup.prizeCount : 0);
         return r;
     }
-    Usar2P = 0;
-    if (m_setup.tipo < 1) {
+    twoPerSheet = 0;
+    if (m_setup.chanceType < 1) {
         r.notices << plainNotice(QStringLiteral(
             "Caso queira imprimir 2 folhas em uma página A4, antes de entrar no Personalizador você terá que escolher "
             "Outro Formato compatível, como o A5"));
         return r;
     }
     r.warnLabel = true;
-    r.notices << plainNotice(MsgDuasFolhasChances);
+    r.notices << plainNotice(TwoPerSheetChancesMessage);
     return r;
 }
 
-QList<Notice> Designer::checkPrintRange(const QString& de, const QString& ate) const
+QList<Notice> Designer::checkPrintRange(const QString& from, const QString& to) const
 {
-    if (de.trimmed().isEmpty() || ate.trimmed().isEmpty())
-        return {plainNotice(MsgCamposVazios)};
-    const std::optional<int> d = wholeNumber(de), a = wholeNumber(ate);
+    if (from.trimmed().isEmpty() || to.trimmed().isEmpty())
+        return {plainNotice(EmptyRangeMessage)};
+    const std::optional<int> d = wholeNumber(from), a = wholeNumber(to);
     if (!d || !a)
-        return {plainNotice(MsgCamposVazios)};
+        return {plainNotice(EmptyRangeMessage)};
     if (*a < *d)
         return {plainNotice(QStringLiteral("O Campo ATÉ: obrigatoriamente tem que ser igual ou superior ao campo DE:"))};
-    if (*a > m_setup.totalCart)
+    if (*a > m_setup.preparedCards)
         return {plainNotice(
             QStringLiteral("Quantidade de cartelas socilitada é superior à quantidade preparada para o bingo"))};
     return {};
@@ -335,8 +336,8 @@ PictureChoice Designer::takePicture(const QString& path)
                                MsgIcon::Warning);
         return r;
     }
-    ArquivoImagemFundo = path;
-    ModoImagemFundo = QStringLiteral("N");
+    backgroundFile = path;
+    backgroundMode = QStringLiteral("N");
     r.taken = true;
     r.picture = path;
     return r;
@@ -347,7 +348,7 @@ Saved Designer::saveBarcodes(const std::array<BarcodeChoice, 2>& b, bool silent)
     Saved r;
     const LayoutKey ck = cardKey();
     if (!m_table.select(ck)) {
-        r.notices << missingRecord(ck, layoutTable(m_setup.modelo).file());
+        r.notices << missingRecord(ck, app::tables::layoutTable(m_setup.model).file());
         return r;
     }
     std::array<BarcodePlace, 2> places;
@@ -367,12 +368,12 @@ Saved Designer::saveBarcodes(const std::array<BarcodeChoice, 2>& b, bool silent)
         }
         places[i] = {*left, *top, b[i].height33 ? 33 : 25};
     }
-    Transaction t(*m_table.tab_pos()->database());
+    Transaction t(*m_table.dataset()->database());
     m_table.writeBarcode(ck, 1, places[0]);
     m_table.writeBarcode(ck, 2, places[1]);
     t.commit();
     if (!silent)
-        r.notices << plainNotice(MsgDadosGravados);
+        r.notices << plainNotice(SavedMessage);
     r.ok = true;
     return r;
 }
@@ -380,7 +381,7 @@ Saved Designer::saveBarcodes(const std::array<BarcodeChoice, 2>& b, bool silent)
 Saved Designer::saveCheckLine(const CheckLine& c)
 {
     Saved r;
-    if (m_setup.tipo != 0) {
+    if (m_setup.chanceType != 0) {
         r.notices << boxNotice(
             QStringLiteral("Linha de Conferência"),
             QStringLiteral("Linha de conferência não é permitido em cartelas com uso de Dupla/Tripla Chances. Lembrando que "
@@ -392,7 +393,7 @@ Saved Designer::saveCheckLine(const CheckLine& c)
     }
     const std::optional<LayoutKey> key = gridKey(1);
     if (!key || !m_table.writeCheckLine(*key, c)) {
-        r.notices << missingRecord(key.value_or(cardKey()), layoutTable(m_setup.modelo).file());
+        r.notices << missingRecord(key.value_or(cardKey()), app::tables::layoutTable(m_setup.model).file());
         return r;
     }
     r.notices << plainNotice(QStringLiteral("Posição gravada!"));

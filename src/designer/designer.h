@@ -24,17 +24,17 @@ namespace orb::designer {
 
 // What the generate-and-print window hands the designer.
 struct DesignerSetup {
-    int modelo = 20;        // 20, 25 or 15
-    int tipo = 0;           // 0 single, 1 double, 2 triple chance
-    int disposicao = 0;     // 0 portrait, 1 landscape
-    QString formato;        // Session::paperFormat: "A4" or "A5"
-    int totalCart = 0;      // cards prepared for the bingo
-    int totalPremio = 0;    // prizes of the event
+    int model = 20;         // 20, 25 or 15
+    int chanceType = 0;     // 0 single, 1 double, 2 triple chance
+    int orientation = 0;    // 0 portrait, 1 landscape
+    QString paper;          // Session::paperFormat: "A4" or "A5"
+    int preparedCards = 0;  // cards prepared for the bingo
+    int prizeCount = 0;     // prizes of the event
     // Set in the print module: background pictures are the package's, found by the stored
     // bare name (empty: none, and nothing is told), and the stored name is never rewritten.
     std::function<QString(const QString& bareName)> backgroundFile;
 };
-DesignerSetup setupFrom(const cards::PrintChoices& choices, const QString& formatoAtual);
+DesignerSetup setupFrom(const cards::PrintChoices& choices, const QString& currentPaper);
 
 // The colour the highlighted numbers take: red, or maroon when the numbers are red.
 int highlightColour(int numberColour);
@@ -51,7 +51,7 @@ QRect gridFrame(const QRect& first, const QRect& last);
 QRect selectionFrame(const QRect& first, const QRect& last);
 
 // The rows the model uses: 3 (75x15), 4 (75x20), 5 (75x25).
-int rowsOfModel(int modelo);
+int rowsOfModel(int model);
 
 // One chooser: the item shown (0-based; the last item is "TD") and its Tag.
 struct Chooser {
@@ -96,26 +96,26 @@ public:
 
     const DesignerSetup& setup() const { return m_setup; }
     LayoutTable& table() { return m_table; }
-    int rows() const { return rowsOfModel(m_setup.modelo); }
+    int rows() const { return rowsOfModel(m_setup.model); }
     const QStringList& entries() const { return m_entries; }
 
     // ---- state of the window ----
     int currentIndex = -1;             // the grid chosen, by its place in the grid list
-    int QtdeQuadros = 0;
-    QString ConjuntoPremio;
-    QString ArquivoImagemFundo, ModoImagemFundo;
-    int Usar2P = 0;
-    std::array<int, 6> PosColuna{};    // 1..5
-    std::array<int, 6> PosLinha{};     // 1..5
-    int GradeDestacada = 0;
-    int CorGradeDestacada = -1;
-    Chooser col, lin;                  // the column ("B-1".."O-5", "TD") and row ("1".., "TD") chosen
-    bool colTD() const { return col.item == 5; }
-    bool linTD() const { return lin.item == rows(); }
+    int gridCount = 0;
+    QString chanceSet;
+    QString backgroundFile, backgroundMode;
+    int twoPerSheet = 0;
+    std::array<int, 6> columnPositions{};  // 1..5
+    std::array<int, 6> rowPositions{};     // 1..5
+    int highlightedGrid = 0;
+    int highlightedGridColour = -1;
+    Chooser col, row;   // the column ("B-1".."O-5", "TD") and row ("1".., "TD") chosen
+    bool allColumns() const { return col.item == 5; }
+    bool allRows() const { return row.item == rows(); }
 
     QString currentEntry() const;
-    int NumeroPremio() const;
-    int IndicePremio() const { return currentIndex + 1; }
+    int prizeNumber() const;
+    int prizeIndex() const { return currentIndex + 1; }
 
     // Creation: the background picture of the card-level record. A missing or unreadable file
     // keeps its stored path and mode and is named in a notice.
@@ -124,10 +124,10 @@ public:
     // A grid chosen: the chance set, and the records of the entry.
     PrizeLoad selectPrize(int index, bool firstUse);
     // The settings' two per sheet for this event: single chance on A5 with the same prize count.
-    int usar2PFromSettings() const;
+    int twoPerSheetFromSettings() const;
 
     // The save: card-level and grid records in one transaction, or nothing when one is missing.
-    Saved save(const CardLevel& card, int fonte, int cor);
+    Saved save(const CardLevel& card, int fontSize, int colour);
 
     // F10: the grid back to the top left of the page; the choosers to "TD".
     void resetToTopLeft();
@@ -143,7 +143,7 @@ public:
     TwoPerSheet pressTwoPerSheet(bool ticked);
 
     // The print button's checks: the range typed against the prepared cards.
-    QList<platform::Notice> checkPrintRange(const QString& de, const QString& ate) const;
+    QList<platform::Notice> checkPrintRange(const QString& from, const QString& to) const;
 
     // A picture chosen through the file chooser: read before it is stored.
     PictureChoice takePicture(const QString& path);
@@ -154,7 +154,7 @@ public:
     Saved saveCheckLine(const CheckLine& c);
 
     LayoutKey cardKey() const;
-    std::optional<LayoutKey> gridKey(int premio) const;
+    std::optional<LayoutKey> gridKey(int prize) const;
 
 private:
     DesignerSetup m_setup;
@@ -163,9 +163,9 @@ private:
 };
 
 // Messages the operator reads.
-extern const QString MsgDadosGravados;        // "Dados gravados com sucesso!"
-extern const QString MsgF10;
+extern const QString SavedMessage;   // "Dados gravados com sucesso!"
+extern const QString ResetMessage;
 // Two per sheet asked with double or triple chance.
-extern const QString MsgDuasFolhasChances;
+extern const QString TwoPerSheetChancesMessage;
 
 } // namespace orb::designer

@@ -56,7 +56,7 @@ QList<RulerLabel> leftRulerLabels()
 
 void Guides::clearFlags()
 {
-    MovendoGuiaVertical = MovendoGuiaHorizontal = GuiaVerticalFixada = GuiaHorizontalFixada = false;
+    movingVertical = movingHorizontal = verticalPinned = horizontalPinned = false;
 }
 
 void Guides::moveMarkers(QPoint at, int localY)
@@ -71,32 +71,32 @@ void Guides::placeHorizontal(int y) { horizontalTop = y > HorizontalMax ? Horizo
 
 void Guides::pagePress(QPoint at)
 {
-    MovendoGuiaVertical = true;
+    movingVertical = true;
     if (at.x() <= 20 && !verticalVisible)
         verticalVisible = true;
 }
 
 void Guides::pageMove(QPoint at)
 {
-    if (MovendoGuiaVertical) {
-        if (GuiaVerticalFixada && at.x() <= 19)
-            MovendoGuiaVertical = false;
+    if (movingVertical) {
+        if (verticalPinned && at.x() <= 19)
+            movingVertical = false;
         verticalLeft = std::min(at.x(), VerticalFromPageMax);
     }
-    if (MovendoGuiaHorizontal && !GuiaHorizontalFixada)
+    if (movingHorizontal && !horizontalPinned)
         placeHorizontal(at.y());
 }
 
 void Guides::pageRelease(QPoint at)
 {
-    MovendoGuiaVertical = MovendoGuiaHorizontal = false;
+    movingVertical = movingHorizontal = false;
     if (at.x() > 20)
-        GuiaVerticalFixada = true;
+        verticalPinned = true;
     if (at.y() > 79)
-        GuiaHorizontalFixada = true;
-    if (!GuiaVerticalFixada)
+        horizontalPinned = true;
+    if (!verticalPinned)
         verticalVisible = false;
-    if (!GuiaHorizontalFixada)
+    if (!horizontalPinned)
         horizontalVisible = false;
 }
 
@@ -104,12 +104,12 @@ void Guides::verticalPress(QPoint at) { pagePress(at); }
 
 void Guides::verticalMove(QPoint at)
 {
-    if (!MovendoGuiaVertical)
+    if (!movingVertical)
         return;
     if (at.x() > 20)
-        GuiaVerticalFixada = true;
-    if (GuiaVerticalFixada && at.x() <= 10) {
-        GuiaVerticalFixada = MovendoGuiaVertical = false;
+        verticalPinned = true;
+    if (verticalPinned && at.x() <= 10) {
+        verticalPinned = movingVertical = false;
         verticalVisible = false;
     }
     verticalLeft = std::min(at.x(), VerticalMax);
@@ -117,8 +117,8 @@ void Guides::verticalMove(QPoint at)
 
 void Guides::verticalRelease(QPoint)
 {
-    MovendoGuiaVertical = false;
-    if (!GuiaVerticalFixada)
+    movingVertical = false;
+    if (!verticalPinned)
         verticalVisible = false;
 }
 
@@ -126,18 +126,18 @@ void Guides::verticalRelease(QPoint)
 
 void Guides::rulerPress(QPoint)
 {
-    MovendoGuiaHorizontal = true;
+    movingHorizontal = true;
     horizontalVisible = true;
 }
 
 void Guides::rulerMove(QPoint at)
 {
-    if (!MovendoGuiaHorizontal)
+    if (!movingHorizontal)
         return;
     if (at.y() > 78)
-        GuiaHorizontalFixada = true;
-    if (GuiaHorizontalFixada && at.y() <= 79) {
-        GuiaHorizontalFixada = MovendoGuiaHorizontal = false;
+        horizontalPinned = true;
+    if (horizontalPinned && at.y() <= 79) {
+        horizontalPinned = movingHorizontal = false;
         horizontalVisible = false;
     }
     placeHorizontal(at.y());
@@ -145,24 +145,24 @@ void Guides::rulerMove(QPoint at)
 
 void Guides::rulerRelease(QPoint)
 {
-    MovendoGuiaHorizontal = GuiaHorizontalFixada = false;
+    movingHorizontal = horizontalPinned = false;
 }
 
 void Guides::horizontalPress(QPoint at)
 {
-    MovendoGuiaHorizontal = true;
+    movingHorizontal = true;
     if (at.y() <= 80)
-        horizontalVisible = !GuiaHorizontalFixada;
+        horizontalVisible = !horizontalPinned;
 }
 
 void Guides::horizontalMove(QPoint at)
 {
-    if (!MovendoGuiaHorizontal)
+    if (!movingHorizontal)
         return;
     if (at.y() >= 79)
-        GuiaHorizontalFixada = true;
-    if (GuiaHorizontalFixada && at.y() <= 79) {
-        GuiaHorizontalFixada = MovendoGuiaHorizontal = false;
+        horizontalPinned = true;
+    if (horizontalPinned && at.y() <= 79) {
+        horizontalPinned = movingHorizontal = false;
         horizontalVisible = false;
     }
     horizontalTop = at.y() > HorizontalMax ? HorizontalMax : at.y() <= 79 ? 79 : at.y() - CaptionHeight;
@@ -170,8 +170,8 @@ void Guides::horizontalMove(QPoint at)
 
 void Guides::horizontalRelease(QPoint)
 {
-    MovendoGuiaHorizontal = false;
-    if (!GuiaHorizontalFixada)
+    movingHorizontal = false;
+    if (!horizontalPinned)
         horizontalVisible = false;
 }
 
@@ -180,8 +180,8 @@ void Guides::horizontalRelease(QPoint)
 
 void Guides::pullVertical()
 {
-    MovendoGuiaVertical = false;
-    GuiaVerticalFixada = true;
+    movingVertical = false;
+    verticalPinned = true;
     if (!verticalVisible || verticalLeft <= 20)
         verticalLeft = PulledLeft;
     verticalVisible = true;
@@ -190,8 +190,8 @@ void Guides::pullVertical()
 
 void Guides::pullHorizontal()
 {
-    MovendoGuiaHorizontal = false;
-    GuiaHorizontalFixada = true;
+    movingHorizontal = false;
+    horizontalPinned = true;
     if (!horizontalVisible || horizontalTop < 80 - CaptionHeight)
         horizontalTop = PulledTop;
     horizontalVisible = true;
@@ -212,13 +212,13 @@ void Guides::nudgeHorizontal(int dy)
 
 void Guides::removeVertical()
 {
-    MovendoGuiaVertical = GuiaVerticalFixada = false;
+    movingVertical = verticalPinned = false;
     verticalVisible = false;
 }
 
 void Guides::removeHorizontal()
 {
-    MovendoGuiaHorizontal = GuiaHorizontalFixada = false;
+    movingHorizontal = horizontalPinned = false;
     horizontalVisible = false;
 }
 

@@ -44,10 +44,10 @@ constexpr int ShortTick = 10;
 class Guides {
 public:
     // The four flags of the design surface; cleared when the window shows.
-    bool MovendoGuiaVertical = false;
-    bool MovendoGuiaHorizontal = false;
-    bool GuiaVerticalFixada = false;
-    bool GuiaHorizontalFixada = false;
+    bool movingVertical = false;
+    bool movingHorizontal = false;
+    bool verticalPinned = false;
+    bool horizontalPinned = false;
 
     // The guides (hidden from the window's creation) and the markers.
     bool verticalVisible = false;

@@ -11,19 +11,9 @@ namespace orb::designer {
 
 using namespace orb::platform;
 
-Table layoutTable(int modelo)
+QString chanceTypeWord(int chanceType)
 {
-    switch (modelo) {
-    case 20: return app::tables::pos();
-    case 25: return app::tables::pos25();
-    case 15: return app::tables::pos15();
-    default: return {};
-    }
-}
-
-QString tipoWord(int tipo)
-{
-    switch (tipo) {
+    switch (chanceType) {
     case 1: return QStringLiteral("DUPLA");
     case 2: return QStringLiteral("TRIPLA");
     default: return QStringLiteral("UNICA");
@@ -33,34 +23,34 @@ QString tipoWord(int tipo)
 QString LayoutKey::describe() const
 {
     return QStringLiteral("TOTAL_PREMIO=%1, PREMIO=%2, FORMATO=%3, TIPO=%4, CONJ_PR=%5")
-        .arg(totalPremio)
-        .arg(premio)
-        .arg(formato, tipo, conjunto);
+        .arg(prizeCount)
+        .arg(prize)
+        .arg(paper, chanceType, chanceSet);
 }
 
-LayoutKey cardLevelKey(int totalPremio, const QString& formato, int tipo)
+LayoutKey cardLevelKey(int prizeCount, const QString& paper, int chanceType)
 {
-    const bool chances = tipo == 1 || tipo == 2;
-    return {totalPremio, 1, formato, tipoWord(chances ? tipo : 0), chances ? QStringLiteral("C1") : QStringLiteral("C0")};
+    const bool chances = chanceType == 1 || chanceType == 2;
+    return {prizeCount, 1, paper, chanceTypeWord(chances ? chanceType : 0), chances ? QStringLiteral("C1") : QStringLiteral("C0")};
 }
 
-std::optional<LayoutKey> prizeKey(int totalPremio, int premio, const QString& formato, int tipo, const QString& conjunto)
+std::optional<LayoutKey> prizeKey(int prizeCount, int prize, const QString& paper, int chanceType, const QString& chanceSet)
 {
-    LayoutKey k{totalPremio, premio, formato, tipoWord(tipo), {}};
-    if (tipo == 0) {
-        k.conjunto = QStringLiteral("C0");
+    LayoutKey k{prizeCount, prize, paper, chanceTypeWord(chanceType), {}};
+    if (chanceType == 0) {
+        k.chanceSet = QStringLiteral("C0");
         return k;
     }
-    const int sets = tipo == 1 ? 2 : tipo == 2 ? 3 : 0;
+    const int sets = chanceType == 1 ? 2 : chanceType == 2 ? 3 : 0;
     for (int s = 1; s <= sets; ++s)
-        if (conjunto == QStringLiteral("CONJ_%1").arg(s)) {
-            k.conjunto = QStringLiteral("C%1").arg(s);
+        if (chanceSet == QStringLiteral("CONJ_%1").arg(s)) {
+            k.chanceSet = QStringLiteral("C%1").arg(s);
             return k;
         }
     return std::nullopt;
 }
 
-int NumeroPremio(const QString& entry)
+int prizeNumber(const QString& entry)
 {
     auto isDigit = [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); };
     if (entry.size() == 1 && isDigit(entry.at(0)))
@@ -72,30 +62,30 @@ int NumeroPremio(const QString& entry)
     return 0;
 }
 
-QStringList prizeEntries(int totalPremio, int tipo)
+QStringList prizeEntries(int prizeCount, int chanceType)
 {
     QStringList entries;
-    for (int p = 1; p <= totalPremio; ++p)
+    for (int p = 1; p <= prizeCount; ++p)
         entries << QString::number(p);
     // Double and triple chance come with at most 5 prizes: 15 slots at most.
-    if (tipo >= 1 && totalPremio <= 5)
-        for (int p = 1; p <= totalPremio; ++p)
+    if (chanceType >= 1 && prizeCount <= 5)
+        for (int p = 1; p <= prizeCount; ++p)
             entries << QString::number(p) + QLatin1Char('D');
-    if (tipo == 2 && totalPremio <= 5)
-        for (int p = 1; p <= totalPremio; ++p)
+    if (chanceType == 2 && prizeCount <= 5)
+        for (int p = 1; p <= prizeCount; ++p)
             entries << QString::number(p) + QLatin1Char('T');
     return entries;
 }
 
-QString chanceSetOf(const QString& entry, int tipo, const QString& previous)
+QString chanceSetOf(const QString& entry, int chanceType, const QString& previous)
 {
-    if (tipo != 1 && tipo != 2)
+    if (chanceType != 1 && chanceType != 2)
         return previous;
     if (entry.size() < 2 || entry == QLatin1String("10"))
         return QStringLiteral("CONJ_1");
     if (entry.at(1) == QLatin1Char('D'))
         return QStringLiteral("CONJ_2");
-    if (tipo == 2 && entry.at(1) == QLatin1Char('T'))
+    if (chanceType == 2 && entry.at(1) == QLatin1Char('T'))
         return QStringLiteral("CONJ_3");
     return previous;
 }
@@ -113,10 +103,10 @@ int layoutNumber(const QVariant& stored)
     return int(std::clamp<qint64>(v.toLongLong(), -limit, limit));
 }
 
-LayoutTable::LayoutTable(Database& db, int modelo, QObject* owner) : m_tab(new Dataset(&db, owner)), m_modelo(modelo)
+LayoutTable::LayoutTable(Database& db, int model, QObject* owner) : m_tab(new Dataset(&db, owner)), m_model(model)
 {
     m_tab->setObjectName(QStringLiteral("tab_pos"));
-    m_tab->setTable(layoutTable(modelo));
+    m_tab->setTable(app::tables::layoutTable(model));
 }
 
 bool LayoutTable::select(const LayoutKey& key)
@@ -125,7 +115,7 @@ bool LayoutTable::select(const LayoutKey& key)
         m_tab->cancel();
     m_tab->setFiltered(false);
     m_tab->setFilter(QStringLiteral("TOTAL_PREMIO=? AND PREMIO=? AND FORMATO=? AND TIPO=? AND CONJ_PR=?"),
-                     {key.totalPremio, key.premio, key.formato, key.tipo, key.conjunto});
+                     {key.prizeCount, key.prize, key.paper, key.chanceType, key.chanceSet});
     m_tab->setFiltered(true);
     if (!m_tab->isActive())
         m_tab->open();
@@ -134,8 +124,8 @@ bool LayoutTable::select(const LayoutKey& key)
 }
 
 namespace {
-QString linha(int r) { return QStringLiteral("LINHA%1").arg(r); }
-QString coluna(int k) { return QStringLiteral("COL%1").arg(k); }
+QString rowField(int r) { return QStringLiteral("LINHA%1").arg(r); }
+QString columnField(int k) { return QStringLiteral("COL%1").arg(k); }
 int fieldValue(const Dataset* t, const QString& field)
 {
     return layoutNumber(t->value(field));
@@ -146,7 +136,7 @@ std::optional<int> optionalInt(const Dataset* t, const char* field)
         return std::nullopt;
     return fieldValue(t, QString::fromLatin1(field));
 }
-int rowsOf(int modelo) { return modelo == 25 ? 5 : modelo == 15 ? 3 : 4; }
+int rowsOf(int model) { return model == 25 ? 5 : model == 15 ? 3 : 4; }
 } // namespace
 
 std::optional<GridLayout> LayoutTable::readGrid(const LayoutKey& key)
@@ -154,12 +144,12 @@ std::optional<GridLayout> LayoutTable::readGrid(const LayoutKey& key)
     if (!select(key))
         return std::nullopt;
     GridLayout g;
-    g.fonte = fieldValue(m_tab, QStringLiteral("FONTE"));
+    g.fontSize = fieldValue(m_tab, QStringLiteral("FONTE"));
     for (int k = 1; k <= 5; ++k)
-        g.col[k] = shownColumn(fieldValue(m_tab, coluna(k)));
+        g.col[k] = shownColumn(fieldValue(m_tab, columnField(k)));
     for (int r = 1; r <= 5; ++r)
-        g.lin[r] = shownTop(fieldValue(m_tab, linha(r)));
-    g.cor = fieldValue(m_tab, QStringLiteral("COR"));
+        g.row[r] = shownTop(fieldValue(m_tab, rowField(r)));
+    g.colour = fieldValue(m_tab, QStringLiteral("COR"));
     return g;
 }
 
@@ -168,15 +158,15 @@ std::optional<CardLevel> LayoutTable::readCard(const LayoutKey& key)
     if (!select(key))
         return std::nullopt;
     CardLevel c;
-    c.cabCol = optionalInt(m_tab, "CAB_COL");
-    c.rodCol = optionalInt(m_tab, "ROD_COL");
-    c.cabLin = shownTop(fieldValue(m_tab, QStringLiteral("CAB_LIN")));
-    c.rodLin = shownTop(fieldValue(m_tab, QStringLiteral("ROD_LIN")));
-    c.tfonte = optionalInt(m_tab, "TFONTE");
-    c.tfonte2 = optionalInt(m_tab, "TFONTE2");
-    c.corCr = fieldValue(m_tab, QStringLiteral("COR_CR"));
-    c.imagemFundo = m_tab->text(QStringLiteral("Imagem_fundo"));
-    c.modoImagem = m_tab->text(QStringLiteral("Modo_imagem"));
+    c.headerLeft = optionalInt(m_tab, "CAB_COL");
+    c.footerLeft = optionalInt(m_tab, "ROD_COL");
+    c.headerTop = shownTop(fieldValue(m_tab, QStringLiteral("CAB_LIN")));
+    c.footerTop = shownTop(fieldValue(m_tab, QStringLiteral("ROD_LIN")));
+    c.headerFontSize = optionalInt(m_tab, "TFONTE");
+    c.footerFontSize = optionalInt(m_tab, "TFONTE2");
+    c.cardNumberColour = fieldValue(m_tab, QStringLiteral("COR_CR"));
+    c.backgroundFile = m_tab->text(QStringLiteral("Imagem_fundo"));
+    c.backgroundMode = m_tab->text(QStringLiteral("Modo_imagem"));
     return c;
 }
 
@@ -187,8 +177,8 @@ std::optional<std::array<BarcodePlace, 2>> LayoutTable::readBarcodes(const Layou
     std::array<BarcodePlace, 2> b;
     for (int i = 0; i < 2; ++i) {
         b[i].col = fieldValue(m_tab, QStringLiteral("Codbarra%1_Col").arg(i + 1));
-        b[i].lin = shownTop(fieldValue(m_tab, QStringLiteral("Codbarra%1_Lin").arg(i + 1)));
-        b[i].altura = fieldValue(m_tab, QStringLiteral("Nbarra%1").arg(i + 1));
+        b[i].row = shownTop(fieldValue(m_tab, QStringLiteral("Codbarra%1_Lin").arg(i + 1)));
+        b[i].height = fieldValue(m_tab, QStringLiteral("Nbarra%1").arg(i + 1));
     }
     return b;
 }
@@ -198,11 +188,11 @@ std::optional<CheckLine> LayoutTable::readCheckLine(const LayoutKey& key)
     if (!select(key))
         return std::nullopt;
     CheckLine c;
-    c.tipoLinha = fieldValue(m_tab, QStringLiteral("Tipo_linha"));
+    c.lineStyle = fieldValue(m_tab, QStringLiteral("Tipo_linha"));
     c.top = fieldValue(m_tab, QStringLiteral("Pos_CT"));
     c.left = fieldValue(m_tab, QStringLiteral("Pos_LL"));
     c.spacing = fieldValue(m_tab, QStringLiteral("DL"));
-    c.fonte = fieldValue(m_tab, QStringLiteral("Fonte_conf"));
+    c.fontSize = fieldValue(m_tab, QStringLiteral("Fonte_conf"));
     return c;
 }
 
@@ -211,12 +201,12 @@ bool LayoutTable::writeGrid(const LayoutKey& key, const GridLayout& g)
     if (!select(key))
         return false;
     m_tab->edit();
-    m_tab->setValue(QStringLiteral("FONTE"), g.fonte);
-    for (int r = 1; r <= rowsOf(m_modelo); ++r)
-        m_tab->setValue(linha(r), storedTop(g.lin[r]));
+    m_tab->setValue(QStringLiteral("FONTE"), g.fontSize);
+    for (int r = 1; r <= rowsOf(m_model); ++r)
+        m_tab->setValue(rowField(r), storedTop(g.row[r]));
     for (int k = 1; k <= 5; ++k)
-        m_tab->setValue(coluna(k), storedColumn(g.col[k]));
-    m_tab->setValue(QStringLiteral("COR"), g.cor);
+        m_tab->setValue(columnField(k), storedColumn(g.col[k]));
+    m_tab->setValue(QStringLiteral("COR"), g.colour);
     m_tab->post();
     return true;
 }
@@ -226,16 +216,16 @@ bool LayoutTable::writeCard(const LayoutKey& key, const CardLevel& c, bool withB
     if (!select(key))
         return false;
     m_tab->edit();
-    m_tab->setValue(QStringLiteral("CAB_COL"), c.cabCol.value_or(0));
-    m_tab->setValue(QStringLiteral("CAB_LIN"), storedTop(c.cabLin));
-    m_tab->setValue(QStringLiteral("ROD_COL"), c.rodCol.value_or(0));
-    m_tab->setValue(QStringLiteral("ROD_LIN"), storedTop(c.rodLin));
-    m_tab->setValue(QStringLiteral("TFONTE"), c.tfonte.value_or(0));
-    m_tab->setValue(QStringLiteral("TFONTE2"), c.tfonte2.value_or(0));
-    m_tab->setValue(QStringLiteral("COR_CR"), c.corCr);
+    m_tab->setValue(QStringLiteral("CAB_COL"), c.headerLeft.value_or(0));
+    m_tab->setValue(QStringLiteral("CAB_LIN"), storedTop(c.headerTop));
+    m_tab->setValue(QStringLiteral("ROD_COL"), c.footerLeft.value_or(0));
+    m_tab->setValue(QStringLiteral("ROD_LIN"), storedTop(c.footerTop));
+    m_tab->setValue(QStringLiteral("TFONTE"), c.headerFontSize.value_or(0));
+    m_tab->setValue(QStringLiteral("TFONTE2"), c.footerFontSize.value_or(0));
+    m_tab->setValue(QStringLiteral("COR_CR"), c.cardNumberColour);
     if (withBackgroundPath)
-        m_tab->setValue(QStringLiteral("Imagem_fundo"), c.imagemFundo);
-    m_tab->setValue(QStringLiteral("Modo_imagem"), c.modoImagem);
+        m_tab->setValue(QStringLiteral("Imagem_fundo"), c.backgroundFile);
+    m_tab->setValue(QStringLiteral("Modo_imagem"), c.backgroundMode);
     m_tab->post();
     return true;
 }
@@ -246,11 +236,11 @@ bool LayoutTable::writeBarcode(const LayoutKey& key, int which, const BarcodePla
         return false;
     const QString n = QString::number(which);
     m_tab->edit();
-    if (b.altura > 0) {
-        m_tab->setValue(QStringLiteral("Codbarra%1_Lin").arg(n), storedTop(b.lin));
+    if (b.height > 0) {
+        m_tab->setValue(QStringLiteral("Codbarra%1_Lin").arg(n), storedTop(b.row));
         m_tab->setValue(QStringLiteral("Codbarra%1_Col").arg(n), b.col);
     }
-    m_tab->setValue(QStringLiteral("Nbarra%1").arg(n), b.altura);
+    m_tab->setValue(QStringLiteral("Nbarra%1").arg(n), b.height);
     m_tab->post();
     return true;
 }
@@ -260,10 +250,10 @@ bool LayoutTable::writeCheckLine(const LayoutKey& key, const CheckLine& c)
     if (!select(key))
         return false;
     m_tab->edit();
-    m_tab->setValue(QStringLiteral("Tipo_linha"), c.tipoLinha);
+    m_tab->setValue(QStringLiteral("Tipo_linha"), c.lineStyle);
     m_tab->setValue(QStringLiteral("Pos_CT"), c.top);
     m_tab->setValue(QStringLiteral("Pos_LL"), c.left);
-    m_tab->setValue(QStringLiteral("Fonte_conf"), c.fonte);
+    m_tab->setValue(QStringLiteral("Fonte_conf"), c.fontSize);
     m_tab->setValue(QStringLiteral("DL"), c.spacing);
     m_tab->post();
     return true;

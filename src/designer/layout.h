@@ -35,67 +35,65 @@ inline int storedTop(int shown) { return shown + TopShift; }
 constexpr int LayoutNumberLimit = 1'000'000;
 int layoutNumber(const QVariant& stored);
 
-// The layout table of a card model: `pos` (75x20), `pos25`, `pos15`; null for another model.
-platform::Table layoutTable(int modelo);
 // "UNICA", "DUPLA", "TRIPLA" for the chance type index 0, 1, 2.
-QString tipoWord(int tipo);
+QString chanceTypeWord(int chanceType);
 
 // The five key fields of a layout record.
 struct LayoutKey {
-    int totalPremio = 0;
-    int premio = 0;
-    QString formato;   // "A4", "A5"
-    QString tipo;      // "UNICA", "DUPLA", "TRIPLA"
-    QString conjunto;  // "C0" .. "C3"
+    int prizeCount = 0;
+    int prize = 0;
+    QString paper;       // "A4", "A5"
+    QString chanceType;  // "UNICA", "DUPLA", "TRIPLA"
+    QString chanceSet;   // "C0" .. "C3"
     bool operator==(const LayoutKey&) const = default;
     // How a message names the record.
     QString describe() const;
 };
 
 // The record of the card-level items: prize 1, "C0" for single chance, "C1" otherwise.
-LayoutKey cardLevelKey(int totalPremio, const QString& formato, int tipo);
+LayoutKey cardLevelKey(int prizeCount, const QString& paper, int chanceType);
 // The record of one grid (FiltrarPremio): the chance set is "CONJ_1".."CONJ_3" for double and
 // triple chance. Nothing when no case applies (no type, or a set the type does not have).
-std::optional<LayoutKey> prizeKey(int totalPremio, int premio, const QString& formato, int tipo,
-                                  const QString& conjunto);
+std::optional<LayoutKey> prizeKey(int prizeCount, int prize, const QString& paper, int chanceType,
+                                  const QString& chanceSet);
 
 // The prize of a prize-list entry: "3" 3, "10" 10, "3D"/"3T" 3, anything else 0.
-int NumeroPremio(const QString& entry);
+int prizeNumber(const QString& entry);
 // The prize list: 1..N, then 1D..ND for double chance, then 1T..NT for triple chance.
-QStringList prizeEntries(int totalPremio, int tipo);
+QStringList prizeEntries(int prizeCount, int chanceType);
 // The chance set of an entry for double and triple chance; single chance keeps `previous`.
-QString chanceSetOf(const QString& entry, int tipo, const QString& previous);
+QString chanceSetOf(const QString& entry, int chanceType, const QString& previous);
 
 // Values as the surface shows them.
 struct GridLayout {
-    int fonte = 0;
-    std::array<int, 6> col{};   // 1..5
-    std::array<int, 6> lin{};   // 1..5
-    int cor = 0;
+    int fontSize = 0;
+    std::array<int, 6> col{};  // 1..5
+    std::array<int, 6> row{};  // 1..5
+    int colour = 0;
 };
 struct CardLevel {
-    std::optional<int> cabCol, rodCol;    // empty field: the edit keeps its text
-    int cabLin = 0, rodLin = 0;
-    std::optional<int> tfonte, tfonte2;
-    int corCr = 0;
-    QString imagemFundo, modoImagem;
+    std::optional<int> headerLeft, footerLeft;   // empty field: the edit keeps its text
+    int headerTop = 0, footerTop = 0;
+    std::optional<int> headerFontSize, footerFontSize;
+    int cardNumberColour = 0;
+    QString backgroundFile, backgroundMode;
 };
 struct BarcodePlace {
-    int col = 0, lin = 0;   // lin as shown
-    int altura = 0;         // 33, 25; 0 = not used
+    int col = 0, row = 0;  // row: the top as shown
+    int height = 0;        // 33, 25; 0 = not used
 };
 struct CheckLine {
-    int tipoLinha = 0;
-    int top = 0, left = 0, spacing = 0, fonte = 0;
+    int lineStyle = 0;
+    int top = 0, left = 0, spacing = 0, fontSize = 0;
 };
 
-// The designer's table over the active model's layout table (`tab_pos`). Records are found by
+// The designer's table over the active model's layout table (`dataset`). Records are found by
 // the five key fields with bound values; none is ever appended or deleted.
 class LayoutTable {
 public:
-    LayoutTable(platform::Database& db, int modelo, QObject* owner = nullptr);
-    platform::Dataset* tab_pos() const { return m_tab; }
-    int modelo() const { return m_modelo; }
+    LayoutTable(platform::Database& db, int model, QObject* owner = nullptr);
+    platform::Dataset* dataset() const { return m_tab; }
+    int model() const { return m_model; }
 
     // Selects the record of the key; false when the table holds none.
     bool select(const LayoutKey& key);
@@ -114,7 +112,7 @@ public:
 
 private:
     platform::Dataset* m_tab;
-    int m_modelo;
+    int m_model;
 };
 
 } // namespace orb::designer

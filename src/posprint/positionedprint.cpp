@@ -1,5 +1,6 @@
 #include "posprint/positionedprint.h"
 
+#include "app/tables.h"
 #include "cards/cardmodel.h"
 #include "designer/barcode.h"
 #include "designer/designer.h"
@@ -65,14 +66,14 @@ Notice missingRecord(const designer::LayoutKey& key, const QString& table)
 
 int slotsOf(Page page) { return page == Page::OneCard ? OneCardSlots : TwoPerSheetSlots; }
 
-QList<SlotPlan> slotPlan(int tipo, int premios, int quadros, Page page)
+QList<SlotPlan> slotPlan(int kind, int prizeCount, int slotCount, Page page)
 {
     QList<SlotPlan> plan;
-    const bool chances = tipo == 1 || tipo == 2;
-    const int maxChance = tipo == 2 ? 3 : tipo == 1 ? 2 : 1;
+    const bool chances = kind == 1 || kind == 2;
+    const int maxChance = kind == 2 ? 3 : kind == 1 ? 2 : 1;
     int chance = 0, counter = 0;
     QString suffix;
-    for (int k = 1; k <= quadros; ++k) {
+    for (int k = 1; k <= slotCount; ++k) {
         SlotPlan s;
         if (page == Page::TwoPerSheet) {
             // The two-per-sheet page prints the first grid of each prize (single chance only).
@@ -99,7 +100,7 @@ QList<SlotPlan> slotPlan(int tipo, int premios, int quadros, Page page)
         // A chance the type does not have has no record: such a slot prints nothing.
         s.placed = k <= OneCardSlots && chance <= maxChance;
         plan << (s.placed ? s : SlotPlan{});
-        if (chances && counter == premios) {
+        if (chances && counter == prizeCount) {
             counter = 0;
             ++chance;
         }
@@ -107,19 +108,19 @@ QList<SlotPlan> slotPlan(int tipo, int premios, int quadros, Page page)
     return plan;
 }
 
-QString pageSuffix(int modelo, Page page)
+QString pageSuffix(int model, Page page)
 {
     if (page == Page::OneCard)
         return {};
-    return modelo == 25 ? QStringLiteral("_P2") : QStringLiteral("_2P");
+    return model == 25 ? QStringLiteral("_P2") : QStringLiteral("_2P");
 }
 
-QString cellName(int modelo, Page page, int slot, int cell)
+QString cellName(int model, Page page, int slot, int cell)
 {
-    const cards::CardModel* m = cards::CardModel::forModel(modelo);
+    const cards::CardModel* m = cards::CardModel::forModel(model);
     const int k = m ? m->perColumn : 4;
     const int column = (cell - 1) / k + 1;
-    return QStringLiteral("P%1_C%2_A%3").arg(slot).arg(column).arg(cell) + pageSuffix(modelo, page);
+    return QStringLiteral("P%1_C%2_A%3").arg(slot).arg(column).arg(cell) + pageSuffix(model, page);
 }
 
 QString checkName(Page page, int cell)
@@ -132,30 +133,30 @@ QString itemName(const char* base, Page page)
     return QString::fromLatin1(base) + (page == Page::TwoPerSheet ? QStringLiteral("_2P") : QString());
 }
 
-PageGeometry pageGeometry(int disposicao, const QString& formato, bool usar2P)
+PageGeometry pageGeometry(int orientation, const QString& paper, bool twoPerSheet)
 {
     PageGeometry g;
-    const bool horizontal = disposicao == 1;
-    g.fundoA4 = horizontal ? QRectF(32, 34, 1052, 730) : QRectF(25, 27, 746, 1050);
-    g.fundoA5 = horizontal ? QRectF(30, 28, 730, 502) : QRectF(32, 27, 502, 722);
-    if (usar2P) {
+    const bool horizontal = orientation == 1;
+    g.backgroundA4 = horizontal ? QRectF(32, 34, 1052, 730) : QRectF(25, 27, 746, 1050);
+    g.backgroundA5 = horizontal ? QRectF(30, 28, 730, 502) : QRectF(32, 27, 502, 722);
+    if (twoPerSheet) {
         g.setup.paper = report::Paper::A4;
-        if (horizontal && formato != QLatin1String("A4")) {
+        if (horizontal && paper != QLatin1String("A4")) {
             // Two landscape A5 cards, one above the other on a portrait sheet.
             g.setup.orientation = report::Orientation::Portrait;
             g.setup.columns = 1;
             g.band = QSizeF(794, 560);
-            g.fundo2P = QRectF(35, 32, 722, 501);
+            g.backgroundTwoPerSheet = QRectF(35, 32, 722, 501);
         } else {
             // Two portrait A5 cards side by side on a landscape sheet.
             g.setup.orientation = report::Orientation::Landscape;
             g.setup.columns = 2;
             g.band = QSizeF(561, 793);
-            g.fundo2P = QRectF(35, 32, 502, 722);
+            g.backgroundTwoPerSheet = QRectF(35, 32, 502, 722);
         }
         return g;
     }
-    g.setup.paper = formato == QLatin1String("A5") ? report::Paper::A5 : report::Paper::A4;
+    g.setup.paper = paper == QLatin1String("A5") ? report::Paper::A5 : report::Paper::A4;
     g.setup.orientation = horizontal ? report::Orientation::Landscape : report::Orientation::Portrait;
     g.setup.columns = 1;
     // The band is the sheet: 794 x 1123, 1123 x 794, 559 x 794 or 794 x 559 pixels.
@@ -166,59 +167,59 @@ PageGeometry pageGeometry(int disposicao, const QString& formato, bool usar2P)
 
 QString recordKey(int prize, const QString& set) { return QString::number(prize) + QLatin1Char('/') + set; }
 
-LayoutRecords readLayoutRecords(Database& db, int modelo, int premios, const QString& formato, int tipo)
+LayoutRecords readLayoutRecords(Database& db, int model, int prizeCount, const QString& paper, int kind)
 {
     LayoutRecords records;
-    const Table table = designer::layoutTable(modelo);
+    const Table table = app::tables::layoutTable(model);
     if (table.isNull())
         return records;
     QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 WHERE TOTAL_PREMIO=? AND FORMATO=? AND TIPO=? ORDER BY rowid")
                               .arg(table.quoted()),
-                          {premios, formato, designer::tipoWord(tipo)});
+                          {prizeCount, paper, designer::chanceTypeWord(kind)});
     const QSqlRecord rec = q.record();
     const auto col = [&](const QString& name) { return rec.indexOf(name); };
-    const int premio = col(QStringLiteral("PREMIO")), conj = col(QStringLiteral("CONJ_PR"));
-    const int fonte = col(QStringLiteral("FONTE")), cor = col(QStringLiteral("COR"));
-    std::array<int, 6> cols{}, linhas{};
+    const int prize = col(QStringLiteral("PREMIO")), chanceSetColumn = col(QStringLiteral("CONJ_PR"));
+    const int fontSize = col(QStringLiteral("FONTE")), colour = col(QStringLiteral("COR"));
+    std::array<int, 6> cols{}, rows{};
     for (int i = 1; i <= 5; ++i) {
         cols[size_t(i)] = col(QStringLiteral("COL%1").arg(i));
-        linhas[size_t(i)] = col(QStringLiteral("LINHA%1").arg(i));
+        rows[size_t(i)] = col(QStringLiteral("LINHA%1").arg(i));
     }
-    const int cabCol = col(QStringLiteral("CAB_COL")), cabLin = col(QStringLiteral("CAB_LIN"));
-    const int rodCol = col(QStringLiteral("ROD_COL")), rodLin = col(QStringLiteral("ROD_LIN"));
-    const int tf = col(QStringLiteral("TFONTE")), tf2 = col(QStringLiteral("TFONTE2")), corCr = col(QStringLiteral("COR_CR"));
+    const int headerLeft = col(QStringLiteral("CAB_COL")), headerTop = col(QStringLiteral("CAB_LIN"));
+    const int footerLeft = col(QStringLiteral("ROD_COL")), footerTop = col(QStringLiteral("ROD_LIN"));
+    const int tf = col(QStringLiteral("TFONTE")), tf2 = col(QStringLiteral("TFONTE2")), cardNumberColour = col(QStringLiteral("COR_CR"));
     const int b1c = col(QStringLiteral("Codbarra1_Col")), b1l = col(QStringLiteral("Codbarra1_Lin"));
     const int b2c = col(QStringLiteral("Codbarra2_Col")), b2l = col(QStringLiteral("Codbarra2_Lin"));
     const int nb1 = col(QStringLiteral("Nbarra1")), nb2 = col(QStringLiteral("Nbarra2"));
     const int ct = col(QStringLiteral("Pos_CT")), ll = col(QStringLiteral("Pos_LL")), tl = col(QStringLiteral("Tipo_linha"));
-    const int dl = col(QStringLiteral("DL")), fc = col(QStringLiteral("Fonte_conf"));
+    const int checkSpacing = col(QStringLiteral("DL")), fc = col(QStringLiteral("Fonte_conf"));
     while (q.next()) {
-        const QString key = recordKey(whole(q, premio), q.value(conj).toString());
+        const QString key = recordKey(whole(q, prize), q.value(chanceSetColumn).toString());
         if (records.contains(key))
             continue;   // the first record of a key in table order, as a filter finds it
         LayoutRecord r;
-        r.fonte = whole(q, fonte);
-        r.cor = whole(q, cor);
+        r.fontSize = whole(q, fontSize);
+        r.colour = whole(q, colour);
         for (size_t i = 1; i <= 5; ++i) {
             r.col[i] = whole(q, cols[i]);
-            r.linha[i] = whole(q, linhas[i]);
+            r.row[i] = whole(q, rows[i]);
         }
-        r.cabCol = whole(q, cabCol);
-        r.cabLin = whole(q, cabLin);
-        r.rodCol = whole(q, rodCol);
-        r.rodLin = whole(q, rodLin);
-        r.tfonte = whole(q, tf);
-        r.tfonte2 = whole(q, tf2);
-        r.corCr = whole(q, corCr);
-        r.barraCol = {0, whole(q, b1c), whole(q, b2c)};
-        r.barraLin = {0, whole(q, b1l), whole(q, b2l)};
-        r.nbarra = {0, whole(q, nb1), whole(q, nb2)};
-        r.posCT = whole(q, ct);
-        r.posLL = whole(q, ll);
-        r.tipoLinha = whole(q, tl);
+        r.headerLeft = whole(q, headerLeft);
+        r.headerTop = whole(q, headerTop);
+        r.footerLeft = whole(q, footerLeft);
+        r.footerTop = whole(q, footerTop);
+        r.headerFontSize = whole(q, tf);
+        r.footerFontSize = whole(q, tf2);
+        r.cardNumberColour = whole(q, cardNumberColour);
+        r.barcodeLeft = {0, whole(q, b1c), whole(q, b2c)};
+        r.barcodeTop = {0, whole(q, b1l), whole(q, b2l)};
+        r.barcodeHeight = {0, whole(q, nb1), whole(q, nb2)};
+        r.checkTop = whole(q, ct);
+        r.checkLeft = whole(q, ll);
+        r.lineStyle = whole(q, tl);
         // Short integers kept as unsigned bytes: only their value modulo 256 counts.
-        r.dl = quint8(whole(q, dl));
-        r.fonteConf = quint8(whole(q, fc));
+        r.checkSpacing = quint8(whole(q, checkSpacing));
+        r.checkFontSize = quint8(whole(q, fc));
         records.insert(key, r);
     }
     return records;
@@ -226,15 +227,15 @@ LayoutRecords readLayoutRecords(Database& db, int modelo, int premios, const QSt
 
 // ---------------------------------------------------------------------------
 
-PositionedPrint::PositionedPrint(int modelo) : m_modelo(modelo)
+PositionedPrint::PositionedPrint(int model) : m_model(model)
 {
-    const cards::CardModel* m = cards::CardModel::forModel(modelo);
+    const cards::CardModel* m = cards::CardModel::forModel(model);
     m_perColumn = m ? m->perColumn : 4;
 }
 
-void PositionedPrint::enableSlots(bool enable, int count, bool usar2P)
+void PositionedPrint::enableSlots(bool enable, int count, bool twoPerSheet)
 {
-    const Page page = usar2P ? Page::TwoPerSheet : Page::OneCard;
+    const Page page = twoPerSheet ? Page::TwoPerSheet : Page::OneCard;
     auto& enabled = m_enabled[size_t(page)];
     for (int k = 1; k <= qMin(count, slotsOf(page)); ++k)
         enabled[size_t(k)] = enable;
@@ -245,28 +246,87 @@ bool PositionedPrint::slotEnabled(Page page, int slot) const
     return slot >= 1 && slot <= slotsOf(page) && m_enabled[size_t(page)][size_t(slot)];
 }
 
+namespace {
+
+// The background pictures of the page, as the designer shows them.
+void addBackgrounds(report::Band& band, Page page, const PrintRequest& request, const PageGeometry& g)
+{
+    const report::ImageFit fit = request.backgroundMode == QLatin1String("E") ? report::ImageFit::Stretch : report::ImageFit::Center;
+    const auto picture = [&](const char* name, const QString& file, const QRectF& box) {
+        const QImage img = report::readPicture(file);
+        report::Item it = report::image(pxRect(box.x(), box.y(), box.width(), box.height()), img, fit);
+        it.name = QString::fromLatin1(name);
+        it.visible = !img.isNull();
+        band.add(it);
+    };
+    if (page == Page::OneCard) {
+        picture("QR_IMG_FUNDOA4", request.backgroundA4, g.backgroundA4);
+        picture("QR_IMG_FUNDOA5", request.backgroundA5, g.backgroundA5);
+    } else {
+        picture("QR_IMG_FUNDOA5_2P", request.backgroundA5, g.backgroundTwoPerSheet);
+    }
+}
+
+// The two barcodes of the card number, off where the card-level record gives them no height.
+void addBarcodes(report::Band& band, Page page, const LayoutRecord& card)
+{
+    const char* barcodeNames[3] = {nullptr, "cod_barra_cab", "cod_barra_rod"};
+    for (int b = 1; b <= 2; ++b) {
+        designer::BarcodeItem bar;
+        bar.left = card.barcodeLeft[size_t(b)];
+        bar.top = card.barcodeTop[size_t(b)];
+        bar.setBarHeight(qMax(1, card.barcodeHeight[size_t(b)]));
+        bar.enabled = card.barcodeHeight[size_t(b)] > 0;
+        report::Item it = bar.item();
+        it.name = itemName(barcodeNames[b], page);
+        band.add(it);
+    }
+}
+
+// The card number at the head and the foot, and the check line of the card's first grid.
+void addCardNumbersAndCheckLine(report::Band& band, Page page, const LayoutRecord& card, int cells)
+{
+    const bool one = page == Page::OneCard;
+    const qreal numberH = one ? 41 : 37;
+    band.add(textItem(itemName("DB_CART1", page), QRectF(one ? card.headerLeft - 4 : card.headerLeft, card.headerTop, CardNumberW, numberH),
+                      QStringLiteral("Cod_barra"), card.headerFontSize, Qt::AlignLeft | Qt::AlignTop, fromBgr(card.cardNumberColour)));
+    band.add(textItem(itemName("DB_CART2", page), QRectF(card.footerLeft, one ? card.footerTop : card.footerTop - 6, CardNumberW, numberH),
+                      QStringLiteral("Cod_barra"), card.footerFontSize, Qt::AlignLeft | Qt::AlignTop, fromBgr(card.cardNumberColour)));
+
+    // The check line shows the card's first grid.
+    for (int n = 1; n <= cells; ++n) {
+        report::Item it = textItem(checkName(page, n),
+                                   QRectF(card.checkLeft + (n - 1) * card.checkSpacing, card.checkTop + 5, CheckSize, CheckSize),
+                                   cards::numberField(n, 1), card.checkFontSize, Qt::AlignHCenter | Qt::AlignTop);
+        it.visible = it.visible && card.lineStyle > 0;
+        band.add(it);
+    }
+}
+
+} // namespace
+
 PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
 {
     PrintOutcome out;
-    const Page page = r.usar2P ? Page::TwoPerSheet : Page::OneCard;
-    if (r.usar2P && (r.tipo == 1 || r.tipo == 2)) {
+    const Page page = r.twoPerSheet ? Page::TwoPerSheet : Page::OneCard;
+    if (r.twoPerSheet && (r.chanceType == 1 || r.chanceType == 2)) {
         // The two-per-sheet page has first-grid cells only: chances would print the wrong numbers.
-        out.notices << plainNotice(designer::MsgDuasFolhasChances);
+        out.notices << plainNotice(designer::TwoPerSheetChancesMessage);
         return out;
     }
-    const cards::CardModel* model = cards::CardModel::forModel(m_modelo);
+    const cards::CardModel* model = cards::CardModel::forModel(m_model);
     if (!model)
         return out;
-    const int tipo = r.tipo == 1 || r.tipo == 2 ? r.tipo : 0;
-    const QList<SlotPlan> plan = slotPlan(tipo, r.premios, r.quadros, page);
-    const designer::LayoutKey cardKey = designer::cardLevelKey(r.premios, r.formato, tipo);
-    const QString layoutFile = designer::layoutTable(m_modelo).file();
+    const int kind = r.chanceType == 1 || r.chanceType == 2 ? r.chanceType : 0;
+    const QList<SlotPlan> plan = slotPlan(kind, r.prizeCount, r.slotCount, page);
+    const designer::LayoutKey cardKey = designer::cardLevelKey(r.prizeCount, r.paper, kind);
+    const QString layoutFile = app::tables::layoutTable(m_model).file();
 
     WaitCursor wait;
     LayoutRecords records;
     std::shared_ptr<report::MemoryData> cards;
     try {
-        records = readLayoutRecords(db, m_modelo, r.premios, r.formato, tipo);
+        records = readLayoutRecords(db, m_model, r.prizeCount, r.paper, kind);
         QSqlQuery rows = db.exec(cards::cardRangeStatement(QString::fromLatin1(model->tableFile)),
                                  cards::cardRangeParams(r.range));
         cards = report::MemoryData::fromQuery(rows);
@@ -280,7 +340,7 @@ PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
 
     // Every record the sheet needs must exist: a missing one would put its items at the top left.
     const auto find = [&](const designer::LayoutKey& key) -> const LayoutRecord* {
-        auto it = records.constFind(recordKey(key.premio, key.conjunto));
+        auto it = records.constFind(recordKey(key.prize, key.chanceSet));
         if (it != records.constEnd())
             return &it.value();
         out.notices << missingRecord(key, layoutFile);
@@ -293,14 +353,14 @@ PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
     for (const SlotPlan& s : plan) {
         const LayoutRecord* rec = nullptr;
         if (s.placed) {
-            rec = find({r.premios, s.prize, r.formato, designer::tipoWord(tipo), s.set});
+            rec = find({r.prizeCount, s.prize, r.paper, designer::chanceTypeWord(kind), s.set});
             if (!rec)
                 return out;
         }
         slotRecords << rec;
     }
 
-    const PageGeometry g = pageGeometry(r.disposicao, r.formato, r.usar2P);
+    const PageGeometry g = pageGeometry(r.orientation, r.paper, r.twoPerSheet);
     report::Report rep;
     rep.caption = ReportTitle;
     rep.page = g.setup;
@@ -312,32 +372,8 @@ PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
     band.clip = true;
 
     // Backgrounds first, then the barcodes, then the texts over them.
-    const report::ImageFit fit = r.modoImagem == QLatin1String("E") ? report::ImageFit::Stretch : report::ImageFit::Center;
-    const auto picture = [&](const char* name, const QString& file, const QRectF& box) {
-        const QImage img = report::readPicture(file);
-        report::Item it = report::image(pxRect(box.x(), box.y(), box.width(), box.height()), img, fit);
-        it.name = QString::fromLatin1(name);
-        it.visible = !img.isNull();
-        band.add(it);
-    };
-    if (page == Page::OneCard) {
-        picture("QR_IMG_FUNDOA4", r.fundoA4, g.fundoA4);
-        picture("QR_IMG_FUNDOA5", r.fundoA5, g.fundoA5);
-    } else {
-        picture("QR_IMG_FUNDOA5_2P", r.fundoA5, g.fundo2P);
-    }
-
-    const char* barcodeNames[3] = {nullptr, "cod_barra_cab", "cod_barra_rod"};
-    for (int b = 1; b <= 2; ++b) {
-        designer::TCJVQrDbBarCode bar;
-        bar.left = card->barraCol[size_t(b)];
-        bar.top = card->barraLin[size_t(b)];
-        bar.AjustarAltura(qMax(1, card->nbarra[size_t(b)]));
-        bar.enabled = card->nbarra[size_t(b)] > 0;
-        report::Item it = bar.item();
-        it.name = itemName(barcodeNames[b], page);
-        band.add(it);
-    }
+    addBackgrounds(band, page, r, g);
+    addBarcodes(band, page, *card);
 
     const int k = m_perColumn;
     const int cells = 5 * k;
@@ -349,30 +385,16 @@ PrintOutcome PositionedPrint::build(Database& db, const PrintRequest& r) const
             const int column = (n - 1) / k + 1;
             const int row = n - k * (column - 1);
             const QString field = cards::numberField(n, prints ? plan.at(i).chance : 1);
-            const QRectF box = rec ? QRectF(rec->col[size_t(column)], rec->linha[size_t(row)], CellW, CellH)
+            const QRectF box = rec ? QRectF(rec->col[size_t(column)], rec->row[size_t(row)], CellW, CellH)
                                    : QRectF(0, 0, CellW, CellH);
-            report::Item it = textItem(cellName(m_modelo, page, slot, n), box, field, rec ? rec->fonte : 0,
-                                       Qt::AlignHCenter | Qt::AlignTop, fromBgr(rec ? rec->cor : 0));
+            report::Item it = textItem(cellName(m_model, page, slot, n), box, field, rec ? rec->fontSize : 0,
+                                       Qt::AlignHCenter | Qt::AlignTop, fromBgr(rec ? rec->colour : 0));
             it.visible = it.visible && prints;
             band.add(it);
         }
     }
 
-    const bool one = page == Page::OneCard;
-    const qreal numberH = one ? 41 : 37;
-    band.add(textItem(itemName("DB_CART1", page), QRectF(one ? card->cabCol - 4 : card->cabCol, card->cabLin, CardNumberW, numberH),
-                      QStringLiteral("Cod_barra"), card->tfonte, Qt::AlignLeft | Qt::AlignTop, fromBgr(card->corCr)));
-    band.add(textItem(itemName("DB_CART2", page), QRectF(card->rodCol, one ? card->rodLin : card->rodLin - 6, CardNumberW, numberH),
-                      QStringLiteral("Cod_barra"), card->tfonte2, Qt::AlignLeft | Qt::AlignTop, fromBgr(card->corCr)));
-
-    // The check line shows the card's first grid.
-    for (int n = 1; n <= cells; ++n) {
-        report::Item it = textItem(checkName(page, n),
-                                   QRectF(card->posLL + (n - 1) * card->dl, card->posCT + 5, CheckSize, CheckSize),
-                                   cards::numberField(n, 1), card->fonteConf, Qt::AlignHCenter | Qt::AlignTop);
-        it.visible = it.visible && card->tipoLinha > 0;
-        band.add(it);
-    }
+    addCardNumbersAndCheckLine(band, page, *card, cells);
 
     out.printed = true;
     out.cards = cards->rowCount();

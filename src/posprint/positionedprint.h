@@ -4,7 +4,7 @@
 // column, the cells of a grid, the items of the check line and the suffix of the two-per-sheet
 // items. Every print is built afresh from its request: nothing of one print reaches the next.
 
-#include "cards/readyprint.h"
+#include "designer/printrequest.h"
 #include "platform/report/report.h"
 #include "platform/services/notice.h"
 
@@ -29,21 +29,7 @@ int slotsOf(Page page);
 
 extern const QString ReportTitle;   // "Visualização de Cartelas"
 
-// What the designer's print button hands over; the print reads nothing else of the designer
-// or of the generate-and-print window.
-struct PrintRequest {
-    int modelo = 20;            // 20, 25 or 15: the card table and the numbers per column
-    int quadros = 0;            // grid slots of the sheet, one per prize-list entry
-    bool usar2P = false;        // two A5 cards on one A4 sheet
-    int premios = 0;            // prizes of the event
-    int tipo = 0;               // 0 single, 1 double, 2 triple chance
-    int disposicao = 0;         // 0 portrait, 1 landscape
-    QString formato;            // "A4" or "A5": the paper and the layout records
-    cards::CardRange range;
-    // The background pictures the designer shows (empty: none) and its picture mode ("E": stretched).
-    QString fundoA4, fundoA5;
-    QString modoImagem;
-};
+using designer::PrintRequest;
 
 // What one grid slot prints.
 struct SlotPlan {
@@ -54,39 +40,40 @@ struct SlotPlan {
     QString suffix;             // of its number fields: "", "C2", "C3"
     bool operator==(const SlotPlan&) const = default;
 };
-// Slots 1..quadros (index 0 is slot 1). One card per sheet runs the slots chance by chance:
+// Slots 1..slotCount (index 0 is slot 1). One card per sheet runs the slots chance by chance:
 // prizes 1..P of the first grid, then of the second, then of the third; two per sheet prints
 // the first grid of prizes 1..6.
-QList<SlotPlan> slotPlan(int tipo, int premios, int quadros, Page page);
+QList<SlotPlan> slotPlan(int chanceType, int prizeCount, int slotCount, Page page);
 
 // Item names: "P3_C2_A7", "P3_C2_A7_2P" ("_P2" on the 75x25), "L_A7", "L_A7_2P", ...
-QString pageSuffix(int modelo, Page page);
-QString cellName(int modelo, Page page, int slot, int cell);
+QString pageSuffix(int model, Page page);
+QString cellName(int model, Page page, int slot, int cell);
 QString checkName(Page page, int cell);
 QString itemName(const char* base, Page page);   // DB_CART1, cod_barra_cab, ...
 
 // Sheet, band and background boxes (pixels of 96 to the inch) of a page for the choices.
 struct PageGeometry {
     report::PageSetup setup;
-    QSizeF band;                // the detail band
-    QRectF fundoA4, fundoA5;    // one card per sheet
-    QRectF fundo2P;             // two per sheet
+    QSizeF band;                        // the detail band
+    QRectF backgroundA4, backgroundA5;  // one card per sheet
+    QRectF backgroundTwoPerSheet;       // two per sheet
 };
-PageGeometry pageGeometry(int disposicao, const QString& formato, bool usar2P);
+PageGeometry pageGeometry(int orientation, const QString& paper, bool twoPerSheet);
 
 // The fields of a layout record that place items, read as whole numbers.
 struct LayoutRecord {
-    int fonte = 0, cor = 0;
-    std::array<int, 6> col{}, linha{};     // 1..5
-    int cabCol = 0, cabLin = 0, rodCol = 0, rodLin = 0, tfonte = 0, tfonte2 = 0, corCr = 0;
-    std::array<int, 3> barraCol{}, barraLin{}, nbarra{};   // 1..2
-    int posCT = 0, posLL = 0, tipoLinha = 0, dl = 0, fonteConf = 0;
+    int fontSize = 0, colour = 0;
+    std::array<int, 6> col{}, row{};   // 1..5
+    int headerLeft = 0, headerTop = 0, footerLeft = 0, footerTop = 0;
+    int headerFontSize = 0, footerFontSize = 0, cardNumberColour = 0;
+    std::array<int, 3> barcodeLeft{}, barcodeTop{}, barcodeHeight{};   // 1..2
+    int checkTop = 0, checkLeft = 0, lineStyle = 0, checkSpacing = 0, checkFontSize = 0;
 };
 // Every record of a combination (prize count, paper, chance type), by prize and chance set,
 // read in one statement with bound keys.
 using LayoutRecords = QHash<QString, LayoutRecord>;
 QString recordKey(int prize, const QString& set);
-LayoutRecords readLayoutRecords(platform::Database& db, int modelo, int premios, const QString& formato, int tipo);
+LayoutRecords readLayoutRecords(platform::Database& db, int model, int prizeCount, const QString& paper, int chanceType);
 
 struct PrintOutcome {
     QList<platform::Notice> notices;   // why nothing printed
@@ -98,14 +85,14 @@ struct PrintOutcome {
 // One holder's state: which slots of each page print (`enableSlots`), and the print.
 class PositionedPrint {
 public:
-    explicit PositionedPrint(int modelo);
-    int modelo() const { return m_modelo; }
+    explicit PositionedPrint(int model);
+    int model() const { return m_model; }
     int perColumn() const { return m_perColumn; }
     int cellsPerSlot() const { return 5 * m_perColumn; }
 
-    // Slots 1..count of the page `usar2P` selects print or not; slots past the page's last
+    // Slots 1..count of the page `twoPerSheet` selects print or not; slots past the page's last
     // are skipped and the other page stays as it is.
-    void enableSlots(bool enable, int count, bool usar2P);
+    void enableSlots(bool enable, int count, bool twoPerSheet);
     bool slotEnabled(Page page, int slot) const;
 
     // The report of a print: the layout records, the prepared cards of the range in card
@@ -113,7 +100,7 @@ public:
     PrintOutcome build(platform::Database& db, const PrintRequest& request) const;
 
 private:
-    int m_modelo;
+    int m_model;
     int m_perColumn;
     std::array<std::array<bool, OneCardSlots + 1>, 2> m_enabled{};
 };

@@ -23,39 +23,6 @@ QString moduleFolder(const QString& folder)
     return f;
 }
 
-static bool isBareName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char(':'));
-}
-
-QString packageFile(const QString& folder, const QString& name)
-{
-    const QString bare = name.trimmed();
-    if (folder.isEmpty() || !isBareName(bare))
-        return {};
-    const QDir dir(folder);
-    const QString exact = dir.filePath(bare);
-    if (QFileInfo(exact).isFile())
-        return exact;
-    // A package copied through a system that keeps no case still finds "Cab.jpg" as "cab.jpg".
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
-    for (const QString& entry : entries)
-        if (entry.compare(bare, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return {};
-}
-
-QString storedPictureName(const QString& folder, const QString& chosenPath)
-{
-    if (folder.isEmpty() || chosenPath.isEmpty())
-        return chosenPath;
-    const QFileInfo chosen(chosenPath);
-    if (QDir::cleanPath(chosen.absolutePath()) == QDir::cleanPath(QDir(folder).absolutePath()))
-        return chosen.fileName();
-    return chosenPath;
-}
-
 namespace {
 // A read-only look at a folder's database that neither creates nor changes a file.
 class ReadOnlyLook {
@@ -85,7 +52,7 @@ public:
         q.addBindValue(t.name());
         return q.exec() && q.next();
     }
-    std::optional<QString> modeloB() const
+    std::optional<QString> cardModelName() const
     {
         QSqlQuery q(QSqlDatabase::database(m_name, false));
         if (!q.exec(QStringLiteral("SELECT \"ModeloB\" FROM %1 LIMIT 1").arg(app::tables::identifica().quoted())) || !q.next())
@@ -124,13 +91,13 @@ std::optional<Notice> packageProblem(const QString& folder)
         return problem(folder, QStringLiteral("o arquivo \"%1\" não pôde ser aberto.").arg(QString::fromLatin1(Database::FileName)));
     if (!look.hasTable(app::tables::identifica()))
         return problem(folder, QStringLiteral("falta a tabela do cadastro do bingo (%1).").arg(app::tables::identifica().name()));
-    const auto modelo = look.modeloB();
-    if (!modelo)
+    const auto modelText = look.cardModelName();
+    if (!modelText)
         return problem(folder, QStringLiteral("o cadastro do bingo (%1) está vazio.").arg(app::tables::identifica().name()));
-    const auto model = app::modelFromText(*modelo);
+    const auto model = app::modelFromText(*modelText);
     if (model && !look.hasTable(model->cardTable))
         return problem(folder, QStringLiteral("falta a tabela de cartelas do modelo %1 (%2).")
-                                   .arg(modelo->isEmpty() ? QStringLiteral("75x20") : *modelo, model->cardTable.name()));
+                                   .arg(modelText->isEmpty() ? QStringLiteral("75x20") : *modelText, model->cardTable.name()));
     // A table of this program's with columns of another program.
     if (const auto foreign = app::dataFileProblem(folder, app::DataRole::Package))
         return plainNotice(foreign->message());

@@ -3,6 +3,7 @@
 
 #include "app/scrambler.h"
 #include "app/programfolder.h"
+#include "app/tables.h"
 #include "platform/storage/database.h"
 #include "testsupport.h"
 
@@ -200,6 +201,8 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, n);
         QFETCH(int, width);
+        // The model's card table as the code under the card models names it.
+        QCOMPARE(tables::cardTable(n), Table(file));
         const QStringList f = m_db->fieldNames(Table(file));
         QCOMPARE(f.size(), width);
         // Positions as counted from 1 in the card table description.

@@ -14,7 +14,7 @@
 using namespace orb;
 using namespace orb::designer;
 
-Q_DECLARE_METATYPE(orb::designer::TBarCodeTipo)
+Q_DECLARE_METATYPE(orb::designer::BarcodeKind)
 
 namespace {
 
@@ -33,7 +33,7 @@ QStringList readSymbols(const QString& file, const QStringList& symbologyArgs = 
 // Bars as drawn: a picture with the symbol at module width 2, tall enough to read.
 QImage drawn(const BarcodeProperties& p)
 {
-    QImage img(2000, p.Altura + 40, QImage::Format_RGB32);
+    QImage img(2000, p.height + 40, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter painter(&img);
     const qreal width = drawBarcode(painter, p, img.height());
@@ -65,50 +65,50 @@ private slots:
 
     void eanFamily_data()
     {
-        QTest::addColumn<TBarCodeTipo>("tipo");
+        QTest::addColumn<BarcodeKind>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("legend");
         QTest::addColumn<int>("modules");
-        QTest::newRow("ean13 appends") << TBarCodeTipo::btCodeEAN13 << "789786260021" << "7897862600218" << 95;
-        QTest::newRow("ean13 13th replaced") << TBarCodeTipo::btCodeEAN13 << "7897862600219" << "7897862600218" << 95;
-        QTest::newRow("ean13 letters removed, padded") << TBarCodeTipo::btCodeEAN13 << "a12b" << "0000000000123" << 95;
-        QTest::newRow("ean13 empty: zeros") << TBarCodeTipo::btCodeEAN13 << "" << "0000000000000" << 95;
-        QTest::newRow("ean8") << TBarCodeTipo::btCodeEAN8 << "96385071234" << "96385074" << 67;
-        QTest::newRow("upca") << TBarCodeTipo::btCodeUPCA << "03600029145" << "036000291452" << 95;
+        QTest::newRow("ean13 appends") << BarcodeKind::Ean13 << "789786260021" << "7897862600218" << 95;
+        QTest::newRow("ean13 13th replaced") << BarcodeKind::Ean13 << "7897862600219" << "7897862600218" << 95;
+        QTest::newRow("ean13 letters removed, padded") << BarcodeKind::Ean13 << "a12b" << "0000000000123" << 95;
+        QTest::newRow("ean13 empty: zeros") << BarcodeKind::Ean13 << "" << "0000000000000" << 95;
+        QTest::newRow("ean8") << BarcodeKind::Ean8 << "96385071234" << "96385074" << 67;
+        QTest::newRow("upca") << BarcodeKind::UpcA << "03600029145" << "036000291452" << 95;
     }
     void eanFamily()
     {
-        QFETCH(TBarCodeTipo, tipo);
+        QFETCH(BarcodeKind, kind);
         QFETCH(QString, text);
         QFETCH(QString, legend);
         QFETCH(int, modules);
-        const BarcodeSymbol s = encodeBarcode(tipo, text);
+        const BarcodeSymbol s = encodeBarcode(kind, text);
         QCOMPARE(s.legend, legend);
         QCOMPARE(s.width(), modules);
         QVERIFY(s.modules.startsWith(QLatin1String("101")) && s.modules.endsWith(QLatin1String("101")));
-        QCOMPARE(s.guard.count(true), tipo == TBarCodeTipo::btCodeEAN8 ? 10 : 11);
+        QCOMPARE(s.guard.count(true), kind == BarcodeKind::Ean8 ? 10 : 11);
     }
 
     void code128Values_data()
     {
-        QTest::addColumn<TBarCodeTipo>("tipo");
+        QTest::addColumn<BarcodeKind>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<int>>("values");
         // 12345 in set C: pairs 12 and 34, then the odd last digit in set B ("5" is 21).
-        QTest::newRow("C odd") << TBarCodeTipo::btCode128C << "12345" << QList<int>{105, 12, 34, 100, 21, 54};
-        QTest::newRow("C even, letters dropped") << TBarCodeTipo::btCode128C << "12a34" << QList<int>{105, 12, 34, 82};
-        QTest::newRow("B a_b") << TBarCodeTipo::btCode128B << "a_b" << QList<int>{104, 65, 63, 66, 81};
+        QTest::newRow("C odd") << BarcodeKind::Code128C << "12345" << QList<int>{105, 12, 34, 100, 21, 54};
+        QTest::newRow("C even, letters dropped") << BarcodeKind::Code128C << "12a34" << QList<int>{105, 12, 34, 82};
+        QTest::newRow("B a_b") << BarcodeKind::Code128B << "a_b" << QList<int>{104, 65, 63, 66, 81};
         // Set A cannot hold lower case: it is left out instead of reading back as control codes.
-        QTest::newRow("A skips lower case") << TBarCodeTipo::btCode128A << "AbC" << QList<int>{103, 33, 35, 0};
-        QTest::newRow("A empty") << TBarCodeTipo::btCode128A << "" << QList<int>{103, 0};
+        QTest::newRow("A skips lower case") << BarcodeKind::Code128A << "AbC" << QList<int>{103, 33, 35, 0};
+        QTest::newRow("A empty") << BarcodeKind::Code128A << "" << QList<int>{103, 0};
     }
     void code128Values()
     {
-        QFETCH(TBarCodeTipo, tipo);
+        QFETCH(BarcodeKind, kind);
         QFETCH(QString, text);
         QFETCH(QList<int>, values);
         QList<int> got;
-        const QString modules = code128Modules(tipo, text, &got);
+        const QString modules = code128Modules(kind, text, &got);
         QCOMPARE(got, values);
         // 11 modules a symbol, 13 for the stop; starts with a bar, ends with one.
         QCOMPARE(modules.size(), values.size() * 11 + 13);
@@ -146,7 +146,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, encodedAs);
         QFETCH(QString, legend);
-        const BarcodeSymbol s = encodeBarcode(TBarCodeTipo::btCode2e5I, text);
+        const BarcodeSymbol s = encodeBarcode(BarcodeKind::Interleaved2of5, text);
         QCOMPARE(s.modules, interleaved25Modules(encodedAs));
         QCOMPARE(s.legend, legend);
         // start 4, stop 5, nine modules a digit (two wide elements of three).
@@ -158,17 +158,17 @@ private slots:
     {
         // 123456 in 2 of 5: 63 modules from x 2, bars 26 high, the control 67 wide.
         BarcodeProperties p;
-        p.Texto = QStringLiteral("123456");
-        p.setTipo(TBarCodeTipo::btCode2e5I);
-        p.Esquerda = 2;
-        p.Superior = 0;
-        p.Altura = 26;
+        p.text = QStringLiteral("123456");
+        p.setKind(BarcodeKind::Interleaved2of5);
+        p.left = 2;
+        p.top = 0;
+        p.height = 26;
         QImage img(200, 40, QImage::Format_RGB32);
         img.fill(Qt::gray);
         QPainter painter(&img);
         QCOMPARE(drawBarcode(painter, p, 40), 67.0);
         painter.end();
-        const QString modules = encodeBarcode(p.Tipo, p.Texto).modules;
+        const QString modules = encodeBarcode(p.kind, p.text).modules;
         QCOMPARE(modules.size(), 63);
         for (int i = 0; i < 63; ++i) {
             const bool black = modules.at(i) == QLatin1Char('P');
@@ -183,47 +183,47 @@ private slots:
     void legendFollowsTheKind()
     {
         BarcodeProperties p;
-        p.Esquerda = 7;
-        p.setTipo(TBarCodeTipo::btCodeUPCA);
-        QCOMPARE(p.LegendaPos, 2);
-        p.setTipo(TBarCodeTipo::btCode39);
-        QCOMPARE(p.LegendaPos, 7);
+        p.left = 7;
+        p.setKind(BarcodeKind::UpcA);
+        QCOMPARE(p.legendLeft, 2);
+        p.setKind(BarcodeKind::Code39);
+        QCOMPARE(p.legendLeft, 7);
     }
 
     // The symbols as a reader sees them: every kind, drawn at two pixels a module.
     void readerDecodes_data()
     {
-        QTest::addColumn<TBarCodeTipo>("tipo");
+        QTest::addColumn<BarcodeKind>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("read");
-        QTest::newRow("128A") << TBarCodeTipo::btCode128A << "ORBALUME-5" << "ORBALUME-5";
-        QTest::newRow("128B") << TBarCodeTipo::btCode128B << "Bingo a_b 42" << "Bingo a_b 42";
-        QTest::newRow("128C even") << TBarCodeTipo::btCode128C << "123456" << "123456";
-        QTest::newRow("128C odd") << TBarCodeTipo::btCode128C << "12345" << "12345";
-        QTest::newRow("39") << TBarCodeTipo::btCode39 << "CARTELA 07" << "CARTELA 07";
-        QTest::newRow("EAN13") << TBarCodeTipo::btCodeEAN13 << "789786260021" << "7897862600218";
-        QTest::newRow("EAN8") << TBarCodeTipo::btCodeEAN8 << "9638507" << "96385074";
-        QTest::newRow("UPCA") << TBarCodeTipo::btCodeUPCA << "03600029145" << "036000291452";
-        QTest::newRow("I25") << TBarCodeTipo::btCode2e5I << "000123" << "000123";
+        QTest::newRow("128A") << BarcodeKind::Code128A << "ORBALUME-5" << "ORBALUME-5";
+        QTest::newRow("128B") << BarcodeKind::Code128B << "Bingo a_b 42" << "Bingo a_b 42";
+        QTest::newRow("128C even") << BarcodeKind::Code128C << "123456" << "123456";
+        QTest::newRow("128C odd") << BarcodeKind::Code128C << "12345" << "12345";
+        QTest::newRow("39") << BarcodeKind::Code39 << "CARTELA 07" << "CARTELA 07";
+        QTest::newRow("EAN13") << BarcodeKind::Ean13 << "789786260021" << "7897862600218";
+        QTest::newRow("EAN8") << BarcodeKind::Ean8 << "9638507" << "96385074";
+        QTest::newRow("UPCA") << BarcodeKind::UpcA << "03600029145" << "036000291452";
+        QTest::newRow("I25") << BarcodeKind::Interleaved2of5 << "000123" << "000123";
     }
     void readerDecodes()
     {
-        QFETCH(TBarCodeTipo, tipo);
+        QFETCH(BarcodeKind, kind);
         QFETCH(QString, text);
         QFETCH(QString, read);
         BarcodeProperties p;
-        p.Texto = text;
-        p.setTipo(tipo);
+        p.text = text;
+        p.setKind(kind);
         p.moduleWidth = 2;
-        p.Esquerda = 30;
-        p.Altura = 90;
+        p.left = 30;
+        p.height = 90;
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("bars.png"));
         QVERIFY(drawn(p).save(file));
         QStringList args;
-        if (tipo == TBarCodeTipo::btCode2e5I)
+        if (kind == BarcodeKind::Interleaved2of5)
             args = {QStringLiteral("-Sdisable"), QStringLiteral("-Si25.enable")};
-        if (tipo == TBarCodeTipo::btCodeUPCA)
+        if (kind == BarcodeKind::UpcA)
             args = {QStringLiteral("-Supca.enable")};
         const QStringList got = readSymbols(file, args);
         QVERIFY2(got.contains(read), qPrintable(got.join(QLatin1Char('|'))));
@@ -233,13 +233,13 @@ private slots:
     // reader finds exactly the card numbers, at both bar heights.
     void reportItemReadsOverArt_data()
     {
-        QTest::addColumn<int>("altura");
+        QTest::addColumn<int>("height");
         QTest::newRow("33") << 33;
         QTest::newRow("25") << 25;
     }
     void reportItemReadsOverArt()
     {
-        QFETCH(int, altura);
+        QFETCH(int, height);
         const QStringList numbers = {QStringLiteral("000001"), QStringLiteral("000123"), QStringLiteral("100000"),
                                      QStringLiteral("999999")};
         auto data = std::make_shared<report::MemoryData>(QStringList{QStringLiteral("Cod_barra")});
@@ -255,15 +255,15 @@ private slots:
         r.detail.height = report::px96(300);
         r.detail.newPage = true;
         r.detail.add(report::image(report::pxRect(0, 0, 400, 200), art));
-        TCJVQrDbBarCode bar;
+        BarcodeItem bar;
         bar.left = 100;
         bar.top = 80;
-        bar.AjustarAltura(altura);
+        bar.setBarHeight(height);
         const report::Item item = bar.item();
         // Ten white modules each side of the 63 of six digits.
         QCOMPARE(bar.widthFor(QStringLiteral("123456")), 83);
         QCOMPARE(item.rect.left(), report::px96(100));
-        QCOMPARE(item.rect.height(), report::px96(altura));
+        QCOMPARE(item.rect.height(), report::px96(height));
         r.detail.add(item);
 
         QTemporaryDir dir;
@@ -286,7 +286,7 @@ private slots:
         report::Report r;
         r.data = data;
         r.detail.height = report::px96(100);
-        TCJVQrDbBarCode bar;
+        BarcodeItem bar;
         r.detail.add(bar.item());
         QImage page(300, 300, QImage::Format_RGB32);
         page.fill(Qt::red);

@@ -126,10 +126,10 @@ private slots:
         run(g, script);
         QTEST(g.verticalVisible, "vShown");
         QTEST(g.verticalLeft, "vLeft");
-        QTEST(g.MovendoGuiaVertical, "vFollows");
+        QTEST(g.movingVertical, "vFollows");
         QTEST(g.horizontalVisible, "hShown");
         QTEST(g.horizontalTop, "hTop");
-        QTEST(g.MovendoGuiaHorizontal, "hFollows");
+        QTEST(g.movingHorizontal, "hFollows");
     }
 
     // A show clears the flags; the guides keep their places.
@@ -137,9 +137,9 @@ private slots:
     {
         Guides g;
         run(g, VerticalOnPage + QStringLiteral("Vd 400 300"));
-        QVERIFY(g.MovendoGuiaVertical && g.GuiaVerticalFixada);
+        QVERIFY(g.movingVertical && g.verticalPinned);
         g.clearFlags();
-        QVERIFY(!g.MovendoGuiaVertical && !g.GuiaVerticalFixada && !g.MovendoGuiaHorizontal && !g.GuiaHorizontalFixada);
+        QVERIFY(!g.movingVertical && !g.verticalPinned && !g.movingHorizontal && !g.horizontalPinned);
         QCOMPARE(g.verticalLeft, 400);
     }
 };

@@ -3,6 +3,7 @@
 // barcodes and the check line.
 
 #include "app/session.h"
+#include "app/tables.h"
 #include "designer/designer.h"
 #include "designer/layout.h"
 #include "platform/storage/database.h"
@@ -49,18 +50,18 @@ struct Event {
     {
         return db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE TOTAL_PREMIO=? AND PREMIO=? AND FORMATO=? AND TIPO=? AND CONJ_PR=?")
                                .arg(quoteName(f), quoteName(table)),
-                           {k.totalPremio, k.premio, k.formato, k.tipo, k.conjunto});
+                           {k.prizeCount, k.prize, k.paper, k.chanceType, k.chanceSet});
     }
 };
 
-DesignerSetup setup(int modelo, int tipo, int premios, const QString& formato = QStringLiteral("A4"), int cards = 50)
+DesignerSetup setup(int model, int chanceType, int prizeCount, const QString& paper = QStringLiteral("A4"), int cards = 50)
 {
     DesignerSetup s;
-    s.modelo = modelo;
-    s.tipo = tipo;
-    s.totalPremio = premios;
-    s.formato = formato;
-    s.totalCart = cards;
+    s.model = model;
+    s.chanceType = chanceType;
+    s.prizeCount = prizeCount;
+    s.paper = paper;
+    s.preparedCards = cards;
     return s;
 }
 
@@ -72,7 +73,7 @@ void loadAndSave(Designer& d, int index, bool first)
     if (first && l.card)
         card = *l.card;
     QVERIFY(l.grid);
-    QVERIFY(d.save(card, l.grid->fonte, l.grid->cor).ok);
+    QVERIFY(d.save(card, l.grid->fontSize, l.grid->colour).ok);
 }
 
 QStringList texts(const QList<Notice>& notices)
@@ -88,10 +89,10 @@ QStringList texts(const QList<Notice>& notices)
 class TestLayout : public QObject {
     Q_OBJECT
 private slots:
-    void numeroPremio_data()
+    void prizeNumberOfEntry_data()
     {
         QTest::addColumn<QString>("entry");
-        QTest::addColumn<int>("premio");
+        QTest::addColumn<int>("prize");
         QTest::newRow("3") << "3" << 3;
         QTest::newRow("10") << "10" << 10;
         QTest::newRow("3D") << "3D" << 3;
@@ -100,17 +101,17 @@ private slots:
         QTest::newRow("11") << "11" << 0;
         QTest::newRow("empty") << "" << 0;
     }
-    void numeroPremio()
+    void prizeNumberOfEntry()
     {
         QFETCH(QString, entry);
-        QFETCH(int, premio);
-        QCOMPARE(NumeroPremio(entry), premio);
+        QFETCH(int, prize);
+        QCOMPARE(prizeNumber(entry), prize);
     }
 
     void entries_data()
     {
-        QTest::addColumn<int>("premios");
-        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("prizeCount");
+        QTest::addColumn<int>("chanceType");
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("3 double") << 3 << 1 << QStringList{"1", "2", "3", "1D", "2D", "3D"};
         QTest::newRow("2 triple") << 2 << 2 << QStringList{"1", "2", "1D", "2D", "1T", "2T"};
@@ -118,19 +119,19 @@ private slots:
     }
     void entries()
     {
-        QFETCH(int, premios);
-        QFETCH(int, tipo);
+        QFETCH(int, prizeCount);
+        QFETCH(int, chanceType);
         QFETCH(QStringList, entries);
-        QCOMPARE(prizeEntries(premios, tipo), entries);
+        QCOMPARE(prizeEntries(prizeCount, chanceType), entries);
     }
 
     // (type, entry, prizes, format) -> the record's keys, and that the shipped table has it.
     void selection_data()
     {
-        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("chanceType");
         QTest::addColumn<QString>("entry");
-        QTest::addColumn<int>("premios");
-        QTest::addColumn<QString>("formato");
+        QTest::addColumn<int>("prizeCount");
+        QTest::addColumn<QString>("paper");
         QTest::addColumn<QString>("keys");   // "" = no record
         QTest::newRow("single 5 A4") << 0 << "5" << 5 << "A4" << "5|5|A4|UNICA|C0";
         QTest::newRow("single 10") << 0 << "10" << 10 << "A5" << "10|10|A5|UNICA|C0";
@@ -141,24 +142,24 @@ private slots:
     }
     void selection()
     {
-        QFETCH(int, tipo);
+        QFETCH(int, chanceType);
         QFETCH(QString, entry);
-        QFETCH(int, premios);
-        QFETCH(QString, formato);
+        QFETCH(int, prizeCount);
+        QFETCH(QString, paper);
         QFETCH(QString, keys);
         const std::optional<LayoutKey> k =
-            prizeKey(premios, NumeroPremio(entry), formato, tipo, chanceSetOf(entry, tipo, QString()));
+            prizeKey(prizeCount, prizeNumber(entry), paper, chanceType, chanceSetOf(entry, chanceType, QString()));
         QCOMPARE(k.has_value(), !keys.isEmpty());
         if (!k)
             return;
-        QCOMPARE(QStringList({QString::number(k->totalPremio), QString::number(k->premio), k->formato, k->tipo, k->conjunto})
+        QCOMPARE(QStringList({QString::number(k->prizeCount), QString::number(k->prize), k->paper, k->chanceType, k->chanceSet})
                      .join(QLatin1Char('|')),
                  keys);
         Event e;
-        for (int modelo : {20, 25, 15}) {
-            LayoutTable t(e.db(), modelo);
+        for (int model : {20, 25, 15}) {
+            LayoutTable t(e.db(), model);
             QVERIFY(t.select(*k));
-            QCOMPARE(t.tab_pos()->recordCount(), 1);
+            QCOMPARE(t.dataset()->recordCount(), 1);
         }
     }
 
@@ -172,30 +173,30 @@ private slots:
     // Opening loads and saves every grid; nothing changes, and shown = stored +4 / -6.
     void openAndCloseUnchanged_data()
     {
-        QTest::addColumn<int>("modelo");
-        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("chanceType");
         QTest::newRow("75x20 double") << 20 << 1;
         QTest::newRow("75x25 triple") << 25 << 2;
         QTest::newRow("75x15 single") << 15 << 0;
     }
     void openAndCloseUnchanged()
     {
-        QFETCH(int, modelo);
-        QFETCH(int, tipo);
+        QFETCH(int, model);
+        QFETCH(int, chanceType);
         Event e;
-        const QString table = layoutTable(modelo).name();
+        const QString table = app::tables::layoutTable(model).name();
         const QStringList before = e.dump(table);
-        Designer d(e.db(), setup(modelo, tipo, 3));
-        QCOMPARE(d.entries().size(), tipo == 0 ? 3 : 3 * (tipo + 1));
+        Designer d(e.db(), setup(model, chanceType, 3));
+        QCOMPARE(d.entries().size(), chanceType == 0 ? 3 : 3 * (chanceType + 1));
         for (int i = 0; i < d.entries().size(); ++i)
             loadAndSave(d, i, i == 0);
-        QCOMPARE(d.QtdeQuadros, int(d.entries().size()));
+        QCOMPARE(d.gridCount, int(d.entries().size()));
         QCOMPARE(e.dump(table), before);
 
         d.selectPrize(1, false);
         const LayoutKey k = *d.gridKey(2);
-        QCOMPARE(d.PosColuna[3], e.field(table, k, "COL3").toInt() + 4);
-        QCOMPARE(d.PosLinha[2], e.field(table, k, "LINHA2").toInt() - 6);
+        QCOMPARE(d.columnPositions[3], e.field(table, k, "COL3").toInt() + 4);
+        QCOMPARE(d.rowPositions[2], e.field(table, k, "LINHA2").toInt() - 6);
     }
 
     void doubleChanceEntry2D()
@@ -204,9 +205,9 @@ private slots:
         Designer d(e.db(), setup(20, 1, 3));
         QCOMPARE(d.entries(), (QStringList{"1", "2", "3", "1D", "2D", "3D"}));
         d.selectPrize(4, true);
-        QCOMPARE(d.ConjuntoPremio, QStringLiteral("CONJ_2"));
-        QCOMPARE(d.gridKey(d.NumeroPremio())->conjunto, QStringLiteral("C2"));
-        QCOMPARE(d.IndicePremio(), 5);
+        QCOMPARE(d.chanceSet, QStringLiteral("CONJ_2"));
+        QCOMPARE(d.gridKey(d.prizeNumber())->chanceSet, QStringLiteral("C2"));
+        QCOMPARE(d.prizeIndex(), 5);
     }
 
     void saveStoresInverseOffsets()
@@ -215,10 +216,10 @@ private slots:
         Designer d(e.db(), setup(25, 0, 2));
         PrizeLoad l = d.selectPrize(1, true);
         CardLevel card = *l.card;
-        card.cabLin = 100;
-        card.cabCol = 40;
-        d.PosColuna = {0, 50, 90, 130, 170, 210};
-        d.PosLinha = {0, 200, 240, 280, 320, 360};
+        card.headerTop = 100;
+        card.headerLeft = 40;
+        d.columnPositions = {0, 50, 90, 130, 170, 210};
+        d.rowPositions = {0, 200, 240, 280, 320, 360};
         QVERIFY(d.save(card, 14, Red).ok);
         const QString t = QStringLiteral("pos25");
         const LayoutKey ck = d.cardKey(), gk = *d.gridKey(2);
@@ -231,7 +232,7 @@ private slots:
         // Card-level values go to the prize-1 record only.
         QVERIFY(e.field(t, gk, "CAB_LIN").toInt() != 106 || gk == ck);
         Designer again(e.db(), setup(25, 0, 2));
-        QCOMPARE(again.selectPrize(0, true).card->cabLin, 100);
+        QCOMPARE(again.selectPrize(0, true).card->headerTop, 100);
     }
 
     void rowsBeyondTheModelAreNotWritten()
@@ -241,7 +242,7 @@ private slots:
         const QVariant l4 = e.field("pos15", k, "LINHA4"), l5 = e.field("pos15", k, "LINHA5");
         Designer d(e.db(), setup(15, 0, 1));
         const PrizeLoad l = d.selectPrize(0, true);
-        d.PosLinha = {0, 300, 301, 302, 999, 999};
+        d.rowPositions = {0, 300, 301, 302, 999, 999};
         QVERIFY(d.save(*l.card, 10, 0).ok);
         QCOMPARE(e.field("pos15", k, "LINHA3").toInt(), 308);
         QCOMPARE(e.field("pos15", k, "LINHA4"), l4);
@@ -256,7 +257,7 @@ private slots:
         e.db().exec(QStringLiteral("DELETE FROM pos WHERE TOTAL_PREMIO=2 AND PREMIO=2 AND FORMATO='A4' AND TIPO='UNICA'"));
         const QStringList before = e.dump("pos");
         CardLevel card = *l.card;
-        card.cabLin += 50;
+        card.headerTop += 50;
         const Saved s = d.save(card, 12, 0);
         QVERIFY(!s.ok);
         QCOMPARE(s.notices.size(), 1);
@@ -268,7 +269,7 @@ private slots:
         e.db().exec(QStringLiteral("DELETE FROM pos WHERE TOTAL_PREMIO=2 AND PREMIO=1 AND FORMATO='A4' AND TIPO='UNICA'"));
         const Saved b = d.saveBarcodes({BarcodeChoice{true, true, false, "100", "20"}, BarcodeChoice{}}, false);
         QVERIFY(!b.ok);
-        QVERIFY(!texts(b.notices).contains(MsgDadosGravados));
+        QVERIFY(!texts(b.notices).contains(SavedMessage));
         QCOMPARE(e.dump("pos").size(), before.size() - 1);
     }
 
@@ -276,70 +277,70 @@ private slots:
     {
         Event e;
         Designer d(e.db(), setup(25, 0, 1));
-        d.PosColuna = {0, 100, 140, 180, 220, 260};
+        d.columnPositions = {0, 100, 140, 180, 220, 260};
         // "TD" with 1500 typed: column 1 lands at 1200, the others keep their distances.
         d.chooseColumn(5);
         QCOMPARE(d.col.tag, 100);
         QCOMPARE(d.applyColumnEdit(1500), 1200);
-        QCOMPARE(d.PosColuna, (std::array<int, 6>{0, 1200, 1240, 1280, 1320, 1360}));
+        QCOMPARE(d.columnPositions, (std::array<int, 6>{0, 1200, 1240, 1280, 1320, 1360}));
         QCOMPARE(d.col.tag, 1200);
         // "B-1" with 1500: column 1 alone, the up-down stays at 1200.
         QCOMPARE(d.chooseColumn(0), 1200);
-        QCOMPARE(d.lin.tag, 0);
+        QCOMPARE(d.row.tag, 0);
         QCOMPARE(d.applyColumnEdit(1500), 1200);
-        QCOMPARE(d.PosColuna[1], 1500);
-        QCOMPARE(d.PosColuna[2], 1240);
+        QCOMPARE(d.columnPositions[1], 1500);
+        QCOMPARE(d.columnPositions[2], 1240);
         // Typing 150 key by key over 100: one placement per keystroke.
         d.chooseColumn(2);
         QList<int> placed;
         for (int v : {1, 15, 150}) {
             d.applyColumnEdit(v);
-            placed << d.PosColuna[3];
+            placed << d.columnPositions[3];
         }
         QCOMPARE(placed, (QList<int>{1, 15, 150}));
         // Rows with "TD" on 75x25 move all five.
-        d.PosLinha = {0, 10, 20, 30, 40, 50};
+        d.rowPositions = {0, 10, 20, 30, 40, 50};
         QCOMPARE(d.chooseRow(5), 10);
         d.applyRowEdit(15);
-        QCOMPARE(d.PosLinha, (std::array<int, 6>{0, 15, 25, 35, 45, 55}));
+        QCOMPARE(d.rowPositions, (std::array<int, 6>{0, 15, 25, 35, 45, 55}));
     }
 
     void rowsTDOn75x15MovesThree()
     {
         Event e;
         Designer d(e.db(), setup(15, 0, 1));
-        d.PosLinha = {0, 10, 20, 30, 77, 88};
+        d.rowPositions = {0, 10, 20, 30, 77, 88};
         d.chooseRow(3);
-        QVERIFY(d.linTD());
+        QVERIFY(d.allRows());
         d.applyRowEdit(20);
-        QCOMPARE(d.PosLinha, (std::array<int, 6>{0, 20, 30, 40, 77, 88}));
+        QCOMPARE(d.rowPositions, (std::array<int, 6>{0, 20, 30, 40, 77, 88}));
     }
 
     void f10_data()
     {
-        QTest::addColumn<int>("modelo");
+        QTest::addColumn<int>("model");
         QTest::addColumn<Positions>("rows");
         QTest::newRow("75x25") << 25 << Positions{0, 18, 54, 90, 126, 162};
         QTest::newRow("75x15") << 15 << Positions{0, 18, 54, 90, 0, 0};
     }
     void f10()
     {
-        QFETCH(int, modelo);
+        QFETCH(int, model);
         QFETCH(Positions, rows);
         Event e;
-        Designer d(e.db(), setup(modelo, 0, 1));
-        const QStringList before = e.dump(layoutTable(modelo).name());
+        Designer d(e.db(), setup(model, 0, 1));
+        const QStringList before = e.dump(app::tables::layoutTable(model).name());
         d.selectPrize(0, true);
         d.resetToTopLeft();
-        QCOMPARE(d.PosColuna, (std::array<int, 6>{0, 18, 64, 100, 136, 172}));
-        QCOMPARE(d.PosLinha, rows);
-        QVERIFY(d.colTD() && d.linTD());
+        QCOMPARE(d.columnPositions, (std::array<int, 6>{0, 18, 64, 100, 136, 172}));
+        QCOMPARE(d.rowPositions, rows);
+        QVERIFY(d.allColumns() && d.allRows());
         QCOMPARE(d.col.tag, 18);
-        QCOMPARE(d.lin.tag, 18);
+        QCOMPARE(d.row.tag, 18);
         // Setting the edits to 18 afterwards shifts nothing; nothing is saved.
         d.applyColumnEdit(18);
-        QCOMPARE(d.PosColuna[2], 64);
-        QCOMPARE(e.dump(layoutTable(modelo).name()), before);
+        QCOMPARE(d.columnPositions[2], 64);
+        QCOMPARE(e.dump(app::tables::layoutTable(model).name()), before);
     }
 
     void frames()
@@ -360,11 +361,11 @@ private slots:
 
     void twoPerSheet_data()
     {
-        QTest::addColumn<int>("tipo");
-        QTest::addColumn<QString>("formato");
+        QTest::addColumn<int>("chanceType");
+        QTest::addColumn<QString>("paper");
         QTest::addColumn<bool>("ticked");
         QTest::addColumn<bool>("after");
-        QTest::addColumn<QString>("usar");
+        QTest::addColumn<QString>("storedTwoPerSheet");
         QTest::addColumn<int>("message");   // 0 none, 1 the A4 one, 2 the chances one
         QTest::newRow("single A5 on") << 0 << "A5" << false << true << "S" << 0;
         QTest::newRow("single A5 off") << 0 << "A5" << true << false << "N" << 0;
@@ -373,19 +374,19 @@ private slots:
     }
     void twoPerSheet()
     {
-        QFETCH(int, tipo);
-        QFETCH(QString, formato);
+        QFETCH(int, chanceType);
+        QFETCH(QString, paper);
         QFETCH(bool, ticked);
         QFETCH(bool, after);
-        QFETCH(QString, usar);
+        QFETCH(QString, storedTwoPerSheet);
         QFETCH(int, message);
         Event e;
-        Designer d(e.db(), setup(20, tipo, 3, formato));
+        Designer d(e.db(), setup(20, chanceType, 3, paper));
         const TwoPerSheet r = d.pressTwoPerSheet(ticked);
         QCOMPARE(r.ticked, after);
-        QCOMPARE(d.Usar2P, after ? 1 : 0);
-        QCOMPARE(e.services.settings.value("USAR_2P").toString(), usar);
-        if (usar == QLatin1String("S"))
+        QCOMPARE(d.twoPerSheet, after ? 1 : 0);
+        QCOMPARE(e.services.settings.value("USAR_2P").toString(), storedTwoPerSheet);
+        if (storedTwoPerSheet == QLatin1String("S"))
             QCOMPARE(e.services.settings.value("Premio_2P").toInt(), 3);
         QCOMPARE(r.notices.size(), message ? 1 : 0);
         QCOMPARE(r.warnLabel, message == 2);
@@ -397,10 +398,10 @@ private slots:
 
     void twoPerSheetComesBack_data()
     {
-        QTest::addColumn<int>("tipo");
-        QTest::addColumn<QString>("formato");
-        QTest::addColumn<int>("premios");
-        QTest::addColumn<int>("usar2p");
+        QTest::addColumn<int>("chanceType");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<int>("prizeCount");
+        QTest::addColumn<int>("twoPerSheet");
         QTest::newRow("single A5 same count") << 0 << "A5" << 3 << 1;
         QTest::newRow("other prize count") << 0 << "A5" << 4 << 0;
         QTest::newRow("A4") << 0 << "A4" << 3 << 0;
@@ -409,22 +410,22 @@ private slots:
     }
     void twoPerSheetComesBack()
     {
-        QFETCH(int, tipo);
-        QFETCH(QString, formato);
-        QFETCH(int, premios);
-        QFETCH(int, usar2p);
+        QFETCH(int, chanceType);
+        QFETCH(QString, paper);
+        QFETCH(int, prizeCount);
+        QFETCH(int, twoPerSheet);
         Event e;
         e.services.settings.setValue("USAR_2P", "S");
         e.services.settings.setValue("Premio_2P", 3);
-        Designer d(e.db(), setup(20, tipo, premios, formato));
+        Designer d(e.db(), setup(20, chanceType, prizeCount, paper));
         d.selectPrize(0, true);
-        QCOMPARE(d.Usar2P, usar2p);
+        QCOMPARE(d.twoPerSheet, twoPerSheet);
     }
 
     void printRange_data()
     {
-        QTest::addColumn<QString>("de");
-        QTest::addColumn<QString>("ate");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
         QTest::newRow("ok") << "1" << "20" << "";
         QTest::newRow("de 0 accepted") << "0" << "50" << "";
@@ -436,12 +437,12 @@ private slots:
     }
     void printRange()
     {
-        QFETCH(QString, de);
-        QFETCH(QString, ate);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
         QFETCH(QString, message);
         Event e;
         Designer d(e.db(), setup(20, 0, 3, "A4", 50));
-        QCOMPARE(texts(d.checkPrintRange(de, ate)), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(texts(d.checkPrintRange(from, to)), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
     void barcodes_data()
@@ -450,7 +451,7 @@ private slots:
         QTest::addColumn<BarcodeChoice>("b2");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QList<int>>("stored");   // Nbarra1, Codbarra1_Lin, Codbarra1_Col, Nbarra2; empty: unchanged
-        QTest::newRow("1 at 25, 2 off") << BarcodeChoice{true, false, true, "100", "40"} << BarcodeChoice{} << MsgDadosGravados
+        QTest::newRow("1 at 25, 2 off") << BarcodeChoice{true, false, true, "100", "40"} << BarcodeChoice{} << SavedMessage
                                         << QList<int>{25, 106, 40, 0};
         QTest::newRow("1 without height")
             << BarcodeChoice{true, false, false, "100", "40"} << BarcodeChoice{}
@@ -490,18 +491,18 @@ private slots:
     {
         Event e;
         const QStringList before = e.dump("pos");
-        Designer dupla(e.db(), setup(20, 1, 3));
-        dupla.selectPrize(0, true);
-        const Saved refused = dupla.saveCheckLine({1, 900, 30, 27, 11});
+        Designer doubleChance(e.db(), setup(20, 1, 3));
+        doubleChance.selectPrize(0, true);
+        const Saved refused = doubleChance.saveCheckLine({1, 900, 30, 27, 11});
         QVERIFY(!refused.ok);
         QCOMPARE(refused.notices.first().title, QStringLiteral("Linha de Conferência"));
         QCOMPARE(e.dump("pos"), before);
 
-        Designer unica(e.db(), setup(20, 0, 3));
-        unica.selectPrize(0, true);
-        const Saved ok = unica.saveCheckLine({0, 900, 30, 260, 11});
+        Designer singleChance(e.db(), setup(20, 0, 3));
+        singleChance.selectPrize(0, true);
+        const Saved ok = singleChance.saveCheckLine({0, 900, 30, 260, 11});
         QCOMPARE(texts(ok.notices), QStringList{"Posição gravada!"});
-        const LayoutKey k = unica.cardKey();
+        const LayoutKey k = singleChance.cardKey();
         QCOMPARE(e.field("pos", k, "Tipo_linha").toInt(), 0);
         QCOMPARE(e.field("pos", k, "Pos_CT").toInt(), 900);
         QCOMPARE(e.field("pos", k, "DL").toInt(), 260);
@@ -527,13 +528,13 @@ private slots:
         QVERIFY(!refused.taken);
         QCOMPARE(refused.notices.size(), 1);
         QVERIFY(refused.notices.first().text.contains(bad));
-        QVERIFY(d.ArquivoImagemFundo.isEmpty());
+        QVERIFY(d.backgroundFile.isEmpty());
         // A readable one is, in natural size, and the save stores it.
         QVERIFY(d.takePicture(good).taken);
-        QCOMPARE(d.ModoImagemFundo, QStringLiteral("N"));
+        QCOMPARE(d.backgroundMode, QStringLiteral("N"));
         CardLevel card = *l.card;
-        card.imagemFundo = d.ArquivoImagemFundo;
-        card.modoImagem = QStringLiteral("E");
+        card.backgroundFile = d.backgroundFile;
+        card.backgroundMode = QStringLiteral("E");
         QVERIFY(d.save(card, 12, 0).ok);
 
         // The file goes missing: the opening names it and keeps path and mode for the save.
@@ -542,8 +543,8 @@ private slots:
         const PictureChoice opened = again.openBackground();
         QVERIFY(!opened.taken);
         QVERIFY(opened.notices.first().text.contains(good));
-        QCOMPARE(again.ArquivoImagemFundo, good);
-        QCOMPARE(again.ModoImagemFundo, QStringLiteral("E"));
+        QCOMPARE(again.backgroundFile, good);
+        QCOMPARE(again.backgroundMode, QStringLiteral("E"));
 
         // An unreadable stored picture opens without it, path kept, with a message.
         e.db().exec("UPDATE pos SET Imagem_fundo=? WHERE TOTAL_PREMIO=2 AND PREMIO=1 AND FORMATO='A5' AND TIPO='UNICA'", {bad});
@@ -551,7 +552,7 @@ private slots:
         const PictureChoice unreadable = third.openBackground();
         QVERIFY(!unreadable.taken);
         QVERIFY(unreadable.notices.first().text.contains(bad));
-        QCOMPARE(third.ArquivoImagemFundo, bad);
+        QCOMPARE(third.backgroundFile, bad);
     }
 };
 

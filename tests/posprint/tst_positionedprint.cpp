@@ -3,6 +3,7 @@
 // reader (pdftotext) and a barcode scanner (zbarimg) see them.
 
 #include "app/session.h"
+#include "app/tables.h"
 #include "cardtestutil.h"
 #include "designer/designer.h"
 #include "designer/layout.h"
@@ -34,32 +35,32 @@ struct Event {
     Database& db() { return *session.eventDatabase; }
 
     // Writes fields of the record of a key.
-    void set(int modelo, const designer::LayoutKey& k, const QVariantMap& fields)
+    void set(int model, const designer::LayoutKey& k, const QVariantMap& fields)
     {
         for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
             db().exec(QStringLiteral("UPDATE %1 SET %2=? WHERE TOTAL_PREMIO=? AND PREMIO=? AND FORMATO=? AND TIPO=? AND CONJ_PR=?")
-                          .arg(designer::layoutTable(modelo).quoted(), quoteName(it.key())),
-                      {it.value(), k.totalPremio, k.premio, k.formato, k.tipo, k.conjunto});
+                          .arg(app::tables::layoutTable(model).quoted(), quoteName(it.key())),
+                      {it.value(), k.prizeCount, k.prize, k.paper, k.chanceType, k.chanceSet});
     }
-    QVariant get(int modelo, const designer::LayoutKey& k, const QString& field)
+    QVariant get(int model, const designer::LayoutKey& k, const QString& field)
     {
         return db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE TOTAL_PREMIO=? AND PREMIO=? AND FORMATO=? AND TIPO=? AND CONJ_PR=?")
-                               .arg(quoteName(field), designer::layoutTable(modelo).quoted()),
-                           {k.totalPremio, k.premio, k.formato, k.tipo, k.conjunto});
+                               .arg(quoteName(field), app::tables::layoutTable(model).quoted()),
+                           {k.prizeCount, k.prize, k.paper, k.chanceType, k.chanceSet});
     }
 };
 
-PrintRequest request(int modelo, int tipo, int premios, int quadros, bool usar2P = false,
-                     const QString& formato = QStringLiteral("A4"), int disposicao = 0)
+PrintRequest request(int model, int chanceType, int prizeCount, int slotCount, bool twoPerSheet = false,
+                     const QString& paper = QStringLiteral("A4"), int orientation = 0)
 {
     PrintRequest r;
-    r.modelo = modelo;
-    r.tipo = tipo;
-    r.premios = premios;
-    r.quadros = quadros;
-    r.usar2P = usar2P;
-    r.formato = formato;
-    r.disposicao = disposicao;
+    r.model = model;
+    r.chanceType = chanceType;
+    r.prizeCount = prizeCount;
+    r.slotCount = slotCount;
+    r.twoPerSheet = twoPerSheet;
+    r.paper = paper;
+    r.orientation = orientation;
     r.range = {1, 20};
     return r;
 }
@@ -67,14 +68,14 @@ PrintRequest request(int modelo, int tipo, int premios, int quadros, bool usar2P
 // As the designer's print button drives a holder.
 PrintOutcome print(PositionedPrint& holder, Database& db, const PrintRequest& r)
 {
-    holder.enableSlots(false, 15, r.usar2P);
-    holder.enableSlots(true, r.quadros, r.usar2P);
+    holder.enableSlots(false, 15, r.twoPerSheet);
+    holder.enableSlots(true, r.slotCount, r.twoPerSheet);
     return holder.build(db, r);
 }
 
 PrintOutcome print(Database& db, const PrintRequest& r)
 {
-    PositionedPrint holder(r.modelo);
+    PositionedPrint holder(r.model);
     return print(holder, db, r);
 }
 
@@ -97,9 +98,9 @@ QString plan(const QList<SlotPlan>& slotList)
     return out.join(QLatin1Char(' '));
 }
 
-designer::LayoutKey key(int premios, int premio, const QString& formato, int tipo, const QString& set)
+designer::LayoutKey key(int prizeCount, int prize, const QString& paper, int chanceType, const QString& set)
 {
-    return {premios, premio, formato, designer::tipoWord(tipo), set};
+    return {prizeCount, prize, paper, designer::chanceTypeWord(chanceType), set};
 }
 
 // A dark JPEG, so the barcodes must bring their own white.
@@ -124,9 +125,9 @@ class TestPositionedPrint : public QObject {
 private slots:
     void slotPlans_data()
     {
-        QTest::addColumn<int>("tipo");
-        QTest::addColumn<int>("premios");
-        QTest::addColumn<int>("quadros");
+        QTest::addColumn<int>("chanceType");
+        QTest::addColumn<int>("prizeCount");
+        QTest::addColumn<int>("slotCount");
         QTest::addColumn<Page>("page");
         QTest::addColumn<QString>("expected");
         QTest::newRow("traditional 5") << 0 << 5 << 5 << Page::OneCard << "1/C0/ 2/C0/ 3/C0/ 4/C0/ 5/C0/";
@@ -141,24 +142,24 @@ private slots:
     }
     void slotPlans()
     {
-        QFETCH(int, tipo);
-        QFETCH(int, premios);
-        QFETCH(int, quadros);
+        QFETCH(int, chanceType);
+        QFETCH(int, prizeCount);
+        QFETCH(int, slotCount);
         QFETCH(Page, page);
         QFETCH(QString, expected);
-        QCOMPARE(plan(slotPlan(tipo, premios, quadros, page)), expected);
+        QCOMPARE(plan(slotPlan(chanceType, prizeCount, slotCount, page)), expected);
     }
 
     // A cell shows its chance's field at its column's left and its row's top.
     void cellsPerModel_data()
     {
-        QTest::addColumn<int>("modelo");
-        QTest::addColumn<int>("tipo");
-        QTest::addColumn<int>("premios");
-        QTest::addColumn<int>("quadros");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("chanceType");
+        QTest::addColumn<int>("prizeCount");
+        QTest::addColumn<int>("slotCount");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("field");
-        QTest::addColumn<int>("premio");
+        QTest::addColumn<int>("prize");
         QTest::addColumn<QString>("set");
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("row");
@@ -170,26 +171,26 @@ private slots:
     }
     void cellsPerModel()
     {
-        QFETCH(int, modelo);
-        QFETCH(int, tipo);
-        QFETCH(int, premios);
-        QFETCH(int, quadros);
+        QFETCH(int, model);
+        QFETCH(int, chanceType);
+        QFETCH(int, prizeCount);
+        QFETCH(int, slotCount);
         QFETCH(QString, cell);
         QFETCH(QString, field);
-        QFETCH(int, premio);
+        QFETCH(int, prize);
         QFETCH(QString, set);
         QFETCH(int, column);
         QFETCH(int, row);
         Event e;
-        const auto k = key(premios, premio, QStringLiteral("A4"), tipo, set);
-        e.set(modelo, k, {{QStringLiteral("FONTE"), 17}, {QStringLiteral("COR"), 0x0000FF}});
-        const PrintOutcome out = print(e.db(), request(modelo, tipo, premios, quadros));
+        const auto k = key(prizeCount, prize, QStringLiteral("A4"), chanceType, set);
+        e.set(model, k, {{QStringLiteral("FONTE"), 17}, {QStringLiteral("COR"), 0x0000FF}});
+        const PrintOutcome out = print(e.db(), request(model, chanceType, prizeCount, slotCount));
         QVERIFY(out.printed);
         const report::Item& it = item(out, cell);
         QCOMPARE(it.field, field);
         QVERIFY(it.visible);
-        QCOMPARE(pxOf(it), QRect(e.get(modelo, k, QStringLiteral("COL%1").arg(column)).toInt(),
-                                 e.get(modelo, k, QStringLiteral("LINHA%1").arg(row)).toInt(), 36, 33));
+        QCOMPARE(pxOf(it), QRect(e.get(model, k, QStringLiteral("COL%1").arg(column)).toInt(),
+                                 e.get(model, k, QStringLiteral("LINHA%1").arg(row)).toInt(), 36, 33));
         QCOMPARE(it.font.pointSizeF(), 17.0);
         QCOMPARE(it.color, QColor(255, 0, 0));   // 0x00BBGGRR
         QVERIFY(it.alignment & Qt::AlignHCenter);
@@ -198,7 +199,7 @@ private slots:
     // The first column holds numbers below 10: they print with two digits.
     void twoDigits_data()
     {
-        QTest::addColumn<int>("modelo");
+        QTest::addColumn<int>("model");
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("shown");
@@ -209,12 +210,12 @@ private slots:
     }
     void twoDigits()
     {
-        QFETCH(int, modelo);
+        QFETCH(int, model);
         QFETCH(QString, field);
         QFETCH(int, value);
         QFETCH(QString, shown);
         Event e;
-        const PrintOutcome out = print(e.db(), request(modelo, 2, 1, 3));
+        const PrintOutcome out = print(e.db(), request(model, 2, 1, 3));
         QVERIFY(out.printed);
         bool seen = false;
         for (const report::Item& it : out.report.detail.items)
@@ -228,8 +229,8 @@ private slots:
     // Card numbers, barcodes and the check line from the card-level record, on both pages.
     void offsets_data()
     {
-        QTest::addColumn<int>("modelo");
-        QTest::addColumn<bool>("usar2P");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("twoPerSheet");
         QTest::addColumn<QVariantMap>("fields");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("expected");   // x, y; width and height when not 0
@@ -258,16 +259,16 @@ private slots:
     }
     void offsets()
     {
-        QFETCH(int, modelo);
-        QFETCH(bool, usar2P);
+        QFETCH(int, model);
+        QFETCH(bool, twoPerSheet);
         QFETCH(QVariantMap, fields);
         QFETCH(QString, name);
         QFETCH(QRect, expected);
         QFETCH(bool, visible);
         Event e;
-        const QString formato = usar2P ? QStringLiteral("A5") : QStringLiteral("A4");
-        e.set(modelo, designer::cardLevelKey(3, formato, 0), fields);
-        const PrintOutcome out = print(e.db(), request(modelo, 0, 3, 3, usar2P, formato));
+        const QString paper = twoPerSheet ? QStringLiteral("A5") : QStringLiteral("A4");
+        e.set(model, designer::cardLevelKey(3, paper, 0), fields);
+        const PrintOutcome out = print(e.db(), request(model, 0, 3, 3, twoPerSheet, paper));
         QVERIFY(out.printed);
         const report::Item& it = item(out, name);
         QCOMPARE(it.visible, visible);
@@ -283,9 +284,9 @@ private slots:
 
     void pageSetup_data()
     {
-        QTest::addColumn<int>("disposicao");
-        QTest::addColumn<QString>("formato");
-        QTest::addColumn<bool>("usar2P");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<bool>("twoPerSheet");
         QTest::addColumn<bool>("landscape");
         QTest::addColumn<bool>("a5");
         QTest::addColumn<int>("columns");
@@ -301,9 +302,9 @@ private slots:
     }
     void pageSetup()
     {
-        QFETCH(int, disposicao);
-        QFETCH(QString, formato);
-        QFETCH(bool, usar2P);
+        QFETCH(int, orientation);
+        QFETCH(QString, paper);
+        QFETCH(bool, twoPerSheet);
         QFETCH(bool, landscape);
         QFETCH(bool, a5);
         QFETCH(int, columns);
@@ -312,9 +313,9 @@ private slots:
         QFETCH(QRect, box);
         Event e;
         QTemporaryDir dir;
-        PrintRequest r = request(20, 0, 2, 2, usar2P, formato, disposicao);
-        r.fundoA4 = r.fundoA5 = darkPicture(dir.path());
-        r.modoImagem = QStringLiteral("E");
+        PrintRequest r = request(20, 0, 2, 2, twoPerSheet, paper, orientation);
+        r.backgroundA4 = r.backgroundA5 = darkPicture(dir.path());
+        r.backgroundMode = QStringLiteral("E");
         const PrintOutcome out = print(e.db(), r);
         QVERIFY(out.printed);
         const report::PageSetup& page = out.report.page;
@@ -323,7 +324,7 @@ private slots:
         QCOMPARE(page.columns, columns);
         const QSizeF sheet = page.size();
         QCOMPARE(QSize(px((sheet.width() - page.leftMargin - page.rightMargin) / columns), px(out.report.detail.height)), band);
-        QCOMPARE(out.report.detail.newPage, !usar2P);
+        QCOMPARE(out.report.detail.newPage, !twoPerSheet);
         const report::Item& it = item(out, picture);
         QVERIFY(it.visible);
         QCOMPARE(it.fit, report::ImageFit::Stretch);
@@ -354,7 +355,7 @@ private slots:
 
     void showSlots_data()
     {
-        QTest::addColumn<QList<int>>("calls");   // enable, count, usar2P; three numbers a call
+        QTest::addColumn<QList<int>>("calls");   // enable, count, twoPerSheet; three numbers a call
         QTest::addColumn<QList<int>>("oneCard");  // enabled slots
         QTest::addColumn<QList<int>>("twoPerSheet");
         QTest::newRow("count 0") << QList<int>{1, 0, 0} << QList<int>{} << QList<int>{};
@@ -399,7 +400,7 @@ private slots:
     void missingRecord_data()
     {
         QTest::addColumn<bool>("cardLevel");
-        QTest::addColumn<bool>("usar2P");
+        QTest::addColumn<bool>("twoPerSheet");
         QTest::newRow("grid record") << false << false;
         QTest::newRow("card-level record") << true << false;
         QTest::newRow("two per sheet grid") << false << true;
@@ -407,15 +408,15 @@ private slots:
     void missingRecord()
     {
         QFETCH(bool, cardLevel);
-        QFETCH(bool, usar2P);
+        QFETCH(bool, twoPerSheet);
         Event e;
-        const QString formato = usar2P ? QStringLiteral("A5") : QStringLiteral("A4");
-        const int tipo = usar2P ? 0 : 1;
-        const designer::LayoutKey k = cardLevel ? designer::cardLevelKey(3, formato, tipo)
-                                                : key(3, 2, formato, tipo, usar2P ? QStringLiteral("C0") : QStringLiteral("C2"));
+        const QString paper = twoPerSheet ? QStringLiteral("A5") : QStringLiteral("A4");
+        const int chanceType = twoPerSheet ? 0 : 1;
+        const designer::LayoutKey k = cardLevel ? designer::cardLevelKey(3, paper, chanceType)
+                                                : key(3, 2, paper, chanceType, twoPerSheet ? QStringLiteral("C0") : QStringLiteral("C2"));
         e.db().exec(QStringLiteral("DELETE FROM pos WHERE TOTAL_PREMIO=? AND PREMIO=? AND FORMATO=? AND TIPO=? AND CONJ_PR=?"),
-                    {k.totalPremio, k.premio, k.formato, k.tipo, k.conjunto});
-        const PrintOutcome out = print(e.db(), request(20, tipo, 3, usar2P ? 3 : 6, usar2P, formato));
+                    {k.prizeCount, k.prize, k.paper, k.chanceType, k.chanceSet});
+        const PrintOutcome out = print(e.db(), request(20, chanceType, 3, twoPerSheet ? 3 : 6, twoPerSheet, paper));
         QVERIFY(!out.printed);
         QCOMPARE(out.notices.size(), 1);
         QCOMPARE(out.notices[0].text, QStringLiteral("O registro de posições (%1) não existe na tabela pos.DB. Nada foi impresso.")
@@ -424,18 +425,18 @@ private slots:
 
     void twoPerSheetNeedsSingleChance_data()
     {
-        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("chanceType");
         QTest::newRow("double") << 1;
         QTest::newRow("triple") << 2;
     }
     void twoPerSheetNeedsSingleChance()
     {
-        QFETCH(int, tipo);
+        QFETCH(int, chanceType);
         Event e;
-        const PrintOutcome out = print(e.db(), request(15, tipo, 2, 2 * (tipo + 1), true, QStringLiteral("A5")));
+        const PrintOutcome out = print(e.db(), request(15, chanceType, 2, 2 * (chanceType + 1), true, QStringLiteral("A5")));
         QVERIFY(!out.printed);
         QCOMPARE(out.notices.size(), 1);
-        QCOMPARE(out.notices[0].text, designer::MsgDuasFolhasChances);
+        QCOMPARE(out.notices[0].text, designer::TwoPerSheetChancesMessage);
     }
 
     // Double chance: the check line, card numbers and barcodes come from the card-level record
@@ -517,10 +518,10 @@ private slots:
     // their boxes; exactly the prepared cards of the range, in card order.
     void printedNumbers_data()
     {
-        QTest::addColumn<int>("modelo");
-        QTest::addColumn<int>("tipo");
-        QTest::addColumn<int>("premios");
-        QTest::addColumn<bool>("usar2P");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("chanceType");
+        QTest::addColumn<int>("prizeCount");
+        QTest::addColumn<bool>("twoPerSheet");
         QTest::newRow("75x20 double") << 20 << 1 << 2 << false;
         QTest::newRow("75x15 triple") << 15 << 2 << 1 << false;
         QTest::newRow("75x25 traditional") << 25 << 0 << 2 << false;
@@ -530,14 +531,14 @@ private slots:
     }
     void printedNumbers()
     {
-        QFETCH(int, modelo);
-        QFETCH(int, tipo);
-        QFETCH(int, premios);
-        QFETCH(bool, usar2P);
+        QFETCH(int, model);
+        QFETCH(int, chanceType);
+        QFETCH(int, prizeCount);
+        QFETCH(bool, twoPerSheet);
         Event e;
-        test::fillCards(e.db(), modelo, 12, {4, 7});
-        const QString formato = usar2P ? QStringLiteral("A5") : QStringLiteral("A4");
-        PrintRequest r = request(modelo, tipo, premios, premios * (tipo + 1), usar2P, formato);
+        test::fillCards(e.db(), model, 12, {4, 7});
+        const QString paper = twoPerSheet ? QStringLiteral("A5") : QStringLiteral("A4");
+        PrintRequest r = request(model, chanceType, prizeCount, prizeCount * (chanceType + 1), twoPerSheet, paper);
         r.range = {3, 9};
         const PrintOutcome out = print(e.db(), r);
         QVERIFY(out.printed);
@@ -546,23 +547,23 @@ private slots:
         QVERIFY(report::writePdf(out.report, pdf));
         const QList<test::PdfPage> pages = test::pdfWords(pdf);
         const QList<int> expected{3, 5, 6, 8, 9};
-        QCOMPARE(pages.size(), usar2P ? 3 : 5);
+        QCOMPARE(pages.size(), twoPerSheet ? 3 : 5);
 
-        const cards::CardModel& m = *cards::CardModel::forModel(modelo);
+        const cards::CardModel& m = *cards::CardModel::forModel(model);
         const qreal pt = 0.75;   // points per pixel
-        const qreal bandW = usar2P ? pages[0].size.width() / 2 : 0;
+        const qreal bandW = twoPerSheet ? pages[0].size.width() / 2 : 0;
         int checked = 0;
         for (int c = 0; c < expected.size(); ++c) {
             const int card = expected[c];
-            const int pageIndex = usar2P ? c / 2 : c;
-            const QPointF origin(usar2P ? (c % 2) * bandW : 0, 0);
+            const int pageIndex = twoPerSheet ? c / 2 : c;
+            const QPointF origin(twoPerSheet ? (c % 2) * bandW : 0, 0);
             const test::PdfPage& page = pages[pageIndex];
             QSqlQuery q = e.db().exec(QStringLiteral("SELECT * FROM %1 WHERE Cartela=?").arg(m.cardTable().quoted()), {card});
             QVERIFY(q.next());
             // Card numbers: both of them, inside their boxes.
             int numbers = 0;
             for (const char* base : {"DB_CART1", "DB_CART2"}) {
-                const report::Item& it = item(out, itemName(base, usar2P ? Page::TwoPerSheet : Page::OneCard));
+                const report::Item& it = item(out, itemName(base, twoPerSheet ? Page::TwoPerSheet : Page::OneCard));
                 const QRectF box(origin + QPointF(px96ToPt(it.rect.x()), px96ToPt(it.rect.y())),
                                  QSizeF(px96ToPt(it.rect.width()), px96ToPt(it.rect.height())));
                 for (const test::PdfWord& w : page.words)
@@ -571,13 +572,13 @@ private slots:
             }
             QCOMPARE(numbers, 2);
             // Every cell of every printed slot shows its number inside its box, centred across it.
-            const Page pg = usar2P ? Page::TwoPerSheet : Page::OneCard;
-            const QList<SlotPlan> slotList = slotPlan(tipo, premios, premios * (tipo + 1), pg);
+            const Page pg = twoPerSheet ? Page::TwoPerSheet : Page::OneCard;
+            const QList<SlotPlan> slotList = slotPlan(chanceType, prizeCount, prizeCount * (chanceType + 1), pg);
             for (int s = 1; s <= slotList.size(); ++s) {
                 if (!slotList[s - 1].placed)
                     continue;
                 for (int n = 1; n <= m.n; ++n) {
-                    const report::Item& it = item(out, cellName(modelo, pg, s, n));
+                    const report::Item& it = item(out, cellName(model, pg, s, n));
                     const QString text = report::formatValue(q.value(it.field), it.format);
                     const QRectF box(origin + QPointF(px96ToPt(it.rect.x()), px96ToPt(it.rect.y())),
                                      QSizeF(px96ToPt(it.rect.width()), px96ToPt(it.rect.height())));
@@ -609,24 +610,24 @@ private slots:
     // prints, once per barcode.
     void barcodesRead_data()
     {
-        QTest::addColumn<int>("modelo");
-        QTest::addColumn<bool>("usar2P");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("twoPerSheet");
         QTest::newRow("75x20 one card") << 20 << false;
         QTest::newRow("75x25 two per sheet") << 25 << true;
     }
     void barcodesRead()
     {
-        QFETCH(int, modelo);
-        QFETCH(bool, usar2P);
+        QFETCH(int, model);
+        QFETCH(bool, twoPerSheet);
         Event e;
         QTemporaryDir dir;
-        test::fillCards(e.db(), modelo, 6, {2});
-        const QString formato = usar2P ? QStringLiteral("A5") : QStringLiteral("A4");
-        e.set(modelo, designer::cardLevelKey(2, formato, 0), {{"Nbarra1", 33}, {"Nbarra2", 33}});
-        PrintRequest r = request(modelo, 0, 2, 2, usar2P, formato);
+        test::fillCards(e.db(), model, 6, {2});
+        const QString paper = twoPerSheet ? QStringLiteral("A5") : QStringLiteral("A4");
+        e.set(model, designer::cardLevelKey(2, paper, 0), {{"Nbarra1", 33}, {"Nbarra2", 33}});
+        PrintRequest r = request(model, 0, 2, 2, twoPerSheet, paper);
         r.range = {1, 5};
-        r.fundoA4 = r.fundoA5 = darkPicture(dir.path());
-        r.modoImagem = QStringLiteral("E");
+        r.backgroundA4 = r.backgroundA5 = darkPicture(dir.path());
+        r.backgroundMode = QStringLiteral("E");
         const PrintOutcome out = print(e.db(), r);
         QVERIFY(out.printed);
         const QString pdf = dir.filePath(QStringLiteral("barras.pdf"));
@@ -635,7 +636,7 @@ private slots:
                                                     dir.filePath(QStringLiteral("folha"))});
         QDir folder(dir.path());
         const QStringList images = folder.entryList({QStringLiteral("folha*.png")}, QDir::Files, QDir::Name);
-        const QList<QStringList> expected = usar2P ? QList<QStringList>{{"000001", "000003"}, {"000004", "000005"}}
+        const QList<QStringList> expected = twoPerSheet ? QList<QStringList>{{"000001", "000003"}, {"000004", "000005"}}
                                                    : QList<QStringList>{{"000001"}, {"000003"}, {"000004"}, {"000005"}};
         QCOMPARE(images.size(), expected.size());
         const auto decode = [&](const QString& file) {
@@ -646,7 +647,7 @@ private slots:
             d.sort();
             return d;
         };
-        const Page pg = usar2P ? Page::TwoPerSheet : Page::OneCard;
+        const Page pg = twoPerSheet ? Page::TwoPerSheet : Page::OneCard;
         const qreal dots = 300.0 / 254.0;   // dots per tenth of a millimetre
         for (int i = 0; i < images.size(); ++i) {
             // The sheet shows exactly its cards (a scanner reports one number once per image) ...

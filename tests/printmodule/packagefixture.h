@@ -22,7 +22,7 @@
 namespace orb::test {
 
 struct PackageSpec {
-    QString modeloB = QStringLiteral("75x25");
+    QString cardModelName = QStringLiteral("75x25");
     int prepared = 30;
     int prizes = 2;
     bool active = true;
@@ -34,10 +34,10 @@ public:
     // `programDb`: an installed program folder whose database gives the tables' definitions.
     PackageFolder(const QString& programFolder, const PackageSpec& spec = {}) : m_spec(spec)
     {
-        const int modelo = spec.modeloB == QLatin1String("75x25") ? 25 : spec.modeloB == QLatin1String("75x15") ? 15 : 20;
-        const cards::CardModel& model = *cards::CardModel::forModel(modelo);
-        const QString layout = modelo == 25 ? app::tables::pos25().name()
-                             : modelo == 15 ? app::tables::pos15().name() : app::tables::pos().name();
+        const int modelNumber = spec.cardModelName == QLatin1String("75x25") ? 25 : spec.cardModelName == QLatin1String("75x15") ? 15 : 20;
+        const cards::CardModel& model = *cards::CardModel::forModel(modelNumber);
+        const QString layout = modelNumber == 25 ? app::tables::pos25().name()
+                             : modelNumber == 15 ? app::tables::pos15().name() : app::tables::pos().name();
         const QStringList tables{app::tables::identifica().name(), model.cardTable().name(), layout,
                                  app::tables::rifaCad().name(), app::tables::rifaRep().name(), app::tables::rifaBase().name()};
         const QString name = QStringLiteral("package-fixture");
@@ -64,12 +64,12 @@ public:
         platform::Database db(QStringLiteral("fixture"));
         db.setFolder(path());
         db.open();
-        fillCards(db, modelo, spec.prepared);
-        const QString suffix = modelo == 20 ? QString() : QString::number(modelo);
+        fillCards(db, modelNumber, spec.prepared);
+        const QString suffix = modelNumber == 20 ? QString() : QString::number(modelNumber);
         db.exec(QStringLiteral("UPDATE identifica SET \"ModeloB\"=?, \"Total_cart%1\"=?, \"Total_premio%1\"=?, \"Situacao%1\"=?, "
                                "\"Art_cab\"='Cab.jpg', \"Art_capa\"='Capa.jpg', \"Art_borda\"='Borda.jpg'")
                     .arg(suffix),
-                {spec.modeloB, app::storedCount(spec.prepared), app::storedCount(spec.prizes),
+                {spec.cardModelName, app::storedCount(spec.prepared), app::storedCount(spec.prizes),
                  spec.active ? QStringLiteral("Bingo Ativo") : QStringLiteral("Inativo")});
         db.close();
         for (const QString& p : spec.pictures)

@@ -1,6 +1,7 @@
 // Package files are found by bare name only, in any case, inside the package folder; a stored
 // path of the computer that wrote the package, or one that climbs out, finds nothing.
 
+#include "app/packagefiles.h"
 #include "printmodule/package.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace orb::app;
 using namespace orb::printmodule;
 
 class TestPackageFiles : public QObject {

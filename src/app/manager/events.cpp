@@ -1,9 +1,9 @@
 #include "app/manager/events.h"
+#include "app/manager/cardrelease.h"
 #include "app/session.h"
 #include "app/programfolder.h"
 #include "app/scrambler.h"
 #include "app/tables.h"
-#include "cards/cardbank.h"
 #include "platform/storage/dataset.h"
 
 #include <QDateTime>
@@ -39,15 +39,10 @@ void report(const EventProgress& progress, int position, int maximum = 100)
         progress(position, maximum);
 }
 
-Table cardTable(int model)
-{
-    return cards::CardModel::forModel(model)->cardTable();
-}
-
 // The card tables in the order of the prepared counts: 75x20, 75x15, 75x25.
 Tables cardTables()
 {
-    return {cardTable(20), cardTable(15), cardTable(25)};
+    return {tables::cardTable(20), tables::cardTable(15), tables::cardTable(25)};
 }
 
 // Groups copied together, with the progress position reached after each.
@@ -59,9 +54,9 @@ struct CopyGroup {
 const QList<CopyGroup>& copyGroups()
 {
     static const QList<CopyGroup> groups = {
-        {{cardTable(20)}, 30},
-        {{cardTable(15)}, 40},
-        {{cardTable(25)}, 50},
+        {{tables::cardTable(20)}, 30},
+        {{tables::cardTable(15)}, 40},
+        {{tables::cardTable(25)}, 50},
         {{tables::pos()}, 60},
         {{tables::pos15()}, 65},
         {{tables::pos25()}, 70},
@@ -124,7 +119,7 @@ QList<int> resetNewEvent(Database& db, const EventProgress& progress)
     for (const Table& t : cardTables()) {
         int count = 0;
         if (db.tableExists(t)) {
-            cards::releaseCards(db, t);
+            releaseCards(db, t);
             QSqlQuery upd = db.exec(QStringLiteral("UPDATE %1 SET \"Codigo_cab\"=1 WHERE \"Cartela\" IN "
                                                    "(SELECT \"Cartela\" FROM %1 ORDER BY \"Cartela\" LIMIT ?)").arg(t.quoted()),
                                     {NewEventPreparedCards});

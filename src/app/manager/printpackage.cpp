@@ -1,7 +1,5 @@
 #include "app/manager/printpackage.h"
 #include "app/tables.h"
-#include "cards/cardmodel.h"
-#include "designer/layout.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,7 +108,7 @@ PrintPackageResult PrintPackage::build(const QString& chosenFolder, const Ask& a
     if (chosenFolder.isEmpty() || !QFileInfo(chosenFolder).isDir())
         return refuse(NotCreated + QStringLiteral("\n\nO local escolhido não existe: ")
                       + QDir::toNativeSeparators(chosenFolder));
-    if (!cards::CardModel::forModel(m_model))
+    if (m_model != 20 && m_model != 25 && m_model != 15)
         return refuse(QStringLiteral("O modelo de cartela do bingo ativo não é conhecido. Nada foi gravado."));
     // The package is useless without the program that prints it: nothing is written without it.
     if (!QFileInfo(moduleProgram).isFile())
@@ -187,8 +185,8 @@ void PrintPackage::writeInto(const QString& staging, PrintPackageResult& r)
 {
     const QDir out(staging);
     auto at = [&](const QString& what) { m_step = what; };
-    const Table card = cards::CardModel::forModel(m_model)->cardTable();
-    const Table layout = designer::layoutTable(m_model);
+    const Table card = tables::cardTable(m_model);
+    const Table layout = tables::layoutTable(m_model);
 
     at(QStringLiteral("copiar as tabelas do evento"));
     progress(10);

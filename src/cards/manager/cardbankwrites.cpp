@@ -3,6 +3,7 @@
 // library and a use from the print module fails to link.
 
 #include "cards/cardbank.h"
+#include "app/manager/cardrelease.h"
 #include "app/scrambler.h"
 #include "app/tables.h"
 #include "cards/cardbankrecord.h"
@@ -27,17 +28,6 @@ const QString TitleOrbalume5 = QStringLiteral("ORBALUME 5");
 const QString Unchanged = QStringLiteral("Nenhuma cartela foi alterada: o banco de cartelas anterior continua como estava.");
 
 } // namespace
-
-int releaseCards(Database& db, const Table& cards, qint64 after, qint64 upTo)
-{
-    return db.exec(QStringLiteral("UPDATE %1 SET Codigo_cab=NULL, PONTOS=0, PONTOS_C2=0, PONTOS_C3=0, "
-                                  "Pontos_Total_Maior=0, Pontos_Total_Menor=0, Pago=NULL, Validado=NULL, "
-                                  "Identifica=NULL, Endereco=NULL, Cidade=NULL, Fone=NULL, Tipo_ganha_maior=NULL, "
-                                  "Tipo_ganha_menor=NULL, Valid_tipo=NULL WHERE Cartela>? AND Cartela<=?")
-                       .arg(cards.quoted()),
-                   {after, upTo})
-        .numRowsAffected();
-}
 
 // Runs `run` over card numbers (from, to] in slices, so the progress bar moves while the
 // caller's transaction stays whole.
@@ -481,7 +471,7 @@ PreparationResult CardBank::zerar(const ProgressFn& progress)
         range.next();
         Transaction tx(m_db);
         if (total > 0)
-            rangeUpdate([&](qint64 after, qint64 upTo) { return releaseCards(m_db, cardTable(), after, upTo); },
+            rangeUpdate([&](qint64 after, qint64 upTo) { return app::releaseCards(m_db, cardTable(), after, upTo); },
                         range.value(0).toLongLong() - 1, range.value(1).toLongLong(), total, progress);
         storeRecord(0, inativo);
         tx.commit();

@@ -11,7 +11,7 @@
 #include "cards/windows/readymodelwindows.h"
 #include "cards/windows/generateprintwindow.h"
 #include "cards/windows/generateprintstyle.h"
-#include "designer/windows/designerwindow.h"
+#include "cards/windows/printchoicestaker.h"
 #include "platform/services/notice.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
@@ -551,8 +551,8 @@ void GeneratePrintWindow::openDesigner()
         services().cursor->setBusy(true);
     launchWindow(QStringLiteral("CardLayoutDesigner"), m_session, outermostWindow(this), [c](QWidget* w) {
         // The designer takes the print choices as values instead of reading this window's controls.
-        if (auto* pos = qobject_cast<designer::CardLayoutDesigner*>(w))
-            pos->setChoices(c);
+        if (auto* taker = dynamic_cast<PrintChoicesTaker*>(w))
+            taker->setChoices(c);
     });
 }
 

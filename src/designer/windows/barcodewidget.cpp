@@ -9,21 +9,21 @@ BarcodeView::BarcodeView(QWidget* parent) : QWidget(parent)
     resize(260, 75);
 }
 
-void BarcodeView::setTexto(const QString& t)
+void BarcodeView::setText(const QString& t)
 {
-    props.Texto = t;
+    props.text = t;
     update();
 }
 
-void BarcodeView::setTipo(TBarCodeTipo t)
+void BarcodeView::setKind(BarcodeKind t)
 {
-    props.setTipo(t);
+    props.setKind(t);
     update();
 }
 
-void BarcodeView::setAltura(int a)
+void BarcodeView::setBarHeight(int a)
 {
-    props.Altura = a;
+    props.height = a;
     update();
 }
 

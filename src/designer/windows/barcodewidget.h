@@ -12,9 +12,9 @@ public:
     explicit BarcodeView(QWidget* parent = nullptr);
     BarcodeProperties props;
     // Writers store the value and repaint.
-    void setTexto(const QString& t);
-    void setTipo(TBarCodeTipo t);
-    void setAltura(int a);
+    void setText(const QString& t);
+    void setKind(BarcodeKind t);
+    void setBarHeight(int a);
 
 signals:
     void clicked();

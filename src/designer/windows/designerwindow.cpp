@@ -20,7 +20,6 @@
 #include "platform/widgets/menubutton.h"
 #include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
-#include "posprint/positionedprint.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,7 +75,7 @@ using windowparts::printFinder;
 
 namespace {
 
-constexpr const char* VideoAulasPagina = "https://www.orbalume.com.br/videoaulas/personalizador";
+constexpr const char* VideoLessonsPage = "https://www.orbalume.com.br/videoaulas/personalizador";
 constexpr int GridLineColour = 15593454;
 
 template <typename W>
@@ -375,13 +374,13 @@ void CardLayoutDesigner::buildSurface()
                 m_labels[size_t(g)][size_t(k)][size_t(r)] = l;
             }
 
-    QFont cab(QStringLiteral("Arial"));
-    cab.setPixelSize(29);
+    QFont cardNumberFont(QStringLiteral("Arial"));
+    cardNumberFont.setPixelSize(29);
     m_headerCardNumber = named(new DragLabel(QStringLiteral("000000"), m_sheet), "headerCardNumber");
-    m_headerCardNumber->setFont(cab);
-    cab.setPixelSize(27);
+    m_headerCardNumber->setFont(cardNumberFont);
+    cardNumberFont.setPixelSize(27);
     m_footerCardNumber = named(new DragLabel(QStringLiteral("000000"), m_sheet), "footerCardNumber");
-    m_footerCardNumber->setFont(cab);
+    m_footerCardNumber->setFont(cardNumberFont);
     widgets::speakValue(m_headerCardNumber, QStringLiteral("Cabeçalho"));
     widgets::speakValue(m_footerCardNumber, QStringLiteral("Rodapé"));
     for (DragLabel* l : {m_headerCardNumber, m_footerCardNumber}) {
@@ -414,11 +413,11 @@ void CardLayoutDesigner::buildSurface()
     {
         // The pictures stand for a barcode of a six-digit card number.
         BarcodeProperties p;
-        p.setTipo(TBarCodeTipo::btCode2e5I);
-        p.Texto = QStringLiteral("000001");
-        p.Esquerda = 0;
-        p.Superior = 0;
-        p.Altura = 33;
+        p.setKind(BarcodeKind::Interleaved2of5);
+        p.text = QStringLiteral("000001");
+        p.left = 0;
+        p.top = 0;
+        p.height = 33;
         QImage img(63, 33, QImage::Format_RGB32);
         QPainter painter(&img);
         drawBarcode(painter, p, 33);
@@ -429,12 +428,12 @@ void CardLayoutDesigner::buildSurface()
             l->hide();
         }
     }
-    QFont conf(QStringLiteral("Arial"));
+    QFont checkLineFont(QStringLiteral("Arial"));
     for (int i = 1; i <= 25; ++i) {
         m_checkLineNumbers[size_t(i)] = label(m_sheet, QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), {0, 0, 24, 18},
                                QStringLiteral("checkLineNumber%1").arg(i).toLatin1().constData());
         m_checkLineNumbers[size_t(i)]->setAlignment(Qt::AlignCenter);
-        m_checkLineNumbers[size_t(i)]->setFont(conf);
+        m_checkLineNumbers[size_t(i)]->setFont(checkLineFont);
         m_checkLineNumbers[size_t(i)]->hide();
     }
 
@@ -456,8 +455,8 @@ void CardLayoutDesigner::buildSurface()
                 m_rowBox->setCurrentIndex(m_rowBox->count() - 1);
             }
             m_d->col.item = 5;
-            m_d->lin.item = m_d->rows();
-            highlightColumn(m_d->IndicePremio());
+            m_d->row.item = m_d->rows();
+            highlightColumn(m_d->prizeIndex());
             recordHighlight();
             primeColumnTD();
             primeRowTD();
@@ -467,23 +466,23 @@ void CardLayoutDesigner::buildSurface()
         m_draggingGrid = 1;
     };
     m_gridFrame->handlers.move = [this](QPoint at) {
-        if (!m_d || (!m_d->colTD() && !m_d->linTD())) {
+        if (!m_d || (!m_d->allColumns() && !m_d->allRows())) {
             m_gridFrame->unsetCursor();
             return;
         }
         m_gridFrame->setCursor(Qt::SizeAllCursor);
         if (m_draggingGrid != 1)
             return;
-        if (!m_d->colTD()) {
+        if (!m_d->allColumns()) {
             const QSignalBlocker b(m_columnBox);
             m_columnBox->setCurrentIndex(5);
             m_d->col.item = 5;
             primeColumnTD();
         }
-        if (!m_d->linTD()) {
+        if (!m_d->allRows()) {
             const QSignalBlocker b(m_rowBox);
             m_rowBox->setCurrentIndex(m_rowBox->count() - 1);
-            m_d->lin.item = m_d->rows();
+            m_d->row.item = m_d->rows();
             primeRowTD();
         }
         dragGrid(at);
@@ -497,7 +496,7 @@ void CardLayoutDesigner::buildSurface()
         m_draggingGrid = 1;
     };
     m_selectionFrame->handlers.move = [this](QPoint at) {
-        if (m_d && !(m_d->colTD() && m_d->linTD()))
+        if (m_d && !(m_d->allColumns() && m_d->allRows()))
             dragSelection(at);
     };
     m_selectionFrame->handlers.release = [this](QPoint) { m_draggingGrid = 0; };
@@ -637,34 +636,43 @@ bool CardLayoutDesigner::guideKey(QObject* watched, QKeyEvent* e)
 
 void CardLayoutDesigner::buildPanels()
 {
-    // Print panel.
+    buildPrintPanel();
+    buildHelpPanel();
+    buildBarcodePanel();
+    buildCheckLinePanel();
+}
+
+void CardLayoutDesigner::buildPrintPanel()
+{
     m_printPanel = named(new QFrame(this), "printPanel");
     m_printPanel->setFrameShape(QFrame::Box);
     m_printPanel->setAutoFillBackground(true);
     m_printPanel->setGeometry(882, 55, 260, 200);
-    auto* de = label(m_printPanel, QStringLiteral("De:"), {10, 12, 30, 20});
+    auto* from = label(m_printPanel, QStringLiteral("De:"), {10, 12, 30, 20});
     m_printFrom = numberEdit(m_printPanel, "printFrom", QStringLiteral("1"), {44, 10, 70, 24});
-    de->setBuddy(m_printFrom);
-    auto* ate = label(m_printPanel, QStringLiteral("Até:"), {124, 12, 30, 20});
+    from->setBuddy(m_printFrom);
+    auto* to = label(m_printPanel, QStringLiteral("Até:"), {124, 12, 30, 20});
     m_printTo = numberEdit(m_printPanel, "printTo", QStringLiteral("20"), {158, 10, 70, 24});
-    ate->setBuddy(m_printTo);
+    to->setBuddy(m_printTo);
     m_previewButton = widgets::makeButton(m_printPanel, "previewButton", QStringLiteral("Visualizar/Imprimir"), {10, 44, 150, 30});
     m_twoPagesCheck = named(new PressCheckBox(QStringLiteral("Imprimir 2 páginas"), m_printPanel), "twoPagesCheck");
     m_twoPagesCheck->setGeometry(10, 82, 150, 20);
     m_twoPagesLabel = label(m_printPanel, QStringLiteral("por Folha"), {30, 102, 100, 16}, "twoPagesLabel");
     m_closePrintPanelButton = pictureButton(m_printPanel, "closePrintPanelButton", QStringLiteral("✕"), QStringLiteral("Fechar esse aviso!"), {230, 4, 24, 24});
-    auto* aviso = label(m_printPanel,
+    auto* printHint = label(m_printPanel,
                         QStringLiteral("Antes de iniciar o programa, configure a impressora para o papel A4, "
                                        "qualquer que seja o formato escolhido."),
                         {10, 124, 240, 70});
-    aviso->setWordWrap(true);
-    aviso->setStyleSheet(QStringLiteral("background: #ffff80;"));
+    printHint->setWordWrap(true);
+    printHint->setStyleSheet(QStringLiteral("background: #ffff80;"));
     m_printPanel->hide();
     connect(m_previewButton, &QPushButton::clicked, this, &CardLayoutDesigner::printRange);
     connect(m_closePrintPanelButton, &QToolButton::clicked, this, &CardLayoutDesigner::closePrintPanel);
     m_twoPagesCheck->pressed = [this] { toggleTwoPages(); };
+}
 
-    // Help panel.
+void CardLayoutDesigner::buildHelpPanel()
+{
     m_helpPanel = named(new QFrame(this), "helpPanel");
     m_helpPanel->setFrameShape(QFrame::Box);
     m_helpPanel->setAutoFillBackground(true);
@@ -677,8 +685,10 @@ void CardLayoutDesigner::buildPanels()
     m_closeHelpButton = pictureButton(m_helpPanel, "closeHelpButton", QStringLiteral("✕"), QStringLiteral("Fechar esse aviso!"), {670, 4, 24, 24});
     connect(m_closeHelpButton, &QToolButton::clicked, m_helpPanel, &QWidget::hide);
     m_helpPanel->hide();
+}
 
-    // Barcode panel.
+void CardLayoutDesigner::buildBarcodePanel()
+{
     m_barcodePanel = named(new QFrame(this), "barcodePanel");
     m_barcodePanel->setFrameShape(QFrame::Box);
     m_barcodePanel->setAutoFillBackground(true);
@@ -723,11 +733,11 @@ void CardLayoutDesigner::buildPanels()
             auto* bar = new BarcodeView(b.box);
             const int index = 2 * (b.n - 1) + (h == 33 ? 1 : 2);
             bar->setObjectName(QStringLiteral("barcodeSample%1").arg(index));
-            bar->props.setTipo(TBarCodeTipo::btCode2e5I);
-            bar->props.Texto = QStringLiteral("000001");
-            bar->props.Esquerda = 2;
-            bar->props.Superior = 0;
-            bar->props.Altura = h;
+            bar->props.setKind(BarcodeKind::Interleaved2of5);
+            bar->props.text = QStringLiteral("000001");
+            bar->props.left = 2;
+            bar->props.top = 0;
+            bar->props.height = h;
             bar->setGeometry(h == 33 ? 10 : 120, 110 - h + 30, 67, h);
             m_barcodeSamples[size_t(index)] = bar;
         }
@@ -774,8 +784,10 @@ void CardLayoutDesigner::buildPanels()
     m_barcodePanel->setAccessibleName(QStringLiteral("CONTROLE DE CÓDIGO DE BARRAS"));
     connect(m_closeBarcodePanelButton, &QToolButton::clicked, this, &CardLayoutDesigner::closeBarcodePanel);
     m_barcodePanel->hide();
+}
 
-    // Check-line panel.
+void CardLayoutDesigner::buildCheckLinePanel()
+{
     m_checkLinePanel = named(new QFrame(this), "checkLinePanel");
     m_checkLinePanel->setFrameShape(QFrame::Box);
     m_checkLinePanel->setAutoFillBackground(true);
@@ -818,8 +830,8 @@ void CardLayoutDesigner::buildPanels()
         drawCheckLine(number(m_checkLineSpacing->text()).value_or(0), number(m_checkLineTop->text()).value_or(0),
                    number(m_checkLineLeft->text()).value_or(0), true, number(m_checkLineFontSize->currentText()).value_or(0));
     };
-    const std::pair<QLineEdit*, UpDown*> confEdits[] = {{m_checkLineTop, m_checkLineTopStepper}, {m_checkLineLeft, m_checkLineLeftStepper}, {m_checkLineSpacing, m_checkLineSpacingStepper}};
-    for (auto [e, u] : confEdits) {
+    const std::pair<QLineEdit*, UpDown*> checkLineEdits[] = {{m_checkLineTop, m_checkLineTopStepper}, {m_checkLineLeft, m_checkLineLeftStepper}, {m_checkLineSpacing, m_checkLineSpacingStepper}};
+    for (auto [e, u] : checkLineEdits) {
         connect(e, &QLineEdit::textChanged, this, [e, u, drawFromControls] {
             if (const auto v = number(e->text()))
                 u->setPosition(*v);
@@ -843,7 +855,7 @@ void CardLayoutDesigner::buildPanels()
             return;
         m_checkLineTop->setText(QString::number(line->top));
         m_checkLineLeft->setText(QString::number(line->left));
-        m_checkLineFontSize->setEditText(QString::number(line->fonte));
+        m_checkLineFontSize->setEditText(QString::number(line->fontSize));
         m_checkLineSpacing->setText(QString::number(line->spacing));
     };
     // Loading a record checks these options quietly; the operator's choice, however made, redraws.
@@ -869,17 +881,21 @@ void CardLayoutDesigner::buildMenu()
     m_optionsMenu->setTitle(QStringLiteral("Opções"));
     m_optionsMenu->setAccessibleName(m_optionsMenu->title());
     widgets::openMenuFrom(m_optionsButton, m_optionsMenu);
-    QMenu* art = m_optionsMenu->addMenu(QStringLiteral("Art de Fundo ( Imagem convertida em JPG )"));
-    m_choosePictureAction = art->addAction(QStringLiteral("Obter Imagem..."), this, &CardLayoutDesigner::chooseBackground);
-    QMenu* modo = art->addMenu(QStringLiteral("Modo da Imagem..."));
-    m_pictureNormalAction = modo->addAction(QStringLiteral("Em Modo Normal"), this, &CardLayoutDesigner::showBackgroundNormal);
-    m_pictureStretchedAction = modo->addAction(QStringLiteral("Em Modo Extendido"), this, &CardLayoutDesigner::stretchBackground);
-    m_removePictureAction = art->addAction(QStringLiteral("Remover Imagem"), this, &CardLayoutDesigner::removeBackground);
-    QMenu* posicao = art->addMenu(QStringLiteral("Posição"));
+    QMenu* pictureMenu = m_optionsMenu->addMenu(QStringLiteral("Art de Fundo ( Imagem convertida em JPG )"));
+    m_choosePictureAction = pictureMenu->addAction(QStringLiteral("Obter Imagem..."), this, &CardLayoutDesigner::chooseBackground);
+    m_choosePictureAction->setObjectName(QStringLiteral("choosePictureAction"));
+    QMenu* modeMenu = pictureMenu->addMenu(QStringLiteral("Modo da Imagem..."));
+    m_pictureNormalAction = modeMenu->addAction(QStringLiteral("Em Modo Normal"), this, &CardLayoutDesigner::showBackgroundNormal);
+    m_pictureNormalAction->setObjectName(QStringLiteral("pictureNormalAction"));
+    m_pictureStretchedAction = modeMenu->addAction(QStringLiteral("Em Modo Extendido"), this, &CardLayoutDesigner::stretchBackground);
+    m_pictureStretchedAction->setObjectName(QStringLiteral("pictureStretchedAction"));
+    m_removePictureAction = pictureMenu->addAction(QStringLiteral("Remover Imagem"), this, &CardLayoutDesigner::removeBackground);
+    m_removePictureAction->setObjectName(QStringLiteral("removePictureAction"));
+    QMenu* positionMenu = pictureMenu->addMenu(QStringLiteral("Posição"));
     for (const char* t : {"Centro", "Esquerda", "Direito"})
-        posicao->addAction(QString::fromUtf8(t));
-    posicao->menuAction()->setVisible(false);
-    posicao->menuAction()->setEnabled(false);
+        positionMenu->addAction(QString::fromUtf8(t));
+    positionMenu->menuAction()->setVisible(false);
+    positionMenu->menuAction()->setEnabled(false);
     m_optionsMenu->addAction(QStringLiteral("Como Converter a Art em JPG no CorelDraw (R)"), this,
                    [this] { showHelp(QStringLiteral("Ajuda_per.html")); });
     m_optionsMenu->addAction(QStringLiteral("Como imprimir em uma Art já impressa"), this,
@@ -889,7 +905,7 @@ void CardLayoutDesigner::buildMenu()
     m_optionsMenu->addAction(QStringLiteral("Usar Código de Barras"), this, &CardLayoutDesigner::openBarcodePanel);
     m_optionsMenu->addAction(QStringLiteral("Usar Linha de Conferência"), this, &CardLayoutDesigner::openCheckLinePanel);
     m_optionsMenu->addAction(QStringLiteral("Ajuda com Vídeo Aulas..."), this,
-                   [] { services().documents->openUrl(QString::fromLatin1(VideoAulasPagina)); });
+                   [] { services().documents->openUrl(QString::fromLatin1(VideoLessonsPage)); });
     m_optionsMenu->addAction(QStringLiteral("Ajuda Geral do Programa"));
     m_optionsMenu->addAction(QStringLiteral("Transferir Impressão p/ Outro Computador"), this, [this] { functionKey(Qt::Key_F5); });
     m_optionsMenu->addAction(QStringLiteral("Sair"), this, &CardLayoutDesigner::close);

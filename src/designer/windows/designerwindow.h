@@ -5,6 +5,7 @@
 // The state and the algorithms live in Designer; this window binds the widgets to them.
 
 #include "app/session.h"
+#include "cards/windows/printchoicestaker.h"
 #include "designer/designer.h"
 #include "designer/guides.h"
 
@@ -30,12 +31,10 @@ class QCheckBox;
 namespace orb::cards {
 struct PrintChoices;
 }
-namespace orb::posprint {
-struct PrintRequest;
-}
 
 namespace orb::designer {
 
+struct PrintRequest;
 class UpDown;
 class Shape;
 class DragLabel;
@@ -48,13 +47,13 @@ class Ruler;
 class PositionedPrinter {
 public:
     virtual ~PositionedPrinter() = default;
-    // Slots 1..count of the page `usar2P` selects print (enable) or not.
-    virtual void enableSlots(bool enable, int count, bool usar2P) = 0;
+    // Slots 1..count of the page `twoPerSheet` selects print (enable) or not.
+    virtual void enableSlots(bool enable, int count, bool twoPerSheet) = 0;
     // Places everything from the request and previews it; returns when the preview closes.
-    virtual void printCards(const posprint::PrintRequest& request) = 0;
+    virtual void printCards(const PrintRequest& request) = 0;
 };
 // How the print button finds the positioned-print window of a model (nullptr: none here).
-using PositionedPrintFinder = std::function<PositionedPrinter*(int modelo)>;
+using PositionedPrintFinder = std::function<PositionedPrinter*(int model)>;
 void setPositionedPrintFinder(PositionedPrintFinder finder);
 
 // The print module's designer: it edits a package's layouts whose background pictures travel
@@ -68,7 +67,7 @@ struct DesignerOptions {
     bool isModule() const { return bool(packageFile); }
 };
 
-class CardLayoutDesigner : public QDialog {
+class CardLayoutDesigner : public QDialog, public cards::PrintChoicesTaker {
     Q_OBJECT
 public:
     explicit CardLayoutDesigner(app::Session& session, QWidget* parent = nullptr, DesignerOptions options = {});
@@ -76,7 +75,7 @@ public:
 
     // What the generate-and-print window hands over before the showing; creates the
     // designer's state and fills the window from it. Without it the showing takes the active bingo's defaults.
-    void setChoices(const cards::PrintChoices& choices);
+    void setChoices(const cards::PrintChoices& choices) override;
     Designer* designer() const { return m_d.get(); }
 
     // ---- what the operator does, and the steps that follow it ----
@@ -140,7 +139,7 @@ public:
 
     bool savePending() const;
     // What the print button hands the positioned print for the range typed.
-    posprint::PrintRequest printRequest() const;
+    PrintRequest printRequest() const;
     // The label of column k, row r of grid g (1-based), for tests.
     QLabel* gridLabel(int g, int k, int r) const { return m_labels[size_t(g)][size_t(k)][size_t(r)]; }
 
@@ -159,6 +158,10 @@ private:
     void buildSurface();
     void buildGuides();
     void buildPanels();
+    void buildPrintPanel();
+    void buildHelpPanel();
+    void buildBarcodePanel();
+    void buildCheckLinePanel();
     void placeGuides();
     void guideEvent(void (Guides::*handler)(QPoint), QPoint at);
     void guideMove(QWidget* control, void (Guides::*handler)(QPoint), QPoint at);
@@ -189,8 +192,7 @@ private:
     bool m_closingBarcodesQuietly = false;   // the barcode panel closes without a word
     Guides m_guides;
 
-public:
-    // The controls (tests reach the menu's actions here).
+    // The controls; tests find them by objectName.
     QFrame* m_toolbar;
     QLabel *m_prizeCount, *m_gridCaption;
     QComboBox *m_gridBox, *m_columnBox, *m_rowBox, *m_numberFontSize, *m_headerFontSize, *m_footerFontSize;
@@ -244,7 +246,6 @@ public:
     QToolButton* m_closeCheckLinePanelButton;
     bool m_loadingCheckLineQuietly = false;
 
-private:
     std::array<std::array<std::array<QLabel*, 6>, 6>, 16> m_labels{};
 };
 

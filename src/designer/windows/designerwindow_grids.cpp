@@ -20,7 +20,6 @@
 #include "platform/widgets/menubutton.h"
 #include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
-#include "posprint/positionedprint.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -67,7 +66,7 @@ void CardLayoutDesigner::setChoices(const cards::PrintChoices& choices)
 void CardLayoutDesigner::fillFromSetup()
 {
     const DesignerSetup& s = m_d->setup();
-    m_prizeCount->setText(QString::number(s.totalPremio));
+    m_prizeCount->setText(QString::number(s.prizeCount));
     {
         const QSignalBlocker b(m_rowBox);
         m_rowBox->clear();
@@ -92,14 +91,14 @@ void CardLayoutDesigner::fillFromSetup()
     showNotices(bg.notices);
     if (bg.taken) {
         placeBackground(bg.picture);
-        setBackgroundStretched(m_d->ModoImagemFundo == QLatin1String("E"));
+        setBackgroundStretched(m_d->backgroundMode == QLatin1String("E"));
     }
 }
 
 void CardLayoutDesigner::placePageEdges()
 {
-    const bool a5 = m_d->setup().formato == QLatin1String("A5");
-    const bool landscape = m_d->setup().disposicao == 1;
+    const bool a5 = m_d->setup().paper == QLatin1String("A5");
+    const bool landscape = m_d->setup().orientation == 1;
     if (!a5 && !landscape) {
         m_pageRightEdge->setGeometry(807, 16, 2, 1113);
         m_pageBottomEdge->setGeometry(0, 1126, 810, 2);
@@ -184,13 +183,13 @@ void CardLayoutDesigner::prepareSheet()
     } catch (...) {
         showNotice(plainNotice(QStringLiteral("Falha na criação de informações do Regedit do Windows")));
     }
-    const bool grade = settings.value(QStringLiteral("Grade"), true).toBool();
-    showDesignGrid(grade);
-    m_toggleGridAction->setText(grade ? QStringLiteral("&Ocultar Grades") : QStringLiteral("&Exibir Grades"));
+    const bool showGrid = settings.value(QStringLiteral("Grade"), true).toBool();
+    showDesignGrid(showGrid);
+    m_toggleGridAction->setText(showGrid ? QStringLiteral("&Ocultar Grades") : QStringLiteral("&Exibir Grades"));
 
     // Every prize loaded (and saved) in turn places every grid of the sheet: one transaction.
     try {
-        Transaction t(*m_d->table().tab_pos()->database());
+        Transaction t(*m_d->table().dataset()->database());
         for (int i = 0; i < m_gridBox->count(); ++i) {
             m_gridBox->setCurrentIndex(i);
             loadGrid();
@@ -220,8 +219,8 @@ void CardLayoutDesigner::setEditText(QLineEdit* e, int value) { e->setText(QStri
 
 void CardLayoutDesigner::leaveGrid()
 {
-    restoreHighlightedGrid(m_d->CorGradeDestacada);
-    m_d->CorGradeDestacada = -1;
+    restoreHighlightedGrid(m_d->highlightedGridColour);
+    m_d->highlightedGridColour = -1;
     m_selectionFrame->hide();
 }
 
@@ -236,33 +235,33 @@ void CardLayoutDesigner::loadGrid()
     m_saveButton->setEnabled(true);
     if (l.card) {
         const CardLevel& c = *l.card;
-        if (c.cabCol)
-            setEditText(m_headerLeft, *c.cabCol);
-        if (c.rodCol)
-            setEditText(m_footerLeft, *c.rodCol);
-        setEditText(m_headerTop, c.cabLin);
-        setEditText(m_footerTop, c.rodLin);
-        if (c.tfonte)
-            m_headerFontSize->setEditText(QString::number(*c.tfonte));
-        if (c.tfonte2)
-            m_footerFontSize->setEditText(QString::number(*c.tfonte2));
-        m_cardNumberColour->setColour(c.corCr);
+        if (c.headerLeft)
+            setEditText(m_headerLeft, *c.headerLeft);
+        if (c.footerLeft)
+            setEditText(m_footerLeft, *c.footerLeft);
+        setEditText(m_headerTop, c.headerTop);
+        setEditText(m_footerTop, c.footerTop);
+        if (c.headerFontSize)
+            m_headerFontSize->setEditText(QString::number(*c.headerFontSize));
+        if (c.footerFontSize)
+            m_footerFontSize->setEditText(QString::number(*c.footerFontSize));
+        m_cardNumberColour->setColour(c.cardNumberColour);
         applyHeaderFont();
         applyFooterFont();
     }
     if (l.barcodes) {
         const std::pair<QLabel*, BarcodePlace> bars[] = {{m_barcode1Picture, (*l.barcodes)[0]}, {m_barcode2Picture, (*l.barcodes)[1]}};
         for (auto [img, b] : bars)
-            if (b.altura > 0) {
-                img->setGeometry(b.col, b.lin, 66, b.altura);
+            if (b.height > 0) {
+                img->setGeometry(b.col, b.row, 66, b.height);
                 img->show();
             }
     }
     if (l.grid)
-        m_numberColour->setColour(l.grid->cor);
+        m_numberColour->setColour(l.grid->colour);
     placeGrid();
-    if (l.grid && l.grid->fonte >= 0)
-        m_numberFontSize->setEditText(QString::number(l.grid->fonte));
+    if (l.grid && l.grid->fontSize >= 0)
+        m_numberFontSize->setEditText(QString::number(l.grid->fontSize));
     applyNumberFont();
     {
         const QSignalBlocker b1(m_columnBox), b2(m_rowBox);
@@ -270,11 +269,11 @@ void CardLayoutDesigner::loadGrid()
         m_rowBox->setCurrentIndex(0);
     }
     m_d->col.item = 0;
-    m_d->lin.item = 0;
-    setEditText(m_columnPosition, m_d->PosColuna[1]);
-    m_columnStepper->setPosition(m_d->PosColuna[1]);
-    setEditText(m_rowPosition, m_d->PosLinha[1]);
-    m_rowStepper->setPosition(m_d->PosLinha[1]);
+    m_d->row.item = 0;
+    setEditText(m_columnPosition, m_d->columnPositions[1]);
+    m_columnStepper->setPosition(m_d->columnPositions[1]);
+    setEditText(m_rowPosition, m_d->rowPositions[1]);
+    m_rowStepper->setPosition(m_d->rowPositions[1]);
     if (!m_numberFontSize->isEnabled())
         for (QWidget* w : std::initializer_list<QWidget*>{m_optionsButton, m_numberFontSize, m_headerFontSize, m_footerFontSize, m_headerTop,
                                                           m_headerLeft, m_footerTop, m_footerLeft, m_headerLeftStepper, m_headerTopStepper,
@@ -298,34 +297,34 @@ void CardLayoutDesigner::saveBeforeChoosingGrid()
 std::optional<CardLevel> CardLayoutDesigner::cardValues()
 {
     CardLevel c;
-    const auto cabCol = number(m_headerLeft->text()), cabLin = number(m_headerTop->text()),
-               rodCol = number(m_footerLeft->text()), rodLin = number(m_footerTop->text()),
-               tfonte = number(m_headerFontSize->currentText()), tfonte2 = number(m_footerFontSize->currentText());
-    if (!cabCol || !cabLin || !rodCol || !rodLin || !tfonte || !tfonte2)
+    const auto headerLeft = number(m_headerLeft->text()), headerTop = number(m_headerTop->text()),
+               footerLeft = number(m_footerLeft->text()), footerTop = number(m_footerTop->text()),
+               headerFontSize = number(m_headerFontSize->currentText()), footerFontSize = number(m_footerFontSize->currentText());
+    if (!headerLeft || !headerTop || !footerLeft || !footerTop || !headerFontSize || !footerFontSize)
         return std::nullopt;
-    c.cabCol = *cabCol;
-    c.cabLin = *cabLin;
-    c.rodCol = *rodCol;
-    c.rodLin = *rodLin;
-    c.tfonte = *tfonte;
-    c.tfonte2 = *tfonte2;
-    c.corCr = m_cardNumberColour->colour();
-    c.imagemFundo = m_d->ArquivoImagemFundo;
-    c.modoImagem = m_d->ModoImagemFundo;
+    c.headerLeft = *headerLeft;
+    c.headerTop = *headerTop;
+    c.footerLeft = *footerLeft;
+    c.footerTop = *footerTop;
+    c.headerFontSize = *headerFontSize;
+    c.footerFontSize = *footerFontSize;
+    c.cardNumberColour = m_cardNumberColour->colour();
+    c.backgroundFile = m_d->backgroundFile;
+    c.backgroundMode = m_d->backgroundMode;
     return c;
 }
 
 void CardLayoutDesigner::save()
 {
     const std::optional<CardLevel> card = cardValues();
-    const std::optional<int> fonte = number(m_numberFontSize->currentText());
-    if (!card || !fonte) {
+    const std::optional<int> fontSize = number(m_numberFontSize->currentText());
+    if (!card || !fontSize) {
         showNotice(plainNotice(QStringLiteral("As posições e os tamanhos têm que ser números inteiros.")));
         return;
     }
     Saved s;
     try {
-        s = m_d->save(*card, *fonte, m_numberColour->colour());
+        s = m_d->save(*card, *fontSize, m_numberColour->colour());
     } catch (const DbError& e) {
         showNotice(plainNotice(QStringLiteral("Não foi possível gravar a personalização: ") + e.message()));
         return;
@@ -339,8 +338,8 @@ void CardLayoutDesigner::placeGridCaption()
     if (m_gridBox->currentIndex() < 0)
         return;
     const QString entry = m_d->currentEntry();
-    QString text = QString::number(m_d->NumeroPremio()) + QStringLiteral("º");
-    if (m_d->setup().tipo == 0)
+    QString text = QString::number(m_d->prizeNumber()) + QStringLiteral("º");
+    if (m_d->setup().chanceType == 0)
         text += QStringLiteral(" Prêmio");
     else if (entry.endsWith(QLatin1Char('D')))
         text += QStringLiteral(" Prêmio-Chance 2");
@@ -359,7 +358,7 @@ void CardLayoutDesigner::placeGridCaption()
 
 void CardLayoutDesigner::placeGrid()
 {
-    const int g = m_d->IndicePremio();
+    const int g = m_d->prizeIndex();
     if (g < 1 || g > 15)
         return;
     const int rows = m_d->rows();
@@ -369,7 +368,7 @@ void CardLayoutDesigner::placeGrid()
                 m_labels[size_t(g)][size_t(k)][size_t(r)]->show();
     for (int k = 1; k <= 5; ++k)
         for (int r = 1; r <= rows; ++r)
-            m_labels[size_t(g)][size_t(k)][size_t(r)]->move(m_d->PosColuna[size_t(k)], m_d->PosLinha[size_t(r)]);
+            m_labels[size_t(g)][size_t(k)][size_t(r)]->move(m_d->columnPositions[size_t(k)], m_d->rowPositions[size_t(r)]);
     m_gridFrame->setGeometry(gridFrame(m_labels[size_t(g)][1][1]->geometry(), m_labels[size_t(g)][5][size_t(rows)]->geometry()));
     m_gridFrame->show();
     m_gridFrame->raise();
@@ -382,17 +381,17 @@ void CardLayoutDesigner::placeSelectionFrame(int g)
         return;
     QLabel* first = nullptr;
     QLabel* last = nullptr;
-    if (m_d->col.tag == 1 && !m_d->colTD()) {
+    if (m_d->col.tag == 1 && !m_d->allColumns()) {
         const int k = m_d->col.item + 1;
         first = m_labels[size_t(g)][size_t(k)][1];
         last = m_labels[size_t(g)][size_t(k)][size_t(m_d->rows())];
     }
-    if (m_d->lin.tag == 1 && !m_d->linTD()) {
-        const int r = m_d->lin.item + 1;
+    if (m_d->row.tag == 1 && !m_d->allRows()) {
+        const int r = m_d->row.item + 1;
         first = m_labels[size_t(g)][1][size_t(r)];
         last = m_labels[size_t(g)][5][size_t(r)];
     }
-    if (!first || m_d->colTD() || m_d->linTD())
+    if (!first || m_d->allColumns() || m_d->allRows())
         return;
     m_selectionFrame->setGeometry(selectionFrame(first->geometry(), last->geometry()));
     m_selectionFrame->show();
@@ -401,44 +400,44 @@ void CardLayoutDesigner::placeSelectionFrame(int g)
 
 void CardLayoutDesigner::recordHighlight()
 {
-    m_d->CorGradeDestacada = m_numberColour->colour();
-    m_d->GradeDestacada = m_d->IndicePremio();
+    m_d->highlightedGridColour = m_numberColour->colour();
+    m_d->highlightedGrid = m_d->prizeIndex();
 }
 
 void CardLayoutDesigner::primeColumnTD()
 {
-    m_d->col.tag = m_d->PosColuna[1];
-    setEditText(m_columnPosition, m_d->PosColuna[1]);
+    m_d->col.tag = m_d->columnPositions[1];
+    setEditText(m_columnPosition, m_d->columnPositions[1]);
 }
 
 void CardLayoutDesigner::primeRowTD()
 {
-    m_d->lin.tag = m_d->PosLinha[1];
-    setEditText(m_rowPosition, m_d->PosLinha[1]);
+    m_d->row.tag = m_d->rowPositions[1];
+    setEditText(m_rowPosition, m_d->rowPositions[1]);
 }
 
 void CardLayoutDesigner::chooseColumn()
 {
-    const int g = m_d->IndicePremio();
+    const int g = m_d->prizeIndex();
     m_d->col.item = m_columnBox->currentIndex();
     highlightColumn(g);
     recordHighlight();
     const int value = m_d->chooseColumn(m_columnBox->currentIndex());
     placeSelectionFrame(g);
-    if (m_d->colTD())
+    if (m_d->allColumns())
         m_selectionFrame->hide();
     setEditText(m_columnPosition, value);
 }
 
 void CardLayoutDesigner::chooseRow()
 {
-    const int g = m_d->IndicePremio();
-    m_d->lin.item = m_rowBox->currentIndex();
+    const int g = m_d->prizeIndex();
+    m_d->row.item = m_rowBox->currentIndex();
     highlightRow(g);
     recordHighlight();
     const int value = m_d->chooseRow(m_rowBox->currentIndex());
     placeSelectionFrame(g);
-    if (m_d->linTD())
+    if (m_d->allRows())
         m_selectionFrame->hide();
     setEditText(m_rowPosition, value);
 }
@@ -465,7 +464,7 @@ void CardLayoutDesigner::moveRows()
     const std::optional<int> v = number(m_rowPosition->text());
     if (!v)
         return;
-    m_d->lin.item = m_rowBox->currentIndex();
+    m_d->row.item = m_rowBox->currentIndex();
     m_rowStepper->setPosition(m_d->applyRowEdit(*v));
     placeGrid();
     placeGridCaption();
@@ -473,13 +472,13 @@ void CardLayoutDesigner::moveRows()
 
 void CardLayoutDesigner::stepColumns()
 {
-    highlightColumn(m_d->IndicePremio());
+    highlightColumn(m_d->prizeIndex());
     setEditText(m_columnPosition, m_columnStepper->position());
 }
 
 void CardLayoutDesigner::stepRows()
 {
-    highlightRow(m_d->IndicePremio());
+    highlightRow(m_d->prizeIndex());
     setEditText(m_rowPosition, m_rowStepper->position());
 }
 
@@ -500,7 +499,7 @@ void CardLayoutDesigner::dragSelection(QPoint at)
         return;
     if (m_d->col.tag == 1 && at.x() != m_lastMouse.x())
         setEditText(m_columnPosition, number(m_columnPosition->text()).value_or(0) + at.x() - m_lastMouse.x());
-    if (m_d->lin.tag == 1 && at.y() != m_lastMouse.y())
+    if (m_d->row.tag == 1 && at.y() != m_lastMouse.y())
         setEditText(m_rowPosition, number(m_rowPosition->text()).value_or(0) + at.y() - m_lastMouse.y());
     m_lastMouse = at;
 }
@@ -518,9 +517,9 @@ void CardLayoutDesigner::applyNumberFont()
         showNotice(plainNotice(QStringLiteral("O tamanho da fonte tem que ser um número inteiro.")));
         return;
     }
-    const int g = m_d->IndicePremio();
+    const int g = m_d->prizeIndex();
     if (g >= 1 && g <= 15) {
-        const int lastRow = m_d->setup().modelo == 25 ? 5 : 4;
+        const int lastRow = m_d->setup().model == 25 ? 5 : 4;
         const QColor colour = fromBgr(m_numberColour->colour());
         for (int k = 1; k <= 5; ++k)
             for (int r = 1; r <= lastRow; ++r) {
@@ -559,16 +558,16 @@ void CardLayoutDesigner::paintGrid(int g, int colour)
 
 void CardLayoutDesigner::restoreHighlightedGrid(int colour)
 {
-    if (m_d->CorGradeDestacada < 0)
+    if (m_d->highlightedGridColour < 0)
         return;
-    if (m_d->GradeDestacada == 0 || m_d->GradeDestacada > 15)
+    if (m_d->highlightedGrid == 0 || m_d->highlightedGrid > 15)
         return;
-    paintGrid(m_d->GradeDestacada, colour);
+    paintGrid(m_d->highlightedGrid, colour);
 }
 
 void CardLayoutDesigner::highlightColumn(int g)
 {
-    restoreHighlightedGrid(m_d->CorGradeDestacada);
+    restoreHighlightedGrid(m_d->highlightedGridColour);
     const QColor c = fromBgr(highlightColour(m_numberColour->colour()));
     if (g < 1 || g > 15)
         return;

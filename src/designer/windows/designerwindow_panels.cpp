@@ -5,8 +5,10 @@
 #include "designer/windows/designerwindow_support.h"
 #include "app/session.h"
 #include "app/programfolder.h"
+#include "app/tables.h"
 #include "app/windows/windowregistry.h"
 #include "cards/readyprint.h"
+#include "designer/printrequest.h"
 #include "designer/windows/barcodewidget.h"
 #include "designer/windows/designercontrols.h"
 #include "platform/services/notice.h"
@@ -18,7 +20,6 @@
 #include "platform/widgets/menubutton.h"
 #include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
-#include "posprint/positionedprint.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -93,7 +94,7 @@ void CardLayoutDesigner::functionKey(int key)
     }
     if (key != Qt::Key_F10 || !m_d || m_d->currentIndex < 0)
         return;
-    const int g = m_d->IndicePremio();
+    const int g = m_d->prizeIndex();
     {
         const QSignalBlocker b1(m_columnBox), b2(m_rowBox);
         m_columnBox->setCurrentIndex(5);
@@ -108,7 +109,7 @@ void CardLayoutDesigner::functionKey(int key)
     highlightColumn(g);
     recordHighlight();
     placeGrid();
-    showNotice(plainNotice(MsgF10));
+    showNotice(plainNotice(ResetMessage));
 }
 
 void CardLayoutDesigner::mousePressEvent(QMouseEvent* e)
@@ -144,7 +145,7 @@ void CardLayoutDesigner::openPrintPanel()
     m_printPanel->move(882, 55);
     m_printPanel->show();
     m_printPanel->raise();
-    if (m_d->Usar2P == 1)
+    if (m_d->twoPerSheet == 1)
         m_twoPagesCheck->setChecked(true);
     m_printFrom->setFocus();
 }
@@ -162,37 +163,37 @@ void CardLayoutDesigner::printRange()
         showNotices(refused);
         return;
     }
-    PositionedPrinter* printer = printFinder() ? printFinder()(m_d->setup().modelo) : nullptr;
+    PositionedPrinter* printer = printFinder() ? printFinder()(m_d->setup().model) : nullptr;
     if (!printer) {
         showNotice(plainNotice(QStringLiteral("A impressão personalizada não está disponível nesta versão.")));
         return;
     }
-    const posprint::PrintRequest request = printRequest();
-    printer->enableSlots(false, 15, request.usar2P);
-    printer->enableSlots(true, request.quadros, request.usar2P);
+    const PrintRequest request = printRequest();
+    printer->enableSlots(false, 15, request.twoPerSheet);
+    printer->enableSlots(true, request.slotCount, request.twoPerSheet);
     printer->printCards(request);
     m_printPanel->hide();
     services().cursor->setBusy(false);
 }
 
-posprint::PrintRequest CardLayoutDesigner::printRequest() const
+PrintRequest CardLayoutDesigner::printRequest() const
 {
     const DesignerSetup& s = m_d->setup();
-    posprint::PrintRequest r;
-    r.modelo = s.modelo;
-    r.quadros = m_d->QtdeQuadros;
-    r.usar2P = m_d->Usar2P == 1;
-    r.premios = s.totalPremio;
-    r.tipo = s.tipo;
-    r.disposicao = s.disposicao;
+    PrintRequest r;
+    r.model = s.model;
+    r.slotCount = m_d->gridCount;
+    r.twoPerSheet = m_d->twoPerSheet == 1;
+    r.prizeCount = s.prizeCount;
+    r.chanceType = s.chanceType;
+    r.orientation = s.orientation;
     // One paper for the sheet and the records: the one the designer works on.
-    r.formato = s.formato;
+    r.paper = s.paper;
     r.range = {m_printFrom->text().trimmed().toLongLong(), m_printTo->text().trimmed().toLongLong()};
     // In a package the stored name is bare: the picture is the package's file of that name.
-    const QString fundo = m_options.isModule() ? m_options.packageFile(m_d->ArquivoImagemFundo) : m_d->ArquivoImagemFundo;
-    r.fundoA4 = m_backgroundA4->isHidden() ? QString() : fundo;
-    r.fundoA5 = m_backgroundA5->isHidden() ? QString() : fundo;
-    r.modoImagem = m_d->ModoImagemFundo;
+    const QString background = m_options.isModule() ? m_options.packageFile(m_d->backgroundFile) : m_d->backgroundFile;
+    r.backgroundA4 = m_backgroundA4->isHidden() ? QString() : background;
+    r.backgroundA5 = m_backgroundA5->isHidden() ? QString() : background;
+    r.backgroundMode = m_d->backgroundMode;
     return r;
 }
 
@@ -242,7 +243,7 @@ void CardLayoutDesigner::closeEvent(QCloseEvent* e)
 
 void CardLayoutDesigner::placeBackground(const QString& file)
 {
-    QLabel* target = m_d->setup().formato == QLatin1String("A5") ? m_backgroundA5 : m_backgroundA4;
+    QLabel* target = m_d->setup().paper == QLatin1String("A5") ? m_backgroundA5 : m_backgroundA4;
     target->setPixmap(QPixmap(file));
     target->setScaledContents(false);
     target->setAlignment(Qt::AlignCenter);
@@ -274,7 +275,7 @@ void CardLayoutDesigner::chooseBackground()
 void CardLayoutDesigner::stretchBackground()
 {
     setBackgroundStretched(true);
-    m_d->ModoImagemFundo = QStringLiteral("E");
+    m_d->backgroundMode = QStringLiteral("E");
     enableSave();
     save();
 }
@@ -282,7 +283,7 @@ void CardLayoutDesigner::stretchBackground()
 void CardLayoutDesigner::showBackgroundNormal()
 {
     setBackgroundStretched(false);
-    m_d->ModoImagemFundo = QStringLiteral("N");
+    m_d->backgroundMode = QStringLiteral("N");
     enableSave();
     save();
 }
@@ -294,8 +295,8 @@ void CardLayoutDesigner::removeBackground()
         l->clear();
         l->hide();
     }
-    m_d->ArquivoImagemFundo.clear();
-    m_d->ModoImagemFundo.clear();
+    m_d->backgroundFile.clear();
+    m_d->backgroundMode.clear();
     enableSave();
     save();
 }
@@ -305,11 +306,11 @@ void CardLayoutDesigner::removeBackground()
 
 void CardLayoutDesigner::openBarcodePanel()
 {
-    m_barcodePanel->move(m_d->setup().formato == QLatin1String("A5") ? 123 : 244, 202);
+    m_barcodePanel->move(m_d->setup().paper == QLatin1String("A5") ? 123 : 244, 202);
     const std::optional<std::array<BarcodePlace, 2>> bars = m_d->table().readBarcodes(m_d->cardKey());
     if (!bars) {
         showNotice(plainNotice(QStringLiteral("O registro de posições (%1) não existe na tabela %2.")
-                                   .arg(m_d->cardKey().describe(), layoutTable(m_d->setup().modelo).file())));
+                                   .arg(m_d->cardKey().describe(), app::tables::layoutTable(m_d->setup().model).file())));
         return;
     }
     struct Ui {
@@ -329,12 +330,12 @@ void CardLayoutDesigner::openBarcodePanel()
     for (int i = 0; i < 2; ++i) {
         const BarcodePlace& b = (*bars)[size_t(i)];
         const Ui& u = ui[i];
-        setEditText(u.top, b.lin);
+        setEditText(u.top, b.row);
         setEditText(u.left, b.col);
-        u.upTop->setPosition(b.lin);
+        u.upTop->setPosition(b.row);
         u.upLeft->setPosition(b.col);
-        u.img->move(b.col, b.lin);
-        if (b.altura <= 0) {
+        u.img->move(b.col, b.row);
+        if (b.height <= 0) {
             u.check->setChecked(false);
             u.box->setEnabled(false);
             u.img->resize(66, u.idleHeight);
@@ -345,10 +346,10 @@ void CardLayoutDesigner::openBarcodePanel()
             m_saveBarcodesButton->setEnabled(true);
             u.top->setEnabled(true);
             u.left->setEnabled(true);
-            QRadioButton* height = b.altura == 33 ? u.r33 : u.r25;
+            QRadioButton* height = b.height == 33 ? u.r33 : u.r25;
             const QSignalBlocker quiet(height);
             height->setChecked(true);
-            u.img->resize(66, b.altura == 33 ? 33 : 25);
+            u.img->resize(66, b.height == 33 ? 33 : 25);
         }
     }
     m_barcodePanel->show();
@@ -391,7 +392,7 @@ void CardLayoutDesigner::drawCheckLine(int spacing, int top, int left, bool visi
 {
     spacing &= 0xFF;
     size &= 0xFF;
-    const int count = m_d->setup().modelo >= 25 ? 25 : m_d->setup().modelo >= 20 ? 20 : 15;
+    const int count = m_d->setup().model >= 25 ? 25 : m_d->setup().model >= 20 ? 20 : 15;
     if (m_checkLineNumbers[1]->isHidden() == visible) {
         for (int i = 1; i <= 25; ++i)
             m_checkLineNumbers[size_t(i)]->setVisible(visible && i <= count);
@@ -412,13 +413,13 @@ void CardLayoutDesigner::drawCheckLine(int spacing, int top, int left, bool visi
 
 void CardLayoutDesigner::loadCheckLine(bool showPanel)
 {
-    m_checkLinePanel->move(m_d->setup().formato == QLatin1String("A5") ? 123 : 244, 202);
+    m_checkLinePanel->move(m_d->setup().paper == QLatin1String("A5") ? 123 : 244, 202);
     const std::optional<LayoutKey> k = m_d->gridKey(1);
     const std::optional<CheckLine> line = k ? m_d->table().readCheckLine(*k) : std::nullopt;
     if (!line)
         return;
     const int size = number(m_checkLineFontSize->currentText()).value_or(0);
-    if (line->tipoLinha == 1) {
+    if (line->lineStyle == 1) {
         const QSignalBlocker quiet(m_useCheckLine);
         m_useCheckLine->setChecked(true);
         drawCheckLine(line->spacing, line->top, line->left, true, size);
@@ -444,15 +445,15 @@ void CardLayoutDesigner::openCheckLinePanel() { loadCheckLine(true); }
 void CardLayoutDesigner::saveCheckLine()
 {
     const auto top = number(m_checkLineTop->text()), left = number(m_checkLineLeft->text()),
-               spacing = number(m_checkLineSpacing->text()), fonte = number(m_checkLineFontSize->currentText());
-    if (m_d->setup().tipo == 0 && (!top || !left || !spacing || !fonte)) {
+               spacing = number(m_checkLineSpacing->text()), fontSize = number(m_checkLineFontSize->currentText());
+    if (m_d->setup().chanceType == 0 && (!top || !left || !spacing || !fontSize)) {
         showNotice(plainNotice(QStringLiteral("As posições e os tamanhos têm que ser números inteiros.")));
         return;
     }
     Saved s;
     try {
         s = m_d->saveCheckLine({m_useCheckLine->isChecked() ? 1 : 0, top.value_or(0), left.value_or(0), spacing.value_or(0),
-                                fonte.value_or(0)});
+                                fontSize.value_or(0)});
     } catch (const DbError& e) {
         showNotice(plainNotice(QStringLiteral("Não foi possível gravar a linha de conferência: ") + e.message()));
         return;

@@ -25,30 +25,30 @@ std::function<void(const report::Report&)>& previewHandler()
     return handler;
 }
 
-QString caption(int modelo)
+QString caption(int model)
 {
     const QString base = QStringLiteral("Impressão de Personalização por posição manual");
-    if (modelo == 15)
+    if (model == 15)
         return base + QStringLiteral(" - 75X15");
-    if (modelo == 25)
+    if (model == 25)
         return base + QStringLiteral(" - 75X25");
     return base;
 }
 
 } // namespace
 
-QString holderName(int modelo)
+QString holderName(int model)
 {
-    return modelo == 15 ? QStringLiteral("positionedPrint15")
-         : modelo == 25 ? QStringLiteral("positionedPrint25")
+    return model == 15 ? QStringLiteral("positionedPrint15")
+         : model == 25 ? QStringLiteral("positionedPrint25")
                         : QStringLiteral("positionedPrint");
 }
 
-PositionedPrintWindow::PositionedPrintWindow(app::Session& session, int modelo, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_session(session), m_print(modelo)
+PositionedPrintWindow::PositionedPrintWindow(app::Session& session, int model, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_print(model)
 {
-    setObjectName(holderName(modelo));
-    setWindowTitle(caption(modelo));
+    setObjectName(holderName(model));
+    setWindowTitle(caption(model));
     hide();
     holders().append(this);
 }
@@ -58,9 +58,9 @@ PositionedPrintWindow::~PositionedPrintWindow()
     holders().removeAll(this);
 }
 
-void PositionedPrintWindow::enableSlots(bool enable, int count, bool usar2P)
+void PositionedPrintWindow::enableSlots(bool enable, int count, bool twoPerSheet)
 {
-    m_print.enableSlots(enable, count, usar2P);
+    m_print.enableSlots(enable, count, twoPerSheet);
 }
 
 void PositionedPrintWindow::printCards(const PrintRequest& request)
@@ -86,20 +86,20 @@ void PositionedPrintWindow::setPreviewHandler(std::function<void(const report::R
 void registerPositionedPrintWindows()
 {
     const std::pair<int, int> startup[] = {{40, 20}, {50, 15}, {60, 25}};
-    for (const auto& [gauge, modelo] : startup) {
-        const int m = modelo;
+    for (const auto& [gauge, model] : startup) {
+        const int m = model;
         app::registerStartupWindow(gauge, holderName(m),
                                    [m](app::Session& s, QWidget* p) { return new PositionedPrintWindow(s, m, p); });
     }
-    designer::setPositionedPrintFinder([](int modelo) -> designer::PositionedPrinter* {
-        return positionedPrintWindow(modelo);
+    designer::setPositionedPrintFinder([](int model) -> designer::PositionedPrinter* {
+        return positionedPrintWindow(model);
     });
 }
 
-PositionedPrintWindow* positionedPrintWindow(int modelo)
+PositionedPrintWindow* positionedPrintWindow(int model)
 {
     for (PositionedPrintWindow* w : holders())
-        if (w->modelo() == modelo)
+        if (w->model() == model)
             return w;
     return nullptr;
 }

@@ -17,13 +17,13 @@ class PositionedPrintWindow : public QWidget, public designer::PositionedPrinter
     Q_OBJECT
 public:
     // Named for its model by holderName(), with the given captions.
-    explicit PositionedPrintWindow(app::Session& session, int modelo, QWidget* parent = nullptr);
+    explicit PositionedPrintWindow(app::Session& session, int model, QWidget* parent = nullptr);
     ~PositionedPrintWindow() override;
 
-    int modelo() const { return m_print.modelo(); }
+    int model() const { return m_print.model(); }
     const PositionedPrint& print() const { return m_print; }
 
-    void enableSlots(bool enable, int count, bool usar2P) override;
+    void enableSlots(bool enable, int count, bool twoPerSheet) override;
     void printCards(const PrintRequest& request) override;
 
     // Tests take the report here instead of the preview window.
@@ -36,11 +36,11 @@ private:
 
 // "positionedPrint" (75x20), "positionedPrint15", "positionedPrint25": the holder's object and
 // start-up name.
-QString holderName(int modelo);
+QString holderName(int model);
 // Registers the three holders with the start-up at gauges 40, 50 and 60, and lets the
 // designer's print button find them.
 void registerPositionedPrintWindows();
 // The holder of a model, nullptr when none exists.
-PositionedPrintWindow* positionedPrintWindow(int modelo);
+PositionedPrintWindow* positionedPrintWindow(int model);
 
 } // namespace orb::posprint

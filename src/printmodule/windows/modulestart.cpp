@@ -1,4 +1,5 @@
 #include "printmodule/windows/modulestart.h"
+#include "app/packagefiles.h"
 #include "app/windows/bingorecordwindow.h"
 #include "app/windows/aboutwindow.h"
 #include "app/windows/windowregistry.h"
@@ -27,7 +28,7 @@ void registerModuleWindows(const QString& folder)
     app::registerWindow(QStringLiteral("AboutWindow"), [](app::Session&, QWidget* p) {
         return new app::AboutWindow(p, {QStringLiteral("ORBALUME 5.0.0"), QStringLiteral("ORBALUME 5.0")});
     });
-    const auto packageFile = [f](const QString& name) { return printmodule::packageFile(f, name); };
+    const auto packageFile = [f](const QString& name) { return app::packageFile(f, name); };
     cards::GeneratePrintOptions print;
     print.caption = QStringLiteral("ORBALUME [Gerar/Imprimir] - MÓDULO COMPACTO DE IMPRESSÃO");
     print.bankInert = true;

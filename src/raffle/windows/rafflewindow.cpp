@@ -2,6 +2,7 @@
 // the list and base panels), opening and keys. The record lives in rafflewindow_record.cpp, the
 // base, the list and printing in rafflewindow_printing.cpp.
 #include "raffle/windows/rafflewindow.h"
+#include "app/packagefiles.h"
 #include "app/programfolder.h"
 #include "app/session.h"
 #include "app/windows/windowregistry.h"
@@ -17,7 +18,6 @@
 #include "platform/widgets/focushold.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/readonlyfield.h"
-#include "printmodule/package.h"
 #include "platform/widgets/richtext.h"
 #include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
@@ -197,7 +197,7 @@ QString RaffleWindow::pictureFile(const QString& stored) const
     if (!m_options.isModule())
         return picturePathFor(stored);
     // The package's copy by bare name; a path chosen on this computer as it is; no default picture.
-    const QString inPackage = printmodule::packageFile(m_options.packageFolder, stored);
+    const QString inPackage = app::packageFile(m_options.packageFolder, stored);
     if (!inPackage.isEmpty())
         return inPackage;
     const QString path = stored.trimmed();

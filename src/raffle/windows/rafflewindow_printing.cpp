@@ -16,7 +16,6 @@
 #include "platform/widgets/focushold.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/readonlyfield.h"
-#include "printmodule/package.h"
 #include "platform/widgets/richtext.h"
 #include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"

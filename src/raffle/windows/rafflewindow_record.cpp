@@ -1,6 +1,7 @@
 // The raffle window's record side: the buttons of the raffle record, its picture and how the
 // picture shows, the ticket type, the text tools and the ticket preview that follows the record.
 #include "raffle/windows/rafflewindow.h"
+#include "app/packagefiles.h"
 #include "app/programfolder.h"
 #include "app/session.h"
 #include "app/windows/windowregistry.h"
@@ -16,7 +17,6 @@
 #include "platform/widgets/focushold.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/readonlyfield.h"
-#include "printmodule/package.h"
 #include "platform/widgets/richtext.h"
 #include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
@@ -229,7 +229,7 @@ void RaffleWindow::takePicture(const QString& file)
             return;
         const QString chosen = QFileInfo(file).absoluteFilePath();
         m_raffles->setValue(QStringLiteral("Imagem_rifa"),
-                              m_options.isModule() ? printmodule::storedPictureName(m_options.packageFolder, chosen) : chosen);
+                              m_options.isModule() ? app::storedPictureName(m_options.packageFolder, chosen) : chosen);
         enableRecordButtons(true);
         choosePictureMode();
     } catch (const DbError& e) {

@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "app/windows/windowregistry.h"
 #include "cards/readyprint.h"
+#include "cards/windows/printchoicestaker.h"
 #include "designer/windows/designercontrols.h"
 #include "designer/windows/designerwindow.h"
 #include "platform/storage/database.h"
@@ -36,17 +37,17 @@ namespace {
 
 struct Open : test::ManagerApp {
     std::unique_ptr<CardLayoutDesigner> w;
-    explicit Open(int tipo = 1, int premios = 3, const QString& formato = QStringLiteral("A4"), int modelo = 20)
+    explicit Open(int chanceType = 1, int prizeCount = 3, const QString& paper = QStringLiteral("A4"), int model = 20)
     {
-        session.cardModel = quint8(modelo);
-        session.paperFormat = formato;
+        session.cardModel = quint8(model);
+        session.paperFormat = paper;
         cards::PrintChoices c;
-        c.modelo = modelo;
-        c.tipo = tipo;
+        c.modelo = model;
+        c.tipo = chanceType;
         c.disposicao = 0;
-        c.formato = cards::paperFormatOf(formato);
+        c.formato = cards::paperFormatOf(paper);
         c.totalCart = 50;
-        c.totalPremio = premios;
+        c.totalPremio = prizeCount;
         w = std::make_unique<CardLayoutDesigner>(session);
         w->setChoices(c);
     }
@@ -92,11 +93,28 @@ static void toggleAccessibly(QWidget* w)
 class TestDesignerWindow : public QObject {
     Q_OBJECT
 private slots:
+    // The generate-and-print window opens the designer by this name and hands it its choices
+    // through cards::PrintChoicesTaker, knowing nothing more of it: the window made under the
+    // name takes them that way.
     void registered()
     {
         test::ManagerApp app;
         orb::registerManagerWindows();
         QVERIFY(app::isWindowRegistered(QStringLiteral("CardLayoutDesigner")));
+        app.session.cardModel = 20;
+        app.session.paperFormat = QStringLiteral("A4");
+        std::unique_ptr<QWidget> w(app::createWindow(QStringLiteral("CardLayoutDesigner"), app.session, nullptr));
+        auto* taker = dynamic_cast<cards::PrintChoicesTaker*>(w.get());
+        QVERIFY(taker);
+        cards::PrintChoices c;
+        c.modelo = 20;
+        c.tipo = 1;
+        c.disposicao = 0;
+        c.formato = cards::PaperFormat::A4;
+        c.totalCart = 50;
+        c.totalPremio = 3;
+        taker->setChoices(c);
+        QCOMPARE(test::find<QComboBox>(w.get(), "gridBox")->count(), 6);   // three prizes, two chances
     }
 
     void openingThreePrizesDouble()
@@ -115,12 +133,12 @@ private slots:
         QVERIFY(!d.w->gridLabel(7, 1, 1)->isVisibleTo(d.w.get()));
         QVERIFY(!d.w->gridLabel(1, 1, 5)->isVisibleTo(d.w.get()));   // 75x20: four rows
         QVERIFY(!d.find<QPushButton>("saveButton")->isEnabled());
-        QCOMPARE(d.w->designer()->QtdeQuadros, 6);
+        QCOMPARE(d.w->designer()->gridCount, 6);
         QCOMPARE(d.table("pos"), before);
         QVERIFY(d.services.dialogs.shown.isEmpty());
 
         d.pick(4);
-        QCOMPARE(d.w->designer()->ConjuntoPremio, QStringLiteral("CONJ_2"));
+        QCOMPARE(d.w->designer()->chanceSet, QStringLiteral("CONJ_2"));
         QCOMPARE(d.find<QLabel>("gridCaption")->text(), QStringLiteral("2º Prêmio-Chance 2"));
         // The label sits 13 pixels above the grid frame.
         QCOMPARE(d.find<QLabel>("gridCaption")->y(), d.find("gridFrame")->y() - 13);
@@ -166,9 +184,9 @@ private slots:
     {
         Open d(0, 1);
         d.w->show();
-        auto* lin = d.find<QComboBox>("rowBox");
-        lin->setCurrentIndex(2);
-        emit lin->activated(2);
+        auto* row = d.find<QComboBox>("rowBox");
+        row->setCurrentIndex(2);
+        emit row->activated(2);
         QWidget* frame = d.find("gridFrame");
         const QPoint start = d.w->gridLabel(1, 3, 2)->pos();
         // The cursor's places in the window; the frame moves under it, so its local point changes.
@@ -180,7 +198,7 @@ private slots:
         };
         send(QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
         QCOMPARE(d.find<QComboBox>("columnBox")->currentText(), QStringLiteral("TD"));
-        QCOMPARE(lin->currentText(), QStringLiteral("TD"));
+        QCOMPARE(row->currentText(), QStringLiteral("TD"));
         send(QEvent::MouseMove, {9, 7}, Qt::NoButton, Qt::RightButton);
         send(QEvent::MouseMove, {15, 10}, Qt::NoButton, Qt::RightButton);
         send(QEvent::MouseButtonRelease, {15, 10}, Qt::RightButton, Qt::NoButton);
@@ -195,7 +213,7 @@ private slots:
         const QStringList before = d.table("pos25");
         d.services.dialogs.shown.clear();
         QTest::keyClick(d.w.get(), Qt::Key_F10);
-        QCOMPARE(d.services.dialogs.lastText(), MsgF10);
+        QCOMPARE(d.services.dialogs.lastText(), ResetMessage);
         QList<int> rows, cols;
         for (int r = 1; r <= 5; ++r)
             rows << d.w->gridLabel(1, 1, r)->y();
@@ -217,7 +235,7 @@ private slots:
         box->click();
         QVERIFY(!box->isChecked());
         QVERIFY(d.services.dialogs.lastText().startsWith(QStringLiteral("Você está usando impressão em Dupla")));
-        QCOMPARE(d.w->designer()->Usar2P, 0);
+        QCOMPARE(d.w->designer()->twoPerSheet, 0);
     }
 
     void printRangeRefused()
@@ -253,7 +271,7 @@ private slots:
         if (d.find<QCheckBox>("useBarcode2")->isChecked())
             d.find<QCheckBox>("useBarcode2")->click();
         d.find<QPushButton>("saveBarcodesButton")->click();
-        QCOMPARE(d.services.dialogs.lastText(), MsgDadosGravados);
+        QCOMPARE(d.services.dialogs.lastText(), SavedMessage);
         QVERIFY(!d.find("barcodePanel")->isVisible());
         QSqlQuery q = d.session.eventDatabase->exec(QStringLiteral(
             "SELECT Nbarra1, Codbarra1_Lin, Codbarra1_Col, Nbarra2 FROM pos WHERE TOTAL_PREMIO=3 AND PREMIO=1 AND "

@@ -22,11 +22,12 @@ import drawrecord  # noqa: E402
 harness = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
 
-def command(text):
+def command(text, refusal_allowed=False):
     harness.stdin.write(text + "\n")
     harness.stdin.flush()
     answer = harness.stdout.readline().strip()
-    assert answer == "ok", f"{text}: {answer}"
+    assert answer == "ok" or (refusal_allowed and answer == "refused"), f"{text}: {answer}"
+    return answer == "ok"
 
 
 def serve(text):
@@ -185,7 +186,8 @@ try:
     command("start")
     for _ in range(6):
         command("draw")
-    command("call 75" if 75 not in recalled["rodadas"][0]["pedras"] else "call 74")
+    # One typed ball the draw has not called yet in this round: a ball already called is refused.
+    assert any(command(f"call {n}", refusal_allowed=True) for n in (75, 74, 73, 72, 71, 70, 69))
     command("draw")
     command("zero")
     command("start")

@@ -29,20 +29,20 @@ struct Printing : test::ManagerApp {
     std::unique_ptr<designer::CardLayoutDesigner> w;
     QList<report::Report> previews;
 
-    Printing(int modelo, int tipo, int premios, const QString& formato = QStringLiteral("A4"))
+    Printing(int model, int chanceType, int prizeCount, const QString& paper = QStringLiteral("A4"))
     {
         registerPositionedPrintWindows();
         PositionedPrintWindow::setPreviewHandler([this](const report::Report& r) { previews << r; });
-        test::fillCards(*session.eventDatabase, modelo, 8, {3});
-        session.cardModel = quint8(modelo);
-        session.paperFormat = formato;
+        test::fillCards(*session.eventDatabase, model, 8, {3});
+        session.cardModel = quint8(model);
+        session.paperFormat = paper;
         cards::PrintChoices c;
-        c.modelo = modelo;
-        c.tipo = tipo;
+        c.modelo = model;
+        c.tipo = chanceType;
         c.disposicao = 0;
-        c.formato = cards::paperFormatOf(formato);
+        c.formato = cards::paperFormatOf(paper);
         c.totalCart = 8;
-        c.totalPremio = premios;
+        c.totalPremio = prizeCount;
         w = std::make_unique<designer::CardLayoutDesigner>(session);
         w->setChoices(c);
         w->show();
@@ -56,11 +56,11 @@ struct Printing : test::ManagerApp {
             qFatal("no control %s", name);
         return c;
     }
-    void printRange(const QString& de, const QString& ate)
+    void printRange(const QString& from, const QString& to)
     {
         find<QAbstractButton>("printButton")->click();
-        find<QLineEdit>("printFrom")->setText(de);
-        find<QLineEdit>("printTo")->setText(ate);
+        find<QLineEdit>("printFrom")->setText(from);
+        find<QLineEdit>("printTo")->setText(to);
         find<QPushButton>("previewButton")->click();
     }
     bool prints(const QString& item) const
@@ -86,8 +86,8 @@ private slots:
         const QList<std::pair<int, QString>> holders{{20, QStringLiteral("positionedPrint")},
                                                      {15, QStringLiteral("positionedPrint15")},
                                                      {25, QStringLiteral("positionedPrint25")}};
-        for (const auto& [modelo, name] : holders) {
-            PositionedPrintWindow* h = positionedPrintWindow(modelo);
+        for (const auto& [model, name] : holders) {
+            PositionedPrintWindow* h = positionedPrintWindow(model);
             QVERIFY(h);
             QCOMPARE(h->objectName(), name);
             QVERIFY(!h->isVisible());
@@ -104,9 +104,9 @@ private slots:
     // The print button previews the sheet of the designer's combination and range.
     void designerPrints_data()
     {
-        QTest::addColumn<int>("modelo");
-        QTest::addColumn<int>("tipo");
-        QTest::addColumn<int>("premios");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("chanceType");
+        QTest::addColumn<int>("prizeCount");
         QTest::addColumn<QString>("lastSlot");
         QTest::addColumn<QString>("unused");
         QTest::newRow("75x20 double 3") << 20 << 1 << 3 << "P6_C5_A20" << "P7_C1_A1";
@@ -115,12 +115,12 @@ private slots:
     }
     void designerPrints()
     {
-        QFETCH(int, modelo);
-        QFETCH(int, tipo);
-        QFETCH(int, premios);
+        QFETCH(int, model);
+        QFETCH(int, chanceType);
+        QFETCH(int, prizeCount);
         QFETCH(QString, lastSlot);
         QFETCH(QString, unused);
-        Printing p(modelo, tipo, premios);
+        Printing p(model, chanceType, prizeCount);
         p.printRange(QStringLiteral("2"), QStringLiteral("5"));
         QCOMPARE(p.previews.size(), 1);
         QVERIFY(p.services.dialogs.shown.isEmpty());

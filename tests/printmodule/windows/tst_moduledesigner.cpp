@@ -11,6 +11,7 @@
 #include "windowsupport.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -100,7 +101,7 @@ private slots:
         QVERIFY2(app.services.dialogs.shown.isEmpty(), qPrintable(app.services.dialogs.texts().join('|')));
 
         // Saving a new picture mode writes the mode and leaves the stored name as it was.
-        d.w->m_pictureStretchedAction->trigger();
+        test::find<QAction>(d.w, "pictureStretchedAction")->trigger();
         d.find<QPushButton>("saveButton")->click();
         QCOMPARE(d.stored("Modo_imagem"), QStringLiteral("E"));
         QCOMPARE(d.stored("Imagem_fundo"), stored);
@@ -117,9 +118,10 @@ private slots:
         QCOMPARE(app.services.cursor.busyDepth, 0);
         QCOMPARE(d.w->windowTitle(), QStringLiteral("PROGRAMA ORBALUME 5.0 - Personalizador [ Módulo Compacto de Impressão ] - Contato ")
                                          + printmodule::contactPhone());
-        QVERIFY(!d.w->m_choosePictureAction->isEnabled());
-        QVERIFY(!d.w->m_removePictureAction->isEnabled());
-        QVERIFY(d.w->m_pictureNormalAction->isEnabled() && d.w->m_pictureStretchedAction->isEnabled());
+        QVERIFY(!test::find<QAction>(d.w, "choosePictureAction")->isEnabled());
+        QVERIFY(!test::find<QAction>(d.w, "removePictureAction")->isEnabled());
+        QVERIFY(test::find<QAction>(d.w, "pictureNormalAction")->isEnabled());
+        QVERIFY(test::find<QAction>(d.w, "pictureStretchedAction")->isEnabled());
         QStringList enabled, disabled;
         for (QAction* a : d.find<QMenu>("optionsMenu")->actions())
             (a->isEnabled() ? enabled : disabled) << a->text();
@@ -132,12 +134,12 @@ private slots:
 
         // F5 and F10 change nothing.
         const QString col = d.find<QLineEdit>("columnPosition")->text();
-        const QString lin = d.find<QLineEdit>("rowPosition")->text();
+        const QString row = d.find<QLineEdit>("rowPosition")->text();
         QTest::keyClick(d.w, Qt::Key_F5);
         QTest::keyClick(d.w, Qt::Key_F10);
         QCOMPARE(packageWindows, 0);
         QCOMPARE(d.find<QLineEdit>("columnPosition")->text(), col);
-        QCOMPARE(d.find<QLineEdit>("rowPosition")->text(), lin);
+        QCOMPARE(d.find<QLineEdit>("rowPosition")->text(), row);
         QVERIFY(!d.find<QPushButton>("saveButton")->isEnabled());
     }
 
@@ -145,8 +147,8 @@ private slots:
     // prepared cards; each refusal leaves the panel open with the range as typed.
     void printRange_data()
     {
-        QTest::addColumn<QString>("de");
-        QTest::addColumn<QString>("ate");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("told");
         QTest::newRow("ATÉ empty") << QStringLiteral("1") << QString() << QStringLiteral("Campo DE: e ATÉ: tem que estar com algum número");
         QTest::newRow("ATÉ below DE") << QStringLiteral("5") << QStringLiteral("4")
@@ -156,20 +158,20 @@ private slots:
     }
     void printRange()
     {
-        QFETCH(QString, de);
-        QFETCH(QString, ate);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
         QFETCH(QString, told);
         ModuleApp app;
         ModuleDesigner d(app);
         d.w->show();
         d.find<QAbstractButton>("printButton")->click();
-        d.find<QLineEdit>("printFrom")->setText(de);
-        d.find<QLineEdit>("printTo")->setText(ate);
+        d.find<QLineEdit>("printFrom")->setText(from);
+        d.find<QLineEdit>("printTo")->setText(to);
         app.services.dialogs.shown.clear();
         d.find<QPushButton>("previewButton")->click();
         QCOMPARE(app.services.dialogs.texts(), QStringList{told});
         QVERIFY(d.find("printPanel")->isVisible());
-        QCOMPARE(d.find<QLineEdit>("printTo")->text(), ate);
+        QCOMPARE(d.find<QLineEdit>("printTo")->text(), to);
     }
 
     // Up to the last prepared card prints through the module's positioned-print window, with

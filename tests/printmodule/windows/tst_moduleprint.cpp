@@ -48,19 +48,19 @@ struct Window {
     }
     ~Window() { delete w; }
     QWidget* w;
-    QComboBox* tipo() const { return find<QComboBox>(w, "cardType"); }
+    QComboBox* chanceType() const { return find<QComboBox>(w, "cardType"); }
     // Type, orientation and paper as the operator picks them.
-    void choose(int tipo, int disposicao, int formato) const
+    void choose(int chanceType, int orientation, int paperIndex) const
     {
-        select(find<QComboBox>(w, "cardType"), tipo);
-        select(find<QComboBox>(w, "orientation"), disposicao);
+        select(find<QComboBox>(w, "cardType"), chanceType);
+        select(find<QComboBox>(w, "orientation"), orientation);
         auto* paper = find<QComboBox>(w, "paperFormat");
-        paper->setCurrentIndex(formato);
+        paper->setCurrentIndex(paperIndex);
     }
-    void range(const QString& de, const QString& ate) const
+    void range(const QString& from, const QString& to) const
     {
-        find<QLineEdit>(w, "rangeFrom")->setText(de);
-        find<QLineEdit>(w, "rangeTo")->setText(ate);
+        find<QLineEdit>(w, "rangeFrom")->setText(from);
+        find<QLineEdit>(w, "rangeTo")->setText(to);
     }
     QString label(const char* name) const { return find<QLabel>(w, name)->text(); }
 };
@@ -94,10 +94,10 @@ private slots:
     // The counts show only for an active bingo; the bank side is on the screen and does nothing.
     void countsAndInertBank_data()
     {
-        QTest::addColumn<QString>("modeloB");
+        QTest::addColumn<QString>("cardModelName");
         QTest::addColumn<bool>("active");
         QTest::addColumn<QString>("total");
-        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("modelLabel");
         QTest::newRow("active 75x25") << QStringLiteral("75x25") << true << QStringLiteral("30") << QStringLiteral("Bingo Ativo")
                                       << QStringLiteral("75 X 25");
@@ -106,12 +106,12 @@ private slots:
     }
     void countsAndInertBank()
     {
-        QFETCH(QString, modeloB);
+        QFETCH(QString, cardModelName);
         QFETCH(bool, active);
         QFETCH(QString, total);
-        QFETCH(QString, situacao);
+        QFETCH(QString, situation);
         QFETCH(QString, modelLabel);
-        ModuleApp app({modeloB, 30, 2, active});
+        ModuleApp app({cardModelName, 30, 2, active});
         int packageWindows = 0;
         registerWindow(QStringLiteral("PrintPackageWindow"), [&packageWindows](app::Session&, QWidget* p) { return new ClosingDialog(&packageWindows, p); });
         const QStringList before = app.package.entries();
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("ORBALUME [Gerar/Imprimir] - MÓDULO COMPACTO DE IMPRESSÃO"));
         QCOMPARE(win.label("preparedTotal"), total);
         QCOMPARE(win.label("alreadyPrepared"), total);
-        QCOMPARE(win.label("situation"), situacao);
+        QCOMPARE(win.label("situation"), situation);
         QCOMPARE(win.label("bingoModel"), modelLabel);
         QCOMPARE(find<QLineEdit>(w, "generateQuantity")->text(), QStringLiteral("0"));
         QVERIFY(find<QLineEdit>(w, "bankBalance")->text().isEmpty());
@@ -130,9 +130,9 @@ private slots:
             QVERIFY2(!find<QRadioButton>(w, off)->isEnabled(), off);
         QVERIFY(!find<QComboBox>(w, "cardBorder")->isEnabled());
         QCOMPARE(find<QComboBox>(w, "cardBorder")->currentIndex(), -1);
-        auto* recriar = find<QPushButton>(w, "recreateButton");
-        QVERIFY(recriar->isEnabled());
-        recriar->click();
+        auto* recreate = find<QPushButton>(w, "recreateButton");
+        QVERIFY(recreate->isEnabled());
+        recreate->click();
         QVERIFY(!find<QFrame>(w, "recreatePanel")->isVisible());
         // F5 and F12 do nothing, not even over the open model panel.
         if (active) {
@@ -150,12 +150,12 @@ private slots:
     // The model button's checks in their order: M1 before the prepared count, M2 before M3.
     void modelButtonRefusals_data()
     {
-        QTest::addColumn<QString>("modeloB");
+        QTest::addColumn<QString>("cardModelName");
         QTest::addColumn<int>("prepared");
         QTest::addColumn<int>("prizes");
         QTest::addColumn<bool>("active");
-        QTest::addColumn<int>("tipo");
-        QTest::addColumn<int>("formato");
+        QTest::addColumn<int>("chanceType");
+        QTest::addColumn<int>("paper");
         QTest::addColumn<QString>("told");
         QTest::newRow("triple on A5 with five prizes, none prepared")
             << QStringLiteral("75x20") << 0 << 5 << true << 2 << 1
@@ -171,16 +171,16 @@ private slots:
     }
     void modelButtonRefusals()
     {
-        QFETCH(QString, modeloB);
+        QFETCH(QString, cardModelName);
         QFETCH(int, prepared);
         QFETCH(int, prizes);
         QFETCH(bool, active);
-        QFETCH(int, tipo);
-        QFETCH(int, formato);
+        QFETCH(int, chanceType);
+        QFETCH(int, paper);
         QFETCH(QString, told);
-        ModuleApp app({modeloB, prepared, prizes, active});
+        ModuleApp app({cardModelName, prepared, prizes, active});
         Window win(app);
-        win.choose(tipo, 0, formato);
+        win.choose(chanceType, 0, paper);
         app.services.dialogs.shown.clear();
         find<QPushButton>(win.w, "readyModelsButton")->click();
         QCOMPARE(app.services.dialogs.texts(), QStringList{told});
@@ -216,7 +216,7 @@ private slots:
     void rangeBeyondThePreparedCards_data()
     {
         QTest::addColumn<int>("prizes");
-        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("chanceType");
         QTest::addColumn<QString>("item"); // menu item triggered after "Visualizar/Imprimir"; empty: none
         QTest::addColumn<QStringList>("told");
         QTest::addColumn<int>("previews");
@@ -230,14 +230,14 @@ private slots:
     void rangeBeyondThePreparedCards()
     {
         QFETCH(int, prizes);
-        QFETCH(int, tipo);
+        QFETCH(int, chanceType);
         QFETCH(QString, item);
         QFETCH(QStringList, told);
         QFETCH(int, previews);
         ModuleApp app({QStringLiteral("75x20"), 30, prizes});
         Previews made;
         Window win(app);
-        win.choose(tipo, 0, 0);
+        win.choose(chanceType, 0, 0);
         win.range(QStringLiteral("1"), QStringLiteral("31"));
         app.services.dialogs.shown.clear();
         find<QPushButton>(win.w, "printButton")->click();
@@ -253,8 +253,8 @@ private slots:
     // On the four-small-cards paths the range is whole numbers, bound: text is told, not converted.
     void smallCardsRangeIsChecked_data()
     {
-        QTest::addColumn<QString>("de");
-        QTest::addColumn<QString>("ate");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("told");
         QTest::newRow("empty") << QStringLiteral("1") << QString() << QStringLiteral("Campo DE: e ATÉ: tem que estar com algum número");
         QTest::newRow("not a number") << QStringLiteral("1") << QStringLiteral("3' or 1=1 --")
@@ -263,14 +263,14 @@ private slots:
     }
     void smallCardsRangeIsChecked()
     {
-        QFETCH(QString, de);
-        QFETCH(QString, ate);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
         QFETCH(QString, told);
         ModuleApp app({QStringLiteral("75x20"), 30, 1});
         Previews made;
         Window win(app);
         win.choose(0, 0, 0);
-        win.range(de, ate);
+        win.range(from, to);
         app.services.dialogs.shown.clear();
         find<QAction>(win.w, "miniCardsWithArtAction")->trigger();
         QCOMPARE(app.services.dialogs.texts(), QStringList{told});
@@ -281,16 +281,16 @@ private slots:
     // keeps the shared layout.
     void a5StubNumber_data()
     {
-        QTest::addColumn<QString>("modeloB");
+        QTest::addColumn<QString>("cardModelName");
         QTest::addColumn<bool>("centred");
         QTest::newRow("75x15") << QStringLiteral("75x15") << true;
         QTest::newRow("75x20") << QStringLiteral("75x20") << false;
     }
     void a5StubNumber()
     {
-        QFETCH(QString, modeloB);
+        QFETCH(QString, cardModelName);
         QFETCH(bool, centred);
-        ModuleApp app({modeloB, 6, 4});
+        ModuleApp app({cardModelName, 6, 4});
         Previews made;
         Window win(app);
         win.choose(0, 0, 1); // traditional, portrait, A5

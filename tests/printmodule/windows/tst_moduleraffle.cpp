@@ -26,7 +26,7 @@ using namespace orb::test;
 namespace {
 
 const QString Lost = QStringLiteral("Não foi possível mais encontrar a Imagem da Rifa na pasta onde ela foi gravada (%1 )");
-const QString Recolocar = QStringLiteral(". Você está usando um Módulo Compacto, portanto as imagens usadas na Rifa deverão "
+const QString PutPicturesBack = QStringLiteral(". Você está usando um Módulo Compacto, portanto as imagens usadas na Rifa deverão "
                                          "ser Recolocadas, e elas estão no Meio de Armazenamento que você Gravou os dados "
                                          "desse Módulo de Impressão!");
 
@@ -114,7 +114,7 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("told");
-        QTest::newRow("basic picture") << 0 << Lost.arg(QStringLiteral("C:\\Bingo\\moto.jpg")) + Recolocar;
+        QTest::newRow("basic picture") << 0 << Lost.arg(QStringLiteral("C:\\Bingo\\moto.jpg")) + PutPicturesBack;
         QTest::newRow("background picture") << 1 << Lost.arg(QStringLiteral("C:\\Bingo\\moto.jpg"));
     }
     void missingPicture()

@@ -38,8 +38,8 @@ class TestModuleStart : public QObject {
 private slots:
     void startsOnThePackage_data()
     {
-        QTest::addColumn<QString>("modeloB");
-        QTest::addColumn<int>("modelo");
+        QTest::addColumn<QString>("cardModelName");
+        QTest::addColumn<int>("model");
         QTest::addColumn<QString>("table");
         QTest::newRow("empty model is 75x20") << QString() << 20 << QStringLiteral("cartelas.DB");
         QTest::newRow("75x25") << QStringLiteral("75x25") << 25 << QStringLiteral("cartelas25.DB");
@@ -47,12 +47,12 @@ private slots:
     }
     void startsOnThePackage()
     {
-        QFETCH(QString, modeloB);
-        QFETCH(int, modelo);
+        QFETCH(QString, cardModelName);
+        QFETCH(int, model);
         QFETCH(QString, table);
         TestServices services;
         ProgramFolder templateFolder;
-        PackageFolder package(templateFolder.path(), {modeloB, 12});
+        PackageFolder package(templateFolder.path(), {cardModelName, 12});
         ProgramFolder program(false);
         const QStringList before = package.entries();
         printmodule::registerModuleWindows(package.path());
@@ -64,7 +64,7 @@ private slots:
         form->openBingo();
 
         QCOMPARE(Dialogs::applicationTitle(), QStringLiteral("Orbalume 5.0 - Módulo Compacto de Impressão"));
-        QCOMPARE(int(session->cardModel), modelo);
+        QCOMPARE(int(session->cardModel), model);
         QCOMPARE(session->cardTableFile, table);
         QCOMPARE(session->activeCards->recordCount(), 12);
         QCOMPARE(started.gaugeSteps, (QList<int>{10, 30, 40, 50, 60, 80, 90, 100}));

@@ -1,0 +1,2 @@
+// Cards sit under the designer: the layer check must refuse its window here.
+#include "designer/windows/designerwindow.h"
