@@ -28,6 +28,10 @@ public:
     ~EventsWindow() override;
 
     platform::Dataset* m_events; // the event list, Event_ger
+    // Read by the heard-work test of the card windows, which still reaches them by member.
+    QLineEdit* m_eventName;
+    QToolButton* m_navButtons[4]; // first, prior, next, last
+    QPushButton* m_newButton;
 
     enum NavButton { NbFirst, NbPrior, NbNext, NbLast };
 
@@ -55,11 +59,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    QLineEdit* m_eventName;
     QLineEdit* m_creationDate;
     QWidget* m_navigator;
-    QToolButton* m_navButtons[4]; // first, prior, next, last
-    QPushButton* m_newButton;
     QPushButton* m_deleteButton;
     QPushButton* m_connectButton;
     QProgressBar* m_creationProgress;
