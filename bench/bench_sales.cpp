@@ -4,8 +4,8 @@
 // QT_QPA_PLATFORM=offscreen; each figure is the median of several runs.
 
 #include "app/tables.h"
-#include "app/session.h"
 #include "app/programfolder.h"
+#include "app/session.h"
 #include "platform/report/output.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -57,7 +57,7 @@ void fill(Database& db, Database& cash)
     }
     tx.commit();
     Transaction cx(cash);
-    const QStringList categories = sales::categorias();
+    const QStringList categories = sales::cashCategories();
     for (int r = 1; r <= 40; ++r)
         cash.exec("INSERT INTO Cad_cx (Nome_evento) VALUES (?)", {QStringLiteral("Bingo %1").arg(r)});
     for (int e = 0; e < 20000; ++e) {
@@ -87,15 +87,18 @@ int main(int argc, char** argv)
     std::printf("sales bench: 200 sellers, 5,000 hand-outs; 20,000 cash entries in 40 registers\n");
 
     // "Todos": the settlement list of every seller with its owed total.
-    sales::BaixaResult all;
-    const double todos = medianMs(9, [&] { all = sales::pesquisarBaixa(session, {1, {}, sales::Todos}); });
-    std::printf("settlement \"Todos\": %d rows, owed %s, %.1f ms (target < 100 ms)\n", session.settlements->recordCount(),
-                qPrintable(sales::formatOwed(all.owed)), todos);
+    sales::SettlementList list(*session.eventDatabase);
+    sales::SettlementSearchResult all;
+    const double everySeller = medianMs(9, [&] {
+        all = list.search({sales::SettlementCriteria::SearchBy::Name, {}, sales::AllSellers});
+    });
+    std::printf("settlement \"Todos\": %d rows, owed %s, %.1f ms (target < 100 ms)\n", list.rows().recordCount(),
+                qPrintable(sales::formatOwed(all.owed)), everySeller);
 
     // The sales report of every seller: statement, pagination and the preview's first page.
     int pages = 0;
     const double preview = medianMs(5, [&] {
-        const report::Report r = sales::relatorioVendas(*session.eventDatabase, all.search);
+        const report::Report r = sales::salesReport(*session.eventDatabase, all.search);
         widgets::ReportPreview p(r);
         p.resize(1000, 800);
         p.show();
@@ -107,30 +110,33 @@ int main(int argc, char** argv)
     const QString pdf = dir.filePath("vendas.pdf");
     const double pdfMs = medianMs(3, [&] {
         QString error;
-        if (!report::writePdf(sales::relatorioVendas(*session.eventDatabase, all.search), pdf, &error))
+        if (!report::writePdf(sales::salesReport(*session.eventDatabase, all.search), pdf, &error))
             std::printf("PDF failed: %s\n", qPrintable(error));
     });
     std::printf("sales report PDF: %.2f s, %.1f MB (target < 5 s)\n", pdfMs / 1000, QFileInfo(pdf).size() / 1048576.0);
 
     // A register of 500 entries opens with its totals.
-    Dataset tab(session.programDatabase);
-    tab.setTable(app::tables::caixa());
+    Dataset entries(session.programDatabase);
+    entries.setTable(app::tables::caixa());
+    sales::CashBook book(*session.programDatabase);
     sales::CashTotals totals;
     int reg = 0;
     const double open = medianMs(9, [&] {
         reg = reg % 40 + 1;
-        totals = sales::ativarCaixa(tab, reg);
+        totals = book.openRegister(entries, reg);
     });
-    std::printf("cash register opens: %d entries, balance %s, %.1f ms (target < 200 ms)\n", tab.recordCount(),
-                qPrintable(formatMoney(totals.saldo())), open);
+    std::printf("cash register opens: %d entries, balance %s, %.1f ms (target < 200 ms)\n", entries.recordCount(),
+                qPrintable(formatMoney(totals.balance())), open);
 
     // The same through the windows, painted: the list and its grid, a register and its grid.
     {
         sales::SettlementWindow w(session);
         w.show();
-        w.m_searchByBox->setCurrentIndex(1);
-        w.chooseSearchBy(1);
-        w.m_sellerNameBox->setCurrentIndex(w.m_sellerNameBox->findText(sales::Todos));
+        auto* searchBy = w.findChild<QComboBox*>(QStringLiteral("searchByBox"));
+        searchBy->setCurrentIndex(1);
+        emit searchBy->activated(1);
+        auto* names = w.findChild<QComboBox*>(QStringLiteral("sellerNameBox"));
+        names->setCurrentIndex(names->findText(sales::AllSellers));
         const double ms = medianMs(9, [&] {
             w.search();
             w.grab();
@@ -140,11 +146,12 @@ int main(int argc, char** argv)
     {
         sales::CashBookWindow w(session);
         w.show();
+        auto* registers = w.findChild<QComboBox*>(QStringLiteral("registerBox"));
         int index = 0;
         const double ms = medianMs(9, [&] {
             index = (index + 1) % 40;
-            w.m_registerBox->setCurrentIndex(index);
-            w.chooseRegister(index);
+            registers->setCurrentIndex(index);
+            emit registers->activated(index);
             w.grab();
         });
         std::printf("cash window register opened and painted: %.1f ms\n", ms);

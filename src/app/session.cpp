@@ -12,11 +12,6 @@ using namespace orb::platform;
 
 namespace orb::app {
 
-// The balance is computed in whole cents so that it never shows "-0,00".
-const char* const Session::SettlementSql =
-    "SELECT C.*, (coalesce(C.\"Total_comiss\",0) - coalesce(C.\"Comis_paga\",0)) AS saldo_dev, V.\"Nome\" "
-    "FROM cart_entre C, cadVendedor V WHERE C.\"Codvend\"=V.\"Codvend\"";
-
 std::optional<ModelInfo> modelFromText(const QString& recordModel)
 {
     auto model = [](int numbers) { return ModelInfo{quint8(numbers), tables::cardTable(numbers)}; };
@@ -57,13 +52,9 @@ Session::Session(QObject* parent)
       eventDatabase((readFieldWidths(), new Database(QStringLiteral("BingoVx"), this))),
       programDatabase(new Database(QStringLiteral("BingoVx2"), this)),
       bingoRecord(dataset(eventDatabase, this, "bingoRecord")),
-      activeCards(dataset(eventDatabase, this, "activeCards")),
-      settlements(dataset(eventDatabase, this, "settlements")),
-      sellers(dataset(eventDatabase, this, "sellers"))
+      activeCards(dataset(eventDatabase, this, "activeCards"))
 {
     bingoRecord->setTable(tables::identifica());
-    settlements->setSql(QString::fromUtf8(SettlementSql));
-    sellers->setTable(tables::cadVendedor());
 }
 
 Session::~Session() = default;
@@ -82,16 +73,6 @@ void Session::connectDatabase(Database* db, const QString& folder)
 {
     db->setFolder(folder);
     db->open();
-}
-
-void Session::openSettlements(const QString& where, const QVariantList& params)
-{
-    settlements->close();
-    QString sql = QString::fromUtf8(SettlementSql);
-    if (!where.isEmpty())
-        sql += QStringLiteral(" AND (") + where + QLatin1Char(')');
-    settlements->setSql(sql, params);
-    settlements->open();
 }
 
 void Session::activateRecordModel()
@@ -145,9 +126,8 @@ QString Session::preparedTotalOfModel() const
 
 void Session::closeDatasets()
 {
-    for (Dataset* ds : {activeCards, sellers, bingoRecord})
+    for (Dataset* ds : {activeCards, bingoRecord})
         ds->close();
-    settlements->close();
 }
 
 void Session::tellEventConnected(const QString& name)

@@ -43,8 +43,6 @@ public:
 
     platform::Dataset* const bingoRecord;       // identifica
     platform::Dataset* const activeCards;       // the active model's card table
-    platform::Dataset* const settlements;       // hand-outs with the seller's name and the balance still owed
-    platform::Dataset* const sellers;           // cadVendedor
 
     quint8 cardModel = 0;
     QString cardTableFile;
@@ -60,10 +58,6 @@ public:
     QString eventFile(const QString& name) const;
     // Points a connection at a folder; every dataset on it closes and reopens on demand.
     static void connectDatabase(platform::Database* db, const QString& folder);
-
-    // The settlement list's statement; `where` narrows it (bound values only).
-    void openSettlements(const QString& where = {}, const QVariantList& params = {});
-    static const char* const SettlementSql;
 
     // Chooses the active card table from the record's ModeloB; an unknown text keeps the previous model.
     void activateRecordModel();

@@ -161,7 +161,7 @@ std::optional<Notice> NumberList::invalidEntry(const QString& entry)
                      MsgIcon::Warning);
 }
 
-PreparationResult NumberList::prepare(Database& db, int blockIndex, bool fillRows, const ListProgressFn& progress) const
+PreparationResult NumberList::prepare(Database& db, int blockIndex, bool fillRows, const ListProgressFn& progress)
 {
     PreparationResult r;
     QList<ListEntry> parsed;
@@ -205,6 +205,7 @@ PreparationResult NumberList::prepare(Database& db, int blockIndex, bool fillRow
     }
     r.completed = true;
     r.rows = db.scalar(QStringLiteral("SELECT count(*) FROM Rifa_rep")).toInt();
+    prepared = true;
     return r;
 }
 

@@ -47,6 +47,9 @@ using ListProgressFn = std::function<void(int done, int total)>;
 class NumberList {
 public:
     QStringList entries;
+    // Rifa_rep holds these entries for the chosen block; whoever changes the list or the block
+    // clears it, a completed prepare() sets it.
+    bool prepared = false;
 
     int count() const { return int(entries.size()); }
     bool isEmpty() const { return entries.isEmpty(); }
@@ -76,7 +79,7 @@ public:
     // transaction, empties Rifa_rep and (when `fillRows`, the list option) writes the entries as
     // Cod_num 1, 2, ...
     PreparationResult prepare(platform::Database& db, int blockIndex, bool fillRows,
-                              const ListProgressFn& progress = {}) const;
+                              const ListProgressFn& progress = {});
 
 private:
     static std::optional<platform::Notice> invalidEntry(const QString& entry);

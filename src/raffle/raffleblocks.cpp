@@ -15,9 +15,9 @@ QStringList ticketTypeItems()
     return {QStringLiteral("1 Número"), QStringLiteral("2 Números")};
 }
 
-TicketType ticketTypeOf(const QString& tipo)
+TicketType ticketTypeOf(const QString& storedType)
 {
-    return ticketTypeAt(int(ticketTypeItems().indexOf(tipo)));
+    return ticketTypeAt(int(ticketTypeItems().indexOf(storedType)));
 }
 
 TicketType ticketTypeAt(int index)
@@ -68,12 +68,6 @@ std::optional<int> wholeNumber(const QString& text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
     return text.toInt();
-}
-
-RaffleState& raffleState()
-{
-    static RaffleState state;
-    return state;
 }
 
 } // namespace orb::raffle

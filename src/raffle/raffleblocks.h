@@ -1,6 +1,6 @@
 #pragma once
-// The three blocks of ticket numbers, the ticket types, and the raffle window's state that
-// outlives one opening of the window.
+// The three blocks of ticket numbers, the ticket types, and what the raffle window remembers
+// from one opening to the next.
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +17,7 @@ inline const QString TitleOrbalume = QStringLiteral("Orbalume");
 // `Tipo` of a raffle: its place in the "Tipo" list (None when nothing is chosen).
 enum class TicketType { None = -1, One = 0, Two = 1 };
 QStringList ticketTypeItems();                 // "1 Número", "2 Números"
-TicketType ticketTypeOf(const QString& tipo);  // a stored `Tipo`
+TicketType ticketTypeOf(const QString& storedType);  // a stored `Tipo`
 TicketType ticketTypeAt(int index);            // an index of the type list
 // Only "1 Número" prints one number a ticket; no type counts as two, as the ticket count does.
 inline bool twoNumbers(TicketType t) { return t != TicketType::One; }
@@ -48,12 +48,10 @@ std::optional<int> ticketCount(int blockIndex, TicketType type);
 // A number typed as digits only (nine at most, so it fits the engine's integers); nothing else.
 std::optional<int> wholeNumber(const QString& text);
 
-// Module-level state of the raffle window (it lives for the run).
-struct RaffleState {
-    bool ListaPreparada = false;  // Rifa_rep holds the current list
-    int LimiteBloco = 0;          // ticket count of the chosen block
-    QString UltimaLista;          // last list file loaded
+// What the raffle window remembers between its openings; whoever registers the window holds
+// one for the run and builds every raffle window with it.
+struct RaffleMemory {
+    QString lastListFile;         // the list file loaded last: "Gravar Lista" starts there
 };
-RaffleState& raffleState();
 
 } // namespace orb::raffle

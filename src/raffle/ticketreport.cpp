@@ -99,18 +99,18 @@ Report TicketReportBuilder::build(std::shared_ptr<const ReportData> rows, const 
     d.add(line("QR_LINHA1", 10.3, 15.6, 25.1));
     d.add(named(shape(mmRect(36.2, 2.1, 0, 31.0), ShapeKind::VerticalLine, px96(1), Qt::DotLine), "QR_LINHA4"));
     d.add(line("QR_LINHA2", 2.1, 21.7, 33.3));
-    Item fone = text("QRL_END", 1.6, 24.1, 8, 3.6, QStringLiteral("Fone:"), 8, false);
-    fone.background = Qt::white;
-    d.add(fone);
+    Item phoneCaption = text("QRL_END", 1.6, 24.1, 8, 3.6, QStringLiteral("Fone:"), 8, false);
+    phoneCaption.background = Qt::white;
+    d.add(phoneCaption);
     d.add(line("QR_LINHA3", 9.8, 27.8, 25.1));
     d.add(line("QRShape7", 0, 32.5, TicketWidth, Qt::DotLine));
-    Item valor = text("QRL_VALOR", 130.7, 25.7, TicketWidth - 130.7, 4.2, look.price, 9, true);
-    valor.visible = look.priceShown;
-    d.add(valor);
+    Item price = text("QRL_VALOR", 130.7, 25.7, TicketWidth - 130.7, 4.2, look.price, 9, true);
+    price.visible = look.priceShown;
+    d.add(price);
     d.add(named(richText(mmRect(38.1, 1.6, 79.4, 30.4), look.html, font(QStringLiteral("Arial"), 10)), "QRDB_TEXTO"));
-    Item data = text("QRL_DATA", 163.8, 4.5, 20, 4.2, QStringLiteral("00/00/0000"), 9, true);
-    data.visible = false; // the date never prints
-    d.add(data);
+    Item date = text("QRL_DATA", 163.8, 4.5, 20, 4.2, QStringLiteral("00/00/0000"), 9, true);
+    date.visible = false; // the date never prints
+    d.add(date);
     // The background pictures are placed when printing, at the previews' pixels.
     d.add(picture("QRI_TOTAL", QRectF(px96(3), px96(6), mm(144.7), mm(30.7)), modePicture(2), look.fullStretched));
     d.add(picture("QRI_TOTAL_SEM_CANHOTO", QRectF(px96(142), px96(6), mm(107.2), mm(30.4)), modePicture(1), look.bodyStretched));
@@ -119,11 +119,11 @@ Report TicketReportBuilder::build(std::shared_ptr<const ReportData> rows, const 
     d.add(number("QRDB_NUM1", 15.6, 2.9, 14, firstField(), mask, 9));
     d.add(text("QRLabel3", 10.8, 2.6, 5, 4.5, QStringLiteral("Nº"), 9, true));
     // Second numbers only on two-number tickets.
-    Item num21 = number("QRDB_NUM2_1", 15.6, 6.9, 14, second, secondMask, 9);
-    Item num22 = number("QRDB_NUM2_2", 126.5, 6.3, 18, second, secondMask, 10);
-    Item lbl21 = text("QRL_num2_1", 10.8, 6.9, 5, 4.5, QStringLiteral("Nº"), 9, true);
-    Item lbl22 = text("QRL_num2_2", 121.4, 6.3, 5, 4.5, QStringLiteral("Nº"), 10, true);
-    for (Item* i : {&num21, &num22, &lbl21, &lbl22}) {
+    Item stubSecondNumber = number("QRDB_NUM2_1", 15.6, 6.9, 14, second, secondMask, 9);
+    Item bodySecondNumber = number("QRDB_NUM2_2", 126.5, 6.3, 18, second, secondMask, 10);
+    Item stubSecondCaption = text("QRL_num2_1", 10.8, 6.9, 5, 4.5, QStringLiteral("Nº"), 9, true);
+    Item bodySecondCaption = text("QRL_num2_2", 121.4, 6.3, 5, 4.5, QStringLiteral("Nº"), 10, true);
+    for (Item* i : {&stubSecondNumber, &bodySecondNumber, &stubSecondCaption, &bodySecondCaption}) {
         i->visible = s.twoNumbers;
         d.add(*i);
     }

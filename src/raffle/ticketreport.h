@@ -41,7 +41,7 @@ public:
     // Cod_num, Numero1 and Numero2 of the list in Cod_num order.
     static std::shared_ptr<report::MemoryData> select(platform::Database& db, const TicketSelection& selection);
 
-    // `QRP_RIFA` over rows as select() gives them.
+    // The tickets' report over rows as select() gives them.
     static report::Report build(std::shared_ptr<const report::ReportData> rows, const TicketSelection& selection,
                                 const TicketLook& look);
     static report::Report build(platform::Database& db, const TicketSelection& selection, const TicketLook& look);

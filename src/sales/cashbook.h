@@ -17,50 +17,46 @@ class Dataset;
 namespace orb::sales {
 
 // The register list's last item, which prepares a new register.
-extern const QString NovoCaixa;
+extern const QString NewRegisterItem;
 // Shown when something needs an open register.
-extern const QString MsgAbraCaixa;
+extern const QString MsgOpenRegister;
 
 // The ten categories, sorted, spelt as the operators know them.
-QStringList categorias();
+QStringList cashCategories();
 
 // "Descricao" keeps 40 characters.
-constexpr int DescricaoMax = 40;
+constexpr int DescriptionMax = 40;
 
 struct CashRegister {
-    int codigo = 0;
-    QString nome;
+    int code = 0;
+    QString name;
 };
 
 // Every register, in table order.
-QList<CashRegister> listarCaixas(platform::Database& db);
+QList<CashRegister> cashRegisters(platform::Database& db);
 
 struct CashTotals {
-    qint64 credito = 0;   // cents
-    qint64 debito = 0;
-    qint64 saldo() const { return credito - debito; }
+    qint64 credit = 0;   // cents
+    qint64 debit = 0;
+    qint64 balance() const { return credit - debit; }
 };
 
-CashTotals totaisDoCaixa(platform::Database& db, int codigo);
-
-// Opens a register: the entries dataset filtered on it (bound), standing on its last entry,
-// and its totals. CodigoEvento becomes `codigo`.
-CashTotals ativarCaixa(platform::Dataset& tabCaixa, int codigo);
+CashTotals registerTotals(platform::Database& db, int cashRegister);
 
 struct RegisterCreation {
     bool done = false;
-    CashRegister caixa;
+    CashRegister cashRegister;
     QList<platform::Notice> notices;
 };
 
 // "GRAVAR": a new register; an empty name is refused.
-RegisterCreation criarCaixa(platform::Database& db, const QString& nome);
+RegisterCreation createRegister(platform::Database& db, const QString& name);
 
 struct EntryInput {
-    QString descricao;
-    QString valor;       // "Valor" as typed
-    QString tipo;        // "C", "D" or empty
-    QString categoria;   // empty: none chosen
+    QString description;
+    QString amount;      // "Valor" as typed
+    QString type;        // "C", "D" or empty
+    QString category;    // empty: none chosen
 };
 
 struct BookingResult {
@@ -68,34 +64,52 @@ struct BookingResult {
     QList<platform::Notice> notices;
 };
 
-// "INCLUIR": the five checks in order, then appends to CodigoEvento, or rewrites the entry
-// that "ALTERAR" opened (in its own register). Appending resumes afterwards.
-BookingResult lancar(platform::Database& db, bool caixaAberto, bool novoPendente, const EntryInput& input,
-                     const QDate& today);
-
 struct OpenedEntry {
-    int codDesp = 0;
-    QString descricao;
-    QString tipo;        // "C" for a credit, "D" for a debit
-    QString categoria;
-    qint64 valor = 0;    // cents, signed as stored
+    int entry = 0;       // `Cod_desp`
+    QString description;
+    QString type;        // "C" for a credit, "D" for a debit
+    QString category;
+    qint64 amount = 0;   // cents, signed as stored
 };
-
-// "ALTERAR": the next "INCLUIR" rewrites this entry; returns what the entry line shows.
-std::optional<OpenedEntry> alterarLancamento(platform::Database& db, int codDesp);
-
-// "EXCLUIR" on the entries: asks, then deletes. done when the entry was deleted.
-BookingResult excluirLancamento(platform::Database& db, int codDesp, const platform::Ask& ask);
 
 struct RegisterDeletion {
     bool done = false;
     QList<platform::Notice> notices;
 };
 
-// "Excluir Caixa": asks, then deletes the register and its entries, all or nothing.
-RegisterDeletion excluirCaixa(platform::Database& db, int codigo, bool novoPendente, const platform::Ask& ask);
+// The register open in the cash window and the entry "ALTERAR" opened in it: until the
+// next "INCLUIR" writes it, that entry is rewritten instead of a new one appended. The cash
+// window holds one while it is open; a new opening starts by appending.
+class CashBook {
+public:
+    explicit CashBook(platform::Database& programDb) : m_db(programDb) {}
 
-// Window opening: appending again.
-void iniciarLancamentos();
+    // Opens a register: the entries dataset filtered on it (bound), standing on its last
+    // entry, and its totals. New entries go into it from now on.
+    CashTotals openRegister(platform::Dataset& entries, int cashRegister);
+
+    // The register opened last; 0 before the first.
+    int currentRegister() const { return m_register; }
+
+    // "INCLUIR": the five checks in order, then appends to the current register, or rewrites
+    // the entry that "ALTERAR" opened (in its own register). Appending resumes afterwards.
+    BookingResult book(bool registerOpen, bool newRegisterPending, const EntryInput& input, const QDate& today);
+
+    // "ALTERAR": the next "INCLUIR" rewrites this entry; returns what the entry line shows.
+    std::optional<OpenedEntry> openEntry(int entry);
+
+    // "EXCLUIR" on the entries: asks, then deletes. done when the entry was deleted.
+    BookingResult deleteEntry(int entry, const platform::Ask& ask);
+
+    // "Excluir Caixa": asks, then deletes the register and its entries, all or nothing.
+    RegisterDeletion deleteRegister(int cashRegister, bool newRegisterPending, const platform::Ask& ask);
+
+private:
+    void startAppending() { m_openedEntry = 0; }
+
+    platform::Database& m_db;
+    int m_register = 0;
+    int m_openedEntry = 0;
+};
 
 } // namespace orb::sales

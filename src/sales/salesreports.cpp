@@ -10,19 +10,19 @@ namespace orb::sales {
 
 namespace {
 // Every statement of the reports, in one place. Sums and balances come out in whole cents.
-const QString SqlIdentifica = QStringLiteral(
+const QString SqlEventTitle = QStringLiteral(
     "SELECT \"Valor\" AS valor, \"TITULO\" AS titulo FROM \"identifica\" ORDER BY \"N_Bing\" LIMIT 1");
-const QString SqlVendas = QStringLiteral(
+const QString SqlSales = QStringLiteral(
     "SELECT C.*, V.\"Nome\" AS nome, V.\"Codvend\" AS Codvend_1, "
     "coalesce(C.\"Total_vend\",0)*coalesce(C.\"Comissao\",0) - coalesce(C.\"Comis_paga\",0) AS SaldoDevedor "
     "FROM \"cart_entre\" C JOIN \"cadVendedor\" V ON C.\"Codvend\"=V.\"Codvend\"%1 "
     "ORDER BY C.\"Codvend\", C.\"Itens\"");
-const QString SqlEntregas = QStringLiteral(
+const QString SqlHandOuts = QStringLiteral(
     "SELECT C.*, V.\"Nome\" AS nome, V.\"Codvend\" AS Codvend_1, "
     "coalesce(C.\"Total_cart\",0)*coalesce(C.\"Comissao\",0) AS SaldoApagarComis "
     "FROM \"cart_entre\" C JOIN \"cadVendedor\" V ON C.\"Codvend\"=V.\"Codvend\"%1 "
     "ORDER BY C.\"Codvend\", C.\"Itens\"");
-const QString SqlCaixa = QStringLiteral(
+const QString SqlCashEntries = QStringLiteral(
     "SELECT * FROM \"Caixa\" WHERE \"Cod_evento\"=? ORDER BY \"Categoria\", \"Cod_desp\"");
 
 constexpr qreal PageWidth = mm(190); // A4 less two margins of 10 mm
@@ -89,7 +89,7 @@ void boxedCaptions(Band& band, const Columns& c, const QStringList& captions)
 }
 
 // The frame every page shares: the black title bar (with `below` under it) and the footer.
-void pageFrame(Report& r, const QString& title, const QString& footer, bool paginaCaption, qreal headerHeight)
+void pageFrame(Report& r, const QString& title, const QString& footer, bool pageCaption, qreal headerHeight)
 {
     r.caption = title;
     r.page.paper = Paper::A4;
@@ -108,43 +108,43 @@ void pageFrame(Report& r, const QString& title, const QString& footer, bool pagi
     r.pageFooter.height = mm(9);
     r.pageFooter.add(hline(0, mm(1), PageWidth));
     r.pageFooter.add(text(QRectF(0, mm(2), mm(120), mm(6)), footer, arial(8)));
-    if (paginaCaption)
+    if (pageCaption)
         r.pageFooter.add(text(QRectF(mm(150), mm(2), mm(28), mm(6)), QStringLiteral("Página:"), arial(8), Right));
     r.pageFooter.add(report::expression(QRectF(mm(179), mm(2), mm(11), mm(6)), QStringLiteral("PAGENUMBER"), {}, arial(8),
                                         Right));
 }
 } // namespace
 
-Report relatorioVendas(Database& db, const BaixaSearch& search)
+Report salesReport(Database& db, const SettlementSearch& search)
 {
     QString where;
     QVariantList params;
     switch (search.kind) {
-    case BaixaSearch::Kind::Todos:
+    case SettlementSearch::Kind::AllSellers:
         break;
-    case BaixaSearch::Kind::Nome:
+    case SettlementSearch::Kind::Name:
         where = QStringLiteral(" WHERE V.\"Nome\"=?");
-        params << search.nome;
+        params << search.name;
         break;
-    case BaixaSearch::Kind::Codigo:
-    case BaixaSearch::Kind::Nenhuma:
+    case SettlementSearch::Kind::Code:
+    case SettlementSearch::Kind::None:
         // Nothing searched yet: code 0, which no seller has.
         where = QStringLiteral(" WHERE C.\"Codvend\"=?");
-        params << search.codigo;
+        params << search.code;
         break;
     }
     Report r;
-    r.data = rows(db, SqlVendas.arg(where), params);
-    r.sources.insert(QStringLiteral("Identifica"), rows(db, SqlIdentifica, {}));
+    r.data = rows(db, SqlSales.arg(where), params);
+    r.sources.insert(QStringLiteral("Identifica"), rows(db, SqlEventTitle, {}));
 
     pageFrame(r, QStringLiteral("RELATÓRIO GERAL DE VENDAS DE CARTELAS"),
               QStringLiteral("SOFTWARE GERADOR: Orbalume Versão 5.00"), true, mm(19));
     Item box = shape(QRectF(0, 0, PageWidth, mm(18)), ShapeKind::Rectangle);
     r.pageHeader.items.prepend(box);
-    Item titulo = field(QRectF(mm(2), mm(11), PageWidth - mm(4), mm(6)), QStringLiteral("titulo"), {}, arial(11, true),
+    Item title = field(QRectF(mm(2), mm(11), PageWidth - mm(4), mm(6)), QStringLiteral("titulo"), {}, arial(11, true),
                         Centre);
-    titulo.source = QStringLiteral("Identifica");
-    r.pageHeader.add(titulo);
+    title.source = QStringLiteral("Identifica");
+    r.pageHeader.add(title);
 
     const Columns c{15, 30, 30, 35, 40, 40};
     boxedCaptions(r.columnHeader, c,
@@ -185,16 +185,16 @@ Report relatorioVendas(Database& db, const BaixaSearch& search)
     return r;
 }
 
-Report relatorioEntregas(Database& db, std::optional<int> codvend)
+Report handOutReport(Database& db, std::optional<int> seller)
 {
     QString where;
     QVariantList params;
-    if (codvend) {
+    if (seller) {
         where = QStringLiteral(" WHERE C.\"Codvend\"=?");
-        params << *codvend;
+        params << *seller;
     }
     Report r;
-    r.data = rows(db, SqlEntregas.arg(where), params);
+    r.data = rows(db, SqlHandOuts.arg(where), params);
     pageFrame(r, QStringLiteral("RELATÓRIO DE ENTREGA DE CARTELAS"), QStringLiteral("SOFTWARE GERADOR: Orbalume Versão 5.0"),
               true, mm(12));
 
@@ -222,15 +222,15 @@ Report relatorioEntregas(Database& db, std::optional<int> codvend)
     return r;
 }
 
-Report relatorioCaixa(Database& db, int codigo, const QString& nomeCaixa)
+Report cashReport(Database& db, int cashRegister, const QString& registerName)
 {
     Report r;
-    r.data = rows(db, SqlCaixa, {codigo});
+    r.data = rows(db, SqlCashEntries, {cashRegister});
     pageFrame(r, QStringLiteral("RELATÓRIO DE DESPESAS X RECEITAS DO BINGO"),
               QStringLiteral("SOFTWARE GERADOR: Orbalume Versão 5.0"), false, mm(18));
-    Item evento = text(QRectF(0, mm(11), PageWidth, mm(6)), nomeCaixa, arial(11, true), Centre);
-    evento.name = QStringLiteral("QRL_EVENTO");
-    r.pageHeader.add(evento);
+    Item registerTitle = text(QRectF(0, mm(11), PageWidth, mm(6)), registerName, arial(11, true), Centre);
+    registerTitle.name = QStringLiteral("QRL_EVENTO");
+    r.pageHeader.add(registerTitle);
 
     const Columns c{80, 40, 40, 30};
     r.columnHeader.height = mm(7);
@@ -241,11 +241,11 @@ Report relatorioCaixa(Database& db, int codigo, const QString& nomeCaixa)
     for (int i = 0; i < captions.size(); ++i)
         r.columnHeader.add(text(c.cell(i, mm(0.5), mm(6)), captions.at(i), arial(10, true), i == 0 ? Left : Centre));
 
-    Group categoria;
-    categoria.field = QStringLiteral("Categoria");
-    categoria.header.height = mm(7);
-    categoria.header.add(text(QRectF(mm(1), mm(1), mm(25), mm(5)), QStringLiteral("CATEGORIA:"), arial(10, true, true)));
-    categoria.header.add(field(QRectF(mm(27), mm(1), mm(150), mm(5)), QStringLiteral("Categoria"), {}, arial(10, true)));
+    Group category;
+    category.field = QStringLiteral("Categoria");
+    category.header.height = mm(7);
+    category.header.add(text(QRectF(mm(1), mm(1), mm(25), mm(5)), QStringLiteral("CATEGORIA:"), arial(10, true, true)));
+    category.header.add(field(QRectF(mm(27), mm(1), mm(150), mm(5)), QStringLiteral("Categoria"), {}, arial(10, true)));
 
     r.detail.height = mm(5);
     r.detail.add(field(c.cell(0, 0, mm(5)), QStringLiteral("Descricao"), {}, arial(), Left));
@@ -260,10 +260,10 @@ Report relatorioCaixa(Database& db, int codigo, const QString& nomeCaixa)
         band.add(money(c.cell(2, top, mm(5)), QStringLiteral("SUM(QRY_desp.Receita)"), QStringLiteral("R$ #,##0.00"), true,
                        arial(10, true)));
     };
-    categoria.footer.height = mm(8);
-    categoria.footer.add(hline(c.x.at(1), mm(0.5), c.w.at(1) + c.w.at(2)));
-    sums(categoria.footer, QStringLiteral("Total.....:"), mm(1.5));
-    r.groups << categoria;
+    category.footer.height = mm(8);
+    category.footer.add(hline(c.x.at(1), mm(0.5), c.w.at(1) + c.w.at(2)));
+    sums(category.footer, QStringLiteral("Total.....:"), mm(1.5));
+    r.groups << category;
 
     r.summary.height = mm(18);
     r.summary.add(hline(0, mm(1), PageWidth));

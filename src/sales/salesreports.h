@@ -14,12 +14,12 @@ namespace orb::sales {
 
 // The sales report of the settlement list's search: every seller, one code, or the
 // sellers of one name; nothing searched yet gives the empty report.
-report::Report relatorioVendas(platform::Database& eventDb, const BaixaSearch& search);
+report::Report salesReport(platform::Database& eventDb, const SettlementSearch& search);
 
 // The hand-out report of one seller, or of every seller.
-report::Report relatorioEntregas(platform::Database& eventDb, std::optional<int> codvend);
+report::Report handOutReport(platform::Database& eventDb, std::optional<int> seller);
 
 // The cash report of one register, headed with its name.
-report::Report relatorioCaixa(platform::Database& programDb, int codigo, const QString& nomeCaixa);
+report::Report cashReport(platform::Database& programDb, int cashRegister, const QString& registerName);
 
 } // namespace orb::sales

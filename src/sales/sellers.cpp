@@ -1,5 +1,4 @@
 #include "sales/sellers.h"
-#include "sales/salesstate.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
 #include "platform/text/money.h"
@@ -14,23 +13,23 @@ namespace orb::sales {
 
 namespace {
 // Every statement on the sellers' tables, in one place.
-const QString SqlMaiorCodigo = QStringLiteral("SELECT max(\"Codvend\") FROM \"cadVendedor\"");
-const QString SqlNomes = QStringLiteral("SELECT \"Codvend\", \"Nome\" FROM \"cadVendedor\" ORDER BY \"Codvend\"");
-const QString SqlInserirEntrega = QStringLiteral(
+const QString SqlHighestCode = QStringLiteral("SELECT max(\"Codvend\") FROM \"cadVendedor\"");
+const QString SqlNames = QStringLiteral("SELECT \"Codvend\", \"Nome\" FROM \"cadVendedor\" ORDER BY \"Codvend\"");
+const QString SqlInsertHandOut = QStringLiteral(
     "INSERT INTO \"cart_entre\" (\"Codvend\", \"DataEntrega\", \"Total_cart\", \"Comissao\") VALUES (?, ?, ?, ?)");
-const QString SqlReescreverEntrega = QStringLiteral(
+const QString SqlRewriteHandOut = QStringLiteral(
     "UPDATE \"cart_entre\" SET \"DataEntrega\"=?, \"Total_cart\"=?, \"Comissao\"=? WHERE \"Itens\"=?");
-const QString SqlLerEntrega = QStringLiteral(
+const QString SqlReadHandOut = QStringLiteral(
     "SELECT \"Itens\", \"Total_cart\", \"Comissao\" FROM \"cart_entre\" WHERE \"Itens\"=?");
-const QString SqlExcluirEntrega = QStringLiteral("DELETE FROM \"cart_entre\" WHERE \"Itens\"=?");
-const QString SqlExcluirEntregasDoVendedor = QStringLiteral("DELETE FROM \"cart_entre\" WHERE \"Codvend\"=?");
-const QString SqlExcluirVendedor = QStringLiteral("DELETE FROM \"cadVendedor\" WHERE \"Codvend\"=?");
+const QString SqlDeleteHandOut = QStringLiteral("DELETE FROM \"cart_entre\" WHERE \"Itens\"=?");
+const QString SqlDeleteHandOutsOfSeller = QStringLiteral("DELETE FROM \"cart_entre\" WHERE \"Codvend\"=?");
+const QString SqlDeleteSeller = QStringLiteral("DELETE FROM \"cadVendedor\" WHERE \"Codvend\"=?");
 
-const QString MsgIncluida = QStringLiteral("Cartelas inclusas para o Vendedor com sucesso!");
-const QString MsgSemVendedor = QStringLiteral("Cadastre e grave um Vendedor antes de incluir cartelas!");
-const QString MsgQuantidade = QStringLiteral("Informe a quantidade de cartelas em números inteiros!");
-const QString MsgComissao = QStringLiteral("Informe a comissão por cartela em reais, por exemplo 0,50!");
-const QString MsgData = QStringLiteral("Informe uma data válida (dd/mm/aa)!");
+const QString MsgAdded = QStringLiteral("Cartelas inclusas para o Vendedor com sucesso!");
+const QString MsgNoSeller = QStringLiteral("Cadastre e grave um Vendedor antes de incluir cartelas!");
+const QString MsgQuantity = QStringLiteral("Informe a quantidade de cartelas em números inteiros!");
+const QString MsgCommission = QStringLiteral("Informe a comissão por cartela em reais, por exemplo 0,50!");
+const QString MsgDate = QStringLiteral("Informe uma data válida (dd/mm/aa)!");
 } // namespace
 
 std::optional<int> parseWholeNumber(const QString& text)
@@ -55,127 +54,133 @@ QString formatSellerCode(int code)
 
 int nextSellerCode(Database& db)
 {
-    return db.scalar(SqlMaiorCodigo).toInt() + 1;
+    return db.scalar(SqlHighestCode).toInt() + 1;
 }
 
-void novoVendedor(Dataset& tabVend)
+void startNewSeller(Dataset& sellers)
 {
-    tabVend.open();
-    const int code = nextSellerCode(*tabVend.database());
-    tabVend.last();
-    tabVend.insert();
-    tabVend.setValue(QStringLiteral("Codvend"), code);
+    sellers.open();
+    const int code = nextSellerCode(*sellers.database());
+    sellers.last();
+    sellers.insert();
+    sellers.setValue(QStringLiteral("Codvend"), code);
 }
 
-QList<Notice> localizarVendedor(Dataset& tabVend, const QString& answer)
+SellerSave saveSeller(Dataset& sellers)
 {
-    tabVend.open();
+    SellerSave r;
+    try {
+        sellers.post();
+    } catch (const DbError& e) {
+        r.notices << plainNotice(e.message());
+        return r;
+    }
+    r.done = true;
+    r.notices << plainNotice(QStringLiteral("Dados de Vendas e Entregas Gravados."));
+    return r;
+}
+
+QList<Notice> findSeller(Dataset& sellers, const QString& answer)
+{
+    sellers.open();
     if (const auto code = parseWholeNumber(answer)) {
-        tabVend.locate(QStringLiteral("Codvend"), *code); // none: the current seller stays, silently
+        sellers.locate(QStringLiteral("Codvend"), *code); // none: the current seller stays, silently
         return {};
     }
-    QSqlQuery q = tabVend.database()->exec(SqlNomes);
+    QSqlQuery q = sellers.database()->exec(SqlNames);
     while (q.next()) {
         // Folded in Qt, not in SQL: the engine folds only ASCII letters ("JOÃO" and "joão").
         if (q.value(1).toString().startsWith(answer, Qt::CaseInsensitive)) {
-            tabVend.locate(QStringLiteral("Codvend"), q.value(0));
+            sellers.locate(QStringLiteral("Codvend"), q.value(0));
             return {};
         }
     }
     return {plainNotice(QStringLiteral("Vendedor não encontrado"))};
 }
 
-void iniciarEntregas()
-{
-    salesState().IncluindoEntrega = true;
-    salesState().EntregaAberta = 0;
-}
-
-HandOutResult incluirEntrega(Database& db, std::optional<int> vendedor, const HandOutInput& input)
+HandOutResult Sellers::addHandOut(std::optional<int> seller, const HandOutInput& input)
 {
     HandOutResult r;
-    SalesState& state = salesState();
-    const bool reescrever = !state.IncluindoEntrega && state.EntregaAberta > 0;
-    if (!reescrever && !vendedor) {
-        r.notices << plainNotice(MsgSemVendedor);
+    const bool rewrite = m_openedHandOut > 0;
+    if (!rewrite && !seller) {
+        r.notices << plainNotice(MsgNoSeller);
         return r;
     }
-    const auto quantidade = parseWholeNumber(input.quantidade);
-    if (!quantidade || *quantidade < 0) {
-        r.notices << plainNotice(MsgQuantidade);
+    const auto quantity = parseWholeNumber(input.quantity);
+    if (!quantity || *quantity < 0) {
+        r.notices << plainNotice(MsgQuantity);
         return r;
     }
-    qint64 comissao = 0;
-    if (!input.comissao.trimmed().isEmpty()) {
-        const auto c = parseMoney(input.comissao);
+    qint64 commission = 0;
+    if (!input.commission.trimmed().isEmpty()) {
+        const auto c = parseMoney(input.commission);
         if (!c) {
-            r.notices << plainNotice(MsgComissao);
+            r.notices << plainNotice(MsgCommission);
             return r;
         }
-        comissao = *c;
+        commission = *c;
     }
-    if (!input.data.isValid()) {
-        r.notices << plainNotice(MsgData);
+    if (!input.date.isValid()) {
+        r.notices << plainNotice(MsgDate);
         return r;
     }
-    const QString data = input.data.toString(Qt::ISODate);
-    bool reescrito = false;
-    if (reescrever) {
-        QSqlQuery q = db.exec(SqlReescreverEntrega, {data, *quantidade, comissao, state.EntregaAberta});
-        reescrito = q.numRowsAffected() > 0;
-        r.itens = state.EntregaAberta;
+    const QString date = input.date.toString(Qt::ISODate);
+    bool rewritten = false;
+    if (rewrite) {
+        QSqlQuery q = m_db.exec(SqlRewriteHandOut, {date, *quantity, commission, m_openedHandOut});
+        rewritten = q.numRowsAffected() > 0;
+        r.handOut = m_openedHandOut;
     }
-    if (!reescrito) {
-        if (!vendedor) { // the opened hand-out is gone and there is no seller to append for
-            iniciarEntregas();
-            r.notices << plainNotice(MsgSemVendedor);
+    if (!rewritten) {
+        if (!seller) { // the opened hand-out is gone and there is no seller to append for
+            startAppending();
+            r.notices << plainNotice(MsgNoSeller);
             return r;
         }
-        QSqlQuery q = db.exec(SqlInserirEntrega, {*vendedor, data, *quantidade, comissao});
-        r.itens = q.lastInsertId().toInt();
+        QSqlQuery q = m_db.exec(SqlInsertHandOut, {*seller, date, *quantity, commission});
+        r.handOut = q.lastInsertId().toInt();
     }
-    iniciarEntregas();
+    startAppending();
     r.done = true;
-    r.notices << plainNotice(MsgIncluida);
+    r.notices << plainNotice(MsgAdded);
     return r;
 }
 
-std::optional<OpenedHandOut> alterarEntrega(Database& db, int itens)
+std::optional<OpenedHandOut> Sellers::openHandOut(int handOut)
 {
-    QSqlQuery q = db.exec(SqlLerEntrega, {itens});
+    QSqlQuery q = m_db.exec(SqlReadHandOut, {handOut});
     if (!q.next())
         return std::nullopt;
     OpenedHandOut o{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toLongLong()};
-    salesState().IncluindoEntrega = false;
-    salesState().EntregaAberta = o.itens;
+    m_openedHandOut = o.handOut;
     return o;
 }
 
-bool excluirEntrega(Database& db, int itens)
+bool Sellers::deleteHandOut(int handOut)
 {
-    QSqlQuery q = db.exec(SqlExcluirEntrega, {itens});
-    if (itens == salesState().EntregaAberta)
-        iniciarEntregas(); // nothing left to rewrite
+    QSqlQuery q = m_db.exec(SqlDeleteHandOut, {handOut});
+    if (handOut == m_openedHandOut)
+        startAppending(); // nothing left to rewrite
     return q.numRowsAffected() > 0;
 }
 
-SellerDeletion excluirVendedor(Database& db, int codvend, const Ask& ask)
+SellerDeletion Sellers::deleteSeller(int seller, const Ask& ask)
 {
     SellerDeletion r;
     if (ask(question(QStringLiteral("Exclusão de Vendedor"), QStringLiteral("Deseja Excluir o Vendedor e suas Cartelas?"),
                      MsgIcon::Question, No)) != Yes)
         return r;
     try {
-        Transaction tx(db);
-        db.exec(SqlExcluirEntregasDoVendedor, {codvend});
-        db.exec(SqlExcluirVendedor, {codvend});
+        Transaction tx(m_db);
+        m_db.exec(SqlDeleteHandOutsOfSeller, {seller});
+        m_db.exec(SqlDeleteSeller, {seller});
         tx.commit();
     } catch (const DbError&) {
         r.notices << plainNotice(QStringLiteral("Erro na exclusão dos dados da Aquisição"));
         return r;
     }
-    if (salesState().EntregaAberta > 0 && !db.scalar(SqlLerEntrega, {salesState().EntregaAberta}).isValid())
-        iniciarEntregas();
+    if (m_openedHandOut > 0 && !m_db.scalar(SqlReadHandOut, {m_openedHandOut}).isValid())
+        startAppending();
     r.done = true;
     r.notices << plainNotice(QStringLiteral("Dados excluídos com Sucesso!"));
     return r;

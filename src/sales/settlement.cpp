@@ -1,29 +1,34 @@
 #include "sales/settlement.h"
 #include "sales/sellers.h"
-#include "app/session.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
 #include "platform/text/money.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 using namespace orb::platform;
 
 namespace orb::sales {
 
-const QString Todos = QStringLiteral("Todos");
+const QString AllSellers = QStringLiteral("Todos");
 
 namespace {
-const QString WhereCodigo = QStringLiteral("C.\"Codvend\"=?");
-const QString WhereNome = QStringLiteral("V.\"Nome\"=?");
-const QString SqlAtualizar = QStringLiteral(
+// The balance is computed in whole cents so that it never shows "-0,00".
+const QString SqlSettlements = QStringLiteral(
+    "SELECT C.*, (coalesce(C.\"Total_comiss\",0) - coalesce(C.\"Comis_paga\",0)) AS saldo_dev, V.\"Nome\" "
+    "FROM cart_entre C, cadVendedor V WHERE C.\"Codvend\"=V.\"Codvend\"");
+const QString SqlSellerNames = QStringLiteral("SELECT \"Nome\" FROM \"cadVendedor\" ORDER BY \"Codvend\"");
+const QString WhereCode = QStringLiteral("C.\"Codvend\"=?");
+const QString WhereName = QStringLiteral("V.\"Nome\"=?");
+const QString SqlSettle = QStringLiteral(
     "UPDATE \"cart_entre\" SET \"Total_vend\"=?, \"Total_comiss\"=?, \"Devolucao\"=?, \"Data_dev\"=?, "
     "\"Data_pag_comis\"=?, \"Comis_paga\"=? WHERE \"Itens\"=?");
 
-const QString MsgFalha = QStringLiteral("Falha na pesquisa, veja o que foi informado.");
-const QString MsgCodigo = QStringLiteral("Informe o código do Vendedor em números inteiros!");
-const QString MsgData = QStringLiteral("Informe uma data válida (dd/mm/aa)!");
-const QString MsgComissao = QStringLiteral("Informe a comissão paga em reais, por exemplo 15,00!");
+const QString MsgFailed = QStringLiteral("Falha na pesquisa, veja o que foi informado.");
+const QString MsgCode = QStringLiteral("Informe o código do Vendedor em números inteiros!");
+const QString MsgDate = QStringLiteral("Informe uma data válida (dd/mm/aa)!");
+const QString MsgCommission = QStringLiteral("Informe a comissão paga em reais, por exemplo 15,00!");
 
 QDate isoDate(const QVariant& v)
 {
@@ -31,114 +36,144 @@ QDate isoDate(const QVariant& v)
 }
 } // namespace
 
+QStringList settlementNames(Database& eventDb)
+{
+    QStringList names;
+    QSqlQuery q = eventDb.exec(SqlSellerNames);
+    while (q.next())
+        names << q.value(0).toString();
+    names << AllSellers;
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    return names;
+}
+
 QString formatOwed(qint64 cents)
 {
     return formatMoneyPlain(cents);
 }
 
-qint64 saldoDevedor(const Dataset& baixa)
+qint64 owedTotal(const Dataset& list)
 {
     qint64 sum = 0;
-    const int rows = baixa.recordCount();
+    const int rows = list.recordCount();
     for (int row = 1; row <= rows; ++row)
-        sum += baixa.valueAt(row, QStringLiteral("saldo_dev")).toLongLong();
+        sum += list.valueAt(row, QStringLiteral("saldo_dev")).toLongLong();
     return sum;
 }
 
-BaixaResult pesquisarBaixa(app::Session& tdm, const BaixaCriteria& criteria)
+SettlementList::SettlementList(Database& eventDb) : m_rows(std::make_unique<Dataset>(&eventDb))
 {
-    BaixaResult r;
+    m_rows->setObjectName(QStringLiteral("settlements"));
+    m_rows->setSql(SqlSettlements);
+}
+
+SettlementList::~SettlementList() = default;
+
+void SettlementList::open(const QString& where, const QVariantList& params)
+{
+    m_rows->close();
+    QString sql = SqlSettlements;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" AND (") + where + QLatin1Char(')');
+    m_rows->setSql(sql, params);
+    m_rows->open();
+}
+
+SettlementSearchResult SettlementList::search(const SettlementCriteria& criteria)
+{
+    SettlementSearchResult r;
     QString where;
     QVariantList params;
-    if (criteria.modo == 0) {
-        if (criteria.codigo.trimmed().isEmpty())
+    if (criteria.searchBy == SettlementCriteria::SearchBy::Code) {
+        if (criteria.code.trimmed().isEmpty())
             return r;
-        const auto codigo = parseWholeNumber(criteria.codigo.trimmed());
-        if (!codigo) {
-            r.notices << plainNotice(MsgCodigo);
+        const auto code = parseWholeNumber(criteria.code.trimmed());
+        if (!code) {
+            r.notices << plainNotice(MsgCode);
             return r;
         }
-        r.search = {BaixaSearch::Kind::Codigo, *codigo, {}};
-        where = WhereCodigo;
-        params << *codigo;
+        r.search = {SettlementSearch::Kind::Code, *code, {}};
+        where = WhereCode;
+        params << *code;
     } else {
-        if (criteria.nome.trimmed().isEmpty())
+        if (criteria.name.trimmed().isEmpty())
             return r;
-        if (criteria.nome == Todos) {
-            r.search = {BaixaSearch::Kind::Todos, 0, {}};
+        if (criteria.name == AllSellers) {
+            r.search = {SettlementSearch::Kind::AllSellers, 0, {}};
         } else {
-            r.search = {BaixaSearch::Kind::Nome, 0, criteria.nome};
-            where = WhereNome;
-            params << criteria.nome;
+            r.search = {SettlementSearch::Kind::Name, 0, criteria.name};
+            where = WhereName;
+            params << criteria.name;
         }
     }
     r.ran = true;
-    Dataset* list = tdm.settlements;
+    Dataset& list = *m_rows;
     try {
-        tdm.openSettlements(where, params);
-        if (r.search.kind == BaixaSearch::Kind::Todos)
+        open(where, params);
+        if (r.search.kind == SettlementSearch::Kind::AllSellers)
             r.heading = QStringLiteral("Todos os Vendedores");
         else
-            r.heading = list->isEmpty() ? QString() : list->text(QStringLiteral("Nome"));
+            r.heading = list.isEmpty() ? QString() : list.text(QStringLiteral("Nome"));
     } catch (const DbError&) {
-        list->close();
+        list.close();
         r.search = {};
-        r.notices << plainNotice(MsgFalha);
+        r.notices << plainNotice(MsgFailed);
         return r;
     }
-    if (list->isEmpty())
+    if (list.isEmpty())
         r.notices << plainNotice(QStringLiteral("Vendedor não cadastrado"));
     r.listed = true;
-    r.owed = saldoDevedor(*list);
-    if (!list->isEmpty())
-        list->last();
+    r.owed = owedTotal(list);
+    if (!list.isEmpty())
+        list.last();
     return r;
 }
 
-Settlement lerAcerto(const Dataset& baixa, const QDate& today)
+Settlement readSettlement(const Dataset& list, const QDate& today)
 {
     Settlement s;
-    s.itens = baixa.value(QStringLiteral("Itens")).toInt();
-    s.totalCart = baixa.value(QStringLiteral("Total_cart")).toInt();
-    s.dataEntrega = isoDate(baixa.value(QStringLiteral("DataEntrega")));
-    s.totalVend = baixa.value(QStringLiteral("Total_vend")).toInt();
-    s.dataDev = isoDate(baixa.value(QStringLiteral("Data_dev")));
-    if (!s.dataDev.isValid())
-        s.dataDev = today;
-    s.comisPaga = baixa.value(QStringLiteral("Comis_paga")).toLongLong();
-    s.dataPagto = isoDate(baixa.value(QStringLiteral("Data_pag_comis")));
-    if (!s.dataPagto.isValid())
-        s.dataPagto = today;
-    s.comissao = baixa.value(QStringLiteral("Comissao")).toLongLong();
+    s.handOut = list.value(QStringLiteral("Itens")).toInt();
+    s.cards = list.value(QStringLiteral("Total_cart")).toInt();
+    s.handOutDate = isoDate(list.value(QStringLiteral("DataEntrega")));
+    s.sold = list.value(QStringLiteral("Total_vend")).toInt();
+    s.returnDate = isoDate(list.value(QStringLiteral("Data_dev")));
+    if (!s.returnDate.isValid())
+        s.returnDate = today;
+    s.commissionPaid = list.value(QStringLiteral("Comis_paga")).toLongLong();
+    s.paymentDate = isoDate(list.value(QStringLiteral("Data_pag_comis")));
+    if (!s.paymentDate.isValid())
+        s.paymentDate = today;
+    s.commission = list.value(QStringLiteral("Comissao")).toLongLong();
     return s;
 }
 
-qint64 comissaoProposta(int vendidas, qint64 comissaoPorCartela)
+qint64 proposedCommission(int sold, qint64 commissionPerCard)
 {
-    return qint64(vendidas) * comissaoPorCartela;
+    return qint64(sold) * commissionPerCard;
 }
 
-SettlementResult gravarBaixa(Database& db, const Settlement& h, const SettlementInput& in)
+SettlementResult saveSettlement(Database& db, const Settlement& h, const SettlementInput& in)
 {
     SettlementResult r;
-    const auto vendidas = parseWholeNumber(in.vendidas);
-    if (!vendidas || *vendidas < 0 || *vendidas > h.totalCart) {
+    const auto sold = parseWholeNumber(in.sold);
+    if (!sold || *sold < 0 || *sold > h.cards) {
         r.notices << plainNotice(QStringLiteral("Informe quantas cartelas foram vendidas: um número inteiro de 0 a %1!")
-                                     .arg(h.totalCart));
+                                     .arg(h.cards));
         return r;
     }
-    const auto paga = in.comisPaga.trimmed().isEmpty() ? std::optional<qint64>(0) : parseMoney(in.comisPaga);
-    if (!paga) {
-        r.notices << plainNotice(MsgComissao);
+    const auto paid = in.commissionPaid.trimmed().isEmpty() ? std::optional<qint64>(0) : parseMoney(in.commissionPaid);
+    if (!paid) {
+        r.notices << plainNotice(MsgCommission);
         return r;
     }
-    if (!in.dataDev.isValid() || !in.dataPagto.isValid()) {
-        r.notices << plainNotice(MsgData);
+    if (!in.returnDate.isValid() || !in.paymentDate.isValid()) {
+        r.notices << plainNotice(MsgDate);
         return r;
     }
     try {
-        db.exec(SqlAtualizar, {*vendidas, comissaoProposta(*vendidas, h.comissao), h.totalCart - *vendidas,
-                               in.dataDev.toString(Qt::ISODate), in.dataPagto.toString(Qt::ISODate), *paga, h.itens});
+        db.exec(SqlSettle, {*sold, proposedCommission(*sold, h.commission), h.cards - *sold,
+                            in.returnDate.toString(Qt::ISODate), in.paymentDate.toString(Qt::ISODate), *paid, h.handOut});
     } catch (const DbError& e) {
         r.notices << plainNotice(e.message());
         return r;

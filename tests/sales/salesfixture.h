@@ -5,7 +5,6 @@
 #include "app/session.h"
 #include "platform/report/output.h"
 #include "platform/storage/database.h"
-#include "sales/salesstate.h"
 #include "testsupport.h"
 
 #include <QDate>
@@ -24,9 +23,7 @@ struct SalesEvent {
     {
         app::Session::connectDatabase(session.programDatabase, folder.path());
         app::Session::connectDatabase(session.eventDatabase, folder.path());
-        sales::salesState() = {};
     }
-    ~SalesEvent() { sales::salesState() = {}; }
 
     platform::Database& db() { return *session.eventDatabase; }
     platform::Database& cash() { return *session.programDatabase; }
@@ -39,9 +36,9 @@ struct SalesEvent {
     int handOut(int code, int cards, qint64 commission, std::optional<int> sold = {}, std::optional<qint64> paid = {},
                 const QDate& date = QDate(2026, 1, 10))
     {
-        QVariant vend, due, back, paidValue;
+        QVariant soldValue, due, back, paidValue;
         if (sold) {
-            vend = *sold;
+            soldValue = *sold;
             due = qint64(*sold) * commission;
             back = cards - *sold;
         }
@@ -49,7 +46,7 @@ struct SalesEvent {
             paidValue = *paid;
         QSqlQuery q = db().exec("INSERT INTO cart_entre (Codvend, DataEntrega, Total_cart, Comissao, Total_vend, "
                                 "Total_comiss, Devolucao, Comis_paga) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                                {code, date.toString(Qt::ISODate), cards, commission, vend, due, back, paidValue});
+                                {code, date.toString(Qt::ISODate), cards, commission, soldValue, due, back, paidValue});
         return q.lastInsertId().toInt();
     }
     int count(const QString& table, platform::Database* on = nullptr)

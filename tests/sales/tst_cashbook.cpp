@@ -60,12 +60,13 @@ private slots:
             e.entry(reg, "Venda de Cartelas", "venda", c, true);
         for (qint64 d : debits)
             e.entry(reg, "Diversos", "gasto", d, false);
-        Dataset tab(&e.cash());
-        tab.setTable(app::tables::caixa());
-        const CashTotals t = ativarCaixa(tab, reg);
-        QCOMPARE(tab.recordCount(), int(credits.size() + debits.size()));
-        QCOMPARE(salesState().CodigoEvento, reg);
-        QCOMPARE((QStringList{formatMoney(t.credito), formatMoney(t.debito), formatMoney(t.saldo())}), shown);
+        Dataset entries(&e.cash());
+        entries.setTable(app::tables::caixa());
+        CashBook book(e.cash());
+        const CashTotals t = book.openRegister(entries, reg);
+        QCOMPARE(entries.recordCount(), int(credits.size() + debits.size()));
+        QCOMPARE(book.currentRegister(), reg);
+        QCOMPARE((QStringList{formatMoney(t.credit), formatMoney(t.debit), formatMoney(t.balance())}), shown);
     }
 
     void bookingChecks_data()
@@ -85,11 +86,11 @@ private slots:
         QTest::newRow("no value at all") << true << false << "Diversos" << "" << "x" << "Favor, Informe o Valor do Lançamento!";
         QTest::newRow("only spaces") << true << false << "Diversos" << "   " << "x" << "Favor, Informe o Valor do Lançamento!";
         // Typed but not money: the operator is told how to write it, as for a seller's commission.
-        const QString valor = "Informe o valor do lançamento em reais, por exemplo 12,50!";
-        QTest::newRow("two commas") << true << false << "Diversos" << "1,2,3" << "x" << valor;
-        QTest::newRow("twenty digits") << true << false << "Diversos" << "12345678901234567890" << "x" << valor;
-        QTest::newRow("three decimals") << true << false << "Diversos" << "1,234" << "x" << valor;
-        QTest::newRow("a lone sign") << true << false << "Diversos" << "-" << "x" << valor;
+        const QString howToWrite = "Informe o valor do lançamento em reais, por exemplo 12,50!";
+        QTest::newRow("two commas") << true << false << "Diversos" << "1,2,3" << "x" << howToWrite;
+        QTest::newRow("twenty digits") << true << false << "Diversos" << "12345678901234567890" << "x" << howToWrite;
+        QTest::newRow("three decimals") << true << false << "Diversos" << "1,234" << "x" << howToWrite;
+        QTest::newRow("a lone sign") << true << false << "Diversos" << "-" << "x" << howToWrite;
         QTest::newRow("blank description") << true << false << "Diversos" << "5,00" << "   " << "Favor, Descreva o Lançmento!";
     }
     void bookingChecks()
@@ -101,8 +102,11 @@ private slots:
         QFETCH(QString, description);
         QFETCH(QString, told);
         SalesEvent e;
-        salesState().CodigoEvento = e.cashRegister("Bingo");
-        const BookingResult r = lancar(e.cash(), open, pending, {description, value, "D", category}, QDate(2026, 1, 15));
+        CashBook book(e.cash());
+        Dataset entries(&e.cash());
+        entries.setTable(app::tables::caixa());
+        book.openRegister(entries, e.cashRegister("Bingo"));
+        const BookingResult r = book.book(open, pending, {description, value, "D", category}, QDate(2026, 1, 15));
         QVERIFY(!r.done);
         QCOMPARE(texts(r.notices), QStringList{told});
         QCOMPARE(e.count("Caixa", &e.cash()), 0);
@@ -111,15 +115,18 @@ private slots:
     void bookings()
     {
         SalesEvent e;
-        salesState().CodigoEvento = e.cashRegister("Bingo");
+        CashBook book(e.cash());
+        Dataset entries(&e.cash());
+        entries.setTable(app::tables::caixa());
+        book.openRegister(entries, e.cashRegister("Bingo"));
         const QString longText = QString(60, QLatin1Char('x'));
-        BookingResult r = lancar(e.cash(), true, false, {longText, "-20,00", "C", "Patrocícios/Doações"}, QDate(2026, 1, 15));
+        BookingResult r = book.book(true, false, {longText, "-20,00", "C", "Patrocícios/Doações"}, QDate(2026, 1, 15));
         QCOMPARE(texts(r.notices), QStringList{"Dados Lançado no Caixa com Sucesso!"});
         // No type chosen: a debit.
-        lancar(e.cash(), true, false, {"luz", "12,34", "", "Diversos"}, QDate(2026, 1, 16));
+        book.book(true, false, {"luz", "12,34", "", "Diversos"}, QDate(2026, 1, 16));
         QSqlQuery q = e.cash().exec("SELECT Cod_evento, Categoria, Descricao, Data, Receita, Despesas FROM Caixa ORDER BY Cod_desp");
         QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), salesState().CodigoEvento);
+        QCOMPARE(q.value(0).toInt(), book.currentRegister());
         QCOMPARE(q.value(1).toString(), QStringLiteral("Patrocícios/Doações"));
         QCOMPARE(q.value(2).toString(), longText.left(40));
         QCOMPARE(q.value(3).toString(), QStringLiteral("2026-01-15"));
@@ -139,21 +146,22 @@ private slots:
         const int other = e.cashRegister("Outro");
         const int credit = e.entry(reg, "Patrocícios/Doações", "estorno", -2000, true, QDate(2026, 1, 2));
         const int debit = e.entry(reg, "Diversos", "gasto", 500, false);
-        const auto opened = alterarLancamento(e.cash(), credit);
+        CashBook book(e.cash());
+        const auto opened = book.openEntry(credit);
         QVERIFY(opened);
-        QCOMPARE(opened->tipo, QStringLiteral("C"));
-        QCOMPARE(opened->categoria, QStringLiteral("Patrocícios/Doações"));
-        QCOMPARE(opened->valor, qint64(-2000));
-        QCOMPARE(opened->descricao, QStringLiteral("estorno"));
-        QCOMPARE(alterarLancamento(e.cash(), debit)->tipo, QStringLiteral("D"));
-        alterarLancamento(e.cash(), credit);
+        QCOMPARE(opened->type, QStringLiteral("C"));
+        QCOMPARE(opened->category, QStringLiteral("Patrocícios/Doações"));
+        QCOMPARE(opened->amount, qint64(-2000));
+        QCOMPARE(opened->description, QStringLiteral("estorno"));
+        QCOMPARE(book.openEntry(debit)->type, QStringLiteral("D"));
+        book.openEntry(credit);
 
-        Dataset tab(&e.cash());
-        tab.setTable(app::tables::caixa());
-        ativarCaixa(tab, other);
-        const BookingResult r = lancar(e.cash(), true, false,
-                                       {"estorno corrigido", formatMoneyPlain(opened->valor), opened->tipo, opened->categoria},
-                                       QDate(2026, 1, 15));
+        Dataset entries(&e.cash());
+        entries.setTable(app::tables::caixa());
+        book.openRegister(entries, other);
+        const BookingResult r = book.book(true, false,
+                                          {"estorno corrigido", formatMoneyPlain(opened->amount), opened->type, opened->category},
+                                          QDate(2026, 1, 15));
         QVERIFY(r.done);
         QCOMPARE(e.count("Caixa", &e.cash()), 2);
         QSqlQuery q = e.cash().exec("SELECT Cod_evento, Categoria, Descricao, Data, Receita, Despesas FROM Caixa WHERE Cod_desp=?",
@@ -165,43 +173,70 @@ private slots:
         QCOMPARE(q.value(3).toString(), QStringLiteral("2026-01-02"));
         QCOMPARE(q.value(4).toLongLong(), qint64(-2000));
         QVERIFY(q.value(5).isNull());
-        QCOMPARE(totaisDoCaixa(e.cash(), reg).saldo(), qint64(-2500));
-        // Appending again.
-        QVERIFY(salesState().Incluindo);
-        lancar(e.cash(), true, false, {"novo", "1,00", "C", "Diversos"}, QDate(2026, 1, 15));
-        QCOMPARE(totaisDoCaixa(e.cash(), other).credito, qint64(100));
+        QCOMPARE(registerTotals(e.cash(), reg).balance(), qint64(-2500));
+        // Appending again, into the register open now.
+        book.book(true, false, {"novo", "1,00", "C", "Diversos"}, QDate(2026, 1, 15));
+        QCOMPARE(e.count("Caixa", &e.cash()), 3);
+        QCOMPARE(registerTotals(e.cash(), other).credit, qint64(100));
+    }
+
+    // Deleting the opened entry sends "INCLUIR" back to appending into the open register;
+    // deleting another keeps the rewrite.
+    void deletionsAfterOpening_data()
+    {
+        QTest::addColumn<bool>("deleteOpened");
+        QTest::newRow("the opened entry") << true;
+        QTest::newRow("another entry") << false;
+    }
+    void deletionsAfterOpening()
+    {
+        QFETCH(bool, deleteOpened);
+        SalesEvent e;
+        const int reg = e.cashRegister("Bingo");
+        const int opened = e.entry(reg, "Diversos", "aberto", 500, false);
+        const int other = e.entry(reg, "Diversos", "outro", 300, false);
+        CashBook book(e.cash());
+        Dataset entries(&e.cash());
+        entries.setTable(app::tables::caixa());
+        book.openRegister(entries, reg);
+        QVERIFY(book.openEntry(opened));
+        QVERIFY(book.deleteEntry(deleteOpened ? opened : other, answer(Yes)).done);
+        QVERIFY(book.book(true, false, {"novo", "1,00", "D", "Diversos"}, QDate(2026, 1, 15)).done);
+        QCOMPARE(e.count("Caixa", &e.cash()), deleteOpened ? 2 : 1);
+        QCOMPARE(registerTotals(e.cash(), reg).debit, deleteOpened ? qint64(400) : qint64(100));
     }
 
     // Registers are told apart by code: an apostrophe or a name held twice changes nothing.
     void registersByCode()
     {
         SalesEvent e;
-        RegisterCreation empty = criarCaixa(e.cash(), "  ");
+        RegisterCreation empty = createRegister(e.cash(), "  ");
         QVERIFY(!empty.done);
         QCOMPARE(texts(empty.notices), QStringList{"Informe o Nome do Evento do Bingo para criar o Caixa!"});
         QCOMPARE(e.count("Cad_cx", &e.cash()), 0);
 
-        const RegisterCreation a = criarCaixa(e.cash(), "Bingo d'Oeste");
-        const RegisterCreation b = criarCaixa(e.cash(), "Bingo d'Oeste");
+        const RegisterCreation a = createRegister(e.cash(), "Bingo d'Oeste");
+        const RegisterCreation b = createRegister(e.cash(), "Bingo d'Oeste");
         QCOMPARE(texts(a.notices), QStringList{"Caixa para o Evento Criado com Sucesso!"});
-        QVERIFY(a.caixa.codigo != b.caixa.codigo);
-        e.entry(a.caixa.codigo, "Diversos", "do primeiro", 100, true);
-        e.entry(b.caixa.codigo, "Diversos", "do segundo", 200, true);
-        const QList<CashRegister> list = listarCaixas(e.cash());
+        QVERIFY(a.cashRegister.code != b.cashRegister.code);
+        e.entry(a.cashRegister.code, "Diversos", "do primeiro", 100, true);
+        e.entry(b.cashRegister.code, "Diversos", "do segundo", 200, true);
+        const QList<CashRegister> list = cashRegisters(e.cash());
         QCOMPARE(list.size(), 2);
-        QCOMPARE(list.at(0).nome, QStringLiteral("Bingo d'Oeste"));
-        Dataset tab(&e.cash());
-        tab.setTable(app::tables::caixa());
-        QCOMPARE(ativarCaixa(tab, list.at(0).codigo).credito, qint64(100));
-        QCOMPARE(tab.text("Descricao"), QStringLiteral("do primeiro"));
-        QCOMPARE(ativarCaixa(tab, list.at(1).codigo).credito, qint64(200));
-        QCOMPARE(tab.text("Descricao"), QStringLiteral("do segundo"));
+        QCOMPARE(list.at(0).name, QStringLiteral("Bingo d'Oeste"));
+        Dataset entries(&e.cash());
+        entries.setTable(app::tables::caixa());
+        CashBook book(e.cash());
+        QCOMPARE(book.openRegister(entries, list.at(0).code).credit, qint64(100));
+        QCOMPARE(entries.text("Descricao"), QStringLiteral("do primeiro"));
+        QCOMPARE(book.openRegister(entries, list.at(1).code).credit, qint64(200));
+        QCOMPARE(entries.text("Descricao"), QStringLiteral("do segundo"));
 
-        const RegisterDeletion d = excluirCaixa(e.cash(), a.caixa.codigo, false, answer(Yes));
+        const RegisterDeletion d = book.deleteRegister(a.cashRegister.code, false, answer(Yes));
         QCOMPARE(texts(d.notices), QStringList{"Dados do Caixa do Evento foi Excluída com sucesso!"});
-        QCOMPARE(listarCaixas(e.cash()).size(), 1);
+        QCOMPARE(cashRegisters(e.cash()).size(), 1);
         QCOMPARE(e.count("Caixa", &e.cash()), 1);
-        QCOMPARE(totaisDoCaixa(e.cash(), b.caixa.codigo).credito, qint64(200));
+        QCOMPARE(registerTotals(e.cash(), b.cashRegister.code).credit, qint64(200));
     }
 
     void registerDeletion_data()
@@ -234,7 +269,7 @@ private slots:
         e.entry(other, "Diversos", "c", 100, false);
         if (secondStepFails)
             e.cash().exec("CREATE TRIGGER keep BEFORE DELETE ON Caixa BEGIN SELECT RAISE(ABORT, 'travado'); END");
-        const RegisterDeletion r = excluirCaixa(e.cash(), reg, pending, answer(button));
+        const RegisterDeletion r = CashBook(e.cash()).deleteRegister(reg, pending, answer(button));
         if (told.startsWith(QLatin1Char('\n'))) {
             // The engine's failure, then ours, in one message; the engine's English only as a detail.
             QCOMPARE(r.notices.size(), 1);

@@ -15,6 +15,9 @@ using namespace orb::sales;
 using namespace orb::test;
 
 namespace {
+constexpr auto ByCode = SettlementCriteria::SearchBy::Code;
+constexpr auto ByName = SettlementCriteria::SearchBy::Name;
+
 // The lines of a page that hold text, trimmed.
 QStringList lines(const QString& page)
 {
@@ -59,7 +62,7 @@ private slots:
     {
         SalesEvent e;
         twoSellers(e);
-        const QStringList pages = reportText(relatorioVendas(e.db(), {BaixaSearch::Kind::Todos, 0, {}}), pdf("vendas.pdf"));
+        const QStringList pages = reportText(sales::salesReport(e.db(), {SettlementSearch::Kind::AllSellers, 0, {}}), pdf("vendas.pdf"));
         QCOMPARE(pages.size(), 1);
         const QStringList ls = lines(pages.first());
         QVERIFY2(find(ls, "RELATÓRIO GERAL DE VENDAS DE CARTELAS") >= 0, qPrintable(pages.first()));
@@ -86,16 +89,17 @@ private slots:
     {
         SalesEvent e;
         twoSellers(e);
-        BaixaResult r = pesquisarBaixa(e.session, {1, {}, Todos});
+        SettlementList list(e.db());
+        SettlementSearchResult r = list.search({ByName, {}, AllSellers});
         QCOMPARE(r.heading, QStringLiteral("Todos os Vendedores"));
-        r = pesquisarBaixa(e.session, {0, "2", Todos}); // the hidden name list still reads "Todos"
+        r = list.search({ByCode, "2", AllSellers}); // the hidden name list still reads "Todos"
         QCOMPARE(r.heading, QStringLiteral("Bruno"));
-        QCOMPARE(r.search.kind, BaixaSearch::Kind::Codigo);
-        QString text = reportText(relatorioVendas(e.db(), r.search), pdf("um.pdf")).join("\f");
+        QCOMPARE(r.search.kind, SettlementSearch::Kind::Code);
+        QString text = reportText(sales::salesReport(e.db(), r.search), pdf("um.pdf")).join("\f");
         QVERIFY(text.contains("Bruno"));
         QVERIFY(!text.contains("Joana"));
-        r = pesquisarBaixa(e.session, {1, {}, "Joana D'Arc"});
-        text = reportText(relatorioVendas(e.db(), r.search), pdf("nome.pdf")).join("\f");
+        r = list.search({ByName, {}, "Joana D'Arc"});
+        text = reportText(sales::salesReport(e.db(), r.search), pdf("nome.pdf")).join("\f");
         QVERIFY(text.contains("Joana D'Arc"));
         QVERIFY(!text.contains("Bruno"));
     }
@@ -116,7 +120,7 @@ private slots:
         e.handOut(7, 50, 40);
         e.handOut(7, 30, 40);
         const QStringList pages =
-            reportText(relatorioEntregas(e.db(), oneSeller ? std::optional<int>(7) : std::nullopt), pdf("entregas.pdf"));
+            reportText(sales::handOutReport(e.db(), oneSeller ? std::optional<int>(7) : std::nullopt), pdf("entregas.pdf"));
         QCOMPARE(pages.size(), 1);
         const QStringList ls = lines(pages.first());
         QVERIFY2(find(ls, "RELATÓRIO DE ENTREGA DE CARTELAS") >= 0, qPrintable(pages.first()));
@@ -144,20 +148,20 @@ private slots:
         e.entry(reg, "Venda de Cartelas", "cartelas lote 2", 5000, true);
         e.entry(reg, "Diversos", "som", 20000, false);
         e.entry(other, "Diversos", "de outro caixa", 777, false);
-        const QStringList pages = reportText(relatorioCaixa(e.cash(), reg, "Bingo d'Oeste"), pdf("caixa.pdf"));
+        const QStringList pages = reportText(sales::cashReport(e.cash(), reg, "Bingo d'Oeste"), pdf("caixa.pdf"));
         QCOMPARE(pages.size(), 1);
         const QStringList ls = lines(pages.first());
         QVERIFY2(find(ls, "RELATÓRIO DE DESPESAS X RECEITAS DO BINGO") >= 0, qPrintable(pages.first()));
         QVERIFY(find(ls, "Bingo d'Oeste") >= 0);
         QVERIFY(find(ls, "DESCRIÇÃO DESPESAS RECEITAS DATA") >= 0);
-        const int diversos = find(ls, "CATEGORIA: Diversos");
-        const int venda = find(ls, "CATEGORIA: Venda de Cartelas");
-        QVERIFY(diversos >= 0 && venda > diversos);
-        QCOMPARE(ls.at(diversos + 1), QStringLiteral("lanche R$ 12,50 12/01/26"));
-        QCOMPARE(ls.at(diversos + 2), QStringLiteral("som R$ 200,00 12/01/26"));
-        QCOMPARE(ls.at(diversos + 3), QStringLiteral("Total.....: R$ 212,50 R$ 0,00"));
-        QCOMPARE(ls.at(venda + 1), QStringLiteral("cartelas lote 1 R$ 100,00 12/01/26"));
-        QCOMPARE(ls.at(venda + 3), QStringLiteral("Total.....: R$ 0,00 R$ 150,00"));
+        const int miscellaneous = find(ls, "CATEGORIA: Diversos");
+        const int cardSales = find(ls, "CATEGORIA: Venda de Cartelas");
+        QVERIFY(miscellaneous >= 0 && cardSales > miscellaneous);
+        QCOMPARE(ls.at(miscellaneous + 1), QStringLiteral("lanche R$ 12,50 12/01/26"));
+        QCOMPARE(ls.at(miscellaneous + 2), QStringLiteral("som R$ 200,00 12/01/26"));
+        QCOMPARE(ls.at(miscellaneous + 3), QStringLiteral("Total.....: R$ 212,50 R$ 0,00"));
+        QCOMPARE(ls.at(cardSales + 1), QStringLiteral("cartelas lote 1 R$ 100,00 12/01/26"));
+        QCOMPARE(ls.at(cardSales + 3), QStringLiteral("Total.....: R$ 0,00 R$ 150,00"));
         QCOMPARE(ls.at(find(ls, "Total geral")), QStringLiteral("Total geral.....: R$ 212,50 R$ 150,00"));
         QCOMPARE(ls.at(find(ls, "Saldo")), QStringLiteral("Saldo..............: R$ -62,50"));
         QVERIFY(find(ls, "de outro caixa") < 0);
@@ -179,9 +183,9 @@ private slots:
         QFETCH(QStringList, expected);
         SalesEvent e;
         e.seller(1, "Ana");
-        const report::Report r = which == 0   ? relatorioVendas(e.db(), {})
-                                 : which == 1 ? relatorioEntregas(e.db(), 1)
-                                              : relatorioCaixa(e.cash(), 0, QString());
+        const report::Report r = which == 0   ? sales::salesReport(e.db(), {})
+                                 : which == 1 ? sales::handOutReport(e.db(), 1)
+                                              : sales::cashReport(e.cash(), 0, QString());
         QCOMPARE(r.page.paper, report::Paper::A4);
         QCOMPARE(r.page.leftMargin, report::mm(10));
         QCOMPARE(r.page.bottomMargin, report::mm(10));
@@ -199,7 +203,7 @@ private slots:
         e.seller(1, "Ana");
         for (int i = 0; i < 120; ++i)
             e.handOut(1, 10, 10, 10, 100);
-        const QStringList pages = reportText(relatorioVendas(e.db(), {BaixaSearch::Kind::Codigo, 1, {}}), pdf("longo.pdf"));
+        const QStringList pages = reportText(sales::salesReport(e.db(), {SettlementSearch::Kind::Code, 1, {}}), pdf("longo.pdf"));
         QVERIFY(pages.size() >= 3);
         for (int p = 0; p < pages.size(); ++p) {
             QVERIFY(pages.at(p).contains("RELATÓRIO GERAL DE VENDAS DE CARTELAS"));

@@ -5,6 +5,7 @@
 #include "app/tables.h"
 #include "../sales/salesfixture.h"
 #include "platform/storage/dataset.h"
+#include "platform/text/money.h"
 #include "sales/sellers.h"
 #include "sales/settlement.h"
 
@@ -16,6 +17,8 @@ using namespace orb::sales;
 using namespace orb::test;
 
 namespace {
+constexpr auto ByCode = SettlementCriteria::SearchBy::Code;
+
 Ask answer(int button, QList<Notice>* asked = nullptr)
 {
     return [button, asked](const Notice& n) {
@@ -52,19 +55,19 @@ private slots:
         SalesEvent e;
         for (int code : existing)
             e.seller(code, QStringLiteral("Vendedor %1").arg(code));
-        Dataset tab(&e.db());
-        tab.setTable(app::tables::cadVendedor());
-        novoVendedor(tab);
-        QCOMPARE(tab.state(), Dataset::Insert);
-        QCOMPARE(formatSellerCode(tab.value("Codvend").toInt()), shown);
-        tab.setValue("Nome", "Novo");
-        tab.post();
+        Dataset sellers(&e.db());
+        sellers.setTable(app::tables::cadVendedor());
+        startNewSeller(sellers);
+        QCOMPARE(sellers.state(), Dataset::Insert);
+        QCOMPARE(formatSellerCode(sellers.value("Codvend").toInt()), shown);
+        sellers.setValue("Nome", "Novo");
+        sellers.post();
         // Deleting the highest code frees it for the next seller.
-        const int code = tab.value("Codvend").toInt();
-        QVERIFY(excluirVendedor(e.db(), code, answer(Yes)).done);
-        tab.refresh();
-        novoVendedor(tab);
-        QCOMPARE(tab.value("Codvend").toInt(), code);
+        const int code = sellers.value("Codvend").toInt();
+        QVERIFY(Sellers(e.db()).deleteSeller(code, answer(Yes)).done);
+        sellers.refresh();
+        startNewSeller(sellers);
+        QCOMPARE(sellers.value("Codvend").toInt(), code);
     }
 
     void search_data()
@@ -90,12 +93,12 @@ private slots:
         e.seller(20, "Maria");
         e.seller(3, "Joana D'Arc");
         e.seller(12, "João Pedro");
-        Dataset tab(&e.db());
-        tab.setTable(app::tables::cadVendedor());
-        tab.open();
-        tab.last();
-        QCOMPARE(texts(localizarVendedor(tab, answer)), told);
-        QCOMPARE(tab.value("Codvend").toInt(), lands);
+        Dataset sellers(&e.db());
+        sellers.setTable(app::tables::cadVendedor());
+        sellers.open();
+        sellers.last();
+        QCOMPARE(texts(findSeller(sellers, answer)), told);
+        QCOMPARE(sellers.value("Codvend").toInt(), lands);
     }
 
     // "ALTERAR" opens one hand-out; whatever is selected or current afterwards, "Incluir"
@@ -114,14 +117,15 @@ private slots:
         e.seller(2, "Bruno");
         const int opened = e.handOut(1, 50, 50, {}, {}, QDate(2015, 5, 1));
         const int other = e.handOut(1, 10, 20);
-        const auto o = alterarEntrega(e.db(), opened);
+        Sellers sellers(e.db());
+        const auto o = sellers.openHandOut(opened);
         QVERIFY(o);
-        QCOMPARE(o->totalCart, 50);
-        QCOMPARE(o->comissao, 50);
+        QCOMPARE(o->cards, 50);
+        QCOMPARE(o->commission, 50);
         const int current = otherSeller ? 2 : 1;
-        HandOutResult r = incluirEntrega(e.db(), current, {QDate(2015, 5, 10), "60", "0,75"});
+        HandOutResult r = sellers.addHandOut(current, {QDate(2015, 5, 10), "60", "0,75"});
         QVERIFY(r.done);
-        QCOMPARE(r.itens, opened);
+        QCOMPARE(r.handOut, opened);
         QCOMPARE(texts(r.notices), QStringList{"Cartelas inclusas para o Vendedor com sucesso!"});
         QCOMPARE(e.count("cart_entre"), 2);
         QSqlQuery q = e.db().exec("SELECT Codvend, DataEntrega, Total_cart, Comissao FROM cart_entre WHERE Itens=?", {opened});
@@ -132,9 +136,46 @@ private slots:
         QCOMPARE(q.value(3).toLongLong(), 75);
         QCOMPARE(e.db().scalar("SELECT Total_cart FROM cart_entre WHERE Itens=?", {other}).toInt(), 10);
         // Appending resumes, for the current seller.
-        r = incluirEntrega(e.db(), current, {QDate(2015, 5, 11), "5", "0,50"});
-        QVERIFY(r.itens != opened && r.itens != other);
-        QCOMPARE(e.db().scalar("SELECT Codvend FROM cart_entre WHERE Itens=?", {r.itens}).toInt(), current);
+        r = sellers.addHandOut(current, {QDate(2015, 5, 11), "5", "0,50"});
+        QVERIFY(r.handOut != opened && r.handOut != other);
+        QCOMPARE(e.db().scalar("SELECT Codvend FROM cart_entre WHERE Itens=?", {r.handOut}).toInt(), current);
+    }
+
+    // A deletion that takes the opened hand-out away sends "Incluir" back to appending; one
+    // that leaves it keeps the rewrite.
+    void deletionsAfterOpening_data()
+    {
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<bool>("rewrites");
+        QTest::newRow("the opened hand-out") << "opened" << false;
+        QTest::newRow("another hand-out") << "other" << true;
+        QTest::newRow("its seller") << "seller 1" << false;
+        QTest::newRow("another seller") << "seller 2" << true;
+    }
+    void deletionsAfterOpening()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(bool, rewrites);
+        SalesEvent e;
+        e.seller(1, "Ana");
+        e.seller(2, "Bruno");
+        e.seller(3, "Carla");
+        const int opened = e.handOut(1, 50, 50);
+        const int other = e.handOut(2, 10, 20);
+        Sellers sellers(e.db());
+        QVERIFY(sellers.openHandOut(opened));
+        if (deleted == "opened")
+            QVERIFY(sellers.deleteHandOut(opened));
+        else if (deleted == "other")
+            QVERIFY(sellers.deleteHandOut(other));
+        else
+            QVERIFY(sellers.deleteSeller(deleted.back().digitValue(), answer(Yes)).done);
+        QCOMPARE(sellers.openedHandOut(), rewrites ? opened : 0);
+        const HandOutResult r = sellers.addHandOut(3, {QDate(2026, 1, 15), "7", "0,10"});
+        QVERIFY(r.done);
+        QCOMPARE(r.handOut == opened, rewrites);
+        QCOMPARE(e.db().scalar("SELECT Codvend FROM cart_entre WHERE Itens=?", {r.handOut}).toInt(), rewrites ? 1 : 3);
+        QCOMPARE(e.db().scalar("SELECT Total_cart FROM cart_entre WHERE Itens=?", {r.handOut}).toInt(), 7);
     }
 
     void handOutRefusals_data()
@@ -142,10 +183,10 @@ private slots:
         QTest::addColumn<bool>("withSeller");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("told");
-        const QString quantidade = "Informe a quantidade de cartelas em números inteiros!";
-        QTest::newRow("empty quantity") << true << "" << quantidade;
-        QTest::newRow("a fraction") << true << "1,5" << quantidade;
-        QTest::newRow("not a number") << true << "dez" << quantidade;
+        const QString quantity = "Informe a quantidade de cartelas em números inteiros!";
+        QTest::newRow("empty quantity") << true << "" << quantity;
+        QTest::newRow("a fraction") << true << "1,5" << quantity;
+        QTest::newRow("not a number") << true << "dez" << quantity;
         QTest::newRow("no seller") << false << "10" << "Cadastre e grave um Vendedor antes de incluir cartelas!";
     }
     void handOutRefusals()
@@ -156,7 +197,7 @@ private slots:
         SalesEvent e;
         e.seller(1, "Ana");
         const HandOutResult r =
-            incluirEntrega(e.db(), withSeller ? std::optional<int>(1) : std::nullopt, {QDate(2026, 1, 15), quantity, "0,50"});
+            Sellers(e.db()).addHandOut(withSeller ? std::optional<int>(1) : std::nullopt, {QDate(2026, 1, 15), quantity, "0,50"});
         QVERIFY(!r.done);
         QCOMPARE(texts(r.notices), QStringList{told});
         QCOMPARE(e.count("cart_entre"), 0);
@@ -190,7 +231,7 @@ private slots:
         if (secondStepFails)
             e.db().exec("CREATE TRIGGER keep BEFORE DELETE ON cadVendedor BEGIN SELECT RAISE(ABORT, 'travado'); END");
         QList<Notice> asked;
-        const SellerDeletion r = excluirVendedor(e.db(), 1, answer(button, &asked));
+        const SellerDeletion r = Sellers(e.db()).deleteSeller(1, answer(button, &asked));
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().title, QStringLiteral("Exclusão de Vendedor"));
         QCOMPARE(asked.first().text, QStringLiteral("Deseja Excluir o Vendedor e suas Cartelas?"));
@@ -201,6 +242,19 @@ private slots:
     }
 
     // ---- settlement ----
+
+    // The names to search by: in alphabetical order whatever the codes, "Todos" among them,
+    // and "Todos" alone when there is no seller.
+    void settlementNames()
+    {
+        SalesEvent e;
+        QCOMPARE(sales::settlementNames(e.db()), QStringList{"Todos"});
+        e.seller(1, "Zeca");
+        e.seller(2, "Bruno");
+        e.seller(3, "Rui");
+        e.seller(4, "Ana");
+        QCOMPARE(sales::settlementNames(e.db()), (QStringList{"Ana", "Bruno", "Rui", "Todos", "Zeca"}));
+    }
 
     void settlementAmounts_data()
     {
@@ -228,26 +282,44 @@ private slots:
         SalesEvent e;
         e.seller(7, "Ana");
         e.handOut(7, cards, commission);
-        BaixaResult search = pesquisarBaixa(e.session, {0, "7", {}});
+        SettlementList list(e.db());
+        SettlementSearchResult search = list.search({ByCode, "7", {}});
         QVERIFY(search.listed);
-        const Settlement s = lerAcerto(*e.session.settlements, QDate(2026, 1, 15));
+        const Settlement s = readSettlement(list.rows(), QDate(2026, 1, 15));
         // Never settled: today in both dates, nothing sold or paid.
-        QCOMPARE(s.dataDev, QDate(2026, 1, 15));
-        QCOMPARE(s.dataPagto, QDate(2026, 1, 15));
-        QCOMPARE(s.totalVend, 0);
-        QCOMPARE(s.comisPaga, qint64(0));
-        QCOMPARE(comissaoProposta(sold.toInt(), s.comissao), proposal);
+        QCOMPARE(s.returnDate, QDate(2026, 1, 15));
+        QCOMPARE(s.paymentDate, QDate(2026, 1, 15));
+        QCOMPARE(s.sold, 0);
+        QCOMPARE(s.commissionPaid, qint64(0));
+        QCOMPARE(proposedCommission(sold.toInt(), s.commission), proposal);
         const QString paidText = paid.isEmpty() ? formatOwed(proposal) : paid;
-        const SettlementResult r = gravarBaixa(e.db(), s, {sold, QDate(2026, 1, 20), paidText, QDate(2026, 1, 21)});
+        const SettlementResult r = saveSettlement(e.db(), s, {sold, QDate(2026, 1, 20), paidText, QDate(2026, 1, 21)});
         QCOMPARE(texts(r.notices), QStringList{"Dados da Baixa Gravados com Sucesso!"});
-        search = pesquisarBaixa(e.session, {0, "7", {}});
+        search = list.search({ByCode, "7", {}});
         QCOMPARE(formatOwed(search.owed), owed);
-        Dataset& list = *e.session.settlements;
-        QCOMPARE(list.integer("Total_vend"), sold.toInt());
-        QCOMPARE(list.integer("Devolucao"), cards - sold.toInt());
-        QCOMPARE(list.value("Total_comiss").toLongLong(), proposal);
-        QCOMPARE(list.text("Data_dev"), QStringLiteral("2026-01-20"));
-        QCOMPARE(list.text("Data_pag_comis"), QStringLiteral("2026-01-21"));
+        const Dataset& row = list.rows();
+        QCOMPARE(row.integer("Total_vend"), sold.toInt());
+        QCOMPARE(row.integer("Devolucao"), cards - sold.toInt());
+        QCOMPARE(row.value("Total_comiss").toLongLong(), proposal);
+        QCOMPARE(row.text("Data_dev"), QStringLiteral("2026-01-20"));
+        QCOMPARE(row.text("Data_pag_comis"), QStringLiteral("2026-01-21"));
+    }
+
+    // Each row's balance in cents: commission due less paid, nothing paid counting as 0.
+    void settlementRowBalance()
+    {
+        SalesEvent e;
+        e.seller(1, "Ana");
+        e.db().exec("INSERT INTO cart_entre (Itens, Codvend, Total_comiss, Comis_paga) VALUES (1, 1, 1250, NULL)");
+        e.db().exec("INSERT INTO cart_entre (Itens, Codvend, Total_comiss, Comis_paga) VALUES (2, 1, 30, 30)");
+        SettlementList list(e.db());
+        list.open();
+        Dataset& rows = list.rows();
+        QCOMPARE(rows.recordCount(), 2);
+        QCOMPARE(formatMoney(rows.value("saldo_dev").toLongLong()), QStringLiteral("R$ 12,50"));
+        QCOMPARE(rows.text("Nome"), QStringLiteral("Ana"));
+        rows.next();
+        QCOMPARE(formatMoney(rows.value("saldo_dev").toLongLong()), QStringLiteral("R$ 0,00"));
     }
 
     void settlementRefusals_data()
@@ -264,9 +336,10 @@ private slots:
         SalesEvent e;
         e.seller(1, "Ana");
         const int item = e.handOut(1, 30, 50);
-        pesquisarBaixa(e.session, {0, "1", {}});
+        SettlementList list(e.db());
+        list.search({ByCode, "1", {}});
         const SettlementResult r =
-            gravarBaixa(e.db(), lerAcerto(*e.session.settlements, QDate(2026, 1, 15)), {sold, QDate(2026, 1, 15), "1,00", QDate(2026, 1, 15)});
+            saveSettlement(e.db(), readSettlement(list.rows(), QDate(2026, 1, 15)), {sold, QDate(2026, 1, 15), "1,00", QDate(2026, 1, 15)});
         QVERIFY(!r.done);
         QCOMPARE(texts(r.notices), QStringList{"Informe quantas cartelas foram vendidas: um número inteiro de 0 a 30!"});
         QVERIFY(e.db().scalar("SELECT Total_vend FROM cart_entre WHERE Itens=?", {item}).isNull());
@@ -313,16 +386,17 @@ private slots:
         e.handOut(8, 10, 100, 10, 0);
         e.handOut(10, 10, 50, 10, 0);
         e.handOut(99, 10, 50, 10, 0); // a seller code nobody has: in no list
-        const BaixaResult r = pesquisarBaixa(e.session, {mode, code, name});
+        SettlementList list(e.db());
+        const SettlementSearchResult r = list.search({SettlementCriteria::SearchBy(mode), code, name});
         QCOMPARE(r.ran, ran);
         QCOMPARE(texts(r.notices), told);
         if (!ran)
             return;
-        QCOMPARE(e.session.settlements->recordCount(), rows);
+        QCOMPARE(list.rows().recordCount(), rows);
         QCOMPARE(r.heading, heading);
         QCOMPARE(formatOwed(r.owed), owed);
         if (rows > 0)
-            QCOMPARE(e.session.settlements->recNo(), rows); // on the last row
+            QCOMPARE(list.rows().recNo(), rows); // on the last row
     }
 };
 

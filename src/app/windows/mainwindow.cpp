@@ -459,11 +459,7 @@ void MainWindow::openCardGeneration()
 void MainWindow::openVerification() { launch(QStringLiteral("VerificationWindow")); }
 void MainWindow::openValidation() { launch(QStringLiteral("ValidationWindow")); }
 
-void MainWindow::openSettlement()
-{
-    m_session.settlements->close();
-    launch(QStringLiteral("SettlementWindow"));
-}
+void MainWindow::openSettlement() { launch(QStringLiteral("SettlementWindow")); }
 
 void MainWindow::openCashControl() { launch(QStringLiteral("CashBookWindow")); }
 void MainWindow::openSellers() { launch(QStringLiteral("SellersWindow")); }

@@ -36,6 +36,7 @@ void registerModuleWindows(const QString& folder)
     print.print.packageFile = packageFile;
     app::registerWindow(QStringLiteral("GeneratePrintWindow"), [print](app::Session& s, QWidget* p) { return new cards::GeneratePrintWindow(s, p, print); });
     raffle::RaffleWindowOptions raffles{f, true};
+    raffles.memory = std::make_shared<raffle::RaffleMemory>();
     app::registerWindow(QStringLiteral("RaffleWindow"), [raffles](app::Session& s, QWidget* p) { return new raffle::RaffleWindow(s, p, raffles); });
     designer::DesignerOptions layouts;
     layouts.caption = QStringLiteral("PROGRAMA ORBALUME 5.0 - Personalizador [ Módulo Compacto de Impressão ] - Contato ")

@@ -137,17 +137,17 @@ QValidator* digitsOnly(QObject* parent)
 RaffleWindow::RaffleWindow(app::Session& session, QWidget* parent, RaffleWindowOptions options) : QDialog(parent), m_session(session), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("RaffleWindow"));
+    if (!m_options.memory)
+        m_options.memory = std::make_shared<RaffleMemory>();
     setWindowTitle(m_options.isModule() ? QStringLiteral("Orbalume [ Rifas ] - Módulo Compacto de Impressão")
                                         : QStringLiteral("Orbalume [ Rifas ]"));
     setFixedSize(984, 606);
     setMouseTracking(true);
 
-    m_raffles = new Dataset(m_session.eventDatabase, this);
-    m_raffles->setObjectName(QStringLiteral("raffles"));
-    m_raffles->setTable(app::tables::rifaCad());
+    m_record = new RaffleRecord(db(), {m_options.recordsLocked, m_options.isModule()}, this);
 
-    auto* titulo = strip(this, "title", QStringLiteral("ELEBORAÇÃO DE RIFA ENTRE AMIGOS"), QRect(0, 0, 984, 28));
-    titulo->setStyleSheet(QStringLiteral("background: black; color: white; font: bold 13pt 'Arial';"));
+    auto* title = strip(this, "title", QStringLiteral("ELEBORAÇÃO DE RIFA ENTRE AMIGOS"), QRect(0, 0, 984, 28));
+    title->setStyleSheet(QStringLiteral("background: black; color: white; font: bold 13pt 'Arial';"));
 
     buildRecordSide();
     buildPreview();
@@ -297,11 +297,11 @@ void RaffleWindow::buildRecordSide()
 
     m_navigator = named(new QWidget(this), "navigator", QStringLiteral("Navegador"));
     m_navigator->setGeometry(8, 332, 124, 28);
-    const std::tuple<const char*, QStyle::StandardPixmap, QString, void (Dataset::*)()> nav[] = {
-        {"nbFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira Rifa"), &Dataset::first},
-        {"nbPrior", QStyle::SP_MediaSeekBackward, QStringLiteral("Rifa anterior"), &Dataset::prior},
-        {"nbNext", QStyle::SP_MediaSeekForward, QStringLiteral("Próxima Rifa"), &Dataset::next},
-        {"nbLast", QStyle::SP_MediaSkipForward, QStringLiteral("Última Rifa"), &Dataset::last},
+    const std::tuple<const char*, QStyle::StandardPixmap, QString, RaffleRecord::Move> nav[] = {
+        {"nbFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira Rifa"), RaffleRecord::Move::First},
+        {"nbPrior", QStyle::SP_MediaSeekBackward, QStringLiteral("Rifa anterior"), RaffleRecord::Move::Prior},
+        {"nbNext", QStyle::SP_MediaSeekForward, QStringLiteral("Próxima Rifa"), RaffleRecord::Move::Next},
+        {"nbLast", QStyle::SP_MediaSkipForward, QStringLiteral("Última Rifa"), RaffleRecord::Move::Last},
     };
     int x = 0;
     for (const auto& [name, icon, hint, move] : nav) {
@@ -310,15 +310,7 @@ void RaffleWindow::buildRecordSide()
         b->setGeometry(x, 0, 31, 28);
         b->setIcon(style()->standardIcon(icon));
         b->setToolTip(hint);
-        connect(b, &QToolButton::clicked, this, [this, move = move] {
-            if (!m_raffles->isActive())
-                return;
-            try {
-                (m_raffles->*move)();
-            } catch (const DbError& e) {
-                showNotice({QString(), e.message(), MsgIcon::Error});
-            }
-        });
+        connect(b, &QToolButton::clicked, this, [this, move = move] { showNotices(m_record->move(move).notices); });
         x += 31;
     }
     m_newButton = button(this, "newButton", QStringLiteral("Novo"), QRect(140, 332, 100, 28));
@@ -397,10 +389,10 @@ void RaffleWindow::buildPreview()
     m_pictureModeMenu = named(new QMenu(this), "pictureModeMenu");
     QAction* normal = m_pictureModeMenu->addAction(QStringLiteral("Usar Imagem em Modo Normal"));
     normal->setObjectName(QStringLiteral("pictureNormalAction"));
-    QAction* extendido = m_pictureModeMenu->addAction(QStringLiteral("Usar Imagem em Modo Extendido"));
-    extendido->setObjectName(QStringLiteral("pictureStretchedAction"));
+    QAction* stretchedAction = m_pictureModeMenu->addAction(QStringLiteral("Usar Imagem em Modo Extendido"));
+    stretchedAction->setObjectName(QStringLiteral("pictureStretchedAction"));
     connect(normal, &QAction::triggered, this, &RaffleWindow::showPictureNormal);
-    connect(extendido, &QAction::triggered, this, &RaffleWindow::stretchPicture);
+    connect(stretchedAction, &QAction::triggered, this, &RaffleWindow::stretchPicture);
     for (QLabel* l : {m_backgroundWithStub, m_backgroundWithoutStub})
         connect(l, &QWidget::customContextMenuRequested, this,
                 [this, l](const QPoint& at) { m_pictureModeMenu->popup(l->mapToGlobal(at)); });
@@ -494,9 +486,9 @@ void RaffleWindow::buildListPanel()
     m_repeatedNumbers->setGeometry(8, 30, 200, 180);
     m_repeatedNumbers->setContextMenuPolicy(Qt::CustomContextMenu);
     m_repeatedNumbersMenu = named(new QMenu(this), "repeatedNumbersMenu");
-    QAction* excluir = m_repeatedNumbersMenu->addAction(QStringLiteral("Excluir Número"));
-    excluir->setObjectName(QStringLiteral("removeNumberAction"));
-    connect(excluir, &QAction::triggered, this, &RaffleWindow::removeNumber);
+    QAction* removeAction = m_repeatedNumbersMenu->addAction(QStringLiteral("Excluir Número"));
+    removeAction->setObjectName(QStringLiteral("removeNumberAction"));
+    connect(removeAction, &QAction::triggered, this, &RaffleWindow::removeNumber);
     connect(m_repeatedNumbers, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_repeatedNumbersMenu->popup(m_repeatedNumbers->viewport()->mapToGlobal(at)); });
     m_repeatedNumbers->installEventFilter(this);
@@ -552,26 +544,22 @@ void RaffleWindow::buildBasePanel()
 
 void RaffleWindow::connectAll()
 {
-    m_links = {DataLink::bind(m_raffleName, m_raffles, QStringLiteral("Nome_rifa")),
-               DataLink::bind(m_description, m_raffles, QStringLiteral("Texto_rifa")),
-               DataLink::bind(m_price, m_raffles, QStringLiteral("Valor_rifa")),
-               DataLink::bind(m_raffleDate, m_raffles, QStringLiteral("Data_rifa")),
-               DataLink::bind(m_ticketType, m_raffles, QStringLiteral("Tipo")),
-               DataLink::bind(m_picturePath, m_raffles, QStringLiteral("Imagem_rifa"))};
+    Dataset* raffles = m_record->dataset();
+    m_links = {DataLink::bind(m_raffleName, raffles, QStringLiteral("Nome_rifa")),
+               DataLink::bind(m_description, raffles, QStringLiteral("Texto_rifa")),
+               DataLink::bind(m_price, raffles, QStringLiteral("Valor_rifa")),
+               DataLink::bind(m_raffleDate, raffles, QStringLiteral("Data_rifa")),
+               DataLink::bind(m_ticketType, raffles, QStringLiteral("Tipo")),
+               DataLink::bind(m_picturePath, raffles, QStringLiteral("Imagem_rifa"))};
     // The preview's text mirrors the editor's field without writing it back.
-    const auto mirror = [this] {
-        const QString html = m_raffles->isActive() ? m_raffles->text(QStringLiteral("Texto_rifa")) : QString();
-        m_ticketText->setHtml(html);
-    };
-    connect(m_raffles, &Dataset::recordChanged, this, mirror);
-    connect(m_raffles, &Dataset::fieldChanged, this, [mirror](const QString& f) {
+    const auto mirror = [this] { m_ticketText->setHtml(m_record->field(QStringLiteral("Texto_rifa"))); };
+    connect(raffles, &Dataset::recordChanged, this, mirror);
+    connect(raffles, &Dataset::fieldChanged, this, [mirror](const QString& f) {
         if (f.compare(QLatin1String("Texto_rifa"), Qt::CaseInsensitive) == 0)
             mirror();
     });
-    connect(m_raffles, &Dataset::afterScroll, this, &RaffleWindow::showRaffle);
-    connect(m_raffles, &Dataset::afterEdit, this, [this] { enableRecordButtons(true); });
-    connect(m_raffles, &Dataset::afterInsert, this, [this] { enableRecordButtons(true); });
-    connect(m_raffles, &Dataset::afterPost, this, [this] { enableRecordButtons(false); });
+    connect(raffles, &Dataset::afterScroll, this, &RaffleWindow::showRaffle);
+    connect(m_record, &RaffleRecord::viewChanged, this, &RaffleWindow::showRecordButtons);
 
     connect(m_newButton, &QPushButton::clicked, this, &RaffleWindow::newRaffle);
     connect(m_saveButton, &QPushButton::clicked, this, &RaffleWindow::saveRaffle);
@@ -636,9 +624,9 @@ void RaffleWindow::showEvent(QShowEvent* e)
 
 void RaffleWindow::openRaffles()
 {
-    m_raffles->open();
+    m_record->open();
     showRaffle();
-    raffleState().ListaPreparada = false;
+    m_list.prepared = false;
     m_fontBox->clear();
     m_fontBox->addItems(QFontDatabase::families());
     m_fontBox->setCurrentIndex(m_fontBox->findText(QStringLiteral("Courier New")));

@@ -6,8 +6,10 @@
 #include "app/session.h"
 #include "platform/widgets/readonlyfield.h"
 #include "raffle/numberlist.h"
+#include "raffle/rafflerecords.h"
 #include <QDialog>
 #include <QImage>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -45,6 +47,8 @@ struct RaffleWindowOptions {
     // "Novo" and "Excluir" refuse; the name, text, font, size and type are locked and the
     // ticket preview is off (so backgrounds always print stretched); F5 does nothing.
     bool recordsLocked = false;
+    // Shared by every raffle window of the run; a window built without one keeps its own.
+    std::shared_ptr<RaffleMemory> memory;
     bool isModule() const { return !packageFolder.isEmpty(); }
 };
 
@@ -54,8 +58,18 @@ public:
     explicit RaffleWindow(app::Session& session, QWidget* parent = nullptr, RaffleWindowOptions options = {});
     ~RaffleWindow() override;
 
-    platform::Dataset* m_raffles;
+    // The list as the window holds it.
+    const NumberList& numberList() const { return m_list; }
 
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    // Refused while work holds the focus (see widgets::FocusHold).
+    bool focusNextPrevChild(bool next) override;
+
+private:
     // ---- the raffle record ----
     QLineEdit* m_raffleName;
     QTextEdit* m_description;
@@ -161,10 +175,9 @@ public:
     void stretchPicture();
     void showTips();
     void showRaffle();
-    void enableRecordButtons(bool editing);
     void showPicture(int mode);
     void showTicketType(int typeIndex);
-    void showTicketParts(bool canhoto, bool texto);
+    void showTicketParts(bool stub, bool text);
 
     void showBlockTotal();
     void rebuildBase();
@@ -186,28 +199,17 @@ public:
     void printListChosen();
     void printTickets();
 
-    // The list as the window holds it.
-    const NumberList& numberList() const { return m_list; }
     // What a ticket of the current raffle prints, as the preview shows it.
     TicketLook ticketLook() const;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-    // Refused while work holds the focus (see widgets::FocusHold).
-    bool focusNextPrevChild(bool next) override;
-
-private:
-    app::Session& m_session;
     void buildRecordSide();
     void buildPreview();
     void buildPrintingSide();
     void buildListPanel();
     void buildBasePanel();
     void connectAll();
-    void startEditing();
+    void showRecordButtons();
+    void clearPictures();
     void showPrice();
     void choosePrintBlock();
     void setOption(QRadioButton* option, bool on);
@@ -220,7 +222,9 @@ private:
     // The picture file shown for a stored path (empty: none).
     QString pictureFile(const QString& stored) const;
     QString dialogFolder(const QString& managerFolder) const;
+    app::Session& m_session;
     RaffleWindowOptions m_options;
+    RaffleRecord* m_record;
 
     QList<widgets::DataLink*> m_links;
     NumberList m_list;

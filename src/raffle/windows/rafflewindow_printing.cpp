@@ -67,7 +67,6 @@ void RaffleWindow::showBlockTotal()
 {
     if (const std::optional<int> count = ticketCount(m_blockBox->currentIndex(), currentTicketType()))
         m_blockTotal->setText(QString::number(*count));
-    raffleState().LimiteBloco = m_blockTotal->text().toInt();
 }
 
 void RaffleWindow::rebuildBase()
@@ -156,7 +155,7 @@ void RaffleWindow::refillRepeatedNumbers()
 void RaffleWindow::listChanged()
 {
     // Any change of the list makes Rifa_rep stale.
-    raffleState().ListaPreparada = false;
+    m_list.prepared = false;
     m_repeatedTotal->setText(QString::number(m_list.count()));
     if (m_printListOption->isChecked()) {
         m_prepareButton->move(280, 137);
@@ -225,8 +224,8 @@ void RaffleWindow::saveList()
         return;
     }
     const QString folder = dialogFolder(QDir(app::programFolder()).filePath(QStringLiteral("Rifa")));
-    const QString start = raffleState().UltimaLista.isEmpty()
-        ? folder : QDir(folder).filePath(QFileInfo(raffleState().UltimaLista).fileName());
+    const QString start = m_options.memory->lastListFile.isEmpty()
+        ? folder : QDir(folder).filePath(QFileInfo(m_options.memory->lastListFile).fileName());
     const QString chosen = services().dialogs->chooseSaveFile(QStringLiteral("Gravar Lista"), start,
                                                               QStringLiteral("Arquivo de Rifa (*.Rif)"));
     if (chosen.isEmpty())
@@ -246,7 +245,7 @@ void RaffleWindow::loadList()
     if (r.done) {
         refillRepeatedNumbers();
         if (!m_list.isEmpty()) {
-            raffleState().UltimaLista = file;
+            m_options.memory->lastListFile = file;
             m_repeatedNumbers->setCurrentRow(0);
         }
     }
@@ -254,7 +253,7 @@ void RaffleWindow::loadList()
     if (!r.done)
         return;
     m_repeatedTotal->setText(QString::number(m_list.count()));
-    raffleState().ListaPreparada = false;
+    m_list.prepared = false;
     setOption(m_printListOption, false);
     setOption(m_printBlockOption, false);
     showBlockTotal();
@@ -287,8 +286,7 @@ bool RaffleWindow::prepareRepeated(bool setRangeEnd)
     showNotices(r.notices);
     if (!r.completed)
         return false;
-    raffleState().ListaPreparada = true;
-    m_prepareButton->hide();
+        m_prepareButton->hide();
     if (setRangeEnd)
         m_printTo->setText(QString::number(r.rows));
     return true;
@@ -326,7 +324,7 @@ void RaffleWindow::prepareList()
 void RaffleWindow::chooseBlock()
 {
     showBlockTotal();
-    raffleState().ListaPreparada = false;
+    m_list.prepared = false;
     choosePrintBlock();
 }
 
@@ -365,7 +363,7 @@ void RaffleWindow::printBlockChosen()
 void RaffleWindow::printListChosen()
 {
     setOption(m_printBlockOption, false);
-    if (!raffleState().ListaPreparada) {
+    if (!m_list.prepared) {
         m_prepareButton->move(280, 137);
         m_prepareButton->show();
     } else {
@@ -376,7 +374,7 @@ void RaffleWindow::printListChosen()
 TicketLook RaffleWindow::ticketLook() const
 {
     TicketLook look;
-    look.html = m_raffles->isActive() && !m_raffles->isEmpty() ? m_raffles->text(QStringLiteral("Texto_rifa")) : QString();
+    look.html = m_record->hasRaffle() ? m_record->field(QStringLiteral("Texto_rifa")) : QString();
     look.pictureMode = m_pictureMode;
     look.picture = m_picture;
     look.bodyStretched = look.fullStretched = m_stretched;
@@ -390,7 +388,7 @@ void RaffleWindow::printTickets()
     if (m_busy)
         return;
     PrintForm form;
-    form.editing = m_saveButton->isEnabled();
+    form.editing = m_record->view().saveEnabled;
     form.block = m_blockBox->currentIndex();
     form.mode = m_printModeBox->currentIndex();
     form.listPanelVisible = m_listPanel->isVisibleTo(this);
@@ -400,7 +398,7 @@ void RaffleWindow::printTickets()
     form.end = m_printTo->text();
     form.type = currentTicketType();
     try {
-        const PrintPlan plan = TicketPrinting(db()).plan(form, m_list, raffleState().ListaPreparada);
+        const PrintPlan plan = TicketPrinting(db()).plan(form, m_list, m_list.prepared);
         showNotices(plan.notices);
         if (plan.focus == PrintPlan::Focus::Start)
             m_printFrom->setFocus();
@@ -411,12 +409,12 @@ void RaffleWindow::printTickets()
         // A preparation started here prints the range typed, not the whole list.
         if (plan.needsPreparation && !prepareRepeated(false))
             return;
-        TRel_rifas rel;
+        TicketReportWindow tickets;
         {
             WaitCursor wait;
-            rel.preparar(db(), plan.selection, ticketLook());
+            tickets.prepare(db(), plan.selection, ticketLook());
         }
-        rel.visualizar(this);
+        tickets.preview(this);
     } catch (const DbError& e) {
         showNotice({QString(), e.message(), MsgIcon::Error});
     }

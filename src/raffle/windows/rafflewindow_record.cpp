@@ -78,118 +78,71 @@ const QString Mode2Notice = QStringLiteral(
 
 // ---------------------------------------------------------------------------- the record
 
-void RaffleWindow::enableRecordButtons(bool editing)
+void RaffleWindow::showRecordButtons()
 {
-    m_saveButton->setEnabled(editing);
-    m_deleteButton->setEnabled(!editing);
-    m_findButton->setEnabled(!editing);
-    m_newButton->setText(editing ? QStringLiteral("Cancelar") : QStringLiteral("Novo"));
+    const RecordView& view = m_record->view();
+    m_saveButton->setEnabled(view.saveEnabled);
+    m_deleteButton->setEnabled(view.deleteEnabled());
+    m_findButton->setEnabled(view.findEnabled());
+    m_newButton->setText(view.newCaption());
     m_newButton->setAccessibleName(m_newButton->text());
 }
 
-void RaffleWindow::startEditing()
+void RaffleWindow::clearPictures()
 {
-    if (!m_raffles->isActive())
-        m_raffles->open();
-    if (!m_raffles->isEditing())
-        m_raffles->edit();
-    m_saveButton->setEnabled(true);
+    for (QLabel* l : {static_cast<QLabel*>(m_basicPicture), m_backgroundWithoutStub, m_backgroundWithStub})
+        l->clear();
+    m_picture = QImage();
+    m_pictureMode = -1;
 }
 
 void RaffleWindow::newRaffle()
 {
-    if (m_options.recordsLocked) {
-        showNotice(boxNotice(TitleOrbalume5Caps,
-                             QStringLiteral("Você está usando um Módulo Compacto de Impressão. Não é permitido Criar Novas Rifas"),
-                             MsgIcon::Warning));
-        return;
+    const RecordOutcome out = m_record->newOrCancel();
+    if (out.newRaffle) {
+        m_ticketType->setCurrentIndex(0);
+        m_pictureModeBox->setCurrentIndex(0);
+        clearPictures();
+        m_raffleName->setFocus();
+    } else if (out.showRaffle) {
+        showRaffle();
+    } else if (out.storedPictureMode) {
+        const int mode = *out.storedPictureMode;
+        m_pictureModeBox->setCurrentIndex(mode >= 0 && mode <= 2 ? mode : -1);
+        showPicture(mode);
     }
-    try {
-        if (m_newButton->text() == QLatin1String("Novo")) {
-            m_raffles->insert();
-            m_newButton->setText(QStringLiteral("Cancelar"));
-            m_ticketType->setCurrentIndex(0);
-            m_pictureModeBox->setCurrentIndex(0);
-            for (QLabel* l : {static_cast<QLabel*>(m_basicPicture), m_backgroundWithoutStub, m_backgroundWithStub})
-                l->clear();
-            m_picture = QImage();
-            m_pictureMode = -1;
-            m_raffleName->setFocus();
-            return;
-        }
-        m_newButton->setText(QStringLiteral("Novo"));
-        enableRecordButtons(false);
-        const bool wasInsert = m_raffles->state() == Dataset::Insert;
-        m_raffles->cancel();
-        if (wasInsert) {
-            showRaffle(); // cancelling an insert moves to another raffle
-        } else {
-            const int mode = m_raffles->isNull(QStringLiteral("Imagem_tipo")) ? -1 : m_raffles->integer(QStringLiteral("Imagem_tipo"));
-            m_pictureModeBox->setCurrentIndex(mode >= 0 && mode <= 2 ? mode : -1);
-            showPicture(mode);
-        }
-    } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
-    }
+    showNotices(out.notices);
 }
 
 void RaffleWindow::saveRaffle()
 {
-    if (m_ticketType->currentIndex() < 0) {
-        showNotice(boxNotice(TitleOrbalume50, QStringLiteral("Favor, informe o TIPO"), MsgIcon::Warning));
-        return;
+    RaffleForm form;
+    form.ticketTypeIndex = m_ticketType->currentIndex();
+    form.ticketType = m_ticketType->currentText();
+    form.pictureModeIndex = m_pictureModeBox->currentIndex();
+    form.picturePath = m_picturePath->text();
+    const RecordOutcome out = m_record->save(form);
+    if (out.picture == RecordOutcome::Picture::None) {
+        m_basicPicture->clear();
+        m_picture = QImage();
+        m_pictureMode = -1;
+    } else if (out.picture == RecordOutcome::Picture::Default) {
+        // An empty path shows the default picture in the basic preview.
+        m_picture = report::readPicture(picturePathFor(QString()));
+        m_pictureMode = m_picture.isNull() ? -1 : 0;
+        m_basicPicture->setPixmap(QPixmap::fromImage(m_picture));
     }
-    // The module saves without a picture mode (stored as -1).
-    if (m_pictureModeBox->currentIndex() < 0 && !m_options.isModule()) {
-        showNotice(boxNotice(TitleOrbalume50, QStringLiteral("Favor, informe a posição da Imagem"), MsgIcon::Warning));
-        return;
-    }
-    try {
-        startEditing();
-        m_raffles->setValue(QStringLiteral("Imagem_tipo"), m_pictureModeBox->currentIndex());
-        m_raffles->setValue(QStringLiteral("Tipo"), m_ticketType->currentText());
-        if (m_options.isModule() && m_picturePath->text().isEmpty()) {
-            m_basicPicture->clear(); // no default picture in a package
-            m_picture = QImage();
-            m_pictureMode = -1;
-        } else if (m_picturePath->text().isEmpty() && m_pictureModeBox->currentIndex() == 0) {
-            // An empty path shows the default picture in the basic preview.
-            m_picture = report::readPicture(picturePathFor(QString()));
-            m_pictureMode = m_picture.isNull() ? -1 : 0;
-            m_basicPicture->setPixmap(QPixmap::fromImage(m_picture));
-        }
-        m_raffles->post();
-    } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
-        return;
-    }
-    showPrice();
-    enableRecordButtons(false);
-    showNotice(plainNotice(QStringLiteral("Dados da Rifa gravados com Sucesso!")));
+    if (out.saved)
+        showPrice();
+    showNotices(out.notices);
 }
 
 void RaffleWindow::deleteRaffle()
 {
-    if (m_options.recordsLocked) {
-        showNotice(plainNotice(QStringLiteral("Não permitido usando o Módulo de Impressão!")));
-        return;
-    }
-    if (!m_raffles->isActive() || m_raffles->isEmpty())
-        return;
-    const Notice ask = question(QStringLiteral("Exclusão de Rifa"), QStringLiteral("Deseja Excluir esse Cadastro de Rifa?"),
-                                MsgIcon::Question);
-    if (showNotice(ask) != Yes) {
-        showNotice(plainNotice(QStringLiteral("Processo Cancelado!")));
-        return;
-    }
-    try {
-        m_raffles->remove();
-    } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
-        return;
-    }
-    showNotice(plainNotice(QStringLiteral("Rifa Excluída com Sucesso!")));
-    showRaffle();
+    const RecordOutcome out = m_record->remove(askThroughDialogs());
+    showNotices(out.notices);
+    if (out.showRaffle)
+        showRaffle();
 }
 
 void RaffleWindow::locateRaffle()
@@ -199,13 +152,7 @@ void RaffleWindow::locateRaffle()
                                                    QStringLiteral("Localizar"), QString(), &ok);
     if (!ok || text.isEmpty())
         return;
-    try {
-        const std::optional<qint64> codigo = findRaffle(db(), text);
-        if (!codigo || !m_raffles->locate(QStringLiteral("Codigo"), *codigo))
-            showNotice(plainNotice(QStringLiteral("Rifa não localizada!")));
-    } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
-    }
+    showNotices(m_record->find(text).notices);
 }
 
 void RaffleWindow::choosePicture()
@@ -223,18 +170,12 @@ void RaffleWindow::choosePicture()
 
 void RaffleWindow::takePicture(const QString& file)
 {
-    try {
-        startEditing();
-        if (!QFileInfo(file).isFile())
-            return;
-        const QString chosen = QFileInfo(file).absoluteFilePath();
-        m_raffles->setValue(QStringLiteral("Imagem_rifa"),
-                              m_options.isModule() ? app::storedPictureName(m_options.packageFolder, chosen) : chosen);
-        enableRecordButtons(true);
+    const QString chosen = QFileInfo(file).absoluteFilePath();
+    const RecordOutcome out = m_record->takePicture(
+        file, m_options.isModule() ? app::storedPictureName(m_options.packageFolder, chosen) : chosen);
+    if (out.pictureTaken)
         choosePictureMode();
-    } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
-    }
+    showNotices(out.notices);
 }
 
 void RaffleWindow::choosePictureMode()
@@ -245,20 +186,12 @@ void RaffleWindow::choosePictureMode()
         showNotice(plainNotice(Mode1Notice));
     else if (mode == 2)
         showNotice(plainNotice(Mode2Notice));
-    try {
-        startEditing();
-    } catch (const DbError& e) {
-        showNotice({QString(), e.message(), MsgIcon::Error});
-    }
-    enableRecordButtons(true);
+    showNotices(m_record->choosePictureMode().notices);
 }
 
 void RaffleWindow::showPicture(int mode)
 {
-    for (QLabel* l : {static_cast<QLabel*>(m_basicPicture), m_backgroundWithoutStub, m_backgroundWithStub})
-        l->clear();
-    m_picture = QImage();
-    m_pictureMode = -1;
+    clearPictures();
     if (mode < 0 || mode > 2)
         return;
     // The raffle's own picture, else the default one, else none: never what was shown before.
@@ -293,13 +226,13 @@ void RaffleWindow::showPicture(int mode)
     }
 }
 
-void RaffleWindow::showTicketParts(bool canhoto, bool texto)
+void RaffleWindow::showTicketParts(bool stub, bool text)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{m_stubNameCaption, m_stubPhoneCaption, m_stubNameLine, m_stubNameLine2, m_stubPhoneLine,
                                                       m_stubPhoneLine2, m_stubCutLine})
-        w->setVisible(canhoto);
-    m_pricePanel->setVisible(texto);
-    m_ticketText->setVisible(texto);
+        w->setVisible(stub);
+    m_pricePanel->setVisible(text);
+    m_ticketText->setVisible(text);
     if (m_price->text().isEmpty() && m_raffleDate->text().isEmpty())
         m_pricePanel->hide();
 }
@@ -316,15 +249,15 @@ void RaffleWindow::showTicketType(int typeIndex)
 
 void RaffleWindow::showPrice()
 {
-    const QString valor = m_raffles->isActive() ? m_raffles->text(QStringLiteral("Valor_rifa")) : QString();
-    const QString data = m_raffles->isActive() ? m_raffles->text(QStringLiteral("Data_rifa")) : QString();
-    if (!priceShown(valor, data)) {
+    const QString price = m_record->field(QStringLiteral("Valor_rifa"));
+    const QString date = m_record->field(QStringLiteral("Data_rifa"));
+    if (!priceShown(price, date)) {
         m_pricePanel->hide();
         return;
     }
     m_pricePanel->show();
-    m_ticketDate->setText(data);
-    m_ticketPrice->setText(valor);
+    m_ticketDate->setText(date);
+    m_ticketPrice->setText(price);
 }
 
 void RaffleWindow::showRaffle()
@@ -332,13 +265,11 @@ void RaffleWindow::showRaffle()
     // The controls show the new raffle before the handler reads them.
     for (DataLink* link : m_links)
         link->refresh();
-    raffleState().ListaPreparada = false;
+    m_list.prepared = false;
     showTicketType(m_ticketType->currentIndex());
     placeNumberFields();
-    const bool active = m_raffles->isActive() && !m_raffles->isEmpty();
-    const QString path = active ? m_raffles->text(QStringLiteral("Imagem_rifa")) : QString();
-    const int mode = active && !m_raffles->isNull(QStringLiteral("Imagem_tipo"))
-        ? m_raffles->integer(QStringLiteral("Imagem_tipo")) : -1;
+    const QString path = m_record->storedPicture();
+    const int mode = m_record->storedPictureMode();
     // Every raffle shows its own picture and price: a missing picture no longer leaves the
     // previous raffle's on the screen (and on its tickets).
     m_pictureModeBox->setCurrentIndex(mode >= 0 && mode <= 2 ? mode : -1);
@@ -368,7 +299,7 @@ void RaffleWindow::chooseTicketType()
 
 void RaffleWindow::applyFont()
 {
-    startEditing();
+    m_record->beginEdit();
     QTextCharFormat f;
     f.setFontFamilies({m_fontBox->currentText()});
     m_description->mergeCurrentCharFormat(f);
@@ -376,7 +307,7 @@ void RaffleWindow::applyFont()
 
 void RaffleWindow::applyFontSize()
 {
-    startEditing();
+    m_record->beginEdit();
     QTextCharFormat f;
     f.setFontPointSize(m_fontSizeBox->currentText().toDouble());
     m_description->mergeCurrentCharFormat(f);
@@ -384,21 +315,21 @@ void RaffleWindow::applyFontSize()
 
 void RaffleWindow::applyColour()
 {
-    QColor cor = m_colourBox->currentData().value<QColor>();
+    QColor colour = m_colourBox->currentData().value<QColor>();
     if (!m_colourBox->currentData().isValid()) {
-        cor = QColorDialog::getColor(m_description->textColor(), this, QStringLiteral("Cor do texto"));
-        if (!cor.isValid())
+        colour = QColorDialog::getColor(m_description->textColor(), this, QStringLiteral("Cor do texto"));
+        if (!colour.isValid())
             return;
     }
-    startEditing();
+    m_record->beginEdit();
     QTextCharFormat f;
-    f.setForeground(cor);
+    f.setForeground(colour);
     m_description->mergeCurrentCharFormat(f);
 }
 
 void RaffleWindow::toggleBold()
 {
-    startEditing();
+    m_record->beginEdit();
     const bool bold = selectionHas(m_description, [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; });
     QTextCharFormat f;
     f.setFontWeight(bold ? QFont::Normal : QFont::Bold);
@@ -407,7 +338,7 @@ void RaffleWindow::toggleBold()
 
 void RaffleWindow::toggleUnderline()
 {
-    startEditing();
+    m_record->beginEdit();
     const bool on = selectionHas(m_description, [](const QTextCharFormat& f) { return f.fontUnderline(); });
     QTextCharFormat f;
     f.setFontUnderline(!on);

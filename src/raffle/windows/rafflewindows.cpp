@@ -6,7 +6,11 @@ namespace orb::raffle {
 
 void registerRaffleWindows()
 {
-    app::registerWindow(QStringLiteral("RaffleWindow"), [](app::Session& s, QWidget* p) { return new RaffleWindow(s, p); });
+    // Every opening of the window this registration makes shares one memory.
+    RaffleWindowOptions options;
+    options.memory = std::make_shared<RaffleMemory>();
+    app::registerWindow(QStringLiteral("RaffleWindow"),
+                        [options](app::Session& s, QWidget* p) { return new RaffleWindow(s, p, options); });
 }
 
 } // namespace orb::raffle

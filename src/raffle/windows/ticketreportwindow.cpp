@@ -11,26 +11,26 @@ std::function<void(const report::Report&)>& previewHandler()
 }
 } // namespace
 
-TRel_rifas::TRel_rifas(QObject* parent) : QObject(parent)
+TicketReportWindow::TicketReportWindow(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("Rel_rifas"));
 }
 
-void TRel_rifas::preparar(platform::Database& db, const TicketSelection& selection, const TicketLook& look)
+void TicketReportWindow::prepare(platform::Database& db, const TicketSelection& selection, const TicketLook& look)
 {
-    QRP_RIFA = TicketReportBuilder::build(db, selection, look);
+    m_ticketReport = TicketReportBuilder::build(db, selection, look);
 }
 
-void TRel_rifas::visualizar(QWidget* parent)
+void TicketReportWindow::preview(QWidget* parent)
 {
     if (previewHandler()) {
-        previewHandler()(QRP_RIFA);
+        previewHandler()(m_ticketReport);
         return;
     }
-    widgets::showPreview(QRP_RIFA, parent);
+    widgets::showPreview(m_ticketReport, parent);
 }
 
-void TRel_rifas::setPreviewHandler(std::function<void(const report::Report&)> handler)
+void TicketReportWindow::setPreviewHandler(std::function<void(const report::Report&)> handler)
 {
     previewHandler() = std::move(handler);
 }

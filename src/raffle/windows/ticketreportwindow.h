@@ -14,20 +14,21 @@ class Database;
 
 namespace orb::raffle {
 
-class TRel_rifas : public QObject {
+class TicketReportWindow : public QObject {
     Q_OBJECT
 public:
-    explicit TRel_rifas(QObject* parent = nullptr);
-
-    report::Report QRP_RIFA;
+    explicit TicketReportWindow(QObject* parent = nullptr);
 
     // The tickets of the selection with the raffle's text, picture and price.
-    void preparar(platform::Database& db, const TicketSelection& selection, const TicketLook& look);
+    void prepare(platform::Database& db, const TicketSelection& selection, const TicketLook& look);
     // The modal preview; returns when the operator closes it.
-    void visualizar(QWidget* parent);
+    void preview(QWidget* parent);
 
     // Tests and benches take the report instead of the preview.
     static void setPreviewHandler(std::function<void(const report::Report&)> handler);
+
+private:
+    report::Report m_ticketReport;   // the tickets of one printing
 };
 
 } // namespace orb::raffle

@@ -3,7 +3,6 @@
 #include "sales/windows/saleswindows.h"
 #include "sales/cashbook.h"
 #include "sales/salesreports.h"
-#include "sales/salesstate.h"
 #include "app/session.h"
 #include "platform/services/notice.h"
 #include "platform/storage/database.h"
@@ -42,7 +41,8 @@ const QString CancelCaption = QStringLiteral("CANCELAR");
 constexpr int NewRegisterCode = -1;
 } // namespace
 
-CashBookWindow::CashBookWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
+CashBookWindow::CashBookWindow(app::Session& session, QWidget* parent)
+    : QDialog(parent), m_session(session), m_book(*session.programDatabase)
 {
     setObjectName(QStringLiteral("CashBookWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Controle de Caixa ]"));
@@ -52,6 +52,16 @@ CashBookWindow::CashBookWindow(app::Session& session, QWidget* parent) : QDialog
     m_entries->setObjectName(QStringLiteral("entries"));
     m_entries->setTable(app::tables::caixa());
 
+    buildRegisterLine();
+    buildEntryLine();
+    buildEntryList();
+    buildTotals();
+    connectControls();
+}
+
+// The heading, the register list with its two buttons, and the panel that names a new one.
+void CashBookWindow::buildRegisterLine()
+{
     auto* heading = makeLabel(this, QStringLiteral("CONTROLE DE CAIXA DO EVENTO"), {10, 8, 760, 28},
                               "font: bold 12pt 'Arial'; color: white; background: #1e6e3c;");
     heading->setAlignment(Qt::AlignCenter);
@@ -86,15 +96,17 @@ CashBookWindow::CashBookWindow(app::Session& session, QWidget* parent) : QDialog
     m_saveRegisterButton->setAccessibleName(QStringLiteral("GRAVAR"));
     m_saveRegisterButton->setEnabled(false);
     m_newRegisterPanel->setVisible(false);
+}
 
-    // ---- the entry line ----
+void CashBookWindow::buildEntryLine()
+{
     makeLabel(this, QStringLiteral("Descrição do Lançamento"), {16, 104, 300, 16}, CaptionStyle);
     m_description = new QLineEdit(this);
     m_description->setObjectName(QStringLiteral("description"));
     m_description->setAccessibleName(QStringLiteral("Descrição do Lançamento"));
     m_description->setToolTip(QStringLiteral("( Para incluir, basta digitar uma Descrição )"));
     m_description->setGeometry(16, 120, 300, 26);
-    m_description->setMaxLength(DescricaoMax); // the field keeps no more
+    m_description->setMaxLength(DescriptionMax); // the field keeps no more
     makeLabel(this, QStringLiteral("Valor"), {326, 104, 110, 16}, CaptionStyle);
     m_amount = new QLineEdit(this);
     m_amount->setObjectName(QStringLiteral("amount"));
@@ -116,12 +128,15 @@ CashBookWindow::CashBookWindow(app::Session& session, QWidget* parent) : QDialog
     m_categoryBox->setObjectName(QStringLiteral("categoryBox"));
     widgets::speakCaption(m_categoryBox, QStringLiteral("Categoria"));
     m_categoryBox->setGeometry(516, 120, 170, 26);
-    m_categoryBox->addItems(categorias());
+    m_categoryBox->addItems(cashCategories());
     m_categoryBox->setCurrentIndex(-1);
     m_addEntryButton = makeButton(this, "addEntryButton", QStringLiteral("INCLUIR"), {694, 118, 70, 30});
     m_addEntryButton->setAccessibleName(QStringLiteral("INCLUIR"));
+}
 
-    // ---- the entries ----
+// The open register's entries, with their menu.
+void CashBookWindow::buildEntryList()
+{
     m_grid = new SalesGridModel(m_entries,
                                 {{QStringLiteral("Descricao"), QStringLiteral("DESCRIÇÃO")},
                                  {QStringLiteral("Despesas"), QStringLiteral("Despesas"), moneyConverter()},
@@ -155,8 +170,10 @@ CashBookWindow::CashBookWindow(app::Session& session, QWidget* parent) : QDialog
         if (i.isValid() && m_entries->isActive() && m_entries->recNo() != i.row() + 1)
             m_entries->setRecNo(i.row() + 1);
     });
+}
 
-    // ---- totals ----
+void CashBookWindow::buildTotals()
+{
     const char* total = "font: bold 10pt 'Arial';";
     makeLabel(this, QStringLiteral("Total de Crédito:"), {16, 434, 180, 20}, total);
     m_creditTotal =
@@ -171,7 +188,10 @@ CashBookWindow::CashBookWindow(app::Session& session, QWidget* parent) : QDialog
     widgets::speakValue(m_balance, QStringLiteral("Saldo caixa total"));
     m_printButton = makeButton(this, "printButton", QStringLiteral("&Imprimir"), {644, 470, 120, 36});
     m_printButton->setAccessibleName(QStringLiteral("Imprimir"));
+}
 
+void CashBookWindow::connectControls()
+{
     setTabOrder(m_registerBox, m_newRegisterButton);
     setTabOrder(m_newRegisterButton, m_deleteRegisterButton);
     setTabOrder(m_deleteRegisterButton, m_registerName);
@@ -210,11 +230,10 @@ void CashBookWindow::showEvent(QShowEvent* e)
 void CashBookWindow::openRegisters()
 {
     m_registerBox->clear();
-    for (const CashRegister& c : listarCaixas(*m_session.programDatabase))
-        m_registerBox->addItem(c.nome, c.codigo);
-    m_registerBox->addItem(NovoCaixa, NewRegisterCode);
+    for (const CashRegister& c : cashRegisters(*m_session.programDatabase))
+        m_registerBox->addItem(c.name, c.code);
+    m_registerBox->addItem(NewRegisterItem, NewRegisterCode);
     m_registerBox->setCurrentIndex(-1);
-    iniciarLancamentos();
     m_entries->close();
     m_grid->reload();
     m_creditTotal->setText(QStringLiteral("0,00"));
@@ -243,20 +262,20 @@ void CashBookWindow::clearEntryLine()
     m_categoryBox->setCurrentIndex(-1);
 }
 
-void CashBookWindow::showTotals(qint64 credito, qint64 debito)
+void CashBookWindow::showTotals(qint64 credit, qint64 debit)
 {
-    m_debitTotal->setText(formatMoney(debito));
-    m_creditTotal->setText(formatMoney(credito));
-    m_balance->setText(formatMoney(credito - debito));
+    m_debitTotal->setText(formatMoney(debit));
+    m_creditTotal->setText(formatMoney(credit));
+    m_balance->setText(formatMoney(credit - debit));
 }
 
 void CashBookWindow::chooseRegister(int index)
 {
     if (index < 0)
         return;
-    const int codigo = m_registerBox->itemData(index).toInt();
+    const int cashRegister = m_registerBox->itemData(index).toInt();
     clearEntryLine();
-    if (codigo == NewRegisterCode) {
+    if (cashRegister == NewRegisterCode) {
         m_newRegisterButton->setEnabled(true);
         m_newItemIndex = index;
         m_entries->close();
@@ -268,17 +287,17 @@ void CashBookWindow::chooseRegister(int index)
     m_newRegisterButton->setEnabled(false);
     m_deleteRegisterButton->setEnabled(true);
     // The item carries its register's code: two registers of one name stay apart.
-    openRegister(codigo);
+    openRegister(cashRegister);
 }
 
-void CashBookWindow::openRegister(int codigo)
+void CashBookWindow::openRegister(int cashRegister)
 {
     try {
-        const CashTotals t = ativarCaixa(*m_entries, codigo);
+        const CashTotals t = m_book.openRegister(*m_entries, cashRegister);
         m_grid->reload();
         if (!m_entries->isEmpty())
             m_entryList->setCurrentIndex(m_grid->index(m_entries->recNo() - 1, 0));
-        showTotals(t.credito, t.debito);
+        showTotals(t.credit, t.debit);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
     }
@@ -293,11 +312,11 @@ void CashBookWindow::toggleNewRegister()
         m_saveRegisterButton->setEnabled(true);
         m_newRegisterButton->setText(CancelCaption);
         m_newRegisterButton->setAccessibleName(CancelCaption);
-        Dataset* ident = m_session.bingoRecord;
-        if (ident && !ident->isActive()) {
+        Dataset* record = m_session.bingoRecord;
+        if (!record->isActive()) {
             try {
-                ident->open();
-                m_registerName->setText(ident->text(QStringLiteral("TITULO")));
+                record->open();
+                m_registerName->setText(record->text(QStringLiteral("TITULO")));
             } catch (const DbError&) {
                 // No bingo record to propose a name from: the operator types one.
             }
@@ -317,7 +336,7 @@ void CashBookWindow::createRegister()
         return;
     RegisterCreation r;
     try {
-        r = criarCaixa(*m_session.programDatabase, m_registerName->text());
+        r = sales::createRegister(*m_session.programDatabase, m_registerName->text());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
@@ -327,11 +346,11 @@ void CashBookWindow::createRegister()
         m_registerName->setFocus();
         return;
     }
-    m_registerBox->addItem(r.caixa.nome, r.caixa.codigo);
+    m_registerBox->addItem(r.cashRegister.name, r.cashRegister.code);
     m_registerBox->setCurrentIndex(m_registerBox->count() - 1);
     m_newRegisterButton->setText(CreateCaption);
     m_newRegisterButton->setAccessibleName(CreateCaption);
-    openRegister(r.caixa.codigo);
+    openRegister(r.cashRegister.code);
     m_registerName->clear();
     m_newRegisterPanel->setVisible(false);
     m_description->setFocus();
@@ -343,13 +362,13 @@ void CashBookWindow::addEntry()
                            m_categoryBox->currentText()};
     BookingResult r;
     try {
-        r = lancar(*m_session.programDatabase, m_entries->isActive(), newRegisterPending(), input, services().clock->today());
+        r = m_book.book(m_entries->isActive(), newRegisterPending(), input, services().clock->today());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
     }
     if (r.done) {
-        openRegister(salesState().CodigoEvento);
+        openRegister(m_book.currentRegister());
         m_description->clear();
         m_amount->setText(formatMoneyPlain(0));
         m_typeBox->setCurrentIndex(-1);
@@ -370,26 +389,26 @@ QString CashBookWindow::spokenTotals() const
 
 void CashBookWindow::editEntry()
 {
-    const int codDesp = selectedEntry();
-    if (codDesp == 0)
+    const int entry = selectedEntry();
+    if (entry == 0)
         return;
-    if (const auto e = alterarLancamento(*m_session.programDatabase, codDesp)) {
-        m_description->setText(e->descricao);
-        m_amount->setText(formatMoneyPlain(e->valor));
-        m_typeBox->setCurrentIndex(m_typeBox->findText(e->tipo));
-        m_categoryBox->setCurrentIndex(m_categoryBox->findText(e->categoria));
+    if (const auto e = m_book.openEntry(entry)) {
+        m_description->setText(e->description);
+        m_amount->setText(formatMoneyPlain(e->amount));
+        m_typeBox->setCurrentIndex(m_typeBox->findText(e->type));
+        m_categoryBox->setCurrentIndex(m_categoryBox->findText(e->category));
         m_description->setFocus();
     }
 }
 
 void CashBookWindow::deleteEntry()
 {
-    const int codDesp = selectedEntry();
-    if (codDesp == 0)
+    const int entry = selectedEntry();
+    if (entry == 0)
         return;
-    const BookingResult r = excluirLancamento(*m_session.programDatabase, codDesp, askThroughDialogs());
+    const BookingResult r = m_book.deleteEntry(entry, askThroughDialogs());
     if (r.done)
-        openRegister(salesState().CodigoEvento);
+        openRegister(m_book.currentRegister());
     showNotices(r.notices);
     if (r.done)
         announce(m_entryList, spokenTotals());
@@ -398,11 +417,11 @@ void CashBookWindow::deleteEntry()
 void CashBookWindow::deleteRegister()
 {
     const int index = m_registerBox->currentIndex();
-    const bool pendente = newRegisterPending();
-    const int codigo = index >= 0 && !pendente ? m_registerBox->itemData(index).toInt() : 0;
-    if (!pendente && codigo <= 0)
+    const bool pending = newRegisterPending();
+    const int cashRegister = index >= 0 && !pending ? m_registerBox->itemData(index).toInt() : 0;
+    if (!pending && cashRegister <= 0)
         return;
-    const RegisterDeletion r = excluirCaixa(*m_session.programDatabase, codigo, pendente, askThroughDialogs());
+    const RegisterDeletion r = m_book.deleteRegister(cashRegister, pending, askThroughDialogs());
     if (r.done) {
         showTotals(0, 0);
         m_registerBox->removeItem(index);
@@ -420,13 +439,13 @@ void CashBookWindow::deleteRegister()
 void CashBookWindow::printRegister()
 {
     if (!m_entries->isActive()) {
-        showNotice(plainNotice(MsgAbraCaixa));
+        showNotice(plainNotice(MsgOpenRegister));
         return;
     }
     report::Report r;
     try {
         WaitCursor wait;
-        r = relatorioCaixa(*m_session.programDatabase, salesState().CodigoEvento, m_registerBox->currentText());
+        r = cashReport(*m_session.programDatabase, m_book.currentRegister(), m_registerBox->currentText());
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;

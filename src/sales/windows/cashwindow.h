@@ -1,6 +1,6 @@
 #pragma once
 // The cash book window: registers shared by every event, their entries and totals.
-#include "app/session.h"
+#include "sales/cashbook.h"
 #include <QDialog>
 
 class QComboBox;
@@ -15,6 +15,10 @@ namespace orb::platform {
 class Dataset;
 }
 
+namespace orb::app {
+class Session;
+}
+
 namespace orb::sales {
 
 class SalesGridModel;
@@ -24,6 +28,34 @@ class CashBookWindow : public QDialog {
 public:
     explicit CashBookWindow(app::Session& session, QWidget* parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void buildRegisterLine();
+    void buildEntryLine();
+    void buildEntryList();
+    void buildTotals();
+    void connectControls();
+    void openRegisters();
+    void chooseRegister(int index);
+    void toggleNewRegister();
+    void createRegister();
+    void openRegister(int cashRegister);
+    void addEntry();
+    void editEntry();
+    void deleteEntry();
+    void deleteRegister();
+    void printRegister();
+    void clearEntryLine();
+    void showTotals(qint64 credit, qint64 debit);
+    // The three totals as the screen shows them, for a screen reader.
+    QString spokenTotals() const;
+    bool newRegisterPending() const;
+    int selectedEntry() const;
+
+    app::Session& m_session;
+    CashBook m_book;
     platform::Dataset* m_entries;   // Caixa, filtered on the open register
 
     QComboBox* m_registerBox;       // each register item carries its code
@@ -43,29 +75,6 @@ public:
     QLabel* m_debitTotal;
     QLabel* m_balance;
     QPushButton* m_printButton;
-
-    void openRegisters();
-    void chooseRegister(int index);
-    void toggleNewRegister();
-    void createRegister();
-    void openRegister(int codigo);
-    void addEntry();
-    void editEntry();
-    void deleteEntry();
-    void deleteRegister();
-    void printRegister();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    app::Session& m_session;
-    void clearEntryLine();
-    void showTotals(qint64 credito, qint64 debito);
-    // The three totals as the screen shows them, for a screen reader.
-    QString spokenTotals() const;
-    bool newRegisterPending() const;
-    int selectedEntry() const;
     SalesGridModel* m_grid = nullptr;
     int m_newItemIndex = -1;  // where "NOVO CAIXA..." was chosen
     bool m_shown = false;

@@ -59,13 +59,14 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& accessible
 }
 } // namespace
 
-SellersWindow::SellersWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
+SellersWindow::SellersWindow(app::Session& session, QWidget* parent)
+    : QDialog(parent), m_logic(*session.eventDatabase)
 {
     setObjectName(QStringLiteral("SellersWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Cadastro de Vendedores ]"));
     setFixedSize(640, 610);
 
-    Database* db = m_session.eventDatabase;
+    Database* db = session.eventDatabase;
     m_sellers = new Dataset(db, this);
     m_sellers->setObjectName(QStringLiteral("sellers"));
     m_sellers->setTable(app::tables::cadVendedor());
@@ -74,7 +75,14 @@ SellersWindow::SellersWindow(app::Session& session, QWidget* parent) : QDialog(p
     m_handOuts->setTable(app::tables::cartEntre());
     m_handOuts->setFiltered(true);
 
-    // ---- the seller ----
+    buildSellerPanel();
+    buildHandOutPanel();
+    connectControls();
+}
+
+// The seller: his fields, the navigator and the record's buttons.
+void SellersWindow::buildSellerPanel()
+{
     makeLabel(this, QStringLiteral("CADASTRO DE VENDEDORES"), {10, 8, 620, 24}, HeadingStyle);
     makeLabel(this, QStringLiteral("Código"), {16, 40, 80, 16}, CaptionStyle);
     m_code = lineEdit(this, "code", QStringLiteral("Código"), {16, 56, 80, 24});
@@ -131,8 +139,11 @@ SellersWindow::SellersWindow(app::Session& session, QWidget* parent) : QDialog(p
     all->setObjectName(QStringLiteral("printAllSellers"));
     connect(current, &QAction::triggered, this, &SellersWindow::printCurrentSeller);
     connect(all, &QAction::triggered, this, &SellersWindow::printAllSellers);
+}
 
-    // ---- the hand-outs ----
+// His hand-outs: the list with its menu, and the line that appends or rewrites one.
+void SellersWindow::buildHandOutPanel()
+{
     makeLabel(this, QStringLiteral("ENTREGA DE CARTELAS"), {10, 228, 620, 24}, HeadingStyle);
     m_grid = new SalesGridModel(m_handOuts,
                                 {{QStringLiteral("DataEntrega"), QStringLiteral("Data da Entrega"), shortDateConverter()},
@@ -178,7 +189,10 @@ SellersWindow::SellersWindow(app::Session& session, QWidget* parent) : QDialog(p
     m_commission->setText(formatMoneyPlain(0));
     m_addHandOutButton = makeButton(this, "addHandOutButton", QStringLiteral("Incluir"), {366, 534, 100, 30});
     m_addHandOutButton->setAccessibleName(QStringLiteral("Incluir"));
+}
 
+void SellersWindow::connectControls()
+{
     setTabOrder(m_name, m_document);
     setTabOrder(m_document, m_phone);
     setTabOrder(m_phone, m_address);
@@ -226,7 +240,6 @@ void SellersWindow::showEvent(QShowEvent* e)
 
 void SellersWindow::openSellers()
 {
-    iniciarEntregas();
     m_sellers->open();
     followSeller();
     m_handOuts->open();
@@ -271,7 +284,7 @@ void SellersWindow::newSeller()
 {
     enableRecordButtons(true, false);
     try {
-        novoVendedor(*m_sellers);
+        startNewSeller(*m_sellers);
     } catch (const DbError& e) {
         enableRecordButtons(false, true);
         showNotice(plainNotice(e.message()));
@@ -286,15 +299,12 @@ void SellersWindow::newSeller()
 
 void SellersWindow::saveSeller()
 {
-    try {
-        m_sellers->post();
-    } catch (const DbError& e) {
-        showNotice(plainNotice(e.message()));
-        return;
+    const SellerSave r = sales::saveSeller(*m_sellers);
+    if (r.done) {
+        enableRecordButtons(false, true);
+        m_addHandOutButton->setEnabled(true);
     }
-    enableRecordButtons(false, true);
-    m_addHandOutButton->setEnabled(true);
-    showNotice(plainNotice(QStringLiteral("Dados de Vendas e Entregas Gravados.")));
+    showNotices(r.notices);
 }
 
 void SellersWindow::cancelSeller()
@@ -308,7 +318,7 @@ void SellersWindow::deleteSeller()
 {
     if (m_sellers->isEditing() || currentSeller() == 0)
         return;
-    const SellerDeletion r = excluirVendedor(*m_sellers->database(), currentSeller(), askThroughDialogs());
+    const SellerDeletion r = m_logic.deleteSeller(currentSeller(), askThroughDialogs());
     if (r.done)
         m_sellers->refresh();
     followSeller();
@@ -322,16 +332,16 @@ void SellersWindow::findSeller()
         services().dialogs->input(QStringLiteral("Pesquisa Vendedor"), QStringLiteral("Digite o código ou o início do nome"),
                                   QString(), &ok);
     // Cancel does not stop the search: it runs with an empty answer.
-    showNotices(localizarVendedor(*m_sellers, ok ? answer : QString()));
+    showNotices(sales::findSeller(*m_sellers, ok ? answer : QString()));
 }
 
 void SellersWindow::addHandOut()
 {
     HandOutInput input{parseShortDate(m_handOutDate->text()), m_quantity->text(), m_commission->text()};
-    const int vendedor = m_sellers->state() == Dataset::Insert ? 0 : currentSeller();
+    const int seller = m_sellers->state() == Dataset::Insert ? 0 : currentSeller();
     HandOutResult r;
     try {
-        r = incluirEntrega(*m_handOuts->database(), vendedor > 0 ? std::optional<int>(vendedor) : std::nullopt, input);
+        r = m_logic.addHandOut(seller > 0 ? std::optional<int>(seller) : std::nullopt, input);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
@@ -347,21 +357,21 @@ void SellersWindow::addHandOut()
 
 void SellersWindow::editHandOut()
 {
-    const int itens = selectedHandOut();
-    if (itens == 0)
+    const int handOut = selectedHandOut();
+    if (handOut == 0)
         return;
-    if (const auto o = alterarEntrega(*m_handOuts->database(), itens)) {
-        m_quantity->setText(QString::number(o->totalCart));
-        m_commission->setText(formatMoneyPlain(o->comissao));
+    if (const auto o = m_logic.openHandOut(handOut)) {
+        m_quantity->setText(QString::number(o->cards));
+        m_commission->setText(formatMoneyPlain(o->commission));
     }
 }
 
 void SellersWindow::deleteHandOut()
 {
-    const int itens = selectedHandOut();
-    if (itens == 0)
+    const int handOut = selectedHandOut();
+    if (handOut == 0)
         return;
-    excluirEntrega(*m_handOuts->database(), itens);
+    m_logic.deleteHandOut(handOut);
     m_handOuts->refresh();
     m_grid->reload();
 }
@@ -371,12 +381,12 @@ void SellersWindow::showPrintMenu()
     widgets::popupFromButton(m_printButton, m_printMenu);
 }
 
-void SellersWindow::printHandOuts(std::optional<int> codvend)
+void SellersWindow::printHandOuts(std::optional<int> seller)
 {
     report::Report r;
     try {
         WaitCursor wait;
-        r = relatorioEntregas(*m_sellers->database(), codvend);
+        r = handOutReport(*m_sellers->database(), seller);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;

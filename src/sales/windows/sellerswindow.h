@@ -1,7 +1,7 @@
 #pragma once
 // The sellers window: one seller at a time above, his hand-outs below with the line that
 // appends or rewrites one.
-#include "app/session.h"
+#include "sales/sellers.h"
 #include <QDialog>
 #include <optional>
 
@@ -16,6 +16,10 @@ namespace orb::platform {
 class Dataset;
 }
 
+namespace orb::app {
+class Session;
+}
+
 namespace orb::sales {
 
 class SalesGridModel;
@@ -26,6 +30,33 @@ public:
     explicit SellersWindow(app::Session& session, QWidget* parent = nullptr);
     ~SellersWindow() override;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void buildSellerPanel();
+    void buildHandOutPanel();
+    void connectControls();
+    void openSellers();
+    void newSeller();
+    void saveSeller();
+    void cancelSeller();
+    void deleteSeller();
+    void findSeller();
+    void addHandOut();
+    void editHandOut();
+    void deleteHandOut();
+    void showPrintMenu();
+    void printCurrentSeller();
+    void printAllSellers();
+    // "Gravar" and "Cancelar" follow `editing`; "Novo", "Excluir" and "Localizar" follow `browsing`.
+    void enableRecordButtons(bool editing, bool browsing);
+    void followSeller();
+    void printHandOuts(std::optional<int> seller);
+    int currentSeller() const;    // 0 when none
+    int selectedHandOut() const;  // Itens of the selected hand-out, 0 when none
+
+    Sellers m_logic;
     platform::Dataset* m_sellers;   // cadVendedor, key order
     platform::Dataset* m_handOuts;  // cart_entre, the current seller's hand-outs
 
@@ -51,31 +82,6 @@ public:
     QLineEdit* m_quantity;
     QLineEdit* m_commission;
     QPushButton* m_addHandOutButton;
-
-    void openSellers();
-    void newSeller();
-    void saveSeller();
-    void cancelSeller();
-    void deleteSeller();
-    void findSeller();
-    void addHandOut();
-    void editHandOut();
-    void deleteHandOut();
-    void showPrintMenu();
-    void printCurrentSeller();
-    void printAllSellers();
-    // "Gravar" and "Cancelar" follow `editing`; "Novo", "Excluir" and "Localizar" follow `browsing`.
-    void enableRecordButtons(bool editing, bool browsing);
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    app::Session& m_session;
-    void followSeller();
-    void printHandOuts(std::optional<int> codvend);
-    int currentSeller() const;    // 0 when none
-    int selectedHandOut() const;  // Itens of the selected hand-out, 0 when none
     SalesGridModel* m_grid = nullptr;
     bool m_shown = false;
 };

@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
-#include <algorithm>
 
 using namespace orb::platform;
 using namespace orb::widgets;
@@ -49,12 +48,21 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& accessible
 
 // ---------------------------------------------------------------------------
 
-SettlementWindow::SettlementWindow(app::Session& session, QWidget* parent) : QDialog(parent), m_session(session)
+SettlementWindow::SettlementWindow(app::Session& session, QWidget* parent)
+    : QDialog(parent), m_eventDb(*session.eventDatabase), m_list(std::make_unique<SettlementList>(m_eventDb))
 {
     setObjectName(QStringLiteral("SettlementWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Baixa das Cartelas Entregue aos Vendedores]"));
     setFixedSize(900, 560);
 
+    buildSearchLine();
+    buildList();
+    connectControls();
+}
+
+// The heading and the criteria: by code or by name, and "&Consultar".
+void SettlementWindow::buildSearchLine()
+{
     auto* heading = makeLabel(this, QStringLiteral("BAIXA DE CARTELAS"), {10, 8, 880, 28}, HeadingStyle);
     heading->setAlignment(Qt::AlignCenter);
 
@@ -81,10 +89,14 @@ SettlementWindow::SettlementWindow(app::Session& session, QWidget* parent) : QDi
     m_searchButton->setAccessibleName(QStringLiteral("Consultar"));
 
     m_listHeading = makeLabel(this, NoHeading, {16, 104, 870, 22}, "font: bold 11pt 'Arial'; color: #a00000;", "listHeading");
+}
 
+// The list of hand-outs with what each still owes, its total and "&Imprimir".
+void SettlementWindow::buildList()
+{
     const FieldConverter money = moneyConverter();
     const FieldConverter date = shortDateConverter();
-    m_grid = new SalesGridModel(m_session.settlements,
+    m_grid = new SalesGridModel(&m_list->rows(),
                                 {{QStringLiteral("DataEntrega"), QStringLiteral("Entrega"), date},
                                  {QStringLiteral("Total_cart"), QStringLiteral("Nº de Carts.")},
                                  {QStringLiteral("Comissao"), QStringLiteral("Comis.P/Cart."), money},
@@ -105,9 +117,9 @@ SettlementWindow::SettlementWindow(app::Session& session, QWidget* parent) : QDi
         m_handOutList->horizontalHeader()->resizeSection(c, widths[c]);
     m_handOutList->horizontalHeader()->setStretchLastSection(true);
     connect(m_handOutList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
-        Dataset* list = m_session.settlements;
-        if (i.isValid() && list->isActive() && list->recNo() != i.row() + 1)
-            list->setRecNo(i.row() + 1);
+        Dataset& list = m_list->rows();
+        if (i.isValid() && list.isActive() && list.recNo() != i.row() + 1)
+            list.setRecNo(i.row() + 1);
     });
     // A double-click on a row, or Enter on it, activates it (once).
     connect(m_handOutList, &QTableView::activated, this, [this] { settleHandOut(); });
@@ -121,7 +133,10 @@ SettlementWindow::SettlementWindow(app::Session& session, QWidget* parent) : QDi
     widgets::speakValue(m_owedTotal, QStringLiteral("Saldo devedor de comissão ao Cliente"));
     m_printButton = makeButton(this, "printButton", QStringLiteral("&Imprimir"), {764, 480, 120, 34});
     m_printButton->setAccessibleName(QStringLiteral("Imprimir"));
+}
 
+void SettlementWindow::connectControls()
+{
     setTabOrder(m_searchByBox, m_sellerCode);
     setTabOrder(m_sellerCode, m_sellerNameBox);
     setTabOrder(m_sellerNameBox, m_searchButton);
@@ -133,6 +148,13 @@ SettlementWindow::SettlementWindow(app::Session& session, QWidget* parent) : QDi
     connect(m_searchButton, &QPushButton::clicked, this, &SettlementWindow::search);
     connect(m_sellerCode, &QLineEdit::returnPressed, this, &SettlementWindow::search);
     connect(m_printButton, &QPushButton::clicked, this, &SettlementWindow::printSales);
+}
+
+SettlementWindow::~SettlementWindow()
+{
+    // The grid reads the list's rows until the window's controls go, after its members: the
+    // grid goes first.
+    delete m_grid;
 }
 
 void SettlementWindow::showEvent(QShowEvent* e)
@@ -154,21 +176,14 @@ void SettlementWindow::chooseSearchBy(int index)
         m_codeCaption->setVisible(false);
         m_sellerNameBox->setVisible(true);
         m_nameCaption->setVisible(true);
-        QStringList nomes;
-        Dataset* vend = m_session.sellers;
+        QStringList names{AllSellers};
         try {
-            vend->open();
-            for (vend->first(); !vend->eof(); vend->next())
-                nomes << vend->text(QStringLiteral("Nome"));
-            vend->close();
+            names = settlementNames(m_eventDb);
         } catch (const DbError& e) {
             showNotice(plainNotice(e.message()));
         }
-        nomes << Todos;
-        std::sort(nomes.begin(), nomes.end(),
-                  [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
         m_sellerNameBox->clear();
-        m_sellerNameBox->addItems(nomes);
+        m_sellerNameBox->addItems(names);
         m_sellerNameBox->setCurrentIndex(-1);
         m_sellerNameBox->setFocus();
     } else {
@@ -182,11 +197,12 @@ void SettlementWindow::chooseSearchBy(int index)
 
 void SettlementWindow::search()
 {
-    const BaixaCriteria criteria{m_searchByBox->currentIndex(), m_sellerCode->text(), m_sellerNameBox->currentText()};
-    showSearch(pesquisarBaixa(m_session, criteria));
+    const SettlementCriteria criteria{SettlementCriteria::SearchBy(m_searchByBox->currentIndex()), m_sellerCode->text(),
+                                      m_sellerNameBox->currentText()};
+    showSearch(m_list->search(criteria));
 }
 
-void SettlementWindow::showSearch(const BaixaResult& r)
+void SettlementWindow::showSearch(const SettlementSearchResult& r)
 {
     if (r.ran) {
         m_search = r.search;
@@ -194,9 +210,9 @@ void SettlementWindow::showSearch(const BaixaResult& r)
         if (r.listed) {
             m_listHeading->setText(r.heading);
             m_owedTotal->setText(formatOwed(r.owed));
-            Dataset* list = m_session.settlements;
-            if (!list->isEmpty())
-                m_handOutList->setCurrentIndex(m_grid->index(list->recNo() - 1, 0));
+            const Dataset& list = m_list->rows();
+            if (!list.isEmpty())
+                m_handOutList->setCurrentIndex(m_grid->index(list.recNo() - 1, 0));
         }
     }
     showNotices(r.notices);
@@ -209,16 +225,16 @@ void SettlementWindow::showSearch(const BaixaResult& r)
 
 void SettlementWindow::settleHandOut()
 {
-    Dataset* list = m_session.settlements;
+    Dataset& list = m_list->rows();
     // A closed or empty list has no hand-out to settle.
-    if (!list->isActive() || list->isEmpty())
+    if (!list.isActive() || list.isEmpty())
         return;
-    const int row = list->recNo();
-    SettlementDialog dialog(this, *m_session.eventDatabase, lerAcerto(*list, services().clock->today()));
+    const int row = list.recNo();
+    SettlementDialog dialog(this, m_eventDb, readSettlement(list, services().clock->today()));
     dialog.exec();
-    if (list->isActive() && list->recordCount() > 0) {
-        list->setRecNo(row);
-        m_handOutList->setCurrentIndex(m_grid->index(list->recNo() - 1, 0));
+    if (list.isActive() && list.recordCount() > 0) {
+        list.setRecNo(row);
+        m_handOutList->setCurrentIndex(m_grid->index(list.recNo() - 1, 0));
     }
 }
 
@@ -227,7 +243,7 @@ void SettlementWindow::printSales()
     report::Report r;
     try {
         WaitCursor wait;
-        r = relatorioVendas(*m_session.eventDatabase, m_search);
+        r = salesReport(m_eventDb, m_search);
     } catch (const DbError& e) {
         showNotice(plainNotice(e.message()));
         return;
@@ -237,8 +253,8 @@ void SettlementWindow::printSales()
 
 // ---------------------------------------------------------------------------
 
-SettlementDialog::SettlementDialog(SettlementWindow* owner, platform::Database& db, const Settlement& handOut)
-    : QDialog(owner), m_settlementWindow(owner), m_db(db), m_handOut(handOut)
+SettlementDialog::SettlementDialog(SettlementWindow* owner, platform::Database& eventDb, const Settlement& handOut)
+    : QDialog(owner), m_settlementWindow(owner), m_eventDb(eventDb), m_handOut(handOut)
 {
     setObjectName(QStringLiteral("SettlementDialog"));
     setWindowTitle(QStringLiteral("Orbalume [ Baixa da Cartela ]"));
@@ -273,12 +289,12 @@ SettlementDialog::SettlementDialog(SettlementWindow* owner, platform::Database& 
     for (QLineEdit* e : {m_handedOut, m_sold, m_commissionPaid})
         e->setAlignment(Qt::AlignRight);
 
-    m_handedOut->setText(QString::number(handOut.totalCart));
-    m_handOutDate->setText(formatShortDate(handOut.dataEntrega));
-    m_sold->setText(QString::number(handOut.totalVend));
-    m_returnDate->setText(formatShortDate(handOut.dataDev));
-    m_commissionPaid->setText(formatMoneyPlain(handOut.comisPaga));
-    m_paymentDate->setText(formatShortDate(handOut.dataPagto));
+    m_handedOut->setText(QString::number(handOut.cards));
+    m_handOutDate->setText(formatShortDate(handOut.handOutDate));
+    m_sold->setText(QString::number(handOut.sold));
+    m_returnDate->setText(formatShortDate(handOut.returnDate));
+    m_commissionPaid->setText(formatMoneyPlain(handOut.commissionPaid));
+    m_paymentDate->setText(formatShortDate(handOut.paymentDate));
     m_handedOut->setEnabled(false);
     m_handOutDate->setEnabled(false);
 
@@ -307,16 +323,16 @@ bool SettlementDialog::eventFilter(QObject* o, QEvent* e)
 
 void SettlementDialog::proposeCommission()
 {
-    const auto vendidas = parseWholeNumber(m_sold->text().isEmpty() ? QStringLiteral("0") : m_sold->text());
-    if (vendidas)
-        m_commissionPaid->setText(formatMoneyPlain(comissaoProposta(*vendidas, m_handOut.comissao)));
+    const auto sold = parseWholeNumber(m_sold->text().isEmpty() ? QStringLiteral("0") : m_sold->text());
+    if (sold)
+        m_commissionPaid->setText(formatMoneyPlain(proposedCommission(*sold, m_handOut.commission)));
 }
 
 void SettlementDialog::confirm()
 {
     const SettlementInput input{m_sold->text(), parseShortDate(m_returnDate->text()), m_commissionPaid->text(),
                                 parseShortDate(m_paymentDate->text())};
-    const SettlementResult r = gravarBaixa(m_db, m_handOut, input);
+    const SettlementResult r = saveSettlement(m_eventDb, m_handOut, input);
     if (!r.done) {
         showNotices(r.notices);
         return;

@@ -1,15 +1,19 @@
 #pragma once
 // The settlement windows: the search of hand-outs with what each still owes, and the
 // dialog that settles one of them.
-#include "app/session.h"
 #include "sales/settlement.h"
 #include <QDialog>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+
+namespace orb::app {
+class Session;
+}
 
 namespace orb::sales {
 
@@ -19,7 +23,27 @@ class SettlementWindow : public QDialog {
     Q_OBJECT
 public:
     explicit SettlementWindow(app::Session& session, QWidget* parent = nullptr);
+    ~SettlementWindow() override;
 
+    // "&Consultar" with the criteria on screen.
+    void search();
+    // A double-click or Enter on the list: the settlement of the current hand-out.
+    void settleHandOut();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void buildSearchLine();
+    void buildList();
+    void connectControls();
+    void openList();
+    void chooseSearchBy(int index);
+    void showSearch(const SettlementSearchResult& result);
+    void printSales();
+
+    platform::Database& m_eventDb;
+    std::unique_ptr<SettlementList> m_list;
     QComboBox* m_searchByBox;
     QLabel* m_codeCaption;
     QLineEdit* m_sellerCode;
@@ -30,31 +54,24 @@ public:
     QTableView* m_handOutList;
     QLabel* m_owedTotal;
     QPushButton* m_printButton;
-
-    void openList();
-    void chooseSearchBy(int index);
-    void search();
-    void showSearch(const BaixaResult& result);
-    void settleHandOut();
-    void printSales();
-
-    // What the list on screen shows; the heading and "&Imprimir" follow it.
-    const BaixaSearch& currentSearch() const { return m_search; }
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    app::Session& m_session;
     SalesGridModel* m_grid = nullptr;
-    BaixaSearch m_search;
+    SettlementSearch m_search;  // what the list on screen shows; the heading and "&Imprimir" follow it
     bool m_shown = false;
 };
 
 class SettlementDialog : public QDialog {
     Q_OBJECT
 public:
-    SettlementDialog(SettlementWindow* owner, platform::Database& db, const Settlement& handOut);
+    SettlementDialog(SettlementWindow* owner, platform::Database& eventDb, const Settlement& handOut);
+
+    // Leaving "QUANTAS VENDEU": the commission paid proposed for the cards sold.
+    void proposeCommission();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void confirm();
 
     QLineEdit* m_handedOut;
     QLineEdit* m_handOutDate;
@@ -63,16 +80,8 @@ public:
     QLineEdit* m_commissionPaid;
     QLineEdit* m_paymentDate;
     QPushButton* m_confirmButton;
-
-    void proposeCommission();
-    void confirm();
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
     SettlementWindow* m_settlementWindow;
-    platform::Database& m_db;
+    platform::Database& m_eventDb;
     Settlement m_handOut;
 };
 

@@ -236,20 +236,6 @@ private slots:
         QCOMPARE(app.session.bingoRecord->text("TITULO"), QStringLiteral("Outro Evento"));
     }
 
-    void settlementBalanceInCents()
-    {
-        App app;
-        app.session.eventDatabase->exec("INSERT INTO cadVendedor (\"Codvend\", \"Nome\") VALUES (1, 'Ana')");
-        app.session.eventDatabase->exec("INSERT INTO cart_entre (\"Itens\", \"Codvend\", \"Total_comiss\", \"Comis_paga\") VALUES (1, 1, 1250, NULL)");
-        app.session.eventDatabase->exec("INSERT INTO cart_entre (\"Itens\", \"Codvend\", \"Total_comiss\", \"Comis_paga\") VALUES (2, 1, 30, 30)");
-        app.session.openSettlements();
-        QCOMPARE(app.session.settlements->recordCount(), 2);
-        QCOMPARE(formatMoney(app.session.settlements->value("saldo_dev").toLongLong()), QStringLiteral("R$ 12,50"));
-        QCOMPARE(app.session.settlements->text("Nome"), QStringLiteral("Ana"));
-        app.session.settlements->next();
-        QCOMPARE(formatMoney(app.session.settlements->value("saldo_dev").toLongLong()), QStringLiteral("R$ 0,00"));
-    }
-
     void editorSavesAndChangesModel()
     {
         App app;

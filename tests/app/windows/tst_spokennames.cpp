@@ -91,10 +91,10 @@ std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<Q
     if (window == QLatin1String("SettlementDialog")) {
         owner.reset(createWindow(QStringLiteral("SettlementWindow"), app.session, &app.form));
         sales::Settlement handOut;
-        handOut.itens = 1;
-        handOut.totalCart = 50;
-        handOut.dataEntrega = QDate(2026, 1, 10);
-        handOut.comissao = 50;
+        handOut.handOut = 1;
+        handOut.cards = 50;
+        handOut.handOutDate = QDate(2026, 1, 10);
+        handOut.commission = 50;
         return std::make_unique<sales::SettlementDialog>(static_cast<sales::SettlementWindow*>(owner.get()), *app.session.eventDatabase, handOut);
     }
     if (onDemandReadyWindows().contains(window)) {

@@ -171,14 +171,18 @@ Press bookCashEntry(App& app)
 {
     app.session.programDatabase->exec(QStringLiteral("INSERT INTO Cad_cx (Nome_evento) VALUES ('Quermesse')"));
     auto* w = new sales::CashBookWindow(app.session);
-    Press p{std::unique_ptr<QWidget>(w), w->m_addEntryButton, w->m_description};
+    auto* description = find<QLineEdit>(w, "description");
+    auto* registerBox = find<QComboBox>(w, "registerBox");
+    auto* typeBox = find<QComboBox>(w, "typeBox");
+    auto* categoryBox = find<QComboBox>(w, "categoryBox");
+    Press p{std::unique_ptr<QWidget>(w), find<QPushButton>(w, "addEntryButton"), description};
     w->show();
-    w->m_registerBox->setCurrentIndex(0);
-    emit w->m_registerBox->activated(0);
-    w->m_description->setText(QStringLiteral("lanche"));
-    w->m_amount->setText(QStringLiteral("12,50"));
-    w->m_typeBox->setCurrentIndex(w->m_typeBox->findText(QStringLiteral("D")));
-    w->m_categoryBox->setCurrentIndex(w->m_categoryBox->findText(QStringLiteral("Diversos")));
+    registerBox->setCurrentIndex(0);
+    emit registerBox->activated(0);
+    description->setText(QStringLiteral("lanche"));
+    find<QLineEdit>(w, "amount")->setText(QStringLiteral("12,50"));
+    typeBox->setCurrentIndex(typeBox->findText(QStringLiteral("D")));
+    categoryBox->setCurrentIndex(categoryBox->findText(QStringLiteral("Diversos")));
     return p;
 }
 
@@ -186,11 +190,12 @@ Press bookCashEntry(App& app)
 Press deleteCashEntry(App& app)
 {
     Press p = bookCashEntry(app);
-    auto* w = static_cast<sales::CashBookWindow*>(p.window.get());
+    QWidget* w = p.window.get();
     p.window->show();
-    w->addEntry();
-    p.start = p.end = w->m_entryList;
-    w->m_entryList->setCurrentIndex(w->m_entryList->model()->index(0, 0));
+    find<QPushButton>(w, "addEntryButton")->click();
+    auto* entryList = find<QTableView>(w, "entryList");
+    p.start = p.end = entryList;
+    entryList->setCurrentIndex(entryList->model()->index(0, 0));
     app.services.dialogs.answers = {Yes};
     p.press = [w] { find<QAction>(w, "deleteEntry")->trigger(); };
     return p;
@@ -199,14 +204,13 @@ Press deleteCashEntry(App& app)
 // RECRIAR disables itself for the run.
 Press rebuildRaffleBase(App& app)
 {
-    raffle::raffleState() = raffle::RaffleState();
     app.session.eventDatabase->exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
     auto* w = new raffle::RaffleWindow(app.session, &app.form);
-    Press p{std::unique_ptr<QWidget>(w), w->m_rebuildBaseButton, w->m_rebuildBaseButton};
+    Press p{std::unique_ptr<QWidget>(w), find<QPushButton>(w, "rebuildBaseButton"), find<QPushButton>(w, "rebuildBaseButton")};
     w->show();
-    QTest::keyClick(w->m_raffleName, Qt::Key_F10);
-    w->m_baseSizeBox->setCurrentIndex(0);
-    emit w->m_baseSizeBox->activated(0);
+    QTest::keyClick(find<QLineEdit>(w, "raffleName"), Qt::Key_F10);
+    find<QComboBox>(w, "baseSizeBox")->setCurrentIndex(0);
+    emit find<QComboBox>(w, "baseSizeBox")->activated(0);
     return p;
 }
 

@@ -35,7 +35,6 @@ const QString PutPicturesBack = QStringLiteral(". Você está usando um Módulo 
 struct RaffleApp : ModuleApp {
     RaffleApp(int firstMode = 0)
     {
-        raffleState() = RaffleState();
         package.addPicture(QStringLiteral("ImagemDaRifa1.jpg"), Qt::red);
         add(QStringLiteral("Rifa da Moto"), QStringLiteral("C:\\Bingo\\moto.jpg"), firstMode, QStringLiteral("5,00"));
         add(QStringLiteral("Rifa da TV"), QStringLiteral("ImagemDaRifa1.jpg"), 0, QStringLiteral("2,00"));

@@ -37,8 +37,8 @@ namespace {
 // Collects the reports the window would preview.
 struct Previews {
     QList<report::Report> reports;
-    Previews() { TRel_rifas::setPreviewHandler([this](const report::Report& r) { reports << r; }); }
-    ~Previews() { TRel_rifas::setPreviewHandler({}); }
+    Previews() { TicketReportWindow::setPreviewHandler([this](const report::Report& r) { reports << r; }); }
+    ~Previews() { TicketReportWindow::setPreviewHandler({}); }
 };
 
 void select(QComboBox* c, int index)
@@ -75,15 +75,14 @@ class TestRaffleWindow : public QObject {
     Q_OBJECT
 
     struct App : ManagerApp {
-        App() { raffleState() = RaffleState(); }
         Database& db() { return *session.eventDatabase; }
-        void addRaffle(const QString& name, const QString& tipo, const QString& picture = {}, int mode = 0,
+        void addRaffle(const QString& name, const QString& ticketType, const QString& picture = {}, int mode = 0,
                        const QString& price = {})
         {
             db().exec(QStringLiteral("INSERT INTO Rifa_cad (Nome_rifa, Texto_rifa, Imagem_rifa, Imagem_tipo, Valor_rifa, Tipo) "
                                      "VALUES (?, ?, ?, ?, ?, ?)"),
                       {name, QStringLiteral("<p>%1</p>").arg(name), picture.isEmpty() ? QVariant() : QVariant(picture), mode,
-                       price.isEmpty() ? QVariant() : QVariant(price), tipo});
+                       price.isEmpty() ? QVariant() : QVariant(price), ticketType});
         }
     };
 
@@ -165,10 +164,9 @@ private slots:
         App a;
         RaffleWindow w(a.session, &a.form);
         w.show();
-        w.m_ticketType->setCurrentIndex(type);
-        select(w.m_blockBox, block);
-        QCOMPARE(w.m_blockTotal->text(), label);
-        QCOMPARE(raffleState().LimiteBloco, label.toInt());
+        find<QComboBox>(&w, "ticketType")->setCurrentIndex(type);
+        select(find<QComboBox>(&w, "blockBox"), block);
+        QCOMPARE(find<QLabel>(&w, "blockTotal")->text(), label);
     }
 
     void findMovesToTheFirstMatch()
@@ -177,14 +175,15 @@ private slots:
         a.addRaffle(QStringLiteral("rifa do carro"), QStringLiteral("1 Número"));
         a.addRaffle(QStringLiteral("Rifa de Natal"), QStringLiteral("1 Número"));
         RaffleWindow w(a.session, &a.form);
+        auto* raffleName = find<QLineEdit>(&w, "raffleName");
         w.show();
-        QCOMPARE(w.m_raffleName->text(), QStringLiteral("rifa do carro"));
+        QCOMPARE(raffleName->text(), QStringLiteral("rifa do carro"));
         a.services.dialogs.inputs = {QStringLiteral("Rifa"), QStringLiteral("xyz")};
-        w.m_findButton->click();
-        QCOMPARE(w.m_raffleName->text(), QStringLiteral("Rifa de Natal"));
+        find<QPushButton>(&w, "findButton")->click();
+        QCOMPARE(raffleName->text(), QStringLiteral("Rifa de Natal"));
         QCOMPARE(a.services.dialogs.shown.last().title, QStringLiteral("Informe Parte do Nome da Rifa a Localizar"));
-        w.m_findButton->click();
-        QCOMPARE(w.m_raffleName->text(), QStringLiteral("Rifa de Natal"));
+        find<QPushButton>(&w, "findButton")->click();
+        QCOMPARE(raffleName->text(), QStringLiteral("Rifa de Natal"));
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Rifa não localizada!"));
     }
 
@@ -193,19 +192,28 @@ private slots:
     {
         App a;
         RaffleWindow w(a.session, &a.form);
+        auto* newButton = find<QPushButton>(&w, "newButton");
+        auto* saveButton = find<QPushButton>(&w, "saveButton");
+        auto* raffleName = find<QLineEdit>(&w, "raffleName");
         w.show();
-        w.m_newButton->click();
-        QCOMPARE(w.m_newButton->text(), QStringLiteral("Cancelar"));
-        QVERIFY(w.m_saveButton->isEnabled());
-        QVERIFY(!w.m_deleteButton->isEnabled());
-        QTest::keyClicks(w.m_raffleName, QStringLiteral("Rifa da escola"));
-        QTest::keyClicks(w.m_description, QStringLiteral("Uma TV"));
-        QTest::keyClicks(w.m_price, QStringLiteral("   "));
-        w.m_saveButton->click();
+        newButton->click();
+        QCOMPARE(newButton->text(), QStringLiteral("Cancelar"));
+        QVERIFY(saveButton->isEnabled());
+        QVERIFY(!find<QPushButton>(&w, "deleteButton")->isEnabled());
+        QTest::keyClicks(raffleName, QStringLiteral("Rifa da escola"));
+        QTest::keyClicks(find<QTextEdit>(&w, "description"), QStringLiteral("Uma TV"));
+        QTest::keyClicks(find<QLineEdit>(&w, "price"), QStringLiteral("   "));
+        // Nothing prints from a raffle not yet saved.
+        find<QPushButton>(&w, "printButton")->click();
+        QVERIFY(a.services.dialogs.lastText().startsWith(QStringLiteral("Você editou dados da Rifa mas não Gravou")));
+        QVERIFY(find<QLabel>(&w, "basicPicture")->pixmap().isNull());
+        saveButton->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Dados da Rifa gravados com Sucesso!"));
-        QCOMPARE(w.m_newButton->text(), QStringLiteral("Novo"));
-        QVERIFY(!w.m_saveButton->isEnabled());
-        QVERIFY(!w.m_pricePanel->isVisibleTo(w.m_ticketPreview));
+        // Saved without a picture, the basic preview shows the default one.
+        QVERIFY(!find<QLabel>(&w, "basicPicture")->pixmap().isNull());
+        QCOMPARE(newButton->text(), QStringLiteral("Novo"));
+        QVERIFY(!saveButton->isEnabled());
+        QVERIFY(!find<QFrame>(&w, "pricePanel")->isVisibleTo(find<QFrame>(&w, "ticketPreview")));
         QSqlQuery q = a.db().exec(QStringLiteral("SELECT Nome_rifa, Tipo, Imagem_tipo, Texto_rifa FROM Rifa_cad"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("Rifa da escola"));
@@ -214,10 +222,10 @@ private slots:
         QVERIFY(q.value(3).toString().contains(QStringLiteral("Uma TV")));
 
         // "Cancelar" on a new raffle removes the unsaved row and shows the saved one again.
-        w.m_newButton->click();
-        QTest::keyClicks(w.m_raffleName, QStringLiteral("rascunho"));
-        w.m_newButton->click();
-        QCOMPARE(w.m_raffleName->text(), QStringLiteral("Rifa da escola"));
+        newButton->click();
+        QTest::keyClicks(raffleName, QStringLiteral("rascunho"));
+        newButton->click();
+        QCOMPARE(raffleName->text(), QStringLiteral("Rifa da escola"));
         QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM Rifa_cad")).toInt(), 1);
     }
 
@@ -228,13 +236,33 @@ private slots:
         RaffleWindow w(a.session, &a.form);
         w.show();
         a.services.dialogs.answers = {No, Ok, Yes};
-        w.m_deleteButton->click();
+        find<QPushButton>(&w, "deleteButton")->click();
         QCOMPARE(a.services.dialogs.texts().mid(0, 2),
                  (QStringList{"Deseja Excluir esse Cadastro de Rifa?", "Processo Cancelado!"}));
         QCOMPARE(a.services.dialogs.shown.first().title, QStringLiteral("Exclusão de Rifa"));
-        w.m_deleteButton->click();
+        find<QPushButton>(&w, "deleteButton")->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Rifa Excluída com Sucesso!"));
         QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM Rifa_cad")).toInt(), 0);
+    }
+
+    // "Cancelar" on a changed raffle shows its stored picture mode again.
+    void cancelShowsTheStoredPictureMode()
+    {
+        App a;
+        a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"), redPicture(a.folder.file(QStringLiteral("v.jpg"))), 1);
+        RaffleWindow w(a.session, &a.form);
+        w.show();
+        auto* modeBox = find<QComboBox>(&w, "pictureModeBox");
+        auto* newButton = find<QPushButton>(&w, "newButton");
+        select(modeBox, 2);
+        QCOMPARE(newButton->text(), QStringLiteral("Cancelar"));
+        QVERIFY(find<QLabel>(&w, "backgroundWithStub")->isVisible());
+        newButton->click();
+        QCOMPARE(newButton->text(), QStringLiteral("Novo"));
+        QCOMPARE(modeBox->currentIndex(), 1);
+        QVERIFY(find<QLabel>(&w, "backgroundWithoutStub")->isVisible());
+        QVERIFY(!find<QLabel>(&w, "backgroundWithStub")->isVisible());
+        QVERIFY(isRed(find<QLabel>(&w, "backgroundWithoutStub")->pixmap().toImage()));
     }
 
     // Raffle B, whose picture is gone and whose price is blank, prints nothing of raffle A: the
@@ -258,25 +286,25 @@ private slots:
         a.addRaffle(QStringLiteral("B"), QStringLiteral("1 Número"), gone, 0);
         RaffleWindow w(a.session, &a.form);
         w.show();
-        QVERIFY(w.m_pricePanel->isVisibleTo(w.m_ticketPreview));
-        QVERIFY(isRed(w.m_basicPicture->pixmap().toImage()));
+        QVERIFY(find<QFrame>(&w, "pricePanel")->isVisibleTo(find<QFrame>(&w, "ticketPreview")));
+        QVERIFY(isRed(find<QLabel>(&w, "basicPicture")->pixmap().toImage()));
 
         Previews previews;
-        select(w.m_blockBox, 0);
-        select(w.m_printModeBox, 0);
-        w.m_printFrom->setText(QStringLiteral("0"));
-        w.m_printTo->setText(QStringLiteral("1"));
-        w.m_printButton->click();
+        select(find<QComboBox>(&w, "blockBox"), 0);
+        select(find<QComboBox>(&w, "printModeBox"), 0);
+        find<QLineEdit>(&w, "printFrom")->setText(QStringLiteral("0"));
+        find<QLineEdit>(&w, "printTo")->setText(QStringLiteral("1"));
+        find<QPushButton>(&w, "printButton")->click();
         QCOMPARE(previews.reports.size(), 1);
         QVERIFY(isRed(previews.reports.last().detail.item(QStringLiteral("QRI_BASICA"))->image));
         QVERIFY(previews.reports.last().detail.item(QStringLiteral("QRL_VALOR"))->visible);
 
         a.services.dialogs.shown.clear();
-        w.m_raffles->next();
+        find<QToolButton>(&w, "nbNext")->click();
         QCOMPARE(a.services.dialogs.texts(),
                  QStringList{QStringLiteral("Não foi possível mais encontrar a Imagem da Rifa na pasta onde ela foi gravada (")
                              + gone + QStringLiteral(" )")});
-        w.m_printButton->click();
+        find<QPushButton>(&w, "printButton")->click();
         QCOMPARE(previews.reports.size(), 2);
         const report::Report& b = previews.reports.last();
         const QImage basic = b.detail.item(QStringLiteral("QRI_BASICA"))->image;
@@ -284,7 +312,7 @@ private slots:
         QVERIFY(basic.isNull() || !isRed(basic));
         QVERIFY(!b.detail.item(QStringLiteral("QRL_VALOR"))->visible);
         QVERIFY(b.detail.item(QStringLiteral("QRDB_TEXTO"))->text.contains(QStringLiteral("<p>B</p>")));
-        QVERIFY(!w.m_pricePanel->isVisibleTo(w.m_ticketPreview));
+        QVERIFY(!find<QFrame>(&w, "pricePanel")->isVisibleTo(find<QFrame>(&w, "ticketPreview")));
     }
 
     // The stretch state of the background previews is the one the tickets print with.
@@ -294,16 +322,16 @@ private slots:
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"), redPicture(a.folder.file(QStringLiteral("v.jpg"))), 1);
         RaffleWindow w(a.session, &a.form);
         w.show();
-        QVERIFY(w.m_backgroundWithoutStub->isVisible());
-        QVERIFY(!w.m_basicPicture->isVisible());
-        QVERIFY(!w.m_ticketText->isVisible());
+        QVERIFY(find<QLabel>(&w, "backgroundWithoutStub")->isVisible());
+        QVERIFY(!find<QLabel>(&w, "basicPicture")->isVisible());
+        QVERIFY(!find<QTextEdit>(&w, "ticketText")->isVisible());
         Previews previews;
-        select(w.m_blockBox, 0);
-        select(w.m_printModeBox, 0);
+        select(find<QComboBox>(&w, "blockBox"), 0);
+        select(find<QComboBox>(&w, "printModeBox"), 0);
         w.findChild<QAction*>(QStringLiteral("pictureNormalAction"))->trigger();
-        w.m_printButton->click();
+        find<QPushButton>(&w, "printButton")->click();
         w.findChild<QAction*>(QStringLiteral("pictureStretchedAction"))->trigger();
-        w.m_printButton->click();
+        find<QPushButton>(&w, "printButton")->click();
         QCOMPARE(previews.reports.size(), 2);
         for (int i = 0; i < 2; ++i) {
             const report::Item* body = previews.reports.at(i).detail.item(QStringLiteral("QRI_TOTAL_SEM_CANHOTO"));
@@ -319,57 +347,61 @@ private slots:
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("2 Números"));
         RaffleWindow w(a.session, &a.form);
+        auto* numberToAdd = find<QLineEdit>(&w, "numberToAdd");
+        auto* repeatedTotal = find<QLabel>(&w, "repeatedTotal");
+        auto* prepareButton = find<QPushButton>(&w, "prepareButton");
+        auto* printTo = find<QLineEdit>(&w, "printTo");
         w.show();
-        select(w.m_blockBox, 0);
-        select(w.m_printModeBox, 1);
-        QVERIFY(w.m_listPanel->isVisible());
-        QCOMPARE(w.m_printPanel->pos(), QPoint(570, 413));
-        QVERIFY(w.m_printListOption->isEnabled());
+        select(find<QComboBox>(&w, "blockBox"), 0);
+        select(find<QComboBox>(&w, "printModeBox"), 1);
+        QVERIFY(find<QFrame>(&w, "listPanel")->isVisible());
+        QCOMPARE(find<QFrame>(&w, "printPanel")->pos(), QPoint(570, 413));
+        QVERIFY(find<QRadioButton>(&w, "printListOption")->isEnabled());
         const QList<std::pair<const char*, const char*>> typed = {{"12", "640"}, {"7", "512"}, {"3", "600"}};
         for (const auto& [first, second] : typed) {
-            QTest::keyClicks(w.m_numberToAdd, QString::fromLatin1(first));
-            QTest::keyClicks(w.m_secondNumberToAdd, QString::fromLatin1(second));
-            w.m_addNumberButton->click();
+            QTest::keyClicks(numberToAdd, QString::fromLatin1(first));
+            QTest::keyClicks(find<QLineEdit>(&w, "secondNumberToAdd"), QString::fromLatin1(second));
+            find<QPushButton>(&w, "addNumberButton")->click();
         }
-        QTest::keyClicks(w.m_numberToAdd, QStringLiteral("5,"));
-        QCOMPARE(w.m_numberToAdd->text(), QStringLiteral("5")); // digits only
-        w.m_numberToAdd->clear();
+        QTest::keyClicks(numberToAdd, QStringLiteral("5,"));
+        QCOMPARE(numberToAdd->text(), QStringLiteral("5")); // digits only
+        numberToAdd->clear();
         QCOMPARE(w.numberList().entries, (QStringList{"12-640", "7-512", "3-600"}));
-        QCOMPARE(w.m_repeatedTotal->text(), QStringLiteral("3"));
+        QCOMPARE(repeatedTotal->text(), QStringLiteral("3"));
 
-        w.m_printListOption->click();
-        QVERIFY(w.m_prepareButton->isVisible());
-        w.m_prepareButton->click();
+        find<QRadioButton>(&w, "printListOption")->click();
+        QVERIFY(prepareButton->isVisible());
+        prepareButton->click();
         QCOMPARE(a.services.dialogs.lastText(),
                  QStringLiteral("OK, lista de Bilhetes Extras(Repetidos) prontos pra Imprimir. Pode informar agora o Intervalo a "
                                 "Imprimir e click no botão IMPRIMIR"));
-        QCOMPARE(w.m_printTo->text(), QStringLiteral("3"));
-        QVERIFY(raffleState().ListaPreparada);
-        QVERIFY(!w.m_prepareButton->isVisible());
+        QCOMPARE(printTo->text(), QStringLiteral("3"));
+        QVERIFY(w.numberList().prepared);
+        QVERIFY(!prepareButton->isVisible());
 
         // Deleting an entry makes the prepared table stale.
-        w.m_repeatedNumbers->setCurrentRow(0);
-        QTest::keyClick(w.m_repeatedNumbers, Qt::Key_Delete);
+        find<QListWidget>(&w, "repeatedNumbers")->setCurrentRow(0);
+        QTest::keyClick(find<QListWidget>(&w, "repeatedNumbers"), Qt::Key_Delete);
         QCOMPARE(w.numberList().entries, (QStringList{"7-512", "3-600"}));
-        QCOMPARE(w.m_repeatedTotal->text(), QStringLiteral("2"));
-        QVERIFY(!raffleState().ListaPreparada);
+        QCOMPARE(repeatedTotal->text(), QStringLiteral("2"));
+        QVERIFY(!w.numberList().prepared);
 
         Previews previews;
-        w.m_printFrom->setText(QStringLiteral("1"));
-        w.m_printTo->setText(QStringLiteral("1"));
-        w.m_printButton->click();
+        find<QLineEdit>(&w, "printFrom")->setText(QStringLiteral("1"));
+        printTo->setText(QStringLiteral("1"));
+        find<QPushButton>(&w, "printButton")->click();
         QCOMPARE(previews.reports.size(), 1);
-        QCOMPARE(w.m_printTo->text(), QStringLiteral("1"));
+        QCOMPARE(printTo->text(), QStringLiteral("1"));
         QCOMPARE(printedNumbers(previews.reports.first(), QStringLiteral("Numero1")), QStringList{"7"});
         QCOMPARE(printedNumbers(previews.reports.first(), QStringLiteral("Numero2")), QStringList{"512"});
         QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM Rifa_rep")).toInt(), 2);
 
         // "Limpar Lista" asks, clears and unprepares.
         a.services.dialogs.answers = {Yes};
-        w.m_clearListButton->click();
+        find<QPushButton>(&w, "clearListButton")->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Deseja Limpa esta Lista?"));
-        QCOMPARE(w.m_repeatedTotal->text(), QStringLiteral("0"));
-        QVERIFY(!raffleState().ListaPreparada);
+        QCOMPARE(repeatedTotal->text(), QStringLiteral("0"));
+        QVERIFY(!w.numberList().prepared);
     }
 
     // Space and assistive tools choose an option without a click; the option still does its work,
@@ -387,8 +419,10 @@ private slots:
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
         RaffleWindow w(a.session, &a.form);
+        auto* printListOption = find<QRadioButton>(&w, "printListOption");
+        auto* printBlockOption = find<QRadioButton>(&w, "printBlockOption");
         w.show();
-        select(w.m_printModeBox, 1);
+        select(find<QComboBox>(&w, "printModeBox"), 1);
         auto choose = [&](QRadioButton* option) {
             if (how == QLatin1String("click")) {
                 option->click();
@@ -401,48 +435,50 @@ private slots:
                 face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
             }
         };
-        w.m_printTo->setText(QStringLiteral("9"));
-        choose(w.m_printListOption);
-        QVERIFY(w.m_printListOption->isChecked());
-        QVERIFY(!w.m_printBlockOption->isChecked());
-        QVERIFY(w.m_prepareButton->isVisible());
-        choose(w.m_printListOption);
-        QVERIFY(w.m_printListOption->isChecked());
-        choose(w.m_printBlockOption);
-        QVERIFY(w.m_printBlockOption->isChecked());
-        QVERIFY(!w.m_printListOption->isChecked());
-        QVERIFY(!w.m_prepareButton->isVisible());
-        QCOMPARE(w.m_printTo->text(), QStringLiteral("50"));
+        find<QLineEdit>(&w, "printTo")->setText(QStringLiteral("9"));
+        choose(printListOption);
+        QVERIFY(printListOption->isChecked());
+        QVERIFY(!printBlockOption->isChecked());
+        QVERIFY(find<QPushButton>(&w, "prepareButton")->isVisible());
+        choose(printListOption);
+        QVERIFY(printListOption->isChecked());
+        choose(printBlockOption);
+        QVERIFY(printBlockOption->isChecked());
+        QVERIFY(!printListOption->isChecked());
+        QVERIFY(!find<QPushButton>(&w, "prepareButton")->isVisible());
+        QCOMPARE(find<QLineEdit>(&w, "printTo")->text(), QStringLiteral("50"));
     }
 
     void listFilesThroughTheDialogs()
     {
         App a;
         a.addRaffle(QStringLiteral("A"), QStringLiteral("1 Número"));
-        RaffleWindow w(a.session, &a.form);
+        RaffleWindowOptions options;
+        options.memory = std::make_shared<RaffleMemory>();
+        RaffleWindow w(a.session, &a.form, options);
         w.show();
-        select(w.m_printModeBox, 1);
-        w.m_saveListButton->click();
+        select(find<QComboBox>(&w, "printModeBox"), 1);
+        find<QPushButton>(&w, "saveListButton")->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Lista de Números a Repetir está Vazia!"));
         QCOMPARE(a.services.dialogs.shown.last().title, QStringLiteral("Orbalume"));
 
         const QString file = a.folder.file(QStringLiteral("Rifa/sorteados"));
         for (const char* n : {"15", "0042"}) {
-            QTest::keyClicks(w.m_numberToAdd, QString::fromLatin1(n));
-            w.m_addNumberButton->click();
+            QTest::keyClicks(find<QLineEdit>(&w, "numberToAdd"), QString::fromLatin1(n));
+            find<QPushButton>(&w, "addNumberButton")->click();
         }
         a.services.dialogs.saveFiles = {file};
-        w.m_saveListButton->click();
+        find<QPushButton>(&w, "saveListButton")->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("Dados Gravados com sucesso!"));
 
-        w.m_ticketType->setCurrentIndex(1);
+        find<QComboBox>(&w, "ticketType")->setCurrentIndex(1);
         a.services.dialogs.openFiles = {file + QStringLiteral(".Rif")};
-        w.m_loadListButton->click();
+        find<QPushButton>(&w, "loadListButton")->click();
         QCOMPARE(w.numberList().entries, (QStringList{"15", "0042"}));
         QVERIFY(a.services.dialogs.lastText().startsWith(QStringLiteral("ATENÇÃO...Seu Bilhete é composto por 2 números")));
-        QCOMPARE(raffleState().UltimaLista, file + QStringLiteral(".Rif"));
-        QVERIFY(!w.m_printBlockOption->isChecked());
-        QVERIFY(!w.m_printListOption->isChecked());
+        QCOMPARE(options.memory->lastListFile, file + QStringLiteral(".Rif"));
+        QVERIFY(!find<QRadioButton>(&w, "printBlockOption")->isChecked());
+        QVERIFY(!find<QRadioButton>(&w, "printListOption")->isChecked());
     }
 
     void baseRebuiltFromItsPanel()
@@ -450,25 +486,26 @@ private slots:
         App a;
         a.db().exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
         RaffleWindow w(a.session, &a.form);
+        auto* basePanel = find<QFrame>(&w, "basePanel");
         w.show();
-        QVERIFY(!w.m_basePanel->isVisible());
-        QTest::keyClick(w.m_raffleName, Qt::Key_F10);
-        QVERIFY(w.m_basePanel->isVisible());
-        QCOMPARE(w.m_basePanel->pos(), QPoint(93, 247));
-        select(w.m_baseSizeBox, 0);
-        w.m_rebuildBaseButton->click();
+        QVERIFY(!basePanel->isVisible());
+        QTest::keyClick(find<QLineEdit>(&w, "raffleName"), Qt::Key_F10);
+        QVERIFY(basePanel->isVisible());
+        QCOMPARE(basePanel->pos(), QPoint(93, 247));
+        select(find<QComboBox>(&w, "baseSizeBox"), 0);
+        find<QPushButton>(&w, "rebuildBaseButton")->click();
         QCOMPARE(a.services.dialogs.lastText(), QStringLiteral("1000"));
-        QCOMPARE(w.m_baseCounter->text(), QStringLiteral("1000"));
+        QCOMPARE(find<widgets::ReadOnlyField>(&w, "baseCounter")->text(), QStringLiteral("1000"));
         QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM RifaBase")).toInt(), 1000);
 
         // The printing side now refuses the 9,999 block and names F10.
-        select(w.m_blockBox, 1);
-        select(w.m_printModeBox, 0);
-        w.m_printButton->click();
+        select(find<QComboBox>(&w, "blockBox"), 1);
+        select(find<QComboBox>(&w, "printModeBox"), 0);
+        find<QPushButton>(&w, "printButton")->click();
         QVERIFY(a.services.dialogs.lastText().contains(QStringLiteral("Pressione F10")));
 
-        w.m_closeBasePanelButton->click();
-        QVERIFY(!w.m_basePanel->isVisible());
+        find<QToolButton>(&w, "closeBasePanelButton")->click();
+        QVERIFY(!basePanel->isVisible());
     }
 
     void rebuildGivesTheFocusBackToRecriar()
@@ -476,20 +513,21 @@ private slots:
         App a;
         a.db().exec(QStringLiteral("DELETE FROM RifaBase WHERE rowid > 10000"));
         RaffleWindow w(a.session, &a.form);
+        auto* rebuildBaseButton = find<QPushButton>(&w, "rebuildBaseButton");
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTest::keyClick(w.m_raffleName, Qt::Key_F10);
-        select(w.m_baseSizeBox, 0);
-        w.m_rebuildBaseButton->setFocus();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m_rebuildBaseButton));
+        QTest::keyClick(find<QLineEdit>(&w, "raffleName"), Qt::Key_F10);
+        select(find<QComboBox>(&w, "baseSizeBox"), 0);
+        rebuildBaseButton->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rebuildBaseButton));
         // A box that opens and closes during the run hands the window back while RECRIAR is
         // disabled: the window is active again with no focus.
         QTimer::singleShot(0, &w, [&w] { showFocusTakingBox(&w); });
-        w.m_rebuildBaseButton->click();
+        rebuildBaseButton->click();
         QCOMPARE(a.db().scalar(QStringLiteral("SELECT count(*) FROM RifaBase")).toInt(), 1000);
         QTRY_VERIFY(QApplication::activeWindow() == &w);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m_rebuildBaseButton));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rebuildBaseButton));
     }
 };
 

@@ -4,7 +4,6 @@
 #include "../salesfixture.h"
 #include "app/windows/windowregistry.h"
 #include "platform/storage/dataset.h"
-#include "sales/salesstate.h"
 #include "sales/windows/cashwindow.h"
 #include "sales/windows/saleswindows.h"
 #include "sales/windows/sellerswindow.h"
@@ -32,15 +31,6 @@ using namespace orb::sales;
 using namespace orb::test;
 
 namespace {
-
-template <class T>
-T* find(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
 
 void click(QWidget* w, const char* name)
 {
@@ -71,16 +61,8 @@ void choose(QComboBox* combo, const QString& text)
 // The manager after start-up with the sales data helpers of the logic tests.
 struct App : ManagerApp {
     QList<report::Report> previews;
-    App()
-    {
-        salesState() = {};
-        setPreviewHandler([this](const report::Report& r) { previews << r; });
-    }
-    ~App()
-    {
-        setPreviewHandler({});
-        salesState() = {};
-    }
+    App() { setPreviewHandler([this](const report::Report& r) { previews << r; }); }
+    ~App() { setPreviewHandler({}); }
     Database& db() { return *session.eventDatabase; }
     void seller(int code, const QString& name) { db().exec("INSERT INTO cadVendedor (Codvend, Nome) VALUES (?, ?)", {code, name}); }
     int handOut(int code, int cards, qint64 commission)
@@ -119,75 +101,90 @@ private slots:
     {
         App app;
         SellersWindow w(app.session);
+        auto* handOutDate = find<QLineEdit>(&w, "handOutDate");
+        auto* quantity = find<QLineEdit>(&w, "quantity");
+        auto* saveButton = find<QPushButton>(&w, "saveButton");
+        auto* cancelButton = find<QPushButton>(&w, "cancelButton");
+        auto* code = find<QLineEdit>(&w, "code");
+        auto* name = find<QLineEdit>(&w, "name");
+        auto* newButton = find<QPushButton>(&w, "newButton");
+        auto* deleteButton = find<QPushButton>(&w, "deleteButton");
+        auto* findButton = find<QPushButton>(&w, "findButton");
+        auto* addHandOutButton = find<QPushButton>(&w, "addHandOutButton");
+        auto* phone = find<QLineEdit>(&w, "phone");
+        auto* commission = find<QLineEdit>(&w, "commission");
+        auto* handOutList = find<QTableView>(&w, "handOutList");
+        auto* firstButton = find<QToolButton>(&w, "nbFirst");
+        auto* lastButton = find<QToolButton>(&w, "nbLast");
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Orbalume [ Cadastro de Vendedores ]"));
-        QCOMPARE(w.m_handOutDate->text(), QStringLiteral("15/01/26"));
-        QCOMPARE(w.m_quantity->text(), QStringLiteral("0"));
-        QVERIFY(!w.m_saveButton->isEnabled() && !w.m_cancelButton->isEnabled());
+        QCOMPARE(handOutDate->text(), QStringLiteral("15/01/26"));
+        QCOMPARE(quantity->text(), QStringLiteral("0"));
+        QVERIFY(!saveButton->isEnabled() && !cancelButton->isEnabled());
 
         // A first seller: code 001, told with the name's field; buttons to editing; no
         // hand-out before he is saved.
         test::HeardEvents heard;
         click(&w, "newButton");
-        QCOMPARE(w.m_code->text(), QStringLiteral("001"));
-        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.m_name));
-        QTRY_COMPARE(heard.descriptionsOf(w.m_name), QStringList{QStringLiteral("Novo vendedor. Código: 001")});
-        QVERIFY(w.m_saveButton->isEnabled() && w.m_cancelButton->isEnabled());
-        QVERIFY(!w.m_newButton->isEnabled() && !w.m_deleteButton->isEnabled() && !w.m_findButton->isEnabled());
-        QVERIFY(!w.m_addHandOutButton->isEnabled());
-        QTest::keyClicks(w.m_name, "Joana D'Arc");
+        QCOMPARE(code->text(), QStringLiteral("001"));
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(name));
+        QTRY_COMPARE(heard.descriptionsOf(name), QStringList{QStringLiteral("Novo vendedor. Código: 001")});
+        QVERIFY(saveButton->isEnabled() && cancelButton->isEnabled());
+        QVERIFY(!newButton->isEnabled() && !deleteButton->isEnabled() && !findButton->isEnabled());
+        QVERIFY(!addHandOutButton->isEnabled());
+        QTest::keyClicks(name, "Joana D'Arc");
         click(&w, "saveButton");
         QCOMPARE(app.told().last(), QStringLiteral("Dados de Vendas e Entregas Gravados."));
-        QVERIFY(w.m_newButton->isEnabled() && w.m_addHandOutButton->isEnabled() && !w.m_saveButton->isEnabled());
+        QVERIFY(newButton->isEnabled() && addHandOutButton->isEnabled() && !saveButton->isEnabled());
         QCOMPARE(app.db().scalar("SELECT Nome FROM cadVendedor WHERE Codvend=1").toString(), QStringLiteral("Joana D'Arc"));
 
         // Typing in a saved seller puts him in editing.
-        QTest::keyClicks(w.m_phone, "5555");
-        QVERIFY(w.m_saveButton->isEnabled() && !w.m_newButton->isEnabled());
+        QTest::keyClicks(phone, "5555");
+        QVERIFY(saveButton->isEnabled() && !newButton->isEnabled());
         click(&w, "cancelButton");
         QVERIFY(app.db().scalar("SELECT Fone FROM cadVendedor").isNull());
-        QCOMPARE(w.m_phone->text(), QString());
+        QCOMPARE(phone->text(), QString());
 
         // Two hand-outs; a quantity that is no whole number is refused.
-        w.m_quantity->clear();
+        quantity->clear();
         click(&w, "addHandOutButton");
         QCOMPARE(app.told().last(), QStringLiteral("Informe a quantidade de cartelas em números inteiros!"));
-        w.m_quantity->setText("50");
-        w.m_commission->setText("0,50");
+        quantity->setText("50");
+        commission->setText("0,50");
         click(&w, "addHandOutButton");
         QCOMPARE(app.told().last(), QStringLiteral("Cartelas inclusas para o Vendedor com sucesso!"));
-        QCOMPARE(w.m_quantity->text(), QStringLiteral("0"));
-        QCOMPARE(w.m_commission->text(), QStringLiteral("0,00"));
-        w.m_quantity->setText("30");
-        w.m_commission->setText("0,40");
+        QCOMPARE(quantity->text(), QStringLiteral("0"));
+        QCOMPARE(commission->text(), QStringLiteral("0,00"));
+        quantity->setText("30");
+        commission->setText("0,40");
         click(&w, "addHandOutButton");
-        QCOMPARE(w.m_handOutList->model()->rowCount(), 2);
-        QCOMPARE(w.m_handOutList->model()->index(0, 0).data().toString(), QStringLiteral("15/01/26"));
-        QCOMPARE(w.m_handOutList->model()->index(1, 2).data().toString(), QStringLiteral("0,40"));
+        QCOMPARE(handOutList->model()->rowCount(), 2);
+        QCOMPARE(handOutList->model()->index(0, 0).data().toString(), QStringLiteral("15/01/26"));
+        QCOMPARE(handOutList->model()->index(1, 2).data().toString(), QStringLiteral("0,40"));
 
         // A second seller has none of them.
         heard.clear();
         click(&w, "newButton");
-        QCOMPARE(w.m_code->text(), QStringLiteral("002"));
-        QTRY_COMPARE(heard.descriptionsOf(w.m_name), QStringList{QStringLiteral("Novo vendedor. Código: 002")});
-        QTest::keyClicks(w.m_name, "Bruno");
+        QCOMPARE(code->text(), QStringLiteral("002"));
+        QTRY_COMPARE(heard.descriptionsOf(name), QStringList{QStringLiteral("Novo vendedor. Código: 002")});
+        QTest::keyClicks(name, "Bruno");
         click(&w, "saveButton");
-        QCOMPARE(w.m_handOutList->model()->rowCount(), 0);
+        QCOMPARE(handOutList->model()->rowCount(), 0);
 
         // "ALTERAR" on Joana's first hand-out, then Bruno is current: the opened one changes.
-        w.m_navButtons[0]->click();
-        QCOMPARE(w.m_name->text(), QStringLiteral("Joana D'Arc"));
-        select(w.m_handOutList, 0);
+        firstButton->click();
+        QCOMPARE(name->text(), QStringLiteral("Joana D'Arc"));
+        select(handOutList, 0);
         trigger(&w, "editHandOut");
-        QCOMPARE(w.m_quantity->text(), QStringLiteral("50"));
-        QCOMPARE(w.m_commission->text(), QStringLiteral("0,50"));
-        w.m_navButtons[3]->click();
-        QCOMPARE(w.m_name->text(), QStringLiteral("Bruno"));
-        w.m_quantity->setText("60");
+        QCOMPARE(quantity->text(), QStringLiteral("50"));
+        QCOMPARE(commission->text(), QStringLiteral("0,50"));
+        lastButton->click();
+        QCOMPARE(name->text(), QStringLiteral("Bruno"));
+        quantity->setText("60");
         click(&w, "addHandOutButton");
         QCOMPARE(app.db().scalar("SELECT count(*) FROM cart_entre").toInt(), 2);
         QCOMPARE(app.db().scalar("SELECT Total_cart FROM cart_entre WHERE Codvend=1 ORDER BY Itens").toInt(), 60);
-        QCOMPARE(w.m_handOutList->model()->rowCount(), 0);
+        QCOMPARE(handOutList->model()->rowCount(), 0);
 
         // "EXCLUIR" with nothing in the list does nothing.
         const int shown = app.services.dialogs.shown.size();
@@ -197,7 +194,7 @@ private slots:
         // Search by the start of a name, any case.
         app.services.dialogs.inputs = {"joa"};
         click(&w, "findButton");
-        QCOMPARE(w.m_code->text(), QStringLiteral("001"));
+        QCOMPARE(code->text(), QStringLiteral("001"));
         app.services.dialogs.inputs = {"xyz"};
         click(&w, "findButton");
         QCOMPARE(app.told().last(), QStringLiteral("Vendedor não encontrado"));
@@ -216,7 +213,7 @@ private slots:
         QCOMPARE(app.told().last(), QStringLiteral("Dados excluídos com Sucesso!"));
         QCOMPARE(app.db().scalar("SELECT count(*) FROM cart_entre").toInt(), 0);
         QCOMPARE(app.db().scalar("SELECT count(*) FROM cadVendedor").toInt(), 1);
-        QCOMPARE(w.m_name->text(), QStringLiteral("Bruno"));
+        QCOMPARE(name->text(), QStringLiteral("Bruno"));
     }
 
     void settlement()
@@ -228,26 +225,33 @@ private slots:
         const int item = app.handOut(2, 50, 50);
         app.handOut(1, 20, 100);
         SettlementWindow w(app.session);
+        auto* listHeading = find<QLabel>(&w, "listHeading");
+        auto* owedTotal = find<QLabel>(&w, "owedTotal");
+        auto* searchByBox = find<QComboBox>(&w, "searchByBox");
+        auto* sellerCode = find<QLineEdit>(&w, "sellerCode");
+        auto* sellerNameBox = find<QComboBox>(&w, "sellerNameBox");
+        auto* handOutList = find<QTableView>(&w, "handOutList");
+        auto* searchButton = find<QPushButton>(&w, "searchButton");
         w.show();
-        QCOMPARE(w.m_listHeading->text(), QStringLiteral("-------------------"));
-        QCOMPARE(w.m_owedTotal->text(), QStringLiteral("R$ 0,00"));
+        QCOMPARE(listHeading->text(), QStringLiteral("-------------------"));
+        QCOMPARE(owedTotal->text(), QStringLiteral("R$ 0,00"));
 
         // Before any search a double-click opens nothing.
         w.settleHandOut();
         QVERIFY(!QApplication::activeModalWidget());
 
         // Names, sorted, with "Todos" among them.
-        choose(w.m_searchByBox, "Nome Vendedor");
-        QVERIFY(!w.m_sellerCode->isVisibleTo(&w) && w.m_sellerNameBox->isVisibleTo(&w));
+        choose(searchByBox, "Nome Vendedor");
+        QVERIFY(!sellerCode->isVisibleTo(&w) && sellerNameBox->isVisibleTo(&w));
         QStringList names;
-        for (int i = 0; i < w.m_sellerNameBox->count(); ++i)
-            names << w.m_sellerNameBox->itemText(i);
+        for (int i = 0; i < sellerNameBox->count(); ++i)
+            names << sellerNameBox->itemText(i);
         QCOMPARE(names, (QStringList{"Ana", "Bruno", "Joana D'Arc", "Todos"}));
-        choose(w.m_sellerNameBox, "Todos");
-        QCOMPARE(w.m_listHeading->text(), QStringLiteral("Todos os Vendedores"));
-        QCOMPARE(w.m_handOutList->model()->rowCount(), 2);
-        QCOMPARE(w.m_handOutList->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("S. Devedor"));
-        QCOMPARE(w.m_handOutList->model()->index(0, 8).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        choose(sellerNameBox, "Todos");
+        QCOMPARE(listHeading->text(), QStringLiteral("Todos os Vendedores"));
+        QCOMPARE(handOutList->model()->rowCount(), 2);
+        QCOMPARE(handOutList->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("S. Devedor"));
+        QCOMPARE(handOutList->model()->index(0, 8).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 
         // A double-click with the mouse (a click, then the second press) opens the settlement once.
         int openings = 0;
@@ -259,74 +263,80 @@ private slots:
             }
         });
         closer.start(5);
-        const QRect cell = w.m_handOutList->visualRect(w.m_handOutList->model()->index(0, 1));
-        QTest::mouseClick(w.m_handOutList->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(w.m_handOutList->viewport(), Qt::LeftButton, {}, cell.center());
+        const QRect cell = handOutList->visualRect(handOutList->model()->index(0, 1));
+        QTest::mouseClick(handOutList->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(handOutList->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::qWait(50);
         closer.stop();
         QCOMPARE(openings, 1);
 
         // Back to a code: heading and print follow it.
-        choose(w.m_searchByBox, "Código Vendedor");
-        w.m_sellerCode->setText("2");
-        w.m_searchButton->setFocus();
+        choose(searchByBox, "Código Vendedor");
+        sellerCode->setText("2");
+        searchButton->setFocus();
         test::HeardEvents heard;
         click(&w, "searchButton");
-        QCOMPARE(w.m_listHeading->text(), QStringLiteral("Bruno"));
+        QCOMPARE(listHeading->text(), QStringLiteral("Bruno"));
         // The seller found and what is owed, told on "Consultar".
-        QTRY_COMPARE(heard.descriptionsOf(w.m_searchButton),
+        QTRY_COMPARE(heard.descriptionsOf(searchButton),
                      QStringList{QStringLiteral("Bruno. Saldo devedor de comissão ao Cliente: 0,00")});
-        QCOMPARE(w.m_handOutList->model()->rowCount(), 1);
+        QCOMPARE(handOutList->model()->rowCount(), 1);
         click(&w, "printButton");
         QCOMPARE(app.previews.size(), 1);
         QCOMPARE(app.previews.last().data->rowCount(), 1);
 
         // A code that is no number: told, the list stays.
-        w.m_sellerCode->setText("2x");
+        sellerCode->setText("2x");
         click(&w, "searchButton");
         QCOMPARE(app.told().last(), QStringLiteral("Informe o código do Vendedor em números inteiros!"));
-        QCOMPARE(w.m_handOutList->model()->rowCount(), 1);
-        w.m_sellerCode->setText("2");
+        QCOMPARE(handOutList->model()->rowCount(), 1);
+        sellerCode->setText("2");
 
         // Settling: 30 of 50 sold, leaving the field proposes 15,00; 10,00 paid leaves 5,00 owed.
         bool seen = false;
         QTimer::singleShot(0, &w, [&] {
             auto* d = qobject_cast<SettlementDialog*>(QApplication::activeModalWidget());
             QVERIFY(d);
+            auto* handedOut = find<QLineEdit>(d, "handedOut");
+            auto* handOutDate = find<QLineEdit>(d, "handOutDate");
+            auto* returnDate = find<QLineEdit>(d, "returnDate");
+            auto* sold = find<QLineEdit>(d, "sold");
+            auto* confirmButton = find<QPushButton>(d, "confirmButton");
+            auto* commissionPaid = find<QLineEdit>(d, "commissionPaid");
             seen = true;
             QCOMPARE(d->windowTitle(), QStringLiteral("Orbalume [ Baixa da Cartela ]"));
-            QVERIFY(!d->m_handedOut->isEnabled() && !d->m_handOutDate->isEnabled());
-            QCOMPARE(d->m_handedOut->text(), QStringLiteral("50"));
-            QCOMPARE(d->m_returnDate->text(), QStringLiteral("15/01/26"));
-            d->m_sold->setText("51");
+            QVERIFY(!handedOut->isEnabled() && !handOutDate->isEnabled());
+            QCOMPARE(handedOut->text(), QStringLiteral("50"));
+            QCOMPARE(returnDate->text(), QStringLiteral("15/01/26"));
+            sold->setText("51");
             d->proposeCommission();
-            d->m_confirmButton->click(); // refused: more than handed out
+            confirmButton->click(); // refused: more than handed out
             QCOMPARE(app.told().last(), QStringLiteral("Informe quantas cartelas foram vendidas: um número inteiro de 0 a 50!"));
             QVERIFY(d->isVisible());
-            d->m_sold->setText("30");
+            sold->setText("30");
             d->proposeCommission();
-            QCOMPARE(d->m_commissionPaid->text(), QStringLiteral("15,00"));
-            d->m_commissionPaid->setText("10,00");
-            d->m_confirmButton->click();
+            QCOMPARE(commissionPaid->text(), QStringLiteral("15,00"));
+            commissionPaid->setText("10,00");
+            confirmButton->click();
         });
-        select(w.m_handOutList, 0);
-        w.m_handOutList->setFocus();
+        select(handOutList, 0);
+        handOutList->setFocus();
         heard.clear();
         w.settleHandOut();
         QVERIFY(seen);
         QCOMPARE(app.told().last(), QStringLiteral("Dados da Baixa Gravados com Sucesso!"));
-        QCOMPARE(w.m_owedTotal->text(), QStringLiteral("5,00"));
+        QCOMPARE(owedTotal->text(), QStringLiteral("5,00"));
         // The debt left, told on the list once the settlement is closed.
-        QTRY_COMPARE(heard.descriptionsOf(w.m_handOutList),
+        QTRY_COMPARE(heard.descriptionsOf(handOutList),
                      QStringList{QStringLiteral("Bruno. Saldo devedor de comissão ao Cliente: 5,00")});
-        QCOMPARE(w.m_handOutList->model()->index(0, 8).data().toString(), QStringLiteral("5,00"));
+        QCOMPARE(handOutList->model()->index(0, 8).data().toString(), QStringLiteral("5,00"));
         QCOMPARE(app.db().scalar("SELECT Devolucao FROM cart_entre WHERE Itens=?", {item}).toInt(), 20);
 
         // An empty result: told, the total becomes 0,00, a double-click does nothing.
-        w.m_sellerCode->setText("3");
+        sellerCode->setText("3");
         click(&w, "searchButton");
         QCOMPARE(app.told().last(), QStringLiteral("Vendedor não cadastrado"));
-        QCOMPARE(w.m_owedTotal->text(), QStringLiteral("0,00"));
+        QCOMPARE(owedTotal->text(), QStringLiteral("0,00"));
         w.settleHandOut();
         QVERIFY(!QApplication::activeModalWidget());
     }
@@ -339,13 +349,26 @@ private slots:
         cash.exec("INSERT INTO Caixa (Cod_evento, Categoria, Descricao, Data, Despesas) VALUES (2, 'Diversos', 'do segundo', "
                   "'2026-01-02', 700)");
         CashBookWindow w(app.session);
+        auto* registerBox = find<QComboBox>(&w, "registerBox");
+        auto* description = find<QLineEdit>(&w, "description");
+        auto* typeBox = find<QComboBox>(&w, "typeBox");
+        auto* categoryBox = find<QComboBox>(&w, "categoryBox");
+        auto* entryList = find<QTableView>(&w, "entryList");
+        auto* debitTotal = find<QLabel>(&w, "debitTotal");
+        auto* balance = find<QLabel>(&w, "balance");
+        auto* deleteRegisterButton = find<QPushButton>(&w, "deleteRegisterButton");
+        auto* newRegisterButton = find<QPushButton>(&w, "newRegisterButton");
+        auto* amount = find<QLineEdit>(&w, "amount");
+        auto* creditTotal = find<QLabel>(&w, "creditTotal");
+        auto* newRegisterPanel = find<QFrame>(&w, "newRegisterPanel");
+        auto* registerName = find<QLineEdit>(&w, "registerName");
         w.show();
-        QCOMPARE(w.m_registerBox->count(), 3);
-        QCOMPARE(w.m_registerBox->itemText(2), QStringLiteral("NOVO CAIXA..."));
-        QCOMPARE(w.m_description->maxLength(), 40);
-        QCOMPARE(w.m_typeBox->currentText(), QStringLiteral("D"));
-        QCOMPARE(w.m_categoryBox->count(), 10);
-        QCOMPARE(w.m_categoryBox->itemText(6), QStringLiteral("Patrocícios/Doações"));
+        QCOMPARE(registerBox->count(), 3);
+        QCOMPARE(registerBox->itemText(2), QStringLiteral("NOVO CAIXA..."));
+        QCOMPARE(description->maxLength(), 40);
+        QCOMPARE(typeBox->currentText(), QStringLiteral("D"));
+        QCOMPARE(categoryBox->count(), 10);
+        QCOMPARE(categoryBox->itemText(6), QStringLiteral("Patrocícios/Doações"));
 
         // Printing or booking before a register is open: told, nothing printed.
         click(&w, "printButton");
@@ -353,47 +376,47 @@ private slots:
         QVERIFY(app.previews.isEmpty());
 
         // Two registers of one name open each their own.
-        w.m_registerBox->setCurrentIndex(1);
-        emit w.m_registerBox->activated(1);
-        QCOMPARE(w.m_entryList->model()->rowCount(), 1);
-        QCOMPARE(w.m_debitTotal->text(), QStringLiteral("R$ 7,00"));
-        w.m_registerBox->setCurrentIndex(0);
-        emit w.m_registerBox->activated(0);
-        QCOMPARE(w.m_entryList->model()->rowCount(), 0);
-        QCOMPARE(w.m_balance->text(), QStringLiteral("R$ 0,00"));
-        QVERIFY(w.m_deleteRegisterButton->isEnabled() && !w.m_newRegisterButton->isEnabled());
+        registerBox->setCurrentIndex(1);
+        emit registerBox->activated(1);
+        QCOMPARE(entryList->model()->rowCount(), 1);
+        QCOMPARE(debitTotal->text(), QStringLiteral("R$ 7,00"));
+        registerBox->setCurrentIndex(0);
+        emit registerBox->activated(0);
+        QCOMPARE(entryList->model()->rowCount(), 0);
+        QCOMPARE(balance->text(), QStringLiteral("R$ 0,00"));
+        QVERIFY(deleteRegisterButton->isEnabled() && !newRegisterButton->isEnabled());
 
         // A credit of -20,00 and a debit.
-        w.m_description->setText("estorno de patrocínio");
-        w.m_amount->setText("-20,00");
-        choose(w.m_typeBox, "C");
-        choose(w.m_categoryBox, "Patrocícios/Doações");
+        description->setText("estorno de patrocínio");
+        amount->setText("-20,00");
+        choose(typeBox, "C");
+        choose(categoryBox, "Patrocícios/Doações");
         click(&w, "addEntryButton");
         QCOMPARE(app.told().last(), QStringLiteral("Dados Lançado no Caixa com Sucesso!"));
-        QCOMPARE(w.m_typeBox->currentIndex(), -1);
-        QCOMPARE(w.m_categoryBox->currentIndex(), -1);
-        w.m_description->setText("lanche");
-        w.m_amount->setText("12,50");
-        choose(w.m_categoryBox, "Diversos");
+        QCOMPARE(typeBox->currentIndex(), -1);
+        QCOMPARE(categoryBox->currentIndex(), -1);
+        description->setText("lanche");
+        amount->setText("12,50");
+        choose(categoryBox, "Diversos");
         click(&w, "addEntryButton");
-        QCOMPARE(w.m_creditTotal->text(), QStringLiteral("R$ -20,00"));
-        QCOMPARE(w.m_debitTotal->text(), QStringLiteral("R$ 12,50"));
-        QCOMPARE(w.m_balance->text(), QStringLiteral("R$ -32,50"));
+        QCOMPARE(creditTotal->text(), QStringLiteral("R$ -20,00"));
+        QCOMPARE(debitTotal->text(), QStringLiteral("R$ 12,50"));
+        QCOMPARE(balance->text(), QStringLiteral("R$ -32,50"));
 
         // "ALTERAR" loads type, category and amount; the rewrite keeps the credit.
-        select(w.m_entryList, 0);
+        select(entryList, 0);
         trigger(&w, "editEntry");
-        QCOMPARE(w.m_typeBox->currentText(), QStringLiteral("C"));
-        QCOMPARE(w.m_categoryBox->currentText(), QStringLiteral("Patrocícios/Doações"));
-        QCOMPARE(w.m_amount->text(), QStringLiteral("-20,00"));
-        select(w.m_entryList, 1); // another entry selected before "INCLUIR"
-        w.m_description->setText("estorno corrigido");
+        QCOMPARE(typeBox->currentText(), QStringLiteral("C"));
+        QCOMPARE(categoryBox->currentText(), QStringLiteral("Patrocícios/Doações"));
+        QCOMPARE(amount->text(), QStringLiteral("-20,00"));
+        select(entryList, 1); // another entry selected before "INCLUIR"
+        description->setText("estorno corrigido");
         click(&w, "addEntryButton");
-        QCOMPARE(w.m_entryList->model()->rowCount(), 2);
-        QCOMPARE(w.m_entryList->model()->index(0, 0).data().toString(), QStringLiteral("estorno corrigido"));
-        QCOMPARE(w.m_entryList->model()->index(0, 2).data().toString(), QStringLiteral("-20,00"));
-        QCOMPARE(w.m_entryList->model()->index(1, 0).data().toString(), QStringLiteral("lanche"));
-        QCOMPARE(w.m_balance->text(), QStringLiteral("R$ -32,50"));
+        QCOMPARE(entryList->model()->rowCount(), 2);
+        QCOMPARE(entryList->model()->index(0, 0).data().toString(), QStringLiteral("estorno corrigido"));
+        QCOMPARE(entryList->model()->index(0, 2).data().toString(), QStringLiteral("-20,00"));
+        QCOMPARE(entryList->model()->index(1, 0).data().toString(), QStringLiteral("lanche"));
+        QCOMPARE(balance->text(), QStringLiteral("R$ -32,50"));
 
         // The report: this register, headed with its name.
         click(&w, "printButton");
@@ -403,32 +426,32 @@ private slots:
         QVERIFY(!text.contains("do segundo"));
 
         // A new register: the panel, an empty name refused, then created and open.
-        choose(w.m_registerBox, "NOVO CAIXA...");
+        choose(registerBox, "NOVO CAIXA...");
         QCOMPARE(app.told().last(), QStringLiteral("Para CRIAR, click no Botão Criar Novo Caixa!"));
-        QCOMPARE(w.m_creditTotal->text(), QStringLiteral("R$ 0,00"));
+        QCOMPARE(creditTotal->text(), QStringLiteral("R$ 0,00"));
         click(&w, "addEntryButton");
         QCOMPARE(app.told().last(), QStringLiteral("Abra uma Caixa Ativo ou Crie um Novo!"));
         click(&w, "newRegisterButton");
-        QVERIFY(w.m_newRegisterPanel->isVisible());
-        QCOMPARE(w.m_newRegisterButton->text(), QStringLiteral("CANCELAR"));
-        w.m_registerName->clear();
+        QVERIFY(newRegisterPanel->isVisible());
+        QCOMPARE(newRegisterButton->text(), QStringLiteral("CANCELAR"));
+        registerName->clear();
         click(&w, "saveRegisterButton");
         QCOMPARE(app.told().last(), QStringLiteral("Informe o Nome do Evento do Bingo para criar o Caixa!"));
         QCOMPARE(cash.scalar("SELECT count(*) FROM Cad_cx").toInt(), 2);
-        w.m_registerName->setText("Quermesse");
+        registerName->setText("Quermesse");
         click(&w, "saveRegisterButton");
         QCOMPARE(app.told().last(), QStringLiteral("Caixa para o Evento Criado com Sucesso!"));
-        QCOMPARE(w.m_registerBox->currentText(), QStringLiteral("Quermesse"));
-        QVERIFY(!w.m_newRegisterPanel->isVisible());
-        QCOMPARE(w.m_newRegisterButton->text(), QStringLiteral("Criar Novo Caixa"));
+        QCOMPARE(registerBox->currentText(), QStringLiteral("Quermesse"));
+        QVERIFY(!newRegisterPanel->isVisible());
+        QCOMPARE(newRegisterButton->text(), QStringLiteral("Criar Novo Caixa"));
 
         // Deleting it: asked, then gone from the list; nothing is open afterwards.
         app.services.dialogs.answers = {Yes};
         click(&w, "deleteRegisterButton");
         QCOMPARE(app.told().last(), QStringLiteral("Dados do Caixa do Evento foi Excluída com sucesso!"));
-        QCOMPARE(w.m_registerBox->findText("Quermesse"), -1);
-        QCOMPARE(w.m_registerBox->currentIndex(), -1);
-        QVERIFY(!w.m_deleteRegisterButton->isEnabled());
+        QCOMPARE(registerBox->findText("Quermesse"), -1);
+        QCOMPARE(registerBox->currentIndex(), -1);
+        QVERIFY(!deleteRegisterButton->isEnabled());
         click(&w, "printButton");
         QCOMPARE(app.told().last(), QStringLiteral("Abra uma Caixa Ativo ou Crie um Novo!"));
         QCOMPARE(app.previews.size(), 1);
