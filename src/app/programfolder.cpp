@@ -31,11 +31,11 @@ QString programFolder()
                                .filePath(QStringLiteral("Orbalume 5.0")));
 }
 
-QString eventFolder(const QString& pastaEvento)
+QString eventFolder(const QString& folderName)
 {
-    if (pastaEvento.isEmpty())
+    if (folderName.isEmpty())
         return programFolder();
-    return QDir(programFolder()).filePath(pastaEvento);
+    return QDir(programFolder()).filePath(folderName);
 }
 
 bool isSharedTable(const Table& table)

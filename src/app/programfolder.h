@@ -10,7 +10,7 @@ namespace orb::app {
 // ORBALUME_HOME names it; otherwise the per-user data location. No trailing separator.
 QString programFolder();
 // Program folder + event sub-folder (empty for the default event).
-QString eventFolder(const QString& pastaEvento);
+QString eventFolder(const QString& folderName);
 
 // Lays out an empty folder as an installation would; files already present are kept.
 // Returns false (with a reason) when the folder cannot be written.

@@ -42,18 +42,18 @@ struct Manager {
 };
 
 // A new record in the event list and its folder, as "CRIAR NOVO" then "Gravar Evento" make them.
-EventOutcome create(Manager& app, const QString& name, QString pasta = {})
+EventOutcome create(Manager& app, const QString& name, QString folderName = {})
 {
     Dataset& list = app.events;
     list.append();
     list.setValue(QStringLiteral("EVENTO_GER"), name);
-    if (pasta.isEmpty())
-        pasta = chooseEventFolder(*app.session.programDatabase, app.folder.path()).pasta;
-    return createEvent(list, pasta);
+    if (folderName.isEmpty())
+        folderName = chooseEventFolder(*app.session.programDatabase, app.folder.path()).folderName;
+    return createEvent(list, folderName);
 }
 
 // "EXCLUIR" on the current record of the list, the question answered `answer`.
-EventOutcome excluir(Manager& app, int answer, QList<Notice>* asked = nullptr)
+EventOutcome deleteCurrent(Manager& app, int answer, QList<Notice>* asked = nullptr)
 {
     const EventOutcome r = confirmEventDeletion(app.events, app.session.eventFolderName, [&](const Notice& n) {
         if (asked)
@@ -130,8 +130,8 @@ private slots:
             before[t] = tableRows(def, t);
 
         const EventFolderChoice choice = chooseEventFolder(*app.session.programDatabase, app.folder.path());
-        QCOMPARE(choice.pasta, QStringLiteral("BINGO_02"));
-        const EventOutcome r = create(app, "Festa Junina", choice.pasta);
+        QCOMPARE(choice.folderName, QStringLiteral("BINGO_02"));
+        const EventOutcome r = create(app, "Festa Junina", choice.folderName);
         QVERIFY(r.done);
 
         const QString folder = app.folder.file("BINGO_02");
@@ -227,14 +227,14 @@ private slots:
         Manager app;
         QVERIFY(create(app, "Um").done);
         QVERIFY(create(app, "Dois").done);
-        Database dois(QStringLiteral("dois"));
-        dois.setFolder(app.folder.file("BINGO_03"));
-        dois.exec("UPDATE identifica SET TITULO='DADOS DO DOIS'");
-        dois.close();
+        Database other(QStringLiteral("dois"));
+        other.setFolder(app.folder.file("BINGO_03"));
+        other.exec("UPDATE identifica SET TITULO='DADOS DO DOIS'");
+        other.close();
 
         app.events.setRecNo(2); // "Um", BINGO_02
         QList<Notice> asked;
-        const EventOutcome r = excluir(app, Yes, &asked);
+        const EventOutcome r = deleteCurrent(app, Yes, &asked);
         QCOMPARE(asked, QList<Notice>({question(QStringLiteral("ORBALUME 5"), QStringLiteral("Deseja Excluir o Evento atual?"),
                                                 MsgIcon::Error)}));
         QVERIFY(r.done);
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(create(app, "Tres").done);
         QCOMPARE(app.session.programDatabase->scalar("SELECT CAMINHO_BD FROM Event_ger WHERE EVENTO_GER='Tres'").toString(),
                  QStringLiteral("BINGO_02"));
-        QCOMPARE(dois.scalar("SELECT TITULO FROM identifica").toString(), QStringLiteral("DADOS DO DOIS"));
+        QCOMPARE(other.scalar("SELECT TITULO FROM identifica").toString(), QStringLiteral("DADOS DO DOIS"));
     }
 
     void creationFailureLeavesNothing_data()
@@ -263,8 +263,8 @@ private slots:
         const QStringList before = tableRows(*app.session.programDatabase, "Event_ger");
         if (folderTaken) {
             QDir().mkpath(app.folder.file("BINGO_02"));
-            QFile alheio(app.folder.file("BINGO_02/alheio.txt"));
-            QVERIFY(alheio.open(QIODevice::WriteOnly));
+            QFile foreign(app.folder.file("BINGO_02/alheio.txt"));
+            QVERIFY(foreign.open(QIODevice::WriteOnly));
         } else {
             app.session.programDatabase->exec("CREATE TEMP TRIGGER recusa BEFORE INSERT ON main.Event_ger "
                                     "BEGIN SELECT RAISE(ABORT, 'lista recusada'); END");
@@ -291,17 +291,17 @@ private slots:
         QTest::addColumn<QString>("connected");
         QTest::addColumn<QVariant>("folder");
         QTest::addColumn<QString>("message");
-        const QString padrao = QStringLiteral("Não é permitido excluir o Evento Padrão!");
-        const QString conectado = QStringLiteral("Para excluir um Evento, você precisa está Conectado com a Base de Evento PADRÃO");
-        const QString invalida = QStringLiteral("Este Evento não indica uma pasta de evento válida");
-        QTest::newRow("default event") << 1 << "" << QVariant("BINGO_02") << padrao;
-        QTest::newRow("another event connected") << 2 << "BINGO_02" << QVariant("BINGO_02") << conectado;
-        QTest::newRow("empty folder") << 2 << "" << QVariant() << invalida;
-        QTest::newRow("blank folder") << 2 << "" << QVariant("") << invalida;
-        QTest::newRow("parent folder") << 2 << "" << QVariant("../vitima") << invalida;
-        QTest::newRow("absolute path") << 2 << "" << QVariant("@abs") << invalida;
-        QTest::newRow("event folder and beyond") << 2 << "" << QVariant("BINGO_02/..") << invalida;
-        QTest::newRow("other sub-folder") << 2 << "" << QVariant("Public") << invalida;
+        const QString defaultRefused = QStringLiteral("Não é permitido excluir o Evento Padrão!");
+        const QString notOnDefault = QStringLiteral("Para excluir um Evento, você precisa está Conectado com a Base de Evento PADRÃO");
+        const QString invalidFolder = QStringLiteral("Este Evento não indica uma pasta de evento válida");
+        QTest::newRow("default event") << 1 << "" << QVariant("BINGO_02") << defaultRefused;
+        QTest::newRow("another event connected") << 2 << "BINGO_02" << QVariant("BINGO_02") << notOnDefault;
+        QTest::newRow("empty folder") << 2 << "" << QVariant() << invalidFolder;
+        QTest::newRow("blank folder") << 2 << "" << QVariant("") << invalidFolder;
+        QTest::newRow("parent folder") << 2 << "" << QVariant("../vitima") << invalidFolder;
+        QTest::newRow("absolute path") << 2 << "" << QVariant("@abs") << invalidFolder;
+        QTest::newRow("event folder and beyond") << 2 << "" << QVariant("BINGO_02/..") << invalidFolder;
+        QTest::newRow("other sub-folder") << 2 << "" << QVariant("Public") << invalidFolder;
     }
 
     void deletionRefusals()
@@ -326,7 +326,7 @@ private slots:
         list.refresh();
         list.setRecNo(recNo);
         const QStringList before = tableRows(*app.session.programDatabase, "Event_ger");
-        const EventOutcome r = excluir(app, Yes);
+        const EventOutcome r = deleteCurrent(app, Yes);
 
         QVERIFY(!r.done);
         const QString text = r.notices.value(r.notices.size() - 1).text;
@@ -371,8 +371,8 @@ private slots:
         QVERIFY2(text.indexOf(QStringLiteral("not a database")) > text.indexOf(QStringLiteral("(Detalhe técnico: ")), qPrintable(text));
 
         // A folder without tables, or no event folder at all: the connected event stays.
-        for (const QString& pasta : {QStringLiteral("BINGO_05"), QStringLiteral("BINGO_06"), QStringLiteral("../fora")}) {
-            r = connectEvent(app.session, pasta, "Sem dados");
+        for (const QString& folderName : {QStringLiteral("BINGO_05"), QStringLiteral("BINGO_06"), QStringLiteral("../fora")}) {
+            r = connectEvent(app.session, folderName, "Sem dados");
             QVERIFY(!r.done);
             QCOMPARE(r.notices.size(), 1);
             QCOMPARE(r.notices.at(0).title, QStringLiteral("ORBALUME 5"));

@@ -152,17 +152,17 @@ private slots:
     void picturesTravelUnderFixedNames()
     {
         Event ev;
-        const QString borda = ev.pic("minha borda.png", "BORDA");
-        const QString capa = ev.pic("capa.png", "CAPA");
-        const QString cab = ev.missing("cabecalho.jpg");
-        ev.db.exec("UPDATE identifica SET Art_borda=?, Art_capa=?, Art_cab=?", {borda, capa, cab});
-        const QString rifa1 = ev.missing("rifa1.jpg");
-        const QString rifa2 = ev.pic("rifa2.jpg", "RIFA2");
-        ev.db.exec("INSERT INTO Rifa_cad (Nome_rifa, Imagem_rifa) VALUES ('primeira', ?), ('segunda', ?)", {rifa1, rifa2});
+        const QString border = ev.pic("minha borda.png", "BORDA");
+        const QString cover = ev.pic("capa.png", "CAPA");
+        const QString header = ev.missing("cabecalho.jpg");
+        ev.db.exec("UPDATE identifica SET Art_borda=?, Art_capa=?, Art_cab=?", {border, cover, header});
+        const QString raffle1 = ev.missing("rifa1.jpg");
+        const QString raffle2 = ev.pic("rifa2.jpg", "RIFA2");
+        ev.db.exec("INSERT INTO Rifa_cad (Nome_rifa, Imagem_rifa) VALUES ('primeira', ?), ('segunda', ?)", {raffle1, raffle2});
         // Backgrounds on the 2nd, 3rd (missing) and 5th layout rows in table order; the 5th names
         // the 2nd's file again and still gets its own copy.
-        const QString fundo = ev.pic("fundo.jpg", "FUNDO");
-        const QString fundoFalta = ev.missing("fundo.jpg");
+        const QString background = ev.pic("fundo.jpg", "FUNDO");
+        const QString missingBackground = ev.missing("fundo.jpg");
         QList<qint64> rowids;
         QSqlQuery q = ev.db.exec("SELECT rowid FROM pos25 ORDER BY rowid LIMIT 5");
         while (q.next())
@@ -170,8 +170,8 @@ private slots:
         q.finish();
         QCOMPARE(rowids.size(), 5);
         ev.db.exec("UPDATE pos25 SET Imagem_fundo=NULL");
-        ev.db.exec("UPDATE pos25 SET Imagem_fundo=? WHERE rowid IN (?, ?)", {fundo, rowids[1], rowids[4]});
-        ev.db.exec("UPDATE pos25 SET Imagem_fundo=? WHERE rowid=?", {fundoFalta, rowids[2]});
+        ev.db.exec("UPDATE pos25 SET Imagem_fundo=? WHERE rowid IN (?, ?)", {background, rowids[1], rowids[4]});
+        ev.db.exec("UPDATE pos25 SET Imagem_fundo=? WHERE rowid=?", {missingBackground, rowids[2]});
 
         const PrintPackageResult r = ev.build(ev.drive.path());
         QVERIFY2(r.done, qPrintable(lastText(r)));
@@ -187,23 +187,23 @@ private slots:
         Database pkg(QStringLiteral("Pacote"));
         pkg.setFolder(r.folder);
         QCOMPARE(tableRows(pkg, "identifica").size(), 1);
-        QSqlQuery ident = pkg.exec("SELECT Art_borda, Art_capa, Art_cab FROM identifica");
-        QVERIFY(ident.next());
-        QCOMPARE(ident.value(0).toString(), QStringLiteral("Borda.jpg"));
-        QCOMPARE(ident.value(1).toString(), QStringLiteral("Capa.jpg"));
-        QCOMPARE(ident.value(2).toString(), cab);
-        ident.finish();
+        QSqlQuery record = pkg.exec("SELECT Art_borda, Art_capa, Art_cab FROM identifica");
+        QVERIFY(record.next());
+        QCOMPARE(record.value(0).toString(), QStringLiteral("Borda.jpg"));
+        QCOMPARE(record.value(1).toString(), QStringLiteral("Capa.jpg"));
+        QCOMPARE(record.value(2).toString(), header);
+        record.finish();
         QCOMPARE(tableRows(pkg, "Rifa_cad"), tableRows(ev.db, "Rifa_cad"));
-        QStringList fundos;
+        QStringList backgrounds;
         QSqlQuery f = pkg.exec("SELECT ifnull(Imagem_fundo, '') FROM pos25 ORDER BY rowid LIMIT 6");
         while (f.next())
-            fundos << f.value(0).toString();
-        QCOMPARE(fundos, QStringList({"", "imagem_fundo1.jpg", fundoFalta, "", "imagem_fundo2.jpg", ""}));
+            backgrounds << f.value(0).toString();
+        QCOMPARE(backgrounds, QStringList({"", "imagem_fundo1.jpg", missingBackground, "", "imagem_fundo2.jpg", ""}));
 
         // The operator learns which pictures did not go.
-        QCOMPARE(r.missing, QStringList({cab, rifa1, fundoFalta}));
-        QCOMPARE(lastText(r), Done + "\n\nAs imagens abaixo não foram encontradas e não estão no pacote:\n" + cab + "\n" + rifa1
-                                  + "\n" + fundoFalta);
+        QCOMPARE(r.missing, QStringList({header, raffle1, missingBackground}));
+        QCOMPARE(lastText(r), Done + "\n\nAs imagens abaixo não foram encontradas e não estão no pacote:\n" + header + "\n" + raffle1
+                                  + "\n" + missingBackground);
     }
 
     void driveThatCannotRunTheModuleSaysHow()
@@ -228,13 +228,13 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
-        const QString existente = "Já existe em {drive} um arquivo ou atalho com o nome Orbalume_Print, que não foi alterado. "
+        const QString existing = "Já existe em {drive} um arquivo ou atalho com o nome Orbalume_Print, que não foi alterado. "
                                   "Escolha outro local de gravação, ou remova-o e tente novamente.";
         QTest::newRow("module program missing")
             << "no program" << "O programa do Módulo de Impressão (prelora) não foi encontrado em {program}. Nada foi gravado.";
-        QTest::newRow("file named Orbalume_Print") << "file" << existente;
-        QTest::newRow("link named Orbalume_Print") << "link" << existente;
-        QTest::newRow("dangling link named Orbalume_Print") << "dangling link" << existente;
+        QTest::newRow("file named Orbalume_Print") << "file" << existing;
+        QTest::newRow("link named Orbalume_Print") << "link" << existing;
+        QTest::newRow("dangling link named Orbalume_Print") << "dangling link" << existing;
         QTest::newRow("existing package, No") << "package" << QString();
     }
 
@@ -296,8 +296,8 @@ private slots:
         QFETCH(QString, step);
         Event ev;
         ev.answer = Yes;
-        const QString rifa = ev.pic("rifa.jpg", "RIFA");
-        ev.db.exec("INSERT INTO Rifa_cad (Nome_rifa, Imagem_rifa) VALUES ('rifa', ?)", {rifa});
+        const QString raffle = ev.pic("rifa.jpg", "RIFA");
+        ev.db.exec("INSERT INTO Rifa_cad (Nome_rifa, Imagem_rifa) VALUES ('rifa', ?)", {raffle});
         QVERIFY(ev.build(ev.drive.path()).done);
         // The module changed its package since.
         {

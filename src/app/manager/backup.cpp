@@ -20,7 +20,7 @@ namespace orb::app {
 
 namespace {
 
-const QString NadaAlterado = QStringLiteral("\n\nNenhum dado do evento foi alterado.");
+const QString NothingChanged = QStringLiteral("\n\nNenhum dado do evento foi alterado.");
 
 BackupOutcome backupFailed(const QString& why)
 {
@@ -369,11 +369,11 @@ Notice restoreNotice(const BackupRestore& r)
     case RestoreStatus::EmptyArchive:
         return plainNotice(QStringLiteral("Não há arquivos no zip no meio informado!"));
     case RestoreStatus::BadArchive:
-        return plainNotice(QStringLiteral("Problemas no arquivo compactado!\n\n") + reasonAndDetail(r) + NadaAlterado);
+        return plainNotice(QStringLiteral("Problemas no arquivo compactado!\n\n") + reasonAndDetail(r) + NothingChanged);
     case RestoreStatus::Failed:
         break;
     }
-    return plainNotice(QStringLiteral("Detalhe da Falha\n\n") + reasonAndDetail(r) + NadaAlterado);
+    return plainNotice(QStringLiteral("Detalhe da Falha\n\n") + reasonAndDetail(r) + NothingChanged);
 }
 
 } // namespace

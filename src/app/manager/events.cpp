@@ -20,16 +20,16 @@ namespace orb::app {
 
 namespace {
 
-const QString Titulo = QStringLiteral("ORBALUME 5");
+const QString EventsTitle = QStringLiteral("ORBALUME 5");
 
-QString detalhe(const std::exception& e)
+QString detailOf(const std::exception& e)
 {
     return QStringLiteral("\n\nDetalhe da Falha\n\n") + QString::fromStdString(e.what());
 }
 
-Notice falhaNaCriacao(const std::exception& e)
+Notice creationFailure(const std::exception& e)
 {
-    return boxNotice(Titulo, QStringLiteral("FALHA na Criação do Evento! Nenhum evento foi criado.") + detalhe(e),
+    return boxNotice(EventsTitle, QStringLiteral("FALHA na Criação do Evento! Nenhum evento foi criado.") + detailOf(e),
                      MsgIcon::Error);
 }
 
@@ -79,10 +79,10 @@ Tables eventTables()
     return all;
 }
 
-bool isEventFolderName(const QString& pasta)
+bool isEventFolderName(const QString& folderName)
 {
     static const QRegularExpression re(QStringLiteral("^BINGO_[0-9]+$"));
-    return re.match(pasta).hasMatch();
+    return re.match(folderName).hasMatch();
 }
 
 QString freeEventFolder(const QStringList& listedFolders, const QString& programFolder)
@@ -122,7 +122,7 @@ QList<int> resetNewEvent(Database& db, const EventProgress& progress)
             releaseCards(db, t);
             QSqlQuery upd = db.exec(QStringLiteral("UPDATE %1 SET \"Codigo_cab\"=1 WHERE \"Cartela\" IN "
                                                    "(SELECT \"Cartela\" FROM %1 ORDER BY \"Cartela\" LIMIT ?)").arg(t.quoted()),
-                                    {CartelasPreparadasNovoEvento});
+                                    {NewEventPreparedCards});
             count = upd.numRowsAffected();
         }
         prepared << count;
@@ -135,20 +135,20 @@ QList<int> resetNewEvent(Database& db, const EventProgress& progress)
     }
 
     // The bingo record's first row in key order, as the record window shows it.
-    Dataset ident(&db);
-    ident.setTable(tables::identifica());
-    ident.open();
-    ident.first();
-    ident.edit();
-    const QString organizacao =
+    Dataset record(&db);
+    record.setTable(tables::identifica());
+    record.open();
+    record.first();
+    record.edit();
+    const QString organisation =
         QStringLiteral("Digite aqui alguma informação que desejar sair no final da cartela ( apague este e insira o seu )");
     const QList<QPair<QString, QVariant>> fresh = {
         {QStringLiteral("Situacao"), QStringLiteral("Bingo Ativo")},
         {QStringLiteral("TITULO"), QStringLiteral("BINGO EM PROL DA ENTIDADE QUE DESEJAR")},
         {QStringLiteral("PROMOVIDO"), QStringLiteral("DIRETORIA DA ENTIDADE")},
         {QStringLiteral("Local"), QStringLiteral("RUA XXXXXXXXXXXXXXXXXXXXXXXXX, Nº 0000")},
-        {QStringLiteral("ORGANIZAÇÃO"), organizacao},
-        {QStringLiteral("RODAPÉ"), organizacao},
+        {QStringLiteral("ORGANIZAÇÃO"), organisation},
+        {QStringLiteral("RODAPÉ"), organisation},
         {QStringLiteral("Valor"), 1000},
         {QStringLiteral("Serie"), QStringLiteral("1256-B")},
         {QStringLiteral("Total_premio"), storedCount(5)},
@@ -172,9 +172,9 @@ QList<int> resetNewEvent(Database& db, const EventProgress& progress)
         {QStringLiteral("Total_cart25"), storedCount(prepared.at(2))},
     };
     for (const auto& [field, value] : fresh)
-        ident.setValue(field, value);
-    ident.post();
-    ident.close();
+        record.setValue(field, value);
+    record.post();
+    record.close();
     report(progress, 70);
 
     for (const Table& t : {tables::cartEntre(), tables::rifaCad()})
@@ -188,16 +188,16 @@ QList<int> resetNewEvent(Database& db, const EventProgress& progress)
 namespace {
 
 // Throws DbError with the reason; leaves nothing behind.
-void buildEventFolder(const QString& pasta, const EventProgress& progress)
+void buildEventFolder(const QString& folderName, const EventProgress& progress)
 {
-    if (!isEventFolderName(pasta))
-        throw DbError(QStringLiteral("Nome de pasta de evento inválido: %1").arg(pasta));
+    if (!isEventFolderName(folderName))
+        throw DbError(QStringLiteral("Nome de pasta de evento inválido: %1").arg(folderName));
     const QDir program(programFolder());
-    const QString folder = program.filePath(pasta);
+    const QString folder = program.filePath(folderName);
     const QFileInfo info(folder);
     if (info.exists() || info.isSymLink())
         throw DbError(QStringLiteral("A pasta %1 já existe").arg(folder));
-    if (!program.mkdir(pasta))
+    if (!program.mkdir(folderName))
         throw DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
     try {
         report(progress, 10);
@@ -235,15 +235,15 @@ void removeEvent(Dataset& eventList, const QString& programFolder)
 {
     if (eventList.isEditing())
         eventList.cancel();
-    const QString pasta = eventList.text(QStringLiteral("CAMINHO_BD"));
-    if (!isEventFolderName(pasta))
-        throw DbError(QStringLiteral("O evento não indica uma pasta de evento válida: \"%1\"").arg(pasta));
+    const QString folderName = eventList.text(QStringLiteral("CAMINHO_BD"));
+    if (!isEventFolderName(folderName))
+        throw DbError(QStringLiteral("O evento não indica uma pasta de evento válida: \"%1\"").arg(folderName));
     QDir program(programFolder);
-    const QString folder = program.filePath(pasta);
+    const QString folder = program.filePath(folderName);
     // Another record naming the same folder still needs it.
     const int holders = eventList.database()
                             ->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE \"CAMINHO_BD\"=?").arg(tables::eventGer().quoted()),
-                                     {pasta})
+                                     {folderName})
                             .toInt();
     // Folders a crash left half-removed are no event's any more.
     const QDir tmp(program.filePath(QStringLiteral("tmp")));
@@ -253,7 +253,7 @@ void removeEvent(Dataset& eventList, const QString& programFolder)
     const QFileInfo info(folder);
     if (holders <= 1 && (info.exists() || info.isSymLink())) {
         program.mkpath(QStringLiteral("tmp"));
-        moved = program.filePath(QStringLiteral("tmp/excluindo_%1_%2").arg(pasta).arg(QDateTime::currentMSecsSinceEpoch()));
+        moved = program.filePath(QStringLiteral("tmp/excluindo_%1_%2").arg(folderName).arg(QDateTime::currentMSecsSinceEpoch()));
         if (!program.rename(folder, moved))
             throw DbError(QStringLiteral("Não foi possível excluir a pasta %1").arg(folder));
     }
@@ -273,10 +273,10 @@ void removeEvent(Dataset& eventList, const QString& programFolder)
     }
 }
 
-void attachEvent(Session& session, const QString& pasta)
+void attachEvent(Session& session, const QString& folderName)
 {
-    if (!pasta.isEmpty() && !isEventFolderName(pasta))
-        throw DbError(QStringLiteral("O evento não indica uma pasta de evento válida: \"%1\"").arg(pasta));
+    if (!folderName.isEmpty() && !isEventFolderName(folderName))
+        throw DbError(QStringLiteral("O evento não indica uma pasta de evento válida: \"%1\"").arg(folderName));
     const QString previous = session.eventFolderName;
     auto attach = [&](const QString& p) {
         // A damaged or foreign database is told before anything opens it, so nothing is
@@ -292,7 +292,7 @@ void attachEvent(Session& session, const QString& pasta)
         session.activateRecordModel();
     };
     try {
-        attach(pasta);
+        attach(folderName);
     } catch (...) {
         try {
             attach(previous);
@@ -312,35 +312,35 @@ EventFolderChoice chooseEventFolder(Database& programDb, const QString& programF
         while (q.next())
             listed << q.value(0).toString();
     } catch (const DbError& e) {
-        return {{}, {boxNotice(Titulo, e.message(), MsgIcon::Error)}};
+        return {{}, {boxNotice(EventsTitle, e.message(), MsgIcon::Error)}};
     }
     return {freeEventFolder(listed, programFolder), {}};
 }
 
-EventOutcome createEventFolder(const QString& pasta, const EventProgress& progress)
+EventOutcome createEventFolder(const QString& folderName, const EventProgress& progress)
 {
     try {
-        buildEventFolder(pasta, progress);
+        buildEventFolder(folderName, progress);
     } catch (const std::exception& e) {
-        return {false, {falhaNaCriacao(e)}};
+        return {false, {creationFailure(e)}};
     }
     return {true, {}};
 }
 
-EventOutcome createEvent(Dataset& eventList, const QString& pasta, const EventProgress& progress)
+EventOutcome createEvent(Dataset& eventList, const QString& folderName, const EventProgress& progress)
 {
     bool folderMade = false;
     try {
-        buildEventFolder(pasta, progress);
+        buildEventFolder(folderName, progress);
         folderMade = true;
-        eventList.setValue(QStringLiteral("CAMINHO_BD"), pasta);
+        eventList.setValue(QStringLiteral("CAMINHO_BD"), folderName);
         eventList.post();
     } catch (const std::exception& e) {
         if (eventList.state() == Dataset::Insert)
             eventList.cancel();
         if (folderMade)
-            QDir(eventFolder(pasta)).removeRecursively();
-        return {false, {falhaNaCriacao(e)}};
+            QDir(eventFolder(folderName)).removeRecursively();
+        return {false, {creationFailure(e)}};
     }
     return {true,
             {plainNotice(QStringLiteral(
@@ -350,7 +350,7 @@ EventOutcome createEvent(Dataset& eventList, const QString& pasta, const EventPr
                  "AGORA. \n- Você terá que ZERAR as cartelas que vieram da base padrão, MAS... antes de Zerar, apenas altere "
                  "o Título do Bingo, e ALTERNE entre os eventos criados, se conectando ao bingo anterior e voltando a esse "
                  "criado, para ter Segurança que serão eventos com Base Diferentes mesmo.")),
-             boxNotice(Titulo,
+             boxNotice(EventsTitle,
                        QStringLiteral("Criação Concluída com Sucesso. Se possível, melhor será Encerrar o Programa e REABRÍ-LO."),
                        MsgIcon::Warning)}};
 }
@@ -359,18 +359,18 @@ EventOutcome confirmEventDeletion(const Dataset& eventList, const QString& conne
 {
     if (!connectedFolder.isEmpty())
         return {false,
-                {boxNotice(Titulo,
+                {boxNotice(EventsTitle,
                            QStringLiteral("Para excluir um Evento, você precisa está Conectado com a Base de Evento PADRÃO, "
                                           "assim Conecte à Base Padrão, saia dessa Tela, volte e poderá Excuir outras!"),
                            MsgIcon::Warning)}};
-    if (ask(question(Titulo, QStringLiteral("Deseja Excluir o Evento atual?"), MsgIcon::Error)) != Yes)
+    if (ask(question(EventsTitle, QStringLiteral("Deseja Excluir o Evento atual?"), MsgIcon::Error)) != Yes)
         return {false, {plainNotice(QStringLiteral("Processo Cancelado com Sucesso!"))}};
     if (eventList.recNo() == 1)
         return {false, {plainNotice(QStringLiteral("Não é permitido excluir o Evento Padrão!"))}};
     // An empty or foreign folder name would point the deletion at the program folder or outside it.
     if (!isEventFolderName(eventList.text(QStringLiteral("CAMINHO_BD"))))
         return {false,
-                {boxNotice(Titulo,
+                {boxNotice(EventsTitle,
                            QStringLiteral("Este Evento não indica uma pasta de evento válida (BINGO_ e um número). "
                                           "Nada foi excluído!"),
                            MsgIcon::Warning)}};
@@ -383,25 +383,25 @@ EventOutcome deleteEvent(Dataset& eventList, const QString& programFolder)
         removeEvent(eventList, programFolder);
     } catch (const std::exception& e) {
         return {false,
-                {boxNotice(Titulo, QStringLiteral("Não foi possível excluir o Evento. Nada foi excluído.") + detalhe(e),
+                {boxNotice(EventsTitle, QStringLiteral("Não foi possível excluir o Evento. Nada foi excluído.") + detailOf(e),
                            MsgIcon::Error)}};
     }
-    return {true, {boxNotice(Titulo, QStringLiteral("Evento Excluído com Sucesso!"), MsgIcon::Error)}};
+    return {true, {boxNotice(EventsTitle, QStringLiteral("Evento Excluído com Sucesso!"), MsgIcon::Error)}};
 }
 
-EventOutcome connectEvent(Session& session, const QString& pasta, const QString& nome)
+EventOutcome connectEvent(Session& session, const QString& folderName, const QString& eventName)
 {
     try {
-        attachEvent(session, pasta);
+        attachEvent(session, folderName);
     } catch (const std::exception& e) {
         return {false,
-                {boxNotice(Titulo,
+                {boxNotice(EventsTitle,
                            QStringLiteral("Não foi possível conectar com o evento [ %1 ].\n\n%2\n\nO evento anterior "
                                           "continua conectado.")
-                               .arg(nome, QString::fromStdString(e.what())),
+                               .arg(eventName, QString::fromStdString(e.what())),
                            MsgIcon::Error)}};
     }
-    return {true, {plainNotice(QStringLiteral("Conexão com Base[ ") + nome + QStringLiteral(" ] Feita com Sucesso!"))}};
+    return {true, {plainNotice(QStringLiteral("Conexão com Base[ ") + eventName + QStringLiteral(" ] Feita com Sucesso!"))}};
 }
 
 } // namespace orb::app

@@ -22,7 +22,7 @@ class Session;
 using EventProgress = std::function<void(int position, int maximum)>;
 
 // Cards a new event starts with prepared.
-constexpr int CartelasPreparadasNovoEvento = 60;
+constexpr int NewEventPreparedCards = 60;
 
 // Whether an operation went through, and what the operator is told, in order.
 struct EventOutcome {
@@ -34,7 +34,7 @@ struct EventOutcome {
 platform::Tables eventTables();
 
 // "BINGO_" followed by digits: the only sub-folder names an event may carry.
-bool isEventFolderName(const QString& pasta);
+bool isEventFolderName(const QString& folderName);
 
 // The lowest "BINGO_NN" (at least two digits, from 02) that neither names a listed event
 // nor exists in the program folder. A number counts as taken whatever its zero padding.
@@ -43,20 +43,20 @@ QString freeEventFolder(const QStringList& listedFolders, const QString& program
 // The folder for a new event: freeEventFolder over the events listed in programDb's
 // Event_ger. Empty, with the notice why, when the list cannot be read.
 struct EventFolderChoice {
-    QString pasta;
+    QString folderName;
     QList<platform::Notice> notices;
 };
 EventFolderChoice chooseEventFolder(platform::Database& programDb, const QString& programFolder);
 
-// Builds program folder + `pasta` as a fresh event: copies of the default event's tables,
+// Builds program folder + `folderName` as a fresh event: copies of the default event's tables,
 // reset, and the display's "Public" folders with "img_tmp.ini". Nothing is left behind
 // when it fails, and the notice tells why. The connected event is not touched.
-EventOutcome createEventFolder(const QString& pasta, const EventProgress& progress = {});
+EventOutcome createEventFolder(const QString& folderName, const EventProgress& progress = {});
 
 // "Gravar Evento": builds the folder, then posts the record being inserted in the event
-// list (Session::TAB_GER) with CAMINHO_BD = `pasta`, so the list never names a folder that is
+// list with CAMINHO_BD = `folderName`, so the list never names a folder that is
 // not complete. On failure the record is cancelled and the folder removed.
-EventOutcome createEvent(platform::Dataset& eventList, const QString& pasta, const EventProgress& progress = {});
+EventOutcome createEvent(platform::Dataset& eventList, const QString& folderName, const EventProgress& progress = {});
 
 // The reset of a new event's copied tables, in one transaction: every card row cleared,
 // the first 60 prepared (fewer when the table holds fewer), layouts without background,
@@ -77,9 +77,9 @@ EventOutcome confirmEventDeletion(const platform::Dataset& eventList, const QStr
 // folder back, so record and folder go together.
 EventOutcome deleteEvent(platform::Dataset& eventList, const QString& programFolder);
 
-// Connects the program to event `nome` in folder `pasta` (empty: the default event):
+// Connects the program to event `eventName` in folder `folderName` (empty: the default event):
 // Session::eventFolderName, eventDatabase, the bingo record and the card model. On failure the
 // previous event stays connected.
-EventOutcome connectEvent(Session& session, const QString& pasta, const QString& nome = {});
+EventOutcome connectEvent(Session& session, const QString& folderName, const QString& eventName = {});
 
 } // namespace orb::app

@@ -20,7 +20,7 @@ namespace orb::app {
 namespace {
 
 const QString Title = QStringLiteral("ORBALUME 5");
-const QString NaoCriada = QStringLiteral("Não foi possivel criar a pasta /ORBALUME_PRINT no Local de Gravação Informado. "
+const QString NotCreated = QStringLiteral("Não foi possivel criar a pasta /ORBALUME_PRINT no Local de Gravação Informado. "
                                          "Caso você esteja no Local de gravação, saia e volte a tentar essa Operação!");
 
 // A failed step of the build, in the operator's words, with the library's own text as detail.
@@ -83,7 +83,7 @@ bool isRunnableFile(const QString& path)
     return fi.isFile() && fi.permission(QFile::ExeOwner) && ::access(QFile::encodeName(path).constData(), X_OK) == 0;
 }
 
-PrintPackage::PrintPackage(Database& eventDb, int modelo) : m_eventDb(eventDb), m_modelo(modelo)
+PrintPackage::PrintPackage(Database& eventDb, int model) : m_eventDb(eventDb), m_model(model)
 {
     moduleProgram = defaultPrintModuleProgram();
     runnableCheck = isRunnableFile;
@@ -106,9 +106,9 @@ PrintPackageResult PrintPackage::build(const QString& chosenFolder, const Ask& a
     };
     const QString shownFolder = QDir::toNativeSeparators(r.folder);
     if (chosenFolder.isEmpty() || !QFileInfo(chosenFolder).isDir())
-        return refuse(NaoCriada + QStringLiteral("\n\nO local escolhido não existe: ")
+        return refuse(NotCreated + QStringLiteral("\n\nO local escolhido não existe: ")
                       + QDir::toNativeSeparators(chosenFolder));
-    if (m_modelo != 20 && m_modelo != 25 && m_modelo != 15)
+    if (m_model != 20 && m_model != 25 && m_model != 15)
         return refuse(QStringLiteral("O modelo de cartela do bingo ativo não é conhecido. Nada foi gravado."));
     // The package is useless without the program that prints it: nothing is written without it.
     if (!QFileInfo(moduleProgram).isFile())
@@ -133,7 +133,7 @@ PrintPackageResult PrintPackage::build(const QString& chosenFolder, const Ask& a
 
     QTemporaryDir staging(QDir(QDir::cleanPath(chosenFolder)).filePath(QStringLiteral(".Orbalume_Print-XXXXXX")));
     if (!staging.isValid())
-        return refuse(NaoCriada + QStringLiteral("\n\nDetalhe da Falha\n\n") + staging.errorString());
+        return refuse(NotCreated + QStringLiteral("\n\nDetalhe da Falha\n\n") + staging.errorString());
     // A temporary folder is private to its owner; the package is an ordinary folder.
     QFile::setPermissions(staging.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
@@ -185,8 +185,8 @@ void PrintPackage::writeInto(const QString& staging, PrintPackageResult& r)
 {
     const QDir out(staging);
     auto at = [&](const QString& what) { m_step = what; };
-    const Table card = tables::cardTable(m_modelo);
-    const Table layout = tables::layoutTable(m_modelo);
+    const Table card = tables::cardTable(m_model);
+    const Table layout = tables::layoutTable(m_model);
 
     at(QStringLiteral("copiar as tabelas do evento"));
     progress(10);
@@ -214,16 +214,16 @@ void PrintPackage::writeInto(const QString& staging, PrintPackageResult& r)
 
     Transaction tx(pkg);
     {
-        QSqlQuery ident = pkg.exec(QStringLiteral("SELECT rowid, \"Art_borda\", \"Art_capa\", \"Art_cab\" FROM %1 ORDER BY rowid LIMIT 1")
+        QSqlQuery record = pkg.exec(QStringLiteral("SELECT rowid, \"Art_borda\", \"Art_capa\", \"Art_cab\" FROM %1 ORDER BY rowid LIMIT 1")
                                        .arg(tables::identifica().quoted()));
-        if (ident.next()) {
-            const qint64 row = ident.value(0).toLongLong();
+        if (record.next()) {
+            const qint64 row = record.value(0).toLongLong();
             const QStringList fields{QStringLiteral("Art_borda"), QStringLiteral("Art_capa"), QStringLiteral("Art_cab")};
             const QStringList names{QStringLiteral("Borda.jpg"), QStringLiteral("Capa.jpg"), QStringLiteral("Cab.jpg")};
             QStringList paths;
             for (int i = 0; i < 3; ++i)
-                paths << ident.value(i + 1).toString();
-            ident.finish();
+                paths << record.value(i + 1).toString();
+            record.finish();
             for (int i = 0; i < 3; ++i) {
                 if (paths.at(i).isEmpty())
                     continue;

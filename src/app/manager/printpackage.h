@@ -39,8 +39,8 @@ struct PrintPackageResult {
 
 class PrintPackage {
 public:
-    // `eventDb`: the connected event; `modelo`: the active card model (20, 25 or 15).
-    PrintPackage(platform::Database& eventDb, int modelo);
+    // `eventDb`: the connected event; `model`: the active card model (20, 25 or 15).
+    PrintPackage(platform::Database& eventDb, int model);
 
     // The module program to copy; defaultPrintModuleProgram() unless set.
     QString moduleProgram;
@@ -59,7 +59,7 @@ private:
     void writeInto(const QString& staging, PrintPackageResult& r);
 
     platform::Database& m_eventDb;
-    int m_modelo;
+    int m_model;
     QString m_step; // what the build was doing, for the failure's message
 };
 

@@ -1,6 +1,4 @@
 #include "app/windows/bingorecordwindow.h"
-#include "app/session.h"
-#include "app/scrambler.h"
 #include "platform/services/services.h"
 #include "platform/storage/dataset.h"
 #include "platform/text/dates.h"
@@ -25,20 +23,16 @@ using namespace orb::widgets;
 
 namespace orb::app {
 
-static const char* const Formato20Show = "[ 75 Pedras no Globo x 20 Números para Bater ] Padrão - Mais Usado";
-static const char* const Formato20Change = "[ 75 Pedras no Globo x 20 Números para Bater ] Padrão Mais Usado e Melhor Performance";
-static const char* const Formato25 = "[ 75 Pedras no Globo x 25 Números para Bater ]";
-static const char* const Formato15 = "[ 75 Pedras no Globo x 15 Números para Bater ]";
 static const char* const PrizeFields[10] = {"pri", "seg", "ter", "qua", "qui", "sex", "Set", "Oit", "Nono", "Dez"};
 
-BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const BingoRecordOptions& options) : QDialog(parent), m_session(session), m_options(options)
+BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const BingoRecordOptions& options) : QDialog(parent), m_editor(session), m_options(options)
 {
     setObjectName(QStringLiteral("BingoRecordWindow"));
     setWindowTitle(QStringLiteral("ORBALUME [ Cadastro ]"));
     setFixedSize(847, 540);
-    m_record = m_session.bingoRecord;
-    connect(m_record, &Dataset::afterPost, this, &BingoRecordWindow::lockPrizeConfirmation);
-    connect(m_record, &Dataset::afterEdit, this, &BingoRecordWindow::enableRecordSaving);
+    Dataset* record = m_editor.record();
+    connect(record, &Dataset::afterPost, this, &BingoRecordWindow::lockPrizeConfirmation);
+    connect(record, &Dataset::afterEdit, this, &BingoRecordWindow::enableRecordSaving);
 
     auto* heading = new QLabel(QStringLiteral("CADASTRO DO BINGO"), this);
     heading->setGeometry(0, 8, 847, 30);
@@ -148,7 +142,7 @@ BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const Bi
         m_prizes[i]->setObjectName(QStringLiteral("prize%1").arg(i + 1));
         m_prizes[i]->setGeometry(52, y, 420, 24);
         m_prizes[i]->setAccessibleName(QStringLiteral("%1º Prêmio").arg(i + 1));
-        DataLink::bind(m_prizes[i], m_record, QString::fromLatin1(PrizeFields[i]));
+        DataLink::bind(m_prizes[i], record, QString::fromLatin1(PrizeFields[i]));
     }
     m_onePrizeNote = new QLabel(QStringLiteral("Usando apenas 1 Prêmio, poderá imprimir até 4 Mini Cartelas em 1 Folha. Essa só poderá ser feita usando Modelos Pré-prontos."), m_prizesPanel);
     m_onePrizeNote->setObjectName(QStringLiteral("onePrizeNote"));
@@ -172,21 +166,21 @@ BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const Bi
     widgets::pressOnEnter(m_closePrizesButton);
     m_closePrizesButton->setGeometry(670, 390, 160, 40);
 
-    DataLink::bind(m_title, m_record, QStringLiteral("TITULO"));
-    DataLink::bind(m_promoter, m_record, QStringLiteral("PROMOVIDO"));
-    DataLink::bind(m_place, m_record, QStringLiteral("Local"));
-    DataLink::bind(m_footerLine1, m_record, QString::fromUtf8("ORGANIZAÇÃO"));
-    DataLink::bind(m_footerLine2, m_record, QString::fromUtf8("RODAPÉ"));
-    DataLink::bind(m_eventTime, m_record, QStringLiteral("HORARIO"));
-    DataLink::bind(m_price, m_record, QStringLiteral("Valor"), m_options.plainPrice ? moneyConverter() : currencyConverter());
-    DataLink::bind(m_series, m_record, QStringLiteral("Serie"));
-    DataLink::bind(m_model, m_record, QStringLiteral("ModeloB"));
+    DataLink::bind(m_title, record, QStringLiteral("TITULO"));
+    DataLink::bind(m_promoter, record, QStringLiteral("PROMOVIDO"));
+    DataLink::bind(m_place, record, QStringLiteral("Local"));
+    DataLink::bind(m_footerLine1, record, QString::fromUtf8("ORGANIZAÇÃO"));
+    DataLink::bind(m_footerLine2, record, QString::fromUtf8("RODAPÉ"));
+    DataLink::bind(m_eventTime, record, QStringLiteral("HORARIO"));
+    DataLink::bind(m_price, record, QStringLiteral("Valor"), m_options.plainPrice ? moneyConverter() : currencyConverter());
+    DataLink::bind(m_series, record, QStringLiteral("Serie"));
+    DataLink::bind(m_model, record, QStringLiteral("ModeloB"));
     // The date box shows the field; what is typed reaches the field only through the main
     // window's set-text handler, which refuses a date that does not exist.
-    auto* dateLink = DataLink::bind(new QLabel(d), m_record, QStringLiteral("REALIZAR"), shortDateConverter());
-    connect(m_record, &Dataset::recordChanged, this, [this, dateLink] {
+    auto* dateLink = DataLink::bind(new QLabel(d), record, QStringLiteral("REALIZAR"), shortDateConverter());
+    connect(record, &Dataset::recordChanged, this, [this, record, dateLink] {
         if (auto* l = qobject_cast<QLabel*>(dateLink->parent()))
-            if (!m_record->isEditing() || m_eventDate->text() == QLatin1String("//"))
+            if (!record->isEditing() || m_eventDate->text() == QLatin1String("//"))
                 m_eventDate->setText(l->text());
     });
     dateLink->refresh();
@@ -194,10 +188,7 @@ BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const Bi
         l->hide();
         m_eventDate->setText(l->text());
     }
-    connect(m_eventDate, &QLineEdit::textEdited, this, [this] {
-        if (m_record->isActive() && !m_record->isEditing())
-            m_record->edit();
-    });
+    connect(m_eventDate, &QLineEdit::textEdited, this, [this] { m_editor.beginEdit(); });
     connect(m_eventDate, &QLineEdit::editingFinished, this, &BingoRecordWindow::takeEventDate);
     connect(m_calendarButton, &QToolButton::clicked, this, &BingoRecordWindow::openCalendar);
     auto* calendarKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), m_eventDate, nullptr, nullptr, Qt::WidgetShortcut);
@@ -231,13 +222,6 @@ void BingoRecordWindow::lockIdentity()
 
 BingoRecordWindow::~BingoRecordWindow() = default;
 
-QString BingoRecordWindow::storedPrizeCount(const QString& modelo) const
-{
-    const char* field = modelo == QLatin1String("75x25") ? "Total_premio25"
-                      : modelo == QLatin1String("75x15") ? "Total_premio15" : "Total_premio";
-    return scrambleText(m_record->text(QString::fromLatin1(field)));
-}
-
 void BingoRecordWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -246,57 +230,39 @@ void BingoRecordWindow::showEvent(QShowEvent* e)
 
 void BingoRecordWindow::showRecord()
 {
-    m_record->open();
-    const QString modelo = m_record->text(QStringLiteral("ModeloB"));
-    const auto model = modelFromText(modelo);
-    if (!model)
-        return;
-    m_session.activeCards->close();
-    m_session.activeCards->setTable(model->cardTable);
-    m_session.cardModel = model->model;
-    m_prizeCount->setText(storedPrizeCount(modelo));
-    if (model->model == 20) {
-        if (modelo.isEmpty())
-            m_model->setCurrentIndex(0);
-        m_modelDescription->setText(QString::fromUtf8(Formato20Show));
-    } else {
-        m_modelDescription->setText(QString::fromUtf8(model->model == 25 ? Formato25 : Formato15));
-    }
+    m_editor.open();
+    if (m_editor.view().modelUnset)
+        m_model->setCurrentIndex(0);
+    showView();
+}
+
+void BingoRecordWindow::showView()
+{
+    m_modelDescription->setText(m_editor.view().modelDescription);
+    m_prizeCount->setText(m_editor.view().prizeCount);
 }
 
 void BingoRecordWindow::chooseModel()
 {
-    const QString text = m_model->currentText();
-    m_chosenModel = text.mid(3, 2).toInt();
-    const auto model = modelFromText(text);
-    if (model) {
-        m_modelDescription->setText(QString::fromUtf8(model->model == 20 ? Formato20Change : model->model == 25 ? Formato25 : Formato15));
-        m_session.activeCards->close();
-        m_session.activeCards->setTable(model->cardTable);
-        m_prizeCount->setText(storedPrizeCount(text));
-    }
+    m_editor.chooseModel(m_model->currentText());
+    showView();
     m_saveButton->setEnabled(true);
 }
 
 void BingoRecordWindow::saveRecord()
 {
-    if (!m_record->isEditing())
+    const BingoRecordOutcome outcome = m_editor.save(m_eventDate->text());
+    if (outcome.invalidDate) {
+        showNotices(outcome.notices);
+        m_eventDate->setFocus();
         return;
-    if (m_chosenModel != 0 && m_chosenModel != m_session.cardModel)
-        m_record->clearField(QStringLiteral("Art_capa")); // cover pictures are chosen per model
-    if (!takeEventDate())
+    }
+    if (!outcome.done)
         return;
-    m_record->post();
     m_saveButton->setEnabled(false);
-    services().dialogs->showMessage(QStringLiteral("Dados gravados com sucesso!"));
-    const auto model = modelFromText(m_model->currentText());
-    if (!model)
-        return;
-    m_session.activeCards->close();
-    m_session.activeCards->setTable(model->cardTable);
-    m_session.cardModel = model->model;
-    m_session.cardTableFile = model->cardTable.file();
-    m_prizeCount->setText(storedPrizeCount(m_model->currentText()));
+    showNotices(outcome.notices);
+    m_editor.activateModel(m_model->currentText());
+    showView();
 }
 
 void BingoRecordWindow::showPrizeLines(int n)
@@ -332,22 +298,15 @@ void BingoRecordWindow::choosePrizeCount()
 {
     showPrizeLines(m_prizeCountChoice->currentText().toInt());
     m_confirmPrizesButton->setEnabled(true);
-    if (m_record->isActive() && !m_record->isEditing())
-        m_record->edit();
+    m_editor.beginEdit();
 }
 
 void BingoRecordWindow::confirmPrizes()
 {
-    if (m_record->isEditing()) {
-        const QString modelo = m_model->currentText();
-        const char* field = modelo == QLatin1String("75x25") ? "Total_premio25"
-                          : modelo == QLatin1String("75x15") ? "Total_premio15" : "Total_premio";
-        m_record->setValue(QString::fromLatin1(field), scrambleText(m_prizeCountChoice->currentText()));
-        if (m_record->state() == Dataset::Edit) {
-            m_confirmPrizesButton->setEnabled(false);
-            m_saveButton->setEnabled(false);
-            saveRecord();
-        }
+    if (m_editor.setPrizeCount(m_model->currentText(), m_prizeCountChoice->currentText())) {
+        m_confirmPrizesButton->setEnabled(false);
+        m_saveButton->setEnabled(false);
+        saveRecord();
     }
     m_prizesPanel->hide();
 }
@@ -374,10 +333,8 @@ void BingoRecordWindow::openCalendar()
     calendar->setSelectedDate(shown.isValid() ? shown : services().clock->today());
     auto choose = [this, calendar](const QDate& day) {
         calendar->close();
-        if (!m_record->isActive())
+        if (!m_editor.beginEdit())
             return;
-        if (!m_record->isEditing())
-            m_record->edit();
         m_eventDate->setText(formatShortDate(day));
         m_eventDate->setFocus();
         takeEventDate();
@@ -403,21 +360,11 @@ void BingoRecordWindow::enableRecordSaving()
 
 bool BingoRecordWindow::takeEventDate()
 {
-    if (!m_record->isEditing())
-        return true;
-    const QString text = m_eventDate->text();
-    QString bare = text;
-    bare.remove(QLatin1Char('/')).remove(QLatin1Char('_')).remove(QLatin1Char(' '));
-    if (bare.isEmpty())
-        return true; // the empty mask leaves the date as it was
-    const QDate d = parseShortDate(text);
-    if (!d.isValid()) {
-        services().dialogs->ask(QStringLiteral("Atenção"), QStringLiteral("Data inválida!"), MsgIcon::Error, Ok, Ok);
+    const BingoRecordOutcome outcome = m_editor.takeEventDate(m_eventDate->text());
+    showNotices(outcome.notices);
+    if (outcome.invalidDate)
         m_eventDate->setFocus();
-        return false;
-    }
-    m_record->setDate(QStringLiteral("REALIZAR"), d);
-    return true;
+    return outcome.done;
 }
 
 bool BingoRecordWindow::confirmClose()
@@ -430,7 +377,7 @@ bool BingoRecordWindow::confirmClose()
             return false;
         m_prizesPanel->hide();
         // Leaving without saving really discards the edits, so another window's post cannot write them.
-        m_record->cancel();
+        m_editor.discard();
     }
     return true;
 }

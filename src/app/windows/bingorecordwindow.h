@@ -1,5 +1,6 @@
 #pragma once
 // The bingo record editor with its prize panel.
+#include "app/bingorecord.h"
 #include "app/session.h"
 #include <QComboBox>
 #include <QDialog>
@@ -35,27 +36,6 @@ public:
     explicit BingoRecordWindow(Session& session, QWidget* parent = nullptr, const BingoRecordOptions& options = {});
     ~BingoRecordWindow() override;
 
-    platform::Dataset* m_record; // the main window's bingo record
-    QWidget* m_recordPanel;      // the record's controls, all under the prize panel when it opens
-    QLineEdit *m_title, *m_promoter, *m_place, *m_footerLine1, *m_footerLine2, *m_eventDate, *m_eventTime, *m_price,
-        *m_series;
-    QToolButton* m_calendarButton; // the date box's calendar
-    QComboBox* m_model;
-    int m_chosenModel = 0; // model chosen in this window (20, 25, 15; 0 until chosen)
-    QLabel* m_modelDescription;
-    QLabel* m_prizeCount;
-    QPushButton* m_prizesButton;
-    QPushButton* m_saveButton;
-    QFrame* m_prizesPanel;
-    QComboBox* m_prizeCountChoice;
-    QLineEdit* m_prizes[10];          // the prizes' texts
-    QLabel* m_prizeNumbers[10];       // "1º" ... beside each
-    QFrame* m_prizeNumberShapes[10];  // the black shape under each number
-    QPushButton* m_confirmPrizesButton;
-    QPushButton* m_closePrizesButton;
-    QLabel* m_onePrizeNote; // shown with a single prize: four mini cards to a sheet
-    QLabel* m_modelCaption; // caption of m_model
-
     void showRecord();
     void chooseModel();
     void saveRecord();
@@ -73,6 +53,9 @@ public:
     void lockPrizeConfirmation();
     void enableRecordSaving();
 
+    // The edits and model choices of this window.
+    const BingoRecordEditor& editor() const { return m_editor; }
+
     void reject() override { close(); }
 
 protected:
@@ -80,9 +63,28 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    Session& m_session;
+    QWidget* m_recordPanel;      // the record's controls, all under the prize panel when it opens
+    QLineEdit *m_title, *m_promoter, *m_place, *m_footerLine1, *m_footerLine2, *m_eventDate, *m_eventTime, *m_price,
+        *m_series;
+    QToolButton* m_calendarButton; // the date box's calendar
+    QComboBox* m_model;
+    QLabel* m_modelDescription;
+    QLabel* m_prizeCount;
+    QPushButton* m_prizesButton;
+    QPushButton* m_saveButton;
+    QFrame* m_prizesPanel;
+    QComboBox* m_prizeCountChoice;
+    QLineEdit* m_prizes[10];          // the prizes' texts
+    QLabel* m_prizeNumbers[10];       // "1º" ... beside each
+    QFrame* m_prizeNumberShapes[10];  // the black shape under each number
+    QPushButton* m_confirmPrizesButton;
+    QPushButton* m_closePrizesButton;
+    QLabel* m_onePrizeNote; // shown with a single prize: four mini cards to a sheet
+    QLabel* m_modelCaption; // caption of m_model
+
+    BingoRecordEditor m_editor;
+    void showView();
     void showPrizeLines(int n);
-    QString storedPrizeCount(const QString& modelo) const;
     void lockIdentity();
     bool m_shown = false;
     BingoRecordOptions m_options;

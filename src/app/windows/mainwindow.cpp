@@ -232,10 +232,10 @@ void MainWindow::buildUi()
     connect(addItem(m_maintenanceMenu, "restoreAction", QStringLiteral("Efetuar Restauração ( Via cópia Seguro )")),
             &QAction::triggered, this, &MainWindow::openRestore);
     m_maintenanceMenu->addSeparator();
-    m_menosPontosAction = addItem(m_maintenanceMenu, "menosPontosAction", QStringLiteral("Desabilitar uso de Menos Pontos"));
-    connect(m_menosPontosAction, &QAction::triggered, this, &MainWindow::toggleMenosPontos);
-    QAction* retirar = addItem(m_maintenanceMenu, "removeUnvalidatedAction", QStringLiteral("Retirar Cartelas Não Validadas do Sorteio"));
-    retirar->setVisible(false);
+    m_fewestPointsAction = addItem(m_maintenanceMenu, "menosPontosAction", QStringLiteral("Desabilitar uso de Menos Pontos"));
+    connect(m_fewestPointsAction, &QAction::triggered, this, &MainWindow::toggleFewestPoints);
+    QAction* removeUnvalidated = addItem(m_maintenanceMenu, "removeUnvalidatedAction", QStringLiteral("Retirar Cartelas Não Validadas do Sorteio"));
+    removeUnvalidated->setVisible(false);
     m_maintenanceMenu->addSeparator();
     connect(addItem(m_maintenanceMenu, "eventsAction", QStringLiteral("Gerenciar mais de um  Bingo")),
             &QAction::triggered, this, &MainWindow::openEvents);
@@ -350,7 +350,7 @@ void MainWindow::setLabelColour(QLabel* label, QColor c)
     label->setPalette(p);
 }
 
-QString MainWindow::menosPontosCaption(bool enabled)
+QString MainWindow::fewestPointsCaption(bool enabled)
 {
     return enabled ? QStringLiteral("Desabilitar uso de Menos Pontos") : QStringLiteral("Habilitar uso de Menos Pontos");
 }
@@ -411,9 +411,9 @@ void MainWindow::openBingo()
     Settings* settings = services().settings;
     if (!settings->contains(QStringLiteral("MENOSPONTOS"))) {
         settings->setValue(QStringLiteral("MENOSPONTOS"), 0);
-        m_menosPontosAction->setText(menosPontosCaption(false));
+        m_fewestPointsAction->setText(fewestPointsCaption(false));
     } else {
-        m_menosPontosAction->setText(menosPontosCaption(settings->value(QStringLiteral("MENOSPONTOS")).toInt() != 0));
+        m_fewestPointsAction->setText(fewestPointsCaption(settings->value(QStringLiteral("MENOSPONTOS")).toInt() != 0));
     }
 }
 
@@ -531,15 +531,15 @@ void MainWindow::openRestore()
     });
 }
 
-void MainWindow::toggleMenosPontos()
+void MainWindow::toggleFewestPoints()
 {
     Settings* settings = services().settings;
     if (settings->value(QStringLiteral("MENOSPONTOS"), 0).toInt() == 0) {
         settings->setValue(QStringLiteral("MENOSPONTOS"), 1);
-        m_menosPontosAction->setText(menosPontosCaption(true));
+        m_fewestPointsAction->setText(fewestPointsCaption(true));
     } else {
         settings->setValue(QStringLiteral("MENOSPONTOS"), 0);
-        m_menosPontosAction->setText(menosPontosCaption(false));
+        m_fewestPointsAction->setText(fewestPointsCaption(false));
     }
 }
 

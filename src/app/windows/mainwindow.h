@@ -48,7 +48,7 @@ public:
     QLabel* m_contactLine = nullptr; // print module only
     QMenu* m_maintenanceMenu;
     QMenu* m_helpMenu;
-    QAction* m_menosPontosAction;
+    QAction* m_fewestPointsAction;
 
     static constexpr QRgb HoverColour = qRgb(255, 255, 128);
     static constexpr QRgb InertMenuColour = qRgb(44, 44, 44);
@@ -80,7 +80,7 @@ public:
     void restoreMenuColours();
     void openBackup();
     void openRestore();
-    void toggleMenosPontos();
+    void toggleFewestPoints();
     void openEvents();
     void openHelpManual();
     void openVideoLessons();
@@ -90,7 +90,7 @@ public:
     bool launch(const QString& className, const std::function<void(QWidget*)>& before = {});
     void refreshLaunchers();
 
-    static QString menosPontosCaption(bool enabled);
+    static QString fewestPointsCaption(bool enabled);
 
     // Asked through the session by the closing window of another part (the generate-and-print
     // window after a recreation).

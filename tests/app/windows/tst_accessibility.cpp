@@ -157,18 +157,18 @@ private slots:
         test::ManagerApp app;
         BingoRecordWindow editor(app.session);
         editor.show();
-        QTest::keyClicks(editor.m_title, "X"); // a pending edit: saving is on
-        QVERIFY(editor.m_saveButton->isEnabled());
+        QTest::keyClicks(test::find<QLineEdit>(&editor, "title"), "X"); // a pending edit: saving is on
+        QVERIFY(test::find<QPushButton>(&editor, "saveButton")->isEnabled());
         editor.openPrizes();
-        QVERIFY(editor.m_prizesPanel->isVisible());
-        QCOMPARE(widgets::controlsCutBy(editor.m_prizesPanel), QList<QWidget*>());
-        QCOMPARE(widgets::enabledControlsUnder(editor.m_prizesPanel), QList<QWidget*>());
+        QVERIFY(test::find<QFrame>(&editor, "prizesPanel")->isVisible());
+        QCOMPARE(widgets::controlsCutBy(test::find<QFrame>(&editor, "prizesPanel")), QList<QWidget*>());
+        QCOMPARE(widgets::enabledControlsUnder(test::find<QFrame>(&editor, "prizesPanel")), QList<QWidget*>());
         // What is under the panel still counts when the window closes: leaving asks.
         app.services.dialogs.answers = {No};
         QVERIFY(!editor.confirmClose());
         editor.closePrizes();
-        QVERIFY(!editor.m_prizesPanel->isVisible());
-        QVERIFY(editor.m_saveButton->isEnabled() && editor.m_title->isEnabled());
+        QVERIFY(!test::find<QFrame>(&editor, "prizesPanel")->isVisible());
+        QVERIFY(test::find<QPushButton>(&editor, "saveButton")->isEnabled() && test::find<QLineEdit>(&editor, "title")->isEnabled());
     }
 };
 

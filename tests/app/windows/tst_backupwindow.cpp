@@ -30,14 +30,14 @@ using App = test::ManagerApp;
 void restoreThroughWindow(App& app, const QString& archive)
 {
     BackupRestoreWindow w(app.session);
-    w.m_restoreChoice->setChecked(true);
+    test::find<QRadioButton>(&w, "restoreChoice")->setChecked(true);
     w.show();
-    QVERIFY(w.m_restorePanel->isVisible());
-    QVERIFY(!w.m_backupPanel->isVisible());
+    QVERIFY(test::find<QFrame>(&w, "restorePanel")->isVisible());
+    QVERIFY(!test::find<QFrame>(&w, "backupPanel")->isVisible());
     app.services.dialogs.openFiles = {archive};
     w.chooseArchive();
-    QVERIFY(w.m_archives->currentItem());
-    QCOMPARE(w.m_archives->currentItem()->text(), QFileInfo(archive).fileName());
+    QVERIFY(test::find<QListWidget>(&w, "archives")->currentItem());
+    QCOMPARE(test::find<QListWidget>(&w, "archives")->currentItem()->text(), QFileInfo(archive).fileName());
     app.services.dialogs.answers = {Yes};
     w.restoreArchive();
 }
@@ -83,8 +83,8 @@ private slots:
             w.show();
             QCOMPARE(w.windowTitle(), QStringLiteral("Backup e Restauração de Dados"));
             QStringList listed;
-            for (int i = 0; i < w.m_backupFiles->count(); ++i)
-                listed << w.m_backupFiles->item(i)->text();
+            for (int i = 0; i < test::find<QListWidget>(&w, "backupFiles")->count(); ++i)
+                listed << test::find<QListWidget>(&w, "backupFiles")->item(i)->text();
             QCOMPARE(listed, QStringList({"bingo.db", "notas.txt"}));
             app.services.dialogs.folders = {out.path()};
             w.chooseBackupFolder();
@@ -139,7 +139,7 @@ private slots:
         QTemporaryDir out;
         {
             BackupRestoreWindow w(app.session);
-            w.m_restoreChoice->setChecked(true);
+            test::find<QRadioButton>(&w, "restoreChoice")->setChecked(true);
             w.show();
             w.listArchives(out.path());
             app.services.dialogs.answers = {No};

@@ -35,8 +35,8 @@ using App = test::ManagerApp;
 void createThroughWindow(EventsWindow& w, const QString& name)
 {
     w.newOrSaveEvent();
-    QCOMPARE(w.m_newButton->text(), QStringLiteral("Gravar Evento"));
-    QTest::keyClicks(w.m_eventName, name);
+    QCOMPARE(test::find<QPushButton>(&w, "newButton")->text(), QStringLiteral("Gravar Evento"));
+    QTest::keyClicks(test::find<QLineEdit>(&w, "eventName"), name);
     w.newOrSaveEvent();
 }
 
@@ -71,13 +71,13 @@ private slots:
         QVERIFY(texts.at(1).startsWith("Processo Concluído com Sucesso. Para usar Esse evento"));
         QVERIFY(texts.at(2).startsWith("Processo Concluído com Sucesso. \n\n- Caso queira"));
         QCOMPARE(texts.at(3), QStringLiteral("Criação Concluída com Sucesso. Se possível, melhor será Encerrar o Programa e REABRÍ-LO."));
-        QCOMPARE(w.m_newButton->text(), QStringLiteral("CRIAR NOVO"));
-        QVERIFY(w.m_creationProgress->isHidden());
+        QCOMPARE(test::find<QPushButton>(&w, "newButton")->text(), QStringLiteral("CRIAR NOVO"));
+        QVERIFY(test::find<QProgressBar>(&w, "creationProgress")->isHidden());
     }
 
     // A box that opens and closes while the event is made hands the window back while "Gravar
     // Evento" is disabled: the window is active again with no focus, until the run gives it back.
-    void creationGivesTheFocusBackToGravarEvento()
+    void creationGivesTheFocusBackToSaveEvent()
     {
         App app;
         EventsWindow w(app.session);
@@ -85,14 +85,14 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.newOrSaveEvent();
-        QTest::keyClicks(w.m_eventName, "Festa Junina");
-        w.m_newButton->setFocus();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m_newButton));
+        QTest::keyClicks(test::find<QLineEdit>(&w, "eventName"), "Festa Junina");
+        test::find<QPushButton>(&w, "newButton")->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(test::find<QPushButton>(&w, "newButton")));
         QTimer::singleShot(0, &w, [&w] { showFocusTakingBox(&w); });
         w.newOrSaveEvent();
         QVERIFY(QFileInfo::exists(app.folder.file("BINGO_02/bingo.db")));
         QTRY_VERIFY(QApplication::activeWindow() == &w);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m_newButton));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(test::find<QPushButton>(&w, "newButton")));
     }
 
     void deletionTakesRecordAndFolderTogether()
@@ -152,13 +152,13 @@ private slots:
         QTRY_COMPARE(told(), QStringList{QStringLiteral("Gerenciando: Evento Bingo Padrão")});
         heard.clear();
         EventsWindow chooser(app.session);
-        chooser.m_chooserPanel->setVisible(true);
+        test::find<QFrame>(&chooser, "chooserPanel")->setVisible(true);
         chooser.show();
         QVERIFY(chooser.isChooser());
         chooser.reject(); // only a connection leaves the chooser
         QVERIFY(chooser.isVisible());
         chooser.m_events->setRecNo(2);
-        chooser.m_chooserConnectButton->click();
+        test::find<QPushButton>(&chooser, "chooserConnectButton")->click();
         QVERIFY(!chooser.isVisible());
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Conexão com Base[ Bingo 25 ] Feita com Sucesso!"));
         QCOMPARE(app.session.eventFolderName, QStringLiteral("BINGO_02"));
@@ -200,13 +200,13 @@ private slots:
         QTRY_COMPARE(told(), QStringList{QStringLiteral("Gerenciando: Evento Bingo Padrão")});
         heard.clear();
         EventsWindow chooser(app.session);
-        chooser.m_chooserPanel->setVisible(true);
+        test::find<QFrame>(&chooser, "chooserPanel")->setVisible(true);
         chooser.show();
-        chooser.m_eventList->setFocus();
-        QTest::keyClick(chooser.m_eventList, Qt::Key_Down);
-        QCOMPARE(chooser.m_eventList->currentIndex().row(), 1);
-        QCOMPARE(chooser.m_eventName->text(), QStringLiteral("Bingo 25"));
-        QTest::keyClick(chooser.m_chooserConnectButton, Qt::Key_Space);
+        test::find<QTableView>(&chooser, "eventList")->setFocus();
+        QTest::keyClick(test::find<QTableView>(&chooser, "eventList"), Qt::Key_Down);
+        QCOMPARE(test::find<QTableView>(&chooser, "eventList")->currentIndex().row(), 1);
+        QCOMPARE(test::find<QLineEdit>(&chooser, "eventName")->text(), QStringLiteral("Bingo 25"));
+        QTest::keyClick(test::find<QPushButton>(&chooser, "chooserConnectButton"), Qt::Key_Space);
         QVERIFY(!chooser.isVisible());
         QCOMPARE(app.session.eventFolderName, QStringLiteral("BINGO_02"));
         QCOMPARE(app.form.m_eventName->text(), QStringLiteral("Bingo 25"));

@@ -36,10 +36,10 @@ class TestMainWindow : public QObject {
 
     using App = test::ManagerApp;
 
-    static void setModelo(Session& f, const QVariant& modelo)
+    static void setRecordModel(Session& f, const QVariant& model)
     {
         f.bingoRecord->edit();
-        f.bingoRecord->setValue("ModeloB", modelo);
+        f.bingoRecord->setValue("ModeloB", model);
         f.bingoRecord->post();
     }
 
@@ -136,7 +136,7 @@ private slots:
 
     void activatesModel_data()
     {
-        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("model");
         QTest::addColumn<int>("expected");
         QTest::addColumn<QString>("table");
         QTest::newRow("75x20") << "75x20" << 20 << "cartelas.DB";
@@ -148,7 +148,7 @@ private slots:
 
     void activatesModel()
     {
-        QFETCH(QString, modelo);
+        QFETCH(QString, model);
         QFETCH(int, expected);
         QFETCH(QString, table);
         App app;
@@ -156,7 +156,7 @@ private slots:
         app.session.cardTableFile = QStringLiteral("cartelas15.DB");
         app.session.activeCards->close();
         app.session.activeCards->setTable(Table(QStringLiteral("cartelas15.DB")));
-        setModelo(app.session, modelo);
+        setRecordModel(app.session, model);
         app.session.activateRecordModel();
         QCOMPARE(int(app.session.cardModel), expected);
         QCOMPARE(app.session.cardTableFile, table);
@@ -167,7 +167,7 @@ private slots:
     void unknownModelAtFirstStartFallsBackToStandard()
     {
         App app;
-        setModelo(app.session, "75X20");
+        setRecordModel(app.session, "75X20");
         app.session.cardModel = 0;
         app.session.cardTableFile.clear();
         app.session.activateRecordModel();
@@ -187,17 +187,17 @@ private slots:
         QCOMPARE(readStoredCount(QString()), std::optional<int>());
     }
 
-    void menosPontosIsCreatedThenToggled()
+    void fewestPointsIsCreatedThenToggled()
     {
         App app;
         QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 0);
-        QCOMPARE(app.form.m_menosPontosAction->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
-        app.form.toggleMenosPontos();
+        QCOMPARE(app.form.m_fewestPointsAction->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
+        app.form.toggleFewestPoints();
         QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 1);
-        QCOMPARE(app.form.m_menosPontosAction->text(), QStringLiteral("Desabilitar uso de Menos Pontos"));
-        app.form.toggleMenosPontos();
+        QCOMPARE(app.form.m_fewestPointsAction->text(), QStringLiteral("Desabilitar uso de Menos Pontos"));
+        app.form.toggleFewestPoints();
         QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 0);
-        QCOMPARE(app.form.m_menosPontosAction->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
+        QCOMPARE(app.form.m_fewestPointsAction->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
     }
 
     void missingCardTableWarnsAndCarriesOn()
@@ -245,20 +245,20 @@ private slots:
         app.session.bingoRecord->post();
         BingoRecordWindow editor(app.session);
         editor.show();
-        QVERIFY(!editor.m_saveButton->isEnabled());
-        QCOMPARE(editor.m_model->currentText(), QStringLiteral("75x20"));
-        QVERIFY(editor.m_modelDescription->text().endsWith("Padrão - Mais Usado"));
+        QVERIFY(!test::find<QPushButton>(&editor, "saveButton")->isEnabled());
+        QCOMPARE(test::find<QComboBox>(&editor, "model")->currentText(), QStringLiteral("75x20"));
+        QVERIFY(test::find<QLabel>(&editor, "modelDescription")->text().endsWith("Padrão - Mais Usado"));
 
         // Typing a title puts the record into edit and enables saving.
-        QTest::keyClicks(editor.m_title, "X");
+        QTest::keyClicks(test::find<QLineEdit>(&editor, "title"), "X");
         QVERIFY(app.session.bingoRecord->isEditing());
-        QVERIFY(editor.m_saveButton->isEnabled());
-        editor.m_model->setCurrentIndex(1);
-        emit editor.m_model->activated(1);
-        QCOMPARE(editor.m_chosenModel, 25);
+        QVERIFY(test::find<QPushButton>(&editor, "saveButton")->isEnabled());
+        test::find<QComboBox>(&editor, "model")->setCurrentIndex(1);
+        emit test::find<QComboBox>(&editor, "model")->activated(1);
+        QCOMPARE(editor.editor().chosenModel(), 25);
         editor.saveRecord();
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Dados gravados com sucesso!"));
-        QVERIFY(!editor.m_saveButton->isEnabled());
+        QVERIFY(!test::find<QPushButton>(&editor, "saveButton")->isEnabled());
         QCOMPARE(int(app.session.cardModel), 25);
         QCOMPARE(app.session.cardTableFile, QStringLiteral("cartelas25.DB"));
         QVERIFY(!app.session.activeCards->isActive());
@@ -275,35 +275,35 @@ private slots:
     void prizePanel()
     {
         App app;
-        setModelo(app.session, "75x15");
+        setRecordModel(app.session, "75x15");
         BingoRecordWindow editor(app.session);
         editor.show();
         editor.openPrizes();
-        QVERIFY(editor.m_prizesPanel->isVisible());
-        editor.m_prizeCountChoice->setCurrentIndex(0);
+        QVERIFY(test::find<QFrame>(&editor, "prizesPanel")->isVisible());
+        test::find<QComboBox>(&editor, "prizeCountChoice")->setCurrentIndex(0);
         editor.choosePrizeCount();
-        QVERIFY(editor.m_prizes[0]->isVisible());
-        QVERIFY(!editor.m_prizes[1]->isVisible());
-        QVERIFY(editor.m_onePrizeNote->isVisible());
-        QVERIFY(editor.m_confirmPrizesButton->isEnabled());
-        editor.m_prizeCountChoice->setCurrentIndex(9);
+        QVERIFY(test::find<QLineEdit>(&editor, "prize1")->isVisible());
+        QVERIFY(!test::find<QLineEdit>(&editor, "prize2")->isVisible());
+        QVERIFY(test::find<QLabel>(&editor, "onePrizeNote")->isVisible());
+        QVERIFY(test::find<QPushButton>(&editor, "confirmPrizesButton")->isEnabled());
+        test::find<QComboBox>(&editor, "prizeCountChoice")->setCurrentIndex(9);
         editor.choosePrizeCount();
-        QVERIFY(editor.m_prizes[9]->isVisible());
-        QVERIFY(!editor.m_onePrizeNote->isVisible());
+        QVERIFY(test::find<QLineEdit>(&editor, "prize10")->isVisible());
+        QVERIFY(!test::find<QLabel>(&editor, "onePrizeNote")->isVisible());
 
         // "FECHAR" with a pending change asks; No keeps the panel.
         app.services.dialogs.answers = {No};
         editor.closePrizes();
-        QVERIFY(editor.m_prizesPanel->isVisible());
+        QVERIFY(test::find<QFrame>(&editor, "prizesPanel")->isVisible());
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Você editou dados dos Prêmios, deseja sair sem Confirmar os Prêmios escolhidos?"));
 
-        editor.m_prizeCountChoice->setCurrentIndex(6);
+        test::find<QComboBox>(&editor, "prizeCountChoice")->setCurrentIndex(6);
         editor.choosePrizeCount();
         editor.confirmPrizes();
-        QVERIFY(!editor.m_prizesPanel->isVisible());
+        QVERIFY(!test::find<QFrame>(&editor, "prizesPanel")->isVisible());
         QCOMPARE(readStoredCount(app.session.eventDatabase->scalar("SELECT \"Total_premio15\" FROM identifica").toString()), std::optional<int>(7));
-        QCOMPARE(editor.m_prizeCount->text(), QStringLiteral("7"));
-        QVERIFY(!editor.m_confirmPrizesButton->isEnabled());
+        QCOMPARE(test::find<QLabel>(&editor, "prizeCount")->text(), QStringLiteral("7"));
+        QVERIFY(!test::find<QPushButton>(&editor, "confirmPrizesButton")->isEnabled());
     }
 
     void invalidDateIsRefusedAndLeavingDiscards()
@@ -314,20 +314,20 @@ private slots:
         app.session.bingoRecord->post();
         BingoRecordWindow editor(app.session);
         editor.show();
-        QCOMPARE(editor.m_eventDate->text(), QStringLiteral("01/05/26"));
-        editor.m_eventDate->setText("31/02/26");
-        emit editor.m_eventDate->textEdited("31/02/26");
+        QCOMPARE(test::find<QLineEdit>(&editor, "eventDate")->text(), QStringLiteral("01/05/26"));
+        test::find<QLineEdit>(&editor, "eventDate")->setText("31/02/26");
+        emit test::find<QLineEdit>(&editor, "eventDate")->textEdited("31/02/26");
         QVERIFY(!editor.takeEventDate());
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Data inválida!"));
         QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("Atenção"));
         QCOMPARE(app.session.bingoRecord->date("REALIZAR"), QDate(2026, 5, 1));
 
-        editor.m_eventDate->setText("15/08/27");
+        test::find<QLineEdit>(&editor, "eventDate")->setText("15/08/27");
         QVERIFY(editor.takeEventDate());
         QCOMPARE(app.session.bingoRecord->date("REALIZAR"), QDate(2027, 8, 15));
 
         // Leaving without saving: No keeps the window, Yes discards the edits for good.
-        QTest::keyClicks(editor.m_title, "ZZ");
+        QTest::keyClicks(test::find<QLineEdit>(&editor, "title"), "ZZ");
         app.services.dialogs.answers = {No};
         QVERIFY(!editor.confirmClose());
         app.services.dialogs.answers = {Yes};
@@ -363,7 +363,7 @@ private slots:
         editor.show();
         if (control.startsWith("prize")) {
             editor.openPrizes();
-            editor.m_prizeCountChoice->setCurrentIndex(9);
+            test::find<QComboBox>(&editor, "prizeCountChoice")->setCurrentIndex(9);
             editor.choosePrizeCount();
         }
         auto* edit = editor.findChild<QLineEdit*>(control);
@@ -384,20 +384,20 @@ private slots:
         app.session.bingoRecord->post();
         BingoRecordWindow editor(app.session);
         editor.show();
-        QCOMPARE(editor.m_price->text(), QStringLiteral("R$ 10,50"));
-        editor.m_price->selectAll();
-        QTest::keyClicks(editor.m_price, "12a,5");  // the letter is refused as typed
-        QCOMPARE(editor.m_price->text(), QStringLiteral("12,5"));
+        QCOMPARE(test::find<QLineEdit>(&editor, "price")->text(), QStringLiteral("R$ 10,50"));
+        test::find<QLineEdit>(&editor, "price")->selectAll();
+        QTest::keyClicks(test::find<QLineEdit>(&editor, "price"), "12a,5");  // the letter is refused as typed
+        QCOMPARE(test::find<QLineEdit>(&editor, "price")->text(), QStringLiteral("12,5"));
         QCOMPARE(app.session.bingoRecord->value("Valor").toLongLong(), 1250LL);
 
-        editor.m_calendarButton->click();
+        test::find<QToolButton>(&editor, "calendarButton")->click();
         auto* calendar = editor.findChild<QCalendarWidget*>(QStringLiteral("calendar"));
         QVERIFY(calendar && calendar->isVisible());
         QCOMPARE(calendar->selectedDate(), QDate(2026, 5, 1));
         emit calendar->activated(QDate(2026, 6, 20));
-        QCOMPARE(editor.m_eventDate->text(), QStringLiteral("20/06/26"));
+        QCOMPARE(test::find<QLineEdit>(&editor, "eventDate")->text(), QStringLiteral("20/06/26"));
         QCOMPARE(app.session.bingoRecord->date("REALIZAR"), QDate(2026, 6, 20));
-        QVERIFY(editor.m_saveButton->isEnabled());
+        QVERIFY(test::find<QPushButton>(&editor, "saveButton")->isEnabled());
     }
 
     void helpSaysSoWhenNothingOpensIt()
@@ -432,17 +432,17 @@ private slots:
         editor.show();
         editor.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
-        editor.m_title->setFocus();
-        QTest::keyClick(editor.m_title, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), editor.m_promoter);
-        editor.m_series->setFocus();
-        QTest::keyClick(editor.m_series, Qt::Key_Return);
-        QVERIFY(QApplication::focusWidget() != editor.m_series);
+        test::find<QLineEdit>(&editor, "title")->setFocus();
+        QTest::keyClick(test::find<QLineEdit>(&editor, "title"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), test::find<QLineEdit>(&editor, "promoter"));
+        test::find<QLineEdit>(&editor, "series")->setFocus();
+        QTest::keyClick(test::find<QLineEdit>(&editor, "series"), Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != test::find<QLineEdit>(&editor, "series"));
         // The prize boxes keep Enter to themselves.
         editor.openPrizes();
-        editor.m_prizes[0]->setFocus();
-        QTest::keyClick(editor.m_prizes[0], Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), editor.m_prizes[0]);
+        test::find<QLineEdit>(&editor, "prize1")->setFocus();
+        QTest::keyClick(test::find<QLineEdit>(&editor, "prize1"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), test::find<QLineEdit>(&editor, "prize1"));
     }
 
     void chooserOnlyWithTwoOrMoreEvents()

@@ -30,19 +30,19 @@ private slots:
         {
             NotesWindow w(app.session);
             w.show();
-            QVERIFY(w.m_saveGreyButton->isVisible());
-            QVERIFY(!w.m_saveButton->isVisible());
-            QTest::keyClicks(w.m_text, "Comprar brindes amanha");
-            QVERIFY(w.m_saveButton->isVisible());
+            QVERIFY(test::find<widgets::ImageButton>(&w, "saveGreyButton")->isVisible());
+            QVERIFY(!test::find<widgets::ImageButton>(&w, "saveButton")->isVisible());
+            QTest::keyClicks(test::find<QTextEdit>(&w, "text"), "Comprar brindes amanha");
+            QVERIFY(test::find<widgets::ImageButton>(&w, "saveButton")->isVisible());
             // Bold on "brindes", twice on "amanha" (bold then plain again).
-            QTextCursor c = w.m_text->textCursor();
+            QTextCursor c = test::find<QTextEdit>(&w, "text")->textCursor();
             c.setPosition(8);
             c.setPosition(15, QTextCursor::KeepAnchor);
-            w.m_text->setTextCursor(c);
+            test::find<QTextEdit>(&w, "text")->setTextCursor(c);
             w.toggleBold();
             c.setPosition(16);
             c.setPosition(22, QTextCursor::KeepAnchor);
-            w.m_text->setTextCursor(c);
+            test::find<QTextEdit>(&w, "text")->setTextCursor(c);
             w.toggleBold();
             w.toggleBold();
             w.toggleStrikeOut();
@@ -52,10 +52,10 @@ private slots:
         {
             NotesWindow w(app.session);
             w.show();
-            QCOMPARE(w.m_text->toPlainText(), QStringLiteral("Comprar brindes amanha"));
-            QVERIFY(w.m_saveGreyButton->isVisible());
+            QCOMPARE(test::find<QTextEdit>(&w, "text")->toPlainText(), QStringLiteral("Comprar brindes amanha"));
+            QVERIFY(test::find<widgets::ImageButton>(&w, "saveGreyButton")->isVisible());
             auto formatAt = [&](int pos) {
-                QTextCursor c(w.m_text->document());
+                QTextCursor c(test::find<QTextEdit>(&w, "text")->document());
                 c.setPosition(pos);
                 return c.charFormat();
             };
@@ -65,7 +65,7 @@ private slots:
             QVERIFY(formatAt(20).fontStrikeOut());
             QVERIFY(!formatAt(10).fontStrikeOut());
             QVERIFY(w.findNext("amanha", false));
-            QCOMPARE(w.m_text->textCursor().selectedText(), QStringLiteral("amanha"));
+            QCOMPARE(test::find<QTextEdit>(&w, "text")->textCursor().selectedText(), QStringLiteral("amanha"));
         }
     }
 };

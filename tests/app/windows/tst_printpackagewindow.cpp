@@ -227,9 +227,9 @@ private slots:
         QVERIFY(notice);
         const QString text = notice->text;
 
-        cards::GeneratePrintWindow gerar(app.session, &app.form);
+        cards::GeneratePrintWindow generateWindow(app.session, &app.form);
         QString hint;
-        for (QLabel* l : gerar.findChildren<QLabel*>())
+        for (QLabel* l : generateWindow.findChildren<QLabel*>())
             if (l->text().startsWith(QStringLiteral("F5")))
                 hint = l->text();
         QCOMPARE(hint.section(QStringLiteral(": "), 0, 0), QStringLiteral("F5"));

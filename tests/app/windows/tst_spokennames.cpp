@@ -63,9 +63,9 @@ QAccessibleInterface* handDrawnBarAccessible(const QString&, QObject* o)
 QStringList onDemandReadyWindows()
 {
     QStringList names;
-    for (int modelo : {20, 25, 15})
+    for (int model : {20, 25, 15})
         for (cards::ReadyKind kind : {cards::ReadyKind::A5C1, cards::ReadyKind::A4C2, cards::ReadyKind::A4C3})
-            names << cards::readyWindowClass(modelo, kind).mid(1);
+            names << cards::readyWindowClass(model, kind).mid(1);
     return names;
 }
 
@@ -100,8 +100,8 @@ std::unique_ptr<QWidget> open(App& app, const QString& window, std::unique_ptr<Q
     }
     if (onDemandReadyWindows().contains(window)) {
         owner = std::make_unique<QWidget>();
-        for (int modelo : {20, 25, 15})
-            cards::createOnDemandReadyWindows(modelo, owner.get());
+        for (int model : {20, 25, 15})
+            cards::createOnDemandReadyWindows(model, owner.get());
         return std::unique_ptr<QWidget>(owner->findChild<QWidget*>(window, Qt::FindDirectChildrenOnly));
     }
     return std::unique_ptr<QWidget>(isWindowRegistered(window) ? createWindow(window, app.session, &app.form)
@@ -164,7 +164,7 @@ std::unique_ptr<QWidget> openWithRows(App& app, const QString& window)
     std::unique_ptr<QWidget> w(createWindow(window, app.session, &app.form));
     // Start-up shows the events window as the chooser: the list of events and "Conectar".
     if (auto* events = qobject_cast<EventsWindow*>(w.get()))
-        events->m_chooserPanel->setVisible(true);
+        test::find<QFrame>(events, "chooserPanel")->setVisible(true);
     w->show();
     if (window == QLatin1String("SettlementWindow")) {
         choose(w.get(), "searchByBox", QStringLiteral("Nome Vendedor"));

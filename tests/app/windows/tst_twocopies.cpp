@@ -69,7 +69,7 @@ int copyMain(int argc, char** argv)
     const QString archive = command.mid(8);
     {
         BackupRestoreWindow w(*started.session);
-        w.m_restoreChoice->setChecked(true);
+        test::find<QRadioButton>(&w, "restoreChoice")->setChecked(true);
         w.show();
         // The operator first looks for the archive in the program folder.
         auto chooser = widgets::fileDialog(&w, QStringLiteral("Arquivo backup a ser usado..."), programFolder(),
@@ -88,14 +88,14 @@ int copyMain(int argc, char** argv)
             return 4;
         }
     }
-    Dataset* ident = started.session->bingoRecord;
+    Dataset* record = started.session->bingoRecord;
     Dataset notes(started.session->programDatabase);
     notes.setTable(tables::anot());
     notes.open();
     auto post = [&](const char* field, const char* value, const char* note) {
-        ident->edit();
-        ident->setValue(QString::fromLatin1(field), QString::fromLatin1(value));
-        ident->post();
+        record->edit();
+        record->setValue(QString::fromLatin1(field), QString::fromLatin1(value));
+        record->post();
         notes.edit();
         notes.setValue(QStringLiteral("Notas"), QString::fromLatin1(note));
         notes.post();

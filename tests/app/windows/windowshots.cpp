@@ -72,8 +72,8 @@ int main(int argc, char** argv)
     }
 
     auto owner = std::make_unique<QWidget>();
-    for (int modelo : {20, 25, 15})
-        cards::createOnDemandReadyWindows(modelo, owner.get());
+    for (int model : {20, 25, 15})
+        cards::createOnDemandReadyWindows(model, owner.get());
     for (QWidget* w : owner->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         save(w);
     return 0;

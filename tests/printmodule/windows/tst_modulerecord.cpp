@@ -5,6 +5,7 @@
 #include "app/windows/bingorecordwindow.h"
 #include "app/windows/windowregistry.h"
 #include "moduleapp.h"
+#include "windowsupport.h"
 
 #include <QtTest>
 
@@ -45,21 +46,21 @@ private slots:
         app.session.bingoRecord->refresh();
         Editor e(app);
         BingoRecordWindow& w = *e.w;
-        for (QWidget* locked : std::initializer_list<QWidget*>{w.m_title, w.m_promoter, w.m_eventDate, w.m_model, w.m_prizeCountChoice})
-            QVERIFY2(!locked->isEnabled(), qPrintable(locked->objectName()));
-        for (QWidget* open : std::initializer_list<QWidget*>{w.m_place, w.m_footerLine1, w.m_footerLine2, w.m_eventTime, w.m_price, w.m_series})
-            QVERIFY2(open->isEnabled(), qPrintable(open->objectName()));
-        QCOMPARE(w.m_modelCaption->text(), QStringLiteral("Formato do Bingo"));
-        QCOMPARE(w.m_price->text(), QStringLiteral("12,50"));
+        for (const char* locked : {"title", "promoter", "eventDate", "model", "prizeCountChoice"})
+            QVERIFY2(!test::find(&w, locked)->isEnabled(), locked);
+        for (const char* open : {"place", "footerLine1", "footerLine2", "eventTime", "price", "series"})
+            QVERIFY2(test::find(&w, open)->isEnabled(), open);
+        QCOMPARE(test::find<QLabel>(&w, "modelCaption")->text(), QStringLiteral("Formato do Bingo"));
+        QCOMPARE(test::find<QLineEdit>(&w, "price")->text(), QStringLiteral("12,50"));
 
         // Saving a changed place writes it and leaves the title as the package had it.
-        QTest::keyClicks(w.m_place, QStringLiteral("Salao"));
-        QVERIFY(w.m_saveButton->isEnabled());
-        w.m_saveButton->click();
-        QCOMPARE(e.stored("Local").toString(), w.m_place->text());
+        QTest::keyClicks(test::find<QLineEdit>(&w, "place"), QStringLiteral("Salao"));
+        QVERIFY(test::find<QPushButton>(&w, "saveButton")->isEnabled());
+        test::find<QPushButton>(&w, "saveButton")->click();
+        QCOMPARE(e.stored("Local").toString(), test::find<QLineEdit>(&w, "place")->text());
         QCOMPARE(e.stored("TITULO").toString(), QStringLiteral("Bingo da Festa"));
         QCOMPARE(e.stored("ModeloB").toString(), QStringLiteral("75x25"));
-        QVERIFY(!w.m_title->isEnabled() && !w.m_model->isEnabled());
+        QVERIFY(!test::find<QLineEdit>(&w, "title")->isEnabled() && !test::find<QComboBox>(&w, "model")->isEnabled());
     }
 
     // Every opening of "Premiações" tells first; the rows follow the stored count; "FECHAR"
@@ -79,23 +80,23 @@ private slots:
         Editor e(app);
         BingoRecordWindow& w = *e.w;
         for (int opening = 1; opening <= 2; ++opening) {
-            w.m_prizesButton->click();
+            test::find<QPushButton>(&w, "prizesButton")->click();
             QCOMPARE(app.services.dialogs.texts(), QStringList(opening, PrizesNotice));
-            QVERIFY(w.m_prizesPanel->isVisible());
-            QCOMPARE(w.m_prizeCountChoice->currentText(), QString::number(prizes));
+            QVERIFY(test::find<QFrame>(&w, "prizesPanel")->isVisible());
+            QCOMPARE(test::find<QComboBox>(&w, "prizeCountChoice")->currentText(), QString::number(prizes));
             for (int i = 0; i < 10; ++i)
-                QCOMPARE(w.m_prizes[i]->isVisible(), i < prizes);
-            QCOMPARE(w.m_onePrizeNote->isVisible(), fourInOne);
+                QCOMPARE(test::find<QLineEdit>(&w, qPrintable(QStringLiteral("prize%1").arg(i + 1)))->isVisible(), i < prizes);
+            QCOMPARE(test::find<QLabel>(&w, "onePrizeNote")->isVisible(), fourInOne);
             if (opening == 1) {
-                QTest::keyClick(w.m_prizes[0], Qt::Key_End);
-                QTest::keyClicks(w.m_prizes[0], QStringLiteral(" e brinde"));
-                w.m_closePrizesButton->click(); // "FECHAR"
-                QVERIFY(!w.m_prizesPanel->isVisible());
+                QTest::keyClick(test::find<QLineEdit>(&w, "prize1"), Qt::Key_End);
+                QTest::keyClicks(test::find<QLineEdit>(&w, "prize1"), QStringLiteral(" e brinde"));
+                test::find<QPushButton>(&w, "closePrizesButton")->click(); // "FECHAR"
+                QVERIFY(!test::find<QFrame>(&w, "prizesPanel")->isVisible());
                 QCOMPARE(app.services.dialogs.texts(), QStringList{PrizesNotice});
             }
         }
-        w.m_closePrizesButton->click();
-        w.m_saveButton->click();
+        test::find<QPushButton>(&w, "closePrizesButton")->click();
+        test::find<QPushButton>(&w, "saveButton")->click();
         QCOMPARE(e.stored("pri").toString(), QStringLiteral("1 GELADEIRA DUPLEX e brinde"));
     }
 
@@ -107,7 +108,7 @@ private slots:
         Editor e(app);
         BingoRecordWindow& w = *e.w;
         const QString place = e.stored("Local").toString();
-        QTest::keyClicks(w.m_place, QStringLiteral("XYZ"));
+        QTest::keyClicks(test::find<QLineEdit>(&w, "place"), QStringLiteral("XYZ"));
         app.services.dialogs.answers = {No};
         w.close();
         QVERIFY(w.isVisible());

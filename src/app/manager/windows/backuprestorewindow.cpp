@@ -31,12 +31,12 @@ namespace orb::app {
 
 namespace {
 
-const QString NotaBackup = QStringLiteral(
+const QString BackupNote = QStringLiteral(
     "Caso venha a existir alguma falha no backup ou incompatibilidade da realização do mesmo. Localize a Pasta de "
     "instalação do Programa e copie a pasta completa para um Pen-drive ou algum outro meio de Armazenamento que "
     "desejar. Lembre-se:  Não entre na Pasta, faça a cópia de fora da pasta, copiar/Colar, no Meio de Armazenamento "
     "que você possuir.");
-const QString NotaRestauracao = QStringLiteral(
+const QString RestoreNote = QStringLiteral(
     "Se a restaução automática Falhar, você poderá abrir o arquivo compactado e descompactar seu conteúdo dentro da "
     "Pasta de Instalação do Programa, mas não esqueça de fazer isso, com o Programa fechado.");
 
@@ -81,12 +81,12 @@ BackupRestoreWindow::BackupRestoreWindow(Session& session, QWidget* parent) : QD
     m_managedEvent->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: #1e3c78;"));
     m_managedEvent->setObjectName(QStringLiteral("managedEvent"));
 
-    auto* grupo = new QGroupBox(QStringLiteral("Tipo de ação..."), this);
-    grupo->setGeometry(12, 32, 180, 78);
-    m_backupChoice = new QRadioButton(QStringLiteral("Fazer Cópia Seguro"), grupo);
+    auto* choiceGroup = new QGroupBox(QStringLiteral("Tipo de ação..."), this);
+    choiceGroup->setGeometry(12, 32, 180, 78);
+    m_backupChoice = new QRadioButton(QStringLiteral("Fazer Cópia Seguro"), choiceGroup);
     m_backupChoice->setObjectName(QStringLiteral("backupChoice"));
     m_backupChoice->setGeometry(10, 22, 165, 22);
-    m_restoreChoice = new QRadioButton(QStringLiteral("Fazer Restauração"), grupo);
+    m_restoreChoice = new QRadioButton(QStringLiteral("Fazer Restauração"), choiceGroup);
     m_restoreChoice->setObjectName(QStringLiteral("restoreChoice"));
     m_restoreChoice->setGeometry(10, 48, 165, 22);
     m_backupChoice->setChecked(true);
@@ -98,10 +98,10 @@ BackupRestoreWindow::BackupRestoreWindow(Session& session, QWidget* parent) : QD
     m_note->setWordWrap(true);
     m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    const QRect painel(12, 156, 583, 252);
+    const QRect panelArea(12, 156, 583, 252);
     m_backupPanel = new QFrame(this);
     m_backupPanel->setObjectName(QStringLiteral("backupPanel"));
-    m_backupPanel->setGeometry(painel);
+    m_backupPanel->setGeometry(panelArea);
     m_backupPanel->setFrameShape(QFrame::StyledPanel);
     caption(m_backupPanel, QStringLiteral("Fazer Backup (cópia de segurança)"), {10, 6, 400, 20}, QStringLiteral("font: bold 10pt 'Arial'; color: #1e3c78;"));
     caption(m_backupPanel, QStringLiteral("Lista de Arquivos a Copiar"), {10, 32, 260, 16});
@@ -110,9 +110,9 @@ BackupRestoreWindow::BackupRestoreWindow(Session& session, QWidget* parent) : QD
     m_backupFiles->setGeometry(10, 50, 260, 190);
     m_backupFiles->setAccessibleName(QStringLiteral("Lista de Arquivos a Copiar"));
     caption(m_backupPanel, QStringLiteral("Escolha o Local para Gravar o Backup."), {284, 32, 290, 16});
-    auto* destino = new ReadOnlyField(m_backupPanel);
-    destino->setCaption(QStringLiteral("Local para Gravar o Backup"));
-    m_backupFolder = destino;
+    auto* destination = new ReadOnlyField(m_backupPanel);
+    destination->setCaption(QStringLiteral("Local para Gravar o Backup"));
+    m_backupFolder = destination;
     m_backupFolder->setObjectName(QStringLiteral("backupFolder"));
     m_backupFolder->setGeometry(284, 50, 200, 26);
     m_chooseBackupFolderButton = new QPushButton(QStringLiteral("Procurar..."), m_backupPanel);
@@ -133,7 +133,7 @@ BackupRestoreWindow::BackupRestoreWindow(Session& session, QWidget* parent) : QD
 
     m_restorePanel = new QFrame(this);
     m_restorePanel->setObjectName(QStringLiteral("restorePanel"));
-    m_restorePanel->setGeometry(painel);
+    m_restorePanel->setGeometry(panelArea);
     m_restorePanel->setFrameShape(QFrame::StyledPanel);
     caption(m_restorePanel, QStringLiteral("Efetuando Restauração"), {10, 6, 400, 20}, QStringLiteral("font: bold 10pt 'Arial'; color: #a00000;"));
     caption(m_restorePanel, QStringLiteral("Arquivo backup a ser usado..."), {10, 32, 260, 16});
@@ -142,9 +142,9 @@ BackupRestoreWindow::BackupRestoreWindow(Session& session, QWidget* parent) : QD
     m_archives->setGeometry(10, 50, 260, 140);
     m_archives->setAccessibleName(QStringLiteral("Arquivo backup a ser usado"));
     caption(m_restorePanel, QStringLiteral("Informe o Local do Backup"), {284, 32, 290, 16});
-    auto* origem = new ReadOnlyField(m_restorePanel);
-    origem->setCaption(QStringLiteral("Local do Backup"));
-    m_archiveFolder = origem;
+    auto* source = new ReadOnlyField(m_restorePanel);
+    source->setCaption(QStringLiteral("Local do Backup"));
+    m_archiveFolder = source;
     m_archiveFolder->setObjectName(QStringLiteral("archiveFolder"));
     m_archiveFolder->setGeometry(284, 50, 200, 26);
     m_chooseArchiveButton = new QPushButton(QStringLiteral("Procurar..."), m_restorePanel);
@@ -176,7 +176,7 @@ BackupRestoreWindow::BackupRestoreWindow(Session& session, QWidget* parent) : QD
 BackupRestoreWindow::~BackupRestoreWindow()
 {
     // The event's tables were closed for the work; the main window's own come back.
-    reabrirTabelasPrincipais();
+    reopenMainTables();
 }
 
 void BackupRestoreWindow::releaseEventData()
@@ -200,9 +200,9 @@ void BackupRestoreWindow::showFolders()
         m_backupFolder->setText(QDir::homePath());
     if (m_archiveFolder->text().isEmpty())
         listArchives(programFolder());
-    const QString nome = connectedEventName(m_session);
-    m_restoredEvent->setText(nome);
-    m_managedEvent->setText(nome);
+    const QString eventName = connectedEventName(m_session);
+    m_restoredEvent->setText(eventName);
+    m_managedEvent->setText(eventName);
     if (m_restoreChoice->isChecked())
         showRestore();
     else
@@ -234,7 +234,7 @@ void BackupRestoreWindow::showBackup()
     m_backupPanel->setVisible(true);
     m_restorePanel->setVisible(false);
     listEventFiles();
-    m_note->setText(NotaBackup);
+    m_note->setText(BackupNote);
     m_note->setStyleSheet(QStringLiteral("color: black; font: 9pt 'Arial';"));
 }
 
@@ -243,7 +243,7 @@ void BackupRestoreWindow::showRestore()
     m_backupPanel->setVisible(false);
     m_restorePanel->setGeometry(m_backupPanel->geometry());
     m_restorePanel->setVisible(true);
-    m_note->setText(NotaRestauracao);
+    m_note->setText(RestoreNote);
     m_note->setStyleSheet(QStringLiteral("color: red; font: 9pt 'Arial';"));
 }
 
@@ -269,7 +269,7 @@ void BackupRestoreWindow::keepAlive()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void BackupRestoreWindow::reabrirTabelasPrincipais()
+void BackupRestoreWindow::reopenMainTables()
 {
     try {
         m_session.bingoRecord->open();
@@ -311,7 +311,7 @@ void BackupRestoreWindow::startBackup()
     {
         WaitCursor wait;
         r = backup.writeArchive(names);
-        reabrirTabelasPrincipais();
+        reopenMainTables();
     }
     m_backupProgress->setVisible(false);
     m_busy = false;
@@ -347,7 +347,7 @@ void BackupRestoreWindow::restoreArchive()
             WaitCursor wait;
             result = restoreEvent(*m_session.eventDatabase, m_session.eventFolderPath(), programFolder(), archive,
                                   [this] { keepAlive(); });
-            reabrirTabelasPrincipais();
+            reopenMainTables();
         }
         m_busy = false;
         m_restoreButton->setEnabled(true);

@@ -20,23 +20,6 @@ public:
     explicit BackupRestoreWindow(Session& session, QWidget* parent = nullptr);
     ~BackupRestoreWindow() override;
 
-    QLabel* m_managedEvent; // the connected event, named on both sides
-    QRadioButton* m_backupChoice;
-    QRadioButton* m_restoreChoice;
-    QFrame* m_backupPanel;
-    QListWidget* m_backupFiles;
-    QLineEdit* m_backupFolder;
-    QPushButton* m_chooseBackupFolderButton;
-    QPushButton* m_backupButton;
-    QProgressBar* m_backupProgress;
-    QFrame* m_restorePanel;
-    QListWidget* m_archives;
-    QLineEdit* m_archiveFolder;
-    QPushButton* m_chooseArchiveButton;
-    QPushButton* m_restoreButton;
-    QLabel* m_restoredEvent;
-    QLabel* m_note; // what to do when the backup or the restoration fails
-
     // Lists the event's files, then closes its data for the work.
     void releaseEventData();
     void showFolders();
@@ -58,8 +41,25 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QLabel* m_managedEvent; // the connected event, named on both sides
+    QRadioButton* m_backupChoice;
+    QRadioButton* m_restoreChoice;
+    QFrame* m_backupPanel;
+    QListWidget* m_backupFiles;
+    QLineEdit* m_backupFolder;
+    QPushButton* m_chooseBackupFolderButton;
+    QPushButton* m_backupButton;
+    QProgressBar* m_backupProgress;
+    QFrame* m_restorePanel;
+    QListWidget* m_archives;
+    QLineEdit* m_archiveFolder;
+    QPushButton* m_chooseArchiveButton;
+    QPushButton* m_restoreButton;
+    QLabel* m_restoredEvent;
+    QLabel* m_note; // what to do when the backup or the restoration fails
+
     Session& m_session;
-    void reabrirTabelasPrincipais();
+    void reopenMainTables();
     void keepAlive();
     bool m_shown = false;
     bool m_busy = false;

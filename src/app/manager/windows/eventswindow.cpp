@@ -33,12 +33,12 @@ using namespace orb::widgets;
 namespace orb::app {
 
 namespace {
-const QString Titulo = QStringLiteral("ORBALUME 5");
-const QString CaptionNovo = QStringLiteral("CRIAR NOVO");
-const QString CaptionGravar = QStringLiteral("Gravar Evento");
-const QString CaptionExcluir = QStringLiteral("EXCLUIR");
-const QString CaptionCancelar = QStringLiteral("CANCELAR");
-const QString CaptionConectar = QStringLiteral("CONECTAR AGORA COM ESSE EVENTO");
+const QString EventsTitle = QStringLiteral("ORBALUME 5");
+const QString NewCaption = QStringLiteral("CRIAR NOVO");
+const QString SaveCaption = QStringLiteral("Gravar Evento");
+const QString DeleteCaption = QStringLiteral("EXCLUIR");
+const QString CancelCaption = QStringLiteral("CANCELAR");
+const QString ConnectCaption = QStringLiteral("CONECTAR AGORA COM ESSE EVENTO");
 
 QLabel* caption(QWidget* parent, const QString& text, const QRect& r, const QString& style = {})
 {
@@ -78,15 +78,15 @@ EventsWindow::EventsWindow(Session& session, QWidget* parent) : QDialog(parent),
     m_navigator = makeNavigator(this, "navigator", QStringLiteral("Mover entre os Eventos"), {210, 64, 160, 30}, m_navButtons,
                                  [this](int i) { moveThroughEvents(static_cast<NavButton>(i)); });
 
-    m_newButton = new QPushButton(CaptionNovo, this);
+    m_newButton = new QPushButton(NewCaption, this);
     m_newButton->setObjectName(QStringLiteral("newButton"));
     widgets::pressOnEnter(m_newButton);
     m_newButton->setGeometry(16, 106, 214, 34);
-    m_deleteButton = new QPushButton(CaptionExcluir, this);
+    m_deleteButton = new QPushButton(DeleteCaption, this);
     m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
     widgets::pressOnEnter(m_deleteButton);
     m_deleteButton->setGeometry(236, 106, 214, 34);
-    m_connectButton = new QPushButton(CaptionConectar, this);
+    m_connectButton = new QPushButton(ConnectCaption, this);
     m_connectButton->setObjectName(QStringLiteral("connectButton"));
     widgets::pressOnEnter(m_connectButton);
     m_connectButton->setGeometry(16, 148, 434, 38);
@@ -129,7 +129,7 @@ EventsWindow::EventsWindow(Session& session, QWidget* parent) : QDialog(parent),
                                 new DatasetModel(m_events, {{QStringLiteral("EVENTO_GER"), QStringLiteral("Evento")}}, m_chooserPanel));
     m_eventList->horizontalHeader()->setStretchLastSection(true);
     m_eventList->verticalHeader()->setDefaultSectionSize(22);
-    m_chooserConnectButton = new QPushButton(CaptionConectar, m_chooserPanel);
+    m_chooserConnectButton = new QPushButton(ConnectCaption, m_chooserPanel);
     m_chooserConnectButton->setObjectName(QStringLiteral("chooserConnectButton"));
     widgets::pressOnEnter(m_chooserConnectButton);
     m_chooserConnectButton->setGeometry(8, 186, 447, 36);
@@ -143,7 +143,7 @@ EventsWindow::EventsWindow(Session& session, QWidget* parent) : QDialog(parent),
             m_events->setRecNo(i.row() + 1);
     });
     connect(m_events, &Dataset::afterScroll, this, [this] {
-        aplicarRegraEdicao();
+        lockDefaultEventFields();
         syncGrid();
     });
     connect(m_events, &Dataset::afterOpen, this, [this] { syncGrid(); });
@@ -172,7 +172,7 @@ void EventsWindow::showEvent(QShowEvent* e)
             setFixedSize(467, height());
         }
         showEvents();
-    }, Titulo);
+    }, EventsTitle);
 }
 
 void EventsWindow::showEvents()
@@ -182,17 +182,17 @@ void EventsWindow::showEvents()
         m_events->refresh();
     m_events->open();
     m_events->first();
-    aplicarRegraEdicao();
+    lockDefaultEventFields();
     syncGrid();
 }
 
-void EventsWindow::aplicarRegraEdicao()
+void EventsWindow::lockDefaultEventFields()
 {
     if (m_events->state() == Dataset::Insert)
         return;
-    const bool padrao = m_events->recNo() == 1;
-    m_eventName->setEnabled(!padrao);
-    m_creationDate->setEnabled(!padrao);
+    const bool isDefault = m_events->recNo() == 1;
+    m_eventName->setEnabled(!isDefault);
+    m_creationDate->setEnabled(!isDefault);
 }
 
 void EventsWindow::syncGrid()
@@ -217,25 +217,25 @@ void EventsWindow::moveThroughEvents(NavButton button)
     case NbNext: m_events->next(); break;
     case NbLast: m_events->last(); break;
     }
-    aplicarRegraEdicao();
+    lockDefaultEventFields();
     // The fields that show the event are disabled on the default one, and Tab skips them
     // there: the button pressed tells where it arrived.
     announce(m_navButtons[button], QStringLiteral("Evento para o Cliente: %1. Data da Criação: %2")
                                      .arg(m_eventName->text(), m_creationDate->text()));
 }
 
-void EventsWindow::estadoNavegacao()
+void EventsWindow::showBrowsing()
 {
-    m_newButton->setText(CaptionNovo);
-    m_deleteButton->setText(CaptionExcluir);
+    m_newButton->setText(NewCaption);
+    m_deleteButton->setText(DeleteCaption);
     m_navigator->setEnabled(true);
-    aplicarRegraEdicao();
+    lockDefaultEventFields();
 }
 
-void EventsWindow::estadoGravacao()
+void EventsWindow::showNewEventEditing()
 {
-    m_newButton->setText(CaptionGravar);
-    m_deleteButton->setText(CaptionCancelar);
+    m_newButton->setText(SaveCaption);
+    m_deleteButton->setText(CancelCaption);
     // Moving would post the new record before it has a folder.
     m_navigator->setEnabled(false);
 }
@@ -243,12 +243,12 @@ void EventsWindow::estadoGravacao()
 void EventsWindow::connectChosenEvent()
 {
     if (m_eventName->text().isEmpty()) {
-        showNotice(boxNotice(Titulo, QStringLiteral("Informe o Nome de um Evento e SALVE...Depois poderá se conectar!"),
+        showNotice(boxNotice(EventsTitle, QStringLiteral("Informe o Nome de um Evento e SALVE...Depois poderá se conectar!"),
                              MsgIcon::Warning));
         return;
     }
     if (m_events->isEditing()) {
-        showNotice(boxNotice(Titulo,
+        showNotice(boxNotice(EventsTitle,
                              QStringLiteral("Você está em um Edição/Criação de um Evento. Salve ou Cancele para Se "
                                             "Conectar com algum Já Criado!"),
                              MsgIcon::Warning));
@@ -260,13 +260,13 @@ void EventsWindow::connectChosenEvent()
             "para Todos os Eventos de Bingos!")));
         return;
     }
-    const QString pasta = m_events->text(QStringLiteral("CAMINHO_BD"));
-    const QString nome = m_events->text(QStringLiteral("EVENTO_GER"));
+    const QString folderName = m_events->text(QStringLiteral("CAMINHO_BD"));
+    const QString eventName = m_events->text(QStringLiteral("EVENTO_GER"));
     // The first record is the default event, whatever its folder field holds.
-    const QString alvo = m_events->recNo() == 1 ? QString() : pasta;
-    const EventOutcome r = connectEvent(m_session, alvo, nome);
+    const QString target = m_events->recNo() == 1 ? QString() : folderName;
+    const EventOutcome r = connectEvent(m_session, target, eventName);
     if (r.done) {
-        m_session.tellEventConnected(nome);
+        m_session.tellEventConnected(eventName);
         m_connected = true;
     }
     showNotices(r.notices);
@@ -276,8 +276,8 @@ void EventsWindow::connectChosenEvent()
 
 void EventsWindow::newOrSaveEvent()
 {
-    if (m_newButton->text() == CaptionNovo) {
-        estadoGravacao();
+    if (m_newButton->text() == NewCaption) {
+        showNewEventEditing();
         m_eventName->setEnabled(true);
         m_eventName->setFocus();
         m_events->append();
@@ -292,20 +292,20 @@ void EventsWindow::newOrSaveEvent()
             showNotice(plainNotice(QStringLiteral("Não é permitido Editar ou até mesmo Excluir o Evento Padrão!")));
             m_events->cancel();
         }
-        estadoNavegacao();
+        showBrowsing();
         return;
     }
     if (m_eventName->text().trimmed().isEmpty()) {
-        showNotice(boxNotice(Titulo, QStringLiteral("Informe um nome para o Evento"), MsgIcon::Warning));
+        showNotice(boxNotice(EventsTitle, QStringLiteral("Informe um nome para o Evento"), MsgIcon::Warning));
         return;
     }
 
     const EventFolderChoice choice = chooseEventFolder(*m_session.programDatabase, programFolder());
-    if (choice.pasta.isEmpty()) {
+    if (choice.folderName.isEmpty()) {
         showNotices(choice.notices);
         return;
     }
-    m_newEventFolder = choice.pasta;
+    m_newEventFolder = choice.folderName;
 
     showNotice(plainNotice(QStringLiteral("Aguarde todo o processo de Criação e Preparação...")));
     // "Gravar Evento" keeps the focus, disabled, while the event is made, and has it again
@@ -313,7 +313,7 @@ void EventsWindow::newOrSaveEvent()
     QPointer<QWidget> start = focusWidget();
     {
         const FocusHold hold(this);
-        estadoNavegacao();
+        showBrowsing();
         m_eventName->setEnabled(false);
         m_creationDate->setEnabled(false);
         m_navigator->setEnabled(false);
@@ -336,7 +336,7 @@ void EventsWindow::newOrSaveEvent()
         m_connectButton->setEnabled(true);
         m_newButton->setEnabled(true);
         m_navigator->setEnabled(true);
-        aplicarRegraEdicao();
+        lockDefaultEventFields();
     }
     returnFocus(start);
     showNotices(r.notices);
@@ -363,9 +363,9 @@ EventOutcome EventsWindow::buildNewEvent()
 
 void EventsWindow::deleteOrCancelEvent()
 {
-    if (m_deleteButton->text() != CaptionExcluir) {
+    if (m_deleteButton->text() != DeleteCaption) {
         m_events->cancel();
-        estadoNavegacao();
+        showBrowsing();
         return;
     }
     const EventOutcome asked = confirmEventDeletion(*m_events, m_session.eventFolderName, askThroughDialogs());
@@ -382,7 +382,7 @@ void EventsWindow::deleteOrCancelEvent()
         m_events->close();
         m_events->open();
         m_events->first();
-        aplicarRegraEdicao();
+        lockDefaultEventFields();
     }
     showNotices(r.notices);
 }

@@ -28,18 +28,10 @@ public:
     ~EventsWindow() override;
 
     platform::Dataset* m_events; // the event list, Event_ger
+    // Read by the heard-work test of the card windows, which still reaches them by member.
     QLineEdit* m_eventName;
-    QLineEdit* m_creationDate;
-    QWidget* m_navigator;
     QToolButton* m_navButtons[4]; // first, prior, next, last
     QPushButton* m_newButton;
-    QPushButton* m_deleteButton;
-    QPushButton* m_connectButton;
-    QProgressBar* m_creationProgress;
-    QPlainTextEdit* m_advice;
-    QFrame* m_chooserPanel;
-    QTableView* m_eventList;
-    QPushButton* m_chooserConnectButton;
 
     enum NavButton { NbFirst, NbPrior, NbNext, NbLast };
 
@@ -67,10 +59,20 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    QLineEdit* m_creationDate;
+    QWidget* m_navigator;
+    QPushButton* m_deleteButton;
+    QPushButton* m_connectButton;
+    QProgressBar* m_creationProgress;
+    QPlainTextEdit* m_advice;
+    QFrame* m_chooserPanel;
+    QTableView* m_eventList;
+    QPushButton* m_chooserConnectButton;
+
     Session& m_session;
-    void aplicarRegraEdicao();
-    void estadoNavegacao();
-    void estadoGravacao();
+    void lockDefaultEventFields();
+    void showBrowsing();
+    void showNewEventEditing();
     void syncGrid();
     bool m_shown = false;
     bool m_connected = false;

@@ -149,13 +149,13 @@ NotesWindow::NotesWindow(Session& session, QWidget* parent) : QDialog(parent), m
     m_notes->setObjectName(QStringLiteral("notes"));
     m_notes->setTable(tables::anot());
 
-    auto* titulo = new QLabel(QStringLiteral("Notas Diárias"), this);
-    titulo->setGeometry(12, 6, 300, 28);
-    titulo->setStyleSheet(QStringLiteral("color: white; font: bold 16pt 'Arial';"));
-    auto* produto = new QLabel(QStringLiteral("ORBALUME 5.0"), this);
-    produto->setGeometry(590, 6, 200, 28);
-    produto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    produto->setStyleSheet(QStringLiteral("color: #ffd700; font: bold 14pt 'Arial';"));
+    auto* heading = new QLabel(QStringLiteral("Notas Diárias"), this);
+    heading->setGeometry(12, 6, 300, 28);
+    heading->setStyleSheet(QStringLiteral("color: white; font: bold 16pt 'Arial';"));
+    auto* productName = new QLabel(QStringLiteral("ORBALUME 5.0"), this);
+    productName->setGeometry(590, 6, 200, 28);
+    productName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    productName->setStyleSheet(QStringLiteral("color: #ffd700; font: bold 14pt 'Arial';"));
 
     m_toolbar = new QFrame(this);
     m_toolbar->setObjectName(QStringLiteral("toolbar"));
@@ -228,13 +228,13 @@ NotesWindow::NotesWindow(Session& session, QWidget* parent) : QDialog(parent), m
             markChanged();
     });
 
-    auto* rodape = new QLabel(QStringLiteral("Faça suas anotações sobre o evento e as deixe guardada!"), this);
-    rodape->setGeometry(8, 454, 787, 22);
-    rodape->setStyleSheet(QStringLiteral("color: white; font: italic bold 10pt 'Arial';"));
+    auto* footer = new QLabel(QStringLiteral("Faça suas anotações sobre o evento e as deixe guardada!"), this);
+    footer->setGeometry(8, 454, 787, 22);
+    footer->setStyleSheet(QStringLiteral("color: white; font: italic bold 10pt 'Arial';"));
 
     connect(m_notes, &Dataset::stateChanged, this, [this](Dataset::State s) {
         if (s == Dataset::Edit || s == Dataset::Insert)
-            mostrarSalvarAceso(true);
+            showSaveLit(true);
     });
 
     buildFindDialog();
@@ -249,25 +249,25 @@ void NotesWindow::buildFindDialog()
     m_findDialog->setWindowTitle(QStringLiteral("Localizar"));
     m_findDialog->setModal(false);
     m_findDialog->setFixedSize(380, 100);
-    auto* rotulo = new QLabel(QStringLiteral("Localizar:"), m_findDialog);
-    rotulo->setGeometry(10, 14, 70, 22);
-    auto* texto = new QLineEdit(m_findDialog);
-    texto->setObjectName(QStringLiteral("findText"));
-    texto->setGeometry(80, 12, 180, 26);
-    auto* caixa = new QCheckBox(QStringLiteral("Diferenciar maiúsculas e minúsculas"), m_findDialog);
-    caixa->setGeometry(10, 56, 250, 22);
-    auto* proxima = new QPushButton(QStringLiteral("Localizar Próxima"), m_findDialog);
-    proxima->setGeometry(268, 12, 104, 28);
-    proxima->setDefault(true);
-    widgets::pressOnEnter(proxima);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), m_findDialog);
-    cancelar->setGeometry(268, 50, 104, 28);
-    widgets::pressOnEnter(cancelar);
-    connect(proxima, &QPushButton::clicked, this, [this, texto, caixa] {
-        if (!texto->text().isEmpty() && !findNext(texto->text(), caixa->isChecked()))
+    auto* findCaption = new QLabel(QStringLiteral("Localizar:"), m_findDialog);
+    findCaption->setGeometry(10, 14, 70, 22);
+    auto* findBox = new QLineEdit(m_findDialog);
+    findBox->setObjectName(QStringLiteral("findText"));
+    findBox->setGeometry(80, 12, 180, 26);
+    auto* caseBox = new QCheckBox(QStringLiteral("Diferenciar maiúsculas e minúsculas"), m_findDialog);
+    caseBox->setGeometry(10, 56, 250, 22);
+    auto* nextButton = new QPushButton(QStringLiteral("Localizar Próxima"), m_findDialog);
+    nextButton->setGeometry(268, 12, 104, 28);
+    nextButton->setDefault(true);
+    widgets::pressOnEnter(nextButton);
+    auto* cancelButton = new QPushButton(QStringLiteral("Cancelar"), m_findDialog);
+    cancelButton->setGeometry(268, 50, 104, 28);
+    widgets::pressOnEnter(cancelButton);
+    connect(nextButton, &QPushButton::clicked, this, [this, findBox, caseBox] {
+        if (!findBox->text().isEmpty() && !findNext(findBox->text(), caseBox->isChecked()))
             QApplication::beep();
     });
-    connect(cancelar, &QPushButton::clicked, m_findDialog, &QDialog::hide);
+    connect(cancelButton, &QPushButton::clicked, m_findDialog, &QDialog::hide);
 }
 
 void NotesWindow::showEvent(QShowEvent* e)
@@ -280,24 +280,24 @@ void NotesWindow::loadNotes()
 {
     m_notes->open();
     m_notes->first();
-    const QString notas = m_notes->text(QStringLiteral("Notas"));
+    const QString notes = m_notes->text(QStringLiteral("Notas"));
     m_loading = true;
-    if (Qt::mightBeRichText(notas))
-        m_text->setHtml(notas);
+    if (Qt::mightBeRichText(notes))
+        m_text->setHtml(notes);
     else
-        m_text->setPlainText(notas);
+        m_text->setPlainText(notes);
     m_text->document()->setModified(false);
     m_loading = false;
-    mostrarSalvarAceso(false);
+    showSaveLit(false);
 }
 
-void NotesWindow::mostrarSalvarAceso(bool aceso)
+void NotesWindow::showSaveLit(bool lit)
 {
-    m_saveButton->setVisible(aceso);
-    m_saveGreyButton->setVisible(!aceso);
+    m_saveButton->setVisible(lit);
+    m_saveGreyButton->setVisible(!lit);
 }
 
-void NotesWindow::entrarEdicao()
+void NotesWindow::beginEditing()
 {
     if (!m_notes->isActive())
         m_notes->open();
@@ -308,23 +308,23 @@ void NotesWindow::entrarEdicao()
 
 void NotesWindow::markChanged()
 {
-    entrarEdicao();
-    mostrarSalvarAceso(true);
+    beginEditing();
+    showSaveLit(true);
 }
 
 void NotesWindow::toggleBold()
 {
-    entrarEdicao();
+    beginEditing();
     const bool bold = selectionHas(m_text, [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; });
     QTextCharFormat f;
     f.setFontWeight(bold ? QFont::Normal : QFont::Bold);
     m_text->mergeCurrentCharFormat(f);
-    mostrarSalvarAceso(true);
+    showSaveLit(true);
 }
 
 void NotesWindow::toggleUnderline()
 {
-    entrarEdicao();
+    beginEditing();
     const bool on = selectionHas(m_text, [](const QTextCharFormat& f) { return f.fontUnderline(); });
     QTextCharFormat f;
     f.setFontUnderline(!on);
@@ -333,33 +333,33 @@ void NotesWindow::toggleUnderline()
 
 void NotesWindow::toggleStrikeOut()
 {
-    entrarEdicao();
+    beginEditing();
     const bool on = selectionHas(m_text, [](const QTextCharFormat& f) { return f.fontStrikeOut(); });
     QTextCharFormat f;
     f.setFontStrikeOut(!on);
     m_text->mergeCurrentCharFormat(f);
-    mostrarSalvarAceso(true);
+    showSaveLit(true);
 }
 
 void NotesWindow::applyColour()
 {
-    QColor cor = m_colourBox->currentData().value<QColor>();
+    QColor colour = m_colourBox->currentData().value<QColor>();
     if (!m_colourBox->currentData().isValid()) {
-        cor = QColorDialog::getColor(m_text->textColor(), this, QStringLiteral("Cor do texto"));
-        if (!cor.isValid())
+        colour = QColorDialog::getColor(m_text->textColor(), this, QStringLiteral("Cor do texto"));
+        if (!colour.isValid())
             return;
     }
-    entrarEdicao();
+    beginEditing();
     QTextCharFormat f;
-    f.setForeground(cor);
+    f.setForeground(colour);
     m_text->mergeCurrentCharFormat(f);
-    mostrarSalvarAceso(true);
+    showSaveLit(true);
 }
 
 void NotesWindow::cutText()
 {
     m_text->cut();
-    entrarEdicao();
+    beginEditing();
 }
 
 void NotesWindow::copyText()
@@ -370,7 +370,7 @@ void NotesWindow::copyText()
 void NotesWindow::pasteText()
 {
     m_text->paste();
-    entrarEdicao();
+    beginEditing();
 }
 
 void NotesWindow::openFind()
@@ -394,11 +394,11 @@ bool NotesWindow::findNext(const QString& text, bool caseSensitive)
 
 void NotesWindow::saveNotes()
 {
-    entrarEdicao();
+    beginEditing();
     m_notes->setValue(QStringLiteral("Notas"), m_text->toHtml());
     m_notes->post();
     m_text->document()->setModified(false);
-    mostrarSalvarAceso(false);
+    showSaveLit(false);
 }
 
 void NotesWindow::printNotes()
@@ -406,12 +406,12 @@ void NotesWindow::printNotes()
     Dialogs* dialogs = services().dialogs;
     if (!dialogs->confirm(QStringLiteral("Velmora 3.0"), QStringLiteral("Deseja Imprimir as Anotações?"), MsgIcon::Information, No))
         return;
-    const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
-    if (padrao.isNull()) {
+    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
+    if (printerInfo.isNull()) {
         dialogs->ask(Dialogs::applicationTitle(), QStringLiteral("Nenhuma impressora padrão foi encontrada."), MsgIcon::Error, Ok, Ok);
         return;
     }
-    QPrinter printer(padrao, QPrinter::HighResolution);
+    QPrinter printer(printerInfo, QPrinter::HighResolution);
     printer.setDocName(windowTitle());
     WaitCursor wait;
     // The document lays the text out page by page, each page starting where the last one ended.

@@ -25,24 +25,6 @@ public:
     ~NotesWindow() override;
 
     platform::Dataset* m_notes; // the single record of anot
-    QTextEdit* m_text;          // the notes themselves
-    QFrame* m_toolbar;
-    widgets::ImageButton* m_findButton;
-    widgets::ImageButton* m_cutButton;
-    widgets::ImageButton* m_copyButton;
-    widgets::ImageButton* m_pasteButton;
-    // Bold, underline and strike-out each have a lit twin, shown while the mouse is over them.
-    widgets::ImageButton* m_strikeOutButton;
-    widgets::ImageButton* m_strikeOutLitButton;
-    widgets::ImageButton* m_boldButton;
-    widgets::ImageButton* m_boldLitButton;
-    widgets::ImageButton* m_underlineButton;
-    widgets::ImageButton* m_underlineLitButton;
-    QComboBox* m_colourBox;
-    widgets::ImageButton* m_printButton;
-    widgets::ImageButton* m_saveButton;
-    widgets::ImageButton* m_saveGreyButton; // in place of the save button while nothing is to be saved
-    QDialog* m_findDialog;
 
     void loadNotes();
     void markChanged();
@@ -68,9 +50,28 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QTextEdit* m_text;          // the notes themselves
+    QFrame* m_toolbar;
+    widgets::ImageButton* m_findButton;
+    widgets::ImageButton* m_cutButton;
+    widgets::ImageButton* m_copyButton;
+    widgets::ImageButton* m_pasteButton;
+    // Bold, underline and strike-out each have a lit twin, shown while the mouse is over them.
+    widgets::ImageButton* m_strikeOutButton;
+    widgets::ImageButton* m_strikeOutLitButton;
+    widgets::ImageButton* m_boldButton;
+    widgets::ImageButton* m_boldLitButton;
+    widgets::ImageButton* m_underlineButton;
+    widgets::ImageButton* m_underlineLitButton;
+    QComboBox* m_colourBox;
+    widgets::ImageButton* m_printButton;
+    widgets::ImageButton* m_saveButton;
+    widgets::ImageButton* m_saveGreyButton; // in place of the save button while nothing is to be saved
+    QDialog* m_findDialog;
+
     Session& m_session;
-    void entrarEdicao();
-    void mostrarSalvarAceso(bool aceso);
+    void beginEditing();
+    void showSaveLit(bool lit);
     void buildFindDialog();
     bool m_shown = false;
     bool m_loading = false;

@@ -56,31 +56,31 @@ PrintPackageWindow::PrintPackageWindow(Session& session, QWidget* parent) : QDia
     text(this, QStringLiteral("3 - Escolha a unidade e a pasta de gravação e clique no botão \"Prepara Módulo Compacto de "
                               "Impressão\"."), {12, 104, 549, 30});
     // The file and folder names stand out in the sentence that names them.
-    auto* passo4 = new QWidget(this);
-    passo4->setGeometry(12, 136, 549, 18);
-    auto* linha = new QHBoxLayout(passo4);
-    linha->setContentsMargins(0, 0, 0, 0);
-    linha->setSpacing(4);
-    linha->addWidget(new QLabel(QStringLiteral("4 - Para abrir o Módulo, execute"), passo4));
-    auto* programName = new QLabel(QStringLiteral("prelora"), passo4);
+    auto* stepFourRow = new QWidget(this);
+    stepFourRow->setGeometry(12, 136, 549, 18);
+    auto* rowLayout = new QHBoxLayout(stepFourRow);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(4);
+    rowLayout->addWidget(new QLabel(QStringLiteral("4 - Para abrir o Módulo, execute"), stepFourRow));
+    auto* programName = new QLabel(QStringLiteral("prelora"), stepFourRow);
     programName->setObjectName(QStringLiteral("programName"));
     programName->setStyleSheet(Bold + QStringLiteral("color: #a00000;"));
-    linha->addWidget(programName);
-    linha->addWidget(new QLabel(QStringLiteral("na pasta"), passo4));
-    auto* packageFolderName = new QLabel(QStringLiteral("/Orbalume_Print"), passo4);
+    rowLayout->addWidget(programName);
+    rowLayout->addWidget(new QLabel(QStringLiteral("na pasta"), stepFourRow));
+    auto* packageFolderName = new QLabel(QStringLiteral("/Orbalume_Print"), stepFourRow);
     packageFolderName->setObjectName(QStringLiteral("packageFolderName"));
     packageFolderName->setStyleSheet(Bold + QStringLiteral("color: #a00000;"));
-    linha->addWidget(packageFolderName);
-    linha->addWidget(new QLabel(QStringLiteral("do local escolhido."), passo4));
-    linha->addStretch(1);
+    rowLayout->addWidget(packageFolderName);
+    rowLayout->addWidget(new QLabel(QStringLiteral("do local escolhido."), stepFourRow));
+    rowLayout->addStretch(1);
     text(this, QStringLiteral("Obs.: o Módulo trabalha mais rápido quando a pasta é copiada para o disco do computador que vai "
                               "imprimir."), {12, 166, 549, 30}, QStringLiteral("color: #505050;"));
 
-    auto* unidade = text(this, QStringLiteral("Unidade da Gravação"), {12, 212, 260, 16}, Bold);
+    auto* driveCaption = text(this, QStringLiteral("Unidade da Gravação"), {12, 212, 260, 16}, Bold);
     m_driveBox = new QComboBox(this);
     m_driveBox->setObjectName(QStringLiteral("driveBox"));
     m_driveBox->setGeometry(12, 230, 260, 24);
-    widgets::speakCaption(m_driveBox, unidade->text());
+    widgets::speakCaption(m_driveBox, driveCaption->text());
     QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
     std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) { return a.rootPath() < b.rootPath(); });
     for (const QStorageInfo& v : volumes) {
@@ -91,7 +91,7 @@ PrintPackageWindow::PrintPackageWindow(Session& session, QWidget* parent) : QDia
         m_driveBox->addItem(name == root ? root : QStringLiteral("%1  [%2]").arg(root, name), root);
     }
 
-    auto* pasta = text(this, QStringLiteral("Pasta da Gravação"), {284, 212, 277, 16}, Bold);
+    auto* folderCaption = text(this, QStringLiteral("Pasta da Gravação"), {284, 212, 277, 16}, Bold);
     m_folders = new QFileSystemModel(this);
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     m_folders->setReadOnly(true);
@@ -103,7 +103,7 @@ PrintPackageWindow::PrintPackageWindow(Session& session, QWidget* parent) : QDia
     for (int c = 1; c < m_folders->columnCount(); ++c)
         m_folderList->hideColumn(c);
     m_folderList->header()->hide();
-    pasta->setBuddy(m_folderList);
+    folderCaption->setBuddy(m_folderList);
 
     m_prepareButton = new QPushButton(QStringLiteral("Prepara Módulo Compacto de Impressão"), this);
     m_prepareButton->setObjectName(QStringLiteral("prepareButton"));
