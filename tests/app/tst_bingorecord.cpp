@@ -41,14 +41,6 @@ struct Fixture {
     }
 };
 
-QStringList texts(const QList<Notice>& notices)
-{
-    QStringList result;
-    for (const Notice& n : notices)
-        result << n.text;
-    return result;
-}
-
 } // namespace
 
 class TestBingoRecord : public QObject {
