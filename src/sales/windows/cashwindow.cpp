@@ -305,7 +305,8 @@ void CashBookWindow::openRegister(int cashRegister)
 
 void CashBookWindow::toggleNewRegister()
 {
-    if (m_newRegisterButton->text() == CreateCaption) {
+    if (m_registerPanel == RegisterPanel::Closed) {
+        m_registerPanel = RegisterPanel::Creating;
         m_newRegisterPanel->setVisible(true);
         m_newRegisterPanel->raise();
         m_registerName->setFocus();
@@ -323,6 +324,7 @@ void CashBookWindow::toggleNewRegister()
         }
         return;
     }
+    m_registerPanel = RegisterPanel::Closed;
     m_newRegisterButton->setText(CreateCaption);
     m_newRegisterButton->setAccessibleName(CreateCaption);
     m_newRegisterPanel->setVisible(false);
@@ -348,6 +350,7 @@ void CashBookWindow::createRegister()
     }
     m_registerBox->addItem(r.cashRegister.name, r.cashRegister.code);
     m_registerBox->setCurrentIndex(m_registerBox->count() - 1);
+    m_registerPanel = RegisterPanel::Closed;
     m_newRegisterButton->setText(CreateCaption);
     m_newRegisterButton->setAccessibleName(CreateCaption);
     openRegister(r.cashRegister.code);

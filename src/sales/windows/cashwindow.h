@@ -32,6 +32,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Whether the panel for a new register is open ("Cancelar" on its button).
+    enum class RegisterPanel { Closed, Creating };
+    RegisterPanel m_registerPanel = RegisterPanel::Closed;
     void buildRegisterLine();
     void buildEntryLine();
     void buildEntryList();

@@ -226,6 +226,7 @@ void EventsWindow::moveThroughEvents(NavButton button)
 
 void EventsWindow::showBrowsing()
 {
+    m_mode = Mode::Browsing;
     m_newButton->setText(NewCaption);
     m_deleteButton->setText(DeleteCaption);
     m_navigator->setEnabled(true);
@@ -234,6 +235,7 @@ void EventsWindow::showBrowsing()
 
 void EventsWindow::showNewEventEditing()
 {
+    m_mode = Mode::NewEvent;
     m_newButton->setText(SaveCaption);
     m_deleteButton->setText(CancelCaption);
     // Moving would post the new record before it has a folder.
@@ -276,7 +278,7 @@ void EventsWindow::connectChosenEvent()
 
 void EventsWindow::newOrSaveEvent()
 {
-    if (m_newButton->text() == NewCaption) {
+    if (m_mode == Mode::Browsing) {
         showNewEventEditing();
         m_eventName->setEnabled(true);
         m_eventName->setFocus();
@@ -363,7 +365,7 @@ EventOutcome EventsWindow::buildNewEvent()
 
 void EventsWindow::deleteOrCancelEvent()
 {
-    if (m_deleteButton->text() != DeleteCaption) {
+    if (m_mode == Mode::NewEvent) {
         m_events->cancel();
         showBrowsing();
         return;

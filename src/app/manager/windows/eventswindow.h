@@ -59,6 +59,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Browsing the list, or a new event being typed in ("Gravar Evento" / "CANCELAR").
+    enum class Mode { Browsing, NewEvent };
+    Mode m_mode = Mode::Browsing;
     QLineEdit* m_creationDate;
     QWidget* m_navigator;
     QPushButton* m_deleteButton;
