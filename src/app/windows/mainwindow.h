@@ -27,28 +27,6 @@ public:
     explicit MainWindow(Session& session, QWidget* parent = nullptr, MainWindowOptions options = {});
     ~MainWindow() override;
 
-    widgets::ImageButton* m_bingoRecordLauncher;
-    widgets::ImageButton* m_generateCardsLauncher;
-    widgets::ImageButton* m_verificationLauncher;
-    widgets::ImageButton* m_validationLauncher;
-    widgets::ImageButton* m_settlementLauncher;
-    widgets::ImageButton* m_cashLauncher;
-    widgets::ImageButton* m_sellersLauncher;
-    widgets::ImageButton* m_drawLauncher;
-    widgets::ImageButton* m_notesLauncher;
-    widgets::ImageButton* m_raffleLauncher;
-    widgets::ImageButton* m_closeButton;
-    widgets::ImageButton* m_maintenanceMenuTitle;
-    widgets::ImageButton* m_helpMenuTitle;
-    // The rounded shapes under the menu bar; passing over them restores the titles' colour.
-    widgets::ShapeFrame* m_menuBarShape;
-    widgets::ShapeFrame* m_maintenanceShape;
-    widgets::ShapeFrame* m_helpShape;
-    QLabel* m_eventName; // the connected event
-    QLabel* m_contactLine = nullptr; // print module only
-    QMenu* m_maintenanceMenu;
-    QMenu* m_helpMenu;
-    QAction* m_fewestPointsAction;
 
     static constexpr QRgb HoverColour = qRgb(255, 255, 128);
     static constexpr QRgb InertMenuColour = qRgb(44, 44, 44);
@@ -105,6 +83,29 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    // Tests reach these by objectName.
+    widgets::ImageButton* m_bingoRecordLauncher;
+    widgets::ImageButton* m_generateCardsLauncher;
+    widgets::ImageButton* m_verificationLauncher;
+    widgets::ImageButton* m_validationLauncher;
+    widgets::ImageButton* m_settlementLauncher;
+    widgets::ImageButton* m_cashLauncher;
+    widgets::ImageButton* m_sellersLauncher;
+    widgets::ImageButton* m_drawLauncher;
+    widgets::ImageButton* m_notesLauncher;
+    widgets::ImageButton* m_raffleLauncher;
+    widgets::ImageButton* m_closeButton;
+    widgets::ImageButton* m_maintenanceMenuTitle;
+    widgets::ImageButton* m_helpMenuTitle;
+    // The rounded shapes under the menu bar; passing over them restores the titles' colour.
+    widgets::ShapeFrame* m_menuBarShape;
+    widgets::ShapeFrame* m_maintenanceShape;
+    widgets::ShapeFrame* m_helpShape;
+    QLabel* m_eventName; // the connected event
+    QLabel* m_contactLine = nullptr; // print module only
+    QMenu* m_maintenanceMenu;
+    QMenu* m_helpMenu;
+    QAction* m_fewestPointsAction;
     // Whether a press on `hit` (nullptr: the window itself) is a press on the window's bare
     // background, the one place that drags it.
     bool isBackground(const QWidget* hit) const;

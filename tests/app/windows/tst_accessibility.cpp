@@ -66,9 +66,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&app.form));
 
         // Tab walks the launchers that work here, then the menu bar and the close picture.
-        app.form.m_bingoRecordLauncher->setFocus();
+        test::find<widgets::ImageButton>(&app.form, "bingoRecordLauncher")->setFocus();
         QStringList walked{accessibleName(QApplication::focusWidget())};
-        for (int i = 0; i < 12 && QApplication::focusWidget() != app.form.m_closeButton; ++i) {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != test::find<widgets::ImageButton>(&app.form, "closeButton"); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             walked << accessibleName(QApplication::focusWidget());
         }
@@ -76,22 +76,22 @@ private slots:
                                       "Fechar Programa"}));
 
         // Enter and Space open what the launcher names; so does an assistive tool's press.
-        app.form.m_notesLauncher->setFocus();
-        QTest::keyClick(app.form.m_notesLauncher, Qt::Key_Return);
-        QTest::keyClick(app.form.m_notesLauncher, Qt::Key_Space);
-        QAccessibleInterface* notes = QAccessible::queryAccessibleInterface(app.form.m_notesLauncher);
+        test::find<widgets::ImageButton>(&app.form, "notesLauncher")->setFocus();
+        QTest::keyClick(test::find<widgets::ImageButton>(&app.form, "notesLauncher"), Qt::Key_Return);
+        QTest::keyClick(test::find<widgets::ImageButton>(&app.form, "notesLauncher"), Qt::Key_Space);
+        QAccessibleInterface* notes = QAccessible::queryAccessibleInterface(test::find<widgets::ImageButton>(&app.form, "notesLauncher"));
         QCOMPARE(notes->role(), QAccessible::Button);
         QVERIFY(notes->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         notes->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(notesOpened, 3);
 
         // A launcher of a feature this program lacks says which one.
-        QAccessibleInterface* draw = QAccessible::queryAccessibleInterface(app.form.m_drawLauncher);
+        QAccessibleInterface* draw = QAccessible::queryAccessibleInterface(test::find<widgets::ImageButton>(&app.form, "drawLauncher"));
         QVERIFY(draw->state().disabled);
         QCOMPARE(draw->text(QAccessible::Name), QStringLiteral("Sorteio Eletrônico"));
         QCOMPARE(draw->text(QAccessible::Description),
                  QStringLiteral("Sorteio Eletrônico: Recurso não disponível nesta versão"));
-        QCOMPARE(app.form.m_drawLauncher->toolTip(), draw->text(QAccessible::Description));
+        QCOMPARE(test::find<widgets::ImageButton>(&app.form, "drawLauncher")->toolTip(), draw->text(QAccessible::Description));
 
         // The menu labels open their menus from the keyboard, as a menu bar does, and the
         // menu is told by its name: a screen reader speaks only the item in it.
@@ -99,19 +99,19 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&app.form));
         test::HeardEvents heard;
         QTest::keyClick(&app.form, Qt::Key_F10);
-        QTRY_VERIFY(app.form.m_maintenanceMenu->isVisible());
-        QVERIFY(app.form.m_maintenanceMenu->activeAction());
+        QTRY_VERIFY(test::find<QMenu>(&app.form, "maintenanceMenu")->isVisible());
+        QVERIFY(test::find<QMenu>(&app.form, "maintenanceMenu")->activeAction());
         QTRY_COMPARE(heard.descriptionsOf(&app.form), QStringList{QStringLiteral("Menu Manutenção")});
-        app.form.m_maintenanceMenu->close();
+        test::find<QMenu>(&app.form, "maintenanceMenu")->close();
         heard.clear();
         QTest::keyClick(&app.form, Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY(app.form.m_helpMenu->isVisible());
+        QTRY_VERIFY(test::find<QMenu>(&app.form, "helpMenu")->isVisible());
         QTRY_COMPARE(heard.descriptionsOf(&app.form), QStringList{QStringLiteral("Menu Ajuda")});
-        app.form.m_helpMenu->close();
-        app.form.m_maintenanceMenuTitle->setFocus();
-        QTest::keyClick(app.form.m_maintenanceMenuTitle, Qt::Key_Return);
-        QTRY_VERIFY(app.form.m_maintenanceMenu->isVisible());
-        app.form.m_maintenanceMenu->close();
+        test::find<QMenu>(&app.form, "helpMenu")->close();
+        test::find<widgets::ImageButton>(&app.form, "maintenanceMenuTitle")->setFocus();
+        QTest::keyClick(test::find<widgets::ImageButton>(&app.form, "maintenanceMenuTitle"), Qt::Key_Return);
+        QTRY_VERIFY(test::find<QMenu>(&app.form, "maintenanceMenu")->isVisible());
+        test::find<QMenu>(&app.form, "maintenanceMenu")->close();
     }
 
     // The event being managed is told once the main window opens, where the keyboard is.
@@ -124,8 +124,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&app.form));
         QStringList told;
         QTRY_VERIFY(!(told = announced(heard)).isEmpty());
-        QCOMPARE(told, QStringList{QStringLiteral("Gerenciando: ") + app.form.m_eventName->text()});
-        QCOMPARE(app.form.m_eventName->text(), QStringLiteral("Evento Bingo Padrão"));
+        QCOMPARE(told, QStringList{QStringLiteral("Gerenciando: ") + test::find<QLabel>(&app.form, "eventName")->text()});
+        QCOMPARE(test::find<QLabel>(&app.form, "eventName")->text(), QStringLiteral("Evento Bingo Padrão"));
     }
 
     // The backup window's note reads at a normal size and fits its place; the folder fields

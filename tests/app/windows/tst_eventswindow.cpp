@@ -162,7 +162,7 @@ private slots:
         QVERIFY(!chooser.isVisible());
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Conexão com Base[ Bingo 25 ] Feita com Sucesso!"));
         QCOMPARE(app.session.eventFolderName, QStringLiteral("BINGO_02"));
-        QCOMPARE(app.form.m_eventName->text(), QStringLiteral("Bingo 25"));
+        QCOMPARE(test::find<QLabel>(&app.form, "eventName")->text(), QStringLiteral("Bingo 25"));
         // The main window tells the event it manages now.
         QTRY_COMPARE(told(), QStringList{QStringLiteral("Gerenciando: Bingo 25")});
         QCOMPARE(int(app.session.cardModel), 25);
@@ -209,7 +209,7 @@ private slots:
         QTest::keyClick(test::find<QPushButton>(&chooser, "chooserConnectButton"), Qt::Key_Space);
         QVERIFY(!chooser.isVisible());
         QCOMPARE(app.session.eventFolderName, QStringLiteral("BINGO_02"));
-        QCOMPARE(app.form.m_eventName->text(), QStringLiteral("Bingo 25"));
+        QCOMPARE(test::find<QLabel>(&app.form, "eventName")->text(), QStringLiteral("Bingo 25"));
     }
 };
 

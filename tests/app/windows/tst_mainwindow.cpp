@@ -109,7 +109,7 @@ private slots:
         App app;
         app.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&app.form));
-        app.form.m_verificationLauncher->setEnabled(false);
+        test::find<widgets::ImageButton>(&app.form, "verificationLauncher")->setEnabled(false);
         QWidget* target = pressed.isEmpty() ? &app.form : app.form.findChild<QWidget*>(pressed);
         QVERIFY(target);
         // A point of the target that nothing else covers; for the bare background, a corner.
@@ -191,13 +191,13 @@ private slots:
     {
         App app;
         QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 0);
-        QCOMPARE(app.form.m_fewestPointsAction->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
+        QCOMPARE(test::find<QAction>(&app.form, "menosPontosAction")->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
         app.form.toggleFewestPoints();
         QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 1);
-        QCOMPARE(app.form.m_fewestPointsAction->text(), QStringLiteral("Desabilitar uso de Menos Pontos"));
+        QCOMPARE(test::find<QAction>(&app.form, "menosPontosAction")->text(), QStringLiteral("Desabilitar uso de Menos Pontos"));
         app.form.toggleFewestPoints();
         QCOMPARE(app.services.settings.value("MENOSPONTOS").toInt(), 0);
-        QCOMPARE(app.form.m_fewestPointsAction->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
+        QCOMPARE(test::find<QAction>(&app.form, "menosPontosAction")->text(), QStringLiteral("Habilitar uso de Menos Pontos"));
     }
 
     void missingCardTableWarnsAndCarriesOn()
@@ -417,8 +417,8 @@ private slots:
         App app;
         const QString name = QStringLiteral("Bingo Beneficente da Associação dos Moradores do Bairro Jardim Primavera "
                                             "em Favor da Reforma da Creche");
-        app.form.m_eventName->setText(name);
-        auto* label = qobject_cast<widgets::ElidedLabel*>(app.form.m_eventName);
+        test::find<QLabel>(&app.form, "eventName")->setText(name);
+        auto* label = qobject_cast<widgets::ElidedLabel*>(test::find<QLabel>(&app.form, "eventName"));
         QVERIFY(label);
         QVERIFY2(label->shownText().endsWith(QChar(0x2026)), qPrintable(label->shownText()));
         QVERIFY(name.startsWith(label->shownText().chopped(1)));
@@ -491,7 +491,7 @@ private slots:
         qInfo() << "start-up to main window shown (ms):" << t.elapsed();
         QCOMPARE(started.gaugeSteps, (QList<int>{10, 30, 40, 50, 60, 80, 90, 100}));
         QCOMPARE(int(started.session->cardModel), 20);
-        QVERIFY(started.mainWindow->m_bingoRecordLauncher->isEnabled());
+        QVERIFY(test::find<widgets::ImageButton>(started.mainWindow, "bingoRecordLauncher")->isEnabled());
         QVERIFY(QFileInfo::exists(folder.file("Public/img_tmp.ini")));
         for (const char* dir : {"Public/imagem_maior", "Public/imagem_menor", "Public/Imagem_por_num", "Rifa", "mod", "tmp"})
             QVERIFY2(QFileInfo(folder.file(dir)).isDir(), dir);

@@ -72,8 +72,8 @@ private slots:
     {
         App app;
         app.form.refreshLaunchers();
-        QVERIFY(app.form.m_drawLauncher->isEnabled());
-        QVERIFY(app.form.m_validationLauncher->isEnabled());
+        QVERIFY(test::find<widgets::ImageButton>(&app.form, "drawLauncher")->isEnabled());
+        QVERIFY(test::find<widgets::ImageButton>(&app.form, "validationLauncher")->isEnabled());
     }
 
     void drawTakeBackZeroClose()

@@ -111,7 +111,7 @@ private slots:
     {
         App app;
         app.form.refreshLaunchers();
-        QVERIFY(app.form.m_verificationLauncher->isEnabled());
+        QVERIFY(test::find<widgets::ImageButton>(&app.form, "verificationLauncher")->isEnabled());
     }
 
     // Tab runs from the number box through its buttons, down the control column, then to the lists.

@@ -5,6 +5,7 @@
 #include "app/windows/aboutwindow.h"
 #include "app/windows/windowregistry.h"
 #include "moduleapp.h"
+#include "windowsupport.h"
 #include "platform/widgets/imagebutton.h"
 
 #include <QApplication>
@@ -155,39 +156,44 @@ private slots:
         MainWindow& f = app.form;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QCOMPARE(textColour(f.m_maintenanceMenuTitle), QColor(44, 44, 44));
-        QTest::mouseClick(f.m_maintenanceMenuTitle, Qt::LeftButton);
+        auto* maintenanceTitle = test::find<ImageButton>(&f, "maintenanceMenuTitle");
+        auto* helpTitle = test::find<ImageButton>(&f, "helpMenuTitle");
+        auto* maintenanceMenu = test::find<QMenu>(&f, "maintenanceMenu");
+        auto* helpMenu = test::find<QMenu>(&f, "helpMenu");
+        auto* contactLine = test::find<QLabel>(&f, "contactLine");
+        QCOMPARE(textColour(maintenanceTitle), QColor(44, 44, 44));
+        QTest::mouseClick(maintenanceTitle, Qt::LeftButton);
         QTest::keyClick(&f, Qt::Key_F10);
         QTest::keyClick(&f, Qt::Key_M, Qt::AltModifier);
-        QVERIFY(!f.m_maintenanceMenu->isVisible());
-        QCOMPARE(textColour(f.m_maintenanceMenuTitle), QColor(44, 44, 44));
+        QVERIFY(!maintenanceMenu->isVisible());
+        QCOMPARE(textColour(maintenanceTitle), QColor(44, 44, 44));
 
         QStringList items;
-        for (QAction* a : f.m_helpMenu->actions())
+        for (QAction* a : helpMenu->actions())
             items << a->text();
         QCOMPARE(items, QStringList{QStringLiteral("Sobre")});
-        QTest::mouseClick(f.m_helpMenuTitle, Qt::LeftButton);
-        QVERIFY(f.m_helpMenu->isVisible());
-        QCOMPARE(textColour(f.m_helpMenuTitle), QColor(MainWindow::HoverColour));
-        f.m_helpMenu->close();
-        emit f.m_maintenanceShape->mouseMoved();
-        QCOMPARE(textColour(f.m_helpMenuTitle), QColor(Qt::white));
-        QCOMPARE(textColour(f.m_maintenanceMenuTitle), QColor(44, 44, 44));
+        QTest::mouseClick(helpTitle, Qt::LeftButton);
+        QVERIFY(helpMenu->isVisible());
+        QCOMPARE(textColour(helpTitle), QColor(MainWindow::HoverColour));
+        helpMenu->close();
+        emit test::find<widgets::ShapeFrame>(&f, "maintenanceShape")->mouseMoved();
+        QCOMPARE(textColour(helpTitle), QColor(Qt::white));
+        QCOMPARE(textColour(maintenanceTitle), QColor(44, 44, 44));
 
-        QVERIFY(f.m_contactLine && f.m_contactLine->isVisible());
-        QVERIFY(f.m_contactLine->text().startsWith(QStringLiteral("Contato: ")));
-        QVERIFY(!f.m_eventName->isVisible());
+        QVERIFY(contactLine && contactLine->isVisible());
+        QVERIFY(contactLine->text().startsWith(QStringLiteral("Contato: ")));
+        QVERIFY(!test::find<QLabel>(&f, "eventName")->isVisible());
     }
 
     // Three launchers work; the draw, sales, notes and checks are not part of the module.
     void launchersAndAbout()
     {
         ModuleApp app;
-        const QList<ImageButton*> working{app.form.m_bingoRecordLauncher, app.form.m_generateCardsLauncher, app.form.m_raffleLauncher};
-        for (ImageButton* b : {app.form.m_bingoRecordLauncher, app.form.m_generateCardsLauncher, app.form.m_verificationLauncher, app.form.m_validationLauncher,
-                               app.form.m_settlementLauncher, app.form.m_cashLauncher, app.form.m_sellersLauncher, app.form.m_drawLauncher,
-                               app.form.m_notesLauncher, app.form.m_raffleLauncher})
-            QVERIFY2(b->isEnabled() == working.contains(b), qPrintable(b->objectName()));
+        const auto launcher = [&app](const char* name) { return test::find<ImageButton>(&app.form, name); };
+        const QList<ImageButton*> working{launcher("bingoRecordLauncher"), launcher("generateCardsLauncher"), launcher("raffleLauncher")};
+        for (const char* name : {"bingoRecordLauncher", "generateCardsLauncher", "verificationLauncher", "validationLauncher", "settlementLauncher",
+                                 "cashLauncher", "sellersLauncher", "drawLauncher", "notesLauncher", "raffleLauncher"})
+            QVERIFY2(launcher(name)->isEnabled() == working.contains(launcher(name)), name);
         std::unique_ptr<QWidget> about(createWindow(QStringLiteral("AboutWindow"), app.session, &app.form));
         QVERIFY(about);
         QCOMPARE(about->windowTitle(), QStringLiteral("ORBALUME 5.0.0"));

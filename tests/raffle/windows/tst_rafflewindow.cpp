@@ -121,7 +121,7 @@ private slots:
     {
         App a;
         a.form.refreshLaunchers();
-        QVERIFY(a.form.m_raffleLauncher->isEnabled());
+        QVERIFY(test::find<widgets::ImageButton>(&a.form, "raffleLauncher")->isEnabled());
         QString caption;
         QTimer::singleShot(0, [&caption] {
             for (QWidget* w : QApplication::topLevelWidgets())

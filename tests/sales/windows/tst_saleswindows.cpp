@@ -87,9 +87,9 @@ private slots:
     {
         registerSalesWindows();
         ManagerApp app;
-        QVERIFY(app.form.m_sellersLauncher->isEnabled());
-        QVERIFY(app.form.m_settlementLauncher->isEnabled());
-        QVERIFY(app.form.m_cashLauncher->isEnabled());
+        QVERIFY(test::find<widgets::ImageButton>(&app.form, "sellersLauncher")->isEnabled());
+        QVERIFY(test::find<widgets::ImageButton>(&app.form, "settlementLauncher")->isEnabled());
+        QVERIFY(test::find<widgets::ImageButton>(&app.form, "cashLauncher")->isEnabled());
         QWidget* w = app::createWindow("CashBookWindow", app.session, nullptr);
         QCOMPARE(w->windowTitle(), QStringLiteral("Orbalume [ Controle de Caixa ]"));
         delete w;
