@@ -15,10 +15,12 @@ class AboutWindow : public QDialog {
     Q_OBJECT
 public:
     explicit AboutWindow(QWidget* parent = nullptr, const AboutOptions& options = {});
-    QLabel* m_siteLink;
-    QWidget* m_okButton;
     void openSite();
     static const char* const SiteUrl;
+
+private:
+    QLabel* m_siteLink;
+    QWidget* m_okButton;
 };
 
 } // namespace orb::app

@@ -50,6 +50,11 @@ void SplashWindow::blink()
     m_loadingText->setVisible(!m_loadingText->isVisible());
 }
 
+void SplashWindow::setVersionLine(const QString& text)
+{
+    m_versionLine->setText(text);
+}
+
 void SplashWindow::setProgress(int value)
 {
     m_progress->setValue(value);

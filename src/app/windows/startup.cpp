@@ -82,7 +82,7 @@ StartedManager startWindows(QApplication& app, bool showSplash, const MainWindow
     StartedManager started;
     auto* splash = new SplashWindow;
     if (!splashLine.isEmpty())
-        splash->m_versionLine->setText(splashLine);
+        splash->setVersionLine(splashLine);
     if (showSplash) {
         splash->show();
         splash->repaint();

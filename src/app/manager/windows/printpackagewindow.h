@@ -18,11 +18,6 @@ class PrintPackageWindow : public QDialog {
 public:
     explicit PrintPackageWindow(Session& session, QWidget* parent = nullptr);
 
-    QComboBox* m_driveBox;
-    QTreeView* m_folderList;
-    QPushButton* m_prepareButton;
-    QProgressBar* m_progress;
-
     // The module program the package carries; the one beside the running manager unless set.
     QString moduleProgram;
 
@@ -40,6 +35,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QComboBox* m_driveBox;
+    QTreeView* m_folderList;
+    QPushButton* m_prepareButton;
+    QProgressBar* m_progress;
     Session& m_session;
     QFileSystemModel* m_folders;
     bool m_building = false;
