@@ -1,7 +1,7 @@
 #pragma once
 // A dataset over a table (editable, in key order, optionally filtered) or over a
-// statement (read-only result). It keeps the browse/edit/insert states of the
-// original program's datasets so windows can follow the same flows.
+// statement (read-only result). It has browse, edit and insert states, so a record is
+// changed in one place and either posted or cancelled whole.
 
 #include "platform/storage/table.h"
 
