@@ -31,13 +31,25 @@ namespace {
 
 using App = test::ManagerApp;
 
+void press(EventsWindow& w, const char* button)
+{
+    test::find<QPushButton>(&w, button)->click();
+}
+
+// The grid's row `row` becomes the current event, as a click on it makes it.
+void chooseRow(EventsWindow& w, int row)
+{
+    auto* list = test::find<QTableView>(&w, "eventList");
+    list->setCurrentIndex(list->model()->index(row, 0));
+}
+
 // Creates an event through the window's two presses.
 void createThroughWindow(EventsWindow& w, const QString& name)
 {
-    w.newOrSaveEvent();
+    press(w, "newButton");
     QCOMPARE(test::find<QPushButton>(&w, "newButton")->text(), QStringLiteral("Gravar Evento"));
     QTest::keyClicks(test::find<QLineEdit>(&w, "eventName"), name);
-    w.newOrSaveEvent();
+    press(w, "newButton");
 }
 
 } // namespace
@@ -84,12 +96,12 @@ private slots:
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.newOrSaveEvent();
+        press(w, "newButton");
         QTest::keyClicks(test::find<QLineEdit>(&w, "eventName"), "Festa Junina");
         test::find<QPushButton>(&w, "newButton")->setFocus();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(test::find<QPushButton>(&w, "newButton")));
         QTimer::singleShot(0, &w, [&w] { showFocusTakingBox(&w); });
-        w.newOrSaveEvent();
+        press(w, "newButton");
         QVERIFY(QFileInfo::exists(app.folder.file("BINGO_02/bingo.db")));
         QTRY_VERIFY(QApplication::activeWindow() == &w);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(test::find<QPushButton>(&w, "newButton")));
@@ -107,20 +119,20 @@ private slots:
 
         EventsWindow w(app.session);
         w.show();
-        w.m_events->setRecNo(2);
+        chooseRow(w, 1);
         app.services.dialogs.answers = {No};
-        w.deleteOrCancelEvent();
+        press(w, "deleteButton");
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Processo Cancelado com Sucesso!"));
         QVERIFY(QFileInfo::exists(app.folder.file("BINGO_02")));
 
         app.services.dialogs.answers = {Yes};
-        w.deleteOrCancelEvent();
+        press(w, "deleteButton");
         QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("ORBALUME 5"));
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Evento Excluído com Sucesso!"));
         QCOMPARE(tableRows(*app.session.programDatabase, "Event_ger").size(), 1);
         QVERIFY(!QFileInfo::exists(app.folder.file("BINGO_02")));
         QVERIFY(QFileInfo::exists(QDir(outside.path()).filePath("keep.txt")));
-        QCOMPARE(w.m_events->recNo(), 1);
+        QCOMPARE(test::find<QTableView>(&w, "eventList")->currentIndex().row(), 0);
         QVERIFY(QDir(app.folder.file("tmp")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("BINGO").isEmpty());
     }
 
@@ -129,7 +141,7 @@ private slots:
         App app;
         EventsWindow w(app.session);
         w.show();
-        w.connectChosenEvent();
+        press(w, "connectButton");
         QVERIFY(app.services.dialogs.lastText().startsWith("Você só tem 1 evento"));
 
         QVERIFY(createEventFolder("BINGO_02").done);
@@ -157,7 +169,7 @@ private slots:
         QVERIFY(chooser.isChooser());
         chooser.reject(); // only a connection leaves the chooser
         QVERIFY(chooser.isVisible());
-        chooser.m_events->setRecNo(2);
+        chooseRow(chooser, 1);
         test::find<QPushButton>(&chooser, "chooserConnectButton")->click();
         QVERIFY(!chooser.isVisible());
         QCOMPARE(app.services.dialogs.lastText(), QStringLiteral("Conexão com Base[ Bingo 25 ] Feita com Sucesso!"));
@@ -173,8 +185,8 @@ private slots:
         addEventRecord(app.session, "Sem dados", "BINGO_05");
         EventsWindow again(app.session);
         again.show();
-        again.m_events->setRecNo(3);
-        again.connectChosenEvent();
+        chooseRow(again, 2);
+        press(again, "connectButton");
         QVERIFY(again.isVisible());
         QCOMPARE(app.services.dialogs.shown.last().icon, MsgIcon::Error);
         QCOMPARE(app.session.eventFolderName, QStringLiteral("BINGO_02"));

@@ -166,12 +166,16 @@ Press validateBatch(App& app)
     return p;
 }
 
-Press moveEvents(App& app, EventsWindow::NavButton button, int from)
+// `button` is the navigator's "nbFirst", "nbPrior", "nbNext" or "nbLast"; the move starts
+// from row `from` of the event list.
+Press moveEvents(App& app, const char* button, int from)
 {
     auto* w = new EventsWindow(app.session);
-    Press p{std::unique_ptr<QWidget>(w), w->m_navButtons[button], w->m_navButtons[button]};
+    auto* move = find<QToolButton>(w, button);
+    Press p{std::unique_ptr<QWidget>(w), move, move};
     w->show();
-    w->m_events->setRecNo(from);
+    auto* list = find<QTableView>(w, "eventList");
+    list->setCurrentIndex(list->model()->index(from - 1, 0));
     return p;
 }
 
@@ -307,15 +311,15 @@ private slots:
         else if (action == QLatin1String("validate"))
             p = validateBatch(app);
         else if (action == QLatin1String("next event"))
-            p = moveEvents(app, EventsWindow::NbNext, 1);
+            p = moveEvents(app, "nbNext", 1);
         else if (action == QLatin1String("prior event"))
-            p = moveEvents(app, EventsWindow::NbPrior, 2);
+            p = moveEvents(app, "nbPrior", 2);
         else if (action == QLatin1String("book"))
             p = bookCashEntry(app);
         else if (action == QLatin1String("raffle base"))
             p = rebuildRaffleBase(app);
         else
-            p = moveEvents(app, EventsWindow::NbLast, 1);
+            p = moveEvents(app, "nbLast", 1);
         activate(p.window.get());
         p.start->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), p.start);
@@ -388,18 +392,20 @@ private slots:
         EventsWindow w(app.session);
         w.show();
         activate(&w);
-        w.m_newButton->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(w.m_newButton, Qt::Key_Space);
-        QCOMPARE(QApplication::focusWidget(), w.m_eventName);
-        QTest::keyClicks(w.m_eventName, QStringLiteral("Quermesse"));
-        w.m_newButton->setFocus(Qt::TabFocusReason);
+        auto* newButton = find<QPushButton>(&w, "newButton");
+        auto* eventName = find<QLineEdit>(&w, "eventName");
+        newButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(newButton, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), eventName);
+        QTest::keyClicks(eventName, QStringLiteral("Quermesse"));
+        newButton->setFocus(Qt::TabFocusReason);
 
         HeardEvents heard;
-        QTest::keyClick(w.m_newButton, Qt::Key_Space);
-        QCOMPARE(w.m_newButton->text(), QStringLiteral("CRIAR NOVO"));
-        QVERIFY(w.m_newButton->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), w.m_newButton);
-        const QStringList others = heard.focusClaimedBesides(w.m_newButton);
+        QTest::keyClick(newButton, Qt::Key_Space);
+        QCOMPARE(newButton->text(), QStringLiteral("CRIAR NOVO"));
+        QVERIFY(newButton->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), newButton);
+        const QStringList others = heard.focusClaimedBesides(newButton);
         QVERIFY2(others.isEmpty(), qPrintable(others.join(QStringLiteral(", "))));
     }
 

@@ -1,11 +1,8 @@
 #include "app/manager/windows/eventswindow.h"
 #include "app/session.h"
-#include "app/manager/events.h"
-#include "app/tables.h"
-#include "app/programfolder.h"
+#include "app/manager/eventlist.h"
 #include "app/windows/windowregistry.h"
 #include "platform/services/notice.h"
-#include "platform/storage/dataset.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/firstshow.h"
@@ -49,14 +46,13 @@ QLabel* caption(QWidget* parent, const QString& text, const QRect& r, const QStr
 }
 } // namespace
 
-EventsWindow::EventsWindow(Session& session, QWidget* parent) : QDialog(parent), m_session(session)
+EventsWindow::EventsWindow(Session& session, QWidget* parent) : QDialog(parent), m_session(session), m_list(session)
 {
     setObjectName(QStringLiteral("EventsWindow"));
     setWindowTitle(QStringLiteral("Gerenciando Eventos"));
     setFixedWidth(467);
     resize(467, 402);
-    m_events = new Dataset(m_session.programDatabase, this);
-    m_events->setTable(tables::eventGer());
+    Dataset* events = m_list.records();
 
     caption(this, QStringLiteral("EVENTO PARA O CLIENTE:"), {16, 10, 300, 16});
     m_eventName = new QLineEdit(this);
@@ -64,7 +60,7 @@ EventsWindow::EventsWindow(Session& session, QWidget* parent) : QDialog(parent),
     m_eventName->setGeometry(16, 28, 300, 26);
     m_eventName->setMaxLength(100);
     m_eventName->setAccessibleName(QStringLiteral("Evento para o Cliente"));
-    DataLink::bind(m_eventName, m_events, QStringLiteral("EVENTO_GER"));
+    DataLink::bind(m_eventName, events, QStringLiteral("EVENTO_GER"));
 
     caption(this, QStringLiteral("DATA DA CRIAÇÃO:"), {330, 10, 120, 16});
     m_creationDate = new QLineEdit(this);
@@ -72,11 +68,11 @@ EventsWindow::EventsWindow(Session& session, QWidget* parent) : QDialog(parent),
     m_creationDate->setGeometry(330, 28, 120, 26);
     m_creationDate->setInputMask(QStringLiteral("99/99/99;_"));
     m_creationDate->setAccessibleName(QStringLiteral("Data da Criação"));
-    DataLink::bind(m_creationDate, m_events, QStringLiteral("DATA_CR"), shortDateConverter());
+    DataLink::bind(m_creationDate, events, QStringLiteral("DATA_CR"), shortDateConverter());
 
     caption(this, QStringLiteral("Mover entrre os Eventos -->"), {16, 70, 190, 18});
     m_navigator = makeNavigator(this, "navigator", QStringLiteral("Mover entre os Eventos"), {210, 64, 160, 30}, m_navButtons,
-                                 [this](int i) { moveThroughEvents(static_cast<NavButton>(i)); });
+                                 [this](int i) { moveThroughEvents(static_cast<EventMove>(i)); });
 
     m_newButton = new QPushButton(NewCaption, this);
     m_newButton->setObjectName(QStringLiteral("newButton"));
@@ -126,7 +122,7 @@ EventsWindow::EventsWindow(Session& session, QWidget* parent) : QDialog(parent),
     chooserHeading->setWordWrap(true);
     chooserHeading->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: #1e3c78;"));
     m_eventList = widgets::makeGrid(m_chooserPanel, "eventList", QStringLiteral("Eventos"), {8, 44, 447, 136},
-                                new DatasetModel(m_events, {{QStringLiteral("EVENTO_GER"), QStringLiteral("Evento")}}, m_chooserPanel));
+                                new DatasetModel(events, {{QStringLiteral("EVENTO_GER"), QStringLiteral("Evento")}}, m_chooserPanel));
     m_eventList->horizontalHeader()->setStretchLastSection(true);
     m_eventList->verticalHeader()->setDefaultSectionSize(22);
     m_chooserConnectButton = new QPushButton(ConnectCaption, m_chooserPanel);
@@ -139,23 +135,22 @@ EventsWindow::EventsWindow(Session& session, QWidget* parent) : QDialog(parent),
     connect(m_eventList, &QTableView::doubleClicked, this, [this] { connectChosenEvent(); });
     // The event chosen with the arrows is the one "Conectar" connects, as with a click.
     connect(m_eventList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
-        if (i.isValid() && m_events->isActive() && m_events->recNo() != i.row() + 1)
-            m_events->setRecNo(i.row() + 1);
+        if (i.isValid())
+            m_list.choose(i.row());
     });
-    connect(m_events, &Dataset::afterScroll, this, [this] {
+    connect(events, &Dataset::afterScroll, this, [this] {
         lockDefaultEventFields();
         syncGrid();
     });
-    connect(m_events, &Dataset::afterOpen, this, [this] { syncGrid(); });
-    connect(m_events, &Dataset::afterPost, this, [this] { syncGrid(); });
-    connect(m_events, &Dataset::afterDelete, this, [this] { syncGrid(); });
+    connect(events, &Dataset::afterOpen, this, [this] { syncGrid(); });
+    connect(events, &Dataset::afterPost, this, [this] { syncGrid(); });
+    connect(events, &Dataset::afterDelete, this, [this] { syncGrid(); });
 }
 
 EventsWindow::~EventsWindow()
 {
     // A new record without its folder must never reach the list.
-    if (m_events->state() == Dataset::Insert)
-        m_events->cancel();
+    m_list.cancelEditing();
 }
 
 bool EventsWindow::isChooser() const
@@ -177,50 +172,39 @@ void EventsWindow::showEvent(QShowEvent* e)
 
 void EventsWindow::showEvents()
 {
-    // The list may have changed since the window last showed it.
-    if (m_events->isActive())
-        m_events->refresh();
-    m_events->open();
-    m_events->first();
+    m_list.reload();
     lockDefaultEventFields();
     syncGrid();
 }
 
 void EventsWindow::lockDefaultEventFields()
 {
-    if (m_events->state() == Dataset::Insert)
+    const EventListView view = m_list.view();
+    // A new event's boxes stay as its editing left them.
+    if (view.newEvent)
         return;
-    const bool isDefault = m_events->recNo() == 1;
-    m_eventName->setEnabled(!isDefault);
-    m_creationDate->setEnabled(!isDefault);
+    m_eventName->setEnabled(!view.defaultEvent);
+    m_creationDate->setEnabled(!view.defaultEvent);
 }
 
 void EventsWindow::syncGrid()
 {
-    if (!m_eventList->selectionModel() || !m_events->isActive())
-        return;
-    const int row = m_events->recNo() - 1;
-    if (row < 0)
+    const int row = m_list.view().currentRow;
+    if (!m_eventList->selectionModel() || row < 0)
         return;
     const QModelIndex index = m_eventList->model()->index(row, 0);
     if (m_eventList->currentIndex() != index)
         m_eventList->setCurrentIndex(index);
 }
 
-void EventsWindow::moveThroughEvents(NavButton button)
+void EventsWindow::moveThroughEvents(EventMove to)
 {
-    if (!m_events->isActive())
+    if (!m_list.move(to))
         return;
-    switch (button) {
-    case NbFirst: m_events->first(); break;
-    case NbPrior: m_events->prior(); break;
-    case NbNext: m_events->next(); break;
-    case NbLast: m_events->last(); break;
-    }
     lockDefaultEventFields();
     // The fields that show the event are disabled on the default one, and Tab skips them
     // there: the button pressed tells where it arrived.
-    announce(m_navButtons[button], QStringLiteral("Evento para o Cliente: %1. Data da Criação: %2")
+    announce(m_navButtons[static_cast<int>(to)], QStringLiteral("Evento para o Cliente: %1. Data da Criação: %2")
                                      .arg(m_eventName->text(), m_creationDate->text()));
 }
 
@@ -244,33 +228,9 @@ void EventsWindow::showNewEventEditing()
 
 void EventsWindow::connectChosenEvent()
 {
-    if (m_eventName->text().isEmpty()) {
-        showNotice(boxNotice(EventsTitle, QStringLiteral("Informe o Nome de um Evento e SALVE...Depois poderá se conectar!"),
-                             MsgIcon::Warning));
-        return;
-    }
-    if (m_events->isEditing()) {
-        showNotice(boxNotice(EventsTitle,
-                             QStringLiteral("Você está em um Edição/Criação de um Evento. Salve ou Cancele para Se "
-                                            "Conectar com algum Já Criado!"),
-                             MsgIcon::Warning));
-        return;
-    }
-    if (m_events->recordCount() < 2) {
-        showNotice(plainNotice(QStringLiteral(
-            "Você só tem 1 evento, não precisa existir Conexão, pois sendo apenas 1, esse já está em Uso, e  é o Padrão "
-            "para Todos os Eventos de Bingos!")));
-        return;
-    }
-    const QString folderName = m_events->text(QStringLiteral("CAMINHO_BD"));
-    const QString eventName = m_events->text(QStringLiteral("EVENTO_GER"));
-    // The first record is the default event, whatever its folder field holds.
-    const QString target = m_events->recNo() == 1 ? QString() : folderName;
-    const EventOutcome r = connectEvent(m_session, target, eventName);
-    if (r.done) {
-        m_session.tellEventConnected(eventName);
+    const EventOutcome r = m_list.connectCurrent(m_eventName->text());
+    if (r.done)
         m_connected = true;
-    }
     showNotices(r.notices);
     if (r.done)
         accept();
@@ -282,34 +242,18 @@ void EventsWindow::newOrSaveEvent()
         showNewEventEditing();
         m_eventName->setEnabled(true);
         m_eventName->setFocus();
-        m_events->append();
         m_creationDate->setEnabled(true);
-        m_events->setDate(QStringLiteral("DATA_CR"), services().clock->today());
+        m_list.startNewEvent();
         return;
     }
 
-    if (m_events->state() != Dataset::Insert) {
-        // Nothing new is pending: saving would only hand an existing event a new folder.
-        if (m_events->recNo() == 1) {
-            showNotice(plainNotice(QStringLiteral("Não é permitido Editar ou até mesmo Excluir o Evento Padrão!")));
-            m_events->cancel();
-        }
+    const NewEventCheck check = m_list.checkNewEvent(m_eventName->text());
+    showNotices(check.notices);
+    if (check.step == NewEventCheck::Step::NothingPending)
         showBrowsing();
+    if (check.step != NewEventCheck::Step::Ready)
         return;
-    }
-    if (m_eventName->text().trimmed().isEmpty()) {
-        showNotice(boxNotice(EventsTitle, QStringLiteral("Informe um nome para o Evento"), MsgIcon::Warning));
-        return;
-    }
 
-    const EventFolderChoice choice = chooseEventFolder(*m_session.programDatabase, programFolder());
-    if (choice.folderName.isEmpty()) {
-        showNotices(choice.notices);
-        return;
-    }
-    m_newEventFolder = choice.folderName;
-
-    showNotice(plainNotice(QStringLiteral("Aguarde todo o processo de Criação e Preparação...")));
     // "Gravar Evento" keeps the focus, disabled, while the event is made, and has it again
     // after: the controls disabled meanwhile do not pass it along.
     QPointer<QWidget> start = focusWidget();
@@ -356,7 +300,7 @@ EventOutcome EventsWindow::buildNewEvent()
     m_creationProgress->setRange(0, 100);
     m_creationProgress->setValue(0);
     m_creationProgress->setVisible(true);
-    return createEvent(*m_events, m_newEventFolder, [this](int position, int maximum) {
+    return m_list.buildNewEvent([this](int position, int maximum) {
         m_creationProgress->setRange(0, maximum);
         m_creationProgress->setValue(position);
         QCoreApplication::processEvents();
@@ -366,11 +310,11 @@ EventOutcome EventsWindow::buildNewEvent()
 void EventsWindow::deleteOrCancelEvent()
 {
     if (m_mode == Mode::NewEvent) {
-        m_events->cancel();
+        m_list.cancelEditing();
         showBrowsing();
         return;
     }
-    const EventOutcome asked = confirmEventDeletion(*m_events, m_session.eventFolderName, askThroughDialogs());
+    const EventOutcome asked = m_list.confirmDeletion(askThroughDialogs());
     if (!asked.done) {
         showNotices(asked.notices);
         return;
@@ -378,14 +322,10 @@ void EventsWindow::deleteOrCancelEvent()
     EventOutcome r;
     {
         WaitCursor wait;
-        r = deleteEvent(*m_events, programFolder());
+        r = m_list.deleteCurrent();
     }
-    if (r.done) {
-        m_events->close();
-        m_events->open();
-        m_events->first();
+    if (r.done)
         lockDefaultEventFields();
-    }
     showNotices(r.notices);
 }
 

@@ -2,7 +2,7 @@
 // The events window: the list of events, creation, connection and deletion; reduced to its
 // panel m_chooserPanel it is the chooser that start-up shows when there are several events.
 #include "app/session.h"
-#include "app/manager/events.h"
+#include "app/manager/eventlist.h"
 #include <QDialog>
 
 class QFrame;
@@ -14,37 +14,13 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 
-namespace orb::platform {
-class Dataset;
-}
-
 namespace orb::app {
-
 
 class EventsWindow : public QDialog {
     Q_OBJECT
 public:
     explicit EventsWindow(Session& session, QWidget* parent = nullptr);
     ~EventsWindow() override;
-
-    platform::Dataset* m_events; // the event list, Event_ger
-    // Read by the heard-work test of the card windows, which still reaches them by member.
-    QLineEdit* m_eventName;
-    QToolButton* m_navButtons[4]; // first, prior, next, last
-    QPushButton* m_newButton;
-
-    enum NavButton { NbFirst, NbPrior, NbNext, NbLast };
-
-    void showEvents();
-    void moveThroughEvents(NavButton button);
-    void connectChosenEvent();
-    void newOrSaveEvent();
-    void deleteOrCancelEvent();
-    // Builds the event folder m_newEventFolder (copies and reset) with the progress bar, then
-    // writes the new record naming it.
-    EventOutcome buildNewEvent();
-
-    QString m_newEventFolder; // folder of the event being created
 
     // The reduced form start-up shows: left only by connecting an event.
     bool isChooser() const;
@@ -59,11 +35,30 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void showEvents();
+    void moveThroughEvents(EventMove to);
+    void connectChosenEvent();
+    void newOrSaveEvent();
+    void deleteOrCancelEvent();
+    // Builds the event folder the list chose (copies and reset) with the progress bar, then
+    // writes the new record naming it.
+    EventOutcome buildNewEvent();
+    void lockDefaultEventFields();
+    void showBrowsing();
+    void showNewEventEditing();
+    void syncGrid();
+
     // Browsing the list, or a new event being typed in ("Gravar Evento" / "CANCELAR").
     enum class Mode { Browsing, NewEvent };
     Mode m_mode = Mode::Browsing;
+
+    Session& m_session;
+    EventList m_list;
+    QLineEdit* m_eventName;
     QLineEdit* m_creationDate;
     QWidget* m_navigator;
+    QToolButton* m_navButtons[4]; // first, prior, next, last
+    QPushButton* m_newButton;
     QPushButton* m_deleteButton;
     QPushButton* m_connectButton;
     QProgressBar* m_creationProgress;
@@ -71,12 +66,6 @@ private:
     QFrame* m_chooserPanel;
     QTableView* m_eventList;
     QPushButton* m_chooserConnectButton;
-
-    Session& m_session;
-    void lockDefaultEventFields();
-    void showBrowsing();
-    void showNewEventEditing();
-    void syncGrid();
     bool m_shown = false;
     bool m_connected = false;
     bool m_busy = false;
