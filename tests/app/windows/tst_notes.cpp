@@ -6,6 +6,8 @@
 #include "platform/widgets/imagebutton.h"
 #include "windowsupport.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QtTest>
@@ -15,8 +17,15 @@ using namespace orb::platform;
 using namespace orb::widgets;
 using namespace orb::app;
 
+namespace {
 
-using namespace orb;
+// A click on one of the toolbar's pictures.
+void press(QWidget* w, const char* button)
+{
+    emit test::find<widgets::ImageButton>(w, button)->clicked();
+}
+
+} // namespace
 
 class TestNotes : public QObject {
     Q_OBJECT
@@ -39,13 +48,13 @@ private slots:
             c.setPosition(8);
             c.setPosition(15, QTextCursor::KeepAnchor);
             test::find<QTextEdit>(&w, "text")->setTextCursor(c);
-            w.toggleBold();
+            press(&w, "boldLitButton");
             c.setPosition(16);
             c.setPosition(22, QTextCursor::KeepAnchor);
             test::find<QTextEdit>(&w, "text")->setTextCursor(c);
-            w.toggleBold();
-            w.toggleBold();
-            w.toggleStrikeOut();
+            press(&w, "boldLitButton");
+            press(&w, "boldLitButton");
+            press(&w, "strikeOutLitButton");
             w.close(); // leaving saves
         }
         QCOMPARE(session.programDatabase->scalar("SELECT count(*) FROM anot").toInt(), 1);
@@ -64,7 +73,8 @@ private slots:
             QVERIFY(formatAt(20).fontWeight() < QFont::Bold);
             QVERIFY(formatAt(20).fontStrikeOut());
             QVERIFY(!formatAt(10).fontStrikeOut());
-            QVERIFY(w.findNext("amanha", false));
+            test::find<QLineEdit>(&w, "findText")->setText("amanha");
+            test::find<QPushButton>(&w, "findNextButton")->click();
             QCOMPARE(test::find<QTextEdit>(&w, "text")->textCursor().selectedText(), QStringLiteral("amanha"));
         }
     }

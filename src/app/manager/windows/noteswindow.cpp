@@ -1,7 +1,6 @@
 #include "app/manager/windows/noteswindow.h"
-#include "app/tables.h"
 #include "app/session.h"
-#include "platform/services/services.h"
+#include "platform/services/notice.h"
 #include "platform/storage/dataset.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/choicebox.h"
@@ -135,7 +134,7 @@ ImageButton* makeButton(QWidget* parent, const char* name, const QPixmap& pm, co
 
 } // namespace
 
-NotesWindow::NotesWindow(Session& session, QWidget* parent) : QDialog(parent), m_session(session)
+NotesWindow::NotesWindow(Session& session, QWidget* parent) : QDialog(parent), m_notes(session)
 {
     setObjectName(QStringLiteral("NotesWindow"));
     setWindowTitle(QStringLiteral("Orbalume [ Anotações ]"));
@@ -144,10 +143,6 @@ NotesWindow::NotesWindow(Session& session, QWidget* parent) : QDialog(parent), m
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
-
-    m_notes = new Dataset(m_session.programDatabase, this);
-    m_notes->setObjectName(QStringLiteral("notes"));
-    m_notes->setTable(tables::anot());
 
     auto* heading = new QLabel(QStringLiteral("Notas Diárias"), this);
     heading->setGeometry(12, 6, 300, 28);
@@ -232,7 +227,7 @@ NotesWindow::NotesWindow(Session& session, QWidget* parent) : QDialog(parent), m
     footer->setGeometry(8, 454, 787, 22);
     footer->setStyleSheet(QStringLiteral("color: white; font: italic bold 10pt 'Arial';"));
 
-    connect(m_notes, &Dataset::stateChanged, this, [this](Dataset::State s) {
+    connect(m_notes.record(), &Dataset::stateChanged, this, [this](Dataset::State s) {
         if (s == Dataset::Edit || s == Dataset::Insert)
             showSaveLit(true);
     });
@@ -255,12 +250,15 @@ void NotesWindow::buildFindDialog()
     findBox->setObjectName(QStringLiteral("findText"));
     findBox->setGeometry(80, 12, 180, 26);
     auto* caseBox = new QCheckBox(QStringLiteral("Diferenciar maiúsculas e minúsculas"), m_findDialog);
+    caseBox->setObjectName(QStringLiteral("caseSensitiveBox"));
     caseBox->setGeometry(10, 56, 250, 22);
     auto* nextButton = new QPushButton(QStringLiteral("Localizar Próxima"), m_findDialog);
+    nextButton->setObjectName(QStringLiteral("findNextButton"));
     nextButton->setGeometry(268, 12, 104, 28);
     nextButton->setDefault(true);
     widgets::pressOnEnter(nextButton);
     auto* cancelButton = new QPushButton(QStringLiteral("Cancelar"), m_findDialog);
+    cancelButton->setObjectName(QStringLiteral("cancelFindButton"));
     cancelButton->setGeometry(268, 50, 104, 28);
     widgets::pressOnEnter(cancelButton);
     connect(nextButton, &QPushButton::clicked, this, [this, findBox, caseBox] {
@@ -278,9 +276,7 @@ void NotesWindow::showEvent(QShowEvent* e)
 
 void NotesWindow::loadNotes()
 {
-    m_notes->open();
-    m_notes->first();
-    const QString notes = m_notes->text(QStringLiteral("Notas"));
+    const QString notes = m_notes.load();
     m_loading = true;
     if (Qt::mightBeRichText(notes))
         m_text->setHtml(notes);
@@ -299,11 +295,7 @@ void NotesWindow::showSaveLit(bool lit)
 
 void NotesWindow::beginEditing()
 {
-    if (!m_notes->isActive())
-        m_notes->open();
-    // An empty table gets its record on the first edit.
-    if (!m_notes->isEditing())
-        m_notes->edit();
+    m_notes.beginEdit();
 }
 
 void NotesWindow::markChanged()
@@ -394,11 +386,12 @@ bool NotesWindow::findNext(const QString& text, bool caseSensitive)
 
 void NotesWindow::saveNotes()
 {
-    beginEditing();
-    m_notes->setValue(QStringLiteral("Notas"), m_text->toHtml());
-    m_notes->post();
-    m_text->document()->setModified(false);
-    showSaveLit(false);
+    const NotesOutcome r = m_notes.save(m_text->toHtml());
+    if (r.done) {
+        m_text->document()->setModified(false);
+        showSaveLit(false);
+    }
+    showNotices(r.notices);
 }
 
 void NotesWindow::printNotes()
@@ -434,14 +427,9 @@ bool NotesWindow::eventFilter(QObject* o, QEvent* e)
 
 void NotesWindow::done(int r)
 {
-    // The notes are always saved on leaving.
-    if (m_notes->isEditing()) {
-        try {
-            saveNotes();
-        } catch (const std::exception& e) {
-            services().dialogs->ask(Dialogs::applicationTitle(), QString::fromStdString(e.what()), MsgIcon::Error, Ok, Ok);
-        }
-    }
+    // The notes are always saved on leaving; a failed write is told and the window closes.
+    if (m_notes.isEditing())
+        saveNotes();
     QDialog::done(r);
 }
 

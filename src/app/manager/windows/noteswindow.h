@@ -1,16 +1,13 @@
 #pragma once
 // The notes pad: one rich-text record of anot, shared by every event.
 #include "app/session.h"
+#include "app/manager/notes.h"
 #include <QDialog>
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QTextEdit;
-
-namespace orb::platform {
-class Dataset;
-}
 
 namespace orb::widgets {
 class ImageButton;
@@ -24,8 +21,13 @@ public:
     explicit NotesWindow(Session& session, QWidget* parent = nullptr);
     ~NotesWindow() override;
 
-    platform::Dataset* m_notes; // the single record of anot
+    void done(int r) override;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
     void loadNotes();
     void markChanged();
     void toggleBold();
@@ -42,14 +44,11 @@ public:
     void dimLitButtons();
     // Finds the next occurrence after the cursor, wrapping once to the start.
     bool findNext(const QString& text, bool caseSensitive);
+    void beginEditing();
+    void showSaveLit(bool lit);
+    void buildFindDialog();
 
-    void done(int r) override;
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
+    Notes m_notes;
     QTextEdit* m_text;          // the notes themselves
     QFrame* m_toolbar;
     widgets::ImageButton* m_findButton;
@@ -68,11 +67,6 @@ private:
     widgets::ImageButton* m_saveButton;
     widgets::ImageButton* m_saveGreyButton; // in place of the save button while nothing is to be saved
     QDialog* m_findDialog;
-
-    Session& m_session;
-    void beginEditing();
-    void showSaveLit(bool lit);
-    void buildFindDialog();
     bool m_shown = false;
     bool m_loading = false;
 };
