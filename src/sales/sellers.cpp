@@ -80,6 +80,11 @@ SellerSave saveSeller(Dataset& sellers)
     return r;
 }
 
+void cancelSeller(Dataset& sellers)
+{
+    sellers.cancel();
+}
+
 QList<Notice> findSeller(Dataset& sellers, const QString& answer)
 {
     sellers.open();

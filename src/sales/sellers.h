@@ -36,6 +36,10 @@ struct SellerSave {
 // "Gravar": writes the seller being typed.
 SellerSave saveSeller(platform::Dataset& sellers);
 
+// "Cancelar", or closing the window: the seller being typed is dropped, new or changed, and
+// the current row shows what is stored. Nothing happens when no seller is being typed.
+void cancelSeller(platform::Dataset& sellers);
+
 // "Localizar": a whole number goes to that code (silently stays when there is none); any
 // other answer goes to the first seller, in code order, whose name starts with it, any case.
 QList<platform::Notice> findSeller(platform::Dataset& sellers, const QString& answer);

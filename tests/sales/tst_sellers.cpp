@@ -63,6 +63,41 @@ private slots:
         QCOMPARE(sellers.value("Codvend").toInt(), code);
     }
 
+    // "Cancelar" drops the seller being typed, new or changed, and shows the stored one it left;
+    // with nothing typed it changes nothing.
+    void cancelDropsTheSellerBeingTyped_data()
+    {
+        QTest::addColumn<QString>("typing");
+        QTest::newRow("a new seller") << "new";
+        QTest::newRow("a changed name") << "change";
+        QTest::newRow("nothing") << "";
+    }
+    void cancelDropsTheSellerBeingTyped()
+    {
+        QFETCH(QString, typing);
+        SalesEvent e;
+        e.seller(1, "Ana");
+        e.seller(2, "Bruno");
+        Dataset sellers(&e.db());
+        sellers.setTable(app::tables::cadVendedor());
+        sellers.open();
+        if (typing == QLatin1String("new")) {
+            startNewSeller(sellers);
+            sellers.setValue("Nome", "Carla");
+        } else if (typing == QLatin1String("change")) {
+            sellers.edit();
+            sellers.setValue("Nome", "Anabela");
+        }
+        cancelSeller(sellers);
+        QCOMPARE(sellers.state(), Dataset::Browse);
+        QCOMPARE(sellers.text("Nome"), typing == QLatin1String("new") ? QStringLiteral("Bruno") : QStringLiteral("Ana"));
+        QCOMPARE(e.db().scalar("SELECT group_concat(Nome, ',') FROM (SELECT Nome FROM cadVendedor ORDER BY Codvend)").toString(),
+                 QStringLiteral("Ana,Bruno"));
+        // Nothing typed is left to be written by a later post.
+        sellers.refresh();
+        QCOMPARE(sellers.recordCount(), 2);
+    }
+
     void search_data()
     {
         QTest::addColumn<QString>("answer");

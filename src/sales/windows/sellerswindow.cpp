@@ -228,8 +228,7 @@ void SellersWindow::connectControls()
 SellersWindow::~SellersWindow()
 {
     // Closing abandons an unsaved seller.
-    if (m_sellers->isEditing())
-        m_sellers->cancel();
+    sales::cancelSeller(*m_sellers);
 }
 
 void SellersWindow::showEvent(QShowEvent* e)
@@ -311,7 +310,7 @@ void SellersWindow::cancelSeller()
 {
     enableRecordButtons(false, true);
     m_addHandOutButton->setEnabled(true);
-    m_sellers->cancel();
+    sales::cancelSeller(*m_sellers);
 }
 
 void SellersWindow::deleteSeller()
