@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "cards/cardmodel.h"
 #include "draw/cardstore.h"
+#include "draw/eventdatabase.h"
 #include "draw/roundsreport.h"
 #include "platform/report/output.h"
 #include "draw/verification.h"
@@ -686,6 +687,8 @@ private slots:
         QTest::newRow("at once") << "at once";
         QTest::newRow("when the cards are read") << "when read";
         QTest::newRow("taken over by the verification") << "verification";
+        QTest::newRow("the session's event opens") << "session opens";
+        QTest::newRow("the session's event was open") << "session open";
     }
     void recovery()
     {
@@ -716,6 +719,19 @@ private slots:
         } else if (how == QLatin1String("when read")) {
             recoverJournalWhenRead(other);
             QCOMPARE(stepsAhead(other), 4);
+        } else if (how.startsWith(QLatin1String("session"))) {
+            // The event the program connects (at start-up or from the events window) catches
+            // up before its cards are read, however often it opens.
+            app::Session session;
+            if (how == QLatin1String("session open"))
+                app::Session::connectDatabase(session.eventDatabase, crashed);
+            followEventDatabase(session);
+            if (how == QLatin1String("session opens")) {
+                app::Session::connectDatabase(session.eventDatabase, m_folder->path());
+                app::Session::connectDatabase(session.eventDatabase, crashed);
+            }
+            QCOMPARE(stepsAhead(*session.eventDatabase), 4);
+            QCOMPARE(cardScores(*session.eventDatabase), expected);
         } else {
             Verification reopened(*m_session, other, &m_round);
             // Nothing written yet: a kill now finds the same journal ahead.
