@@ -50,8 +50,6 @@ public:
 
     Validation& validation() { return *m_val; }
 
-    ValidatedModel* m_validated;
-
     void prepareOnShow();               // the first time the window shows
     void sendEnterAfterBarcode();       // the card field changed
     void checkCards();                  // leaving the card field
@@ -99,6 +97,7 @@ private:
     // ---- the list of validated cards ----
     QFrame* m_listPanel;
     QTableView* m_validatedGrid;
+    ValidatedModel* m_validated;
     QLabel* m_soldCount;
     QLabel* m_soldTotal;
     QPushButton* m_printButton;

@@ -267,10 +267,8 @@ void VerificationWindow::buildUi()
         m_board->arrange(46, 47, boardBallPixmap(46, QColor(90, 90, 110), QColor(10, 10, 25), QColor(60, 60, 80)), number);
     }
     for (int n = 1; n <= 75; ++n) {
-        m_balls[size_t(n)] = m_board->ball(n);
-        m_balls[size_t(n)]->setObjectName(QStringLiteral("ball%1").arg(n));
-        m_ballNumbers[size_t(n)] = m_board->number(n);
-        m_ballNumbers[size_t(n)]->setObjectName(QStringLiteral("ballNumber%1").arg(n));
+        m_board->ball(n)->setObjectName(QStringLiteral("ball%1").arg(n));
+        m_board->number(n)->setObjectName(QStringLiteral("ballNumber%1").arg(n));
     }
 
     // ---- options ----

@@ -69,12 +69,6 @@ public:
     app::Session& session() { return m_session; }
     RunningRound& round() const { return m_round; }
 
-    std::array<QLabel*, 76> m_balls{};       // indexed by number
-    std::array<QLabel*, 76> m_ballNumbers{}; // the number on each ball
-
-    RankingModel* m_mostPoints;
-    RankingModel* m_fewestPoints;
-
     // What the operator does here.
     void startOrZero();
     void closeNight();
@@ -174,6 +168,8 @@ private:
     QWidget* m_fewestPointsTab;
     QTableView* m_mostPointsGrid;
     QTableView* m_fewestPointsGrid;
+    RankingModel* m_mostPoints;
+    RankingModel* m_fewestPoints;
     QFrame* m_fewestPointsOff;                // covers the fewest-points list while the setting is off
     widgets::ImageButton* m_fewestPointsSettingButton;
     widgets::ImageButton* m_fewestPointsTabCover; // greys the fewest-points tab out
