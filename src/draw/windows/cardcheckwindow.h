@@ -70,14 +70,13 @@ public:
     // `round` outlives the window.
     QuinaListWindow(app::Session& session, RunningRound& round, QWidget* parent = nullptr);
 
-    bool m_continued = false;   // "Prosseguir Sorteio" confirmed: only then the list closes
-
     void checkSelectedCard();   // a double click on a row
     void continueDraw();
     void done(int r) override;
 
 private:
     app::Session& m_session;
+    bool m_continued = false;   // "Prosseguir Sorteio" confirmed: only then the list closes
     QTableView* m_quinaGrid;
     QLabel* m_quinaCount;
     QPushButton* m_continueButton;

@@ -172,10 +172,9 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto* q = qobject_cast<QuinaListWindow*>(QApplication::activeModalWidget());
             QVERIFY(q);
-            QTimer::singleShot(3000, q, [q] {
-                q->m_continued = 1;
-                q->reject();
-            });
+            // Whatever happens below, the list goes away so the test goes on: the dialog's own
+            // closing, past the list's refusal to close before the operator has answered.
+            QTimer::singleShot(3000, q, [q] { q->QDialog::done(QDialog::Rejected); });
             QCOMPARE(q->windowTitle(), QStringLiteral("ORBALUME 5.0"));
             listed = find<QTableView>(q, "quinaGrid")->model()->rowCount();
             QCOMPARE(find<QLabel>(q, "quinaCount")->text(), QString::number(listed));
