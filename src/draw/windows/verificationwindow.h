@@ -186,6 +186,23 @@ private:
     QPushButton* m_closeNightButton = nullptr; // "Encerrar Noite"
     app::Session& m_session;
     void buildUi();
+    // The parts of the window, built in this order: the order of creation is the order a
+    // screen reader reviews them in.
+    void buildBoard();
+    void buildOptions();
+    void buildQuinaCheck();
+    void buildCardCounts();
+    void buildLaunchers();
+    void buildPlayersScreenChoice();
+    void buildNightRecord();
+    void buildNumberField();
+    void buildScoreCounters();
+    void buildRankingLists();
+    void buildHiddenParts();
+    void setUpKeyboard();
+    void connectActions();
+    void watchScreens();
+    void markUnavailableLaunchers();
     void sync();
     void tell(const Outcome& o);
     // The number typed in the number field registered or taken back; what it did is told on
