@@ -118,6 +118,18 @@ private:
     widgets::ImageButton* m_closeDefaultCityButton;
     app::Session& m_session;
     void buildUi();
+    // The parts of the window, built in this order: the order of creation is the order a
+    // screen reader reviews them in.
+    void buildHeading();
+    void buildCardAndType();
+    void buildExtraFieldsSwitch();
+    void buildBuyerFields();
+    void buildValidateRow();
+    void buildListPanel();
+    void buildFilterPanel();
+    void buildDefaultCityPanel();
+    void setUpKeyboard();
+    void connectActions();
     void showCount();
     // The count and the sum under the list, in their captions' words.
     QString spokenTotals() const;
