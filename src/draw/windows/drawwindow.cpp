@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QTimer>
+#include <array>
 
 using namespace orb::platform;
 using namespace orb::widgets;

@@ -41,6 +41,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
+#include <array>
 
 using namespace orb::platform;
 using namespace orb::widgets;
