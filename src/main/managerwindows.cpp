@@ -4,6 +4,7 @@
 #include "cards/windows/cardwindows.h"
 #include "cards/windows/readymodelwindows.h"
 #include "designer/windows/designerwindow.h"
+#include "draw/eventdatabase.h"
 #include "draw/windows/drawwindows.h"
 #include "posprint/windows/positionedprintwindow.h"
 #include "raffle/windows/rafflewindows.h"
@@ -22,6 +23,11 @@ void registerManagerWindows()
     posprint::registerPositionedPrintWindows();
     raffle::registerRaffleWindows();
     sales::registerSalesWindows();
+}
+
+void prepareManagerSession(app::Session& session)
+{
+    draw::followEventDatabase(session);
 }
 
 } // namespace orb

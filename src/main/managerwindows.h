@@ -1,5 +1,11 @@
 #pragma once
 namespace orb {
+namespace app {
+class Session;
+}
 // Every window the full manager carries, registered with the launcher.
 void registerManagerWindows();
+// What the full manager adds to its session before any data opens: the draw follows the
+// event's database.
+void prepareManagerSession(app::Session& session);
 } // namespace orb

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     orb::widgets::installRealServices();
     orb::widgets::installWaveSounds();
     orb::registerManagerWindows();
-    const orb::app::StartedManager started = orb::app::startManager(app);
+    const orb::app::StartedManager started = orb::app::startManager(app, true, orb::prepareManagerSession);
     if (started.refused)
         return 1;
     started.mainWindow->show();

@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     widgets::installRealServices();
     widgets::installWaveSounds();
     registerManagerWindows();
-    const app::StartedManager started = app::startManager(app, false);
+    const app::StartedManager started = app::startManager(app, false, prepareManagerSession);
     if (started.refused)
         return 1;
     app::Session& session = *started.session;

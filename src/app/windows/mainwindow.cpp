@@ -63,7 +63,7 @@ QAccessibleInterface* mainWindowAccessible(const QString&, QObject* o)
 
 } // namespace
 
-static const char* const VideoAulasUrl = "https://orbalume.example.com/video-aulas";
+static const char* const VideoLessonsUrl = "https://orbalume.example.com/video-aulas";
 static const char* const DownloadUrl = "https://orbalume.example.com/download";
 
 MainWindow::MainWindow(Session& session, QWidget* parent, MainWindowOptions options)
@@ -567,11 +567,11 @@ void MainWindow::openHelpManual()
 
 void MainWindow::openVideoLessons()
 {
-    if (!services().documents->openUrl(QString::fromLatin1(VideoAulasUrl)))
+    if (!services().documents->openUrl(QString::fromLatin1(VideoLessonsUrl)))
         services().dialogs->showMessage(QStringLiteral("Não foi possível abrir as Video Aulas: nenhum navegador de internet "
                                                        "está configurado para abrir páginas. Configure um navegador padrão, "
                                                        "ou acesse o endereço %1 em um navegador.")
-                                            .arg(QString::fromLatin1(VideoAulasUrl)));
+                                            .arg(QString::fromLatin1(VideoLessonsUrl)));
 }
 
 void MainWindow::openAbout()

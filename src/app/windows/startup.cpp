@@ -59,7 +59,7 @@ void registerSharedWindows()
     registerWindow(QStringLiteral("AboutWindow"), [](app::Session&, QWidget* p) { return new AboutWindow(p); });
 }
 
-StartedManager startManager(QApplication& app, bool showSplash)
+StartedManager startManager(QApplication& app, bool showSplash, const SessionPreparation& prepare)
 {
     StartedManager started;
     Dialogs::setApplicationTitle(QStringLiteral("Orbalume 5.0"));
@@ -74,10 +74,11 @@ StartedManager startManager(QApplication& app, bool showSplash)
     if (!installProgramFolder(folder, &error))
         services().dialogs->showMessage(error);
     clearInterruptedWork(folder);
-    return startWindows(app, showSplash, {});
+    return startWindows(app, showSplash, {}, {}, prepare);
 }
 
-StartedManager startWindows(QApplication& app, bool showSplash, const MainWindowOptions& options, const QString& splashLine)
+StartedManager startWindows(QApplication& app, bool showSplash, const MainWindowOptions& options, const QString& splashLine,
+                            const SessionPreparation& prepare)
 {
     StartedManager started;
     auto* splash = new SplashWindow;
@@ -89,6 +90,8 @@ StartedManager startWindows(QApplication& app, bool showSplash, const MainWindow
         app.processEvents();
     }
     started.session = new Session(&app);
+    if (prepare)
+        prepare(*started.session);
     splash->setProgress(10);
     started.mainWindow = new MainWindow(*started.session, nullptr, options);
     splash->setProgress(30);

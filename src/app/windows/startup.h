@@ -23,6 +23,9 @@ void registerStartupWindow(int gauge, const QString& name, WindowFactory factory
 QStringList startupWindowNames();
 QWidget* createStartupWindow(const QString& name, Session& session, QWidget* parent);
 
+// What a program adds to its session before the main window opens any data.
+using SessionPreparation = std::function<void(Session&)>;
+
 struct StartedManager {
     Session* session = nullptr;
     MainWindow* mainWindow = nullptr;
@@ -32,12 +35,12 @@ struct StartedManager {
 };
 
 // Runs every start-up step up to the message loop; the caller shows nothing else.
-StartedManager startManager(QApplication& app, bool showSplash = true);
-// The steps both programs share, in this order: splash, session (gauge 10), main window
-// (30) and the report windows registered for the start-up (40 to 100). `splashLine` replaces
-// the splash's version line when given.
+StartedManager startManager(QApplication& app, bool showSplash = true, const SessionPreparation& prepare = {});
+// The steps both programs share, in this order: splash, session (gauge 10) with `prepare`,
+// main window (30) and the report windows registered for the start-up (40 to 100).
+// `splashLine` replaces the splash's version line when given.
 StartedManager startWindows(QApplication& app, bool showSplash, const MainWindowOptions& options,
-                            const QString& splashLine = {});
+                            const QString& splashLine = {}, const SessionPreparation& prepare = {});
 // Windows shared by both programs (the bingo record editor, the about box, ...).
 void registerSharedWindows();
 

@@ -55,12 +55,6 @@ using widgets::onChosen;
 
 namespace windowparts {
 
-PositionedPrintFinder& printFinder()
-{
-    static PositionedPrintFinder finder;
-    return finder;
-}
-
 std::optional<int> number(const QString& text)
 {
     bool ok = false;
@@ -71,7 +65,6 @@ std::optional<int> number(const QString& text)
 } // namespace windowparts
 
 using windowparts::number;
-using windowparts::printFinder;
 
 namespace {
 
@@ -134,7 +127,22 @@ const QStringList GridSizes = {"0", "8", "10", "11", "12", "13", "14", "16", "18
 
 } // namespace
 
-void setPositionedPrintFinder(PositionedPrintFinder finder) { printFinder() = std::move(finder); }
+PositionedPrinters::PositionedPrinters(QObject* session) : QObject(session)
+{
+    setObjectName(QStringLiteral("positionedPrinters"));
+}
+
+PositionedPrinters& PositionedPrinters::of(app::Session& session)
+{
+    auto* printers = session.findChild<PositionedPrinters*>(QStringLiteral("positionedPrinters"), Qt::FindDirectChildrenOnly);
+    return printers ? *printers : *new PositionedPrinters(&session);
+}
+
+void PositionedPrinters::remove(const PositionedPrinter* printer)
+{
+    for (auto it = m_printers.begin(); it != m_printers.end();)
+        it = it.value() == printer ? m_printers.erase(it) : std::next(it);
+}
 
 // ---------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "designer/guides.h"
 
 #include <QDialog>
+#include <QHash>
 #include <array>
 #include <functional>
 #include <memory>
@@ -52,9 +53,22 @@ public:
     // Places everything from the request and previews it; returns when the preview closes.
     virtual void printCards(const PrintRequest& request) = 0;
 };
-// How the print button finds the positioned-print window of a model (nullptr: none here).
-using PositionedPrintFinder = std::function<PositionedPrinter*(int model)>;
-void setPositionedPrintFinder(PositionedPrintFinder finder);
+// The positioned-print windows a session has, one a model, as the print button finds them.
+// A child of the session, made when first asked for.
+class PositionedPrinters : public QObject {
+    Q_OBJECT
+public:
+    static PositionedPrinters& of(app::Session& session);
+
+    void add(int model, PositionedPrinter* printer) { m_printers.insert(model, printer); }
+    void remove(const PositionedPrinter* printer);
+    // nullptr: this program has no positioned print for the model.
+    PositionedPrinter* find(int model) const { return m_printers.value(model); }
+
+private:
+    explicit PositionedPrinters(QObject* session);
+    QHash<int, PositionedPrinter*> m_printers;
+};
 
 // The print module's designer: it edits a package's layouts whose background pictures travel
 // with the package and stay as written.

@@ -50,7 +50,6 @@
 namespace orb::designer {
 
 using namespace orb::platform;
-using windowparts::printFinder;
 using windowparts::number;
 
 // ---------------------------------------------------------------------------
@@ -163,7 +162,7 @@ void CardLayoutDesigner::printRange()
         showNotices(refused);
         return;
     }
-    PositionedPrinter* printer = printFinder() ? printFinder()(m_d->setup().model) : nullptr;
+    PositionedPrinter* printer = PositionedPrinters::of(m_session).find(m_d->setup().model);
     if (!printer) {
         showNotice(plainNotice(QStringLiteral("A impressão personalizada não está disponível nesta versão.")));
         return;

@@ -10,6 +10,5 @@ namespace orb::designer::windowparts {
 
 // The number a field shows, trimmed; nothing when it is not a whole number (a lone minus sign).
 std::optional<int> number(const QString& text);
-PositionedPrintFinder& printFinder();
 
 } // namespace orb::designer::windowparts

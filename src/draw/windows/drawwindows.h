@@ -3,8 +3,7 @@
 namespace orb::draw {
 
 // Registers "VerificationWindow", "DrawWindow" and "ValidationWindow" (which enable the main
-// window's launchers), the single-card check and the quina list, and
-// has every connection of an event catch its verification journal up when it opens.
+// window's launchers), the single-card check and the quina list.
 void registerDrawWindows();
 
 } // namespace orb::draw

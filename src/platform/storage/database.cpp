@@ -16,11 +16,6 @@ namespace orb::platform {
 
 namespace {
 std::atomic<int> connectionCounter{0};
-std::function<void(Database&)>& openedHandler()
-{
-    static std::function<void(Database&)> handler;
-    return handler;
-}
 
 bool isNameChar(QChar c)
 {
@@ -255,13 +250,7 @@ void Database::open()
     if (!db.open())
         throw engineError(db.lastError(), filePath());
     applyPragmas(db);
-    if (openedHandler())
-        openedHandler()(*this);
-}
-
-void Database::setOpenedHandler(std::function<void(Database&)> handler)
-{
-    openedHandler() = std::move(handler);
+    emit opened();
 }
 
 void Database::setPendingWriter(const Table& table, std::function<void()> write)

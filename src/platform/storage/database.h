@@ -98,12 +98,12 @@ public:
     // table and how to write them out: any statement that names that table, and so any
     // dataset opened on it, writes them first. An empty function removes it.
     void setPendingWriter(const Table& table, std::function<void()> write);
-    // Runs after every opening of a connection, so a journal ahead of its table catches up
-    // before anything reads the table. Failures inside it are the handler's to keep.
-    static void setOpenedHandler(std::function<void(Database&)> handler);
 
 signals:
     void folderChanged(const QString& folder);
+    // After every opening of the connection, before the caller reads anything: a journal ahead
+    // of its table catches up here. A receiver keeps its own failures.
+    void opened();
     // Before the connection closes: statements kept prepared on it must be let go now, or the
     // engine cannot close it.
     void closing();

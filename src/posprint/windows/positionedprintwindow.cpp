@@ -13,12 +13,6 @@ namespace orb::posprint {
 
 namespace {
 
-QList<PositionedPrintWindow*>& holders()
-{
-    static QList<PositionedPrintWindow*> list;
-    return list;
-}
-
 QString caption(int model)
 {
     const QString base = QStringLiteral("Impressão de Personalização por posição manual");
@@ -44,12 +38,15 @@ PositionedPrintWindow::PositionedPrintWindow(app::Session& session, int model, Q
     setObjectName(holderName(model));
     setWindowTitle(caption(model));
     hide();
-    holders().append(this);
+    m_printers = &designer::PositionedPrinters::of(session);
+    m_printers->add(model, this);
 }
 
 PositionedPrintWindow::~PositionedPrintWindow()
 {
-    holders().removeAll(this);
+    // The session may have gone first, with its list.
+    if (m_printers)
+        m_printers->remove(this);
 }
 
 void PositionedPrintWindow::enableSlots(bool enable, int count, bool twoPerSheet)
@@ -76,17 +73,11 @@ void registerPositionedPrintWindows()
         app::registerStartupWindow(gauge, holderName(m),
                                    [m](app::Session& s, QWidget* p) { return new PositionedPrintWindow(s, m, p); });
     }
-    designer::setPositionedPrintFinder([](int model) -> designer::PositionedPrinter* {
-        return positionedPrintWindow(model);
-    });
 }
 
-PositionedPrintWindow* positionedPrintWindow(int model)
+PositionedPrintWindow* positionedPrintWindow(app::Session& session, int model)
 {
-    for (PositionedPrintWindow* w : holders())
-        if (w->model() == model)
-            return w;
-    return nullptr;
+    return dynamic_cast<PositionedPrintWindow*>(designer::PositionedPrinters::of(session).find(model));
 }
 
 } // namespace orb::posprint

@@ -8,6 +8,7 @@
 #include "designer/windows/designerwindow.h"
 #include "posprint/positionedprint.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace orb::posprint {
@@ -28,15 +29,16 @@ public:
 private:
     app::Session& m_session;
     PositionedPrint m_print;
+    QPointer<designer::PositionedPrinters> m_printers;
 };
 
 // "positionedPrint" (75x20), "positionedPrint15", "positionedPrint25": the holder's object and
 // start-up name.
 QString holderName(int model);
-// Registers the three holders with the start-up at gauges 40, 50 and 60, and lets the
-// designer's print button find them.
+// Registers the three holders with the start-up at gauges 40, 50 and 60; each tells the
+// session's positioned printers it is there, where the designer's print button finds it.
 void registerPositionedPrintWindows();
-// The holder of a model, nullptr when none exists.
-PositionedPrintWindow* positionedPrintWindow(int model);
+// The session's holder of a model, nullptr when none exists.
+PositionedPrintWindow* positionedPrintWindow(app::Session& session, int model);
 
 } // namespace orb::posprint

@@ -85,18 +85,18 @@ private slots:
                                                      {15, QStringLiteral("positionedPrint15")},
                                                      {25, QStringLiteral("positionedPrint25")}};
         for (const auto& [model, name] : holders) {
-            PositionedPrintWindow* h = positionedPrintWindow(model);
+            PositionedPrintWindow* h = positionedPrintWindow(*started.session, model);
             QVERIFY(h);
             QCOMPARE(h->objectName(), name);
             QVERIFY(!h->isVisible());
             QCOMPARE(h->parent(), started.mainWindow);
         }
-        QCOMPARE(positionedPrintWindow(25)->windowTitle(),
+        QCOMPARE(positionedPrintWindow(*started.session, 25)->windowTitle(),
                  QStringLiteral("Impressão de Personalização por posição manual - 75X25"));
-        QCOMPARE(positionedPrintWindow(20)->windowTitle(), QStringLiteral("Impressão de Personalização por posição manual"));
+        QCOMPARE(positionedPrintWindow(*started.session, 20)->windowTitle(), QStringLiteral("Impressão de Personalização por posição manual"));
         delete started.mainWindow;
+        QVERIFY(!positionedPrintWindow(*started.session, 20));
         delete started.session;
-        QVERIFY(!positionedPrintWindow(20));
     }
 
     // The print button previews the sheet of the designer's combination and range.
