@@ -520,6 +520,54 @@ private slots:
         QCOMPARE(round(QStringLiteral("PEDRAS_CHAM")).toString(), QStringLiteral("05-16"));
     }
 
+    // The recorded rounds' window deletes one round or all of them once the operator agrees;
+    // a refusal of the disk keeps them all and says why.
+    void deleteRounds_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("diskRefuses");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("told");
+        const QStringList both{QStringLiteral("05"), QStringLiteral("07")};
+        QTest::newRow("one, agreed") << false << int(Yes) << false << QStringList{QStringLiteral("07")} << "";
+        QTest::newRow("one, refused") << false << int(No) << false << both << "";
+        QTest::newRow("one, the disk refuses") << false << int(Yes) << true << both << "disco cheio";
+        QTest::newRow("all, agreed") << true << int(Yes) << false << QStringList{} << "Dados zerados com Sucesso!";
+        QTest::newRow("all, refused") << true << int(No) << false << both << "";
+        QTest::newRow("all, the disk refuses") << true << int(Yes) << true << both << "disco cheio";
+    }
+    void deleteRounds()
+    {
+        QFETCH(bool, all);
+        QFETCH(int, answer);
+        QFETCH(bool, diskRefuses);
+        QFETCH(QStringList, left);
+        QFETCH(QString, told);
+        auto c = started();
+        c->callNumber(QStringLiteral("5"));
+        const int first = round(QStringLiteral("COD_GRAV")).toInt();
+        m_db->exec(QStringLiteral("INSERT INTO Conf_Grav (PEDRAS_CHAM, NOME_EVENTO) VALUES ('07', 'BINGO DA FESTA')"));
+        if (diskRefuses)
+            m_db->exec(QStringLiteral("CREATE TRIGGER nao BEFORE DELETE ON Conf_Grav BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+        ScriptedAsk a{{answer}};
+        const Outcome o = all ? c->deleteAllRounds(a.ask()) : c->deleteRound(first, a.ask());
+        QCOMPARE(a.asked.size(), 1);
+        QCOMPARE(a.asked[0].icon, MsgIcon::Warning);
+        QCOMPARE(o.done, answer == Yes && !diskRefuses);
+        QStringList kept;
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav ORDER BY COD_GRAV"));
+        while (q.next())
+            kept << q.value(0).toString();
+        QCOMPARE(kept, left);
+        QCOMPARE(o.notices.size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty()) {
+            QVERIFY2(o.notices[0].text.contains(told), qPrintable(o.notices[0].text));
+            if (diskRefuses)
+                QCOMPARE(o.notices[0].icon, MsgIcon::Error);
+        }
+    }
+
     // A call that arrives while a step runs (a timer, a click) is refused.
     void callDuringStepRefused()
     {

@@ -26,10 +26,6 @@ public:
     // `round` outlives the window.
     CardCheckWindow(app::Session& session, RunningRound& round, QWidget* parent = nullptr);
 
-    std::array<QLabel*, 20> m_numbers20{};
-    std::array<QLabel*, 25> m_numbers25{};
-    std::array<QLabel*, 15> m_numbers15{};
-
     // Shows a card for the chance chosen in `m_chanceBox` (chance 1 when none is chosen).
     void showCard(const QString& card);
     void askCard();             // F7: any card, by its number
@@ -55,6 +51,9 @@ private:
     QFrame* m_card20;
     QFrame* m_card25;
     QFrame* m_card15;
+    std::array<QLabel*, 20> m_numbers20{};
+    std::array<QLabel*, 25> m_numbers25{};
+    std::array<QLabel*, 15> m_numbers15{};
     QFrame* panel(int model, const char* name, int top, int perColumn, QLabel** labels, const char* prefix);
     std::array<QTableView*, 3> m_grids{};          // models 20, 25 and 15
     std::array<CardNumbersModel*, 3> m_models{};
@@ -71,14 +70,13 @@ public:
     // `round` outlives the window.
     QuinaListWindow(app::Session& session, RunningRound& round, QWidget* parent = nullptr);
 
-    bool m_continued = false;   // "Prosseguir Sorteio" confirmed: only then the list closes
-
     void checkSelectedCard();   // a double click on a row
     void continueDraw();
     void done(int r) override;
 
 private:
     app::Session& m_session;
+    bool m_continued = false;   // "Prosseguir Sorteio" confirmed: only then the list closes
     QTableView* m_quinaGrid;
     QLabel* m_quinaCount;
     QPushButton* m_continueButton;

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QTimer>
+#include <array>
 
 using namespace orb::platform;
 using namespace orb::widgets;
@@ -247,6 +248,13 @@ DrawWindow::~DrawWindow()
     unlink();
 }
 
+namespace {
+
+// The captions in white on the window's blue.
+constexpr const char* WhiteCaptionStyle = "color: white; font: bold 10pt 'Arial';";
+
+} // namespace
+
 void DrawWindow::buildUi()
 {
     setAutoFillBackground(true);
@@ -254,11 +262,30 @@ void DrawWindow::buildUi()
     pal.setColor(QPalette::Window, QColor(16, 36, 72));
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
-    const char* white = "color: white; font: bold 10pt 'Arial';";
 
     makeLabel(this, t("SORTEIO ELETRÔNICO DE PEDRAS"), {10, 6, 800, 32}, "color: #ffd24a; font: bold 18pt 'Arial';")
         ->setAlignment(Qt::AlignCenter);
 
+    buildGlobe();
+    buildDrawnBalls();
+    buildDrawButtons();
+    buildVerificationLink();
+    buildEnlargeSwitch();
+    buildNightRecord();
+    buildLuckyPanel();
+    buildEnlargedBall();
+    buildFullLuckyPanel();
+    buildBoard();
+    // The full spin panel covers the whole window, the board made after it too.
+    m_fullLuckyPanel->raise();
+    buildTimers();
+    setUpKeyboard();
+    connectActions();
+}
+
+// The globe with its falling balls, the landed ball and the knob that draws.
+void DrawWindow::buildGlobe()
+{
     picture(this, nullptr, globePixmap({320, 520}), {10, 45, 320, 520});
     m_fallingBall1 = picture(this, "fallingBall1", ballPixmap(40, QColor(40, 90, 220)), {140, 335, 40, 40});
     m_fallingBall2 = picture(this, "fallingBall2", ballPixmap(40, QColor(40, 90, 220)), {140, 380, 40, 40});
@@ -280,7 +307,11 @@ void DrawWindow::buildUi()
     // The highlighted and turned knobs sit over the plain one and let its clicks through.
     m_litKnob->raise();
     m_turnedKnob->raise();
+}
 
+// The balls drawn, their count and the card model.
+void DrawWindow::buildDrawnBalls()
+{
     m_drawnBalls = new DrawnBallsList(this);
     m_drawnBalls->setObjectName(QStringLiteral("drawnBalls"));
     m_drawnBalls->setAccessibleName(QStringLiteral("Pedras sorteadas"));
@@ -289,26 +320,33 @@ void DrawWindow::buildUi()
                                                "QListWidget::item { height: 56px; }"
                                                "QListWidget::item:selected { background: #3050a0; color: yellow; }"));
 
-    makeLabel(this, QStringLiteral("PEDRAS SORTEADAS"), {510, 45, 150, 18}, white);
+    makeLabel(this, QStringLiteral("PEDRAS SORTEADAS"), {510, 45, 150, 18}, WhiteCaptionStyle);
     m_drawnCount =
         makeLabel(this, QStringLiteral("00"), {510, 63, 130, 64}, "color: #7CFC00; font: bold 44pt 'Arial';", "drawnCount");
     widgets::speakValue(m_drawnCount, QStringLiteral("Pedras sorteadas"));
-    makeLabel(this, QStringLiteral("Modelo:"), {660, 70, 60, 18}, white);
+    makeLabel(this, QStringLiteral("Modelo:"), {660, 70, 60, 18}, WhiteCaptionStyle);
     m_cardModel = makeLabel(this, QString(), {720, 70, 90, 18}, "color: #ffd24a; font: bold 10pt 'Arial';", "cardModel");
+}
 
+void DrawWindow::buildDrawButtons()
+{
     m_takeBackButton = makeButton(this, "takeBackButton", QStringLiteral("&Voltar Pedra"), {510, 135, 140, 32});
     m_takeBackButton->setAccessibleName(QStringLiteral("Voltar Pedra"));
     m_zeroButton = makeButton(this, "zeroButton", QStringLiteral("Zerar Sorteio"), {660, 135, 140, 32});
     m_zeroButton->setToolTip(t("Zera todas as pedras sorteadas para começar novo sorteio!"));
     m_zeroButton->setAccessibleName(QStringLiteral("Zerar Sorteio"));
+}
 
+// The link to the verification: the switch, its window, its progress and the winner banner.
+void DrawWindow::buildVerificationLink()
+{
     m_linkFrame = new QFrame(this);
     m_linkFrame->setObjectName(QStringLiteral("linkFrame"));
     m_linkFrame->setStyleSheet(QStringLiteral("QFrame#linkFrame { border: 2px solid #ffd24a; border-radius: 4px; }"));
     m_linkFrame->setGeometry(506, 178, 298, 35);
     m_linkBox = checkBox(this, "linkBox", QString(), {516, 186, 20, 20});
     m_linkBox->setAccessibleName(t("Fazer Conferência"));
-    makeLabel(this, t("Fazer Conferência"), {538, 186, 130, 20}, white);
+    makeLabel(this, t("Fazer Conferência"), {538, 186, 130, 20}, WhiteCaptionStyle);
     m_verificationButton = makeButton(this, "verificationButton", t("Ver Conferência"), {668, 183, 130, 26});
     m_verificationButton->setAccessibleName(t("Ver Conferência"));
     m_controlType = makeLabel(this, QStringLiteral("---"), {516, 214, 280, 20}, "color: #ff8080; font: bold 9pt 'Arial';",
@@ -321,8 +359,16 @@ void DrawWindow::buildUi()
     m_winnerBanner = makeLabel(this, t("Já Há Ganhador..."), {506, 276, 298, 26}, "color: #ff4040; font: bold 11pt 'Arial';",
                                "winnerBanner");
     m_winnerBanner->setAlignment(Qt::AlignCenter);
+}
+
+void DrawWindow::buildEnlargeSwitch()
+{
     m_enlargeBox = checkBox(this, "enlargeBox", t("Ampliar Nº Sorteado"), {510, 306, 150, 22});
-    m_enlargeBox->setStyleSheet(QString::fromLatin1(white));
+    m_enlargeBox->setStyleSheet(QString::fromLatin1(WhiteCaptionStyle));
+}
+
+void DrawWindow::buildNightRecord()
+{
     m_closeNightButton = makeButton(this, "closeNightButton", QStringLiteral("Encerrar Noite"), {664, 304, 136, 26});
     m_closeNightButton->setToolTip(t("Encerra a noite do sorteio e revela a semente, para que qualquer um confira as pedras"));
     m_closeNightButton->setAccessibleName(QStringLiteral("Encerrar Noite"));
@@ -334,7 +380,11 @@ void DrawWindow::buildUi()
     m_commitment->setFrame(false);
     m_commitment->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: #c8d8f0; font: 8pt 'Monospace'; }"));
     m_commitment->setAccessibleName(QStringLiteral("Compromisso do sorteio"));
+}
 
+// The spin of the lucky card, beside the draw.
+void DrawWindow::buildLuckyPanel()
+{
     m_luckyPanelButton = makeButton(this, "luckyPanelButton", QStringLiteral("GIRO DA SORTE"), {510, 334, 290, 32});
     m_luckyPanel = new QFrame(this);
     m_luckyPanel->setObjectName(QStringLiteral("luckyPanel"));
@@ -342,11 +392,11 @@ void DrawWindow::buildUi()
     m_luckyPanel->setAccessibleName(QStringLiteral("Giro da Sorte"));
     m_luckyPanel->setGeometry(510, 372, 290, 200);
     m_luckyPanel->setStyleSheet(QStringLiteral("QFrame#luckyPanel { background: #0a1a38; border: 1px solid #5a7bb0; }"));
-    makeLabel(m_luckyPanel, QStringLiteral("Cartela Sorteada:"), {10, 6, 200, 18}, white);
+    makeLabel(m_luckyPanel, QStringLiteral("Cartela Sorteada:"), {10, 6, 200, 18}, WhiteCaptionStyle);
     m_luckyCard =
         makeLabel(m_luckyPanel, QStringLiteral("0"), {10, 24, 270, 54}, "color: yellow; font: bold 36pt 'Arial';", "luckyCard");
     widgets::speakValue(m_luckyCard, t("Cartela sorteada no giro"));
-    makeLabel(m_luckyPanel, QStringLiteral("Pago:"), {10, 82, 50, 22}, white);
+    makeLabel(m_luckyPanel, QStringLiteral("Pago:"), {10, 82, 50, 22}, WhiteCaptionStyle);
     m_luckyCardPaid =
         makeLabel(m_luckyPanel, QString(), {60, 82, 100, 22}, "color: #7CFC00; font: bold 12pt 'Arial';", "luckyCardPaid");
     widgets::speakValue(m_luckyCardPaid, QStringLiteral("Pago"));
@@ -359,8 +409,12 @@ void DrawWindow::buildUi()
     m_enlargeLuckyButton->setAccessibleName(QStringLiteral("Ampliar"));
     m_enlargeLuckyButton->setFocusPolicy(Qt::TabFocus);
     m_paidOnlyBox = checkBox(m_luckyPanel, "paidOnlyBox", QStringLiteral("Só Cartelas Pagas"), {10, 156, 200, 22});
-    m_paidOnlyBox->setStyleSheet(QString::fromLatin1(white));
+    m_paidOnlyBox->setStyleSheet(QString::fromLatin1(WhiteCaptionStyle));
+}
 
+// The drawn number enlarged over the list.
+void DrawWindow::buildEnlargedBall()
+{
     m_enlargedBallPicture = picture(this, "enlargedBallPicture", ballPixmap(300, QColor(220, 40, 40)), {357, 67, 300, 300});
     m_enlargedBall = new QLabel(this);
     m_enlargedBall->setObjectName(QStringLiteral("enlargedBall"));
@@ -370,7 +424,11 @@ void DrawWindow::buildUi()
     widgets::speakValue(m_enlargedBall, t("Pedra sorteada ampliada"));
     m_enlargedOkButton = makeButton(this, "enlargedOkButton", QStringLiteral("OK!"), {475, 295, 64, 28});
     m_enlargedOkButton->setAccessibleName(QStringLiteral("OK!"));
+}
 
+// The spin of the lucky card over the whole window.
+void DrawWindow::buildFullLuckyPanel()
+{
     m_fullLuckyPanel = new QFrame(this);
     m_fullLuckyPanel->setObjectName(QStringLiteral("fullLuckyPanel"));
     m_fullLuckyPanel->setAccessibleName(QStringLiteral("Giro da Sorte ampliado"));
@@ -399,7 +457,10 @@ void DrawWindow::buildUi()
     m_closeFullPanelButton->setAccessibleName(QStringLiteral("Fechar"));
     m_closeFullPanelButton->setFocusPolicy(Qt::TabFocus);
     m_fullLuckyPanel->hide();
+}
 
+void DrawWindow::buildBoard()
+{
     // Which numbers came out, asked from the keyboard as in the verification; read-only here.
     m_board = new BoardGrid(this, 25, QStringLiteral("Quadro de pedras"));
     m_board->move(10, 594);
@@ -409,15 +470,21 @@ void DrawWindow::buildUi()
         number.setPixelSize(14);
         m_board->arrange(30, 32, boardBallPixmap(30, QColor(90, 90, 110), QColor(10, 10, 25), QColor(60, 60, 80)), number);
     }
-    m_fullLuckyPanel->raise();
+}
 
+// The clocks of the falling ball, the spin and the blinking winner banner.
+void DrawWindow::buildTimers()
+{
     m_fallTimer = new QTimer(this);
     m_fallTimer->setObjectName(QStringLiteral("fallTimer"));
     m_spinTimer = new QTimer(this);
     m_spinTimer->setObjectName(QStringLiteral("spinTimer"));
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setObjectName(QStringLiteral("blinkTimer"));
+}
 
+void DrawWindow::setUpKeyboard()
+{
     for (QPushButton* b : {m_luckyPanelButton, m_spinButton, m_fullSpinButton})
         b->setAccessibleName(b->text());
     setTabOrder(m_drawButton, m_takeBackButton);
@@ -433,7 +500,10 @@ void DrawWindow::buildUi()
     setTabOrder(m_paidOnlyBox, m_commitment);
     setTabOrder(m_commitment, m_drawnBalls);
     setTabOrder(m_drawnBalls, m_board);
+}
 
+void DrawWindow::connectActions()
+{
     connect(m_drawButton, &ImageButton::clicked, this, &DrawWindow::drawBall);
     connect(m_drawButton, &ImageButton::mouseMoved, this, &DrawWindow::highlightKnob);
     connect(m_fallTimer, &QTimer::timeout, this, &DrawWindow::stepFall);

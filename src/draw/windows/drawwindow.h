@@ -117,6 +117,21 @@ private:
     QTimer* m_spinTimer;
     app::Session& m_session;
     void buildUi();
+    // The parts of the window, built in this order: the order of creation is the order a
+    // screen reader reviews them in.
+    void buildGlobe();
+    void buildDrawnBalls();
+    void buildDrawButtons();
+    void buildVerificationLink();
+    void buildEnlargeSwitch();
+    void buildNightRecord();
+    void buildLuckyPanel();
+    void buildEnlargedBall();
+    void buildFullLuckyPanel();
+    void buildBoard();
+    void buildTimers();
+    void setUpKeyboard();
+    void connectActions();
     void sync();
     void syncSpin();
     void tell(const DrawOutcome& o);

@@ -46,9 +46,6 @@ public:
     // laid out for it. Screens attached or removed call it with the screens then attached.
     void followScreens(const QList<QScreen*>& attached);
 
-    std::array<QLabel*, 76> m_balls{};       // indexed by number
-    std::array<QLabel*, 76> m_ballNumbers{}; // the number on each ball
-
     // What the display does as it shows and as the operator uses it.
     void prepareShow();
     // The display made active: the sponsors' folders read again, full screen again, and the
@@ -88,6 +85,8 @@ protected:
 private:
     // ---- the board and its controls ----
     QFrame* m_boardPanel;
+    std::array<QLabel*, 76> m_balls{};       // indexed by number
+    std::array<QLabel*, 76> m_ballNumbers{}; // the number on each ball
     QLabel* m_programName;
     QLabel* m_numberCaption;                 // "Pedra Chamada:"
     QLineEdit* m_numberEdit;

@@ -44,8 +44,6 @@ class RecordedRoundsWindow : public QDialog {
 public:
     RecordedRoundsWindow(Verification* verification, QWidget* parent = nullptr);
 
-    RoundsModel* m_roundsModel;
-
     void printRounds();
     // The last ten rounds, newest first: balls in the order called and winners.
     void showLastRounds();
@@ -65,6 +63,7 @@ public:
 
 private:
     QTableView* m_roundsGrid;
+    RoundsModel* m_roundsModel;
     QMenu* m_roundsMenu;
     QAction* m_deleteRoundAction;
     QAction* m_showNumbersAction;

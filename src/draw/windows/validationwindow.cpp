@@ -159,28 +159,53 @@ ValidationWindow::ValidationWindow(app::Session& session, QWidget* parent) : QDi
 
 ValidationWindow::~ValidationWindow() = default;
 
+namespace {
+
+// The captions beside the fields.
+constexpr const char* CaptionStyle = "color: #102040; font: 9pt 'Arial';";
+constexpr const char* BoldCaptionStyle = "color: #102040; font: bold 9pt 'Arial';";
+
+} // namespace
+
 void ValidationWindow::buildUi()
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(228, 236, 246));
     setPalette(pal);
-    const char* label = "color: #102040; font: 9pt 'Arial';";
-    const char* bold = "color: #102040; font: bold 9pt 'Arial';";
 
+    buildHeading();
+    buildCardAndType();
+    buildExtraFieldsSwitch();
+    buildBuyerFields();
+    buildValidateRow();
+    buildListPanel();
+    buildFilterPanel();
+    buildDefaultCityPanel();
+    setUpKeyboard();
+    connectActions();
+}
+
+// The window's title and the bingo being validated.
+void ValidationWindow::buildHeading()
+{
     makeLabel(this, QStringLiteral("VALIDANDO CARTELAS"), {10, 6, 640, 28}, "color: #1a3a8a; font: bold 16pt 'Arial';")
         ->setAlignment(Qt::AlignCenter);
     m_activeBingo = makeLabel(this, QString(), {10, 36, 640, 24}, "color: #a01010; font: bold 11pt 'Arial';", "activeBingo");
     m_activeBingo->setAlignment(Qt::AlignCenter);
+}
 
-    makeLabel(this, QStringLiteral("Nº da Cartela....:"), {20, 80, 120, 18}, bold);
-    makeLabel(this, QStringLiteral("ou código barra"), {20, 96, 120, 16}, label);
+// The card field and the card type, with the lock that stands over a locked type.
+void ValidationWindow::buildCardAndType()
+{
+    makeLabel(this, QStringLiteral("Nº da Cartela....:"), {20, 80, 120, 18}, BoldCaptionStyle);
+    makeLabel(this, QStringLiteral("ou código barra"), {20, 96, 120, 16}, CaptionStyle);
     m_cardField = edit(this, "cardField", {140, 80, 160, 28}, 0, QStringLiteral("Nº da Cartela ou código barra"));
     m_cardField->setToolTip(t("Informe o Nº da Cartela ou Utilize o sinal '-' para validar um lote de Cartela ( 10-40 )"));
     m_cardField->setStyleSheet(QStringLiteral("font: bold 13pt 'Arial';"));
-    makeLabel(this, QStringLiteral("Digite e Tecle Enter *"), {306, 86, 150, 18}, label);
+    makeLabel(this, QStringLiteral("Digite e Tecle Enter *"), {306, 86, 150, 18}, CaptionStyle);
 
-    makeLabel(this, QStringLiteral("Tipo de Cartela:"), {20, 120, 120, 18}, bold);
+    makeLabel(this, QStringLiteral("Tipo de Cartela:"), {20, 120, 120, 18}, BoldCaptionStyle);
     m_typeBox = new QComboBox(this);
     m_typeBox->setObjectName(QStringLiteral("typeBox"));
     m_typeBox->addItems({t("ÚNICA"), QStringLiteral("DUPLA"), QStringLiteral("TRIPLA")});
@@ -198,7 +223,10 @@ void ValidationWindow::buildUi()
     m_typeLockButton->setAccessibleName(t("Tipo bloqueado"));
     m_typeLockButton->setFocusPolicy(Qt::TabFocus);
     m_typeLock->hide();
+}
 
+void ValidationWindow::buildExtraFieldsSwitch()
+{
     m_extraFieldsGroup = new QGroupBox(QStringLiteral("Ativar Campos Extras:"), this);
     m_extraFieldsGroup->setObjectName(QStringLiteral("extraFieldsGroup"));
     m_extraFieldsGroup->setGeometry(460, 76, 180, 56);
@@ -211,7 +239,11 @@ void ValidationWindow::buildUi()
     m_extraFieldsOff->setGeometry(90, 24, 60, 22);
     m_extraFieldsOff->setAccessibleName(t("Ativar Campos Extras: Não"));
     m_extraFieldsOff->setChecked(true);
+}
 
+// The sale's date and the buyer's fields, used while the extra fields are on.
+void ValidationWindow::buildBuyerFields()
+{
     struct Row {
         const char* caption;
         const char* labelName;
@@ -221,7 +253,7 @@ void ValidationWindow::buildUi()
                         {"Telefone...........:", "phoneCaption", 224}, {"Endereço..........:", "addressCaption", 256},
                         {"Cidade/UF........:", "cityCaption", 288}};
     for (const Row& r : rows)
-        makeLabel(this, t(r.caption), {20, r.y + 4, 120, 18}, bold, r.labelName);
+        makeLabel(this, t(r.caption), {20, r.y + 4, 120, 18}, BoldCaptionStyle, r.labelName);
     m_saleDate = edit(this, "saleDate", {140, 160, 110, 26}, 10, QStringLiteral("Data Venda"));
     m_saleDate->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     m_todayBox = new QCheckBox(t("Usar a Data de Hoje Automática"), this);
@@ -233,20 +265,27 @@ void ValidationWindow::buildUi()
     m_address = edit(this, "address", {140, 256, 420, 26}, AddressWidth, t("Endereço"));
     m_city = edit(this, "city", {140, 288, 280, 26}, CityWidth, QStringLiteral("Cidade/UF"));
     capitals(m_city);
-    makeLabel(this, QStringLiteral("F9 - Obter Cidade/UF"), {428, 286, 200, 16}, label);
-    makeLabel(this, t(" Padrão. F10 (alterar)"), {428, 302, 200, 16}, label);
+    makeLabel(this, QStringLiteral("F9 - Obter Cidade/UF"), {428, 286, 200, 16}, CaptionStyle);
+    makeLabel(this, t(" Padrão. F10 (alterar)"), {428, 302, 200, 16}, CaptionStyle);
+}
 
+// The buttons, the last card validated and the hints below them.
+void ValidationWindow::buildValidateRow()
+{
     m_validateButton = makeButton(this, "validateButton", QStringLiteral("Validar"), {140, 330, 140, 34});
     m_showListButton = makeButton(this, "showListButton", QStringLiteral("Ver validadas"), {290, 330, 140, 34});
-    makeLabel(this, t("Última Validada:"), {20, 380, 110, 20}, bold);
+    makeLabel(this, t("Última Validada:"), {20, 380, 110, 20}, BoldCaptionStyle);
     m_lastValidated = makeLabel(this, QStringLiteral("00"), {130, 378, 300, 24}, "color: #0a7a0a; font: bold 12pt 'Arial';",
                                 "lastValidated");
     widgets::speakValue(m_lastValidated, QStringLiteral("Última Validada"));
     makeLabel(this, t("( * ) Para Validar um lote em seqüência, use '-' entre os números. Ex.: [ 1-30 ]"), {20, 420, 620, 18},
-              label);
-    makeLabel(this, QStringLiteral("Tecle F7 P/ Retirar a validação"), {20, 440, 620, 18}, bold);
+              CaptionStyle);
+    makeLabel(this, QStringLiteral("Tecle F7 P/ Retirar a validação"), {20, 440, 620, 18}, BoldCaptionStyle);
+}
 
-    // ---- the list ----
+// The list of validated cards, over the fields while it shows.
+void ValidationWindow::buildListPanel()
+{
     m_listPanel = new QFrame(this);
     m_listPanel->setObjectName(QStringLiteral("listPanel"));
     m_listPanel->setGeometry(4, 69, 652, 486);
@@ -264,7 +303,7 @@ void ValidationWindow::buildUi()
     const int widths[] = {62, 140, 100, 86, 60, 62, 70, 40};
     for (int c = 0; c < 8; ++c)
         m_validatedGrid->setColumnWidth(c, widths[c]);
-    makeLabel(m_listPanel, QStringLiteral("Total de Cartelas Vendidas..:"), {8, 420, 200, 20}, bold);
+    makeLabel(m_listPanel, QStringLiteral("Total de Cartelas Vendidas..:"), {8, 420, 200, 20}, BoldCaptionStyle);
     m_soldCount =
         makeLabel(m_listPanel, QStringLiteral("0"), {210, 420, 80, 20}, "color: #a01010; font: bold 10pt 'Arial';", "soldCount");
     widgets::speakValue(m_soldCount, QStringLiteral("Total de Cartelas Vendidas"));
@@ -275,14 +314,16 @@ void ValidationWindow::buildUi()
     m_printButton->setAccessibleName(QStringLiteral("Imprimir"));
     m_filterButton = makeButton(m_listPanel, "filterButton", QStringLiteral("Filtrar por..."), {136, 448, 120, 30});
     m_listPanel->hide();
+}
 
-    // ---- the filter ----
+void ValidationWindow::buildFilterPanel()
+{
     m_filterPanel = new QFrame(this);
     m_filterPanel->setObjectName(QStringLiteral("filterPanel"));
     m_filterPanel->setGeometry(252, 243, 300, 150);
     m_filterPanel->setAutoFillBackground(true);
     m_filterPanel->setFrameShape(QFrame::Box);
-    makeLabel(m_filterPanel, QStringLiteral("Filtrar Por:"), {8, 6, 100, 20}, bold);
+    makeLabel(m_filterPanel, QStringLiteral("Filtrar Por:"), {8, 6, 100, 20}, BoldCaptionStyle);
     m_closeFilterButton = closeButton(m_filterPanel, "closeFilterButton", {266, 4, 28, 28});
     m_filterByBox = new QComboBox(m_filterPanel);
     m_filterByBox->setObjectName(QStringLiteral("filterByBox"));
@@ -290,14 +331,14 @@ void ValidationWindow::buildUi()
     m_filterByBox->setCurrentIndex(-1);
     m_filterByBox->setGeometry(8, 32, 180, 26);
     widgets::speakCaption(m_filterByBox, QStringLiteral("Filtrar Por"));
-    makeLabel(m_filterPanel, QStringLiteral("DE"), {8, 68, 30, 20}, bold);
+    makeLabel(m_filterPanel, QStringLiteral("DE"), {8, 68, 30, 20}, BoldCaptionStyle);
     m_filterFrom = new QDateEdit(m_filterPanel);
     m_filterFrom->setObjectName(QStringLiteral("filterFrom"));
     m_filterFrom->setGeometry(36, 66, 110, 26);
     m_filterFrom->setCalendarPopup(true);
     m_filterFrom->setDate(services().clock ? services().clock->today() : QDate::currentDate());
     m_filterFrom->setAccessibleName(QStringLiteral("Data de"));
-    makeLabel(m_filterPanel, QStringLiteral("ATE"), {152, 68, 30, 20}, bold);
+    makeLabel(m_filterPanel, QStringLiteral("ATE"), {152, 68, 30, 20}, BoldCaptionStyle);
     m_filterTo = new QDateEdit(m_filterPanel);
     m_filterTo->setObjectName(QStringLiteral("filterTo"));
     m_filterTo->setGeometry(184, 66, 110, 26);
@@ -309,22 +350,27 @@ void ValidationWindow::buildUi()
     m_filterCity->hide();
     m_applyFilterButton = makeButton(m_filterPanel, "applyFilterButton", QStringLiteral("Filtrar"), {8, 108, 120, 30});
     m_filterPanel->hide();
+}
 
-    // ---- the default city ----
+void ValidationWindow::buildDefaultCityPanel()
+{
     m_defaultCityPanel = new QFrame(this);
     m_defaultCityPanel->setObjectName(QStringLiteral("defaultCityPanel"));
     m_defaultCityPanel->setGeometry(140, 226, 340, 130);
     m_defaultCityPanel->setAutoFillBackground(true);
     m_defaultCityPanel->setFrameShape(QFrame::Box);
-    makeLabel(m_defaultCityPanel, t("CIDADE PADRÃO"), {8, 6, 200, 20}, bold);
-    makeLabel(m_defaultCityPanel, t("Informer a Cidade ( em letras Maíusculas )"), {8, 28, 320, 18}, label);
+    makeLabel(m_defaultCityPanel, t("CIDADE PADRÃO"), {8, 6, 200, 20}, BoldCaptionStyle);
+    makeLabel(m_defaultCityPanel, t("Informer a Cidade ( em letras Maíusculas )"), {8, 28, 320, 18}, CaptionStyle);
     m_closeDefaultCityButton = closeButton(m_defaultCityPanel, "closeDefaultCityButton", {306, 4, 28, 28});
     m_defaultCity = edit(m_defaultCityPanel, "defaultCity", {8, 52, 324, 26}, CityWidth, t("Cidade padrão"));
     capitals(m_defaultCity);
     m_saveDefaultCityButton =
         makeButton(m_defaultCityPanel, "saveDefaultCityButton", QStringLiteral("Confirmar"), {8, 90, 120, 30});
     m_defaultCityPanel->hide();
+}
 
+void ValidationWindow::setUpKeyboard()
+{
     for (QPushButton* b : {m_validateButton, m_showListButton, m_filterButton, m_applyFilterButton, m_saveDefaultCityButton})
         b->setAccessibleName(b->text());
 
@@ -352,7 +398,10 @@ void ValidationWindow::buildUi()
     setTabOrder(m_address, m_city);
     setTabOrder(m_city, m_validateButton);
     setTabOrder(m_validateButton, m_showListButton);
+}
 
+void ValidationWindow::connectActions()
+{
     connect(m_cardField, &QLineEdit::textChanged, this, &ValidationWindow::sendEnterAfterBarcode);
     connect(m_validateButton, &QPushButton::clicked, this, &ValidationWindow::validateCards);
     connect(m_extraFieldsOn, &QRadioButton::clicked, this, [this] { setExtraFields(true); });

@@ -50,8 +50,6 @@ public:
 
     Validation& validation() { return *m_val; }
 
-    ValidatedModel* m_validated;
-
     void prepareOnShow();               // the first time the window shows
     void sendEnterAfterBarcode();       // the card field changed
     void checkCards();                  // leaving the card field
@@ -99,6 +97,7 @@ private:
     // ---- the list of validated cards ----
     QFrame* m_listPanel;
     QTableView* m_validatedGrid;
+    ValidatedModel* m_validated;
     QLabel* m_soldCount;
     QLabel* m_soldTotal;
     QPushButton* m_printButton;
@@ -119,6 +118,18 @@ private:
     widgets::ImageButton* m_closeDefaultCityButton;
     app::Session& m_session;
     void buildUi();
+    // The parts of the window, built in this order: the order of creation is the order a
+    // screen reader reviews them in.
+    void buildHeading();
+    void buildCardAndType();
+    void buildExtraFieldsSwitch();
+    void buildBuyerFields();
+    void buildValidateRow();
+    void buildListPanel();
+    void buildFilterPanel();
+    void buildDefaultCityPanel();
+    void setUpKeyboard();
+    void connectActions();
     void showCount();
     // The count and the sum under the list, in their captions' words.
     QString spokenTotals() const;

@@ -41,6 +41,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
+#include <array>
 
 using namespace orb::platform;
 using namespace orb::widgets;
@@ -250,6 +251,28 @@ VerificationWindow::~VerificationWindow()
     }
 }
 
+namespace {
+
+// The control column's headings and captions.
+constexpr const char* HeadingStyle = "color: #ffd24a; font: bold 9pt 'Arial';";
+constexpr const char* CaptionStyle = "color: white; font: 9pt 'Arial';";
+
+// A ranking grid: fixed rows, no row numbers, the header in the list's colour.
+QTableView* rankingGrid(QWidget* parent, const char* name, const QString& spoken, RankingModel* model, const QColor& fixed)
+{
+    QTableView* g = widgets::makeGrid(parent, name, spoken, {0, 0, 699, 144}, model);
+    g->verticalHeader()->setDefaultSectionSize(20);
+    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: black; }").arg(fixed.name()));
+    const int widths[] = {70, 160, 55, 75, 100, 90, 140};
+    for (int c = 0; c < 7; ++c)
+        g->setColumnWidth(c, widths[c]);
+    return g;
+}
+
+} // namespace
+
 void VerificationWindow::buildUi()
 {
     setAutoFillBackground(true);
@@ -258,6 +281,29 @@ void VerificationWindow::buildUi()
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
 
+    buildBoard();
+    buildOptions();
+    buildQuinaCheck();
+    buildCardCounts();
+    buildLaunchers();
+    buildPlayersScreenChoice();
+    // F10 opens the recorded rounds.
+    makeLabel(this, QStringLiteral("F10 - Mostrar dados das Rodadas"), {724, 548, 257, 18}, "color: #ffd24a; font: bold 9pt 'Arial';");
+    buildNightRecord();
+    buildNumberField();
+    buildScoreCounters();
+    buildRankingLists();
+    buildHiddenParts();
+    setUpKeyboard();
+    connectActions();
+    watchScreens();
+    markUnavailableLaunchers();
+    // Esc takes a number back here, so the way out from the keyboard is a button of its own.
+    makeCloseButton(this, {881, 512, 100, 28});
+}
+
+void VerificationWindow::buildBoard()
+{
     m_board = new BoardGrid(this, 15, QStringLiteral("Quadro de pedras"));
     m_board->move(8, 8);
     {
@@ -267,16 +313,15 @@ void VerificationWindow::buildUi()
         m_board->arrange(46, 47, boardBallPixmap(46, QColor(90, 90, 110), QColor(10, 10, 25), QColor(60, 60, 80)), number);
     }
     for (int n = 1; n <= 75; ++n) {
-        m_balls[size_t(n)] = m_board->ball(n);
-        m_balls[size_t(n)]->setObjectName(QStringLiteral("ball%1").arg(n));
-        m_ballNumbers[size_t(n)] = m_board->number(n);
-        m_ballNumbers[size_t(n)]->setObjectName(QStringLiteral("ballNumber%1").arg(n));
+        m_board->ball(n)->setObjectName(QStringLiteral("ball%1").arg(n));
+        m_board->number(n)->setObjectName(QStringLiteral("ballNumber%1").arg(n));
     }
+}
 
-    // ---- options ----
-    const char* head = "color: #ffd24a; font: bold 9pt 'Arial';";
-    const char* text = "color: white; font: 9pt 'Arial';";
-    makeLabel(this, QStringLiteral("CONTROLE DE CONFERÊNCIA"), {724, 8, 257, 18}, head);
+// The chance checked and which cards compete.
+void VerificationWindow::buildOptions()
+{
+    makeLabel(this, QStringLiteral("CONTROLE DE CONFERÊNCIA"), {724, 8, 257, 18}, HeadingStyle);
     m_singleChance = radio(this, "singleChance", {728, 30, 18, 18}, QStringLiteral("Conferir só Chance Única"));
     m_doubleChance = radio(this, "doubleChance", {728, 50, 18, 18}, QStringLiteral("Conferir Única/Dupla"));
     m_tripleChance = radio(this, "tripleChance", {728, 70, 18, 18}, QStringLiteral("Conferir Única/Dupla/Tripla"));
@@ -287,7 +332,7 @@ void VerificationWindow::buildUi()
     chances->addButton(m_singleChance, 1);
     chances->addButton(m_doubleChance, 2);
     chances->addButton(m_tripleChance, 3);
-    makeLabel(this, QStringLiteral("CONDIÇÃO DA CONFERÊNCIA"), {724, 96, 257, 18}, head);
+    makeLabel(this, QStringLiteral("CONDIÇÃO DA CONFERÊNCIA"), {724, 96, 257, 18}, HeadingStyle);
     auto* conditionPanel = new QFrame(this);
     conditionPanel->setObjectName(QStringLiteral("conditionPanel"));
     conditionPanel->setGeometry(724, 116, 257, 96);
@@ -314,7 +359,10 @@ void VerificationWindow::buildUi()
     for (QLabel* l : {m_singleChanceCaption, m_doubleChanceCaption, m_tripleChanceCaption, m_validatedOnlyCaption, m_allCardsCaption,
                       m_allCardsNote})
         l->setFont(QFont(QStringLiteral("Arial"), 9));
+}
 
+void VerificationWindow::buildQuinaCheck()
+{
     m_quinaFrame = new QFrame(this);
     m_quinaFrame->setObjectName(QStringLiteral("quinaFrame"));
     m_quinaFrame->setGeometry(724, 218, 257, 28);
@@ -322,20 +370,28 @@ void VerificationWindow::buildUi()
     m_quinaCheck = new QCheckBox(QStringLiteral("Conferir Quina (Só em Chance Única)"), this);
     m_quinaCheck->setObjectName(QStringLiteral("quinaCheck"));
     m_quinaCheck->setGeometry(730, 222, 248, 20);
-    m_quinaCheck->setStyleSheet(QString::fromLatin1(text));
+    m_quinaCheck->setStyleSheet(QString::fromLatin1(CaptionStyle));
     m_quinaFrame->hide();
     m_quinaCheck->hide();
+}
 
-    makeLabel(this, QStringLiteral("Modelo de Bingo ["), {724, 252, 112, 18}, text);
+// The bingo's model and how many cards are prepared and validated.
+void VerificationWindow::buildCardCounts()
+{
+    makeLabel(this, QStringLiteral("Modelo de Bingo ["), {724, 252, 112, 18}, CaptionStyle);
     m_bingoModel = makeLabel(this, QStringLiteral("00 x 00"), {836, 252, 56, 18}, "color: #ffd24a; font: bold 9pt 'Arial';", "bingoModel");
-    makeLabel(this, QStringLiteral("]"), {892, 252, 10, 18}, text);
-    makeLabel(this, QStringLiteral("Preparadas:"), {724, 274, 72, 18}, text);
+    makeLabel(this, QStringLiteral("]"), {892, 252, 10, 18}, CaptionStyle);
+    makeLabel(this, QStringLiteral("Preparadas:"), {724, 274, 72, 18}, CaptionStyle);
     m_preparedCount = makeLabel(this, QStringLiteral("0"), {798, 274, 60, 18}, "color: #7CFC00; font: bold 9pt 'Arial';", "preparedCount");
     widgets::speakValue(m_preparedCount, QStringLiteral("Preparadas"));
-    makeLabel(this, QStringLiteral("Validadas:"), {862, 274, 62, 18}, text);
+    makeLabel(this, QStringLiteral("Validadas:"), {862, 274, 62, 18}, CaptionStyle);
     m_validatedCount = makeLabel(this, QStringLiteral("0"), {926, 274, 55, 18}, "color: #7CFC00; font: bold 9pt 'Arial';", "validatedCount");
     widgets::speakValue(m_validatedCount, QStringLiteral("Validadas"));
+}
 
+// The card check, the result page and the public display.
+void VerificationWindow::buildLaunchers()
+{
     m_cardCheckButton = imageButton(this, "cardCheckButton", iconPixmap(QStringLiteral("✓"), QColor(40, 140, 60)), {724, 300, 56, 44},
                                     QStringLiteral("Obter Checagem Garantida da Cartela"));
     m_resultPageButton = imageButton(this, "resultPageButton", iconPixmap(QStringLiteral("≡"), QColor(60, 90, 170)), {786, 300, 56, 44},
@@ -346,13 +402,17 @@ void VerificationWindow::buildUi()
     m_publicDisplayLink->setObjectName(QStringLiteral("publicDisplayLink"));
     m_publicDisplayLink->setText(QStringLiteral("Tela Cheia"));
     m_publicDisplayLink->setGeometry(910, 312, 70, 18);
-    m_publicDisplayLink->setStyleSheet(QString::fromLatin1(text));
+    m_publicDisplayLink->setStyleSheet(QString::fromLatin1(CaptionStyle));
     QLabel* fullScreenHint =
         makeLabel(this, QStringLiteral("Caso queira, use Tela Cheia, com funções de Publicidade de Imagens dos Patrocinadores."),
                   {724, 350, 257, 44}, "color: #c8d8f0; font: 8pt 'Arial';");
     fullScreenHint->setWordWrap(true);
+}
+
+void VerificationWindow::buildPlayersScreenChoice()
+{
     // Where the display opens when a second screen (a projector) is attached.
-    m_playersScreenCaption = makeLabel(this, QStringLiteral("Tela dos jogadores"), {724, 398, 257, 16}, text, "playersScreenCaption");
+    m_playersScreenCaption = makeLabel(this, QStringLiteral("Tela dos jogadores"), {724, 398, 257, 16}, CaptionStyle, "playersScreenCaption");
     m_playersScreenBox = new QComboBox(this);
     m_playersScreenBox->setObjectName(QStringLiteral("playersScreenBox"));
     m_playersScreenBox->setGeometry(724, 416, 257, 26);
@@ -362,14 +422,15 @@ void VerificationWindow::buildUi()
     m_boardCheck = new QCheckBox(QStringLiteral("Placar na rede"), this);
     m_boardCheck->setObjectName(QStringLiteral("boardCheck"));
     m_boardCheck->setGeometry(724, 448, 257, 20);
-    m_boardCheck->setStyleSheet(QString::fromLatin1(text));
+    m_boardCheck->setStyleSheet(QString::fromLatin1(CaptionStyle));
     m_boardAddresses = makeLabel(this, QString(), {724, 470, 257, 74}, "color: #7CFC00; font: bold 9pt 'Arial';", "boardAddresses");
     m_boardAddresses->setWordWrap(true);
     m_boardAddresses->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_boardAddresses->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    makeLabel(this, QStringLiteral("F10 - Mostrar dados das Rodadas"), {724, 548, 257, 18}, "color: #ffd24a; font: bold 9pt 'Arial';");
+}
 
-    // ---- the night's draw record ----
+void VerificationWindow::buildNightRecord()
+{
     m_commitment = new QLineEdit(this);
     m_commitment->setObjectName(QStringLiteral("commitment"));
     m_commitment->setReadOnly(true);
@@ -380,8 +441,11 @@ void VerificationWindow::buildUi()
     m_closeNightButton = makeButton(this, "closeNightButton", QStringLiteral("Encerrar Noite"), {574, 547, 139, 24});
     m_closeNightButton->setAccessibleName(QStringLiteral("Encerrar Noite"));
     m_closeNightButton->setToolTip(QString::fromUtf8("Encerra a noite do sorteio e revela a semente, para que qualquer um confira as pedras"));
+}
 
-    // ---- numbers and counters ----
+// The number field, its buttons and the heading above them.
+void VerificationWindow::buildNumberField()
+{
     m_scoreHeading = makeLabel(this, QStringLiteral("PONTUAÇÃO DAS CARTELAS"), {8, 248, 705, 32}, "color: #ffd24a; font: bold 18pt 'Arial';",
                                "scoreHeading");
     m_scoreHeading->setAlignment(Qt::AlignCenter);
@@ -397,6 +461,10 @@ void VerificationWindow::buildUi()
     m_takeBackButton = makeButton(this, "takeBackButton", QStringLiteral("Excluir Pedra"), {190, 288, 110, 38});
     m_startButton = makeButton(this, "startButton", QStringLiteral("INICIAR"), {306, 288, 100, 38});
     m_takeBackButton->setEnabled(false);
+}
+
+void VerificationWindow::buildScoreCounters()
+{
     m_scorePanel = new QFrame(this);
     m_scorePanel->setObjectName(QStringLiteral("scorePanel"));
     m_scorePanel->setAccessibleName(QStringLiteral("Nº de pontos"));
@@ -410,18 +478,20 @@ void VerificationWindow::buildUi()
     scoredCardsCaption->setWordWrap(true);
     m_scoredCards = makeLabel(this, QStringLiteral("0"), {570, 312, 143, 18}, "color: #7CFC00; font: bold 10pt 'Arial';", "scoredCards");
     widgets::speakValue(m_scoredCards, QStringLiteral("Nº de Cartelas com essa Pontuação"));
-    makeLabel(this, QStringLiteral("Nº de Pedras Já Chamadas......:"), {8, 332, 196, 18}, text);
+    makeLabel(this, QStringLiteral("Nº de Pedras Já Chamadas......:"), {8, 332, 196, 18}, CaptionStyle);
     m_calledCount = makeLabel(this, QStringLiteral("0"), {206, 332, 40, 18}, "color: #7CFC00; font: bold 10pt 'Arial';", "calledCount");
     widgets::speakValue(m_calledCount, QStringLiteral("Nº de Pedras Já Chamadas"));
-    m_progressCaption = makeLabel(this, QStringLiteral("Progresso da Conferência"), {254, 332, 190, 18}, text, "progressCaption");
+    m_progressCaption = makeLabel(this, QStringLiteral("Progresso da Conferência"), {254, 332, 190, 18}, CaptionStyle, "progressCaption");
     m_scoringProgress = new QProgressBar(this);
     m_scoringProgress->setObjectName(QStringLiteral("scoringProgress"));
     m_scoringProgress->setGeometry(446, 334, 267, 14);
     m_scoringProgress->setTextVisible(false);
     m_scoringProgress->setValue(0);
     m_scoringProgress->setAccessibleName(QStringLiteral("Progresso da Conferência"));
+}
 
-    // ---- the ranking grids ----
+void VerificationWindow::buildRankingLists()
+{
     m_rankingTabs = new QTabWidget(this);
     m_rankingTabs->setObjectName(QStringLiteral("rankingTabs"));
     m_rankingTabs->setAccessibleName(QStringLiteral("Listas de cartelas"));
@@ -438,19 +508,8 @@ void VerificationWindow::buildUi()
     m_fewestPointsTab->setObjectName(QStringLiteral("fewestPointsTab"));
     m_rankingTabs->addTab(m_mostPointsTab, QStringLiteral("MAIS PONTOS"));
     m_rankingTabs->addTab(m_fewestPointsTab, QStringLiteral("MENOS PONTOS"));
-    auto grid = [](QWidget* parent, const char* name, const QString& spoken, RankingModel* model, const QColor& fixed) {
-        QTableView* g = widgets::makeGrid(parent, name, spoken, {0, 0, 699, 144}, model);
-        g->verticalHeader()->setDefaultSectionSize(20);
-        g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        g->verticalHeader()->hide();
-        g->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: black; }").arg(fixed.name()));
-        const int widths[] = {70, 160, 55, 75, 100, 90, 140};
-        for (int c = 0; c < 7; ++c)
-            g->setColumnWidth(c, widths[c]);
-        return g;
-    };
-    m_mostPointsGrid = grid(m_mostPointsTab, "mostPointsGrid", QStringLiteral("MAIS PONTOS"), m_mostPoints, QColor(210, 221, 220));
-    m_fewestPointsGrid = grid(m_fewestPointsTab, "fewestPointsGrid", QStringLiteral("MENOS PONTOS"), m_fewestPoints, QColor(227, 245, 165));
+    m_mostPointsGrid = rankingGrid(m_mostPointsTab, "mostPointsGrid", QStringLiteral("MAIS PONTOS"), m_mostPoints, QColor(210, 221, 220));
+    m_fewestPointsGrid = rankingGrid(m_fewestPointsTab, "fewestPointsGrid", QStringLiteral("MENOS PONTOS"), m_fewestPoints, QColor(227, 245, 165));
     m_fewestPointsOff = new QFrame(m_fewestPointsTab);
     m_fewestPointsOff->setObjectName(QStringLiteral("fewestPointsOff"));
     m_fewestPointsOff->setGeometry(0, 0, 699, 144);
@@ -470,13 +529,20 @@ void VerificationWindow::buildUi()
     m_fewestPointsTabCover->hide();
     makeLabel(this, QStringLiteral("Duplo Click nas cartelas acima, faz a Checagem Garantida"), {8, 529, 705, 18},
               "color: #c8d8f0; font: 8pt 'Arial';");
+}
 
+// The numbers in the order called, never shown, and the clock that blinks the winner banner.
+void VerificationWindow::buildHiddenParts()
+{
     m_calledNumbers = new QListWidget(this);
     m_calledNumbers->setObjectName(QStringLiteral("calledNumbers"));
     m_calledNumbers->hide();
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setObjectName(QStringLiteral("blinkTimer"));
+}
 
+void VerificationWindow::setUpKeyboard()
+{
     for (QWidget* w : std::initializer_list<QWidget*>{m_callButton, m_takeBackButton, m_startButton})
         w->setAccessibleName(static_cast<QPushButton*>(w)->text());
     // The board comes just before the number box: Shift+Tab from "Pedra" asks it.
@@ -490,20 +556,33 @@ void VerificationWindow::buildUi()
     setTabOrder(m_doubleChance, m_tripleChance);
     setTabOrder(m_tripleChance, m_validatedOnly);
     setTabOrder(m_validatedOnly, m_allCards);
+    for (QRadioButton* b : {m_validatedOnly, m_allCards})
+        b->installEventFilter(this);
+    // The clickable labels take the focus with Tab and act on Enter or Space.
+    for (ImageButton* b : {m_mixedChancesHelpLink, m_fewestPointsSettingButton, m_fewestPointsTabCover, m_cardCheckButton, m_resultPageButton,
+                           m_publicDisplayButton}) {
+        b->setFocusPolicy(Qt::TabFocus);
+        b->installEventFilter(this);
+    }
+    setTabOrder(m_allCards, m_mixedChancesHelpLink);
+    setTabOrder(m_mixedChancesHelpLink, m_rankingTabs);
+    setTabOrder(m_publicDisplayButton, m_playersScreenBox);
+    setTabOrder(m_playersScreenBox, m_boardCheck);
+}
 
+void VerificationWindow::connectActions()
+{
     connect(m_callButton, &QPushButton::clicked, this, &VerificationWindow::callNumber);
     connect(m_takeBackButton, &QPushButton::clicked, this, &VerificationWindow::takeBackNumber);
     connect(m_startButton, &QPushButton::clicked, this, &VerificationWindow::startOrZero);
     connect(m_closeNightButton, &QPushButton::clicked, this, &VerificationWindow::closeNight);
-    connect(chances, &QButtonGroup::idClicked, this, [this](int id) {
+    connect(m_singleChance->group(), &QButtonGroup::idClicked, this, [this](int id) {
         m_choosingChance = true;
         chooseChance(id);
         confirmChance();
         m_choosingChance = false;
     });
-    connect(conditions, &QButtonGroup::idClicked, this, &VerificationWindow::chooseCondition);
-    for (QRadioButton* b : {m_validatedOnly, m_allCards})
-        b->installEventFilter(this);
+    connect(m_validatedOnly->group(), &QButtonGroup::idClicked, this, &VerificationWindow::chooseCondition);
     connect(m_quinaCheck, &QCheckBox::clicked, this, &VerificationWindow::chooseQuina);
     connect(m_mixedChancesHelpLink, &ImageButton::clicked, this, &VerificationWindow::showMixedChancesHelp);
     connect(m_rankingTabs, &QTabWidget::currentChanged, this, [this](int index) {
@@ -520,26 +599,24 @@ void VerificationWindow::buildUi()
     connect(m_mostPointsGrid, &QTableView::doubleClicked, this, &VerificationWindow::checkSelectedCard);
     connect(m_fewestPointsGrid, &QTableView::doubleClicked, this, &VerificationWindow::checkSelectedCard);
     connect(m_blinkTimer, &QTimer::timeout, this, &VerificationWindow::blinkScoreHeading);
-    // The clickable labels take the focus with Tab and act on Enter or Space.
-    for (ImageButton* b : {m_mixedChancesHelpLink, m_fewestPointsSettingButton, m_fewestPointsTabCover, m_cardCheckButton, m_resultPageButton,
-                           m_publicDisplayButton}) {
-        b->setFocusPolicy(Qt::TabFocus);
-        b->installEventFilter(this);
-    }
-    setTabOrder(m_allCards, m_mixedChancesHelpLink);
-    setTabOrder(m_mixedChancesHelpLink, m_rankingTabs);
-    setTabOrder(m_publicDisplayButton, m_playersScreenBox);
     connect(m_playersScreenBox, &QComboBox::currentIndexChanged, this, &VerificationWindow::choosePlayersScreen);
-    setTabOrder(m_playersScreenBox, m_boardCheck);
     connect(m_boardCheck, &QCheckBox::clicked, this, &VerificationWindow::switchBoard);
     connect(&liveBoard(), &LiveBoard::runningChanged, this, &VerificationWindow::showBoard);
+    connect(m_resultPageButton, &ImageButton::clicked, this, &VerificationWindow::publishResults);
+}
+
+// The players' screen box follows the screens as they are attached or removed.
+void VerificationWindow::watchScreens()
+{
     m_screensChanged = followScreenChanges(this, [this](const QList<QScreen*>& attached) { listScreens(attached); });
     listScreens(QGuiApplication::screens());
+}
 
-    // The single-card check and the public display are windows of their own; their launchers
-    // stay off until those windows are part of the program.
+// The single-card check and the public display are windows of their own; their launchers
+// stay off until those windows are part of the program.
+void VerificationWindow::markUnavailableLaunchers()
+{
     m_cardCheckButton->setEnabled(app::isWindowRegistered(QStringLiteral("CardCheckWindow")));
-    connect(m_resultPageButton, &ImageButton::clicked, this, &VerificationWindow::publishResults);
     m_publicDisplayButton->setEnabled(app::isWindowRegistered(QStringLiteral("PublicDisplayWindow")));
     m_publicDisplayLink->setEnabled(m_publicDisplayButton->isEnabled());
     for (ImageButton* b : {m_cardCheckButton, m_resultPageButton, m_publicDisplayButton})
@@ -552,8 +629,6 @@ void VerificationWindow::buildUi()
         }
     if (!m_publicDisplayLink->isEnabled())
         m_publicDisplayLink->setStyleSheet(QStringLiteral("color: #7f8aa0; font: 9pt 'Arial';"));
-    // Esc takes a number back here, so the way out from the keyboard is a button of its own.
-    makeCloseButton(this, {881, 512, 100, 28});
 }
 
 void VerificationWindow::sync()

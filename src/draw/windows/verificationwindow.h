@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -68,12 +67,6 @@ public:
     Verification* verification() const { return m_verification.get(); }
     app::Session& session() { return m_session; }
     RunningRound& round() const { return m_round; }
-
-    std::array<QLabel*, 76> m_balls{};       // indexed by number
-    std::array<QLabel*, 76> m_ballNumbers{}; // the number on each ball
-
-    RankingModel* m_mostPoints;
-    RankingModel* m_fewestPoints;
 
     // What the operator does here.
     void startOrZero();
@@ -174,6 +167,8 @@ private:
     QWidget* m_fewestPointsTab;
     QTableView* m_mostPointsGrid;
     QTableView* m_fewestPointsGrid;
+    RankingModel* m_mostPoints;
+    RankingModel* m_fewestPoints;
     QFrame* m_fewestPointsOff;                // covers the fewest-points list while the setting is off
     widgets::ImageButton* m_fewestPointsSettingButton;
     widgets::ImageButton* m_fewestPointsTabCover; // greys the fewest-points tab out
@@ -190,6 +185,23 @@ private:
     QPushButton* m_closeNightButton = nullptr; // "Encerrar Noite"
     app::Session& m_session;
     void buildUi();
+    // The parts of the window, built in this order: the order of creation is the order a
+    // screen reader reviews them in.
+    void buildBoard();
+    void buildOptions();
+    void buildQuinaCheck();
+    void buildCardCounts();
+    void buildLaunchers();
+    void buildPlayersScreenChoice();
+    void buildNightRecord();
+    void buildNumberField();
+    void buildScoreCounters();
+    void buildRankingLists();
+    void buildHiddenParts();
+    void setUpKeyboard();
+    void connectActions();
+    void watchScreens();
+    void markUnavailableLaunchers();
     void sync();
     void tell(const Outcome& o);
     // The number typed in the number field registered or taken back; what it did is told on

@@ -4,10 +4,12 @@
 // test that needs long lists asks for a bigger bank.
 
 #include "../drawfixture.h"
+#include "draw/windows/verificationwindow.h"
 #include "windowsupport.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -31,6 +33,12 @@ struct DrawApp : ManagerApp {
         services.settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
     }
 };
+
+// The card on the first row of the verification's ranking shown in `grid`.
+inline int leadingCard(draw::VerificationWindow* verification, const char* grid = "mostPointsGrid")
+{
+    return qobject_cast<draw::RankingModel*>(find<QTableView>(verification, grid)->model())->card(0);
+}
 
 // Runs `inspect` on the next modal window, then closes it, so the test goes on.
 template <typename T>

@@ -23,6 +23,7 @@
 
 using namespace orb;
 using namespace orb::draw;
+using orb::test::leadingCard;
 using orb::test::onModal;
 using namespace orb::platform;
 using namespace orb::app;
@@ -54,8 +55,10 @@ void typeNumber(VerificationWindow* w, int n)
     w->callNumber();
 }
 
-QString cell(CardCheckWindow* c, int i) { return c->m_numbers20[size_t(i - 1)]->text(); }
-bool blue(CardCheckWindow* c, int i) { return c->m_numbers20[size_t(i - 1)]->styleSheet().contains(QStringLiteral("#8080ff")); }
+// The label of the `i`th number of a card of 20, counted down the columns.
+QLabel* number20(CardCheckWindow* c, int i) { return find<QLabel>(c, qPrintable(QStringLiteral("number20_%1").arg(i))); }
+QString cell(CardCheckWindow* c, int i) { return number20(c, i)->text(); }
+bool blue(CardCheckWindow* c, int i) { return number20(c, i)->styleSheet().contains(QStringLiteral("#8080ff")); }
 
 } // namespace
 
@@ -76,7 +79,7 @@ private slots:
         for (int n : {5, 6, 7, 8})
             typeNumber(v.get(), n);
         QCOMPARE(v->verification()->figures().highestScore, 4);
-        QCOMPARE(v->m_mostPoints->card(0), 1);
+        QCOMPARE(leadingCard(v.get()), 1);
 
         bool ran = false;
         onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) {
@@ -99,7 +102,7 @@ private slots:
         QVERIFY(ran);
 
         find<QTabWidget>(v.get(), "rankingTabs")->setCurrentIndex(1);
-        QCOMPARE(v->m_fewestPoints->card(0), 1);
+        QCOMPARE(leadingCard(v.get(), "fewestPointsGrid"), 1);
         ran = false;
         onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) { QCOMPARE(find<QComboBox>(c, "chanceBox")->currentIndex(), 2); });
         find<widgets::ImageButton>(v.get(), "cardCheckButton")->clicked();
@@ -109,7 +112,7 @@ private slots:
         find<QTabWidget>(v.get(), "rankingTabs")->setCurrentIndex(0);
         ran = false;
         onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) { QCOMPARE(find<QLabel>(c, "cardNumber")->text(), QStringLiteral("000001")); });
-        find<QTableView>(v.get(), "mostPointsGrid")->doubleClicked(v->m_mostPoints->index(0, 0));
+        find<QTableView>(v.get(), "mostPointsGrid")->doubleClicked(find<QTableView>(v.get(), "mostPointsGrid")->model()->index(0, 0));
         QVERIFY(ran);
         app.services.dialogs.answers = {Ok, Yes};
         v->close();
@@ -169,10 +172,9 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto* q = qobject_cast<QuinaListWindow*>(QApplication::activeModalWidget());
             QVERIFY(q);
-            QTimer::singleShot(3000, q, [q] {
-                q->m_continued = 1;
-                q->reject();
-            });
+            // Whatever happens below, the list goes away so the test goes on: the dialog's own
+            // closing, past the list's refusal to close before the operator has answered.
+            QTimer::singleShot(3000, q, [q] { q->QDialog::done(QDialog::Rejected); });
             QCOMPARE(q->windowTitle(), QStringLiteral("ORBALUME 5.0"));
             listed = find<QTableView>(q, "quinaGrid")->model()->rowCount();
             QCOMPARE(find<QLabel>(q, "quinaCount")->text(), QString::number(listed));

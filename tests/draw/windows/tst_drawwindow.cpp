@@ -284,7 +284,7 @@ private slots:
         Verification* verification = w->verification()->verification();
         QCOMPARE(verification->view().phase, RoundPhase::Running);
         QCOMPARE(verification->view().calledNumbers, QStringList{"70"});
-        QCOMPARE(w->verification()->m_ballNumbers[70]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        QCOMPARE(find<QLabel>(w->verification(), "ballNumber70")->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         QVERIFY(!find<QLabel>(w.get(), "winnerBanner")->isVisible());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_LINK")) {
             // The next ball caught on the third frame, with the link on.

@@ -30,6 +30,7 @@
 
 using namespace orb;
 using namespace orb::draw;
+using orb::test::leadingCard;
 using orb::test::onModal;
 using namespace orb::platform;
 using namespace orb::app;
@@ -256,7 +257,7 @@ private slots:
                 const QList<int> card = cardNumbers(verification.get(), 1);
                 for (int i = 0; i < 3; ++i)
                     typeNumber(verification.get(), card[i]);
-                QCOMPARE(verification->m_mostPoints->card(0), 1);
+                QCOMPARE(leadingCard(verification.get()), 1);
                 events.emplace();
                 bool ran = false;
                 QStringList told, others;
@@ -446,7 +447,7 @@ private slots:
         // Two of card 1's numbers: it leads the ranking, first of the cards that hold both.
         for (int n : {card[0], card[5]})
             typeNumber(v.get(), n);
-        QCOMPARE(v->m_mostPoints->card(0), 1);
+        QCOMPARE(leadingCard(v.get()), 1);
         bool ran = false;
         onModal<CardCheckWindow>(ran, [&](CardCheckWindow* c) {
             activateModal(c);
@@ -463,7 +464,7 @@ private slots:
             for (int i = 0; i < 20; ++i) {
                 QAccessibleInterface* cell = g->tableInterface()->cellAt(i % 4, i / 4);
                 spoken << (cell ? cell->text(QAccessible::Name) : QStringLiteral("(none)"));
-                const int n = c->m_numbers20[size_t(i)]->text().toInt();
+                const int n = find<QLabel>(c, qPrintable(QStringLiteral("number20_%1").arg(i + 1)))->text().toInt();
                 QCOMPARE(n, card[i]);
                 expected << (i == 0 || i == 5 ? two(n) + QStringLiteral(", sorteada") : two(n));
             }
@@ -562,7 +563,7 @@ private slots:
             const QList<int> card = cardNumbers(v.get(), 1);
             for (int i = 0; i < numbers; ++i)
                 typeNumber(v.get(), card[i]);
-            QCOMPARE(v->m_mostPoints->card(0), 1);
+            QCOMPARE(leadingCard(v.get()), 1);
         } else {
             // One number more scores at most one more on each card: the first time the fewest
             // reaches N, it is N.
@@ -597,7 +598,7 @@ private slots:
         const QList<int> card = cardNumbers(v.get(), 1);
         for (int n : {card[0], card[5]})
             typeNumber(v.get(), n);
-        QCOMPARE(v->m_mostPoints->card(0), 1);
+        QCOMPARE(leadingCard(v.get()), 1);
         bool ran = false;
         onModal<CardCheckWindow>(ran, [&](CardCheckWindow* c) {
             activateModal(c);

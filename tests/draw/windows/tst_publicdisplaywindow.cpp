@@ -188,7 +188,7 @@ private slots:
         for (QLabel* corner : {qr, caption}) {
             const QRect at = onDisplay(corner, display);
             for (int n = 1; n <= 75; ++n)
-                QVERIFY2(!at.intersects(onDisplay(display->m_balls[size_t(n)], display)), qPrintable(QString::number(n)));
+                QVERIFY2(!at.intersects(onDisplay(find<QLabel>(display, qPrintable(QStringLiteral("ball%1").arg(n))), display)), qPrintable(QString::number(n)));
             for (QWidget* w : std::initializer_list<QWidget*>{find<QLineEdit>(display, "numberEdit"), find<QPushButton>(display, "callButton"), find<QPushButton>(display, "takeBackButton"),
                                                               find<QPushButton>(display, "startButton"), find<QCheckBox>(display, "sponsorsCheck"), find<widgets::ImageButton>(display, "helpLink"),
                                                               find<QLabel>(display, "resultsHint"), find<widgets::ImageButton>(display, "closeButton"), find<QLabel>(display, "numberCaption")})

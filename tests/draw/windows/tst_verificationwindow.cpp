@@ -311,7 +311,7 @@ private slots:
         start(app, w.get());
         for (const char* n : {"5", "20", "33", "48", "61"})
             typeNumber(w.get(), QString::fromLatin1(n));
-        RankingModel* m = w->m_mostPoints;
+        QAbstractItemModel* m = find<QTableView>(w.get(), "mostPointsGrid")->model();
         const int rows = m->rowCount();
         QVERIFY(rows >= 3);
         auto said = [m](int row) { return m->index(row, 0).data(Qt::AccessibleTextRole).toString(); };
@@ -367,7 +367,7 @@ private slots:
             QVERIFY(rounds);
             // Whatever happens below, the modal window goes away so the test goes on.
             QTimer::singleShot(2000, rounds, &QDialog::reject);
-            QCOMPARE(rounds->m_roundsModel->rowCount(), 1);
+            QCOMPARE(find<QTableView>(rounds, "roundsGrid")->model()->rowCount(), 1);
             find<QAction>(rounds, "showNumbersAction")->trigger();
             QVERIFY(find<QFrame>(rounds, "numbersPanel")->isVisible());
             QCOMPARE(find<QListWidget>(rounds, "calledNumbers")->count(), 3);
