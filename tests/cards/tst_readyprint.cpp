@@ -648,7 +648,15 @@ void TestReadyPrint::storedArtSetsThePickers()
         e.bingo.bingoRecord->post();
         return e.side.readStoredArt();
     };
-    ModelPanel p = store(e.side.art.headerFiles[17], e.side.art.coverFiles[25], e.side.art.borderFiles[3]);
+    // The first and the last picture of each list are found.
+    ModelPanel p = store(e.side.art.headerFiles[1], e.side.art.coverFiles[1], e.side.art.borderFiles[1]);
+    QCOMPARE(e.side.state.headerIndex, 1);
+    QCOMPARE(e.side.state.coverIndex, 1);
+    QCOMPARE(p.borderIndex, 1);
+    p = store(e.side.art.headerFiles[18], e.side.art.coverFiles[25], e.side.art.borderFiles[10]);
+    QCOMPARE(e.side.state.headerIndex, 18);
+    QCOMPARE(p.borderIndex, 10);
+    p = store(e.side.art.headerFiles[17], e.side.art.coverFiles[25], e.side.art.borderFiles[3]);
     QCOMPARE(e.side.state.headerIndex, 17);
     QCOMPARE(e.side.state.coverIndex, 25);
     QCOMPARE(p.borderIndex, 3);
