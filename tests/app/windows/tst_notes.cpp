@@ -76,6 +76,13 @@ private slots:
             test::find<QLineEdit>(&w, "findText")->setText("amanha");
             test::find<QPushButton>(&w, "findNextButton")->click();
             QCOMPARE(test::find<QTextEdit>(&w, "text")->textCursor().selectedText(), QStringLiteral("amanha"));
+            // The lit button saves at once and goes grey again.
+            test::find<QTextEdit>(&w, "text")->moveCursor(QTextCursor::End);
+            QTest::keyClicks(test::find<QTextEdit>(&w, "text"), " cedo");
+            press(&w, "saveButton");
+            QVERIFY(session.programDatabase->scalar("SELECT Notas FROM anot").toString().contains("amanha cedo"));
+            QVERIFY(test::find<widgets::ImageButton>(&w, "saveGreyButton")->isVisible());
+            QVERIFY(!test::find<widgets::ImageButton>(&w, "saveButton")->isVisible());
         }
     }
 };
