@@ -39,9 +39,7 @@ void BingoRecordEditor::open()
     const auto model = modelFromText(modelText);
     if (!model)
         return;
-    m_session.activeCards->close();
-    m_session.activeCards->setTable(model->cardTable);
-    m_session.cardModel = model->model;
+    m_session.activateModel(*model);
     m_view.prizeCount = storedPrizeCount(modelText);
     m_view.modelUnset = modelText.isEmpty();
     m_view.modelDescription = QString::fromUtf8(model->model == 20 ? Standard20Shown : model->model == 25 ? Model25 : Model15);
@@ -102,10 +100,7 @@ void BingoRecordEditor::activateModel(const QString& modelText)
     const auto model = modelFromText(modelText);
     if (!model)
         return;
-    m_session.activeCards->close();
-    m_session.activeCards->setTable(model->cardTable);
-    m_session.cardModel = model->model;
-    m_session.cardTableFile = model->cardTable.file();
+    m_session.activateModel(*model);
     m_view.prizeCount = storedPrizeCount(modelText);
 }
 

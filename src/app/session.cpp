@@ -85,10 +85,15 @@ void Session::activateRecordModel()
             return;
         model = modelFromText(QString());
     }
+    activateModel(*model);
+}
+
+void Session::activateModel(const ModelInfo& model)
+{
     activeCards->close();
-    activeCards->setTable(model->cardTable);
-    cardModel = model->model;
-    cardTableFile = model->cardTable.file();
+    activeCards->setTable(model.cardTable);
+    cardModel = model.model;
+    cardTableFile = model.cardTable.file();
 }
 
 std::optional<Notice> Session::missingCardBankNotice() const

@@ -50,6 +50,8 @@ public:
 
     // Chooses the active card table from the record's ModeloB; an unknown text keeps the previous model.
     void activateRecordModel();
+    // Makes `model` the active one: its card table, number and table file.
+    void activateModel(const ModelInfo& model);
     // The warning when the active model's card table is missing from the connected event.
     std::optional<platform::Notice> missingCardBankNotice() const;
     // The prepared total of the active model, read back from the bingo record.
