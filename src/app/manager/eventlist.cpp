@@ -8,10 +8,6 @@ using namespace orb::platform;
 
 namespace orb::app {
 
-namespace {
-const QString EventsTitle = QStringLiteral("ORBALUME 5");
-} // namespace
-
 EventList::EventList(Session& session) : m_session(session), m_records(session.programDatabase)
 {
     m_records.setTable(tables::eventGer());

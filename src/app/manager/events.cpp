@@ -20,8 +20,6 @@ namespace orb::app {
 
 namespace {
 
-const QString EventsTitle = QStringLiteral("ORBALUME 5");
-
 QString detailOf(const std::exception& e)
 {
     return QStringLiteral("\n\nDetalhe da Falha\n\n") + QString::fromStdString(e.what());

@@ -21,6 +21,9 @@ class Session;
 // Position and maximum of the progress bar; the window repaints inside the call.
 using EventProgress = std::function<void(int position, int maximum)>;
 
+// The title of the events' message boxes.
+inline const QString EventsTitle = QStringLiteral("ORBALUME 5");
+
 // Cards a new event starts with prepared.
 constexpr int NewEventPreparedCards = 60;
 

@@ -140,8 +140,7 @@ PositionedPrinters& PositionedPrinters::of(app::Session& session)
 
 void PositionedPrinters::remove(const PositionedPrinter* printer)
 {
-    for (auto it = m_printers.begin(); it != m_printers.end();)
-        it = it.value() == printer ? m_printers.erase(it) : std::next(it);
+    m_printers.removeIf([printer](const auto& entry) { return entry.value() == printer; });
 }
 
 // ---------------------------------------------------------------------------

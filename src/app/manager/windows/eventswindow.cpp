@@ -30,7 +30,6 @@ using namespace orb::widgets;
 namespace orb::app {
 
 namespace {
-const QString EventsTitle = QStringLiteral("ORBALUME 5");
 const QString NewCaption = QStringLiteral("CRIAR NOVO");
 const QString SaveCaption = QStringLiteral("Gravar Evento");
 const QString DeleteCaption = QStringLiteral("EXCLUIR");
