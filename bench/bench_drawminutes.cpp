@@ -5,8 +5,8 @@
 //   bench_drawminutes night.txt [ata.pdf]
 // A second argument keeps the PDF there.
 
-#include "draw/drawminutes.h"
 #include "platform/report/output.h"
+#include "record/minutes.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -16,7 +16,7 @@
 #include "timing.h"
 
 using namespace orb;
-using namespace orb::draw;
+using namespace orb::record;
 
 int main(int argc, char** argv)
 {
@@ -33,22 +33,22 @@ int main(int argc, char** argv)
     const QByteArray record = in.readAll();
     QTemporaryDir dir;
     const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("ata.pdf"));
-    MinutesHeader header;
+    record::MinutesHeader header;
     header.event = QStringLiteral("BINGO BENEFICENTE");
     header.date = QStringLiteral("14/12/2026");
     header.version = QStringLiteral("5.0.0");
-    header.executableHash = fileSha256(QCoreApplication::applicationFilePath());
+    header.executableHash = record::fileSha256(QCoreApplication::applicationFilePath());
     header.recordAddress = QStringLiteral("http://192.168.0.10:8080/registro");
     int rounds = 0;
     bool ok = true;
     const double ms = medianMs(7, [&] {
-        const MinutesRead read = readDrawMinutes(record);
+        const record::MinutesRead read = record::readMinutes(record);
         if (!read.minutes) {
             ok = false;
             return;
         }
         rounds = int(read.minutes->night.rounds.size());
-        ok = report::writePdf(drawMinutesReport(*read.minutes, header), pdf) && ok;
+        ok = report::writePdf(record::minutesReport(*read.minutes, header), pdf) && ok;
     });
     if (!ok) {
         std::fprintf(stderr, "the minutes could not be made\n");

@@ -11,11 +11,11 @@
 
 #include "app/session.h"
 #include "cards/cardmodel.h"
-#include "draw/drawledger.h"
-#include "draw/drawrecord.h"
 #include "draw/verification.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
+#include "record/ledger.h"
+#include "record/record.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -111,7 +111,7 @@ int ballMain(int cards)
 
     // The record's own work per ball, as the step does it inside its transaction: the night's
     // row read, the newest entry read, the entry and the row written, the winners compared.
-    DrawLedger ledger(db);
+    record::Ledger ledger(db);
     {
         Transaction tx(db);
         ledger.roundZeroed();
@@ -174,7 +174,7 @@ int verifyMain(int rounds, int cards, QString file)
                 grids[size_t(k)][size_t(c)][size_t(i)] = std::uint8_t(numbers[i]);
             g << numbers;
         }
-        lines << drawrecord::cardLine(k + 1, g);
+        lines << record::cardLine(k + 1, g);
     }
     // Which grids hold each ball: card k's grid c is k * 3 + c.
     std::vector<std::vector<int>> byBall(76);
@@ -183,20 +183,20 @@ int verifyMain(int rounds, int cards, QString file)
             for (std::uint8_t n : grids[size_t(k)][size_t(c)])
                 byBall[n].push_back(k * 3 + c);
     const QByteArray seed(32, char(0x5a));
-    const drawrecord::Derivation rule(seed);
-    QByteArray out = QByteArray(drawrecord::Header) + '\n';
-    QByteArray prev = drawrecord::zeroHash();
+    const record::Derivation rule(seed);
+    QByteArray out = QByteArray(record::Header) + '\n';
+    QByteArray prev = record::zeroHash();
     int seq = 0;
     const QString time = QStringLiteral("2026-12-14T20:00:00-03:00");
     auto add = [&](const char* kind, const QString& data) {
-        const QByteArray line = drawrecord::entryLine(++seq, time, QString::fromLatin1(kind), data, prev);
-        prev = drawrecord::hex(drawrecord::sha256(line));
+        const QByteArray line = record::entryLine(++seq, time, QString::fromLatin1(kind), data, prev);
+        prev = record::hex(record::sha256(line));
         out += line;
         out += '\n';
     };
     add("compromisso", QStringLiteral("noite=1 C=%1 R=%2 modelo=20 cartelas=%3")
-                           .arg(QString::fromLatin1(drawrecord::hex(drawrecord::commitment(seed))),
-                                QString::fromLatin1(drawrecord::hex(drawrecord::cardsHash(lines))))
+                           .arg(QString::fromLatin1(record::hex(record::commitment(seed))),
+                                QString::fromLatin1(record::hex(record::cardsHash(lines))))
                            .arg(cards));
     for (int k = 1; k <= cards; ++k)
         add("validada", QStringLiteral("cartela=%1 tipo=CH3").arg(k));
@@ -221,7 +221,7 @@ int verifyMain(int rounds, int cards, QString file)
         }
         add("zerada", QStringLiteral("r=%1").arg(r));
     }
-    add("encerramento", QStringLiteral("noite=1 S=%1").arg(QString::fromLatin1(drawrecord::hex(seed))));
+    add("encerramento", QStringLiteral("noite=1 S=%1").arg(QString::fromLatin1(record::hex(seed))));
     out += "CARTELAS 20 " + QByteArray::number(cards) + '\n';
     for (const QByteArray& l : lines) {
         out += l;
@@ -234,11 +234,11 @@ int verifyMain(int rounds, int cards, QString file)
     std::printf("night: %d rounds, %d balls, %d winners, %d validated cards; %d entries, %.1f MB in %s\n", rounds, d, winners, cards, seq,
                 out.size() / 1e6, qPrintable(file));
     std::vector<double> runs;
-    drawrecord::FileVerdict v;
+    record::FileVerdict v;
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer t;
         t.start();
-        v = drawrecord::verifyFile(file);
+        v = record::verifyFile(file);
         runs.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("  the check (read, parse, chain, C, R, every ball, every winner): median %.0f ms of 5 (exit %d)\n", median(runs),
@@ -291,7 +291,7 @@ double chiSquarePValue(double chi2, int dof) { return upperGamma(dof / 2.0, chi2
 int statsMain(long rounds, int threads)
 {
     // One night's seed from the system's generator, as a night takes it.
-    const QByteArray seed = systemRandomBytes(drawrecord::SeedSize);
+    const QByteArray seed = systemRandomBytes(record::SeedSize);
     std::vector<std::array<std::array<long, 76>, 76>> counts(static_cast<size_t>(threads));
     std::atomic<long> next{1};
     QElapsedTimer t;
@@ -299,7 +299,7 @@ int statsMain(long rounds, int threads)
     std::vector<std::thread> pool;
     for (int w = 0; w < threads; ++w)
         pool.emplace_back([&, w] {
-            const drawrecord::Derivation rule(seed);
+            const record::Derivation rule(seed);
             auto& mine = counts[size_t(w)];
             for (auto& row : mine)
                 row.fill(0);

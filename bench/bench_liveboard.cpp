@@ -22,9 +22,9 @@
 //   bench_liveboard --hold PORT COUNT        (child: one address holding COUNT places)
 
 #include "app/session.h"
-#include "benchsupport.h"
-#include "draw/liveboard.h"
+#include "board/liveboard.h"
 #include "draw/verification.h"
+#include "benchsupport.h"
 #include "peakmemory.h"
 
 #include <QElapsedTimer>
@@ -356,12 +356,12 @@ int benchMain(int cards, int clients, int processes, int pairs)
     c->chooseChance(1);
     c->chooseCondition(2);
     const Ask yes = [](const Notice& n) { return n.buttons == Ok ? int(Ok) : int(Yes); };
-    BoardLimits limits;
+    board::Limits limits;
     // The per-client allowances are the hall's policy; here one machine plays every phone.
     limits.lookupBurst = 1000000;
     limits.lookupsPerSecond = 1e9;
     limits.maxPerAddress = limits.maxConnections;
-    LiveBoard board(limits);
+    board::LiveBoard board(limits);
     std::printf("bank: %d prepared cards of 75x20; %d clients in %d processes; %d pairs of games\n", cards, clients, processes,
                 pairs);
     if (g_processors > 0)
@@ -530,7 +530,7 @@ int benchMain(int cards, int clients, int processes, int pairs)
     board.stop();
 
     // One address holds its limit; a fresh browser elsewhere loads the board.
-    LiveBoard fair;   // the usual limits
+    board::LiveBoard fair;   // the usual limits
     fair.attach(c.get());
     if (!fair.start(0))
         return 2;
@@ -543,7 +543,7 @@ int benchMain(int cards, int clients, int processes, int pairs)
             ::sched_setaffinity(0, sizeof upper, &upper);
         }
     });
-    const int share = BoardLimits{}.maxPerAddress;
+    const int share = board::Limits{}.maxPerAddress;
     holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), QString::number(fair.port()), QString::number(share)});
     bool holding = false;
     waitUntil([&] {

@@ -21,11 +21,13 @@ endif()
 
 # What each subsystem is built on, lowest first. The platform is under every subsystem; the
 # programs' mains (src/main) stand on everything and are left out.
-set(subsystems platform app cards draw designer posprint raffle sales printmodule)
+set(subsystems platform app cards record draw board designer posprint raffle sales printmodule)
 set(needs_platform)
 set(needs_app)
 set(needs_cards app)
-set(needs_draw app cards)
+set(needs_record app cards)
+set(needs_draw app cards record)
+set(needs_board app cards record draw)
 set(needs_designer app cards)
 set(needs_posprint app cards designer)
 set(needs_raffle app)

@@ -5,8 +5,8 @@
 //
 // Input: a request line, "METHOD TARGET HTTP/1.1", optionally followed by headers.
 
+#include "board/server.h"
 #include "fuzzsupport.h"
-#include "draw/boardserver.h"
 
 #include <QJsonDocument>
 #include <QUrl>
@@ -46,11 +46,11 @@ QUrl urlOf(const QByteArray& target)
     return url;
 }
 
-std::shared_ptr<draw::CardIndex> sampleCards()
+std::shared_ptr<board::CardIndex> sampleCards()
 {
-    auto index = std::make_shared<draw::CardIndex>();
+    auto index = std::make_shared<board::CardIndex>();
     for (int k = 1; k <= 40; ++k) {
-        draw::CardIndex::Card c;
+        board::CardIndex::Card c;
         for (int s = 0; s < 20; ++s)
             c.numbers[0][size_t(s)] = std::uint8_t((s / 4) * 15 + 1 + (k + s) % 11);
         index->cards.insert(k, c);
@@ -63,13 +63,13 @@ std::shared_ptr<draw::CardIndex> sampleCards()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::ensureApplication();
-    static const std::shared_ptr<draw::CardIndex> index = sampleCards();
-    static const draw::BoardSnapshot current = [] {
-        draw::BoardSnapshot s;
+    static const std::shared_ptr<board::CardIndex> index = sampleCards();
+    static const board::Snapshot current = [] {
+        board::Snapshot s;
         s.state.version = 7;
         s.state.started = true;
         s.state.called = {1, 16, 31, 46, 61};
-        s.message = draw::stateMessage(s.state);
+        s.message = board::stateMessage(s.state);
         return s;
     }();
 
@@ -80,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const Method method = methodOf(words.at(0));
     const QUrl url = urlOf(words.at(1));
-    draw::acceptsUpgrade(method, url);
+    board::acceptsUpgrade(method, url);
     int lookups = 0;
-    const draw::BoardReply reply = draw::boardReply(method, url, index.get(), &current, {}, [&] { return ++lookups % 3 != 0; });
+    const board::Reply reply = board::boardReply(method, url, index.get(), &current, {}, [&] { return ++lookups % 3 != 0; });
     FUZZ_CHECK(!reply.body.isEmpty());
     FUZZ_CHECK(!reply.mime.isEmpty());
     FUZZ_CHECK(lookups <= 1);

@@ -5,8 +5,8 @@
 //
 // Input: the raw bytes a client writes after its handshake.
 
+#include "board/server.h"
 #include "fuzzsupport.h"
-#include "draw/boardserver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,16 +17,16 @@ using namespace orb;
 
 namespace {
 
-draw::BoardServer* server()
+board::Server* server()
 {
-    static draw::BoardServer* s = [] {
-        auto* board = new draw::BoardServer;
+    static board::Server* s = [] {
+        auto* board = new board::Server;
         FUZZ_CHECK(board->start(0));
-        draw::BoardState state;
+        board::State state;
         state.version = 1;
         state.started = true;
         state.called = {7, 22};
-        board->publish(std::make_shared<draw::BoardSnapshot>(draw::BoardSnapshot{state, draw::stateMessage(state)}));
+        board->publish(std::make_shared<board::Snapshot>(board::Snapshot{state, board::stateMessage(state)}));
         return board;
     }();
     return s;

@@ -1,11 +1,11 @@
 #include "draw/balldraw.h"
 #include "app/session.h"
-#include "draw/drawledger.h"
 #include "cards/cardmodel.h"
 #include "draw/verification.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/text/utf8.h"
+#include "record/ledger.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -54,10 +54,10 @@ BallDraw::BallDraw(app::Session& session, const QString& soundFolder, RunningRou
 
 BallDraw::~BallDraw() = default;
 
-DrawLedger& BallDraw::ledger()
+record::Ledger& BallDraw::ledger()
 {
     if (!m_ledger)
-        m_ledger = std::make_unique<DrawLedger>(eventDatabase(m_session));
+        m_ledger = std::make_unique<record::Ledger>(eventDatabase(m_session));
     return *m_ledger;
 }
 
@@ -149,7 +149,7 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
     // The night's commitment comes before its first ball; once the night is closed, its
     // seed picks no ball more.
     try {
-        DrawLedger& record = ledger();
+        record::Ledger& record = ledger();
         const bool fresh = verification ? m_round.counters.checkedBalls == 0 && m_view.drawnBalls.isEmpty() : starting;
         if (!record.nightOpen() && !fresh) {
             m_view.linkEnabled = m_view.drawnBalls.isEmpty();
@@ -451,10 +451,10 @@ LuckySpin::LuckySpin(app::Session& session, Database& db) : m_session(session), 
 
 LuckySpin::~LuckySpin() = default;
 
-DrawLedger& LuckySpin::ledger()
+record::Ledger& LuckySpin::ledger()
 {
     if (!m_ledger)
-        m_ledger = std::make_unique<DrawLedger>(m_db);
+        m_ledger = std::make_unique<record::Ledger>(m_db);
     return *m_ledger;
 }
 
@@ -559,7 +559,7 @@ DrawOutcome LuckySpin::spinTick(bool paidOnly)
             return out;
         }
         Transaction tx(m_db);
-        DrawLedger& record = ledger();
+        record::Ledger& record = ledger();
         if (!record.nightOpen())
             record.openNight(m_session.cardTable().file(), m_session.cardModel ? m_session.cardModel : 20);
         const int n = record.spin(cards, paidOnly);

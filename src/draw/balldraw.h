@@ -20,10 +20,13 @@ namespace orb::app {
 class Session;
 }
 
+namespace orb::record {
+class Ledger;
+}
+
 namespace orb::draw {
 
 class ScoringEngine;
-class DrawLedger;
 class RunningRound;
 
 // What the draw window shows.
@@ -85,7 +88,7 @@ public:
     // without a verification and the program stopped in the middle of it.
     void prepareShow();
     // The night's record, which picks every electronic ball.
-    DrawLedger& ledger();
+    record::Ledger& ledger();
     // The knob: draws the next ball (the pick comes two steps later).
     DrawOutcome turnKnob(const platform::Ask& ask);
     void highlightKnob() { m_view.knobHighlighted = true; }
@@ -118,7 +121,7 @@ private:
     DrawOutcome calmDown() const;
     void restoreRound();
 
-    std::unique_ptr<DrawLedger> m_ledger;
+    std::unique_ptr<record::Ledger> m_ledger;
     app::Session& m_session;
     RunningRound& m_round;
     QString m_soundFolder;
@@ -147,7 +150,7 @@ public:
     ~LuckySpin();
     LuckySpin(const LuckySpin&) = delete;
     LuckySpin& operator=(const LuckySpin&) = delete;
-    DrawLedger& ledger();
+    record::Ledger& ledger();
 
     const SpinView& view() const { return m_view; }
     int step() const { return m_step; }               // ticks since the spin (re)started
@@ -166,7 +169,7 @@ private:
     int paidCount();
     // The cards the spin picks among, ascending: the prepared ones, or only the paid ones.
     QList<int> spinCards(bool paidOnly);
-    std::unique_ptr<DrawLedger> m_ledger;
+    std::unique_ptr<record::Ledger> m_ledger;
     void stop() { m_view.spinInterval = 0; }
 
     app::Session& m_session;

@@ -1,9 +1,9 @@
 #include "draw/validation.h"
-#include "draw/drawledger.h"
 #include "app/session.h"
 #include "cards/cardmodel.h"
 #include "platform/storage/database.h"
 #include "platform/text/utf8.h"
+#include "record/ledger.h"
 
 #include <QSqlQuery>
 
@@ -205,7 +205,7 @@ ValidationOutcome Validation::write(int kind, bool extraFields, const BuyerField
         m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE Cartela BETWEEN ? AND ? AND %3").arg(table, set, QLatin1String(Prepared)),
                   params);
         // While the night's draw is open, each card sold enters its record with the sale.
-        DrawLedger ledger(m_db);
+        record::Ledger ledger(m_db);
         if (ledger.nightOpen()) {
             QList<int> cardNumbers;
             QSqlQuery q = m_db.exec(QStringLiteral("SELECT Cartela FROM %1 WHERE Cartela BETWEEN ? AND ? AND %2 ORDER BY Cartela")
@@ -277,7 +277,7 @@ ValidationOutcome Validation::remove(const QString& answer)
         Transaction tx(m_db);
         // While the night's draw is open, the record learns which cards stop competing, in
         // the same transaction as the removal.
-        DrawLedger ledger(m_db);
+        record::Ledger ledger(m_db);
         QList<int> removed;
         if (ledger.nightOpen()) {
             QSqlQuery c = m_db.exec(QStringLiteral("SELECT Cartela FROM %1 WHERE Cartela BETWEEN ? AND ? AND %2 AND Validado='Sim' "

@@ -11,11 +11,11 @@
 // step is refused.
 
 #include "draw/cardstore.h"
-#include "draw/drawledger.h"
 #include "draw/rounds.h"
 #include "draw/runninground.h"
 #include "draw/scoring.h"
 #include "platform/services/notice.h"
+#include "record/ledger.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -200,7 +200,7 @@ public:
     void writePending();
 
     // ---- the night's draw record ----
-    const DrawLedger& ledger() const { return m_ledger; }
+    const record::Ledger& ledger() const { return m_ledger; }
     // The record changed outside a step of this verification (the night closed): the windows
     // and the board show it again.
     void recordChanged() { changed(); }
@@ -236,7 +236,7 @@ private:
     int m_model = 20;
     std::unique_ptr<ScoringEngine> m_engine;
     RoundStore m_rounds;
-    DrawLedger m_ledger;
+    record::Ledger m_ledger;
     VerificationView m_view;
     VerificationFigures m_figures;
     QList<VerificationListener*> m_listeners;

@@ -1,6 +1,7 @@
 #include "main/managerwindows.h"
 #include "app/manager/windows/eventwindows.h"
 #include "app/windows/startup.h"
+#include "board/liveboard.h"
 #include "cards/windows/cardwindows.h"
 #include "cards/windows/readymodelwindows.h"
 #include "designer/windows/designerwindow.h"
@@ -27,6 +28,8 @@ void registerManagerWindows()
 
 void prepareManagerSession(app::Session& session)
 {
+    // The board first: the event's opening puts it back on when the operator left it on.
+    board::LiveBoard::putOn(session);
     draw::followEventDatabase(session);
 }
 

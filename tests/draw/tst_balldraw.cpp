@@ -3,8 +3,8 @@
 // and the link that keeps the verification in step with the draw.
 
 #include "draw/balldraw.h"
-#include "draw/drawrecord.h"
 #include "draw/verification.h"
+#include "record/record.h"
 #include "drawfixture.h"
 
 #include <QSet>
@@ -58,7 +58,7 @@ QByteArray vectorSeed()
 // the cage in turn.
 QStringList ruleBalls(int r, int firstD, int count, std::array<bool, 76> called = {})
 {
-    const drawrecord::Derivation rule(vectorSeed());
+    const record::Derivation rule(vectorSeed());
     QStringList balls;
     for (int d = firstD; d < firstD + count; ++d) {
         const int b = rule.ball(quint32(r), quint32(d), called);
@@ -412,7 +412,7 @@ private slots:
         f.validate(1, validated);
         f.services->random.secrets = {vectorSeed()};
         const int among = paidOnly ? validated : 40;
-        const int card = among > 0 ? 1 + int(drawrecord::Derivation(vectorSeed()).index("sorte", 0, 1, quint32(among))) : 0;
+        const int card = among > 0 ? 1 + int(record::Derivation(vectorSeed()).index("sorte", 0, 1, quint32(among))) : 0;
         LuckySpin s(*f.bingo, *f.db);
         QCOMPARE(s.togglePanel().notices.first().title, QStringLiteral("Orbalume 5"));
         QVERIFY(s.view().panelVisible);

@@ -9,7 +9,7 @@
 #include "app/programidentity.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/startup.h"
-#include "draw/liveboard.h"
+#include "board/liveboard.h"
 #include "draw/windows/verificationwindow.h"
 #include "main/managerwindows.h"
 #include "platform/widgets/imagebutton.h"
@@ -136,7 +136,7 @@ int main(int argc, char** argv)
         probe.listen(QHostAddress::AnyIPv4, 0);
         const quint16 port = probe.serverPort();
         probe.close();
-        platform::services().settings->setValue(QString::fromLatin1(draw::BoardPortKey), port);
+        platform::services().settings->setValue(QString::fromLatin1(board::BoardPortKey), port);
     }
     session.bingoRecord->close();
     session.bingoRecord->open();

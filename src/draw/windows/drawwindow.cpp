@@ -1,9 +1,8 @@
 #include "draw/windows/drawwindow.h"
-#include "app/windows/cardbankwarning.h"
-#include "draw/drawledger.h"
-#include "app/session.h"
 #include "app/programfolder.h"
+#include "app/session.h"
 #include "app/windows/art.h"
+#include "app/windows/cardbankwarning.h"
 #include "draw/publicdisplay.h"
 #include "draw/windows/boardgrid.h"
 #include "draw/windows/boardpaint.h"
@@ -14,6 +13,7 @@
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
+#include "record/ledger.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -547,7 +547,7 @@ void DrawWindow::sync()
     }
     m_board->showBoard(boardOf(v.drawnBalls));
     try {
-        const QString c = commitmentCaption(m_draw->ledger().night());
+        const QString c = record::commitmentCaption(m_draw->ledger().night());
         if (m_commitment->text() != c)
             m_commitment->setText(c);
     } catch (const DbError&) {
@@ -708,7 +708,7 @@ void DrawWindow::closeNight()
         showBoxes({plainNotice(t("Calma!!! Aguarde a pedra aparecer."))});
         return;
     }
-    const CloseOutcome closed = closeNightAsking(*m_session.eventDatabase, askThroughDialogs());
+    const record::CloseOutcome closed = record::closeNightAsking(*m_session.eventDatabase, askThroughDialogs());
     if (closed.done)
         if (Verification* verification = m_round.verification())
             verification->recordChanged();

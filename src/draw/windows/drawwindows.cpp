@@ -1,9 +1,10 @@
 #include "draw/windows/drawwindows.h"
 #include "app/windows/windowregistry.h"
+#include "draw/hallboard.h"
 #include "draw/runninground.h"
-#include "draw/windows/publicdisplaywindow.h"
 #include "draw/windows/cardcheckwindow.h"
 #include "draw/windows/drawwindow.h"
+#include "draw/windows/publicdisplaywindow.h"
 #include "draw/windows/validationwindow.h"
 #include "draw/windows/verificationwindow.h"
 
@@ -36,7 +37,7 @@ void registerDrawWindows()
     app::registerWindow(QStringLiteral("VerificationWindow"),
                         [](app::Session& s, QWidget* p) { return new VerificationWindow(s, roundOf(s), p); });
     app::registerWindow(QStringLiteral("PublicDisplayWindow"),
-                        [](app::Session& s, QWidget* p) { return new PublicDisplayWindow(roundOf(s), p); });
+                        [](app::Session& s, QWidget* p) { return new PublicDisplayWindow(roundOf(s), p, HallBoard::of(s)); });
     app::registerWindow(QStringLiteral("DrawWindow"), [](app::Session& s, QWidget* p) { return new DrawWindow(s, roundOf(s), p); });
     app::registerWindow(QStringLiteral("ValidationWindow"), [](app::Session& s, QWidget* p) { return new ValidationWindow(s, p); });
     app::registerWindow(QStringLiteral("CardCheckWindow"),

@@ -1,17 +1,18 @@
 #include "draw/windows/publicdisplaywindow.h"
-#include "draw/drawledger.h"
-#include "app/windows/art.h"
-#include "draw/windows/boardpaint.h"
-#include "draw/liveboard.h"
 #include "app/programfolder.h"
 #include "app/session.h"
+#include "app/windows/art.h"
+#include "draw/hallboard.h"
+#include "draw/windows/boardpaint.h"
 #include "draw/windows/resultswindow.h"
 #include "draw/windows/screenchoice.h"
 #include "draw/windows/verificationwindow.h"
+#include "platform/qrcode/qrcode.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
+#include "record/ledger.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,8 +89,8 @@ QString publicFolder(Verification* verification)
 
 } // namespace
 
-PublicDisplayWindow::PublicDisplayWindow(RunningRound& round, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_round(round), m_verification(round.verification()),
+PublicDisplayWindow::PublicDisplayWindow(RunningRound& round, QWidget* parent, HallBoard* hallBoard)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_round(round), m_verification(round.verification()), m_hallBoard(hallBoard),
       m_display(publicFolder(m_verification))
 {
     setObjectName(QStringLiteral("PublicDisplayWindow"));
@@ -209,7 +210,8 @@ void PublicDisplayWindow::buildUi()
     m_boardAddress->setAlignment(Qt::AlignCenter);
     place(m_boardAddress, {x, 576, 260, 44}, boldArial(13), QStringLiteral("color: white; font: bold %1px 'Arial';"));
     m_boardAddress->setWordWrap(true);
-    connect(&liveBoard(), &LiveBoard::runningChanged, this, &PublicDisplayWindow::showBoardAddress);
+    if (m_hallBoard)
+        connect(m_hallBoard, &HallBoard::runningChanged, this, &PublicDisplayWindow::showBoardAddress);
     showBoardAddress();
 
     // The enlarged number, over the middle of the board; the panel's own rectangle follows
@@ -435,8 +437,8 @@ void PublicDisplayWindow::syncBoard()
     m_startButton->setEnabled(own);
     m_numberEdit->setEnabled(own);
     try {
-        const DrawLedger& ledger = m_verification->ledger();
-        m_recordLine->setText(displayRecordLine(ledger.night(), ledger.newestHash()));
+        const record::Ledger& ledger = m_verification->ledger();
+        m_recordLine->setText(record::displayRecordLine(ledger.night(), ledger.newestHash()));
     } catch (const DbError&) {
         m_recordLine->clear();
     }
@@ -521,8 +523,8 @@ void PublicDisplayWindow::showWinnerAlert()
 
 void PublicDisplayWindow::showBoardAddress()
 {
-    const QString address = liveBoard().mainAddress();
-    const QImage code = address.isEmpty() ? QImage() : qrCode(address);
+    const QString address = m_hallBoard ? m_hallBoard->mainAddress() : QString();
+    const QImage code = address.isEmpty() ? QImage() : platform::qrCode(address);
     m_boardQrCode->setVisible(!code.isNull());
     m_boardAddress->setVisible(!code.isNull());
     if (code.isNull())

@@ -28,12 +28,15 @@ class ImageButton;
 
 namespace orb::draw {
 
+class HallBoard;
+
 class PublicDisplayWindow : public QDialog, public VerificationListener {
     Q_OBJECT
 public:
     // `parent` is the verification window when it opens the display; the display shows the
     // verification of `round`, which outlives the window.
-    explicit PublicDisplayWindow(RunningRound& round, QWidget* parent = nullptr);
+    // `hallBoard`: the session's board on the network, whose address the display shows.
+    explicit PublicDisplayWindow(RunningRound& round, QWidget* parent = nullptr, HallBoard* hallBoard = nullptr);
     ~PublicDisplayWindow() override;
 
     PublicDisplay& display() { return m_display; }
@@ -146,6 +149,7 @@ private:
     QPointer<QScreen> m_followed;
     RunningRound& m_round;
     Verification* m_verification;
+    HallBoard* m_hallBoard;
     PublicDisplay m_display;
     QString m_shownSponsor;
     QString m_shownEnlarged;

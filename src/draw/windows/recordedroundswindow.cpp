@@ -1,16 +1,16 @@
 #include "draw/windows/recordedroundswindow.h"
-#include "app/session.h"
 #include "app/programidentity.h"
-#include "draw/drawminutes.h"
-#include "draw/liveboard.h"
+#include "app/session.h"
+#include "draw/hallboard.h"
 #include "draw/roundsreport.h"
+#include "draw/verification.h"
 #include "platform/services/previews.h"
 #include "platform/services/services.h"
-#include "draw/verification.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/imagebutton.h"
+#include "record/minutes.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -85,7 +85,8 @@ QVariant RoundsModel::headerData(int section, Qt::Orientation o, int role) const
 
 // ---- the window ----
 
-RecordedRoundsWindow::RecordedRoundsWindow(Verification* verification, QWidget* parent) : QDialog(parent), m_verification(verification)
+RecordedRoundsWindow::RecordedRoundsWindow(Verification* verification, QWidget* parent, HallBoard* hallBoard)
+    : QDialog(parent), m_verification(verification), m_hallBoard(hallBoard)
 {
     setObjectName(QStringLiteral("RecordedRoundsWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5 "));
@@ -263,18 +264,18 @@ void RecordedRoundsWindow::printMinutes()
                              MsgIcon::Information));
         return;
     }
-    const MinutesRead read = readDrawMinutes(record);
+    const record::MinutesRead read = record::readMinutes(record);
     if (!read.minutes) {
         showNotice(boxNotice(QStringLiteral("Ata do Sorteio"), read.error, MsgIcon::Warning));
         return;
     }
     try {
-        QString address = liveBoard().running() ? liveBoard().mainAddress() : boardAddresses(LiveBoard::chosenPort()).value(0);
+        QString address = m_hallBoard ? m_hallBoard->printedAddress() : QString();
         if (!address.isEmpty())
             address += QStringLiteral("registro");
-        const MinutesHeader header = eventMinutesHeader(*m_verification->session().bingoRecord, app::versionText(),
-                                                        fileSha256(QCoreApplication::applicationFilePath()), address);
-        previewReport(drawMinutesReport(*read.minutes, header), this);
+        const record::MinutesHeader header = record::eventMinutesHeader(*m_verification->session().bingoRecord, app::versionText(),
+                                                        record::fileSha256(QCoreApplication::applicationFilePath()), address);
+        previewReport(record::minutesReport(*read.minutes, header), this);
     } catch (const std::exception& e) {
         showNotice(errorNotice(QString::fromStdString(e.what())));
     }

@@ -21,6 +21,8 @@ class ImageButton;
 
 namespace orb::draw {
 
+class HallBoard;
+
 class Verification;
 
 // `TAB_CONF_GRAV` as the grid shows it.
@@ -42,7 +44,8 @@ private:
 class RecordedRoundsWindow : public QDialog {
     Q_OBJECT
 public:
-    RecordedRoundsWindow(Verification* verification, QWidget* parent = nullptr);
+    // `hallBoard`: the session's board, whose address the minutes print; none prints none.
+    RecordedRoundsWindow(Verification* verification, QWidget* parent = nullptr, HallBoard* hallBoard = nullptr);
 
     void printRounds();
     // The last ten rounds, newest first: balls in the order called and winners.
@@ -79,6 +82,7 @@ private:
     QListWidget* m_calledNumbers;
     widgets::ImageButton* m_closeNumbersButton;
     Verification* m_verification;
+    HallBoard* m_hallBoard = nullptr;
 };
 
 } // namespace orb::draw

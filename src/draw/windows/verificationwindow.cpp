@@ -1,17 +1,17 @@
 #include "draw/windows/verificationwindow.h"
-#include "app/windows/cardbankwarning.h"
-#include "draw/windows/boardgrid.h"
-#include "draw/windows/boardpaint.h"
-#include "app/session.h"
 #include "app/programfolder.h"
+#include "app/session.h"
+#include "app/windows/cardbankwarning.h"
 #include "app/windows/windowregistry.h"
 #include "cards/cardmodel.h"
-#include "draw/liveboard.h"
+#include "draw/hallboard.h"
 #include "draw/resultpage.h"
+#include "draw/windows/boardgrid.h"
+#include "draw/windows/boardpaint.h"
 #include "draw/windows/cardcheckwindow.h"
 #include "draw/windows/publicdisplaywindow.h"
-#include "draw/windows/screenchoice.h"
 #include "draw/windows/recordedroundswindow.h"
+#include "draw/windows/screenchoice.h"
 #include "platform/storage/database.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/choicebox.h"
@@ -212,7 +212,7 @@ void RankingModel::reload()
 // ---- the window ----
 
 VerificationWindow::VerificationWindow(app::Session& session, RunningRound& round, QWidget* parent)
-    : QDialog(parent), m_session(session), m_round(round)
+    : QDialog(parent), m_session(session), m_hallBoard(HallBoard::of(session)), m_round(round)
 {
     setObjectName(QStringLiteral("VerificationWindow"));
     setWindowTitle(QStringLiteral("ORBALUME 5.0 [Conferência]"));
@@ -232,7 +232,8 @@ VerificationWindow::VerificationWindow(app::Session& session, RunningRound& roun
     if (m_verification) {
         m_verification->addListener(this);
         try {
-            liveBoard().attach(m_verification.get());
+            if (m_hallBoard)
+                m_hallBoard->attach(m_verification.get());
         } catch (const DbError& e) {
             showNotice(errorNotice(e.message()));
         }
@@ -247,7 +248,8 @@ VerificationWindow::~VerificationWindow()
     m_fewestPoints->detach();
     if (m_verification) {
         m_verification->removeListener(this);
-        liveBoard().detach(m_verification.get());
+        if (m_hallBoard)
+            m_hallBoard->detach(m_verification.get());
     }
 }
 
@@ -601,7 +603,8 @@ void VerificationWindow::connectActions()
     connect(m_blinkTimer, &QTimer::timeout, this, &VerificationWindow::blinkScoreHeading);
     connect(m_playersScreenBox, &QComboBox::currentIndexChanged, this, &VerificationWindow::choosePlayersScreen);
     connect(m_boardCheck, &QCheckBox::clicked, this, &VerificationWindow::switchBoard);
-    connect(&liveBoard(), &LiveBoard::runningChanged, this, &VerificationWindow::showBoard);
+    if (m_hallBoard)
+        connect(m_hallBoard, &HallBoard::runningChanged, this, &VerificationWindow::showBoard);
     connect(m_resultPageButton, &ImageButton::clicked, this, &VerificationWindow::publishResults);
 }
 
@@ -638,7 +641,7 @@ void VerificationWindow::sync()
     m_syncing = true;
     const VerificationView& v = m_verification->view();
     try {
-        const QString c = commitmentCaption(m_verification->ledger().night());
+        const QString c = record::commitmentCaption(m_verification->ledger().night());
         if (m_commitment->text() != c)
             m_commitment->setText(c);
     } catch (const DbError&) {
@@ -818,7 +821,7 @@ void VerificationWindow::closeNight()
 {
     if (!m_verification)
         return;
-    const CloseOutcome closed = closeNightAsking(m_verification->database(), askThroughDialogs());
+    const record::CloseOutcome closed = record::closeNightAsking(m_verification->database(), askThroughDialogs());
     if (closed.done)
         m_verification->recordChanged();
     showNotices(closed.notices);
@@ -953,7 +956,7 @@ void VerificationWindow::showRecordedRounds()
 {
     if (!m_verification)
         return;
-    RecordedRoundsWindow rounds(m_verification.get(), this);
+    RecordedRoundsWindow rounds(m_verification.get(), this, m_hallBoard);
     rounds.exec();
 }
 
@@ -965,7 +968,7 @@ void VerificationWindow::prepareShow()
     m_verification->prepareShow(app::isWindowRegistered(QStringLiteral("QuinaListWindow")));
     m_rankingTabs->setCurrentIndex(0);
     // Chosen at an earlier start: on again without asking, unless its port is taken now.
-    if (LiveBoard::chosen() && !liveBoard().running())
+    if (m_hallBoard && m_hallBoard->remembered() && !m_hallBoard->running())
         switchBoard(true);
     m_numberEdit->setFocus();
     // Here Esc takes the typed number back instead of closing, unlike the other windows: said
@@ -978,28 +981,29 @@ void VerificationWindow::prepareShow()
 
 void VerificationWindow::switchBoard(bool on)
 {
-    if (on) {
-        const Outcome o = liveBoard().turnOn(askThroughDialogs());
+    if (!m_hallBoard) {
+    } else if (on) {
+        const Outcome o = m_hallBoard->turnOn(askThroughDialogs());
         tell(o);
     } else {
-        liveBoard().turnOff();
+        m_hallBoard->turnOff();
     }
     showBoard();
     // The addresses are the result of the tick: said on the box, where the operator is.
-    if (on && liveBoard().running())
+    if (on && m_hallBoard && m_hallBoard->running())
         announce(m_boardCheck, m_boardAddresses->text().simplified());
 }
 
 void VerificationWindow::showBoard()
 {
-    const bool running = liveBoard().running();
+    const bool running = m_hallBoard && m_hallBoard->running();
     m_boardCheck->setChecked(running);
-    const QStringList addresses = liveBoard().addresses();
+    const QStringList addresses = running ? m_hallBoard->addresses() : QStringList();
     if (!running)
         m_boardAddresses->setText(QStringLiteral("Desligado. Marque para mostrar o placar nas TVs e celulares da rede."));
     else if (addresses.isEmpty())
         m_boardAddresses->setText(QStringLiteral("Ligado na porta %1, mas este computador não está em nenhuma rede.")
-                                      .arg(liveBoard().port()));
+                                      .arg(m_hallBoard->port()));
     else
         m_boardAddresses->setText(QStringLiteral("Abra no navegador:\n") + addresses.join(QLatin1Char('\n')));
     m_boardAddresses->setAccessibleName(m_boardAddresses->text());

@@ -32,6 +32,8 @@ class ImageButton;
 
 namespace orb::draw {
 
+class HallBoard;
+
 class BoardGrid;
 
 // A ranking list of the verification (most or fewest points) as a grid. The scores come from
@@ -184,6 +186,7 @@ private:
     QLineEdit* m_commitment = nullptr;        // the night's commitment C, read-only
     QPushButton* m_closeNightButton = nullptr; // "Encerrar Noite"
     app::Session& m_session;
+    HallBoard* m_hallBoard;   // the session's board on the network, if it has one
     void buildUi();
     // The parts of the window, built in this order: the order of creation is the order a
     // screen reader reviews them in.

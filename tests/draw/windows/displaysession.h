@@ -3,6 +3,7 @@
 // the verification's "TELA CHEIA" opens it (here without waiting for it to close).
 
 #include "app/windows/windowregistry.h"
+#include "draw/hallboard.h"
 #include "draw/windows/publicdisplaywindow.h"
 #include "draw/windows/verificationwindow.h"
 #include "windowsupport.h"
@@ -38,7 +39,7 @@ struct DisplaySession {
     }
     draw::PublicDisplayWindow* open()
     {
-        display.reset(new draw::PublicDisplayWindow(verification->round(), verification.get()));
+        display.reset(new draw::PublicDisplayWindow(verification->round(), verification.get(), draw::HallBoard::of(app.session)));
         verification->verification()->setDisplayOpen(true);
         display->show();
         return display.get();

@@ -4,14 +4,14 @@
 
 #include "app/programfolder.h"
 #include "app/windows/windowregistry.h"
-#include "cardtestutil.h"
-#include "draw/liveboard.h"
+#include "board/liveboard.h"
 #include "draw/resultpage.h"
 #include "draw/windows/drawwindows.h"
 #include "draw/windows/publicdisplaywindow.h"
 #include "draw/windows/resultswindow.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/widgets/imagebutton.h"
+#include "cardtestutil.h"
 #include "displaysession.h"
 #include "heardevents.h"
 #include "windowsupport.h"
@@ -32,7 +32,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
-#include "draw/drawledger.h"
+#include "record/ledger.h"
 #include <QtTest>
 
 using namespace orb;
@@ -149,26 +149,27 @@ private slots:
     void liveBoardAddress()
     {
         App app;
-        const quint16 port = nextFreePort(18080);
+        const quint16 port = board::nextFreePort(18080);
         QVERIFY(port != 0);
-        app.services.settings.values.insert(QString::fromLatin1(BoardPortKey), port);
+        app.services.settings.values.insert(QString::fromLatin1(board::BoardPortKey), port);
+        board::LiveBoard* hall = board::LiveBoard::putOn(app.session);
         test::DisplaySession s(app);
         auto* check = find<QCheckBox>(s.verification.get(), "boardCheck");
         auto* addresses = find<QLabel>(s.verification.get(), "boardAddresses");
         QVERIFY(!check->isChecked());
-        QVERIFY(!liveBoard().running());
+        QVERIFY(!hall->running());
         test::HeardEvents heard;
         check->setFocus();
         QTest::keyClick(check, Qt::Key_Space);
-        QVERIFY(liveBoard().running());
+        QVERIFY(hall->running());
         // The addresses are told on the box just ticked, in the words the label shows.
         QCOMPARE(heard.descriptionsOf(check), QStringList{addresses->text().simplified()});
         QVERIFY(heard.descriptionsOf(check).first().startsWith(QStringLiteral("Abra no navegador: http://"))
                 || addresses->text().contains(QStringLiteral("não está em nenhuma rede")));
         QVERIFY(check->isChecked());
-        QCOMPARE(liveBoard().port(), port);
-        QCOMPARE(app.services.settings.value(QString::fromLatin1(BoardChoiceKey)).toInt(), 1);
-        const QStringList all = boardAddresses(port);
+        QCOMPARE(hall->port(), port);
+        QCOMPARE(app.services.settings.value(QString::fromLatin1(board::BoardChoiceKey)).toInt(), 1);
+        const QStringList all = board::boardAddresses(port);
         if (all.isEmpty())
             QVERIFY(addresses->text().contains(QStringLiteral("não está em nenhuma rede")));
         for (const QString& a : all)
@@ -178,7 +179,7 @@ private slots:
         auto* qr = find<QLabel>(display, "boardQrCode");
         auto* caption = find<QLabel>(display, "boardAddress");
         if (all.isEmpty()) {
-            liveBoard().turnOff();
+            hall->turnOff();
             QSKIP("this machine has no network address to show");
         }
         QVERIFY(qr->isVisible() && caption->isVisible());
@@ -198,9 +199,9 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_BOARD"))
             display->grab().save(qEnvironmentVariable("ORB_SHOT_BOARD"));
         check->click();
-        QVERIFY(!liveBoard().running());
+        QVERIFY(!hall->running());
         QVERIFY(!qr->isVisible() && !caption->isVisible());
-        QCOMPARE(app.services.settings.value(QString::fromLatin1(BoardChoiceKey)).toInt(), 0);
+        QCOMPARE(app.services.settings.value(QString::fromLatin1(board::BoardChoiceKey)).toInt(), 0);
     }
 
     // While the electronic draw drives the verification, the display only shows.
@@ -255,7 +256,7 @@ private slots:
         // After every ball, readable from the hall: C's first 16 hex digits and the newest
         // record entry's first 8, the one the ball just wrote.
         {
-            const DrawLedger& ledger = s.verification->verification()->ledger();
+            const record::Ledger& ledger = s.verification->verification()->ledger();
             QCOMPARE(find<QLabel>(display, "recordLine")->text(),
                      QStringLiteral("C %1 · registro %2")
                          .arg(QString::fromLatin1(ledger.night()->commitment.left(16)), QString::fromLatin1(ledger.newestHash().left(8))));

@@ -3,11 +3,12 @@
 // limit, lookups per client, garbage, oversized and idle requests), stopping and starting, and
 // the port taken when the operator turns it on.
 
-#include "draw/boardstate.h"
-#include "draw/drawrecord.h"
-#include "draw/liveboard.h"
+#include "../draw/drawfixture.h"
+#include "board/liveboard.h"
+#include "board/state.h"
 #include "draw/verification.h"
-#include "drawfixture.h"
+#include "platform/qrcode/qrcode.h"
+#include "record/record.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,10 +54,10 @@ std::unique_ptr<Verification> started(DrawFixture& f, int chance = 1)
 // board itself, so a port that cannot be had fails in the test that asked for it.
 struct LiveRun {
     DrawFixture f;
-    LiveBoard board;
+    board::LiveBoard board;
     std::unique_ptr<Verification> c;
 
-    explicit LiveRun(const BoardLimits& limits = {}) : board(limits), c(started(f))
+    explicit LiveRun(const board::Limits& limits = {}) : board(limits), c(started(f))
     {
         board.attach(c.get());
     }
@@ -234,8 +235,8 @@ private slots:
         QFETCH(bool, newEvent);
         QFETCH(int, chances);
         DrawFixture f(20, 60, 40, 20, 10);
-        QList<SnapshotPtr> sent;
-        BoardFeed feed([&](SnapshotPtr s) { sent << s; }, {}, [&] { return f.services->clock.at.toMSecsSinceEpoch(); });
+        QList<board::SnapshotPtr> sent;
+        board::Feed feed([&](board::SnapshotPtr s) { sent << s; }, {}, [&] { return f.services->clock.at.toMSecsSinceEpoch(); });
         auto c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
         c->readCardCounts();
         c->prepareShow(false);
@@ -266,7 +267,7 @@ private slots:
         }
         for (int i = 1; i < sent.size(); ++i)
             QVERIFY(sent[i]->state.version > sent[i - 1]->state.version);
-        const BoardState& s = sent.last()->state;
+        const board::State& s = sent.last()->state;
         QCOMPARE(s.started, started);
         QCOMPARE(s.called, called);
         QCOMPARE(s.winnerText, winner);
@@ -313,7 +314,7 @@ private slots:
     {
         QFETCH(QString, winner);
         QFETCH(QList<int>, called);
-        BoardState s;
+        board::State s;
         s.version = 1765700000123;
         s.started = true;
         s.called = called;
@@ -323,7 +324,7 @@ private slots:
         s.winners = {12, 345678};
         s.paused = true;
         s.event = 281474976710655;   // the largest identity, 48 bits
-        const QByteArray message = stateMessage(s);
+        const QByteArray message = board::stateMessage(s);
         // A browser's JSON.parse refuses any raw control character, where Qt's reader lets some by.
         for (const char ch : message)
             QVERIFY2(static_cast<unsigned char>(ch) >= 0x20, message.toHex().constData());
@@ -352,7 +353,7 @@ private slots:
         qint64 clock = 5000;
         QList<qint64> versions;
         auto c = started(f);
-        BoardFeed feed([&](SnapshotPtr s) { versions << s->state.version; }, {}, [&] { return clock; });
+        board::Feed feed([&](board::SnapshotPtr s) { versions << s->state.version; }, {}, [&] { return clock; });
         feed.attach(c.get(), {}, QStringLiteral("A"));
         c->callNumber(QStringLiteral("5"));
         clock = 100;   // set back
@@ -397,32 +398,32 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         DrawFixture f(20, 60, 40, 20, 10);
-        const CardIndexPtr index = readCardIndex(*f.db, QStringLiteral("cartelas.DB"), 20);
+        const board::CardIndexPtr index = board::readCardIndex(*f.db, QStringLiteral("cartelas.DB"), 20);
         QCOMPARE(index->cards.size(), 40);
-        BoardState state;
+        board::State state;
         state.chances = chances;
         const QList<int> grid = gridOf(std::min(card, 60), 1);
         state.called = grid.mid(0, calledOf);
         const QString typed = QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("leading zeros")
             ? cards::cardBarcode(card)
             : QString::number(card);
-        const CardAnswer a = answerCard(index.get(), state, typed);
+        const board::CardAnswer a = board::answerCard(index.get(), state, typed);
         QCOMPARE(a.ok, message.isEmpty());
         QCOMPARE(a.message, message);
         QList<int> answered;
-        for (const CardAnswer::Grid& g : a.grids)
+        for (const board::CardAnswer::Grid& g : a.grids)
             answered << g.chance;
         QCOMPARE(answered, grids);
         if (a.grids.isEmpty())
             return;
-        const CardAnswer::Grid& g = a.grids.first();
+        const board::CardAnswer::Grid& g = a.grids.first();
         QCOMPARE(g.numbers, grid);
         for (int s = 0; s < grid.size(); ++s)
             QCOMPARE(g.marked[s], s < calledOf);
         QCOMPARE(g.missingText, text);
-        for (const CardAnswer::Grid& other : a.grids)
+        for (const board::CardAnswer::Grid& other : a.grids)
             QCOMPARE(other.numbers, gridOf(card, other.chance));
-        const QJsonObject o = QJsonDocument::fromJson(cardMessage(a)).object();
+        const QJsonObject o = QJsonDocument::fromJson(board::cardMessage(a)).object();
         QCOMPARE(o.value(QStringLiteral("cartela")).toString(), cards::cardBarcode(card));
         QCOMPARE(o.value(QStringLiteral("grades")).toArray().size(), grids.size());
     }
@@ -432,9 +433,9 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        const QString empty = QString::fromUtf8(boardtext::EmptyInput);
-        const QString digits = QString::fromUtf8(boardtext::NotDigits);
-        const QString longer = QString::fromUtf8(boardtext::TooLong);
+        const QString empty = QString::fromUtf8(board::texts::EmptyInput);
+        const QString digits = QString::fromUtf8(board::texts::NotDigits);
+        const QString longer = QString::fromUtf8(board::texts::TooLong);
         QTest::newRow("empty") << "" << empty;
         QTest::newRow("spaces") << "   " << empty;
         QTest::newRow("letters") << "12a" << digits;
@@ -451,8 +452,8 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        auto index = std::make_shared<CardIndex>();
-        const CardAnswer a = answerCard(index.get(), BoardState{}, typed);
+        auto index = std::make_shared<board::CardIndex>();
+        const board::CardAnswer a = board::answerCard(index.get(), board::State{}, typed);
         QVERIFY(!a.ok);
         QCOMPARE(a.message, message);
         QCOMPARE(a.card, 0);
@@ -509,15 +510,15 @@ private slots:
         QCOMPARE(before.status, 404);
         QVERIFY(header(before, "Content-Type").startsWith("text/plain"));
         QVERIFY2(before.body.contains("depois do encerramento"), before.body.constData());
-        QVERIFY(closeNightAsking(*live.f.db, [](const Notice&) { return int(Yes); }).done);
+        QVERIFY(record::closeNightAsking(*live.f.db, [](const Notice&) { return int(Yes); }).done);
         live.c->recordChanged();
         HttpAnswer after;
         QTRY_VERIFY_WITH_TIMEOUT((after = request(live.board.port(), get("/registro"))).status == 200, 10000);
         QVERIFY(header(after, "Content-Type").startsWith("text/plain"));
         QVERIFY(after.body.startsWith("ORBALUME-REGISTRO 1\n"));
         QVERIFY(after.body.contains("\tencerramento\t"));
-        const drawrecord::ParseResult parsed = drawrecord::parseRecord(after.body);
-        QVERIFY(parsed.record && drawrecord::verifyRecord(*parsed.record).ok);
+        const record::ParseResult parsed = record::parseRecord(after.body);
+        QVERIFY(parsed.record && record::verifyRecord(*parsed.record).ok);
         QCOMPARE(request(live.board.port(), QByteArray("POST /registro HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n")).status, 405);
     }
 
@@ -525,8 +526,8 @@ private slots:
     // refusal, and a place frees when a page goes.
     void connectionLimit()
     {
-        QVERIFY(BoardLimits{}.maxConnections >= 2000);
-        BoardLimits limits;
+        QVERIFY(board::Limits{}.maxConnections >= 2000);
+        board::Limits limits;
         limits.maxConnections = 3;
         LiveRun live(limits);
         QVERIFY(live.board.start(0));
@@ -567,7 +568,7 @@ private slots:
     // nothing up.
     void lookupLimit()
     {
-        BoardLimits limits;
+        board::Limits limits;
         limits.lookupBurst = 3;
         limits.lookupsPerSecond = 0.001;
         LiveRun live(limits);
@@ -577,7 +578,7 @@ private slots:
         const HttpAnswer a = request(live.board.port(), get("/api/cartela?n=3"));
         QCOMPARE(a.status, 429);
         QCOMPARE(QJsonDocument::fromJson(a.body).object().value(QStringLiteral("mensagem")).toString(),
-                 QString::fromUtf8(boardtext::TooManyLookups));
+                 QString::fromUtf8(board::texts::TooManyLookups));
         // The board itself is not a lookup.
         QCOMPARE(request(live.board.port(), get("/")).status, 200);
     }
@@ -596,7 +597,7 @@ private slots:
     void hostileClients()
     {
         QFETCH(QByteArray, raw);
-        BoardLimits limits;
+        board::Limits limits;
         limits.idleMs = 400;
         LiveRun live(limits);
         QVERIFY(live.board.start(0));
@@ -618,14 +619,14 @@ private slots:
     // and a state older than one already sent or offered is never sent.
     void offersCoalesce()
     {
-        BoardServer server;
+        board::Server server;
         QVERIFY(server.start(0));
         auto snapshot = [](qint64 version, QList<int> called) {
-            BoardState s;
+            board::State s;
             s.version = version;
             s.started = true;
             s.called = std::move(called);
-            return std::make_shared<const BoardSnapshot>(BoardSnapshot{s, stateMessage(s)});
+            return std::make_shared<const board::Snapshot>(board::Snapshot{s, board::stateMessage(s)});
         };
         server.publish(snapshot(10, {}));
         PageSocket page(server.port());
@@ -709,24 +710,24 @@ private slots:
         QTcpServer taken;
         QVERIFY(taken.listen(QHostAddress::Any, 0));
         const quint16 port = taken.serverPort();
-        f.services->settings.values.insert(QString::fromLatin1(BoardPortKey), port);
-        LiveBoard board;
+        f.services->settings.values.insert(QString::fromLatin1(board::BoardPortKey), port);
+        board::LiveBoard board;
         QList<Notice> asked;
         const Outcome o = board.turnOn(answering(answer, &asked));
         QCOMPARE(asked.size(), 1);
         QVERIFY(asked.first().text.startsWith(QStringLiteral("A porta %1 já está em uso neste computador. Deseja usar a porta ").arg(port)));
         QCOMPARE(o.done, running);
         QCOMPARE(board.running(), running);
-        QCOMPARE(LiveBoard::chosen(), running);
+        QCOMPARE(board::LiveBoard::chosen(), running);
         if (running) {
             QVERIFY(board.port() > port);
-            QCOMPARE(LiveBoard::chosenPort(), board.port());
+            QCOMPARE(board::LiveBoard::chosenPort(), board.port());
             QVERIFY(asked.first().text.contains(QString::number(board.port())));
             board.turnOff();
             QVERIFY(!board.running());
-            QVERIFY(!LiveBoard::chosen());
+            QVERIFY(!board::LiveBoard::chosen());
         } else {
-            QCOMPARE(LiveBoard::chosenPort(), port);
+            QCOMPARE(board::LiveBoard::chosenPort(), port);
             QCOMPARE(o.notices.size(), 1);
         }
     }
@@ -746,9 +747,9 @@ private slots:
     {
         QFETCH(int, sockets);
         QFETCH(int, halfSent);
-        QVERIFY(BoardLimits{}.maxPerAddress >= 16);
-        QVERIFY(BoardLimits{}.maxPerAddress * 20 <= BoardLimits{}.maxConnections);
-        BoardLimits limits;
+        QVERIFY(board::Limits{}.maxPerAddress >= 16);
+        QVERIFY(board::Limits{}.maxPerAddress * 20 <= board::Limits{}.maxConnections);
+        board::Limits limits;
         limits.maxPerAddress = 4;
         limits.maxConnections = 40;
         LiveRun live(limits);
@@ -801,7 +802,7 @@ private slots:
             const QByteArray head = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: ";
             return head + QByteArray(bytes - head.size() - 4, 'a') + "\r\n\r\n";
         };
-        const qint64 limit = BoardLimits{}.maxRequestBytes;
+        const qint64 limit = board::Limits{}.maxRequestBytes;
         QTest::newRow("the limit exactly") << exactly(limit) << 1024 << 200;
         QTest::newRow("one byte past the limit") << exactly(limit + 1) << 1024 << 431;
         const QByteArray longNumber = get("/api/cartela?n=" + QByteArray(10000, '7'));
@@ -836,7 +837,7 @@ private slots:
         QTRY_COMPARE(s.state(), QAbstractSocket::UnconnectedState);
         if (status == 414)
             QCOMPARE(QJsonDocument::fromJson(s.readAll()).object().value(QStringLiteral("mensagem")).toString(),
-                     QString::fromUtf8(boardtext::TooLong));
+                     QString::fromUtf8(board::texts::TooLong));
     }
 
     // Only requests that name this machine are answered, and a WebSocket only for the board's
@@ -926,7 +927,7 @@ private slots:
     // Each request starts the idle time again: a connection in use is never cut as idle.
     void requestsKeepConnection()
     {
-        BoardLimits limits;
+        board::Limits limits;
         limits.idleMs = 300;
         LiveRun live(limits);
         QVERIFY(live.board.start(0));
@@ -974,7 +975,7 @@ private slots:
     // is closed once the dead time passes.
     void pingsTellLivePages()
     {
-        BoardLimits limits;
+        board::Limits limits;
         limits.pingMs = 50;
         limits.deadMs = 300;
         LiveRun live(limits);
@@ -995,16 +996,16 @@ private slots:
     // reads keeps up.
     void stalledPageDropped()
     {
-        BoardLimits limits;
+        board::Limits limits;
         limits.maxUnsentBytes = 256 * 1024;
-        BoardServer server(limits);
+        board::Server server(limits);
         QVERIFY(server.start(0));
         auto snapshot = [](qint64 version) {
-            BoardState s;
+            board::State s;
             s.version = version;
             s.started = true;
             s.winnerText = QString(64 * 1024, u'x');
-            return std::make_shared<const BoardSnapshot>(BoardSnapshot{s, stateMessage(s)});
+            return std::make_shared<const board::Snapshot>(board::Snapshot{s, board::stateMessage(s)});
         };
         server.publish(snapshot(1));
         PageSocket page(server.port());
@@ -1027,7 +1028,7 @@ private slots:
     // The lookup allowance comes back at its rate a second.
     void lookupAllowanceRefills()
     {
-        BoardLimits limits;
+        board::Limits limits;
         limits.lookupBurst = 1;
         limits.lookupsPerSecond = 4;
         LiveRun live(limits);
@@ -1057,7 +1058,7 @@ private slots:
         QFETCH(int, card);
         QFETCH(int, grids);
         DrawFixture f(20, 60, 40, 20, 10);
-        LiveBoard board;
+        board::LiveBoard board;
         auto c = started(f, chance);
         board.attach(c.get());
         QVERIFY(board.start(0));
@@ -1076,7 +1077,7 @@ private slots:
         auto c = started(f);
         qint64 earlier = 0;
         {
-            LiveBoard run;
+            board::LiveBoard run;
             run.attach(c.get());
             c->callNumber(QStringLiteral("5"));
             earlier = run.current()->state.version;
@@ -1084,7 +1085,7 @@ private slots:
             run.detach(c.get());
         }
         f.services->clock.at = f.services->clock.at.addSecs(30);
-        LiveBoard next;
+        board::LiveBoard next;
         next.attach(c.get());
         QVERIFY(next.current()->state.version > earlier);
     }
@@ -1092,7 +1093,7 @@ private slots:
     // Phones are offered only addresses they can reach: never the machine's own loopback.
     void addressesForPhones()
     {
-        const QStringList all = boardAddresses(8080);
+        const QStringList all = board::boardAddresses(8080);
         const QRegularExpression form(QStringLiteral("^http://\\d+\\.\\d+\\.\\d+\\.\\d+:8080/$"));
         for (const QString& a : all) {
             QVERIFY2(form.match(a).hasMatch(), qPrintable(a));
@@ -1105,7 +1106,7 @@ private slots:
     void newVerificationNewCards()
     {
         DrawFixture f;
-        LiveBoard board;
+        board::LiveBoard board;
         QVERIFY(board.start(0));
         {
             auto c = started(f);
@@ -1128,7 +1129,7 @@ private slots:
         DrawFixture f;
         auto c = started(f);
         int sent = 0;
-        BoardFeed run1([&](SnapshotPtr) { ++sent; }, {}, [] { return qint64(1000); });
+        board::Feed run1([&](board::SnapshotPtr) { ++sent; }, {}, [] { return qint64(1000); });
         run1.attach(c.get(), {}, QStringLiteral("/bingos/sexta|cartelas|1765000000000"));
         const qint64 first = run1.current()->state.event;
         QVERIFY(first > 0 && first < (qint64(1) << 53));
@@ -1136,19 +1137,19 @@ private slots:
         run1.attach(c.get(), {}, QStringLiteral("/bingos/sexta|cartelas|1765000000000"));
         QCOMPARE(run1.current()->state.event, first);
         QCOMPARE(sent, before);   // nothing the page shows changed
-        BoardFeed run2({}, {}, [] { return qint64(2000); });
+        board::Feed run2({}, {}, [] { return qint64(2000); });
         run2.attach(c.get(), {}, QStringLiteral("/bingos/sabado|cartelas|1765100000000"));
         QVERIFY(run2.current()->state.event != first);
-        BoardFeed run3({}, {}, [] { return qint64(3000); });
+        board::Feed run3({}, {}, [] { return qint64(3000); });
         run3.attach(c.get(), {}, QStringLiteral("/bingos/sexta|cartelas|1765200000000"));   // made again in the same folder
         QVERIFY(run3.current()->state.event != first);
-        BoardFeed run4({}, {}, [] { return qint64(4000); });
+        board::Feed run4({}, {}, [] { return qint64(4000); });
         run4.attach(c.get(), {}, QStringLiteral("/bingos/sexta|cartelas|1765000000000"));
         QCOMPARE(run4.current()->state.event, first);
         // The fixture's event: its folder and its card table name it.
-        const QString key = eventKey(*f.db, c->tableFile());
+        const QString key = board::eventKey(*f.db, c->tableFile());
         QVERIFY2(key.startsWith(QDir::cleanPath(f.folder.path())), qPrintable(key));
-        QCOMPARE(eventKey(*f.db, c->tableFile()), key);
+        QCOMPARE(board::eventKey(*f.db, c->tableFile()), key);
     }
 
     // After a restart with the board remembered on, the board is on before any verification
@@ -1176,14 +1177,14 @@ private slots:
         QFETCH(int, chance);
         QFETCH(QList<int>, winners);
         DrawFixture f;
-        const quint16 port = nextFreePort(20000 + quint16(QRandomGenerator::global()->bounded(20000)));
-        f.services->settings.values.insert(QString::fromLatin1(BoardChoiceKey), 1);
-        f.services->settings.values.insert(QString::fromLatin1(BoardPortKey), port);
+        const quint16 port = board::nextFreePort(20000 + quint16(QRandomGenerator::global()->bounded(20000)));
+        f.services->settings.values.insert(QString::fromLatin1(board::BoardChoiceKey), 1);
+        f.services->settings.values.insert(QString::fromLatin1(board::BoardPortKey), port);
         f.services->clock.at = QDateTime(QDate(2026, 12, 14), QTime(20, 0));
         qint64 lastVersion = 0;
         qint64 event = 0;
         {
-            LiveBoard run1;
+            board::LiveBoard run1;
             auto c = started(f, chance);
             run1.attach(c.get());
             for (const QString& n : numbers)
@@ -1194,7 +1195,7 @@ private slots:
             event = run1.current()->state.event;
         }
         f.services->clock.at = f.services->clock.at.addSecs(40);
-        LiveBoard run2;
+        board::LiveBoard run2;
         run2.resumeAfterStart(*f.db);
         QVERIFY(run2.running());
         QCOMPARE(run2.port(), port);
@@ -1242,7 +1243,7 @@ private slots:
     // The QR code on the public display reads back as the address.
     void qrCodeOfAddress()
     {
-        const QImage code = qrCode(QStringLiteral("http://192.168.0.10:8080/"));
+        const QImage code = platform::qrCode(QStringLiteral("http://192.168.0.10:8080/"));
         QVERIFY(!code.isNull());
         QCOMPARE(code.width(), code.height());
         // A finder pattern's dark corner just inside the quiet zone, and the quiet zone light.

@@ -1,9 +1,8 @@
-#include "draw/drawminutes.h"
+#include "record/minutes.h"
 #include "cards/cardmodel.h"
-#include "draw/drawrecord.h"
-#include "draw/liveboard.h"
-#include "draw/rounds.h"
+#include "platform/qrcode/qrcode.h"
 #include "platform/storage/dataset.h"
+#include "record/record.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -12,7 +11,7 @@
 
 using namespace orb::report;
 
-namespace orb::draw {
+namespace orb::record {
 
 namespace {
 
@@ -83,23 +82,23 @@ QString chanceWords(int chances)
 
 } // namespace
 
-MinutesRead readDrawMinutes(const QByteArray& recordText, int night)
+MinutesRead readMinutes(const QByteArray& recordText, int night)
 {
     MinutesRead out;
-    const drawrecord::ParseResult parsed = drawrecord::parseRecord(recordText);
+    const record::ParseResult parsed = record::parseRecord(recordText);
     if (!parsed.record) {
         out.error = QStringLiteral("O arquivo não é um registro do sorteio: %1.").arg(parsed.error);
         return out;
     }
     QList<MinutesNight> nights;
     QSet<int> validatedInNight;
-    DrawMinutes minutes;
+    Minutes minutes;
     // What the program's checker finds, printed with the minutes; the minutes tell the record as
     // it is either way.
-    const drawrecord::Verdict verdict = drawrecord::verifyRecord(*parsed.record);
+    const record::Verdict verdict = record::verifyRecord(*parsed.record);
     minutes.checked = verdict.ok;
     minutes.checkText = verdict.message;
-    for (const drawrecord::Entry& entry : parsed.record->entries) {
+    for (const record::Entry& entry : parsed.record->entries) {
         const QList<QByteArray>& f = entry.fields;
         if (f.size() != 5) {
             out.error = QStringLiteral("A linha %1 do registro não é uma entrada completa.").arg(entry.line);
@@ -199,7 +198,7 @@ QString fileSha256(const QString& path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-QList<MinutesLine> drawMinutesLines(const DrawMinutes& minutes, const MinutesHeader& h)
+QList<MinutesLine> minutesLines(const Minutes& minutes, const MinutesHeader& h)
 {
     using S = MinutesLine::Style;
     QList<MinutesLine> out;
@@ -296,9 +295,9 @@ QList<MinutesLine> drawMinutesLines(const DrawMinutes& minutes, const MinutesHea
     return out;
 }
 
-Report drawMinutesReport(const DrawMinutes& minutes, const MinutesHeader& header)
+Report minutesReport(const Minutes& minutes, const MinutesHeader& header)
 {
-    const QList<MinutesLine> lines = drawMinutesLines(minutes, header);
+    const QList<MinutesLine> lines = minutesLines(minutes, header);
     auto data = std::make_shared<MemoryData>(QStringList{QStringLiteral("TEXTO"), QStringLiteral("ESTILO")});
     for (const MinutesLine& l : lines)
         data->addRow(QVariantList{l.text, int(l.style)});
@@ -342,7 +341,7 @@ Report drawMinutesReport(const DrawMinutes& minutes, const MinutesHeader& header
     };
 
     // The QR code of the record's address and the signatures, together at the end.
-    const QImage qr = header.recordAddress.isEmpty() ? QImage() : qrCode(header.recordAddress);
+    const QImage qr = header.recordAddress.isEmpty() ? QImage() : platform::qrCode(header.recordAddress);
     rep.summary.height = mm(78);
     if (!qr.isNull()) {
         rep.summary.add(image(mmRect(0, 4, 32, 32), qr));
@@ -371,4 +370,4 @@ Report drawMinutesReport(const DrawMinutes& minutes, const MinutesHeader& header
     return rep;
 }
 
-} // namespace orb::draw
+} // namespace orb::record

@@ -4,13 +4,13 @@
 // entry; the files the checker refuses; a kill -9 at any moment; no ball after the close; and
 // the seed in nothing the program shows, logs or sends before the close.
 
+#include "../draw/drawfixture.h"
+#include "board/state.h"
 #include "draw/balldraw.h"
-#include "draw/boardstate.h"
-#include "draw/drawledger.h"
-#include "draw/drawrecord.h"
 #include "draw/validation.h"
 #include "draw/verification.h"
-#include "drawfixture.h"
+#include "record/ledger.h"
+#include "record/record.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -81,12 +81,12 @@ struct Lines {
     // A forger's repair: numbers and hashes made right again after a change.
     void rechain()
     {
-        QByteArray prev = drawrecord::zeroHash();
+        QByteArray prev = record::zeroHash();
         const int n = entries();
         for (int p = 1; p <= n; ++p) {
             setField(p, 0, QByteArray::number(p));
             setField(p, 4, prev);
-            prev = drawrecord::hex(drawrecord::sha256(all[p]));
+            prev = record::hex(record::sha256(all[p]));
         }
     }
     QByteArray text() const { return all.join('\n'); }
@@ -101,12 +101,12 @@ QByteArray datum(const QByteArray& data, const QByteArray& key)
     return {};
 }
 
-drawrecord::Verdict check(const QByteArray& text)
+record::Verdict check(const QByteArray& text)
 {
-    const drawrecord::ParseResult parsed = drawrecord::parseRecord(text);
+    const record::ParseResult parsed = record::parseRecord(text);
     if (!parsed.record)
         return {false, -1, parsed.error};
-    return drawrecord::verifyRecord(*parsed.record);
+    return record::verifyRecord(*parsed.record);
 }
 
 // Collects every message the program logs while it lives.
@@ -133,8 +133,8 @@ QByteArray playNight(DrawFixture& f, QStringList* seen = nullptr, bool close = t
     auto c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
     c->readCardCounts();
     c->prepareShow(false);
-    QList<SnapshotPtr> sent;
-    BoardFeed feed([&](SnapshotPtr s) { sent << s; }, {}, [] { return qint64(1); });
+    QList<board::SnapshotPtr> sent;
+    board::Feed feed([&](board::SnapshotPtr s) { sent << s; }, {}, [] { return qint64(1); });
     feed.attach(c.get(), {}, QStringLiteral("evento"));
     QList<Notice> told;
     BallDraw d(*f.bingo, f.folder.path(), f.round);
@@ -173,19 +173,19 @@ QByteArray playNight(DrawFixture& f, QStringList* seen = nullptr, bool close = t
         told << s.spinTick(true).notices;
 
     if (seen) {
-        *seen << texts(told) << f.services->dialogs.texts() << commitmentCaption(c->ledger().night());
-        for (const SnapshotPtr& snap : sent)
+        *seen << texts(told) << f.services->dialogs.texts() << record::commitmentCaption(c->ledger().night());
+        for (const board::SnapshotPtr& snap : sent)
             *seen << QString::fromUtf8(snap->message);
-        *seen << QString::fromUtf8(DrawLedger(*f.db).exportText());
+        *seen << QString::fromUtf8(record::Ledger(*f.db).exportText());
     }
     if (close) {
-        const CloseOutcome closed = closeNightAsking(*f.db, answering(Yes));
+        const record::CloseOutcome closed = record::closeNightAsking(*f.db, answering(Yes));
         if (!closed.done)
             qWarning() << "the close was refused" << texts(closed.notices);
         c->recordChanged();
     }
     feed.detach(c.get());
-    return DrawLedger(*f.db).exportText();
+    return record::Ledger(*f.db).exportText();
 }
 
 } // namespace
@@ -233,7 +233,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, among);
         QFETCH(QList<int>, expected);
-        const drawrecord::Derivation rule(seed);
+        const record::Derivation rule(seed);
         if (count == 0) {
             QCOMPARE(int(rule.index(tag, quint32(a), quint32(firstB), quint32(among))), expected.first());
             return;
@@ -247,7 +247,7 @@ private slots:
             balls << b;
         }
         QCOMPARE(balls.mid(balls.size() - expected.size()), expected);
-        QCOMPARE(drawrecord::hex(drawrecord::commitment(vectorSeed())),
+        QCOMPARE(record::hex(record::commitment(vectorSeed())),
                  QByteArray("928c8ea2b5be6f972658270770b7f84365f35da1ee7541b613cff258d2fd7821"));
     }
 
@@ -269,18 +269,18 @@ private slots:
         QFETCH(quint64, x);
         QFETCH(quint32, n);
         QFETCH(int, expected);
-        const auto i = drawrecord::reduce(x, n);
+        const auto i = record::reduce(x, n);
         QCOMPARE(i ? int(*i) : -1, expected);
     }
 
     // The seed comes from the system's generator: 32 bytes, never twice the same.
     void systemGenerator()
     {
-        const QByteArray a = systemRandomBytes(drawrecord::SeedSize);
-        const QByteArray b = systemRandomBytes(drawrecord::SeedSize);
-        QCOMPARE(a.size(), drawrecord::SeedSize);
+        const QByteArray a = systemRandomBytes(record::SeedSize);
+        const QByteArray b = systemRandomBytes(record::SeedSize);
+        QCOMPARE(a.size(), record::SeedSize);
         QVERIFY(a != b);
-        QVERIFY(a != QByteArray(drawrecord::SeedSize, '\0'));
+        QVERIFY(a != QByteArray(record::SeedSize, '\0'));
         // Below n, every value reached, none outside.
         QSet<quint64> seen;
         for (int i = 0; i < 400; ++i) {
@@ -295,7 +295,7 @@ private slots:
     // before the first ball, both rounds, the take-backs, a winner, the spin and the close.
     void honestNightChecks()
     {
-        const drawrecord::Verdict v = check(m_night);
+        const record::Verdict v = check(m_night);
         QVERIFY2(v.ok, qPrintable(v.message));
         QVERIFY(v.message.startsWith(QStringLiteral("Registro conferido: ")));
         QVERIFY2(v.message.contains(QStringLiteral("1 noite(s), 2 rodada(s)")), qPrintable(v.message));
@@ -304,8 +304,8 @@ private slots:
         const Lines l(m_night);
         QCOMPARE(l.all.first(), QByteArray("ORBALUME-REGISTRO 1"));
         QCOMPARE(l.field(1, 2), QByteArray("compromisso"));
-        QCOMPARE(l.field(1, 4), drawrecord::zeroHash());
-        QCOMPARE(datum(l.field(1, 3), "C"), drawrecord::hex(drawrecord::commitment(vectorSeed())));
+        QCOMPARE(l.field(1, 4), record::zeroHash());
+        QCOMPARE(datum(l.field(1, 3), "C"), record::hex(record::commitment(vectorSeed())));
         QCOMPARE(l.find("validada", "cartela=20 "), 21);
         QCOMPARE(l.field(22, 2), QByteArray("rodada"));
         QVERIFY(l.find("ganhador") > 0);
@@ -317,7 +317,7 @@ private slots:
         QVERIFY(removed > l.find("validada", "cartela=21 ") && removed < l.find("giro"));
         QCOMPARE(l.find("invalidada", {}, removed + 1), 0);
         QCOMPARE(l.field(l.entries(), 2), QByteArray("encerramento"));
-        QCOMPARE(datum(l.field(l.entries(), 3), "S"), drawrecord::hex(vectorSeed()));
+        QCOMPARE(datum(l.field(l.entries(), 3), "S"), record::hex(vectorSeed()));
         // The first electronic ball is the test vector's first.
         QCOMPARE(datum(l.field(l.find("pedra"), 3), "pedra"), QByteArray("70"));
         QCOMPARE(l.all[l.entries() + 1], QByteArray("CARTELAS 20 40"));
@@ -417,7 +417,7 @@ private slots:
             l.all.insert(place, l.all[place - 1]);
             l.rechain();
         }
-        const drawrecord::Verdict v = check(l.text());
+        const record::Verdict v = check(l.text());
         QVERIFY2(!v.ok, qPrintable(v.message));
         QCOMPARE(v.seq, place);
         QVERIFY2(v.message.startsWith(QStringLiteral("Falha na entrada %1 ").arg(place)), qPrintable(v.message));
@@ -447,7 +447,7 @@ private slots:
         QFETCH(QString, steps);
         QFETCH(QList<int>, written);
         DrawFixture f;
-        auto ledger = std::make_unique<DrawLedger>(*f.db);
+        auto ledger = std::make_unique<record::Ledger>(*f.db);
         ledger->openNight(f.bingo->cardTable().file(), 20);
         int ball = 0;
         for (const QString& step : steps.split(QLatin1Char('|'))) {
@@ -455,7 +455,7 @@ private slots:
             bool undo = false;
             for (const QString& w : step.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 if (w == QLatin1String("new"))
-                    ledger = std::make_unique<DrawLedger>(*f.db);
+                    ledger = std::make_unique<record::Ledger>(*f.db);
                 else if (w == QLatin1String("undo"))
                     undo = true;
                 else if (w == QLatin1String("zero"))
@@ -469,7 +469,7 @@ private slots:
             if (!undo)
                 tx.commit();
         }
-        const Lines l(DrawLedger(*f.db).exportText());
+        const Lines l(record::Ledger(*f.db).exportText());
         QList<int> cards;
         for (int p = l.find("ganhador"); p > 0; p = l.find("ganhador", {}, p + 1))
             cards << datum(l.field(p, 3), "cartela").toInt();
@@ -496,12 +496,12 @@ private slots:
         QFETCH(QString, steps);
         QFETCH(QStringList, balls);
         DrawFixture f;
-        DrawLedger a(*f.db);
-        DrawLedger b(*f.db);
+        record::Ledger a(*f.db);
+        record::Ledger b(*f.db);
         a.openNight(f.bingo->cardTable().file(), 20);
         int ball = 0;
         for (const QString& step : steps.split(QLatin1Char(' '))) {
-            DrawLedger& ledger = step.startsWith(QLatin1Char('a')) ? a : b;
+            record::Ledger& ledger = step.startsWith(QLatin1Char('a')) ? a : b;
             Transaction tx(*f.db);
             if (step.contains(QLatin1Char('0')))
                 ledger.roundZeroed();
@@ -515,7 +515,7 @@ private slots:
                 continue;
             tx.commit();
         }
-        const Lines l(DrawLedger(*f.db).exportText());
+        const Lines l(record::Ledger(*f.db).exportText());
         QStringList written;
         for (int p = l.find("pedra"); p > 0; p = l.find("pedra", {}, p + 1))
             written << QString::fromLatin1(datum(l.field(p, 3), "r") + ':' + datum(l.field(p, 3), "d"));
@@ -526,7 +526,7 @@ private slots:
         QVERIFY(b.closeNight());
         QVERIFY(!a.nightOpen());
         QVERIFY_THROWS_EXCEPTION(DbError, a.ballCalled(++ball, false, 1));
-        const drawrecord::Verdict v = check(DrawLedger(*f.db).exportText());
+        const record::Verdict v = check(record::Ledger(*f.db).exportText());
         QVERIFY2(v.ok, qPrintable(v.message));
     }
 
@@ -569,7 +569,7 @@ private slots:
         else if (how == QLatin1String("few cards"))
             text.chop(text.size() - text.lastIndexOf('\n', text.size() - 2) - 1);
         else if (how == QLatin1String("long"))
-            text.insert(text.indexOf('\n') + 1, QByteArray(drawrecord::MaxLineBytes + 1, 'x') + '\n');
+            text.insert(text.indexOf('\n') + 1, QByteArray(record::MaxLineBytes + 1, 'x') + '\n');
         else if (how == QLatin1String("crlf"))
             text.replace("\n", "\r\n");
         else if (how == QLatin1String("latin1"))
@@ -585,7 +585,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(text);
         }
-        const drawrecord::FileVerdict v = drawrecord::verifyFile(path);
+        const record::FileVerdict v = record::verifyFile(path);
         QVERIFY2(v.message.contains(says), qPrintable(v.message));
         QCOMPARE(v.exitCode, exitCode);
         QVERIFY(!v.message.contains(QLatin1Char('\n')));
@@ -598,11 +598,11 @@ private slots:
         playNight(f);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("noite.txt"));
-        const ExportOutcome out = exportRecordFile(f.folder.path(), file);
+        const record::ExportOutcome out = record::exportRecordFile(f.folder.path(), file);
         QCOMPARE(out.exitCode, 0);
         QVERIFY2(out.message.startsWith(QStringLiteral("Registro do sorteio gravado em ")), qPrintable(out.message));
-        QCOMPARE(drawrecord::verifyFile(file).exitCode, 0);
-        QCOMPARE(exportRecordFile(dir.filePath(QStringLiteral("sem-evento")), file).exitCode, 2);
+        QCOMPARE(record::verifyFile(file).exitCode, 0);
+        QCOMPARE(record::exportRecordFile(dir.filePath(QStringLiteral("sem-evento")), file).exitCode, 2);
     }
 
     // kill -9 at any moment: the chain goes on from its last committed entry, nothing shown is
@@ -628,16 +628,16 @@ private slots:
                     lastShown = s.toInt();
             QVERIFY(lastShown > 0);
 
-            DrawLedger ledger(*f.db);
+            record::Ledger ledger(*f.db);
             QVERIFY2(ledger.entryCount() >= lastShown, "an entry the screen had shown was lost");
             // The record as it stands, read as a checker would, and the rule's next ball.
-            const drawrecord::ParseResult parsed = drawrecord::parseRecord(ledger.exportText());
+            const record::ParseResult parsed = record::parseRecord(ledger.exportText());
             QVERIFY(parsed.record);
-            QVERIFY2(drawrecord::verifyRecord(*parsed.record).ok, qPrintable(drawrecord::verifyRecord(*parsed.record).message));
+            QVERIFY2(record::verifyRecord(*parsed.record).ok, qPrintable(record::verifyRecord(*parsed.record).message));
             int night = 0, r = 0, d = 0;
             bool open = false;
             std::array<bool, 76> called{};
-            for (const drawrecord::Entry& e : parsed.record->entries) {
+            for (const record::Entry& e : parsed.record->entries) {
                 const QByteArray kind = e.fields[2];
                 const QByteArray data = e.fields[3];
                 if (kind == "compromisso") {
@@ -659,12 +659,12 @@ private slots:
             }
             if (!open)
                 called.fill(false);
-            const int expected = drawrecord::Derivation(seedInDatabase(*f.db, night)).ball(quint32(open ? r : r + 1), quint32(d + 1), called);
+            const int expected = record::Derivation(seedInDatabase(*f.db, night)).ball(quint32(open ? r : r + 1), quint32(d + 1), called);
             QCOMPARE(ledger.nextElectronicBall(), expected);
         }
         // Closed, the whole chain across the kills checks, every electronic ball by the rule.
-        QVERIFY(DrawLedger(*f.db).closeNight());
-        const drawrecord::Verdict v = check(DrawLedger(*f.db).exportText());
+        QVERIFY(record::Ledger(*f.db).closeNight());
+        const record::Verdict v = check(record::Ledger(*f.db).exportText());
         QVERIFY2(v.ok, qPrintable(v.message));
     }
 
@@ -702,11 +702,11 @@ private slots:
         }
         QVERIFY(ball().isEmpty());
         QVERIFY(ball().isEmpty());
-        DrawLedger ledger(*f.db);
+        record::Ledger ledger(*f.db);
         const QByteArray firstC = ledger.night()->commitment;
-        QVERIFY(!closeNightAsking(*f.db, answering(No)).done);
+        QVERIFY(!record::closeNightAsking(*f.db, answering(No)).done);
         QVERIFY(ledger.nightOpen());
-        const CloseOutcome closed = closeNightAsking(*f.db, answering(Yes));
+        const record::CloseOutcome closed = record::closeNightAsking(*f.db, answering(Yes));
         QVERIFY(closed.done);
         QVERIFY(!ledger.nightOpen());
         const int entries = ledger.entryCount();
@@ -725,7 +725,7 @@ private slots:
         QCOMPARE(ledger.night()->night, 2);
         QVERIFY(ledger.night()->commitment != firstC);
         QVERIFY(ledger.closeNight());
-        const drawrecord::Verdict v = check(ledger.exportText());
+        const record::Verdict v = check(ledger.exportText());
         QVERIFY2(v.ok, qPrintable(v.message));
         QVERIFY(v.message.contains(QStringLiteral("2 noite(s)")));
         // Every ball that was taken is on the record, with its origin.
@@ -767,14 +767,14 @@ private slots:
         const QByteArray before = playNight(f, &seen, false);
         const QByteArray seed = seedInDatabase(*f.db, 1);
         QCOMPARE(seed, vectorSeed());
-        const QString hexSeed = QString::fromLatin1(drawrecord::hex(seed));
+        const QString hexSeed = QString::fromLatin1(record::hex(seed));
         const QString upperSeed = hexSeed.toUpper();
         seen << LogSink::lines() << QString::fromUtf8(before);
         QVERIFY(seen.size() > 20);
         for (const QString& s : seen)
             QVERIFY2(!s.contains(hexSeed) && !s.contains(upperSeed) && !s.contains(QString::fromLatin1(seed)), qPrintable(s.left(200)));
-        QVERIFY(closeNightAsking(*f.db, answering(Yes)).done);
-        QVERIFY(DrawLedger(*f.db).exportText().contains(hexSeed.toLatin1()));
+        QVERIFY(record::closeNightAsking(*f.db, answering(Yes)).done);
+        QVERIFY(record::Ledger(*f.db).exportText().contains(hexSeed.toLatin1()));
     }
 };
 
@@ -785,7 +785,7 @@ static int recordUntilKilled(const QString& folder)
     Database db(QStringLiteral("KilledChild"));
     db.setFolder(folder);
     db.open();
-    DrawLedger ledger(db);
+    record::Ledger ledger(db);
     for (int i = 0;; ++i) {
         {
             Transaction tx(db);

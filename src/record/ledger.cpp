@@ -1,4 +1,4 @@
-#include "draw/drawledger.h"
+#include "record/ledger.h"
 #include "cards/cardmodel.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
@@ -16,7 +16,7 @@
 
 using namespace orb::platform;
 
-namespace orb::draw {
+namespace orb::record {
 
 namespace {
 
@@ -73,18 +73,18 @@ qint64 newMark()
 
 } // namespace
 
-struct DrawLedger::Row {
+struct Ledger::Row {
     NightInfo info;
     QByteArray seed;
     int chances = 1;
     qint64 mark = 0;   // VENCEDORES_MARCA: the write that left the shown winners as they are
 };
 
-DrawLedger::DrawLedger(Database& db) : m_db(db) { ensureTables(db); }
+Ledger::Ledger(Database& db) : m_db(db) { ensureTables(db); }
 
-DrawLedger::~DrawLedger() { QObject::disconnect(m_closing); }
+Ledger::~Ledger() { QObject::disconnect(m_closing); }
 
-DirectStatement& DrawLedger::kept(std::unique_ptr<DirectStatement>& slot, const char* text) const
+DirectStatement& Ledger::kept(std::unique_ptr<DirectStatement>& slot, const char* text) const
 {
     if (!slot) {
         if (!m_closing)
@@ -94,7 +94,7 @@ DirectStatement& DrawLedger::kept(std::unique_ptr<DirectStatement>& slot, const 
     return *slot;
 }
 
-void DrawLedger::letGo() const
+void Ledger::letGo() const
 {
     m_markQuery.reset();
     m_saveRound.reset();
@@ -103,9 +103,9 @@ void DrawLedger::letGo() const
     m_row.reset();
 }
 
-void DrawLedger::remember(const Row& row) const { m_row = std::make_unique<Row>(row); }
+void Ledger::remember(const Row& row) const { m_row = std::make_unique<Row>(row); }
 
-void DrawLedger::ensureTables(Database& db)
+void Ledger::ensureTables(Database& db)
 {
     db.exec(sql("CREATE TABLE IF NOT EXISTS %1 (NOITE INTEGER PRIMARY KEY, SEMENTE TEXT NOT NULL, C TEXT NOT NULL, "
                 "R TEXT NOT NULL, MODELO INTEGER, NUM_CART INTEGER, ENCERRADA INTEGER DEFAULT 0, RODADA INTEGER DEFAULT 0, "
@@ -123,7 +123,7 @@ void DrawLedger::ensureTables(Database& db)
     db.exec(sql("CREATE TABLE IF NOT EXISTS %3 (CARTELA INTEGER PRIMARY KEY, CHANCE INTEGER NOT NULL)"));
 }
 
-std::optional<DrawLedger::Row> DrawLedger::openRow() const
+std::optional<Ledger::Row> Ledger::openRow() const
 {
     // Asked several times a ball: two numbers of the newest night say whether the row kept is
     // still the table's.
@@ -160,13 +160,13 @@ std::optional<DrawLedger::Row> DrawLedger::openRow() const
     return row;
 }
 
-std::optional<NightInfo> DrawLedger::night() const
+std::optional<NightInfo> Ledger::night() const
 {
     const auto row = openRow();
     return row ? std::optional<NightInfo>(row->info) : std::nullopt;
 }
 
-bool DrawLedger::nightOpen() const
+bool Ledger::nightOpen() const
 {
     // Asked before every ball: the statement kept for the mark, not the whole row.
     DirectStatement& newest = kept(m_markQuery, "SELECT NOITE, VENCEDORES_MARCA, ENCERRADA FROM %1 ORDER BY NOITE DESC LIMIT 1");
@@ -175,16 +175,16 @@ bool DrawLedger::nightOpen() const
     return open;
 }
 
-QByteArray DrawLedger::newestHash() const
+QByteArray Ledger::newestHash() const
 {
     return m_db.scalar(sql("SELECT HASH FROM %2 ORDER BY SEQ DESC LIMIT 1")).toString().toLatin1();
 }
 
-int DrawLedger::entryCount() const { return m_db.scalar(sql("SELECT count(*) FROM %2")).toInt(); }
+int Ledger::entryCount() const { return m_db.scalar(sql("SELECT count(*) FROM %2")).toInt(); }
 
-void DrawLedger::append(const QString& kind, const QString& data) { appendAll(kind, QList<QByteArray>{data.toUtf8()}); }
+void Ledger::append(const QString& kind, const QString& data) { appendAll(kind, QList<QByteArray>{data.toUtf8()}); }
 
-void DrawLedger::appendAll(const QString& kind, const QStringList& data)
+void Ledger::appendAll(const QString& kind, const QStringList& data)
 {
     QList<QByteArray> utf8;
     utf8.reserve(data.size());
@@ -193,13 +193,13 @@ void DrawLedger::appendAll(const QString& kind, const QStringList& data)
     appendAll(kind, utf8);
 }
 
-void DrawLedger::appendAll(const QString& kind, const QList<QByteArray>& data)
+void Ledger::appendAll(const QString& kind, const QList<QByteArray>& data)
 {
     if (data.isEmpty())
         return;
     DirectStatement& newest = kept(m_headQuery, "SELECT SEQ, HASH FROM %2 ORDER BY SEQ DESC LIMIT 1");
     int seq = 0;
-    QByteArray prev = drawrecord::zeroHash();
+    QByteArray prev = record::zeroHash();
     if (newest.next()) {
         seq = int(newest.integer(0));
         prev = newest.utf8(1).toByteArray();
@@ -209,7 +209,7 @@ void DrawLedger::appendAll(const QString& kind, const QList<QByteArray>& data)
     // A run of entries (a night's validations, a crowd of winners late in a game) costs what
     // hashing it costs: the fixed part of the line made once, the chain carried on in memory,
     // one prepared statement run with the bytes as they are.
-    QByteArray head = '\t' + drawrecord::timeText(now).toUtf8() + '\t' + kind.toUtf8() + '\t';
+    QByteArray head = '\t' + record::timeText(now).toUtf8() + '\t' + kind.toUtf8() + '\t';
     DirectStatement& insert = kept(m_insert, "INSERT INTO %2 (SEQ, LINHA, HASH) VALUES (?, ?, ?)");
     QByteArray line;
     for (const QByteArray& d : data) {
@@ -218,12 +218,12 @@ void DrawLedger::appendAll(const QString& kind, const QList<QByteArray>& data)
         line += d;
         line += '\t';
         line += prev;
-        prev = drawrecord::hex(drawrecord::sha256(line));
+        prev = record::hex(record::sha256(line));
         insert.bind(0, seq).bindText(1, line.constData(), int(line.size())).bindText(2, prev.constData(), int(prev.size())).run();
     }
 }
 
-void DrawLedger::saveRound(Row& row)
+void Ledger::saveRound(Row& row)
 {
     // Every write of the row leaves a new mark, so that a ledger keeping the row sees it changed.
     const qint64 before = row.mark;
@@ -246,7 +246,7 @@ void DrawLedger::saveRound(Row& row)
         m_shownMark = row.mark;
 }
 
-void DrawLedger::clearShown(Row& row)
+void Ledger::clearShown(Row& row)
 {
     m_db.exec(sql("DELETE FROM %3"));
     row.mark = newMark();
@@ -254,20 +254,20 @@ void DrawLedger::clearShown(Row& row)
     m_shownMark = row.mark;
 }
 
-int DrawLedger::openNight(const QString& tableFile, int model)
+int Ledger::openNight(const QString& tableFile, int model)
 {
     if (const auto row = openRow(); row && !row->info.closed)
         return row->info.night;
     m_row.reset();
     Transaction tx(m_db);
-    const QByteArray seed = services().random ? services().random->secretBytes(drawrecord::SeedSize)
-                                              : systemRandomBytes(drawrecord::SeedSize);
+    const QByteArray seed = services().random ? services().random->secretBytes(record::SeedSize)
+                                              : systemRandomBytes(record::SeedSize);
     const QList<QByteArray> lines = preparedCardLines(m_db, tableFile);
-    const QByteArray c = drawrecord::hex(drawrecord::commitment(seed));
-    const QByteArray r = drawrecord::hex(drawrecord::cardsHash(lines));
+    const QByteArray c = record::hex(record::commitment(seed));
+    const QByteArray r = record::hex(record::cardsHash(lines));
     const int night = m_db.scalar(sql("SELECT coalesce(max(NOITE),0)+1 FROM %1")).toInt();
     m_db.exec(sql("INSERT INTO %1 (NOITE, SEMENTE, C, R, MODELO, NUM_CART, VENCEDORES_MARCA) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              {night, QString::fromLatin1(drawrecord::hex(seed)), QString::fromLatin1(c), QString::fromLatin1(r), model,
+              {night, QString::fromLatin1(record::hex(seed)), QString::fromLatin1(c), QString::fromLatin1(r), model,
                int(lines.size()), newMark()});
     append(QStringLiteral("compromisso"), QStringLiteral("noite=%1 C=%2 R=%3 modelo=%4 cartelas=%5")
                                               .arg(night)
@@ -290,10 +290,10 @@ int DrawLedger::openNight(const QString& tableFile, int model)
     return night;
 }
 
-int DrawLedger::nextElectronicBall() const
+int Ledger::nextElectronicBall() const
 {
     const auto row = openRow();
-    if (!row || row->info.closed || row->seed.size() != drawrecord::SeedSize)
+    if (!row || row->info.closed || row->seed.size() != record::SeedSize)
         return 0;
     const NightInfo& n = row->info;
     std::array<bool, 76> called{};
@@ -301,10 +301,10 @@ int DrawLedger::nextElectronicBall() const
         for (auto it = n.called.cbegin(); it != n.called.cend(); ++it)
             called[size_t(it.key())] = true;
     const int r = n.roundOpen ? n.round : n.round + 1;
-    return drawrecord::Derivation(row->seed).ball(quint32(r), quint32(n.draws + 1), called);
+    return record::Derivation(row->seed).ball(quint32(r), quint32(n.draws + 1), called);
 }
 
-void DrawLedger::ballCalled(int ball, bool electronic, int chances)
+void Ledger::ballCalled(int ball, bool electronic, int chances)
 {
     auto row = openRow();
     if (!row || row->info.closed)
@@ -333,7 +333,7 @@ void DrawLedger::ballCalled(int ball, bool electronic, int chances)
     remember(*row);
 }
 
-void DrawLedger::ballTakenBack(int ball)
+void Ledger::ballTakenBack(int ball)
 {
     auto row = openRow();
     if (!row || row->info.closed || !row->info.roundOpen || !row->info.called.contains(ball))
@@ -348,7 +348,7 @@ void DrawLedger::ballTakenBack(int ball)
     remember(*row);
 }
 
-void DrawLedger::winnersShown(const QList<std::pair<int, int>>& winners)
+void Ledger::winnersShown(const QList<std::pair<int, int>>& winners)
 {
     // Most balls of a game have no winner: when none is shown and none was, a glance at the
     // night's mark is all the step needs.
@@ -424,7 +424,7 @@ void DrawLedger::winnersShown(const QList<std::pair<int, int>>& winners)
     m_shownMark = row->mark;
 }
 
-void DrawLedger::roundZeroed()
+void Ledger::roundZeroed()
 {
     auto row = openRow();
     if (!row || row->info.closed || !row->info.roundOpen)
@@ -440,7 +440,7 @@ void DrawLedger::roundZeroed()
     remember(*row);
 }
 
-void DrawLedger::cardsValidated(const QList<int>& cardNumbers, const QString& validationKind)
+void Ledger::cardsValidated(const QList<int>& cardNumbers, const QString& validationKind)
 {
     if (!nightOpen() || cardNumbers.isEmpty())
         return;
@@ -453,7 +453,7 @@ void DrawLedger::cardsValidated(const QList<int>& cardNumbers, const QString& va
     tx.commit();
 }
 
-void DrawLedger::validationsRemoved(const QList<int>& cardNumbers)
+void Ledger::validationsRemoved(const QList<int>& cardNumbers)
 {
     if (!nightOpen() || cardNumbers.isEmpty())
         return;
@@ -465,14 +465,14 @@ void DrawLedger::validationsRemoved(const QList<int>& cardNumbers)
     tx.commit();
 }
 
-int DrawLedger::spin(const QList<int>& cards, bool paidOnly)
+int Ledger::spin(const QList<int>& cards, bool paidOnly)
 {
     auto row = openRow();
-    if (!row || row->info.closed || cards.isEmpty() || row->seed.size() != drawrecord::SeedSize)
+    if (!row || row->info.closed || cards.isEmpty() || row->seed.size() != record::SeedSize)
         return 0;
     NightInfo& n = row->info;
     const int g = n.spins + 1;
-    const int card = cards[qsizetype(drawrecord::Derivation(row->seed).index("sorte", quint32(n.round), quint32(g),
+    const int card = cards[qsizetype(record::Derivation(row->seed).index("sorte", quint32(n.round), quint32(g),
                                                                               quint32(cards.size())))];
     m_row.reset();
     Transaction tx(m_db);
@@ -484,7 +484,7 @@ int DrawLedger::spin(const QList<int>& cards, bool paidOnly)
     return card;
 }
 
-bool DrawLedger::closeNight()
+bool Ledger::closeNight()
 {
     auto row = openRow();
     if (!row || row->info.closed)
@@ -492,7 +492,7 @@ bool DrawLedger::closeNight()
     m_row.reset();
     Transaction tx(m_db);
     append(QStringLiteral("encerramento"),
-           QStringLiteral("noite=%1 S=%2").arg(row->info.night).arg(QString::fromLatin1(drawrecord::hex(row->seed))));
+           QStringLiteral("noite=%1 S=%2").arg(row->info.night).arg(QString::fromLatin1(record::hex(row->seed))));
     row->info.closed = true;
     saveRound(*row);
     tx.commit();
@@ -500,9 +500,9 @@ bool DrawLedger::closeNight()
     return true;
 }
 
-QByteArray DrawLedger::exportText() const
+QByteArray Ledger::exportText() const
 {
-    QByteArray out = QByteArray(drawrecord::Header) + '\n';
+    QByteArray out = QByteArray(record::Header) + '\n';
     QSqlQuery q = m_db.exec(sql("SELECT LINHA FROM %2 ORDER BY SEQ"));
     while (q.next()) {
         out += q.value(0).toString().toUtf8();
@@ -548,7 +548,7 @@ QList<QByteArray> preparedCardLines(Database& db, const QString& tableFile)
                 break;
             grids << numbers;
         }
-        lines << drawrecord::cardLine(q.value(0).toInt(), grids);
+        lines << record::cardLine(q.value(0).toInt(), grids);
     }
     return lines;
 }
@@ -557,7 +557,7 @@ CloseOutcome closeNightAsking(Database& db, const Ask& ask)
 {
     CloseOutcome out;
     try {
-        DrawLedger ledger(db);
+        Ledger ledger(db);
         if (!ledger.nightOpen()) {
             out.notices << plainNotice(t("Não há noite de sorteio aberta para encerrar."));
             return out;
@@ -612,7 +612,7 @@ ExportOutcome exportRecordFile(const QString& eventFolder, const QString& file)
         Database db(QStringLiteral("DrawRecordExport"));
         db.setFolder(eventFolder);
         db.open();
-        DrawLedger ledger(db);
+        Ledger ledger(db);
         const QByteArray text = ledger.exportText();
         const int entries = ledger.entryCount();
         const auto n = ledger.night();
@@ -635,4 +635,4 @@ ExportOutcome exportRecordFile(const QString& eventFolder, const QString& file)
     return out;
 }
 
-} // namespace orb::draw
+} // namespace orb::record

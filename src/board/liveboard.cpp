@@ -1,4 +1,5 @@
-#include "draw/liveboard.h"
+#include "board/liveboard.h"
+#include "app/session.h"
 #include "platform/services/openfiles.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
@@ -8,13 +9,13 @@
 #include <QSqlDatabase>
 #include <QTcpServer>
 #include <QThread>
-#include <qrencode.h>
 
 #include <QtCore/private/qeventdispatcher_unix_p.h>
 
 using namespace orb::platform;
+using namespace orb::draw;
 
-namespace orb::draw {
+namespace orb::board {
 
 QStringList boardAddresses(quint16 port)
 {
@@ -38,26 +39,8 @@ quint16 nextFreePort(quint16 from)
     return 0;
 }
 
-QImage qrCode(const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    QRcode* code = QRcode_encodeString(utf8.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
-    if (!code)
-        return {};
-    const int quiet = 4;
-    const int side = code->width + 2 * quiet;
-    QImage image(side, side, QImage::Format_Grayscale8);
-    image.fill(255);
-    for (int y = 0; y < code->width; ++y)
-        for (int x = 0; x < code->width; ++x)
-            if (code->data[y * code->width + x] & 1)
-                image.setPixel(x + quiet, y + quiet, qRgb(0, 0, 0));
-    QRcode_free(code);
-    return image;
-}
-
-LiveBoard::LiveBoard(BoardLimits limits, QObject* parent)
-    : QObject(parent), m_limits(limits),
+LiveBoard::LiveBoard(Limits limits, QObject* parent)
+    : draw::HallBoard(parent), m_limits(limits),
       // Heard inside the verification's step: the snapshot goes to the server as it is, and the
       // server's thread does the sending.
       m_feed([this](SnapshotPtr s) {
@@ -66,7 +49,7 @@ LiveBoard::LiveBoard(BoardLimits limits, QObject* parent)
                      readRounds();
                  }
              },
-             [this](CardIndexPtr c) { toServer([c](BoardServer* server) { server->setCards(c); }); },
+             [this](CardIndexPtr c) { toServer([c](Server* server) { server->setCards(c); }); },
              [this] { return versionClock(); })
 {
 }
@@ -85,6 +68,19 @@ qint64 LiveBoard::versionClock()
 LiveBoard::~LiveBoard()
 {
     stop();
+}
+
+LiveBoard* LiveBoard::putOn(app::Session& session)
+{
+    auto* board = new LiveBoard({}, &session);
+    // The server's thread must end before the application object goes.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, board, &LiveBoard::stop);
+    return board;
+}
+
+QString LiveBoard::printedAddress() const
+{
+    return running() ? mainAddress() : boardAddresses(chosenPort()).value(0);
 }
 
 bool LiveBoard::chosen()
@@ -164,15 +160,15 @@ bool LiveBoard::start(quint16 port)
     auto* context = new QObject;
     context->moveToThread(thread);
     thread->start();
-    BoardServer* server = nullptr;
+    Server* server = nullptr;
     const SnapshotPtr current = m_feed.current();
     const CardIndexPtr cards = m_feed.cards();
-    const BoardLimits limits = m_limits;
+    const Limits limits = m_limits;
     m_roundsSent.clear();
     QMetaObject::invokeMethod(
         context,
         [&] {
-            server = new BoardServer(limits);
+            server = new Server(limits);
             if (!server->start(port)) {
                 delete server;
                 server = nullptr;
@@ -202,7 +198,7 @@ void LiveBoard::stop()
 {
     if (!m_server)
         return;
-    BoardServer* server = std::exchange(m_server, nullptr);
+    Server* server = std::exchange(m_server, nullptr);
     QObject* context = std::exchange(m_context, nullptr);
     QMetaObject::invokeMethod(
         context,
@@ -224,9 +220,9 @@ QString LiveBoard::mainAddress() const
     return all.isEmpty() ? QString() : all.first();
 }
 
-void LiveBoard::toServer(std::function<void(BoardServer*)> f)
+void LiveBoard::toServer(std::function<void(Server*)> f)
 {
-    if (BoardServer* server = m_server)
+    if (Server* server = m_server)
         QMetaObject::invokeMethod(server, [server, f = std::move(f)] { f(server); }, Qt::QueuedConnection);
 }
 
@@ -293,18 +289,7 @@ void LiveBoard::readRounds()
     if (message == m_roundsSent)
         return;
     m_roundsSent = message;
-    toServer([message](BoardServer* server) { server->setRounds(message); });
+    toServer([message](Server* server) { server->setRounds(message); });
 }
 
-LiveBoard& liveBoard()
-{
-    static LiveBoard* board = [] {
-        auto* b = new LiveBoard;
-        // Stopped with the program: the thread must end before the application object goes.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, b, [b] { b->stop(); });
-        return b;
-    }();
-    return *board;
-}
-
-} // namespace orb::draw
+} // namespace orb::board

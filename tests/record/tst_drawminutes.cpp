@@ -3,8 +3,8 @@
 // origin, take-backs, winners, C and S), its QR code decoded to the record's address, the same
 // text every time, and what it says of a typed night or of one not yet closed.
 
-#include "draw/drawminutes.h"
 #include "platform/report/output.h"
+#include "record/minutes.h"
 #include "testsupport.h"
 
 #include <QRegularExpression>
@@ -12,11 +12,11 @@
 #include <QtTest>
 
 using namespace orb;
-using namespace orb::draw;
+using namespace orb::record;
 
 namespace {
 
-// A record made by the test generator (tests/draw/browser/drawrecord.py), which plays a night by
+// A record made by the test generator (tests/board/browser/drawrecord.py), which plays a night by
 // the published rule.
 QByteArray generatedRecord(const QStringList& options)
 {
@@ -66,9 +66,9 @@ Expected expectedOf(const QByteArray& record)
     return e;
 }
 
-MinutesHeader header()
+record::MinutesHeader header()
 {
-    MinutesHeader h;
+    record::MinutesHeader h;
     h.event = QStringLiteral("BINGO BENEFICENTE DA CRECHE");
     h.date = QStringLiteral("14/12/2026");
     h.time = QStringLiteral("20:00");
@@ -81,11 +81,11 @@ MinutesHeader header()
 
 QString pdfOf(const QByteArray& record, const QString& file)
 {
-    const MinutesRead read = readDrawMinutes(record);
+    const record::MinutesRead read = record::readMinutes(record);
     if (!read.minutes)
         return read.error;
     QString error;
-    if (!report::writePdf(drawMinutesReport(*read.minutes, header()), file, &error))
+    if (!report::writePdf(record::minutesReport(*read.minutes, header()), file, &error))
         return error;
     return {};
 }
@@ -187,10 +187,10 @@ void TestDrawMinutes::nightStatements()
     QFETCH(QStringList, options);
     QFETCH(QString, says);
     QFETCH(QString, neverSays);
-    const MinutesRead read = readDrawMinutes(generatedRecord(options));
+    const record::MinutesRead read = record::readMinutes(generatedRecord(options));
     QVERIFY2(read.minutes, qPrintable(read.error));
     QString text;
-    for (const MinutesLine& l : drawMinutesLines(*read.minutes, header()))
+    for (const record::MinutesLine& l : record::minutesLines(*read.minutes, header()))
         text += l.text + QLatin1Char(' ');
     QVERIFY2(text.contains(says), qPrintable(text));
     QVERIFY(!text.contains(neverSays));
@@ -211,7 +211,7 @@ void TestDrawMinutes::notARecord()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, error);
-    const MinutesRead read = readDrawMinutes(text);
+    const record::MinutesRead read = record::readMinutes(text);
     QVERIFY(!read.minutes);
     QVERIFY2(read.error.startsWith(error), qPrintable(read.error));
 }

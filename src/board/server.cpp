@@ -1,4 +1,4 @@
-#include "draw/boardserver.h"
+#include "board/server.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -14,7 +14,7 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
-namespace orb::draw {
+namespace orb::board {
 
 namespace {
 
@@ -107,7 +107,7 @@ QByteArray tooManyConnectionsAnswer()
     const QByteArray body = QByteArrayLiteral("<!DOCTYPE html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"
                                               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
                                               "<title>Placar</title><style>")
-        + style + QByteArrayLiteral("</style></head><body><h1>") + QByteArray(boardtext::TooManyConnections)
+        + style + QByteArrayLiteral("</style></head><body><h1>") + QByteArray(texts::TooManyConnections)
         + QByteArrayLiteral("</h1><p>O placar está atendendo muitas telas agora. Esta página tenta de novo sozinha em "
                             "<span id=\"espera\">alguns</span> segundos.</p><script>")
         + script + QByteArrayLiteral("</script></body></html>");
@@ -139,7 +139,7 @@ QList<std::pair<QByteArray, QByteArray>> boardHeaders()
 // the socket goes, whoever deletes it.
 class ConnectionGuard : public QObject {
 public:
-    ConnectionGuard(BoardServer* server, QTcpSocket* socket, QString key, QString address)
+    ConnectionGuard(Server* server, QTcpSocket* socket, QString key, QString address)
         : QObject(socket), m_server(server), m_socket(socket), m_key(std::move(key)), m_address(std::move(address))
     {
         ++m_server->m_connections;
@@ -209,7 +209,7 @@ private:
         // A card number far too long is still a card number: the same words as any other.
         if (isCardLookup(m_start)) {
             CardAnswer tooLong;
-            tooLong.message = QString::fromUtf8(boardtext::TooLong);
+            tooLong.message = QString::fromUtf8(texts::TooLong);
             m_socket->write(answer(414, "application/json; charset=utf-8", cardMessage(tooLong), true));
         } else {
             m_socket->write(answer(431, "text/plain; charset=utf-8", plain("Pedido grande demais."), true));
@@ -218,7 +218,7 @@ private:
         QTimer::singleShot(3000, m_socket, [socket = m_socket] { socket->abort(); });
     }
 
-    BoardServer* m_server;
+    Server* m_server;
     QTcpSocket* m_socket;
     QString m_key;
     QString m_address;
@@ -232,7 +232,7 @@ private:
 // address, it gets the fixed refusal and is closed.
 class LimitedTcpServer : public QTcpServer {
 public:
-    explicit LimitedTcpServer(BoardServer* board) : QTcpServer(board), m_board(board) {}
+    explicit LimitedTcpServer(Server* board) : QTcpServer(board), m_board(board) {}
 
 protected:
     void incomingConnection(qintptr handle) override
@@ -264,12 +264,12 @@ protected:
     }
 
 private:
-    BoardServer* m_board;
+    Server* m_board;
 };
 
-BoardServer::BoardServer(BoardLimits limits, QObject* parent) : QAbstractHttpServer(parent), m_limits(limits)
+Server::Server(Limits limits, QObject* parent) : QAbstractHttpServer(parent), m_limits(limits)
 {
-    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &BoardServer::webSocketArrived);
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &Server::webSocketArrived);
     m_pingTimer = new QTimer(this);
     m_pingTimer->setInterval(m_limits.pingMs);
     connect(m_pingTimer, &QTimer::timeout, this, [this] {
@@ -284,7 +284,7 @@ BoardServer::BoardServer(BoardLimits limits, QObject* parent) : QAbstractHttpSer
     });
 }
 
-BoardServer::~BoardServer()
+Server::~Server()
 {
     // The connections go while the counters they update are still here.
     const QList<Client*> clients = std::exchange(m_clients, {});
@@ -296,7 +296,7 @@ BoardServer::~BoardServer()
     qDeleteAll(findChildren<QTcpServer*>(Qt::FindDirectChildrenOnly));
 }
 
-bool BoardServer::start(quint16 port)
+bool Server::start(quint16 port)
 {
     auto* tcp = new LimitedTcpServer(this);
     if (!tcp->listen(QHostAddress::Any, port)) {
@@ -315,7 +315,7 @@ bool BoardServer::start(quint16 port)
     return true;
 }
 
-void BoardServer::publish(SnapshotPtr snapshot)
+void Server::publish(SnapshotPtr snapshot)
 {
     if (!snapshot || (m_current && snapshot->state.version <= m_current->state.version))
         return;
@@ -326,7 +326,7 @@ void BoardServer::publish(SnapshotPtr snapshot)
         send(c, text);
 }
 
-void BoardServer::offer(SnapshotPtr snapshot)
+void Server::offer(SnapshotPtr snapshot)
 {
     if (!snapshot)
         return;
@@ -339,10 +339,10 @@ void BoardServer::offer(SnapshotPtr snapshot)
         wake = !std::exchange(m_drainPosted, true);
     }
     if (wake)
-        QMetaObject::invokeMethod(this, &BoardServer::drainOffers, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &Server::drainOffers, Qt::QueuedConnection);
 }
 
-void BoardServer::drainOffers()
+void Server::drainOffers()
 {
     // Whatever is offered while a state goes out is taken by the next turn of the loop, without
     // another wake-up.
@@ -361,7 +361,7 @@ void BoardServer::drainOffers()
     }
 }
 
-void BoardServer::send(Client* c, const QString& message)
+void Server::send(Client* c, const QString& message)
 {
     // A client that stopped reading would hold its unsent states in memory without end.
     if (c->guard && c->guard->socket()->bytesToWrite() > m_limits.maxUnsentBytes) {
@@ -371,7 +371,7 @@ void BoardServer::send(Client* c, const QString& message)
     c->socket->sendTextMessage(message);
 }
 
-void BoardServer::webSocketArrived()
+void Server::webSocketArrived()
 {
     while (hasPendingWebSocketConnections()) {
         std::unique_ptr<QWebSocket> ws = nextPendingWebSocketConnection();
@@ -408,7 +408,7 @@ void BoardServer::webSocketArrived()
     }
 }
 
-bool BoardServer::takeLookup(const QHostAddress& peer)
+bool Server::takeLookup(const QHostAddress& peer)
 {
     const qint64 now = nowMs();
     if (m_buckets.size() > 20000)
@@ -447,7 +447,7 @@ struct KnownNames {
 
 } // namespace
 
-bool BoardServer::hostAllowed(const QByteArray& host)
+bool Server::hostAllowed(const QByteArray& host)
 {
     const QByteArray name = hostOnly(host);
     if (name.isEmpty())
@@ -483,7 +483,7 @@ namespace {
 int refusal(const QHttpServerRequest& request)
 {
     const QByteArray host = request.value(QByteArrayLiteral("host"));
-    if (!BoardServer::hostAllowed(host))
+    if (!Server::hostAllowed(host))
         return 421;
     const QByteArray origin = request.value(QByteArrayLiteral("origin"));
     const bool upgrade = request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0;
@@ -504,10 +504,10 @@ bool acceptsUpgrade(QHttpServerRequest::Method method, const QUrl& url)
     return url.path() == QLatin1String("/ws") && method == QHttpServerRequest::Method::Get;
 }
 
-BoardReply boardReply(QHttpServerRequest::Method method, const QUrl& url, const CardIndex* cards,
-                      const BoardSnapshot* current, const QByteArray& rounds, const std::function<bool()>& takeLookup)
+Reply boardReply(QHttpServerRequest::Method method, const QUrl& url, const CardIndex* cards,
+                      const Snapshot* current, const QByteArray& rounds, const std::function<bool()>& takeLookup)
 {
-    BoardReply r;
+    Reply r;
     r.mime = QByteArrayLiteral("text/html; charset=utf-8");
     const QString path = url.path();
     if (method != QHttpServerRequest::Method::Get && method != QHttpServerRequest::Method::Head) {
@@ -542,10 +542,10 @@ BoardReply boardReply(QHttpServerRequest::Method method, const QUrl& url, const 
         if (takeLookup && !takeLookup()) {
             r.status = 429;
             CardAnswer tooMany;
-            tooMany.message = QString::fromUtf8(boardtext::TooManyLookups);
+            tooMany.message = QString::fromUtf8(texts::TooManyLookups);
             r.body = cardMessage(tooMany);
         } else {
-            const BoardState state = current ? current->state : BoardState{};
+            const State state = current ? current->state : State{};
             r.body = cardMessage(answerCard(cards, state, QUrlQuery(url).queryItemValue(QStringLiteral("n"), QUrl::FullyDecoded)));
         }
     } else if (path == QLatin1String("/registro")) {
@@ -559,7 +559,7 @@ BoardReply boardReply(QHttpServerRequest::Method method, const QUrl& url, const 
         }
     } else if (path == QLatin1String("/api/estado")) {
         r.mime = QByteArrayLiteral("application/json; charset=utf-8");
-        r.body = current ? current->message : stateMessage(BoardState{});
+        r.body = current ? current->message : stateMessage(State{});
     } else {
         r.status = 404;
         r.mime = QByteArrayLiteral("text/plain; charset=utf-8");
@@ -568,7 +568,7 @@ BoardReply boardReply(QHttpServerRequest::Method method, const QUrl& url, const 
     return r;
 }
 
-bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+bool Server::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     if (ConnectionGuard* guard = m_guards.value(peerKey(socket->peerAddress(), socket->peerPort()))) {
         guard->idle.start();
@@ -587,7 +587,7 @@ bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         return true;
     }
     const QHostAddress peer = socket->peerAddress();
-    const BoardReply reply = boardReply(request.method(), request.url(), m_cards.get(), m_current.get(), m_rounds,
+    const Reply reply = boardReply(request.method(), request.url(), m_cards.get(), m_current.get(), m_rounds,
                                         [this, &peer] { return takeLookup(peer); });
     const bool head = request.method() == QHttpServerRequest::Method::Head;
     socket->write(answer(reply.status, reply.mime, reply.body, close, head, reply.extraHeaders));
@@ -596,7 +596,7 @@ bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     return true;
 }
 
-void BoardServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+void Server::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const int refused = refusal(request);
     if (refused != 0)
@@ -605,4 +605,4 @@ void BoardServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* 
         socket->write(answer(404, "text/plain; charset=utf-8", plain("Página não encontrada."), true));
 }
 
-} // namespace orb::draw
+} // namespace orb::board

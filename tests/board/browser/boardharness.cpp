@@ -10,9 +10,9 @@
 // with the board remembered on at port P: the board comes back from the round's journal, and
 // the verification opens only at "resume", which resumes the last round as the operator would.
 
-#include "draw/liveboard.h"
+#include "../../draw/drawfixture.h"
+#include "board/liveboard.h"
 #include "draw/verification.h"
-#include "../drawfixture.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     // Versions follow the real clock, as in the program: a run after a kill starts above.
     services->clock.at = QDateTime::currentDateTime();
     const Ask yes = [](const Notice& n) { return n.buttons == Ok ? int(Ok) : int(Yes); };
-    LiveBoard board;
+    board::LiveBoard board;
     std::unique_ptr<Verification> verification;
     auto openVerification = [&] {
         verification = std::make_unique<Verification>(*bingo, *db);
@@ -82,8 +82,8 @@ int main(int argc, char** argv)
         board.attach(verification.get());
     };
     if (restart) {
-        services->settings.values.insert(QString::fromLatin1(BoardChoiceKey), 1);
-        services->settings.values.insert(QString::fromLatin1(BoardPortKey), args[3].toInt());
+        services->settings.values.insert(QString::fromLatin1(board::BoardChoiceKey), 1);
+        services->settings.values.insert(QString::fromLatin1(board::BoardPortKey), args[3].toInt());
         board.resumeAfterStart(*db);
         if (!board.running())
             return 2;
@@ -124,7 +124,7 @@ int main(int argc, char** argv)
         } else if (cmd == QLatin1String("draw")) {
             ok = verification->fromDraw([&] { return verification->callNumber(QString::number(verification->ledger().nextElectronicBall())).done; });
         } else if (cmd == QLatin1String("close")) {
-            ok = closeNightAsking(*db, yes).done;
+            ok = record::closeNightAsking(*db, yes).done;
             verification->recordChanged();
         } else if (cmd == QLatin1String("stop")) {
             board.stop();

@@ -1,11 +1,12 @@
 #pragma once
 // The live board's switch: the operator's choice and port in the settings, the server on its
-// own thread, the addresses to open and the feed from the verification. One per program;
-// the verification window attaches its verification, the public display shows the address.
+// own thread, the addresses to open and the feed from the verification. One per session, put
+// there by the manager; the verification window attaches its verification, the public display
+// shows the address, both through the draw's HallBoard.
 
-#include "draw/boardserver.h"
-#include "draw/boardstate.h"
-#include "draw/verification.h"
+#include "board/server.h"
+#include "board/state.h"
+#include "draw/hallboard.h"
 #include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
@@ -14,7 +15,7 @@
 
 class QThread;
 
-namespace orb::draw {
+namespace orb::board {
 
 // Settings: the choice "Placar na rede" and its port.
 inline const char* const BoardChoiceKey = "PLACAR_REDE";
@@ -26,14 +27,14 @@ constexpr quint16 DefaultBoardPort = 8080;
 QStringList boardAddresses(quint16 port);
 // The first port from `from` on that nothing listens on; 0 when none is free nearby.
 quint16 nextFreePort(quint16 from);
-// A QR code of `text`, one pixel a module with a quiet zone of four; null when it cannot be made.
-QImage qrCode(const QString& text);
-
-class LiveBoard : public QObject {
+class LiveBoard : public draw::HallBoard {
     Q_OBJECT
 public:
-    explicit LiveBoard(BoardLimits limits = {}, QObject* parent = nullptr);
+    explicit LiveBoard(Limits limits = {}, QObject* parent = nullptr);
     ~LiveBoard() override;
+
+    // The manager's board, carried by its session and stopped before the application goes.
+    static LiveBoard* putOn(app::Session& session);
 
     // The operator's choice and port as the settings remember them.
     static bool chosen();
@@ -41,54 +42,50 @@ public:
 
     // The choice is ticked: starts on the remembered port; when it is taken, asks whether to
     // use the next free one. The choice is remembered only when the board runs.
-    Outcome turnOn(const platform::Ask& ask);
+    draw::Outcome turnOn(const platform::Ask& ask) override;
     // The choice is unticked: stops and remembers it.
-    void turnOff();
+    void turnOff() override;
 
     // The event's database opens at start-up with the board remembered on: the board is on at
     // once, on the remembered port, with the round the journal holds, paused until the operator
     // goes on in the verification. A port taken now is left to the verification window.
-    void resumeAfterStart(platform::Database& db);
+    void resumeAfterStart(platform::Database& db) override;
 
     // Without the settings.
     bool start(quint16 port);
     void stop();
-    bool running() const { return m_server != nullptr; }
-    quint16 port() const { return m_port; }
-    QStringList addresses() const { return running() ? boardAddresses(m_port) : QStringList(); }
-    QString mainAddress() const;
+    bool remembered() const override { return chosen(); }
+    bool running() const override { return m_server != nullptr; }
+    quint16 port() const override { return m_port; }
+    QStringList addresses() const override { return running() ? boardAddresses(m_port) : QStringList(); }
+    QString mainAddress() const override;
+    QString printedAddress() const override;
 
     // The verification of the open event; its prepared cards are read while the board runs.
-    void attach(Verification* verification);
-    void detach(Verification* verification);
-    BoardFeed& feed() { return m_feed; }
+    void attach(draw::Verification* verification) override;
+    void detach(draw::Verification* verification) override;
+    Feed& feed() { return m_feed; }
     SnapshotPtr current() const { return m_feed.current(); }
 
     // The server, on its own thread: only its atomic counters may be read from here.
-    const BoardServer* server() const { return m_server; }
-
-signals:
-    void runningChanged(bool running);
+    const Server* server() const { return m_server; }
 
 private:
-    void toServer(std::function<void(BoardServer*)> f);
+    void toServer(std::function<void(Server*)> f);
     void readCards();
     void readRounds();
     qint64 versionClock();
 
-    BoardLimits m_limits;
+    Limits m_limits;
     QThread* m_thread = nullptr;
     QObject* m_context = nullptr;   // lives on the server's thread
-    BoardServer* m_server = nullptr;
+    Server* m_server = nullptr;
     quint16 m_port = 0;
     qint64 m_clockBase = 0;
     QElapsedTimer m_since;
-    BoardFeed m_feed;   // after the server's pointer and the clock: it publishes while it is made
+    Feed m_feed;   // after the server's pointer and the clock: it publishes while it is made
     bool m_cardsRead = false;
     QByteArray m_roundsSent;
 };
 
-// The program's live board.
-LiveBoard& liveBoard();
-
-} // namespace orb::draw
+} // namespace orb::board

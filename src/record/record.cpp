@@ -1,4 +1,4 @@
-#include "draw/drawrecord.h"
+#include "record/record.h"
 #include "cards/cardmodel.h"
 #include "platform/text/utf8.h"
 
@@ -9,7 +9,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
-namespace orb::draw::drawrecord {
+namespace orb::record {
 
 using platform::t;
 
@@ -774,4 +774,4 @@ FileVerdict verifyFile(const QString& path)
     return out;
 }
 
-} // namespace orb::draw::drawrecord
+} // namespace orb::record

@@ -1,6 +1,6 @@
-#include "draw/boardstate.h"
-#include "cards/cardmodel.h"
+#include "board/state.h"
 #include "app/session.h"
+#include "cards/cardmodel.h"
 #include "draw/rounds.h"
 #include "platform/storage/database.h"
 
@@ -17,8 +17,9 @@
 #include <charconv>
 
 using namespace orb::platform;
+using namespace orb::draw;
 
-namespace orb::draw {
+namespace orb::board {
 
 namespace {
 
@@ -68,7 +69,7 @@ void appendNumberList(QByteArray& out, const QList<int>& list)
 
 // Written by hand rather than through a JSON document: it is made inside the verification's
 // step for every number called, and this is a few hundred bytes appended to one buffer.
-QByteArray stateMessage(const BoardState& s)
+QByteArray stateMessage(const State& s)
 {
     QByteArray out;
     out.reserve(190 + 3 * int(s.called.size()) + 4 * int(s.winnerText.size()) + 7 * int(s.winners.size()));
@@ -122,7 +123,7 @@ QString eventKey(Database& db, const QString& tableFile)
 }
 
 // The night's commitment and newest hash, so a photo of any screen stays a checkpoint.
-static void recordFigures(const DrawLedger& ledger, BoardState& s)
+static void recordFigures(const record::Ledger& ledger, State& s)
 {
     try {
         if (const auto night = ledger.night()) {
@@ -136,10 +137,10 @@ static void recordFigures(const DrawLedger& ledger, BoardState& s)
     }
 }
 
-static void recordFigures(Database& db, BoardState& s)
+static void recordFigures(Database& db, State& s)
 {
     try {
-        recordFigures(DrawLedger(db), s);
+        recordFigures(record::Ledger(db), s);
     } catch (const DbError&) {
     }
 }
@@ -152,7 +153,7 @@ std::optional<JournalBoard> journalBoard(Database& db)
         return std::nullopt;
     JournalBoard out;
     out.table = marker->table;
-    BoardState& s = out.state;
+    State& s = out.state;
     QSqlQuery q(db.sql());
     if (q.exec(QStringLiteral("SELECT ModeloB FROM identifica")) && q.next())
         if (const auto model = app::modelFromText(q.value(0).toString()))
@@ -234,27 +235,27 @@ QString missingText(int missing)
     return QStringLiteral("Faltam %1").arg(missing);
 }
 
-CardAnswer answerCard(const CardIndex* cards, const BoardState& state, const QString& typed)
+CardAnswer answerCard(const CardIndex* cards, const State& state, const QString& typed)
 {
     CardAnswer a;
     const QString text = typed.trimmed();
     if (text.isEmpty()) {
-        a.message = QString::fromUtf8(boardtext::EmptyInput);
+        a.message = QString::fromUtf8(texts::EmptyInput);
         return a;
     }
     const bool digitsOnly = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!digitsOnly) {
-        a.message = QString::fromUtf8(boardtext::NotDigits);
+        a.message = QString::fromUtf8(texts::NotDigits);
         return a;
     }
     if (text.size() > 6) {
-        a.message = QString::fromUtf8(boardtext::TooLong);
+        a.message = QString::fromUtf8(texts::TooLong);
         return a;
     }
     a.card = text.toInt();
     const auto it = cards ? cards->cards.constFind(a.card) : QHash<int, CardIndex::Card>::const_iterator();
     if (!cards || it == cards->cards.constEnd()) {
-        a.message = QString::fromUtf8(boardtext::NotFound);
+        a.message = QString::fromUtf8(texts::NotFound);
         return a;
     }
     std::array<bool, 76> called{};
@@ -303,19 +304,19 @@ QByteArray cardMessage(const CardAnswer& a)
 
 // ---- the feed ----
 
-BoardFeed::BoardFeed(Publish publish, Cards cards, std::function<qint64()> now)
+Feed::Feed(Publish publish, Cards cards, std::function<qint64()> now)
     : m_publish(std::move(publish)), m_cardsOut(std::move(cards)), m_now(std::move(now))
 {
-    this->publish(BoardState{});
+    this->publish(State{});
 }
 
-BoardFeed::~BoardFeed()
+Feed::~Feed()
 {
     if (m_verification)
         m_verification->removeListener(this);
 }
 
-void BoardFeed::attach(Verification* verification, CardIndexPtr cards, const QString& eventKey)
+void Feed::attach(Verification* verification, CardIndexPtr cards, const QString& eventKey)
 {
     if (m_verification && m_verification != verification)
         m_verification->removeListener(this);
@@ -333,7 +334,7 @@ void BoardFeed::attach(Verification* verification, CardIndexPtr cards, const QSt
     fromVerification();
 }
 
-void BoardFeed::restore(BoardState state, CardIndexPtr cards, const QString& eventKey)
+void Feed::restore(State state, CardIndexPtr cards, const QString& eventKey)
 {
     if (m_verification)
         return;   // a verification already shows the live round
@@ -348,9 +349,9 @@ void BoardFeed::restore(BoardState state, CardIndexPtr cards, const QString& eve
     publish(std::move(state));
 }
 
-void BoardFeed::fromVerification()
+void Feed::fromVerification()
 {
-    BoardState next = fromView();
+    State next = fromView();
     if (m_paused) {
         // The verification opens with an empty round: the journal's round stays on the board
         // until the operator starts one or resumes it.
@@ -361,7 +362,7 @@ void BoardFeed::fromVerification()
     publish(std::move(next));
 }
 
-void BoardFeed::detach(Verification* verification)
+void Feed::detach(Verification* verification)
 {
     if (!verification || verification != m_verification)
         return;
@@ -369,15 +370,15 @@ void BoardFeed::detach(Verification* verification)
     m_verification = nullptr;
 }
 
-void BoardFeed::verificationChanged()
+void Feed::verificationChanged()
 {
     if (m_verification)
         fromVerification();
 }
 
-BoardState BoardFeed::fromView() const
+State Feed::fromView() const
 {
-    BoardState s;
+    State s;
     s.event = m_event;
     if (!m_verification)
         return s;
@@ -401,13 +402,13 @@ BoardState BoardFeed::fromView() const
     return s;
 }
 
-void BoardFeed::publish(BoardState next)
+void Feed::publish(State next)
 {
     if (m_current && m_current->state.sameAs(next))
         return;
     const qint64 previous = m_current ? m_current->state.version : 0;
     next.version = std::max(previous + 1, m_now ? m_now() : previous + 1);
-    auto snap = std::make_shared<BoardSnapshot>();
+    auto snap = std::make_shared<Snapshot>();
     // The record is served only after the reveal, made once per closed night.
     if (next.nightClosed && m_verification && next.newestHash != m_recordHash) {
         try {
@@ -427,4 +428,4 @@ void BoardFeed::publish(BoardState next)
         m_publish(m_current);
 }
 
-} // namespace orb::draw
+} // namespace orb::board

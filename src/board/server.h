@@ -4,7 +4,7 @@
 // reaches the game. It lives on a thread of its own (see liveboard.h); everything it serves
 // comes as immutable snapshots from the verification's side.
 
-#include "draw/boardstate.h"
+#include "board/state.h"
 #include <QAbstractHttpServer>
 #include <QHash>
 #include <QHostAddress>
@@ -21,9 +21,9 @@
 class QTimer;
 class QWebSocket;
 
-namespace orb::draw {
+namespace orb::board {
 
-struct BoardLimits {
+struct Limits {
     int maxConnections = 2500;       // open connections, page loads and WebSockets together
     // Connections one address may hold, WebSockets and requests not yet whole together: a phone
     // opens a handful, so a hall where each phone has its own address never meets it, and one
@@ -45,7 +45,7 @@ QList<std::pair<QByteArray, QByteArray>> boardHeaders();
 // The answer to a plain request (not a WebSocket upgrade), from its method and target as the
 // HTTP server hands them over, before any socket: the page and its files, a card lookup, the
 // state, or a refusal. `takeLookup` is asked before a card is looked up (the rate limit).
-struct BoardReply {
+struct Reply {
     int status = 200;
     QByteArray mime;
     QByteArray body;
@@ -53,18 +53,18 @@ struct BoardReply {
 };
 // `rounds` is the last rounds' message (`/rodadas`), empty before any is read. HEAD is answered
 // as GET; the caller leaves the body out.
-BoardReply boardReply(QHttpServerRequest::Method method, const QUrl& url, const CardIndex* cards,
-                      const BoardSnapshot* current, const QByteArray& rounds, const std::function<bool()>& takeLookup);
+Reply boardReply(QHttpServerRequest::Method method, const QUrl& url, const CardIndex* cards,
+                      const Snapshot* current, const QByteArray& rounds, const std::function<bool()>& takeLookup);
 // Whether a request asking for a WebSocket upgrade may have one: only the state's path, by GET.
 bool acceptsUpgrade(QHttpServerRequest::Method method, const QUrl& url);
 
 class ConnectionGuard;
 
-class BoardServer : public QAbstractHttpServer {
+class Server : public QAbstractHttpServer {
     Q_OBJECT
 public:
-    explicit BoardServer(BoardLimits limits = {}, QObject* parent = nullptr);
-    ~BoardServer() override;
+    explicit Server(Limits limits = {}, QObject* parent = nullptr);
+    ~Server() override;
 
     // Listens on every address at `port`; false when the port is taken.
     bool start(quint16 port);
@@ -104,7 +104,7 @@ private:
     void drainOffers();
     bool takeLookup(const QHostAddress& peer);
 
-    BoardLimits m_limits;
+    Limits m_limits;
     quint16 m_port = 0;
     SnapshotPtr m_current;
     CardIndexPtr m_cards;
@@ -132,4 +132,4 @@ private:
     std::atomic<qint64> m_refused{0};
 };
 
-} // namespace orb::draw
+} // namespace orb::board

@@ -13,7 +13,7 @@ namespace orb::platform {
 class Dataset;
 }
 
-namespace orb::draw {
+namespace orb::record {
 
 // The night as the minutes tell it, read from the record's text.
 struct MinutesBall {
@@ -47,20 +47,20 @@ struct MinutesNight {
     int typedBalls = 0;
     QList<MinutesRound> rounds;
 };
-struct DrawMinutes {
+struct Minutes {
     MinutesNight night;      // the night the minutes are for
     int entries = 0;         // entries in the whole record
     QString newestHash;      // the hash of the record's newest entry
-    bool checked = false;    // the whole record passes the program's check (drawrecord::verifyRecord)
+    bool checked = false;    // the whole record passes the program's check (record::verifyRecord)
     QString checkText;       // its summary, or the first entry that fails and why
 };
 
 struct MinutesRead {
-    std::optional<DrawMinutes> minutes;
+    std::optional<Minutes> minutes;
     QString error;           // why the text gives no minutes, in Portuguese
 };
 // Reads the record's text; `night` 0 takes the newest night.
-MinutesRead readDrawMinutes(const QByteArray& recordText, int night = 0);
+MinutesRead readMinutes(const QByteArray& recordText, int night = 0);
 
 // What the minutes say about the event and the program besides the record.
 struct MinutesHeader {
@@ -88,10 +88,10 @@ struct MinutesLine {
     Style style = Text;
     QString text;
 };
-QList<MinutesLine> drawMinutesLines(const DrawMinutes& minutes, const MinutesHeader& header);
+QList<MinutesLine> minutesLines(const Minutes& minutes, const MinutesHeader& header);
 
 // The minutes as a report: the lines, then the QR code of the record's address and the lines
 // for the operator's and two witnesses' signatures.
-report::Report drawMinutesReport(const DrawMinutes& minutes, const MinutesHeader& header);
+report::Report minutesReport(const Minutes& minutes, const MinutesHeader& header);
 
-} // namespace orb::draw
+} // namespace orb::record

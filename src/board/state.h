@@ -20,10 +20,10 @@ namespace orb::platform {
 class Database;
 }
 
-namespace orb::draw {
+namespace orb::board {
 
 // The round as the board page shows it.
-struct BoardState {
+struct State {
     qint64 version = 0;        // grows with every change, also across restarts of the program
     qint64 event = 0;          // which event the state belongs to (eventIdentity); a new event
                                // clears the board and a player's card
@@ -42,7 +42,7 @@ struct BoardState {
     QList<int> winners;        // the winning cards' numbers while a winner shows (a few at most)
 
     // Equal as the page shows them: the version is not compared.
-    bool sameAs(const BoardState& o) const
+    bool sameAs(const State& o) const
     {
         return event == o.event && started == o.started && paused == o.paused && called == o.called && chances == o.chances
             && model == o.model && winnerText == o.winnerText && winners == o.winners && night == o.night
@@ -62,27 +62,27 @@ QString eventKey(platform::Database& db, const QString& tableFile);
 // With no round under way (none begun, or zeroed) the event's empty board; nothing when the
 // event never had a verification. `table` is its card table.
 struct JournalBoard {
-    BoardState state;
+    State state;
     QString table;
 };
 std::optional<JournalBoard> journalBoard(platform::Database& db);
 
 // The state as the page receives it (JSON, UTF-8).
-QByteArray stateMessage(const BoardState& state);
+QByteArray stateMessage(const State& state);
 
 // The last rounds as /rodadas serves them (JSON, UTF-8), newest first: for each its number, date,
 // start time, chance, balls in the order called and winners.
-QByteArray roundsMessage(const QList<RecalledRound>& rounds);
+QByteArray roundsMessage(const QList<draw::RecalledRound>& rounds);
 
 // The state and its message, made once on the verification's side and shared read-only with
 // every connection.
-struct BoardSnapshot {
-    BoardState state;
+struct Snapshot {
+    State state;
     QByteArray message;
     // The record as `/registro` serves it: only once the newest night is closed.
     std::shared_ptr<const QByteArray> record;
 };
-using SnapshotPtr = std::shared_ptr<const BoardSnapshot>;
+using SnapshotPtr = std::shared_ptr<const Snapshot>;
 
 // The prepared cards of the event's card table, read once when the verification opens: a
 // card's grids never change during a game.
@@ -118,7 +118,7 @@ struct CardAnswer {
 };
 
 // Every refusal a player can see, as the page shows it.
-namespace boardtext {
+namespace texts {
 inline const char* const EmptyInput = "Digite o número da cartela.";
 inline const char* const NotDigits = "Digite somente algarismos (0 a 9), sem letras, espaços ou sinais.";
 inline const char* const TooLong = "O número da cartela tem no máximo 6 algarismos.";
@@ -127,33 +127,33 @@ inline const char* const TooManyLookups = "Muitas consultas seguidas. Aguarde al
 inline const char* const TooManyConnections = "Muitas conexões";
 inline const char* const Waiting = "Aguardando o início";
 inline const char* const Paused = "Sorteio em pausa";
-} // namespace boardtext
+} // namespace texts
 
 // The words under a grid: what the single-card check says for a winning card, or what is missing.
 QString missingText(int missing);
-CardAnswer answerCard(const CardIndex* cards, const BoardState& state, const QString& typed);
+CardAnswer answerCard(const CardIndex* cards, const State& state, const QString& typed);
 QByteArray cardMessage(const CardAnswer& answer);
 
 // Hears the verification and turns each change the page would show into a new snapshot with a
 // higher version. Lives on the verification's (the windows') thread.
-class BoardFeed : public VerificationListener {
+class Feed : public draw::VerificationListener {
 public:
     using Publish = std::function<void(SnapshotPtr)>;
     using Cards = std::function<void(CardIndexPtr)>;
     // `now` gives milliseconds since the epoch: versions start above any earlier run's.
-    BoardFeed(Publish publish, Cards cards, std::function<qint64()> now);
-    ~BoardFeed() override;
+    Feed(Publish publish, Cards cards, std::function<qint64()> now);
+    ~Feed() override;
 
     // The verification of an event opens; `cards` are its prepared cards. Reattaching the same
     // event keeps the board as it was.
-    void attach(Verification* verification, CardIndexPtr cards, const QString& eventKey);
+    void attach(draw::Verification* verification, CardIndexPtr cards, const QString& eventKey);
     // The verification closes: the page keeps the round's last committed state.
-    void detach(Verification* verification);
-    Verification* attached() const { return m_verification; }
+    void detach(draw::Verification* verification);
+    draw::Verification* attached() const { return m_verification; }
     // After a restart, before any verification opens: the round as the journal left it, paused,
     // with its cards. A verification of the same event that opens with an empty round keeps it
     // so; the first round it starts or resumes takes its place.
-    void restore(BoardState state, CardIndexPtr cards, const QString& eventKey);
+    void restore(State state, CardIndexPtr cards, const QString& eventKey);
     bool paused() const { return m_paused; }
 
     SnapshotPtr current() const { return m_current; }
@@ -163,14 +163,14 @@ public:
     void verificationClosing() override { m_verification = nullptr; }
 
 private:
-    void publish(BoardState next);
+    void publish(State next);
     void fromVerification();
-    BoardState fromView() const;
+    State fromView() const;
 
     Publish m_publish;
     Cards m_cardsOut;
     std::function<qint64()> m_now;
-    Verification* m_verification = nullptr;
+    draw::Verification* m_verification = nullptr;
     SnapshotPtr m_current;
     std::shared_ptr<const QByteArray> m_record;   // the closed night's record, made once
     QString m_recordHash;                          // the newest hash it was made at
@@ -180,4 +180,4 @@ private:
     bool m_paused = false;
 };
 
-} // namespace orb::draw
+} // namespace orb::board

@@ -14,8 +14,8 @@
 //
 // S stays in the database until the night is closed: nothing here returns it before that.
 
-#include "draw/drawrecord.h"
 #include "platform/services/notice.h"
+#include "record/record.h"
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -32,7 +32,7 @@ class Database;
 class DirectStatement;
 }
 
-namespace orb::draw {
+namespace orb::record {
 
 // Where the newest night stands, as the windows and the board show it.
 struct NightInfo {
@@ -48,12 +48,12 @@ struct NightInfo {
     QMap<int, int> called;     // the round's balls out of the cage: ball -> d
 };
 
-class DrawLedger {
+class Ledger {
 public:
-    explicit DrawLedger(platform::Database& db);
-    ~DrawLedger();
-    DrawLedger(const DrawLedger&) = delete;
-    DrawLedger& operator=(const DrawLedger&) = delete;
+    explicit Ledger(platform::Database& db);
+    ~Ledger();
+    Ledger(const Ledger&) = delete;
+    Ledger& operator=(const Ledger&) = delete;
 
     // The two tables, made when missing.
     static void ensureTables(platform::Database& db);
@@ -147,4 +147,4 @@ struct ExportOutcome {
 };
 ExportOutcome exportRecordFile(const QString& eventFolder, const QString& file);
 
-} // namespace orb::draw
+} // namespace orb::record

@@ -14,7 +14,7 @@
 #include <array>
 #include <optional>
 
-namespace orb::draw::drawrecord {
+namespace orb::record {
 
 inline constexpr int SeedSize = 32;
 inline constexpr char Header[] = "ORBALUME-REGISTRO 1";
@@ -111,4 +111,4 @@ struct FileVerdict {
 };
 FileVerdict verifyFile(const QString& path);
 
-} // namespace orb::draw::drawrecord
+} // namespace orb::record
