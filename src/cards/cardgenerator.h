@@ -19,6 +19,7 @@
 
 namespace orb::platform {
 class Database;
+class DirectStatement;
 }
 
 namespace orb::cards {
@@ -92,6 +93,18 @@ public:
     int drawNumber15(int low, int high, int slot);  // 75x15 (3 per column)
 
 private:
+    // The steps of run(), in order: the cards and the bank's sets, the draws and the writes,
+    // then what the result tells. Run is one run's cards and how far its writes got.
+    struct Run;
+    bool prepareRun(Run& run, GenerationResult& r);
+    bool chooseCards(Run& run, GenerationResult& r);
+    QString writeStatement(const CardModel& m, int chance) const;
+    void writeGrids(Run& run, GenerationResult& r);
+    bool drawNewGrid(Run& run, GenerationResult& r);
+    void writeGrid(Run& run, platform::DirectStatement& write);
+    bool stopConfirmedAfterCard(Run& run, GenerationResult& r);
+    int committedInTable(const Run& run);
+    void tellWritten(const Run& run, GenerationResult& r);
     int drawNumber(int low, int high, int slot, int perColumn);
     void drawColumn(const CardModel& m, int column);
     void drawBatch(const CardModel& m, int batch);

@@ -34,22 +34,49 @@ BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const Bi
     connect(record, &Dataset::afterPost, this, &BingoRecordWindow::lockPrizeConfirmation);
     connect(record, &Dataset::afterEdit, this, &BingoRecordWindow::enableRecordSaving);
 
+    buildHeading();
+    buildRecordPanel();
+    buildRecordFields();
+    buildModelChoice();
+    buildPrizeCount();
+    buildRecordButtons();
+    buildPrizesPanel();
+    buildPrizeCountChoice();
+    buildPrizeLines();
+    buildPrizeNotes();
+    buildPrizeButtons();
+    bindRecordFields();
+    bindEventDate();
+    connectActions();
+    if (m_options.lockIdentity)
+        lockIdentity();
+}
+
+void BingoRecordWindow::buildHeading()
+{
     auto* heading = new QLabel(QStringLiteral("CADASTRO DO BINGO"), this);
     heading->setGeometry(0, 8, 847, 30);
     heading->setAlignment(Qt::AlignCenter);
     heading->setStyleSheet(QStringLiteral("font: bold 16pt 'Arial'; color: #1e3c78;"));
+}
 
-    // The record's controls; the prize panel opens over all of them and covers them whole.
+// The record's controls; the prize panel opens over all of them and covers them whole.
+void BingoRecordWindow::buildRecordPanel()
+{
     m_recordPanel = new QWidget(this);
     m_recordPanel->setObjectName(QStringLiteral("recordPanel"));
     m_recordPanel->setGeometry(0, 40, 847, 500);
-    QWidget* d = m_recordPanel;
+}
 
-    auto edit = [d](const char* name, const char* caption, QRect r, const char* accessible = nullptr) {
-        auto* l = new QLabel(QString::fromUtf8(caption), d);
+// A screen reader names each field by its caption, or by a longer name where the caption
+// alone would not tell the footer's two lines apart.
+void BingoRecordWindow::buildRecordFields()
+{
+    auto edit = [this](const char* name, const char* caption, QRect r, const char* accessible = nullptr) {
+        auto* l = new QLabel(QString::fromUtf8(caption), m_recordPanel);
         l->setGeometry(r.x(), r.y() - 18, r.width(), 16);
         l->setStyleSheet(QStringLiteral("font: bold 8pt 'Arial';"));
-        auto* e = new QLineEdit(d);
+        auto* e = new QLineEdit(m_recordPanel);
         e->setObjectName(QString::fromLatin1(name));
         e->setGeometry(r);
         e->setAccessibleName(QString::fromUtf8(accessible ? accessible : caption));
@@ -62,7 +89,7 @@ BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const Bi
     m_footerLine2 = edit("footerLine2", "", QRect(20, 210, 600, 26), "RODAPÉ (segunda linha)");
     m_eventDate = edit("eventDate", "DATA DO EVENTO", QRect(20, 260, 110, 26));
     m_eventDate->setInputMask(QStringLiteral("99/99/99;_"));
-    m_calendarButton = new QToolButton(d);
+    m_calendarButton = new QToolButton(m_recordPanel);
     m_calendarButton->setObjectName(QStringLiteral("calendarButton"));
     widgets::pressOnEnter(m_calendarButton);
     m_calendarButton->setGeometry(132, 260, 26, 26);
@@ -76,38 +103,52 @@ BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const Bi
     m_price->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("(R\\$ ?)?[0-9.]*(,[0-9]{0,2})?")), m_price));
     m_series = edit("series", "SÉRIE", QRect(402, 260, 120, 26));
+}
 
-    auto* modelCaption = new QLabel(QStringLiteral("Modelo do Bingo"), d);
+void BingoRecordWindow::buildModelChoice()
+{
+    auto* modelCaption = new QLabel(QStringLiteral("Modelo do Bingo"), m_recordPanel);
     modelCaption->setObjectName(QStringLiteral("modelCaption"));
     m_modelCaption = modelCaption;
     modelCaption->setGeometry(20, 300, 200, 16);
     modelCaption->setStyleSheet(QStringLiteral("font: bold 8pt 'Arial';"));
-    m_model = new QComboBox(d);
+    m_model = new QComboBox(m_recordPanel);
     m_model->setObjectName(QStringLiteral("model"));
     m_model->addItems({QStringLiteral("75x20"), QStringLiteral("75x25"), QStringLiteral("75x15")});
     m_model->setGeometry(20, 318, 110, 26);
     widgets::speakCaption(m_model, modelCaption->text());
-    m_modelDescription = new QLabel(d);
+    m_modelDescription = new QLabel(m_recordPanel);
     m_modelDescription->setObjectName(QStringLiteral("modelDescription"));
     m_modelDescription->setGeometry(140, 318, 560, 26);
     m_modelDescription->setStyleSheet(QStringLiteral("color: #a00000; font: bold 9pt 'Arial';"));
-    m_prizeCount = new QLabel(d);
+}
+
+void BingoRecordWindow::buildPrizeCount()
+{
+    m_prizeCount = new QLabel(m_recordPanel);
     widgets::speakValue(m_prizeCount, QStringLiteral("Nº de prêmios"));
     m_prizeCount->setObjectName(QStringLiteral("prizeCount"));
     m_prizeCount->setGeometry(660, 40, 80, 80);
     m_prizeCount->setAlignment(Qt::AlignCenter);
     m_prizeCount->setStyleSheet(QStringLiteral("border: 3px solid #1e3c78; border-radius: 40px; font: bold 24pt 'Arial';"));
+}
 
-    m_prizesButton = new QPushButton(QStringLiteral("Premiações"), d);
+void BingoRecordWindow::buildRecordButtons()
+{
+    m_prizesButton = new QPushButton(QStringLiteral("Premiações"), m_recordPanel);
     m_prizesButton->setObjectName(QStringLiteral("prizesButton"));
     widgets::pressOnEnter(m_prizesButton);
     m_prizesButton->setGeometry(640, 140, 120, 32);
-    m_saveButton = new QPushButton(QStringLiteral("GRAVAR DADOS"), d);
+    m_saveButton = new QPushButton(QStringLiteral("GRAVAR DADOS"), m_recordPanel);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     widgets::pressOnEnter(m_saveButton);
     m_saveButton->setGeometry(340, 400, 170, 40);
     m_saveButton->setEnabled(false);
+}
 
+// Hidden until "Premiações"; while it shows, the record beneath it takes neither clicks nor focus.
+void BingoRecordWindow::buildPrizesPanel()
+{
     m_prizesPanel = new QFrame(this);
     m_prizesPanel->setObjectName(QStringLiteral("prizesPanel"));
     m_prizesPanel->setFrameShape(QFrame::Box);
@@ -115,6 +156,10 @@ BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const Bi
     m_prizesPanel->setGeometry(m_recordPanel->geometry());
     m_prizesPanel->hide();
     disableBeneathWhileShown(m_prizesPanel, m_recordPanel);
+}
+
+void BingoRecordWindow::buildPrizeCountChoice()
+{
     auto* ph = new QLabel(QStringLiteral("Nº DE PRÊMIOS"), m_prizesPanel);
     ph->setGeometry(10, 6, 200, 20);
     ph->setStyleSheet(QStringLiteral("font: bold 10pt 'Arial';"));
@@ -127,6 +172,11 @@ BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const Bi
     widgets::speakCaption(m_prizeCountChoice, ph->text());
     auto* hint = new QLabel(QStringLiteral("<== Escolha Aqui o Total de Premios a Usar em seu Bingo."), m_prizesPanel);
     hint->setGeometry(80, 30, 400, 24);
+}
+
+// All ten lines exist from the start; the count chosen only decides which of them show.
+void BingoRecordWindow::buildPrizeLines()
+{
     for (int i = 0; i < 10; ++i) {
         const int y = 64 + i * 30;
         m_prizeNumberShapes[i] = new QFrame(m_prizesPanel);
@@ -142,8 +192,12 @@ BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const Bi
         m_prizes[i]->setObjectName(QStringLiteral("prize%1").arg(i + 1));
         m_prizes[i]->setGeometry(52, y, 420, 24);
         m_prizes[i]->setAccessibleName(QStringLiteral("%1º Prêmio").arg(i + 1));
-        DataLink::bind(m_prizes[i], record, QString::fromLatin1(PrizeFields[i]));
+        DataLink::bind(m_prizes[i], m_editor.record(), QString::fromLatin1(PrizeFields[i]));
     }
+}
+
+void BingoRecordWindow::buildPrizeNotes()
+{
     m_onePrizeNote = new QLabel(QStringLiteral("Usando apenas 1 Prêmio, poderá imprimir até 4 Mini Cartelas em 1 Folha. Essa só poderá ser feita usando Modelos Pré-prontos."), m_prizesPanel);
     m_onePrizeNote->setObjectName(QStringLiteral("onePrizeNote"));
     m_onePrizeNote->setWordWrap(true);
@@ -156,6 +210,10 @@ BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const Bi
     prizesAdvice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     prizesAdvice->setGeometry(500, 64, 330, 200);
     prizesAdvice->setStyleSheet(QStringLiteral("font: 9pt 'Arial';"));
+}
+
+void BingoRecordWindow::buildPrizeButtons()
+{
     m_confirmPrizesButton = new QPushButton(QStringLiteral("CONFIRMAR PRÊMIOS"), m_prizesPanel);
     m_confirmPrizesButton->setObjectName(QStringLiteral("confirmPrizesButton"));
     widgets::pressOnEnter(m_confirmPrizesButton);
@@ -165,7 +223,11 @@ BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const Bi
     m_closePrizesButton->setObjectName(QStringLiteral("closePrizesButton"));
     widgets::pressOnEnter(m_closePrizesButton);
     m_closePrizesButton->setGeometry(670, 390, 160, 40);
+}
 
+void BingoRecordWindow::bindRecordFields()
+{
+    Dataset* record = m_editor.record();
     DataLink::bind(m_title, record, QStringLiteral("TITULO"));
     DataLink::bind(m_promoter, record, QStringLiteral("PROMOVIDO"));
     DataLink::bind(m_place, record, QStringLiteral("Local"));
@@ -175,9 +237,14 @@ BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const Bi
     DataLink::bind(m_price, record, QStringLiteral("Valor"), m_options.plainPrice ? moneyConverter() : currencyConverter());
     DataLink::bind(m_series, record, QStringLiteral("Serie"));
     DataLink::bind(m_model, record, QStringLiteral("ModeloB"));
+}
+
+void BingoRecordWindow::bindEventDate()
+{
+    Dataset* record = m_editor.record();
     // The date box shows the field; what is typed reaches the field only through the main
     // window's set-text handler, which refuses a date that does not exist.
-    auto* dateLink = DataLink::bind(new QLabel(d), record, QStringLiteral("REALIZAR"), shortDateConverter());
+    auto* dateLink = DataLink::bind(new QLabel(m_recordPanel), record, QStringLiteral("REALIZAR"), shortDateConverter());
     connect(record, &Dataset::recordChanged, this, [this, record, dateLink] {
         if (auto* l = qobject_cast<QLabel*>(dateLink->parent()))
             if (!record->isEditing() || m_eventDate->text() == QLatin1String("//"))
@@ -193,7 +260,10 @@ BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const Bi
     connect(m_calendarButton, &QToolButton::clicked, this, &BingoRecordWindow::openCalendar);
     auto* calendarKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), m_eventDate, nullptr, nullptr, Qt::WidgetShortcut);
     connect(calendarKey, &QShortcut::activated, this, &BingoRecordWindow::openCalendar);
+}
 
+void BingoRecordWindow::connectActions()
+{
     connect(m_model, &QComboBox::activated, this, &BingoRecordWindow::chooseModel);
     connect(m_saveButton, &QPushButton::clicked, this, &BingoRecordWindow::saveRecord);
     connect(m_prizesButton, &QPushButton::clicked, this, &BingoRecordWindow::openPrizes);
@@ -201,8 +271,6 @@ BingoRecordWindow::BingoRecordWindow(Session& session, QWidget* parent, const Bi
     connect(m_confirmPrizesButton, &QPushButton::clicked, this, &BingoRecordWindow::confirmPrizes);
     connect(m_closePrizesButton, &QPushButton::clicked, this, &BingoRecordWindow::closePrizes);
     EnterMovesFocus::install(this, {m_title, m_promoter, m_place, m_footerLine1, m_footerLine2, m_eventDate, m_eventTime, m_price, m_series});
-    if (m_options.lockIdentity)
-        lockIdentity();
 }
 
 void BingoRecordWindow::lockIdentity()

@@ -83,6 +83,22 @@ private:
     QLabel* m_modelCaption; // caption of m_model
 
     BingoRecordEditor m_editor;
+    // The parts of the window, built in this order: the order of creation is the order a
+    // screen reader reviews them in.
+    void buildHeading();
+    void buildRecordPanel();
+    void buildRecordFields();
+    void buildModelChoice();
+    void buildPrizeCount();
+    void buildRecordButtons();
+    void buildPrizesPanel();
+    void buildPrizeCountChoice();
+    void buildPrizeLines();
+    void buildPrizeNotes();
+    void buildPrizeButtons();
+    void bindRecordFields();
+    void bindEventDate();
+    void connectActions();
     void showView();
     void showPrizeLines(int n);
     void lockIdentity();

@@ -102,12 +102,31 @@ void MainWindow::buildUi()
     setPalette(pal);
     setAutoFillBackground(true);
 
+    buildBackground();
+    buildLaunchers();
+    buildMenuTitles();
+    buildEventLine();
+    buildCloseButton();
+    setUpTabOrder();
+    setUpMenuKeys();
+    buildMenus();
+    buildScreenReaderMenuBar();
+    connectActions();
+    refreshLaunchers();
+}
+
+// The picture lets the mouse through: a press on it is a press on the window, which drags it.
+void MainWindow::buildBackground()
+{
     auto* background = new QLabel(this);
     background->setObjectName(QStringLiteral("background"));
     background->setGeometry(rect());
     background->setPixmap(backgroundPixmap(size()));
     background->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
+void MainWindow::buildLaunchers()
+{
     auto* launcherPanel = new QWidget(this);
     launcherPanel->setObjectName(QStringLiteral("launcherPanel"));
     launcherPanel->setGeometry(20, 120, 975, 540);
@@ -149,8 +168,11 @@ void MainWindow::buildUi()
     rafflesCaption->setText(QStringLiteral("& Rifas")); // the doubled ampersand of the caption shows as one
     rafflesCaption->setStyleSheet(QStringLiteral("color: white; font: bold 10pt 'Liberation Sans';"));
     grid->addWidget(rafflesCaption, 2, 3, Qt::AlignHCenter | Qt::AlignTop);
+}
 
-    // Menu bar: two labels on black rounded shapes.
+// The menu bar the eye sees: two labels on black rounded shapes.
+void MainWindow::buildMenuTitles()
+{
     auto makeShape = [this](const char* name, QRect r) {
         auto* s = new ShapeFrame(this);
         s->setObjectName(QString::fromLatin1(name));
@@ -178,7 +200,10 @@ void MainWindow::buildUi()
     };
     m_maintenanceMenuTitle = makeMenuLabel("maintenanceMenuTitle", QStringLiteral("Manutenção"), QRect(690, 80, 130, 28));
     m_helpMenuTitle = makeMenuLabel("helpMenuTitle", QStringLiteral("Ajuda"), QRect(840, 80, 90, 28));
+}
 
+void MainWindow::buildEventLine()
+{
     auto* eventCaption = new QLabel(QStringLiteral("Gerenciando:"), this);
     eventCaption->setObjectName(QStringLiteral("eventCaption"));
     eventCaption->setGeometry(20, 82, 100, 24);
@@ -187,7 +212,10 @@ void MainWindow::buildUi()
     m_eventName->setObjectName(QStringLiteral("eventName"));
     m_eventName->setGeometry(120, 82, 540, 24);
     m_eventName->setStyleSheet(QStringLiteral("color: yellow; font: bold 10pt 'Liberation Sans';"));
+}
 
+void MainWindow::buildCloseButton()
+{
     auto* closeFrame = new QWidget(this);
     closeFrame->setObjectName(QStringLiteral("closeFrame"));
     closeFrame->setGeometry(955, 12, 48, 48);
@@ -198,6 +226,10 @@ void MainWindow::buildUi()
     m_closeButton->setToolTip(QStringLiteral("Fechar Programa"));
     m_closeButton->setAccessibleName(m_closeButton->toolTip());
     m_closeButton->setFocusPolicy(Qt::StrongFocus);
+}
+
+void MainWindow::setUpTabOrder()
+{
     // The launchers in the order they are seen, then the menu bar and the close picture.
     QWidget* previous = nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -208,7 +240,11 @@ void MainWindow::buildUi()
             setTabOrder(previous, w);
         previous = w;
     }
-    // The menu bar is reached as a menu bar is: F10 opens its first menu, Alt and the initial each.
+}
+
+// The menu bar is reached as a menu bar is: F10 opens its first menu, Alt and the initial each.
+void MainWindow::setUpMenuKeys()
+{
     const std::pair<QKeySequence, void (MainWindow::*)()> keys[] = {
         {QKeySequence(Qt::Key_F10), &MainWindow::openMaintenanceMenu},
         {QKeySequence(Qt::ALT | Qt::Key_M), &MainWindow::openMaintenanceMenu},
@@ -219,7 +255,10 @@ void MainWindow::buildUi()
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, handler);
     }
+}
 
+void MainWindow::buildMenus()
+{
     m_maintenanceMenu = new QMenu(this);
     m_maintenanceMenu->setObjectName(QStringLiteral("maintenanceMenu"));
     auto addItem = [](QMenu* m, const char* name, const QString& text) {
@@ -250,10 +289,14 @@ void MainWindow::buildUi()
     connect(addItem(m_helpMenu, "helpManualAction", QStringLiteral("Manual de Ajuda")), &QAction::triggered, this, &MainWindow::openHelpManual);
     connect(addItem(m_helpMenu, "videoLessonsAction", QStringLiteral("Ajuda com Video Aulas")), &QAction::triggered, this, &MainWindow::openVideoLessons);
     connect(addItem(m_helpMenu, "aboutAction", QStringLiteral("Sobre")), &QAction::triggered, this, &MainWindow::openAbout);
-    // The painted labels are the bar the eye sees; this bar, out of sight, is the one a screen
-    // reader finds: a popup belongs to no window of its own, and only a menu hung on a menu bar
-    // is reported inside the main window. Without it, the main window's reactivation as the
-    // popup opens is heard as leaving the menu.
+}
+
+// The painted labels are the bar the eye sees; this bar, out of sight, is the one a screen
+// reader finds: a popup belongs to no window of its own, and only a menu hung on a menu bar
+// is reported inside the main window. Without it, the main window's reactivation as the
+// popup opens is heard as leaving the menu.
+void MainWindow::buildScreenReaderMenuBar()
+{
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("menuBar"));
     m_maintenanceMenu->setTitle(m_maintenanceMenuTitle->text());
@@ -262,7 +305,10 @@ void MainWindow::buildUi()
     bar->addMenu(m_helpMenu);
     bar->setGeometry(0, 0, 0, 0);
     bar->lower();
+}
 
+void MainWindow::connectActions()
+{
     connect(m_bingoRecordLauncher, &ImageButton::clicked, this, &MainWindow::openBingoRecord);
     connect(m_generateCardsLauncher, &ImageButton::clicked, this, &MainWindow::openCardGeneration);
     connect(m_verificationLauncher, &ImageButton::clicked, this, &MainWindow::openVerification);
@@ -280,7 +326,6 @@ void MainWindow::buildUi()
     connect(m_helpMenuTitle, &ImageButton::mouseMoved, this, &MainWindow::highlightHelpMenu);
     for (ShapeFrame* s : {m_menuBarShape, m_maintenanceShape, m_helpShape})
         connect(s, &ShapeFrame::mouseMoved, this, &MainWindow::restoreMenuColours);
-    refreshLaunchers();
 }
 
 void MainWindow::buildModuleVariant()

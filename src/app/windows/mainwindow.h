@@ -110,6 +110,18 @@ private:
     // background, the one place that drags it.
     bool isBackground(const QWidget* hit) const;
     void buildUi();
+    // The parts of the window, built in this order: the order of creation is the order a
+    // screen reader reviews them in.
+    void buildBackground();
+    void buildLaunchers();
+    void buildMenuTitles();
+    void buildEventLine();
+    void buildCloseButton();
+    void setUpTabOrder();
+    void setUpMenuKeys();
+    void buildMenus();
+    void buildScreenReaderMenuBar();
+    void connectActions();
     void buildModuleVariant();
     void connectModuleFolder();
     Session& m_session;

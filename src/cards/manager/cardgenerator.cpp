@@ -193,6 +193,32 @@ void CardGenerator::loadSets(const CardModel& m, int chance)
                 loadMasks(m, other, false, true);
 }
 
+// One run's cards and how far its writes have got, shared by the steps of run().
+struct CardGenerator::Run {
+    const CardModel& model;
+    quint8 chance;
+    int start;
+    int count;
+    std::vector<int> targets;   // chance 2 or 3: the cards that receive the grids, in number order
+    int done = 0;               // grids written, committed or not
+    int committed = 0;
+    std::optional<Transaction> tx;
+    GridMask first = 0;         // halves of the grid about to be written
+    GridMask second = 0;
+
+    // The card that receives the index-th grid of the run (0-based).
+    int cardAt(int index) const { return chance == 1 ? start + index + 1 : targets[size_t(index)]; }
+
+    void commitBatch()
+    {
+        if (tx) {
+            tx->commit();
+            tx.reset();
+            committed = done;
+        }
+    }
+};
+
 GenerationResult CardGenerator::run(const CardModel& m, quint8 chance, int start, int count)
 {
     GenerationResult r;
@@ -202,178 +228,209 @@ GenerationResult CardGenerator::run(const CardModel& m, quint8 chance, int start
     }
     if (count <= 0)
         return r;
-    const QString table = m_table.quoted();
+    Run run{m, chance, start, count};
+    if (!prepareRun(run, r))
+        return r;
+    writeGrids(run, r);
+    tellWritten(run, r);
+    return r;
+}
 
-    // Which cards receive the grids, and the refusals that must come before any write.
-    std::vector<int> targets;
+// Everything that can refuse the run, or fail while reading, comes before the first write: such
+// a run leaves the bank as it was.
+bool CardGenerator::prepareRun(Run& run, GenerationResult& r)
+{
     try {
-        if (chance == 1) {
-            if (const auto refusal = cardLimitRefusal(start, count)) {
-                r.outcome = RunOutcome::Refused;
-                r.notices << plainNotice(*refusal);
-                return r;
-            }
-        } else {
-            // The a-th card in number order receives the a-th grid of the chance.
-            Statement q(m_db, QStringLiteral("SELECT Cartela, A1C2 FROM %1 ORDER BY Cartela LIMIT ? OFFSET ?").arg(table));
-            q.exec({count, start});
-            int withChance2 = 0;
-            while (q.next()) {
-                targets.push_back(q.value(0).toInt());
-                if (q.value(1).toInt() > 0)
-                    ++withChance2;
-            }
-            const int available = int(targets.size());
-            if (available < count || (chance == 3 && withChance2 < count)) {
-                r.outcome = RunOutcome::Refused;
-                r.notices << plainNotice(
-                    QStringLiteral("O banco tem apenas %1 cartelas que podem receber a Chance %2, e foram pedidas %3. "
-                                   "Nenhuma cartela foi gerada.")
-                        .arg(chance == 3 ? std::min(available, withChance2) : available)
-                        .arg(chance)
-                        .arg(count));
-                return r;
-            }
-        }
-        loadSets(m, chance);
+        if (!chooseCards(run, r))
+            return false;
+        loadSets(run.model, run.chance);
     } catch (const DbError& e) {
         r.outcome = RunOutcome::Failed;
         r.error = e.message();
-        return r;
+        return false;
     }
-    m_firstHalves.reserve(m_firstHalves.size() + count);
-    m_secondHalves.reserve(m_secondHalves.size() + count);
+    m_firstHalves.reserve(m_firstHalves.size() + run.count);
+    m_secondHalves.reserve(m_secondHalves.size() + run.count);
+    return true;
+}
 
+// Which cards receive the grids, and the refusals that must come before any write.
+bool CardGenerator::chooseCards(Run& run, GenerationResult& r)
+{
+    if (run.chance == 1) {
+        if (const auto refusal = cardLimitRefusal(run.start, run.count)) {
+            r.outcome = RunOutcome::Refused;
+            r.notices << plainNotice(*refusal);
+            return false;
+        }
+        return true;
+    }
+    // The a-th card in number order receives the a-th grid of the chance.
+    Statement q(m_db, QStringLiteral("SELECT Cartela, A1C2 FROM %1 ORDER BY Cartela LIMIT ? OFFSET ?").arg(m_table.quoted()));
+    q.exec({run.count, run.start});
+    int withChance2 = 0;
+    while (q.next()) {
+        run.targets.push_back(q.value(0).toInt());
+        if (q.value(1).toInt() > 0)
+            ++withChance2;
+    }
+    const int available = int(run.targets.size());
+    if (available < run.count || (run.chance == 3 && withChance2 < run.count)) {
+        r.outcome = RunOutcome::Refused;
+        r.notices << plainNotice(
+            QStringLiteral("O banco tem apenas %1 cartelas que podem receber a Chance %2, e foram pedidas %3. "
+                           "Nenhuma cartela foi gerada.")
+                .arg(run.chance == 3 ? std::min(available, withChance2) : available)
+                .arg(run.chance)
+                .arg(run.count));
+        return false;
+    }
+    return true;
+}
+
+// Chance 1 appends its cards; chances 2 and 3 fill their grid on cards already there.
+QString CardGenerator::writeStatement(const CardModel& m, int chance) const
+{
     const QStringList fields = numberFields(m.n, chance);
-    QString statement;
-    if (chance == 1) {
-        statement = QStringLiteral("INSERT INTO %1 (Cartela,Cod_barra,%2) VALUES (?,?%3)")
-                        .arg(table, fieldList(fields), QStringLiteral(",?").repeated(m.n));
-    } else {
-        QStringList sets;
-        for (const QString& f : fields)
-            sets << quoteName(f) + QStringLiteral("=?");
-        statement = QStringLiteral("UPDATE %1 SET Cod_barra=?,%2 WHERE Cartela=?").arg(table, sets.join(QLatin1Char(',')));
-    }
+    if (chance == 1)
+        return QStringLiteral("INSERT INTO %1 (Cartela,Cod_barra,%2) VALUES (?,?%3)")
+            .arg(m_table.quoted(), fieldList(fields), QStringLiteral(",?").repeated(m.n));
+    QStringList sets;
+    for (const QString& f : fields)
+        sets << quoteName(f) + QStringLiteral("=?");
+    return QStringLiteral("UPDATE %1 SET Cod_barra=?,%2 WHERE Cartela=?").arg(m_table.quoted(), sets.join(QLatin1Char(',')));
+}
 
-    int done = 0;       // grids written, committed or not
-    int committed = 0;
-    std::optional<Transaction> tx;
-    auto commitBatch = [&] {
-        if (tx) {
-            tx->commit();
-            tx.reset();
-            committed = done;
-        }
-    };
-
+// The grids go in batches of m_batchSize cards, one transaction each: a crash loses at most the
+// open batch, and a stop, an exhausted chance or a failed write commits what the batch holds first.
+void CardGenerator::writeGrids(Run& run, GenerationResult& r)
+{
     try {
-        DirectStatement write(m_db, statement);
-        while (done < count) {
-            const int card = chance == 1 ? start + done + 1 : targets[size_t(done)];
-
-            // Draw the whole grid, then redraw what a rule rejects and check every rule again:
-            // a repeated first half redraws the whole grid, a repeated second half the
-            // second batch, a grid equal to one of another chance the first batch.
-            drawBatch(m, 1);
-            drawBatch(m, 2);
-            qint64 redraws = 0;
-            GridMask first, second;
-            for (;;) {
-                first = maskOf(m_grid.data(), 0, m.firstHalfEnd);
-                second = maskOf(m_grid.data(), m.firstHalfEnd, m.secondHalfEnd);
-                if (m_firstHalves.contains(first)) {
-                    drawBatch(m, 1);
-                    drawBatch(m, 2);
-                } else if (m_secondHalves.contains(second)) {
-                    drawBatch(m, 2);
-                } else if (m_crossCheck && m_otherGrids.contains(maskOf(m_grid.data(), 0, m.n))) {
-                    drawBatch(m, 1);
-                } else {
-                    break;
-                }
-                if (++redraws > m_redrawLimit) {
-                    r.redraws += redraws;
-                    commitBatch();
-                    r.outcome = RunOutcome::Exhausted;
-                    r.made = committed;
-                    r.notices << plainNotice(
-                        QStringLiteral("O modelo chegou ao limite de combinações diferentes de números para a Chance %1: "
-                                       "não é possível criar mais cartelas sem repetir. Foram geradas...:%2 Cartelas com Sucesso!")
-                            .arg(chance)
-                            .arg(committed));
-                    if (committed > 0) {
-                        r.firstCard = chance == 1 ? start + 1 : targets.front();
-                        r.lastCard = chance == 1 ? start + committed : targets[size_t(committed - 1)];
-                    }
-                    return r;
-                }
+        DirectStatement write(m_db, writeStatement(run.model, run.chance));
+        while (run.done < run.count) {
+            if (!drawNewGrid(run, r)) {
+                run.commitBatch();
+                r.outcome = RunOutcome::Exhausted;
+                r.notices << plainNotice(
+                    QStringLiteral("O modelo chegou ao limite de combinações diferentes de números para a Chance %1: "
+                                   "não é possível criar mais cartelas sem repetir. Foram geradas...:%2 Cartelas com Sucesso!")
+                        .arg(run.chance)
+                        .arg(run.committed));
+                return;
             }
-            r.redraws += redraws;
-
-            if (!tx)
-                tx.emplace(m_db);
-            int b = 0;
-            if (chance == 1)
-                write.bind(b++, card);
-            char barcode[12];
-            write.bindText(b++, barcode, barcodeDigits(card, barcode));
-            for (int i = 0; i < m.n; ++i)
-                write.bind(b++, m_grid[size_t(i)]);
-            if (chance != 1)
-                write.bind(b++, card);
-            write.run();
-            m_firstHalves.insert(first);
-            m_secondHalves.insert(second);
-            ++done;
-            if (done % m_batchSize == 0)
-                commitBatch();
-
+            writeGrid(run, write);
             if (m_control.progress)
-                m_control.progress(done, count);
-            if (m_control.stopRequested && m_control.stopRequested()) {
-                if (stopConfirmed()) {
-                    commitBatch();
-                    r.outcome = RunOutcome::Stopped;
-                    r.notices << plainNotice(stopMessage(done));
-                    break;
-                }
-            }
+                m_control.progress(run.done, run.count);
+            if (stopConfirmedAfterCard(run, r))
+                break;
         }
-        commitBatch();
+        run.commitBatch();
     } catch (const DbError& e) {
         // What was written before the failing statement is kept, as the posts before it were.
         try {
-            commitBatch();
+            run.commitBatch();
         } catch (const DbError&) {
-            tx.reset();
+            run.tx.reset();
         }
         r.outcome = RunOutcome::Failed;
         r.error = e.message();
-        // A commit that failed (a full disk) may have taken its batch with it, or a retry may
-        // have seemed to pass: the count told is what the table holds.
-        if (done > 0) {
-            try {
-                const int last = chance == 1 ? start + done : targets[size_t(done - 1)];
-                const int first = chance == 1 ? start + 1 : targets.front();
-                const QString written = chance == 1 ? QStringLiteral("1")
-                                                    : quoteName(numberFields(m.n, chance).value(0)) + QStringLiteral(">0");
-                const int inTable = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Cartela BETWEEN ? AND ? AND %2")
-                                                    .arg(table, written),
-                                                {first, last})
-                                        .toInt();
-                committed = std::min(committed, inTable);
-            } catch (const DbError&) {
-                committed = 0;   // nothing can be told as written that cannot be read back
-            }
+        if (run.done > 0)
+            run.committed = committedInTable(run);
+    }
+}
+
+// Draws the whole grid, then redraws what a rule rejects and checks every rule again:
+// a repeated first half redraws the whole grid, a repeated second half the second batch,
+// a grid equal to one of another chance the first batch. False when the redraws pass the
+// bound before a grid passes every rule: the chance has no new grid left to give.
+bool CardGenerator::drawNewGrid(Run& run, GenerationResult& r)
+{
+    const CardModel& m = run.model;
+    drawBatch(m, 1);
+    drawBatch(m, 2);
+    qint64 redraws = 0;
+    for (;;) {
+        run.first = maskOf(m_grid.data(), 0, m.firstHalfEnd);
+        run.second = maskOf(m_grid.data(), m.firstHalfEnd, m.secondHalfEnd);
+        if (m_firstHalves.contains(run.first)) {
+            drawBatch(m, 1);
+            drawBatch(m, 2);
+        } else if (m_secondHalves.contains(run.second)) {
+            drawBatch(m, 2);
+        } else if (m_crossCheck && m_otherGrids.contains(maskOf(m_grid.data(), 0, m.n))) {
+            drawBatch(m, 1);
+        } else {
+            break;
+        }
+        if (++redraws > m_redrawLimit) {
+            r.redraws += redraws;
+            return false;
         }
     }
-    r.made = committed;
-    if (committed > 0) {
-        r.firstCard = chance == 1 ? start + 1 : targets.front();
-        r.lastCard = chance == 1 ? start + committed : targets[size_t(committed - 1)];
+    r.redraws += redraws;
+    return true;
+}
+
+// The grid drawn goes to its card inside the open batch, and its halves join the sets so the
+// next cards of the run are checked against it too.
+void CardGenerator::writeGrid(Run& run, DirectStatement& write)
+{
+    const int card = run.cardAt(run.done);
+    if (!run.tx)
+        run.tx.emplace(m_db);
+    int b = 0;
+    if (run.chance == 1)
+        write.bind(b++, card);
+    char barcode[12];
+    write.bindText(b++, barcode, barcodeDigits(card, barcode));
+    for (int i = 0; i < run.model.n; ++i)
+        write.bind(b++, m_grid[size_t(i)]);
+    if (run.chance != 1)
+        write.bind(b++, card);
+    write.run();
+    m_firstHalves.insert(run.first);
+    m_secondHalves.insert(run.second);
+    ++run.done;
+    if (run.done % m_batchSize == 0)
+        run.commitBatch();
+}
+
+// A stop keeps every card written so far: the open batch is committed before the run ends.
+bool CardGenerator::stopConfirmedAfterCard(Run& run, GenerationResult& r)
+{
+    if (!m_control.stopRequested || !m_control.stopRequested() || !stopConfirmed())
+        return false;
+    run.commitBatch();
+    r.outcome = RunOutcome::Stopped;
+    r.notices << plainNotice(stopMessage(run.done));
+    return true;
+}
+
+// After a failed write: a commit that failed (a full disk) may have taken its batch with it, or
+// a retry may have seemed to pass, so the count told is what the table holds.
+int CardGenerator::committedInTable(const Run& run)
+{
+    try {
+        const QString written = run.chance == 1 ? QStringLiteral("1")
+                                                : quoteName(numberFields(run.model.n, run.chance).value(0)) + QStringLiteral(">0");
+        const int inTable = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Cartela BETWEEN ? AND ? AND %2")
+                                            .arg(m_table.quoted(), written),
+                                        {run.cardAt(0), run.cardAt(run.done - 1)})
+                                .toInt();
+        return std::min(run.committed, inTable);
+    } catch (const DbError&) {
+        return 0;   // nothing can be told as written that cannot be read back
     }
-    return r;
+}
+
+// Only committed grids are told as made, and the first and last cards are theirs.
+void CardGenerator::tellWritten(const Run& run, GenerationResult& r)
+{
+    r.made = run.committed;
+    if (run.committed > 0) {
+        r.firstCard = run.cardAt(0);
+        r.lastCard = run.cardAt(run.committed - 1);
+    }
 }
 
 } // namespace orb::cards

@@ -319,6 +319,20 @@ void CardLayoutDesigner::buildToolbar()
 
 void CardLayoutDesigner::buildSurface()
 {
+    buildSheet();
+    buildBackgrounds();
+    buildDesignGrid();
+    buildPageEdges();
+    buildGridNumbers();
+    buildCardNumbers();
+    buildBarcodePictures();
+    buildCheckLineNumbers();
+    buildGridFrames();
+}
+
+// The page at print scale, white as paper; a wheel notch over it moves it one step (see eventFilter).
+void CardLayoutDesigner::buildSheet()
+{
     m_sheetScroll = named(new QScrollArea(this), "sheetScroll");
     m_sheetScroll->setGeometry(-2, 76, 1150, 620);
     m_sheetScroll->setAccessibleName(QStringLiteral("Folha da cartela"));
@@ -333,13 +347,20 @@ void CardLayoutDesigner::buildSurface()
     m_sheet->setPalette(pal);
     m_sheetScroll->setWidget(m_sheet);
     m_sheet->installEventFilter(this);
+}
 
+// One background label for each paper size, so a change of paper only swaps which one shows.
+void CardLayoutDesigner::buildBackgrounds()
+{
     m_backgroundA4 = label(m_sheet, QString(), {0, 0, 794, 1123}, "backgroundA4");
     m_backgroundA5 = label(m_sheet, QString(), {0, 0, 559, 794}, "backgroundA5");
     m_backgroundA4->hide();
     m_backgroundA5->hide();
+}
 
-    // The design grid: a screen aid, never printed.
+// The design grid: a screen aid, never printed.
+void CardLayoutDesigner::buildDesignGrid()
+{
     m_gridNote = label(m_sheet,
                       QStringLiteral("Essa seqüência numérica, como também seu formato numérico são apenas elementos visuais e "
                                      "não sairão impressos."),
@@ -356,15 +377,22 @@ void CardLayoutDesigner::buildSurface()
         line(QStringLiteral("gridColumnLine%1").arg(i + 1), {x, 0, 1, 1180});
     for (int i = 0; i < 58; ++i)
         line(QStringLiteral("gridRowLine%1").arg(i + 1), {0, 37 + i * 19, 1150, 1});
+}
 
+// Where the paper ends; placePageEdges() sizes them for the paper and orientation chosen.
+void CardLayoutDesigner::buildPageEdges()
+{
     m_pageRightEdge = new Shape(m_sheet, "pageRightEdge", Qt::red, Qt::NoPen, Qt::red);
     m_pageBottomEdge = new Shape(m_sheet, "pageBottomEdge", Qt::red, Qt::NoPen, Qt::red);
     m_outsideRight = new Shape(m_sheet, "outsideRight", Qt::gray, Qt::NoPen, QColor(0xd4, 0xd0, 0xc8));
     m_outsideBelow = new Shape(m_sheet, "outsideBelow", Qt::gray, Qt::NoPen, QColor(0xd4, 0xd0, 0xc8));
     m_rulerPastPage = new Shape(this, "rulerPastPage", Qt::gray, Qt::NoPen, QColor(0xd4, 0xd0, 0xc8));
     m_rulerPastPage->setGeometry(807, 57, 341, 20);
+}
 
-    // The fifteen grids, one label per column and row; rows the model does not use stay hidden.
+// The fifteen grids, one label per column and row; rows the model does not use stay hidden.
+void CardLayoutDesigner::buildGridNumbers()
+{
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(27);
     for (int g = 1; g <= 15; ++g)
@@ -380,7 +408,12 @@ void CardLayoutDesigner::buildSurface()
                 l->hide();
                 m_labels[size_t(g)][size_t(k)][size_t(r)] = l;
             }
+}
 
+// The card numbers are dragged with the mouse; a drag goes through their position boxes, so the
+// boxes, the steppers and the save button follow it as if typed.
+void CardLayoutDesigner::buildCardNumbers()
+{
     QFont cardNumberFont(QStringLiteral("Arial"));
     cardNumberFont.setPixelSize(29);
     m_headerCardNumber = named(new DragLabel(QStringLiteral("000000"), m_sheet), "headerCardNumber");
@@ -414,27 +447,32 @@ void CardLayoutDesigner::buildSurface()
     };
     cardDrag(m_headerCardNumber, &m_draggingHeader, m_headerLeft, m_headerTop);
     cardDrag(m_footerCardNumber, &m_draggingFooter, m_footerLeft, m_footerTop);
+}
 
+void CardLayoutDesigner::buildBarcodePictures()
+{
     m_barcode1Picture = label(m_sheet, QString(), {0, 0, 66, 33}, "barcode1Picture");
     m_barcode2Picture = label(m_sheet, QString(), {0, 0, 66, 25}, "barcode2Picture");
-    {
-        // The pictures stand for a barcode of a six-digit card number.
-        BarcodeProperties p;
-        p.setKind(BarcodeKind::Interleaved2of5);
-        p.text = QStringLiteral("000001");
-        p.left = 0;
-        p.top = 0;
-        p.height = 33;
-        QImage img(63, 33, QImage::Format_RGB32);
-        QPainter painter(&img);
-        drawBarcode(painter, p, 33);
-        painter.end();
-        for (QLabel* l : {m_barcode1Picture, m_barcode2Picture}) {
-            l->setPixmap(QPixmap::fromImage(img));
-            l->setScaledContents(true);
-            l->hide();
-        }
+    // The pictures stand for a barcode of a six-digit card number.
+    BarcodeProperties p;
+    p.setKind(BarcodeKind::Interleaved2of5);
+    p.text = QStringLiteral("000001");
+    p.left = 0;
+    p.top = 0;
+    p.height = 33;
+    QImage img(63, 33, QImage::Format_RGB32);
+    QPainter painter(&img);
+    drawBarcode(painter, p, 33);
+    painter.end();
+    for (QLabel* l : {m_barcode1Picture, m_barcode2Picture}) {
+        l->setPixmap(QPixmap::fromImage(img));
+        l->setScaledContents(true);
+        l->hide();
     }
+}
+
+void CardLayoutDesigner::buildCheckLineNumbers()
+{
     QFont checkLineFont(QStringLiteral("Arial"));
     for (int i = 1; i <= 25; ++i) {
         m_checkLineNumbers[size_t(i)] = label(m_sheet, QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), {0, 0, 24, 18},
@@ -443,7 +481,12 @@ void CardLayoutDesigner::buildSurface()
         m_checkLineNumbers[size_t(i)]->setFont(checkLineFont);
         m_checkLineNumbers[size_t(i)]->hide();
     }
+}
 
+// The caption and frames that mark the grid being edited. The red frame stands for the whole
+// grid: a right click on it, or a drag of it, first chooses every column and row.
+void CardLayoutDesigner::buildGridFrames()
+{
     m_gridCaption = label(m_sheet, QString(), {0, 0, 200, 14}, "gridCaption");
     m_gridCaption->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     m_gridCaption->hide();

@@ -170,6 +170,16 @@ private:
     void moduleMenu();
     void buildToolbar();
     void buildSurface();
+    // The sheet's parts, built in this order: later ones lie over earlier ones on the page.
+    void buildSheet();
+    void buildBackgrounds();
+    void buildDesignGrid();
+    void buildPageEdges();
+    void buildGridNumbers();
+    void buildCardNumbers();
+    void buildBarcodePictures();
+    void buildCheckLineNumbers();
+    void buildGridFrames();
     void buildGuides();
     void buildPanels();
     void buildPrintPanel();
