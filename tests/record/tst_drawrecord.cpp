@@ -591,6 +591,15 @@ private slots:
         QVERIFY(!v.message.contains(QLatin1Char('\n')));
     }
 
+    // A night the program wrote and closed before its record's code moved keeps checking: stored
+    // records outlive the code that wrote them.
+    void storedRecordChecks()
+    {
+        const record::FileVerdict v = record::verifyFile(QStringLiteral(ORB_RECORD_DATA "/night-v1.txt"));
+        QCOMPARE(v.exitCode, 0);
+        QVERIFY2(v.message.endsWith(QStringLiteral("a6a121a154ccf2dc72364bfaff9b509e384fca950f3674d2ec12e426695ee362")), qPrintable(v.message));
+    }
+
     // The export writes what the ledger holds, and the checker reads it back the same.
     void exportFile()
     {
