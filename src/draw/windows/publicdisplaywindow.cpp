@@ -14,6 +14,7 @@
 #include "platform/widgets/valuelabel.h"
 #include "record/ledger.h"
 
+#include <QFontMetrics>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -197,7 +198,9 @@ void PublicDisplayWindow::buildUi()
     // The night's commitment and the newest record entry, short enough to read from the hall
     // and to photograph after every ball.
     m_recordLine = makeLabel(m_boardPanel, QString(), {}, nullptr, "recordLine");
-    place(m_recordLine, {x, 368, 260, 22}, boldArial(13), QStringLiteral("color: #ffd24a; font: bold %1px 'Monospace';"));
+    // Its font is fitted to the text (fitRecordLine), not scaled with the rest.
+    place(m_recordLine, {x, 368, 260, 22});
+    m_recordLine->setStyleSheet(QStringLiteral("color: #ffd24a;"));
     m_recordLine->setAccessibleName(QStringLiteral("Compromisso do sorteio e último registro"));
     // Under the controls, right of the last row of numbers and below the enlarged number: the
     // live board's address for the players' phones.
@@ -347,6 +350,8 @@ void PublicDisplayWindow::applyLayout(const DisplayLayout& l, bool sponsors)
             p.widget->setFont(f);
         }
     }
+    if (scaleChanged)
+        fitRecordLine();
     if (scaleChanged || sponsorScaleChanged) {
         // Pictures are fitted to their boxes at this size: the next paint loads them again.
         m_shownSponsor.clear();
@@ -438,10 +443,40 @@ void PublicDisplayWindow::syncBoard()
     m_numberEdit->setEnabled(own);
     try {
         const record::Ledger& ledger = m_verification->ledger();
-        m_recordLine->setText(record::displayRecordLine(ledger.night(), ledger.newestHash()));
+        showRecordLine(record::displayRecordLine(ledger.night(), ledger.newestHash()));
     } catch (const DbError&) {
-        m_recordLine->clear();
+        showRecordLine(QString());
     }
+}
+
+void PublicDisplayWindow::showRecordLine(const QString& text)
+{
+    if (text == m_recordLine->text())
+        return;
+    m_recordLine->setText(text);
+    // The name says what the line is; a screen reader hears the figures themselves too.
+    m_recordLine->setAccessibleDescription(text);
+    fitRecordLine();
+}
+
+void PublicDisplayWindow::fitRecordLine()
+{
+    // A photo of the line is a checkpoint only with every digit in it: the line keeps its
+    // designed size where the text fits its box, and becomes as much smaller as it must.
+    const QString text = m_recordLine->text().isEmpty() ? QStringLiteral("C 0000000000000000 · registro 00000000") : m_recordLine->text();
+    const QRect box = m_recordLine->contentsRect();
+    QFont f(QStringLiteral("Monospace"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setBold(true);
+    int px = m_laidOut ? m_layout.boardFont(13) : 13;
+    for (; px > 6; --px) {
+        f.setPixelSize(px);
+        const QFontMetrics fm(f);
+        if (fm.horizontalAdvance(text) <= box.width() && fm.height() <= box.height())
+            break;
+    }
+    f.setPixelSize(px);
+    m_recordLine->setFont(f);
 }
 
 void PublicDisplayWindow::paintState()

@@ -138,6 +138,8 @@ private:
     };
     void place(QWidget* w, const QRect& design, const QFont& font = {}, const QString& style = {}, bool onSponsor = false);
     void applyLayout(const DisplayLayout& l, bool sponsors);
+    void showRecordLine(const QString& text);
+    void fitRecordLine();
     bool sponsorRoom() const;
     void followScreen(QScreen* s);
     void moveToScreen(QScreen* s);

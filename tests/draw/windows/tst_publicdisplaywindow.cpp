@@ -204,6 +204,37 @@ private slots:
         QCOMPARE(app.services.settings.value(QString::fromLatin1(board::BoardChoiceKey)).toInt(), 0);
     }
 
+    // The record line shows every character at every size, from the smallest screen the display
+    // takes to 4K, and a screen reader hears its figures, not only its name.
+    void recordLineWholeAtEverySize()
+    {
+        App app;
+        test::DisplaySession s(app);
+        auto* display = s.open();
+        display->setWindowState(Qt::WindowNoState);
+        s.start();
+        s.type(QStringLiteral("7"));
+        auto* line = find<QLabel>(display, "recordLine");
+        const QString text = line->text();
+        QVERIFY2(text.startsWith(QStringLiteral("C ")) && text.size() == 38, qPrintable(text));
+        QCOMPARE(line->accessibleDescription(), text);
+        for (const QSize size : {QSize(1024, 768), QSize(1280, 1024), QSize(1366, 768), QSize(1920, 1080), QSize(2560, 1440),
+                                 QSize(3840, 2160)}) {
+            display->layOutFor(QRect(QPoint(0, 0), size));
+            const QFontMetrics fm(line->font());
+            const QRect box = line->contentsRect();
+            QVERIFY2(fm.horizontalAdvance(text) <= box.width(),
+                     qPrintable(QStringLiteral("%1x%2: %3 px of text in %4").arg(size.width()).arg(size.height())
+                                    .arg(fm.horizontalAdvance(text)).arg(box.width())));
+            QVERIFY(fm.height() <= box.height());
+            // Readable from the hall: no smaller than the hint beside it by much.
+            QVERIFY2(line->font().pixelSize() * 10 >= display->layout().boardFont(13) * 7, qPrintable(QString::number(line->font().pixelSize())));
+        }
+        s.type(QStringLiteral("12"));
+        QVERIFY(line->text() != text);
+        QCOMPARE(line->accessibleDescription(), line->text());
+    }
+
     // While the electronic draw drives the verification, the display only shows.
     void linkedToTheDrawOnlyShows()
     {
