@@ -3,12 +3,14 @@
 #include "platform/services/openfiles.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
+#include "record/ledger.h"
 
 #include <QCoreApplication>
 #include <QNetworkInterface>
 #include <QSqlDatabase>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimer>
 
 #include <QtCore/private/qeventdispatcher_unix_p.h>
 
@@ -46,12 +48,17 @@ LiveBoard::LiveBoard(Limits limits, QObject* parent)
       m_feed([this](SnapshotPtr s) {
                  if (m_server) {
                      m_server->offer(std::move(s));
-                     readRounds();
+                     readRecord();
                  }
              },
              [this](CardIndexPtr c) { toServer([c](Server* server) { server->setCards(c); }); },
              [this] { return versionClock(); })
 {
+    // A window that draws without the verification (the draw window, the spin) tells nobody:
+    // the board looks at the record itself, often enough that a ball shows within a second.
+    m_poll = new QTimer(this);
+    m_poll->setInterval(400);
+    connect(m_poll, &QTimer::timeout, this, [this] { readRecord(); });
 }
 
 qint64 LiveBoard::versionClock()
@@ -189,7 +196,8 @@ bool LiveBoard::start(quint16 port)
     m_thread = thread;
     m_server = server;
     m_port = server->port();
-    readRounds();
+    readRecord(true);
+    m_poll->start();
     emit runningChanged(true);
     return true;
 }
@@ -198,6 +206,7 @@ void LiveBoard::stop()
 {
     if (!m_server)
         return;
+    m_poll->stop();
     Server* server = std::exchange(m_server, nullptr);
     QObject* context = std::exchange(m_context, nullptr);
     QMetaObject::invokeMethod(
@@ -231,6 +240,7 @@ void LiveBoard::attach(Verification* verification)
     if (!verification)
         return;
     m_cardsRead = false;
+    m_db = &verification->database();
     const QString key = eventKey(verification->database(), verification->tableFile());
     CardIndexPtr cards;
     if (running()) {
@@ -238,6 +248,7 @@ void LiveBoard::attach(Verification* verification)
         m_cardsRead = true;
     }
     m_feed.attach(verification, cards, key);
+    readRecord(true);
 }
 
 void LiveBoard::detach(Verification* verification)
@@ -247,11 +258,27 @@ void LiveBoard::detach(Verification* verification)
 
 void LiveBoard::resumeAfterStart(Database& db)
 {
+    m_db = &db;
     if (!chosen() || running() || m_feed.attached())
         return;
     try {
-        if (const std::optional<JournalBoard> round = journalBoard(db))
-            m_feed.restore(round->state, readCardIndex(db, round->table, round->state.model), eventKey(db, round->table));
+        const RecordBoard record = readRecordBoard(db);
+        std::optional<JournalBoard> round = journalBoard(db);
+        // The journal keeps the verification's last round, also one of an earlier night or one
+        // the draw window has since gone past: the record says which round is the newest.
+        const bool journalIsNewest = round && (!record.any || (round->state.called == record.called && round->state.started == record.roundOpen));
+        if (!journalIsNewest && record.any) {
+            const int model = round ? round->state.model : record::Ledger(db).night().value_or(record::NightInfo{}).model;
+            State state = stateFromRecord(record, model > 0 ? model : 20, record.roundOpen);
+            const QString table = round ? round->table : QString();
+            round = JournalBoard{state, table};
+        }
+        // Without a verification ever opened there is no card table known here: the cards come
+        // when the verification opens.
+        if (round)
+            m_feed.restore(round->state,
+                           round->table.isEmpty() ? std::make_shared<const CardIndex>() : readCardIndex(db, round->table, round->state.model),
+                           eventKey(db, round->table));
     } catch (const DbError&) {
         // Without the journal the board starts as the verification will show it.
     }
@@ -272,20 +299,24 @@ void LiveBoard::readCards()
     }
 }
 
-void LiveBoard::readRounds()
+void LiveBoard::readRecord(bool always)
 {
-    // Read again with each change the page shows; sent only when the rounds differ.
-    Verification* verification = m_feed.attached();
-    if (!verification || !m_server)
+    if (!m_db || !m_db->isOpen() || !m_server || m_reading)
         return;
-    QList<RecalledRound> rounds;
+    QString hash;
     try {
-        for (const RoundRecord& r : verification->rounds().last(RecalledRoundsCount))
-            rounds << recalledRound(r);
-    } catch (const DbError&) {
-        return;   // the page keeps the rounds it had
+        hash = QString::fromLatin1(record::Ledger(*m_db).newestHash());
+    } catch (const std::exception&) {
+        return;   // the board keeps what it showed
     }
-    QByteArray message = roundsMessage(rounds);
+    if (!always && hash == m_hashRead)
+        return;
+    m_hashRead = hash;
+    m_reading = true;
+    const RecordBoard record = readRecordBoard(*m_db);
+    m_feed.recordRead(record);
+    m_reading = false;
+    QByteArray message = roundsMessage(record.rounds);
     if (message == m_roundsSent)
         return;
     m_roundsSent = message;

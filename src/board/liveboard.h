@@ -14,6 +14,7 @@
 #include <memory>
 
 class QThread;
+class QTimer;
 
 namespace orb::board {
 
@@ -73,7 +74,9 @@ public:
 private:
     void toServer(std::function<void(Server*)> f);
     void readCards();
-    void readRounds();
+    // Looks at the event's record (cheaply: its newest hash) and, when it moved, reads it again
+    // for the board's state, its rounds and /registro.
+    void readRecord(bool always = false);
     qint64 versionClock();
 
     Limits m_limits;
@@ -86,6 +89,12 @@ private:
     Feed m_feed;   // after the server's pointer and the clock: it publishes while it is made
     bool m_cardsRead = false;
     QByteArray m_roundsSent;
+    // The event's database: the record is read from it whatever window writes it. The
+    // session's, which outlives the board; closed between events.
+    platform::Database* m_db = nullptr;
+    QString m_hashRead;        // the record's newest hash when last read
+    bool m_reading = false;    // a read is under way: the state it publishes does not start another
+    QTimer* m_poll = nullptr;
 };
 
 } // namespace orb::board

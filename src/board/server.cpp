@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWebSocket>
+#include <QScopeGuard>
+#include <optional>
 
 namespace orb::board {
 
@@ -173,19 +175,24 @@ public:
     {
         connect(m_socket, &QTcpSocket::readyRead, this, [this] { m_unread = m_socket->bytesAvailable(); });
     }
-    // A whole request was read: the next one counts from nothing; what is already there of it
-    // counts when its turn to be read comes.
-    void requestDone()
+
+    // The HTTP server has answered a request: one fewer whole request waits before the next.
+    void answered()
     {
-        m_received = 0;
-        m_start.clear();
-        m_unread = 0;
+        m_ahead = std::max(0, m_ahead - 1);
+        if (m_refuseAfterAhead && m_ahead == 0 && !m_refused)
+            refuse();
     }
+
+    bool refused() const { return m_refused; }
 
     QTimer idle;
     bool upgraded = false;
 
 private:
+    // Each byte is counted once, when it arrives, against the request it belongs to: the guard
+    // finds where each request's headers end itself, as requests sent one after another
+    // (pipelined) arrive together in any split, and the HTTP server reads them at its own pace.
     void arrived()
     {
         if (upgraded)
@@ -195,19 +202,48 @@ private:
             m_socket->read(available);   // nothing more reaches the HTTP server
             return;
         }
-        m_received += std::max<qint64>(0, available - m_unread);
+        if (m_refuseAfterAhead)
+            return;   // refused as soon as the requests before it are answered
+        const qint64 fresh = std::max<qint64>(0, available - m_unread);
         m_unread = 0;
-        if (m_start.size() < 24)
-            m_start = m_socket->peek(24);
-        if (m_received > m_server->m_limits.maxRequestBytes)
-            refuse();
+        const QByteArray bytes = m_socket->peek(available).right(fresh);
+        for (const char c : bytes) {
+            if (m_bodyLeft > 0) {   // a body is no part of the headers' limit
+                --m_bodyLeft;
+                continue;
+            }
+            if (m_head.size() < m_server->m_limits.maxRequestBytes + 1)
+                m_head += c;
+            if (m_head.size() > m_server->m_limits.maxRequestBytes) {
+                // The requests whole before this one are answered first, each under the limit.
+                if (m_ahead == 0)
+                    refuse();
+                else
+                    m_refuseAfterAhead = true;
+                return;
+            }
+            if (m_head.endsWith("\r\n\r\n")) {
+                m_bodyLeft = contentLength(m_head);
+                m_head.clear();
+                ++m_ahead;
+            }
+        }
+    }
+    static qint64 contentLength(const QByteArray& head)
+    {
+        for (const QByteArray& line : head.split('\n')) {
+            const int colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+                return std::max<qint64>(0, line.mid(colon + 1).trimmed().toLongLong());
+        }
+        return 0;
     }
     void refuse()
     {
         m_refused = true;
         m_socket->read(m_socket->bytesAvailable());
         // A card number far too long is still a card number: the same words as any other.
-        if (isCardLookup(m_start)) {
+        if (isCardLookup(m_head)) {
             CardAnswer tooLong;
             tooLong.message = QString::fromUtf8(texts::TooLong);
             m_socket->write(answer(414, "application/json; charset=utf-8", cardMessage(tooLong), true));
@@ -222,9 +258,11 @@ private:
     QTcpSocket* m_socket;
     QString m_key;
     QString m_address;
-    qint64 m_received = 0;   // bytes of the request being read
     qint64 m_unread = 0;     // left unread by the HTTP server at its last reading
-    QByteArray m_start;      // the request's first bytes: what it asks for
+    QByteArray m_head;       // the line and headers of the request arriving, up to the limit
+    qint64 m_bodyLeft = 0;   // bytes of the previous request's body still to come
+    int m_ahead = 0;         // whole requests arrived and not yet answered
+    bool m_refuseAfterAhead = false;   // the request after them is past the limit
     bool m_refused = false;
 };
 
@@ -427,53 +465,98 @@ bool Server::takeLookup(const QHostAddress& peer)
 
 namespace {
 
-// The host a request names, without its port; an IPv6 address without its brackets.
+// The host a request names, without its port and lowercase; an IPv6 address without its
+// brackets; a name without the trailing dot that makes it absolute.
 QByteArray hostOnly(const QByteArray& host)
 {
     const QByteArray h = host.trimmed().toLower();
     if (h.startsWith('[')) {
         const int end = h.indexOf(']');
-        return end < 0 ? QByteArray() : h.mid(1, end - 1);
+        if (end < 0 || (end + 1 < h.size() && h[end + 1] != ':'))
+            return QByteArray();
+        return h.mid(1, end - 1);
     }
-    const int colon = h.lastIndexOf(':');
-    return colon < 0 ? h : h.left(colon);
+    const int colon = h.indexOf(':');
+    QByteArray name = colon < 0 ? h : h.left(colon);
+    if (name.endsWith('.'))
+        name.chop(1);
+    return name;
 }
 
-struct KnownNames {
+// An address as compared: without its zone (a browser writes "%25eth0" inside the brackets,
+// a client "%eth0"), an IPv4 address reached as IPv4-mapped IPv6 as the IPv4 address itself.
+std::optional<QHostAddress> plainAddress(QByteArray text)
+{
+    const int zone = text.indexOf('%');
+    if (zone >= 0)
+        text.truncate(zone);
+    QHostAddress a;
+    if (text.isEmpty() || !a.setAddress(QString::fromLatin1(text)))
+        return std::nullopt;
+    a.setScopeId(QString());
+    bool isV4 = false;
+    const quint32 v4 = a.toIPv4Address(&isV4);
+    if (isV4)
+        return QHostAddress(v4);
+    return a;
+}
+
+QByteArray firstLabel(const QByteArray& name)
+{
+    const int dot = name.indexOf('.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+struct KnownMachine {
     std::mutex lock;
-    QSet<QByteArray> names;
+    QByteArray name;
+    QList<QHostAddress> addresses;
     qint64 readAt = 0;
 };
 
 } // namespace
 
-bool Server::hostAllowed(const QByteArray& host)
+bool Server::hostAllowed(const QByteArray& host, const QByteArray& machineName, const QList<QHostAddress>& addresses)
 {
     const QByteArray name = hostOnly(host);
     if (name.isEmpty())
         return false;
+    // Only the bare name: "localhost.anything" is a name some DNS server answers for.
     if (name == "localhost")
         return true;
-    static KnownNames known;
-    const std::lock_guard lock(known.lock);
-    // The machine's addresses change when its network does: read again on a name not known,
-    // at most once a second.
-    const qint64 now = nowMs();
-    if (!known.names.contains(name) && now - known.readAt > 1000) {
-        known.readAt = now;
-        known.names.clear();
-        for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
-            QHostAddress plainAddress = a;
-            plainAddress.setScopeId(QString());
-            known.names.insert(plainAddress.toString().toLower().toLatin1());
-        }
-        const QByteArray machine = QHostInfo::localHostName().toLower().toLatin1();
-        if (!machine.isEmpty()) {
-            known.names.insert(machine);
-            known.names.insert(machine + ".local");
-        }
+    if (const std::optional<QHostAddress> address = plainAddress(name)) {
+        for (const QHostAddress& own : addresses)
+            if (plainAddress(own.toString().toLatin1()) == address)
+                return true;
+        return false;
     }
-    return known.names.contains(name);
+    // A name the hall's router gives the machine is its own name under the network's suffix
+    // (".lan", ".home.arpa", ".fritz.box", ...), one the program cannot know beforehand; a name
+    // under someone else's domain starts with that domain's own labels.
+    const QByteArray machine = firstLabel(machineName.trimmed().toLower());
+    return !machine.isEmpty() && machine != "localhost" && firstLabel(name) == machine;
+}
+
+bool Server::hostAllowed(const QByteArray& host)
+{
+    static KnownMachine known;
+    QByteArray machine;
+    QList<QHostAddress> addresses;
+    {
+        const std::lock_guard lock(known.lock);
+        // The machine's addresses change when its network does: read again at most once a
+        // second, and only when a host is not among those already known.
+        const qint64 now = nowMs();
+        const bool stale = known.readAt == 0 || !hostAllowed(host, known.name, known.addresses);
+        if (stale && now - known.readAt > 1000) {
+            known.readAt = now;
+            known.addresses = QNetworkInterface::allAddresses();
+            known.name = QHostInfo::localHostName().toLatin1();
+        }
+        machine = known.name;
+        addresses = known.addresses;
+    }
+    return hostAllowed(host, machine, addresses);
 }
 
 namespace {
@@ -570,10 +653,16 @@ Reply boardReply(QHttpServerRequest::Method method, const QUrl& url, const CardI
 
 bool Server::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    if (ConnectionGuard* guard = m_guards.value(peerKey(socket->peerAddress(), socket->peerPort()))) {
+    const QPointer<ConnectionGuard> guard = m_guards.value(peerKey(socket->peerAddress(), socket->peerPort()));
+    if (guard && guard->refused())
+        return true;   // its refusal is written; nothing more is answered on it
+    if (guard)
         guard->idle.start();
-        guard->requestDone();
-    }
+    // After this request's answer is written: a request past the limit behind it is refused then.
+    const auto answered = qScopeGuard([&guard] {
+        if (guard)
+            guard->answered();
+    });
     const int refused = refusal(request);
     // The HTTP server asks before it hands a WebSocket upgrade over: only the state's path is
     // one, and the answer is the WebSocket handshake, not a page. A refusal is answered by

@@ -85,10 +85,13 @@ public:
     int webSockets() const { return m_socketCount.load(); }
     qint64 refused() const { return m_refused.load(); }
 
-    // The names a request's Host may carry, besides the machine's addresses: "localhost" and
-    // the machine's name. A page elsewhere that reaches the board through a player's browser
-    // names its own host.
+    // Whether a request's Host names this machine: one of its addresses (in any written form),
+    // "localhost", or a name whose first label is the machine's name, whatever suffix the
+    // hall's network adds. A page elsewhere that reaches the board through a player's browser
+    // (DNS rebinding) names its own host, which is none of these.
     static bool hostAllowed(const QByteArray& host);
+    // The same rule with the machine's name and addresses given, so it can be shown with any.
+    static bool hostAllowed(const QByteArray& host, const QByteArray& machineName, const QList<QHostAddress>& addresses);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;

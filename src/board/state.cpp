@@ -3,6 +3,8 @@
 #include "cards/cardmodel.h"
 #include "draw/rounds.h"
 #include "platform/storage/database.h"
+#include "record/ledger.h"
+#include "record/record.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -176,6 +178,138 @@ std::optional<JournalBoard> journalBoard(Database& db)
     if (!s.winners.isEmpty())
         s.winnerText = QStringLiteral("JÁ EXISTE GANHADOR...");
     return out;
+}
+
+namespace {
+
+// A record entry's data as key -> value.
+QHash<QByteArray, QByteArray> entryData(const QByteArray& data)
+{
+    QHash<QByteArray, QByteArray> out;
+    for (const QByteArray& pair : data.split(' ')) {
+        const int eq = pair.indexOf('=');
+        if (eq > 0)
+            out.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    return out;
+}
+
+struct RecordRound {
+    int night = 0;
+    int round = 0;
+    int chances = 1;
+    QDateTime started;
+    QList<int> balls;
+    QList<int> winners;
+    bool zeroed = false;
+};
+
+} // namespace
+
+RecordBoard recordBoardFrom(const QByteArray& recordText)
+{
+    RecordBoard out;
+    const record::ParseResult parsed = record::parseRecord(recordText);
+    if (!parsed.record)
+        return out;
+    QList<RecordRound> rounds;
+    QByteArray newest;
+    for (const record::Entry& e : parsed.record->entries) {
+        if (e.fields.size() != 5)
+            continue;
+        newest = e.text;
+        const QByteArray& kind = e.fields[2];
+        const QHash<QByteArray, QByteArray> d = entryData(e.fields[3]);
+        if (kind == "compromisso") {
+            out.any = true;
+            out.night = d.value("noite").toInt();
+            out.commitment = QString::fromLatin1(d.value("C"));
+            out.closed = false;
+        } else if (kind == "encerramento") {
+            out.closed = true;
+        } else if (kind == "rodada") {
+            RecordRound r;
+            r.night = out.night;
+            r.round = d.value("r").toInt();
+            r.chances = std::clamp(d.value("chances").toInt(), 1, 3);
+            r.started = QDateTime::fromString(QString::fromLatin1(e.fields[1]), Qt::ISODate);
+            rounds << r;
+        } else if (rounds.isEmpty() || rounds.last().night != out.night || d.value("r").toInt() != rounds.last().round) {
+            continue;   // an entry of no round of this night (a validation, a spin before any ball)
+        } else if (kind == "pedra") {
+            rounds.last().balls << d.value("pedra").toInt();
+        } else if (kind == "retirada") {
+            rounds.last().balls.removeOne(d.value("pedra").toInt());
+        } else if (kind == "ganhador") {
+            if (const int card = d.value("cartela").toInt(); !rounds.last().winners.contains(card))
+                rounds.last().winners << card;
+        } else if (kind == "zerada") {
+            rounds.last().zeroed = true;
+        }
+    }
+    if (!out.any)
+        return out;
+    out.newestHash = QString::fromLatin1(record::hex(record::sha256(newest)));
+    if (!rounds.isEmpty() && rounds.last().night == out.night && !rounds.last().zeroed) {
+        const RecordRound& r = rounds.last();
+        out.roundOpen = true;
+        out.round = r.round;
+        out.chances = r.chances;
+        out.called = r.balls;
+        out.winners = r.winners;
+    }
+    for (qsizetype i = rounds.size() - 1; i >= 0 && out.rounds.size() < RecalledRoundsCount; --i) {
+        const RecordRound& r = rounds[i];
+        if (r.balls.isEmpty())
+            continue;
+        RecalledRound recalled;
+        recalled.round = r.round;
+        recalled.data = r.started.date();
+        recalled.time = r.started.time().toString(QStringLiteral("HH:mm"));
+        recalled.chanceKind = chanceKindText(ChanceType(r.chances));
+        recalled.balls = r.balls;
+        recalled.winners = r.winners;
+        out.rounds << recalled;
+    }
+    if (out.closed)
+        out.record = std::make_shared<const QByteArray>(recordText);
+    return out;
+}
+
+RecordBoard readRecordBoard(Database& db)
+{
+    try {
+        const record::Ledger ledger(db);
+        if (ledger.night())
+            return recordBoardFrom(ledger.exportText());
+        // An event whose night never opened: the verification's rounds are all there is.
+        RecordBoard out;
+        for (const RoundRecord& r : RoundStore(db).last(RecalledRoundsCount))
+            out.rounds << recalledRound(r);
+        return out;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+State stateFromRecord(const RecordBoard& record, int model, bool paused)
+{
+    State s;
+    s.model = model;
+    s.night = record.night;
+    s.commitment = record.commitment;
+    s.newestHash = record.newestHash;
+    s.nightClosed = record.closed;
+    if (record.roundOpen) {
+        s.started = true;
+        s.paused = paused;
+        s.called = record.called;
+        s.chances = record.chances;
+        s.winners = record.winners.mid(0, MaxWinnersShown);
+        if (!s.winners.isEmpty())
+            s.winnerText = QStringLiteral("JÁ EXISTE GANHADOR...");
+    }
+    return s;
 }
 
 QByteArray roundsMessage(const QList<RecalledRound>& rounds)
@@ -402,25 +536,44 @@ State Feed::fromView() const
     return s;
 }
 
-void Feed::publish(State next)
+void Feed::recordRead(const RecordBoard& record)
 {
-    if (m_current && m_current->state.sameAs(next))
+    m_read = record;
+    if (!record.any) {
+        publish(m_current ? m_current->state : State{}, true);
+        return;
+    }
+    State next = m_current ? m_current->state : State{};
+    if (m_verification && !m_paused) {
+        next = fromView();
+    } else if (!m_verification && (next.called != record.called || next.started != record.roundOpen || next.night != record.night)) {
+        // Another window drew, took back or zeroed, or another night opened: the board is the
+        // record's, never the previous round under the new figures.
+        next = stateFromRecord(record, next.model, false);
+        m_paused = false;
+    }
+    next.event = m_event;
+    next.night = record.night;
+    next.commitment = record.commitment;
+    next.newestHash = record.newestHash;
+    next.nightClosed = record.closed;
+    publish(std::move(next), true);
+}
+
+void Feed::publish(State next, bool recordMayDiffer)
+{
+    const auto recordFor = [this](const State& s) {
+        // Served only after the reveal, and only the record read at the state's newest hash.
+        return s.nightClosed && m_read.record && m_read.newestHash == s.newestHash ? m_read.record
+                                                                                   : std::shared_ptr<const QByteArray>();
+    };
+    auto record = recordFor(next);
+    if (m_current && m_current->state.sameAs(next) && (!recordMayDiffer || m_current->record == record))
         return;
     const qint64 previous = m_current ? m_current->state.version : 0;
     next.version = std::max(previous + 1, m_now ? m_now() : previous + 1);
     auto snap = std::make_shared<Snapshot>();
-    // The record is served only after the reveal, made once per closed night.
-    if (next.nightClosed && m_verification && next.newestHash != m_recordHash) {
-        try {
-            m_record = std::make_shared<const QByteArray>(m_verification->ledger().exportText());
-            m_recordHash = next.newestHash;
-        } catch (const DbError&) {
-            m_record.reset();
-            m_recordHash.clear();
-        }
-    }
-    if (next.nightClosed && next.newestHash == m_recordHash)
-        snap->record = m_record;
+    snap->record = std::move(record);
     snap->state = std::move(next);
     snap->message = stateMessage(snap->state);
     m_current = snap;

@@ -6,6 +6,7 @@
 // The state comes from the verification's own view, heard through its listener, never from a
 // second reading of the tables, and holds no buyer's name or other personal data.
 
+#include "draw/rounds.h"
 #include "draw/verification.h"
 #include <QByteArray>
 #include <QHash>
@@ -66,6 +67,32 @@ struct JournalBoard {
     QString table;
 };
 std::optional<JournalBoard> journalBoard(platform::Database& db);
+
+// What the event's record tells the board, whichever window wrote it: the newest night's
+// figures, its newest round as the record holds it, the last rounds of every night and, once
+// the newest night is closed, the record itself. Read through the ledger on the event's
+// database, so a ball drawn in any window, and a restart, give the same board.
+struct RecordBoard {
+    bool any = false;          // the event has a night
+    int night = 0;
+    QString commitment;
+    QString newestHash;
+    bool closed = false;
+    // The newest round of the newest night, unless it was zeroed: its balls in the order called.
+    bool roundOpen = false;
+    int round = 0;
+    int chances = 1;
+    QList<int> called;
+    QList<int> winners;
+    QList<draw::RecalledRound> rounds;   // the last rounds with a ball, newest first
+    std::shared_ptr<const QByteArray> record;   // only once the newest night is closed
+};
+// Never throws: a record that cannot be read gives an empty board (`any` false).
+RecordBoard readRecordBoard(platform::Database& db);
+// The same from the record's text, as the ledger exports it.
+RecordBoard recordBoardFrom(const QByteArray& recordText);
+// The board the record gives while no verification shows a round; `paused` after a restart.
+State stateFromRecord(const RecordBoard& record, int model, bool paused);
 
 // The state as the page receives it (JSON, UTF-8).
 QByteArray stateMessage(const State& state);
@@ -155,6 +182,9 @@ public:
     // so; the first round it starts or resumes takes its place.
     void restore(State state, CardIndexPtr cards, const QString& eventKey);
     bool paused() const { return m_paused; }
+    // The record changed (a ball in any window, a close): the night's figures and the record
+    // follow it; while no verification is attached, the round on the board is the record's.
+    void recordRead(const RecordBoard& record);
 
     SnapshotPtr current() const { return m_current; }
     CardIndexPtr cards() const { return m_cards; }
@@ -163,7 +193,7 @@ public:
     void verificationClosing() override { m_verification = nullptr; }
 
 private:
-    void publish(State next);
+    void publish(State next, bool recordMayDiffer = false);
     void fromVerification();
     State fromView() const;
 
@@ -172,8 +202,7 @@ private:
     std::function<qint64()> m_now;
     draw::Verification* m_verification = nullptr;
     SnapshotPtr m_current;
-    std::shared_ptr<const QByteArray> m_record;   // the closed night's record, made once
-    QString m_recordHash;                          // the newest hash it was made at
+    RecordBoard m_read;   // the record as last read
     CardIndexPtr m_cards;
     QString m_eventKey;
     qint64 m_event = 0;

@@ -6,8 +6,10 @@
 #include "../draw/drawfixture.h"
 #include "board/liveboard.h"
 #include "board/state.h"
+#include "draw/balldraw.h"
 #include "draw/verification.h"
 #include "platform/qrcode/qrcode.h"
+#include "record/ledger.h"
 #include "record/record.h"
 
 #include <QJsonArray>
@@ -840,6 +842,64 @@ private slots:
                      QString::fromUtf8(board::texts::TooLong));
     }
 
+    // Requests sent one after another without waiting (pipelined) are each held to the limit:
+    // the part of the next one that arrives with the first counts for the next one, and two
+    // requests under the limit together are both answered.
+    void pipelinedRequestsEachCounted_data()
+    {
+        QTest::addColumn<QList<int>>("sizes");   // of each request, line and headers
+        QTest::addColumn<int>("piece");          // how they are sent: in pieces of this size
+        QTest::addColumn<QList<int>>("statuses");
+        const int limit = int(board::Limits{}.maxRequestBytes);
+        QTest::newRow("two of 5,000 at once") << QList<int>{5000, 5000} << 20000 << QList<int>{200, 200};
+        QTest::newRow("two at the limit at once") << QList<int>{limit, limit} << 2 * limit << QList<int>{200, 200};
+        QTest::newRow("three of 5,000 in 3 KB pieces") << QList<int>{5000, 5000, 5000} << 3000 << QList<int>{200, 200, 200};
+        QTest::newRow("a small one, then one past the limit, at once")
+            << QList<int>{200, limit + 1} << 20000 << QList<int>{200, 431};
+        QTest::newRow("a small one, then 16 KB, in 4 KB pieces") << QList<int>{100, 16000} << 4096 << QList<int>{200, 431};
+        QTest::newRow("at the limit, then one byte past it") << QList<int>{limit, limit + 1} << 1000 << QList<int>{200, 431};
+    }
+    void pipelinedRequestsEachCounted()
+    {
+        QFETCH(QList<int>, sizes);
+        QFETCH(int, piece);
+        QFETCH(QList<int>, statuses);
+        auto exactly = [](qsizetype bytes) {
+            const QByteArray head = "GET /placar.css HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: ";
+            return head + QByteArray(bytes - head.size() - 4, 'a') + "\r\n\r\n";
+        };
+        QByteArray raw;
+        for (int size : sizes)
+            raw += exactly(size);
+        LiveRun live;
+        QVERIFY(live.board.start(0));
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, live.board.port());
+        QVERIFY(s.waitForConnected(3000));
+        for (qsizetype at = 0; at < raw.size() && s.state() == QAbstractSocket::ConnectedState; at += piece) {
+            s.write(raw.mid(at, piece));
+            s.waitForBytesWritten(1000);
+            QThread::msleep(2);
+        }
+        for (int status : statuses) {
+            const QByteArray head = readHead(s);
+            QVERIFY2(head.startsWith("HTTP/1.1 " + QByteArray::number(status)), head.constData());
+            const int at = head.indexOf("Content-Length: ");
+            QVERIFY(at >= 0);
+            qint64 body = head.mid(at + 16, head.indexOf("\r\n", at) - at - 16).toLongLong();
+            QElapsedTimer t;
+            t.start();
+            while (body > 0 && t.elapsed() < 3000) {
+                if (s.bytesAvailable() == 0)
+                    QTest::qWait(2);
+                body -= s.read(body).size();
+            }
+            QCOMPARE(body, 0);
+        }
+        if (statuses.last() != 200)
+            QTRY_COMPARE(s.state(), QAbstractSocket::UnconnectedState);
+    }
+
     // Only requests that name this machine are answered, and a WebSocket only for the board's
     // own pages; every refusal carries the security headers.
     void hostAndOrigin_data()
@@ -876,6 +936,67 @@ private slots:
         QVERIFY(head.contains("frame-ancestors 'none'"));
         if (status != 200)
             QTRY_COMPARE(s->state(), QAbstractSocket::UnconnectedState);
+    }
+
+    // A Host names this machine by any of its addresses, however written, or by its name under
+    // whatever suffix the hall's network gives it; any other name may resolve elsewhere (DNS
+    // rebinding) and is refused. The machine's name and addresses are fixed here.
+    void hostNamesThisMachine_data()
+    {
+        QTest::addColumn<QByteArray>("host");
+        QTest::addColumn<bool>("allowed");
+        const QList<std::pair<const char*, bool>> rows{
+            {"notebook-bingo", true},
+            {"NOTEBOOK-Bingo:8080", true},
+            {"notebook-bingo.", true},
+            {"notebook-bingo.lan", true},
+            {"notebook-bingo.lan.:8080", true},
+            {"notebook-bingo.home", true},
+            {"notebook-bingo.home.arpa", true},
+            {"notebook-bingo.local", true},
+            {"notebook-bingo.localdomain", true},
+            {"notebook-bingo.fritz.box", true},
+            {"localhost", true},
+            {"localhost.:8080", true},
+            {"192.168.0.10", true},
+            {"192.168.0.10:8080", true},
+            {"127.0.0.1", true},
+            {"[::1]:8080", true},
+            {"[::ffff:192.168.0.10]:8080", true},
+            {"[::ffff:c0a8:a]", true},
+            {"[fe80::1c2d:3eff:fe4f:5a6b%25wlan0]:8080", true},
+            {"[fe80::1c2d:3eff:fe4f:5a6b%wlan0]", true},
+            {"[FE80::1C2D:3EFF:FE4F:5A6B]", true},
+            {"[2001:db8::10]", true},
+            {"localhost.board.example.com", false},
+            {"notebook-bingo-2.lan", false},
+            {"bingo.lan", false},
+            {"board.example.com", false},
+            {"notebook-bingo-board.example.com", false},
+            {"xnotebook-bingo.lan", false},
+            {"192.168.0.11", false},
+            {"[::ffff:192.168.0.11]", false},
+            {"[fe80::1%25wlan0]", false},
+            {"192.168.0.10.nip.io", false},
+            {"[::1", false},
+            {"[::1]x", false},
+            {".lan", false},
+            {"", false},
+        };
+        for (const auto& [host, allowed] : rows)
+            QTest::newRow(host[0] ? host : "(empty)") << QByteArray(host) << allowed;
+    }
+    void hostNamesThisMachine()
+    {
+        QFETCH(QByteArray, host);
+        QFETCH(bool, allowed);
+        const QList<QHostAddress> own{QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("::1")),
+                                      QHostAddress(QStringLiteral("192.168.0.10")),
+                                      QHostAddress(QStringLiteral("fe80::1c2d:3eff:fe4f:5a6b%wlan0")),
+                                      QHostAddress(QStringLiteral("2001:db8::10"))};
+        QCOMPARE(board::Server::hostAllowed(host, "Notebook-Bingo", own), allowed);
+        // A machine whose own name carries the network's suffix is matched the same way.
+        QCOMPARE(board::Server::hostAllowed(host, "notebook-bingo.lan", own), allowed);
     }
 
     // HEAD answers as GET without the body, and the connection goes on with the next request.
@@ -1238,6 +1359,106 @@ private slots:
         QTRY_COMPARE(page.last.value(QStringLiteral("pausa")).toBool(), false);
         QCOMPARE(page.called(), called);
         QCOMPARE(page.last.value(QStringLiteral("iniciado")).toBool(), true);
+    }
+
+    // The board tells the night from the record, whatever window drew: a night drawn and closed
+    // in the draw window, with no verification ever open, shows its balls as they fall, and
+    // after a restart /registro, /rodadas and the newest hash are the record's; the next night
+    // starts a board of its own.
+    void drawWindowNightAfterRestart()
+    {
+        DrawFixture f;
+        const quint16 port = board::nextFreePort(20000 + quint16(QRandomGenerator::global()->bounded(20000)));
+        f.services->settings.values.insert(QString::fromLatin1(board::BoardChoiceKey), 1);
+        f.services->settings.values.insert(QString::fromLatin1(board::BoardPortKey), port);
+        const auto land = [](BallDraw& d) {
+            for (int i = 0; i < 10 && d.view().fallInterval != 0; ++i)
+                d.fallStep();
+        };
+        // The balls of the newest round, in the order called, as the ledger holds them.
+        const auto roundBalls = [&f] {
+            QList<std::pair<int, int>> byDraw;
+            const auto night = record::Ledger(*f.db).night();
+            for (auto it = night->called.cbegin(); it != night->called.cend(); ++it)
+                byDraw << std::pair{it.value(), it.key()};
+            std::sort(byDraw.begin(), byDraw.end());
+            QList<int> balls;
+            for (const auto& [d, ball] : byDraw)
+                balls << ball;
+            return balls;
+        };
+        QList<QList<int>> drawn;
+        {
+            board::LiveBoard run1;
+            run1.resumeAfterStart(*f.db);
+            QVERIFY(run1.running());
+            PageSocket page(port);
+            QTRY_COMPARE(page.messages, 1);
+            BallDraw d(*f.bingo, f.folder.path(), f.round);
+            d.prepareShow();
+            for (int round = 0; round < 2; ++round) {
+                if (round > 0)
+                    QVERIFY(d.zeroDraw(answering(Yes)).done);
+                for (int i = 0; i < 3 + round; ++i) {
+                    d.turnKnob(answering(Yes));
+                    land(d);
+                }
+                drawn << roundBalls();
+                QCOMPARE(drawn.last().size(), 3 + round);
+                QTRY_COMPARE(page.called(), drawn.last());
+                QCOMPARE(page.last.value(QStringLiteral("ultimoHash")).toString().toLatin1(), record::Ledger(*f.db).newestHash());
+            }
+            QCOMPARE(request(port, get("/registro")).status, 404);
+            QVERIFY(record::closeNightAsking(*f.db, answering(Yes)).done);
+            QTRY_COMPARE(request(port, get("/registro")).status, 200);
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("noite.txt"));
+        QCOMPARE(record::exportRecordFile(f.folder.path(), file).exitCode, 0);
+        QFile exported(file);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QByteArray text = exported.readAll();
+        const record::ParseResult parsed = record::parseRecord(text);
+        QVERIFY(parsed.record);
+        const QByteArray newest = record::hex(record::sha256(parsed.record->entries.last().text));
+
+        board::LiveBoard run2;
+        run2.resumeAfterStart(*f.db);
+        QVERIFY(run2.running());
+        const HttpAnswer served = request(port, get("/registro"));
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.body, text);
+        PageSocket page(port);
+        QTRY_COMPARE(page.messages, 1);
+        QCOMPARE(page.last.value(QStringLiteral("ultimoHash")).toString().toLatin1(), newest);
+        QCOMPARE(page.last.value(QStringLiteral("noiteEncerrada")).toBool(), true);
+        QCOMPARE(page.called(), drawn.last());
+        const QJsonArray rounds = QJsonDocument::fromJson(request(port, get("/rodadas")).body).object().value(QStringLiteral("rodadas")).toArray();
+        QCOMPARE(rounds.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QJsonObject r = rounds[i].toObject();   // newest first
+            QCOMPARE(r.value(QStringLiteral("rodada")).toInt(), 2 - i);
+            QList<int> balls;
+            for (const QJsonValue& v : r.value(QStringLiteral("pedras")).toArray())
+                balls << v.toInt();
+            QCOMPARE(balls, drawn[1 - i]);
+        }
+
+        // The next night's first ball: its own round under its own figures, nothing of the last.
+        const int before = page.messages;
+        BallDraw next(*f.bingo, f.folder.path(), f.round);
+        next.prepareShow();
+        next.zeroDraw(answering(Yes));   // the closed night's round leaves the draw window first
+        QVERIFY(next.turnKnob(answering(Yes)).done);
+        land(next);
+        QCOMPARE(record::Ledger(*f.db).night()->night, 2);
+        QTRY_VERIFY(page.messages > before && page.last.value(QStringLiteral("noite")).toInt() == 2);
+        QTRY_COMPARE(page.called(), roundBalls());
+        QCOMPARE(page.called().size(), 1);
+        QCOMPARE(page.last.value(QStringLiteral("noiteEncerrada")).toBool(), false);
+        QCOMPARE(page.last.value(QStringLiteral("pausa")).toBool(), false);
+        QCOMPARE(page.last.value(QStringLiteral("ultimoHash")).toString().toLatin1(), record::Ledger(*f.db).newestHash());
+        QCOMPARE(request(port, get("/registro")).status, 404);
     }
 
     // The QR code on the public display reads back as the address.
