@@ -108,6 +108,13 @@
       g.appendChild(c);
     }
     g.hidden = !estado.ganhador;
+    // C is on the page before the first ball, and the newest hash after each, as on every
+    // screen of the hall; a record the player has checked shows its own figures instead.
+    const conferido = document.body.dataset.conferido;
+    if (!conferido || conferido === 'aberta' || conferido === 'erro') {
+      if ($('sorteio-c')) mudar($('sorteio-c'), estado.compromisso || 'ainda não publicado (a noite não começou)');
+      if ($('sorteio-hash')) mudar($('sorteio-hash'), estado.ultimoHash || '—');
+    }
     desenharCartela();
   }
 

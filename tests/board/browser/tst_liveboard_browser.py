@@ -4,7 +4,8 @@ the board follows the numbers called in the program, a card shows its marks, an 
 never replaces a newer one, and a lost connection says "Reconectando…" and comes back with
 the whole state. What a screen reader finds (a table with its letters as headers, live regions,
 contrast from the page's own styles), no scroll bar on a television in any state, the height
-of a 4K television used, and a program killed mid-round and started again: the page never
+of a 4K television used, nothing covering a ball of the board at the televisions' sizes with
+a card open, a winner or the draw paused, controls a finger can hit, and a program killed mid-round and started again: the page never
 shows fewer numbers and says the draw is paused until the operator resumes it."""
 import os
 import shutil
@@ -76,6 +77,62 @@ def no_scroll_bar(where):
         size = driver.execute_script("const e = document.documentElement;"
                                      "return [e.scrollWidth, e.scrollHeight, innerWidth, innerHeight]")
         assert size[0] <= size[2] and size[1] <= size[3], (where, width, height, size)
+    screen(1280, 800)
+
+
+# What covers the 75-ball board, what of it leaves the screen, and every control's height: the
+# board's box against every other visible box (as far as an ancestor that clips lets it show).
+LAYOUT = """
+    const board = document.getElementById('tabuleiro').getBoundingClientRect();
+    const out = {covers: [], cut: [], small: [], sorteioFont: 0, conferirFont: 0};
+    const clipped = (el) => {
+      let r = el.getBoundingClientRect();
+      let box = {l: r.left, t: r.top, r: r.right, b: r.bottom};
+      for (let a = el.parentElement; a; a = a.parentElement) {
+        const cs = getComputedStyle(a);
+        if (cs.overflowX === 'visible' && cs.overflowY === 'visible') continue;
+        const q = a.getBoundingClientRect();
+        box = {l: Math.max(box.l, q.left), t: Math.max(box.t, q.top), r: Math.min(box.r, q.right), b: Math.min(box.b, q.bottom)};
+      }
+      return box;
+    };
+    for (const el of document.querySelectorAll('body *')) {
+      if (el.closest('#tabuleiro') || el.contains(document.getElementById('tabuleiro'))) continue;
+      const cs = getComputedStyle(el);
+      if (cs.visibility === 'hidden' || cs.display === 'none' || el.getClientRects().length === 0) continue;
+      if (el.closest('[hidden]') || el.classList.contains('so-leitor')) continue;
+      const b = clipped(el);
+      const w = Math.min(b.r, board.right) - Math.max(b.l, board.left), h = Math.min(b.b, board.bottom) - Math.max(b.t, board.top);
+      if (w > 0.5 && h > 0.5) out.covers.push([el.id || el.tagName + '.' + el.className, Math.round(w), Math.round(h)]);
+    }
+    for (const n of document.querySelectorAll('#tabuleiro .n, #tabuleiro .letra')) {
+      const r = n.getBoundingClientRect();
+      if (r.top < 0 || r.left < 0 || r.bottom > innerHeight + 0.5 || r.right > innerWidth + 0.5 || r.height < 1)
+        out.cut.push([n.id || n.textContent, r.top, r.bottom]);
+    }
+    for (const el of document.querySelectorAll('button, input')) {
+      const r = el.getBoundingClientRect();
+      if (el.getClientRects().length && r.height < 44) out.small.push([el.id || el.textContent, r.height]);
+    }
+    out.sorteioFont = parseFloat(getComputedStyle(document.getElementById('sorteio')).fontSize);
+    out.conferirFont = parseFloat(getComputedStyle(document.querySelector('#conferir h2')).fontSize);
+    return out;"""
+
+
+def whole_board(where):
+    """At the televisions' sizes nothing covers a ball, none leaves the screen, every control
+    is at least 44 px high and the panels' text grows with the screen."""
+    shots = os.environ.get("ORB_SHOTS")
+    for width, height in ((1280, 720), (1366, 768), (1920, 1080), (3840, 2160)):
+        screen(width, height)
+        found = driver.execute_script(LAYOUT)
+        assert not found["covers"], (where, width, height, found["covers"])
+        assert not found["cut"], (where, width, height, found["cut"][:5])
+        assert not found["small"], (where, width, height, found["small"])
+        assert found["sorteioFont"] >= 0.015 * height, (where, width, height, found["sorteioFont"])
+        assert found["conferirFont"] >= 0.02 * height, (where, width, height, found["conferirFont"])
+        if shots:
+            driver.save_screenshot(os.path.join(shots, f"{where.replace(' ', '-').replace(',', '')}-{width}x{height}.png"))
     screen(1280, 800)
 
 
@@ -173,6 +230,7 @@ try:
     low = driver.execute_script(CONTRAST)
     assert not low, low
     no_scroll_bar("mid-game with a card")
+    whole_board("card open")
     # A phone: the field and the button are big enough for a finger.
     screen(360, 640)
     for css in ("#numero", "#conferir-form button"):
@@ -237,9 +295,11 @@ try:
     wait.until(lambda d: visible("#ganhador"))
     assert "Cartela 000001" in text("#ganhador") or "000001," in text("#ganhador"), text("#ganhador")
     no_scroll_bar("winner, card page")
+    whole_board("winner, card page")
     driver.get(base + "/")
     wait.until(lambda d: visible("#ganhador"))
     no_scroll_bar("winner, board")
+    whole_board("winner")
     # A 4K television: the last ball and the numbers grow with its height.
     screen(3840, 2160)
     ball = driver.execute_script("return document.getElementById('bola').getBoundingClientRect().height")
@@ -283,6 +343,7 @@ try:
     time.sleep(0.5)
     assert visible("#aguardando") and text("#aguardando") == "Sorteio em pausa"
     no_scroll_bar("paused")
+    whole_board("paused")
     command("resume")
     wait.until(lambda d: not visible("#aguardando"))
     assert text("#total") == "5" and text("#cartela .faltam") == missing
