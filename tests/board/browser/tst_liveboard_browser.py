@@ -188,8 +188,11 @@ try:
     assert visible("#aguardando") and text("#aguardando") == "Aguardando o início", text("#aguardando")
     assert text("#ultima") == "--"
 
-    # Numbers called in the program reach the page.
+    # Numbers called in the program reach the page. The round's start opens the night: its C is
+    # on the page before the first ball, with no button pressed.
     command("start")
+    figure = lambda i: driver.execute_script(f"return document.getElementById('{i}').textContent")
+    wait.until(lambda d: len(figure("sorteio-c")) == 64 and len(figure("sorteio-hash")) == 64)
     for n in (7, 22, 3):
         command(f"call {n}")
         wait.until(lambda d: text("#ultima") == f"{n:02d}")
