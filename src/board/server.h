@@ -89,6 +89,9 @@ public:
     // the machine's name. A page elsewhere that reaches the board through a player's browser
     // names its own host.
     static bool hostAllowed(const QByteArray& host);
+    // Where a connection comes from, as the per-address limit counts it: an IPv4 address, also
+    // when it reaches an IPv6 socket, or an IPv6 network of 64 bits (one household's prefix).
+    static QString addressKey(const QHostAddress& address);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
