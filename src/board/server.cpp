@@ -27,20 +27,6 @@ QString peerKey(const QHostAddress& address, quint16 port)
     return address.toString() + QLatin1Char('|') + QString::number(port);
 }
 
-// Where a connection comes from, as the per-address limit counts it: an IPv4 address, also when
-// it reaches an IPv6 socket, or an IPv6 network of 64 bits.
-QString addressKey(const QHostAddress& address)
-{
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    if (isV4)
-        return QHostAddress(v4).toString();
-    Q_IPV6ADDR bytes = address.toIPv6Address();
-    for (int i = 8; i < 16; ++i)
-        bytes[i] = 0;
-    return QHostAddress(bytes).toString() + QStringLiteral("/64");
-}
-
 QByteArray resource(const char* path)
 {
     QFile f(QString::fromLatin1(path));
@@ -280,7 +266,7 @@ protected:
             delete socket;
             return;
         }
-        const QString address = addressKey(socket->peerAddress());
+        const QString address = Server::addressKey(socket->peerAddress());
         if (m_board->m_connections.load() >= m_board->m_limits.maxConnections
             || m_board->m_perAddress.value(address) >= m_board->m_limits.maxPerAddress) {
             ++m_board->m_refused;
@@ -515,6 +501,18 @@ struct KnownMachine {
 };
 
 } // namespace
+
+QString Server::addressKey(const QHostAddress& address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4)
+        return QHostAddress(v4).toString();
+    Q_IPV6ADDR bytes = address.toIPv6Address();
+    for (int i = 8; i < 16; ++i)
+        bytes[i] = 0;
+    return QHostAddress(bytes).toString() + QStringLiteral("/64");
+}
 
 bool Server::hostAllowed(const QByteArray& host, const QByteArray& machineName, const QList<QHostAddress>& addresses)
 {

@@ -92,6 +92,9 @@ public:
     static bool hostAllowed(const QByteArray& host);
     // The same rule with the machine's name and addresses given, so it can be shown with any.
     static bool hostAllowed(const QByteArray& host, const QByteArray& machineName, const QList<QHostAddress>& addresses);
+    // Where a connection comes from, as the per-address limit counts it: an IPv4 address, also
+    // when it reaches an IPv6 socket, or an IPv6 network of 64 bits (one household's prefix).
+    static QString addressKey(const QHostAddress& address);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;

@@ -22,6 +22,10 @@ const QString Prelora = QStringLiteral(ORB_PRELORA);
 // The version the project is built as, in full.
 const QString Version = QStringLiteral(ORB_PROJECT_VERSION);
 
+// What --verify-draw says of the night the record's tests keep (tests/record/data).
+const QString NightChecks = QStringLiteral("Registro conferido: 99 entradas, 1 noite(s), 2 rodada(s), 68 pedra(s) (64 eletrônica(s)), "
+                                           "2 retirada(s), 1 ganhador(es), 1 giro(s), 40 cartela(s); último hash "
+                                           "a6a121a154ccf2dc72364bfaff9b509e384fca950f3674d2ec12e426695ee362\n");
 const QString OrbalumeHelp = QStringLiteral("Uso: orbalume [opções]\n"
                                             "Orbalume %1 - gerenciador de bingos e rifas.\n"
                                             "\n"
@@ -145,6 +149,12 @@ private slots:
             << Orbalume << QStringList{"-style"} << 1 << QString() << refusal("orbalume", "Falta o valor da opção -style.");
         QTest::newRow("orbalume --verify-draw of a missing file")
             << Orbalume << QStringList{"--verify-draw", "nada.txt"} << 2 << QString() << QStringLiteral("Arquivo não encontrado: nada.txt\n");
+        // The exit code is what a script or an auditor's tool reads: 0 only for a record that checks.
+        QTest::newRow("orbalume --verify-draw of a night that checks")
+            << Orbalume << QStringList{"--verify-draw", ORB_RECORD_DATA "/night-v1.txt"} << 0 << NightChecks << QString();
+        QTest::newRow("orbalume --verify-draw of an altered night")
+            << Orbalume << QStringList{"--verify-draw", ORB_RECORD_DATA "/night-v1-altered.txt"} << 1 << QString()
+            << QStringLiteral("Falha na entrada 3 (linha 4): o hash anterior não é o da entrada 2: a entrada 2 ou esta foi alterada.\n");
         QTest::newRow("orbalume --verify-draw without its file")
             << Orbalume << QStringList{"--verify-draw"} << 1 << QString() << refusal("orbalume", "Falta o arquivo da opção --verify-draw.");
         QTest::newRow("orbalume --draw-record with a file too many")

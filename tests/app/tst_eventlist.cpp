@@ -2,6 +2,7 @@
 // built, what "Gravar Evento" and "CONECTAR" refuse, and where the list stands after a deletion.
 
 #include "app/manager/eventlist.h"
+#include "app/scrambler.h"
 #include "app/session.h"
 #include "app/tables.h"
 #include "eventtestutil.h"
@@ -184,6 +185,46 @@ private slots:
         QCOMPARE(f.session.eventFolderName, folder);
         QCOMPARE(heard, connected);
         QCOMPARE(f.session.eventName, connected);
+    }
+
+    // One event connected, then another: the session names the one connected last, as the
+    // main window and every report read it.
+    void connectOneThenAnother()
+    {
+        Fixture f;
+        QVERIFY(createEventFolder(QStringLiteral("BINGO_03")).done);
+        addEventRecord(f.session, QStringLiteral("Terceiro"), QStringLiteral("BINGO_03"));
+        f.list->reload();
+        f.list->choose(1);
+        QVERIFY(f.list->connectCurrent(QStringLiteral("Outro")).done);
+        QCOMPARE(f.session.eventName, QStringLiteral("Outro"));
+        f.list->choose(2);
+        QVERIFY(f.list->connectCurrent(QStringLiteral("Terceiro")).done);
+        QCOMPARE(f.session.eventFolderName, QStringLiteral("BINGO_03"));
+        QCOMPARE(f.session.eventName, QStringLiteral("Terceiro"));
+    }
+
+    // The prepared total is the count kept for the event's own model: each model has its own.
+    void preparedTotalOfEachModel_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("75x20") << "75x20" << "120";
+        QTest::newRow("75x15") << "75x15" << "35";
+        QTest::newRow("75x25") << "75x25" << "7";
+    }
+    void preparedTotalOfEachModel()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, total);
+        Fixture f;
+        f.session.eventDatabase->exec(QStringLiteral("UPDATE identifica SET ModeloB=?, Total_cart=?, Total_cart15=?, Total_cart25=?"),
+                                      {model, storedCount(120), storedCount(35), storedCount(7)});
+        f.session.bingoRecord->close();
+        f.session.bingoRecord->open();
+        f.session.activateRecordModel();
+        QCOMPARE(f.session.cardModel, model.mid(3).toInt());
+        QCOMPARE(f.session.preparedTotalOfModel(), total);
     }
 
     // A folder that cannot be connected: the error is told and the session stays as it was.

@@ -5,6 +5,7 @@
 
 #include "../draw/drawfixture.h"
 #include "board/liveboard.h"
+#include "board/server.h"
 #include "board/state.h"
 #include "draw/balldraw.h"
 #include "draw/verification.h"
@@ -522,6 +523,84 @@ private slots:
         const record::ParseResult parsed = record::parseRecord(after.body);
         QVERIFY(parsed.record && record::verifyRecord(*parsed.record).ok);
         QCOMPARE(request(live.board.port(), QByteArray("POST /registro HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n")).status, 405);
+
+        // A second night the same evening: while it is open the first night's record is still
+        // what is served; once it is closed, the record holds both.
+        QVERIFY(live.c->startOrZero(answering(Yes)).done);
+        QVERIFY(live.c->startOrZero(answering(Yes)).done);
+        QVERIFY(live.c->callNumber(QStringLiteral("9")).done);
+        QVERIFY(record::Ledger(*live.f.db).night()->night == 2);
+        QVERIFY(record::closeNightAsking(*live.f.db, [](const Notice&) { return int(Yes); }).done);
+        live.c->recordChanged();
+        HttpAnswer second;
+        QTRY_VERIFY_WITH_TIMEOUT((second = request(live.board.port(), get("/registro"))).body.contains("\tencerramento\tnoite=2 "), 10000);
+        QCOMPARE(second.status, 200);
+        const record::ParseResult both = record::parseRecord(second.body);
+        QVERIFY(both.record);
+        const record::Verdict v = record::verifyRecord(*both.record);
+        QVERIFY2(v.ok && v.message.contains(QStringLiteral("2 noite(s)")), qPrintable(v.message));
+    }
+
+    // Where a connection comes from, for the per-address limit: one IPv6 /64 is one household
+    // however many addresses its devices take, and an IPv4 client reaching an IPv6 socket is the
+    // IPv4 address it is.
+    void addressKeys_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("one /64") << "2001:db8:1:2:aaaa:bbbb:cccc:dddd" << "2001:db8:1:2::1" << true;
+        QTest::newRow("the next /64") << "2001:db8:1:2::1" << "2001:db8:1:3::1" << false;
+        QTest::newRow("v4-mapped and IPv4") << "::ffff:192.168.0.20" << "192.168.0.20" << true;
+        QTest::newRow("two IPv4 neighbours") << "192.168.0.20" << "192.168.0.21" << false;
+        QTest::newRow("v4-mapped neighbours") << "::ffff:192.168.0.20" << "::ffff:192.168.0.21" << false;
+    }
+    void addressKeys()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        const QString ka = board::Server::addressKey(QHostAddress(a));
+        const QString kb = board::Server::addressKey(QHostAddress(b));
+        QCOMPARE(ka == kb, same);
+        if (QHostAddress(b).protocol() == QAbstractSocket::IPv4Protocol)
+            QCOMPARE(kb, b);
+        if (a.startsWith(QLatin1String("::ffff:")))
+            QCOMPARE(ka, a.mid(7));
+    }
+
+    // The request limit is for one request: a page kept alive sends lookup after lookup on one
+    // connection, and the fortieth is answered like the first.
+    void keptAliveLookups()
+    {
+        board::Limits limits;
+        limits.lookupBurst = 100;
+        LiveRun live(limits);
+        QVERIFY(live.board.start(0));
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, live.board.port());
+        QVERIFY(s.waitForConnected(3000));
+        // About what a phone's browser sends.
+        const QByteArray lookup = "GET /api/cartela?n=3 HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: " + QByteArray(120, 'm')
+            + "\r\nAccept: */*\r\nAccept-Language: pt-BR,pt;q=0.9\r\nConnection: keep-alive\r\n\r\n";
+        QVERIFY(lookup.size() > 200);
+        for (int i = 1; i <= 40; ++i) {
+            s.write(lookup);
+            const QByteArray head = readHead(s);
+            QVERIFY2(head.startsWith("HTTP/1.1 200"), qPrintable(QStringLiteral("lookup %1: ").arg(i) + QString::fromLatin1(head)));
+            const int at = head.toLower().indexOf("content-length: ") + 16;
+            const int length = head.mid(at, head.indexOf("\r\n", at) - at).toInt();
+            QByteArray body;
+            QElapsedTimer t;
+            t.start();
+            while (body.size() < length && t.elapsed() < 3000) {
+                if (s.bytesAvailable() == 0)
+                    QTest::qWait(2);
+                body += s.read(length - body.size());
+            }
+            QVERIFY2(body.contains("grades"), body.constData());
+            QCOMPARE(s.state(), QAbstractSocket::ConnectedState);
+        }
     }
 
     // Every page holds the state as it changes; past the limit a connection gets the polite
@@ -912,6 +991,10 @@ private slots:
         QTest::newRow("IPv6 loopback") << QByteArray("GET / HTTP/1.1\r\nHost: [::1]:%P\r\n\r\n") << 200;
         QTest::newRow("machine's name") << QByteArray("GET / HTTP/1.1\r\nHost: " + name + ":%P\r\n\r\n") << 200;
         QTest::newRow("another site") << QByteArray("GET / HTTP/1.1\r\nHost: board.example.com\r\n\r\n") << 421;
+        QTest::newRow("a site named localhost.…") << QByteArray("GET / HTTP/1.1\r\nHost: localhost.board.example.com\r\n\r\n") << 421;
+        QTest::newRow("a site named localhost.…, with the port")
+            << QByteArray("GET /api/estado HTTP/1.1\r\nHost: localhost.board.example.com:%P\r\n\r\n") << 421;
+        QTest::newRow("localhost with a suffix") << QByteArray("GET / HTTP/1.1\r\nHost: localhostx:%P\r\n\r\n") << 421;
         QTest::newRow("address of another machine") << QByteArray("GET /api/estado HTTP/1.1\r\nHost: 203.0.113.9:%P\r\n\r\n") << 421;
         QTest::newRow("no host") << QByteArray("GET / HTTP/1.1\r\n\r\n") << 421;
         QTest::newRow("upgrade from the board") << upgrade("/ws", "127.0.0.1:%P", "http://127.0.0.1:%P") << 101;

@@ -5,6 +5,7 @@
 
 #include "platform/report/output.h"
 #include "record/minutes.h"
+#include "record/record.h"
 #include "testsupport.h"
 
 #include <QRegularExpression>
@@ -100,6 +101,7 @@ private slots:
     void nightStatements();
     void notARecord_data();
     void notARecord();
+    void twoNights();
 };
 
 void TestDrawMinutes::pdfReadsBackAsTheRecord()
@@ -194,6 +196,61 @@ void TestDrawMinutes::nightStatements()
         text += l.text + QLatin1Char(' ');
     QVERIFY2(text.contains(says), qPrintable(text));
     QVERIFY(!text.contains(neverSays));
+}
+
+// A second night, as the auditor reads its minutes: its own validated cards only (not one whose
+// validation was removed in night 1), a round without a winner still under its heading, dates
+// day first with their offset, and the hash of the record's newest entry.
+void TestDrawMinutes::twoNights()
+{
+    const QString c(64, QLatin1Char('c')), r(64, QLatin1Char('e')), s(64, QLatin1Char('5'));
+    const QStringList entries{
+        "2026-12-14T20:00:07-03:00\tcompromisso\tnoite=1 C=" + c + " R=" + r + " modelo=20 cartelas=3",
+        "2026-12-14T20:01:00-03:00\tvalidada\tcartela=1 tipo=UNC",
+        "2026-12-14T20:01:00-03:00\tvalidada\tcartela=2 tipo=UNC",
+        "2026-12-14T20:01:00-03:00\tvalidada\tcartela=3 tipo=UNC",
+        "2026-12-14T20:02:00-03:00\tinvalidada\tcartela=2",
+        "2026-12-14T20:03:00-03:00\trodada\tr=1 chances=1",
+        "2026-12-14T20:03:10-03:00\tpedra\tr=1 d=1 pedra=5 origem=digitada",
+        "2026-12-14T20:03:20-03:00\tzerada\tr=1",
+        "2026-12-14T23:00:00-03:00\tencerramento\tnoite=1 S=" + s,
+        "2026-12-15T19:30:00-03:00\tcompromisso\tnoite=2 C=" + c + " R=" + r + " modelo=20 cartelas=3",
+        "2026-12-15T19:30:00-03:00\tvalidada\tcartela=1 tipo=UNC",
+        "2026-12-15T19:30:00-03:00\tvalidada\tcartela=3 tipo=UNC",
+        "2026-12-15T19:40:00-03:00\trodada\tr=1 chances=2",
+        "2026-12-15T19:40:10-03:00\tpedra\tr=1 d=1 pedra=7 origem=digitada",
+        "2026-12-15T19:40:20-03:00\tganhador\tr=1 cartela=3 chance=1 pedras=1",
+        "2026-12-15T19:40:30-03:00\tzerada\tr=1",
+        "2026-12-15T19:50:00-03:00\trodada\tr=2 chances=1",
+        "2026-12-15T19:50:10-03:00\tpedra\tr=2 d=2 pedra=9 origem=digitada",
+        "2026-12-15T19:50:20-03:00\tzerada\tr=2",
+    };
+    QByteArray text = QByteArray(record::Header) + '\n';
+    QByteArray prev = record::zeroHash(), newest;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        newest = QByteArray::number(i + 1) + '\t' + entries.at(i).toUtf8() + '\t' + prev;
+        prev = record::hex(record::sha256(newest));
+        text += newest + '\n';
+    }
+    text += "CARTELAS 20 0\n";
+    const record::MinutesRead read = record::readMinutes(text);
+    QVERIFY2(read.minutes, qPrintable(read.error));
+    QStringList lines;
+    for (const record::MinutesLine& l : record::minutesLines(*read.minutes, header()))
+        lines << l.text;
+    const QString all = lines.join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(QStringLiteral("ATA DO SORTEIO — NOITE 2")), qPrintable(all));
+    QVERIFY2(lines.contains(QStringLiteral("Cartelas validadas na noite: 2")), qPrintable(all));
+    QVERIFY2(lines.contains(QStringLiteral("Compromisso: 15/12/2026 19:30:00 (UTC-03:00)")), qPrintable(all));
+    QVERIFY2(lines.contains(QStringLiteral("Primeira pedra: 15/12/2026 19:40:10 (UTC-03:00)")), qPrintable(all));
+    QVERIFY2(lines.contains(QStringLiteral("Hash da entrada mais recente: ") + QString::fromLatin1(record::hex(record::sha256(newest)))),
+             qPrintable(all));
+    QVERIFY2(lines.contains(QStringLiteral("Entradas no registro: 19")), qPrintable(all));
+    // Round 2 had no winner: its heading, its ball, and that it had none.
+    const qsizetype round2 = lines.indexOf(QStringLiteral("Rodada 2 — chance ÚNICA (1 chance)"));
+    QVERIFY2(round2 > lines.indexOf(QStringLiteral("Rodada 1 — chance DUPLA (2 chances)")), qPrintable(all));
+    QVERIFY2(lines.indexOf(QStringLiteral("Sem ganhador registrado."), round2) > round2, qPrintable(all));
+    QVERIFY2(lines.mid(round2).join(QLatin1Char(' ')).contains(QStringLiteral("1) 09 19:50:10 D")), qPrintable(all));
 }
 
 void TestDrawMinutes::notARecord_data()

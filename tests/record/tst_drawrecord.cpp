@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 using namespace orb;
@@ -424,6 +425,112 @@ private slots:
         QVERIFY2(v.message.contains(why), qPrintable(v.message));
     }
 
+    // Nights played by the published rule apart from this code (the generator the board's page
+    // is tested with): one where not every card was paid, so that a spin among all the prepared
+    // cards and one among the paid ones differ, passes; the forgeries a player or an attacker
+    // would try fail at the entry the generator names.
+    void generatedRecords_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("25 of 40 cards paid, spins among all and among the paid")
+            << QStringList{"--validated", "25", "--rounds", "2"} << "Registro conferido: ";
+        QTest::newRow("a round and its ball added after the close") << QStringList{"--tamper", "apos-encerramento"}
+                                                                    << "a noite 1 já foi encerrada";
+        QTest::newRow("a winner complete before the round's newest ball")
+            << QStringList{"--tamper", "ganhador-antigo"} << "não se completou na última pedra";
+        QTest::newRow("a winner with one ball fewer than called") << QStringList{"--tamper", "pedras-a-menos"}
+                                                                  << "o ganhador diz 61 pedras chamadas; a rodada tem 62";
+        QTest::newRow("a winner validated after its round's first ball")
+            << QStringList{"--tamper", "validada-na-rodada"} << "não foi validada antes da primeira pedra da rodada 1";
+    }
+    void generatedRecords()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("registro.txt"));
+        const QString printed = test::runTool(QStringLiteral(ORB_PYTHON3), QStringList{QStringLiteral(ORB_DRAWRECORD_PY), file} + options);
+        QFile f(file);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(printed));
+        const record::Verdict v = check(f.readAll());
+        QVERIFY2(v.message.contains(says), qPrintable(v.message));
+        if (!options.contains(QStringLiteral("--tamper"))) {
+            QVERIFY(v.ok);
+            return;
+        }
+        const int entry = printed.trimmed().toInt();
+        QVERIFY2(entry > 0, qPrintable(printed));
+        QVERIFY(!v.ok);
+        QCOMPARE(v.seq, entry);
+        QVERIFY2(v.message.startsWith(QStringLiteral("Falha na entrada %1 ").arg(entry)), qPrintable(v.message));
+    }
+
+    // An entry's time carries its offset from UTC with the minutes: the hall's clock may be in
+    // a zone half an hour off, and the tests run in UTC, where a lost minutes field reads zero.
+    // The checker reads such times back.
+    void entryTimes_data()
+    {
+        QTest::addColumn<int>("offset");   // seconds east of UTC
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("-03:00") << -3 * 3600 << "2026-12-14T20:31:05-03:00";
+        QTest::newRow("+05:30") << 5 * 3600 + 30 * 60 << "2026-12-14T20:31:05+05:30";
+        QTest::newRow("+00:00") << 0 << "2026-12-14T20:31:05+00:00";
+        QTest::newRow("-09:30") << -(9 * 3600 + 30 * 60) << "2026-12-14T20:31:05-09:30";
+        QTest::newRow("+12:45") << 12 * 3600 + 45 * 60 << "2026-12-14T20:31:05+12:45";
+    }
+    void entryTimes()
+    {
+        QFETCH(int, offset);
+        QFETCH(QString, expected);
+        const QDateTime when(QDate(2026, 12, 14), QTime(20, 31, 5), QTimeZone(offset));
+        QCOMPARE(record::timeText(when), expected);
+        Lines l(m_night);
+        for (int p = 1; p <= l.entries(); ++p)
+            l.setField(p, 1, expected.toLatin1());
+        l.rechain();
+        const record::Verdict v = check(l.text());
+        QVERIFY2(v.ok, qPrintable(v.message));
+    }
+
+    // What the ledger writes of the operator's choices: each validation's type, whether a spin
+    // was among the paid cards or all of them; and the close is asked with No as the default,
+    // since an Enter pressed by habit must not reveal the seed.
+    void ledgerWrites()
+    {
+        DrawFixture f;
+        f.validate(1, 1, QStringLiteral("CH2"));
+        f.validate(2, 2, QStringLiteral("Ch3"));
+        f.validate(3, 3);
+        record::Ledger ledger(*f.db);
+        ledger.openNight(f.bingo->cardTable().file(), 20);
+        ledger.cardsValidated({4}, QStringLiteral("CH2"));
+        ledger.cardsValidated({5}, QStringLiteral("ch3"));
+        ledger.cardsValidated({6}, QStringLiteral("Unc"));
+        QVERIFY(ledger.spin({1, 2, 3, 4, 5, 6}, false) > 0);
+        QVERIFY(ledger.spin({1, 2, 3}, true) > 0);
+        const Lines l(ledger.exportText());
+        QStringList validated;
+        for (int p = l.find("validada"); p > 0; p = l.find("validada", {}, p + 1))
+            validated << QString::fromLatin1(l.field(p, 3));
+        QCOMPARE(validated, (QStringList{"cartela=1 tipo=CH2", "cartela=2 tipo=CH3", "cartela=3 tipo=UNC", "cartela=4 tipo=CH2",
+                                         "cartela=5 tipo=CH3", "cartela=6 tipo=UNC"}));
+        const int spin = l.find("giro");
+        QCOMPARE(datum(l.field(spin, 3), "pagas"), QByteArray("0"));
+        QCOMPARE(datum(l.field(l.find("giro", {}, spin + 1), 3), "pagas"), QByteArray("1"));
+
+        QList<Notice> asked;
+        const record::CloseOutcome refused = record::closeNightAsking(*f.db, [&](const Notice& n) {
+            asked << n;
+            return n.defaultButton;
+        });
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().buttons, int(Yes | No));
+        QCOMPARE(asked.first().defaultButton, int(No));
+        QVERIFY(!refused.done);
+        QVERIFY(ledger.nightOpen());
+    }
+
     // Winners are written once each as they are shown, ball after ball: only the cards that now
     // win or win on another chance, whichever ledger writes and whatever was rolled back.
     // `steps`: one ball each, split by '|'; "c:k" a winner (card c on chance k), "-" none,
@@ -774,6 +881,11 @@ private slots:
         DrawFixture f;
         QStringList seen;
         const QByteArray before = playNight(f, &seen, false);
+        // Not yet closed, the night checks, and the summary says its balls could not be.
+        const record::Verdict open = check(before);
+        QVERIFY2(open.ok, qPrintable(open.message));
+        QVERIFY2(open.message.contains(QStringLiteral("; a noite 1 não foi encerrada: sem a semente, as pedras eletrônicas dela não foram conferidas")),
+                 qPrintable(open.message));
         const QByteArray seed = seedInDatabase(*f.db, 1);
         QCOMPARE(seed, vectorSeed());
         const QString hexSeed = QString::fromLatin1(record::hex(seed));

@@ -14,7 +14,8 @@ import struct
 
 PREFIX = b"orbalume-sorteio-v1"
 BALLS = 75
-TAMPERS = ("pedra", "elo", "semente", "cartela", "ganhador", "remover", "hora", "invalidada")
+TAMPERS = ("pedra", "elo", "semente", "cartela", "ganhador", "remover", "hora", "invalidada",
+           "apos-encerramento", "ganhador-antigo", "pedras-a-menos", "validada-na-rodada")
 # Tampers meant for a night of typed balls, where the rule does not already refuse the change.
 TYPED_TAMPERS = ("repetida",)
 
@@ -193,6 +194,20 @@ def entry_lines(lines):
     return [i for i, line in enumerate(lines) if "\t" in line]
 
 
+def renumber(lines):
+    """Numbers the entries 1, 2, … again after one was added or moved, and chains them again."""
+    for seq, i in enumerate(entry_lines(lines), 1):
+        f = lines[i].split("\t")
+        f[0] = str(seq)
+        lines[i] = "\t".join(f)
+    return rechain(lines)
+
+
+def fields(line):
+    f = line.split("\t")
+    return f[2], dict(p.split("=") for p in f[3].split(" "))
+
+
 def tamper(text, kind):
     """The record changed in one way. Returns (text, the first entry the check must name or None)."""
     lines = text.rstrip("\n").split("\n")
@@ -276,6 +291,71 @@ def tamper(text, kind):
         lines = rechain(lines)
         spin = next(j for j in entry_lines(lines) if j >= i and lines[j].split("\t")[2] == "giro")
         first = int(lines[spin].split("\t")[0])
+    elif kind == "apos-encerramento":
+        # With S public, anyone can work out the rule's balls: a round and its ball added after
+        # the close, by the rule, the chain rewritten.
+        last = entries[-1]
+        kind_, data = fields(lines[last])
+        assert kind_ == "encerramento"
+        seed = bytes.fromhex(data["S"])
+        rounds = [int(fields(lines[j])[1]["r"]) for j in entries if fields(lines[j])[0] == "rodada"]
+        draws = [int(fields(lines[j])[1]["d"]) for j in entries if fields(lines[j])[0] == "pedra"]
+        r, d = max(rounds) + 1, max(draws) + 1
+        when = lines[last].split("\t")[1]
+        ball = pick(seed, b"pedra", r, d, list(range(1, BALLS + 1)))
+        lines[last + 1:last + 1] = [f"0\t{when}\trodada\tr={r} chances=1\t", f"0\t{when}\tpedra\tr={r} d={d} pedra={ball} origem=eletrônica\t"]
+        lines = renumber(lines)
+        first = len(entries) + 1
+    elif kind == "ganhador-antigo":
+        # The night's last winners written one typed ball late: complete before the newest ball.
+        i = winners[-1]
+        while fields(lines[i - 1])[0] == "ganhador":
+            i -= 1
+        _, data = fields(lines[i])
+        r = data["r"]
+        called = set()
+        for j in entries:
+            k, dj = fields(lines[j])
+            if dj.get("r") == r and k == "pedra":
+                called.add(int(dj["pedra"]))
+            elif dj.get("r") == r and k == "retirada":
+                called.discard(int(dj["pedra"]))
+        cards = {}
+        for line in lines[lines.index(next(x for x in lines if x.startswith("CARTELAS "))) + 1:]:
+            num, grids = line.split(":")
+            cards[int(num)] = [list(map(int, g.split(","))) for g in grids.split("|")]
+        run = [j for j in range(i, len(lines)) if j in entries and fields(lines[j])[0] == "ganhador" and fields(lines[j])[1]["r"] == r]
+        on_winners = {b for j in run for b in cards[int(fields(lines[j])[1]["cartela"])][int(fields(lines[j])[1]["chance"]) - 1]}
+        ball = next(b for b in range(1, BALLS + 1) if b not in called and b not in on_winners)
+        d = int(fields(lines[i - 1])[1]["d"]) + 1
+        for j in run:
+            f = lines[j].split("\t")
+            f[3] = f[3].replace(f"pedras={len(called)}", f"pedras={len(called) + 1}")
+            lines[j] = "\t".join(f)
+        when = lines[i].split("\t")[1]
+        lines.insert(i, f"0\t{when}\tpedra\tr={r} d={d} pedra={ball} origem=digitada\t")
+        lines = renumber(lines)
+        first = int(lines[i + 1].split("\t")[0])
+    elif kind == "pedras-a-menos":
+        # A winner that says one ball fewer than were called.
+        i = winners[0]
+        f = lines[i].split("\t")
+        n = int(fields(lines[i])[1]["pedras"])
+        f[3] = f[3].replace(f"pedras={n}", f"pedras={n - 1}")
+        lines[i] = "\t".join(f)
+        lines = rechain(lines)
+        first = int(f[0])
+    elif kind == "validada-na-rodada":
+        # The first winner's card validated after its round's first ball (moved, not removed):
+        # it was not in play when the round began.
+        w = winners[0]
+        _, data = fields(lines[w])
+        v = next(j for j in entries if fields(lines[j])[0] == "validada" and fields(lines[j])[1]["cartela"] == data["cartela"])
+        moved = lines.pop(v)
+        first_ball = next(j for j in entry_lines(lines) if fields(lines[j])[0] == "pedra" and fields(lines[j])[1]["r"] == data["r"])
+        lines.insert(first_ball + 1, moved)
+        lines = renumber(lines)
+        first = int(lines[w].split("\t")[0])
     elif kind == "remover":
         i = balls[2]
         first = int(lines[i].split("\t")[0])

@@ -125,6 +125,11 @@ try:
     newest = drawrecord.sha(valid.split("\nCARTELAS")[0].split("\n")[-1].encode())
     assert driver.find_element(By.ID, "sorteio-hash").text == newest
 
+    # A night where not every card was paid: its spin among all the prepared cards and its spin
+    # among the paid ones each pass, judged among their own cards.
+    serve(drawrecord.play(rounds=2, cards=40, validated=25).text())
+    assert check() == "sim", driver.find_element(By.ID, "sorteio-resumo").text
+
     # A night of balls typed from a physical cage passes and says the program did not draw them;
     # a ball typed twice in a round is refused.
     typed = drawrecord.play(rounds=1, typed=True).text()

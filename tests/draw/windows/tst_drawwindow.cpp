@@ -148,6 +148,8 @@ private slots:
                  QStringLiteral("Noite 1. Compromisso (C): 928c8ea2b5be6f972658270770b7f84365f35da1ee7541b613cff258d2fd7821"));
         QCOMPARE(find<QLineEdit>(w.get(), "commitment")->accessibleName(), QStringLiteral("Compromisso do sorteio"));
         QVERIFY(find<QLineEdit>(w.get(), "commitment")->isReadOnly());
+        QVERIFY(QAccessible::queryAccessibleInterface(find<QLineEdit>(w.get(), "commitment"))->state().readOnly);
+        QVERIFY(!QAccessible::queryAccessibleInterface(find<QLineEdit>(w.get(), "commitment"))->state().editable);
         QVERIFY(find<QLineEdit>(w.get(), "commitment")->focusPolicy() & Qt::TabFocus);
         const QString seed = QStringLiteral("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
         for (QWidget* child : w->findChildren<QWidget*>()) {

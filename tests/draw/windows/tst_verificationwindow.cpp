@@ -114,6 +114,23 @@ private slots:
         QVERIFY(test::find<widgets::ImageButton>(&app.form, "verificationLauncher")->isEnabled());
     }
 
+    // The night's commitment is there to be read and copied, never typed into: a screen reader
+    // must tell it as read-only, under its name, with the commitment as its text.
+    void commitmentToldReadOnly()
+    {
+        App app;
+        auto w = openWindow(app);
+        start(app, w.get());
+        auto* field = find<QLineEdit>(w.get(), "commitment");
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(told);
+        QVERIFY(told->state().readOnly);
+        QVERIFY(!told->state().editable);
+        QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Compromisso do sorteio"));
+        QVERIFY2(field->text().contains(QStringLiteral("Compromisso (C): ")), qPrintable(field->text()));
+        QCOMPARE(told->textInterface()->text(0, told->textInterface()->characterCount()), field->text());
+    }
+
     // Tab runs from the number box through its buttons, down the control column, then to the lists.
     void tabRunsDownTheControls()
     {

@@ -158,20 +158,32 @@ private slots:
         QTEST(t->textAfterOffset(offset, kind, &start, &end), "after");
     }
 
-    // A date's mask puts the cursor on its first place to type as Tab brings the focus in; a
-    // move told before the focus has Orca take it for the focus and say nothing of the field.
+    // A date's mask puts the cursor on its first place to type as Tab or Shift+Tab brings the
+    // focus in; a move told before the focus has Orca take it for the focus and say nothing of
+    // the field.
+    void maskedFieldToldFocusedAndNoMoveBefore_data()
+    {
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("Tab from the field before") << false;
+        QTest::newRow("Shift+Tab from the field after") << true;
+    }
     void maskedFieldToldFocusedAndNoMoveBefore()
     {
+        QFETCH(bool, backwards);
         QWidget window;
         auto* before = new QLineEdit(&window);
         auto* date = static_cast<QLineEdit*>(maskedDate(&window, QStringLiteral("141226")));
         date->move(0, 40);
+        auto* after = new QLineEdit(&window);
+        after->move(0, 80);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        before->setFocus();
+        QLineEdit* from = backwards ? after : before;
+        from->setFocus();
+        QVERIFY(date->cursorPosition() > 0);
         test::HeardEvents heard;
-        QTest::keyClick(before, Qt::Key_Tab);
+        QTest::keyClick(from, backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(QApplication::focusWidget(), date);
         QCOMPARE(date->cursorPosition(), 0);
         QList<QAccessible::Event> told;
