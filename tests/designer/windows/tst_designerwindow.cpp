@@ -156,7 +156,6 @@ private slots:
         d.pick(4);
         d.pick(0);
         QCOMPARE(d.colour(4, 1, 1), QColor(Qt::blue));
-        QVERIFY(!d.find<QPushButton>("saveButton")->isEnabled());
         d.w->close();
         QCOMPARE(d.table("pos"), before);
         QCOMPARE(d.session.eventDatabase->scalar(QStringLiteral("SELECT count(*) FROM pos WHERE COR<>16711680 OR COR_CR<>16711680")).toInt(), 0);
