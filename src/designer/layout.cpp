@@ -1,5 +1,6 @@
 #include "designer/layout.h"
 
+#include <limits>
 #include <algorithm>
 #include <cmath>
 
@@ -103,6 +104,17 @@ int layoutNumber(const QVariant& stored)
     return int(std::clamp<qint64>(v.toLongLong(), -limit, limit));
 }
 
+int layoutColour(const QVariant& stored)
+{
+    constexpr double low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+    QVariant v = stored;
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        v = std::isnan(d) ? 0.0 : std::clamp(d, low, high);
+    }
+    return int(std::clamp<qint64>(v.toLongLong(), qint64(low), qint64(high)));
+}
+
 LayoutTable::LayoutTable(Database& db, int model, QObject* owner) : m_tab(new Dataset(&db, owner)), m_model(model)
 {
     m_tab->setObjectName(QStringLiteral("tab_pos"));
@@ -149,7 +161,7 @@ std::optional<GridLayout> LayoutTable::readGrid(const LayoutKey& key)
         g.col[k] = shownColumn(fieldValue(m_tab, columnField(k)));
     for (int r = 1; r <= 5; ++r)
         g.row[r] = shownTop(fieldValue(m_tab, rowField(r)));
-    g.colour = fieldValue(m_tab, QStringLiteral("COR"));
+    g.colour = layoutColour(m_tab->value(QStringLiteral("COR")));
     return g;
 }
 
@@ -164,7 +176,7 @@ std::optional<CardLevel> LayoutTable::readCard(const LayoutKey& key)
     c.footerTop = shownTop(fieldValue(m_tab, QStringLiteral("ROD_LIN")));
     c.headerFontSize = optionalInt(m_tab, "TFONTE");
     c.footerFontSize = optionalInt(m_tab, "TFONTE2");
-    c.cardNumberColour = fieldValue(m_tab, QStringLiteral("COR_CR"));
+    c.cardNumberColour = layoutColour(m_tab->value(QStringLiteral("COR_CR")));
     c.backgroundFile = m_tab->text(QStringLiteral("Imagem_fundo"));
     c.backgroundMode = m_tab->text(QStringLiteral("Modo_imagem"));
     return c;

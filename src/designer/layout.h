@@ -34,6 +34,9 @@ inline int storedTop(int shown) { return shown + TopShift; }
 // means nothing, and kept within that the shifts and sums placing an item never overflow.
 constexpr int LayoutNumberLimit = 1'000'000;
 int layoutNumber(const QVariant& stored);
+// A stored colour, whole: a colour is a value, never added to a position, so only what does
+// not fit a whole number at all is cut (to the nearest end), and blue stays blue.
+int layoutColour(const QVariant& stored);
 
 // "UNICA", "DUPLA", "TRIPLA" for the chance type index 0, 1, 2.
 QString chanceTypeWord(int chanceType);

@@ -55,8 +55,41 @@ QString runs(const QList<int>& sorted)
     return parts.join(QStringLiteral(", "));
 }
 
-Notice writeFailure()
+// The numbers of first..last that are not in `sorted`, as runs. Worked out between the
+// cards found, never number by number: a batch may be typed up to the largest card number,
+// and only the prepared cards may cost time or memory.
+QString gaps(int first, int last, const QList<int>& sorted)
 {
+    QStringList parts;
+    const auto add = [&parts](qint64 from, qint64 to) {
+        if (from < to)
+            parts << QStringLiteral("%1-%2").arg(from).arg(to);
+        else if (from == to)
+            parts << QString::number(from);
+    };
+    qint64 next = first;
+    for (const int n : sorted) {
+        add(next, qint64(n) - 1);
+        next = qint64(n) + 1;
+    }
+    add(next, last);
+    return parts.join(QStringLiteral(", "));
+}
+
+// Each fault its own words: the operator's next step differs, and the typing was not at fault.
+Notice writeFailure(const DbError& e, const QString& what)
+{
+    switch (e.fault()) {
+    case DbError::Fault::Busy:
+        return errorNotice(t("O banco de dados está em uso por outro programa: %1 não foi gravada. Feche o outro "
+                             "programa e tente de novo.").arg(what));
+    case DbError::Fault::DiskFull:
+        return errorNotice(t("Não há espaço em disco: %1 não foi gravada. Libere espaço no disco e tente de novo.").arg(what));
+    case DbError::Fault::ReadOnly:
+        return errorNotice(t("A pasta de dados não pode ser alterada (somente leitura): %1 não foi gravada.").arg(what));
+    case DbError::Fault::Other:
+        break;
+    }
     return plainNotice(t("Houve falha na Gravação, Veja o que foi digitado, se persisti tente indexar os arquivos ou contate "
                          "o fornecedor."));
 }
@@ -217,23 +250,17 @@ ValidationOutcome Validation::write(int kind, bool extraFields, const BuyerField
             ledger.cardsValidated(cardNumbers, validationKindCode(kind));
         }
         tx.commit();
-    } catch (const DbError&) {
-        fail(out, writeFailure());
+    } catch (const DbError& e) {
+        fail(out, writeFailure(e, t("a validação")));
         return out;
     }
     m_typeLocked = true;
     m_last = m_text;
     m_ready = false;
-    if (m_range.batch && validated.size() < m_range.last - m_range.first + 1) {
-        QList<int> left;
-        for (int n = m_range.first, i = 0; n <= m_range.last; ++n) {
-            if (i < validated.size() && validated[i] == n)
-                ++i;
-            else
-                left << n;
-        }
+    if (m_range.batch && validated.size() < qint64(m_range.last) - m_range.first + 1) {
         out.notices << plainNotice(t("Cartela(s) [") + runs(validated) + t(" ] validada(s) e concorrendo ao Prêmio. Não validada(s), "
-                                                                        "por não estarem preparadas: [") + runs(left) + t(" ]."));
+                                                                        "por não estarem preparadas: [")
+                                   + gaps(m_range.first, m_range.last, validated) + t(" ]."));
     } else {
         out.notices << plainNotice(t("Cartela(s) [") + m_text + t(" ] validada(s) e concorrendo ao Prêmio."));
     }
@@ -294,8 +321,8 @@ ValidationOutcome Validation::remove(const QString& answer)
                   {range->first, range->last});
         ledger.validationsRemoved(removed);
         tx.commit();
-    } catch (const DbError&) {
-        out.notices << writeFailure();
+    } catch (const DbError& e) {
+        out.notices << writeFailure(e, t("a retirada da validação"));
         return out;
     }
     m_typeLocked = true;

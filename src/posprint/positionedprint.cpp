@@ -199,7 +199,7 @@ LayoutRecords readLayoutRecords(Database& db, int model, int prizeCount, const Q
             continue;   // the first record of a key in table order, as a filter finds it
         LayoutRecord r;
         r.fontSize = whole(q, fontSize);
-        r.colour = whole(q, colour);
+        r.colour = designer::layoutColour(q.value(colour));
         for (size_t i = 1; i <= 5; ++i) {
             r.col[i] = whole(q, cols[i]);
             r.row[i] = whole(q, rows[i]);
@@ -210,7 +210,7 @@ LayoutRecords readLayoutRecords(Database& db, int model, int prizeCount, const Q
         r.footerTop = whole(q, footerTop);
         r.headerFontSize = whole(q, tf);
         r.footerFontSize = whole(q, tf2);
-        r.cardNumberColour = whole(q, cardNumberColour);
+        r.cardNumberColour = designer::layoutColour(q.value(cardNumberColour));
         r.barcodeLeft = {0, whole(q, b1c), whole(q, b2c)};
         r.barcodeTop = {0, whole(q, b1l), whole(q, b2l)};
         r.barcodeHeight = {0, whole(q, nb1), whole(q, nb2)};

@@ -76,6 +76,13 @@ Notice problem(const QString& folder, const QString& what)
                                       "Depois inicie o módulo dentro da pasta \"Orbalume_Print\".")
                            .arg(QDir::toNativeSeparators(folder), what));
 }
+// The operator reads Portuguese: the engine's English goes behind the box's details.
+Notice refusal(const DbError& e)
+{
+    Notice n = plainNotice(e.lead());
+    n.details = e.technicalDetail();
+    return n;
+}
 } // namespace
 
 std::optional<Notice> packageProblem(const QString& folder)
@@ -85,7 +92,7 @@ std::optional<Notice> packageProblem(const QString& folder)
         return problem(folder, QStringLiteral("falta o arquivo de dados \"%1\".").arg(QString::fromLatin1(Database::FileName)));
     // A package from another computer may be damaged on the way: told before it is opened.
     if (const auto damaged = platform::inspectDatabaseFile(file))
-        return plainNotice(damaged->message());
+        return refusal(*damaged);
     ReadOnlyLook look(file);
     if (!look.isOpen())
         return problem(folder, QStringLiteral("o arquivo \"%1\" não pôde ser aberto.").arg(QString::fromLatin1(Database::FileName)));
@@ -100,7 +107,7 @@ std::optional<Notice> packageProblem(const QString& folder)
                                    .arg(modelText->isEmpty() ? QStringLiteral("75x20") : *modelText, model->cardTable.name()));
     // A table of this program's with columns of another program.
     if (const auto foreign = app::dataFileProblem(folder, app::DataRole::Package))
-        return plainNotice(foreign->message());
+        return refusal(*foreign);
     return std::nullopt;
 }
 

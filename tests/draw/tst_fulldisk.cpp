@@ -8,6 +8,7 @@
 #include "app/programfolder.h"
 #include "cards/cardbank.h"
 #include "draw/rounds.h"
+#include "draw/validation.h"
 #include "draw/verification.h"
 
 #include <QDir>
@@ -174,6 +175,26 @@ private slots:
             QCOMPARE(killed, cardScores(*night.db));
             QVERIFY(killed != shown);
         }
+    }
+
+    // A validation on a full disk says so, not that the typing was wrong, and writes nothing.
+    void validationSaysTheDiskIsFull()
+    {
+        SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(QStringLiteral("a small file system cannot be mounted here (mount -t tmpfs: %1)").arg(disk.error())));
+        Night night(disk.path());
+        Validation v(*night.bingo, *night.db);
+        v.activeTitle();
+        QVERIFY(v.check(QStringLiteral("1-300")).done);
+        night.settle();
+        disk.fill();
+        const ValidationOutcome failed = v.write(1, false, {});
+        disk.free();
+        QVERIFY(!failed.done);
+        QCOMPARE(texts(failed.notices),
+                 QStringList{"Não há espaço em disco: a validação não foi gravada. Libere espaço no disco e tente de novo."});
+        QCOMPARE(night.db->scalar(QStringLiteral("SELECT count(*) FROM cartelas WHERE Validado='Sim'")).toInt(), 0);
     }
 
     void generationStopsAndResumesOnAFullDisk()

@@ -6,6 +6,8 @@
 #include "drawfixture.h"
 #include "platform/report/output.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace orb;
@@ -85,6 +87,15 @@ private slots:
         QTest::newRow("batch of one prepared card") << "" << "40-45" << 1
                                                     << QStringList{ok.arg("40") + " Não validada(s), por não estarem preparadas: [41-45 ]."}
                                                     << 1 << "";
+        // Whatever the range typed, what is not prepared is told in runs, at once.
+        QTest::newRow("batch of 2^31 numbers")
+            << "" << "0-2147483647" << 1
+            << QStringList{ok.arg("1-40") + " Não validada(s), por não estarem preparadas: [0, 41-2147483647 ]."} << 40 << "Unc";
+        QTest::newRow("batch of 2^31-1 numbers")
+            << "" << "1-2147483647" << 1
+            << QStringList{ok.arg("1-40") + " Não validada(s), por não estarem preparadas: [41-2147483647 ]."} << 40 << "Unc";
+        QTest::newRow("batch past the largest card number")
+            << "" << "1-2147483648" << 1 << QStringList{"Dados inválido para baixa da cartela"} << 0 << "";
         QTest::newRow("backwards") << "" << "10-1" << 1 << QStringList{NotExisting} << 0 << "";
         QTest::newRow("unprepared") << "" << "41" << 1 << QStringList{NotExisting} << 0 << "";
         QTest::newRow("batch of unprepared") << "" << "41-60" << 1 << QStringList{NotExisting} << 0 << "";
@@ -135,6 +146,35 @@ private slots:
         // A type missing keeps the cards ready; anything else ends the request.
         QCOMPARE(v.ready(), kind == 0 && checked.done);
         QCOMPARE(v.typeLocked(), validated > 0);
+    }
+
+    // Another program holds the file with a write of its own: the validation is refused
+    // within moments, in words that say so, and nothing is written.
+    void lockedDatabaseIsToldAtOnce()
+    {
+        auto f = fixture();
+        Validation v(*f->bingo, *f->db);
+        v.activeTitle();
+        QVERIFY(v.check(QStringLiteral("1-10")).done);
+        // A validation may wait for a moment, never the ten seconds that froze the window.
+        QVERIFY(f->db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt() <= 2000);
+        const QString other = QStringLiteral("otherProgram");
+        ValidationOutcome out;
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+            holder.setDatabaseName(f->db->filePath());
+            QVERIFY(holder.open());
+            QSqlQuery q(holder);
+            QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            out = v.write(1, false, {});
+            q.exec(QStringLiteral("ROLLBACK"));
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase(other);
+        QVERIFY(!out.done);
+        QCOMPARE(texts(out.notices), QStringList{"O banco de dados está em uso por outro programa: a validação não foi gravada. "
+                                                 "Feche o outro programa e tente de novo."});
+        QCOMPARE(validatedCount(*f), 0);
     }
 
     // With the extra fields on, the buyer is written, cut to the columns; the date may be empty.

@@ -22,6 +22,17 @@ import sys
 import tempfile
 import time
 
+# How much slower than a quiet machine this one is now. A wait for something awaited ends the
+# moment it comes, so its cap may grow with the load at no cost when all goes well; only a
+# failure waits the whole cap. At load 20-28 on a few cores, caps set on a quiet machine
+# ran out first, and a scene run twice ran the whole test past its limit.
+SLOW = max(1.0, os.getloadavg()[0] / (os.cpu_count() or 1))
+
+
+def cap(seconds):
+    """A wait's limit for this machine now: what a quiet machine needs, times the load."""
+    return seconds * SLOW
+
 
 class Step:
     """Keys pressed, then what must be heard.
@@ -267,21 +278,22 @@ class Desktop:
         # started: a call to the bus itself would have D-Bus start a second one.
         ask = ['dbus-send', '--session', '--print-reply', '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus',
                'org.freedesktop.DBus.NameHasOwner', 'string:org.a11y.Bus']
-        if not self.until(lambda: b'true' in subprocess.run(ask, env=base, capture_output=True).stdout, 20):
+        if not self.until(lambda: b'true' in subprocess.run(ask, env=base, capture_output=True).stdout, cap(20)):
             raise SystemExit('the accessibility bus did not start')
-        time.sleep(0.5)
         self._start('openbox', ['openbox'], base)
-        time.sleep(1)
+        # Openbox manages the screen once it names itself on the root window.
+        managing = ['xprop', '-root', '_NET_SUPPORTING_WM_CHECK']
+        if not self.until(lambda: b'window id' in subprocess.run(managing, env=base, capture_output=True).stdout, cap(20)):
+            raise SystemExit('the window manager did not start')
         self.env = dict(base)
         orca_env = dict(base, HOME=home, XDG_RUNTIME_DIR=rt, XDG_CONFIG_HOME=conf,
                         XDG_DATA_HOME=os.path.join(home, '.local', 'share'))
         # On a busy machine Orca may find no desktop yet: it ends at once, and is started again.
         for attempt in range(3):
             orca = self._start('orca', ['orca', '--debug-file=' + os.path.join(self.work, 'orca-debug.out')], orca_env)
-            if self.until(lambda: orca.poll() is not None or self.wait_for(r'Screen reader on', 0, 0), 60):
+            if self.until(lambda: orca.poll() is not None or self.wait_for(r'Screen reader on', 0, 0), cap(60)):
                 if orca.poll() is None:
                     return
-            time.sleep(2)
         raise SystemExit('Orca did not start speaking (see %s/orca.log)' % self.work)
 
     def until(self, condition, timeout):
@@ -360,12 +372,12 @@ def run_scene(desk, app, scene, rows, work):
     p = subprocess.Popen([app, scene], env=env, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
     failures = []
     try:
-        said = desk.wait_for(READY[scene], since, 30)
+        said = desk.wait_for(READY[scene], since, cap(30))
         if said is None:
             return [(r.name, 'the window never spoke %r: %s' % (READY[scene], ' | '.join(desk.said(since))))
                     for r in rows]
         # Orca finishes presenting the window before the first key.
-        desk.settle()
+        desk.settle(most=cap(15))
         for row in rows:
             failed = run_row(desk, row)
             if row.known:
@@ -389,17 +401,17 @@ def run_scene(desk, app, scene, rows, work):
 def run_row(desk, row):
     heard_all = []
     # What the last row set off is said before this row's keys.
-    desk.settle(quiet=1.0, most=8)
+    desk.settle(quiet=1.0, most=cap(8))
     for step in row.steps:
         since = desk.size()
         desk.keys(step.keys)
         keys = ' '.join(step.keys)
         if step.hear:
-            said = desk.wait_for(step.hear, since, step.within)
+            said = desk.wait_for(step.hear, since, cap(step.within))
             if said is None:
                 said = desk.said(since)
                 log('FAIL  %s: after %s, not heard %r within %.1f s; Orca said: %s'
-                    % (row.name, keys, step.hear, step.within, ' | '.join(said) or '(nothing)'))
+                    % (row.name, keys, step.hear, cap(step.within), ' | '.join(said) or '(nothing)'))
                 return [(row.name, keys)]
             if step.before is not None:
                 n = words_before(said, step.hear)
@@ -411,8 +423,9 @@ def run_row(desk, row):
             # After what must be heard, until Orca is quiet: the rest of the same presentation
             # (a description, the window's frame) comes a moment later.
             if step.hear:
-                desk.settle(quiet=1.0, most=step.within)
+                desk.settle(quiet=1.0, most=cap(step.within))
             else:
+                # Nothing awaited ends this one: it is the time in which the words must not come.
                 time.sleep(step.within)
             said = desk.said(since)
             if re.search(step.silent, ' '.join(said)):
@@ -450,7 +463,7 @@ def main():
             log('FAIL  %s' % e)
             failures.append(('the desktop', str(e)))
             return 2
-        log('Orca on after %.1f s' % (time.time() - started))
+        log('Orca on after %.1f s (waits %.1f times as long as on a quiet machine)' % (time.time() - started, SLOW))
         i = 0
         while i < len(rows):
             j = i

@@ -90,6 +90,11 @@ MainWindow::MainWindow(Session& session, QWidget* parent, MainWindowOptions opti
         tellEvent();
     });
     connect(&m_session, &Session::quitRequested, this, &MainWindow::closeProgram);
+    // Told the moment it happens, before whatever the opening was for goes on.
+    for (platform::Database* db : {m_session.programDatabase, m_session.eventDatabase})
+        connect(db, &platform::Database::journalSetAside, this, [](const QString& message) {
+            showNotice(boxNotice(QString(), message, MsgIcon::Warning));
+        });
     connectData();
 }
 
@@ -440,6 +445,17 @@ void MainWindow::connectData()
                 w->resize(w->width(), 230);
             });
         }
+    } catch (const DbError& e) {
+        // Nothing can be written to a read-only folder: the program stops at this message
+        // rather than open windows whose every step would fail. A damaged file goes on, so
+        // that the backup can be restored from here.
+        if (e.fault() == DbError::Fault::ReadOnly) {
+            m_dataRefused = true;
+            services().dialogs->showMessage(e.message());
+            return;
+        }
+        services().dialogs->showMessage(e.message()
+                                        + QStringLiteral("\n\nReinstale o programa e Restaure os Dados com a Cópia de Segurança(Backup)"));
     } catch (const std::exception& e) {
         services().dialogs->showMessage(QString::fromStdString(e.what())
                                         + QStringLiteral("\n\nReinstale o programa e Restaure os Dados com a Cópia de Segurança(Backup)"));

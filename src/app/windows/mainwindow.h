@@ -34,6 +34,8 @@ public:
 
     // Start-up: connect the program folder and the default event; show the chooser when needed.
     void connectData();
+    // The program folder could not be written: its message was shown, and the program ends.
+    bool dataRefused() const { return m_dataRefused; }
     void openBingo();
     // Tells the event being managed ("Gerenciando: …") where the keyboard is: on opening and
     // after another event is connected.
@@ -128,6 +130,7 @@ private:
     MainWindowOptions m_options;
     void setLabelColour(QLabel* label, QColor c);
     bool m_shown = false;
+    bool m_dataRefused = false;
     QPoint m_dragOffset;
     bool m_dragging = false;
 };

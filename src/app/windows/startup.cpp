@@ -94,6 +94,13 @@ StartedManager startWindows(QApplication& app, bool showSplash, const MainWindow
         prepare(*started.session);
     splash->setProgress(10);
     started.mainWindow = new MainWindow(*started.session, nullptr, options);
+    if (started.mainWindow->dataRefused()) {
+        delete splash;
+        delete started.mainWindow;
+        started.mainWindow = nullptr;
+        started.refused = true;
+        return started;
+    }
     splash->setProgress(30);
     // Positioned-print and ready-model report windows, made once and hidden for the run.
     for (int gauge : {40, 50, 60, 80, 90, 100}) {

@@ -30,7 +30,8 @@ struct StartedManager {
     Session* session = nullptr;
     MainWindow* mainWindow = nullptr;
     QList<int> gaugeSteps;
-    // Another copy already works on the program folder: nothing was opened or shown.
+    // Another copy already works on the program folder (nothing was opened or shown), or the
+    // program folder cannot be written (its message was shown): the program ends.
     bool refused = false;
 };
 

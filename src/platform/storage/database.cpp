@@ -1,6 +1,7 @@
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
 #include "platform/storage/directstatement.h"
+#include "platform/storage/journal.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,14 @@ namespace orb::platform {
 
 namespace {
 std::atomic<int> connectionCounter{0};
+
+// Files a connection of this process holds open: their WAL is live, written by us, and is
+// not judged again when a second alias opens the same file.
+QHash<QString, int>& openFiles()
+{
+    static QHash<QString, int> files;
+    return files;
+}
 
 bool isNameChar(QChar c)
 {
@@ -55,6 +64,7 @@ DbError engineError(const QSqlError& error, const QString& file, const QString& 
 DbError engineError(int nativeCode, const QString& engineText, const QString& file, const QString& statement)
 {
     QString lead;
+    DbError::Fault fault = DbError::Fault::Other;
     switch (nativeCode & 0xff) {
     case 26: // not a database
         lead = QStringLiteral("O arquivo %1 não é um banco de dados válido.");
@@ -67,13 +77,16 @@ DbError engineError(int nativeCode, const QString& engineText, const QString& fi
         break;
     case 13: // full
         lead = QStringLiteral("Não há espaço em disco para gravar no banco de dados %1.");
+        fault = DbError::Fault::DiskFull;
         break;
     case 8: // read only
         lead = QStringLiteral("O banco de dados %1 não pode ser alterado (somente leitura).");
+        fault = DbError::Fault::ReadOnly;
         break;
     case 5: // busy
     case 6: // locked
         lead = QStringLiteral("O banco de dados %1 está em uso por outro programa.");
+        fault = DbError::Fault::Busy;
         break;
     case 19: // constraint: a repeated key, a missing value or a trigger's refusal
         lead = QStringLiteral("O banco de dados %1 recusou a alteração.");
@@ -84,7 +97,7 @@ DbError engineError(int nativeCode, const QString& engineText, const QString& fi
     QString detail = engineText;
     if (!statement.isEmpty())
         detail += QStringLiteral(" [") + statement + QLatin1Char(']');
-    return DbError(lead.arg(QDir::toNativeSeparators(file)), detail);
+    return DbError(lead.arg(QDir::toNativeSeparators(file)), detail).withFault(fault);
 }
 
 namespace {
@@ -146,7 +159,15 @@ std::optional<DbError> inspectDatabaseFile(const QString& file, const QList<Expe
     if (!info.isWritable())
         return DbError(QStringLiteral("O banco de dados %1 não pode ser alterado (somente leitura). Verifique as permissões "
                                       "do arquivo.")
-                           .arg(shown));
+                           .arg(shown))
+            .withFault(DbError::Fault::ReadOnly);
+    // SQLite writes its journal beside the file: a folder that takes no new file keeps every
+    // change out as surely as a read-only file.
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        return DbError(QStringLiteral("A pasta %1 não pode ser alterada (somente leitura), e com ela o banco de dados %2. "
+                                      "Verifique as permissões da pasta.")
+                           .arg(QDir::toNativeSeparators(info.absolutePath()), shown))
+            .withFault(DbError::Fault::ReadOnly);
     // A write cut short by a crash left its journal: SQLite puts the file back from it when
     // the program opens it, and until then the file alone may look damaged.
     const QFileInfo journal(file + QStringLiteral("-journal"));
@@ -245,11 +266,21 @@ void Database::open()
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    const QString file = QFileInfo(filePath()).absoluteFilePath();
+    std::optional<QString> setAside;
+    if (openFiles().value(file) == 0)
+        setAside = setAsideForeignJournal(file);
     db.setDatabaseName(filePath());
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    // Another program holding the file is told within moments: a window waiting out a long
+    // timeout looks frozen, and the answer after it is the same.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1500"));
     if (!db.open())
         throw engineError(db.lastError(), filePath());
+    ++openFiles()[file];
+    m_countedFile = file;
     applyPragmas(db);
+    if (setAside)
+        emit journalSetAside(*setAside);
     emit opened();
 }
 
@@ -283,6 +314,11 @@ void Database::close()
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
+    }
+    if (!m_countedFile.isEmpty()) {
+        if (--openFiles()[m_countedFile] <= 0)
+            openFiles().remove(m_countedFile);
+        m_countedFile.clear();
     }
 }
 

@@ -24,20 +24,35 @@ class Dataset;
 // each caller decides which message of its own replaces it.
 class DbError : public std::runtime_error {
 public:
+    // The faults a caller tells apart: each has its own words for the operator.
+    enum class Fault { Other, Busy, DiskFull, ReadOnly };
+
     explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
     // A failure of the engine: our words, and the engine's own kept as a technical detail.
     DbError(const QString& lead, const QString& detail)
         : std::runtime_error((lead + QStringLiteral("\n\n(Detalhe técnico: ") + detail + QLatin1Char(')')).toStdString()),
-          m_detail(detail)
+          m_lead(lead), m_detail(detail)
     {
     }
     QString message() const { return QString::fromStdString(what()); }
     // The engine's words when the engine failed, else the message: for a caller that writes
     // its own lead and shows the cause as a detail.
     QString detail() const { return m_detail.isEmpty() ? message() : m_detail; }
+    // Our words alone, without the engine's: what a box shows, with technicalDetail() behind
+    // its details.
+    QString lead() const { return m_detail.isEmpty() ? message() : m_lead; }
+    QString technicalDetail() const { return m_detail; }
+    Fault fault() const { return m_fault; }
+    DbError& withFault(Fault fault)
+    {
+        m_fault = fault;
+        return *this;
+    }
 
 private:
+    QString m_lead;
     QString m_detail;
+    Fault m_fault = Fault::Other;
 };
 
 // An engine failure told in Portuguese, naming the file, with the engine's text (and the
@@ -107,6 +122,9 @@ signals:
     // Before the connection closes: statements kept prepared on it must be let go now, or the
     // engine cannot close it.
     void closing();
+    // A journal beside the file was not its own and was set aside before the opening: the
+    // sentence to show the operator, naming both files.
+    void journalSetAside(const QString& message);
 
 private:
     QString m_alias;
@@ -116,6 +134,7 @@ private:
     QString m_pendingTable;
     std::function<void()> m_pendingWrite;
     bool m_writingPending = false;
+    QString m_countedFile;   // the file this connection holds open, counted among the process's
     void writePendingFor(const QString& statement);
 };
 

@@ -21,6 +21,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include "app/windows/startup.h"
+#include <QApplication>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace orb;
@@ -261,10 +264,51 @@ private slots:
         const QString named = r == Role::Package && damage == QLatin1String("missing table")
             ? QDir::toNativeSeparators(QFileInfo(file).path()) : QDir::toNativeSeparators(file);
         QVERIFY2(text.contains(named), qPrintable(text));
-        if (r == Role::ProgramFolder)
+        // A read-only folder is not mended by a backup: the program stops at its message.
+        if (r == Role::ProgramFolder && damage != QLatin1String("read-only"))
             QVERIFY2(text.contains(QStringLiteral("Restaure os Dados com a Cópia de Segurança(Backup)")), qPrintable(text));
+        // The print module's refusal is read in Portuguese only: the engine's words go behind
+        // the box's details.
+        if (r == Role::Package) {
+            static const QRegularExpression english(
+                QStringLiteral("\\b(file|database|disk|image|malformed|page|bytes|not|is|of|size)\\b"), QRegularExpression::CaseInsensitiveOption);
+            QString words = text;
+            words.remove(QDir::toNativeSeparators(QFileInfo(file).path()));
+            QVERIFY2(!words.contains(QStringLiteral("Detalhe técnico")) && !english.match(words).hasMatch(), qPrintable(text));
+        }
         QVERIFY2(readAll(file) == before, "the damaged file was written to");
         QCOMPARE(besides(file), besidesBefore);
+    }
+
+    // Nothing can be written to a read-only program folder: the program says so once and
+    // ends, without the main window, a missing table or an alias without a folder.
+    void readOnlyProgramFolderStopsAtItsMessage_data()
+    {
+        QTest::addColumn<bool>("wholeFolder");
+        QTest::newRow("the file") << false;
+        QTest::newRow("the folder") << true;
+    }
+    void readOnlyProgramFolderStopsAtItsMessage()
+    {
+        QFETCH(bool, wholeFolder);
+        test::TestServices services;
+        test::ProgramFolder folder;
+        const QString file = prepare(folder, Role::ProgramFolder);
+        QVERIFY(!file.isEmpty());
+        const QString locked = wholeFolder ? QFileInfo(file).path() : file;
+        if (!setImmutable(locked, true))
+            QSKIP("the folder cannot be made read-only for this user (chattr +i failed)");
+        const QByteArray before = readAll(file);
+        services.dialogs.shown.clear();
+        const app::StartedManager started = app::startManager(*static_cast<QApplication*>(QCoreApplication::instance()), false);
+        setImmutable(locked, false);
+        delete started.session;
+        QVERIFY(started.refused);
+        QVERIFY(!started.mainWindow);
+        QCOMPARE(services.dialogs.shown.size(), 1);
+        QVERIFY2(services.dialogs.lastText().contains(QStringLiteral("somente leitura")), qPrintable(services.dialogs.lastText()));
+        QVERIFY(readAll(file) == before);
+        QCOMPARE(besides(file), QStringList());
     }
 
     // A crash in the middle of a change left the file half-written with its journal: the

@@ -53,7 +53,10 @@ driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
       window.fetch = (url, init) => (url === '/registro' && typeof window.__registro === 'string')
         ? Promise.resolve(new Response(window.__registro, {status: 200, headers: {'Content-Type': 'text/plain; charset=utf-8'}}))
         : real(url, init); })();"""})
-wait = WebDriverWait(driver, 10, poll_frequency=0.05)
+# A wait ends when its condition holds; its cap grows with the machine's load, so a busy
+# machine is slower, not failing.
+SLOW = max(1.0, os.getloadavg()[0] / (os.cpu_count() or 1))
+wait = WebDriverWait(driver, 10 * SLOW, poll_frequency=0.05)
 
 # FIPS 180-4 examples and RFC 4231 cases 1-4, 6 and 7 (key, data as hex).
 SHA_VECTORS = [

@@ -49,7 +49,10 @@ driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
     (() => { const Real = window.WebSocket; window.__sockets = [];
       window.WebSocket = function (url) { const s = new Real(url); window.__sockets.push(s); return s; };
       window.WebSocket.prototype = Real.prototype; })();"""})
-wait = WebDriverWait(driver, 5, poll_frequency=0.05)
+# A wait ends when its condition holds; its cap grows with the machine's load, so a busy
+# machine is slower, not failing.
+SLOW = max(1.0, os.getloadavg()[0] / (os.cpu_count() or 1))
+wait = WebDriverWait(driver, 5 * SLOW, poll_frequency=0.05)
 
 
 def text(css):
@@ -67,7 +70,7 @@ def marked(n):
 def screen(width, height):
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
-    time.sleep(0.2)
+    wait.until(lambda d: d.execute_script("return [innerWidth, innerHeight]") == [width, height])
 
 
 def no_scroll_bar(where):
@@ -266,14 +269,14 @@ try:
     # with the numbers called meanwhile.
     command("stop")
     stopped = time.monotonic()
-    WebDriverWait(driver, 3, poll_frequency=0.05).until(lambda d: visible("#reconectando"))
+    WebDriverWait(driver, 3 * SLOW, poll_frequency=0.05).until(lambda d: visible("#reconectando"))
     assert time.monotonic() - stopped <= 3.0
     assert text("#reconectando") == "Reconectando…"
     assert driver.execute_script("return document.getElementById('conexao').textContent") == "Reconectando…"
     assert live("#conexao") == "polite"
     command("call 61")
     command("boardstart")
-    WebDriverWait(driver, 12, poll_frequency=0.05).until(lambda d: not visible("#reconectando"))
+    WebDriverWait(driver, 12 * SLOW, poll_frequency=0.05).until(lambda d: not visible("#reconectando"))
     wait.until(lambda d: text("#ultima") == "61")
     assert marked(61) and marked(uncalled)
 
@@ -322,7 +325,7 @@ try:
     missing = text("#cartela .faltam")
     harness.send_signal(signal.SIGKILL)
     harness.wait(10)
-    WebDriverWait(driver, 5, poll_frequency=0.05).until(lambda d: visible("#reconectando"))
+    WebDriverWait(driver, 5 * SLOW, poll_frequency=0.05).until(lambda d: visible("#reconectando"))
     harness = subprocess.Popen([sys.argv[1], "--restart", folder, str(port)], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, text=True)
     assert harness.stdout.readline().split() == ["port", str(port)]

@@ -144,6 +144,23 @@ private slots:
         QCOMPARE(d.find<QLabel>("gridCaption")->y(), d.find("gridFrame")->y() - 13);
     }
 
+    // Colours are kept whole (blue is 16711680, past any position's bound), and looking at a
+    // layout, through its grids, writes nothing.
+    void blueStaysBlueAndOpeningWritesNothing()
+    {
+        Open d(1, 3);
+        d.session.eventDatabase->exec(QStringLiteral("UPDATE pos SET COR=16711680, COR_CR=16711680"));
+        const QStringList before = d.table("pos");
+        d.w->show();
+        QCOMPARE(d.colour(1, 1, 1), QColor(Qt::blue));
+        d.pick(4);
+        d.pick(0);
+        QCOMPARE(d.colour(4, 1, 1), QColor(Qt::blue));
+        d.w->close();
+        QCOMPARE(d.table("pos"), before);
+        QCOMPARE(d.session.eventDatabase->scalar(QStringLiteral("SELECT count(*) FROM pos WHERE COR<>16711680 OR COR_CR<>16711680")).toInt(), 0);
+    }
+
     // A grid moved and then left for another prize by keyboard keeps its move.
     void movesSurviveAnotherPrize()
     {

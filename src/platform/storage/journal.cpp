@@ -1,0 +1,227 @@
+#include "platform/storage/journal.h"
+#include "platform/storage/database.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <atomic>
+
+namespace orb::platform {
+
+namespace {
+
+std::atomic<int> judgeCounter{0};
+
+quint32 bigEndian(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+}
+
+struct Header {
+    qint64 pageSize = 0;
+};
+
+std::optional<Header> readHeader(const QByteArray& page)
+{
+    if (page.size() < 100 || !page.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return std::nullopt;
+    Header h;
+    h.pageSize = (quint8(page.at(16)) << 8) | quint8(page.at(17));
+    if (h.pageSize == 1)
+        h.pageSize = 65536;
+    return h;
+}
+
+// What SQLite would take from a WAL: its header must be whole and sum right, and frames
+// count up to the last commit whose running checksum and salts hold, as SQLite reads it.
+struct WalReading {
+    bool readable = false;
+    qint64 pageSize = 0;
+    int committedFrames = 0;
+    quint32 committedPages = 0;   // the database's size in pages after the last commit
+};
+
+WalReading readWal(const QString& path)
+{
+    WalReading r;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    const QByteArray head = f.read(32);
+    if (head.size() < 32)
+        return r;
+    const quint32 magic = bigEndian(head.constData());
+    if ((magic & 0xfffffffe) != 0x377f0682 || bigEndian(head.constData() + 4) != 3007000)
+        return r;
+    const bool bigEndianSums = magic & 1;
+    auto word = [bigEndianSums](const char* p) {
+        if (bigEndianSums)
+            return bigEndian(p);
+        const auto* u = reinterpret_cast<const unsigned char*>(p);
+        return (quint32(u[3]) << 24) | (quint32(u[2]) << 16) | (quint32(u[1]) << 8) | quint32(u[0]);
+    };
+    quint32 s0 = 0, s1 = 0;
+    auto sum = [&](const char* p, qint64 bytes) {
+        for (qint64 i = 0; i + 8 <= bytes; i += 8) {
+            s0 += word(p + i) + s1;
+            s1 += word(p + i + 4) + s0;
+        }
+    };
+    sum(head.constData(), 24);
+    if (s0 != bigEndian(head.constData() + 24) || s1 != bigEndian(head.constData() + 28))
+        return r;
+    r.pageSize = bigEndian(head.constData() + 8);
+    if (r.pageSize < 512 || r.pageSize > 65536 || (r.pageSize & (r.pageSize - 1)) != 0)
+        return r;
+    r.readable = true;
+    const QByteArray salts = head.mid(16, 8);
+    for (int frame = 1;; ++frame) {
+        const QByteArray fh = f.read(24);
+        const QByteArray data = f.read(r.pageSize);
+        if (fh.size() < 24 || data.size() < r.pageSize || fh.mid(8, 8) != salts)
+            break;
+        sum(fh.constData(), 8);
+        sum(data.constData(), r.pageSize);
+        if (s0 != bigEndian(fh.constData() + 16) || s1 != bigEndian(fh.constData() + 20))
+            break;
+        if (const quint32 pages = bigEndian(fh.constData() + 4); pages != 0) {   // a commit: what came before it counts
+            r.committedFrames = frame;
+            r.committedPages = pages;
+        }
+    }
+    return r;
+}
+
+// Opens a file of the temporary copy, runs SQLite's own check and lists the tables. The
+// opening is where SQLite replays the journal beside the copy.
+struct CopyReading {
+    bool sane = false;
+    QSet<QString> tables;
+};
+
+CopyReading readCopy(const QString& file)
+{
+    CopyReading out;
+    const QString name = QStringLiteral("journal#%1").arg(++judgeCounter);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA quick_check")) && q.next())
+                out.sane = q.value(0).toString() == QStringLiteral("ok") && !q.next();
+            if (out.sane && q.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type='table'"))) {
+                while (q.next())
+                    out.tables.insert(q.value(0).toString());
+            } else {
+                out.sane = false;
+            }
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+// True when replaying `journal` into `file` would harm it. Both are only read: the replay
+// happens on a copy of the pair in a temporary folder.
+bool isForeign(const QString& file, const QString& journal, bool isWal)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;   // the opening itself will tell what is wrong with the file
+    const auto header = readHeader(f.read(100));
+    f.close();
+    if (!header)
+        return false;
+
+    if (isWal) {
+        const WalReading wal = readWal(journal);
+        // SQLite would throw away a WAL it cannot read: set aside, it harms nothing and
+        // keeps what was there for whoever looks.
+        if (!wal.readable || wal.pageSize != header->pageSize)
+            return true;
+        if (wal.committedFrames == 0)
+            return false;   // nothing of it would be replayed
+        // The file holds what was checkpointed and its own WAL only goes further; the program
+        // never shrinks a file in place (its copies are made with VACUUM INTO), so a WAL that
+        // ends with fewer pages than the file already has is an older state's, and would put
+        // old pages back among new ones.
+        if (qint64(wal.committedPages) * wal.pageSize < QFileInfo(file).size())
+            return true;
+    } else {
+        QFile j(journal);
+        if (!j.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray head = j.read(28);
+        // Without its mark SQLite does not roll the journal back: it is no danger.
+        if (!head.startsWith(QByteArrayLiteral("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7")) || head.size() < 28)
+            return false;
+        if (bigEndian(head.constData() + 24) != quint32(header->pageSize))
+            return true;
+    }
+
+    QTemporaryDir temp;
+    if (!temp.isValid())
+        return false;
+    const QString copy = QDir(temp.path()).filePath(QFileInfo(file).fileName());
+    if (!QFile::copy(file, copy))
+        return false;
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    const CopyReading alone = readCopy(copy);
+    if (!alone.sane)
+        return false;   // the file is damaged by itself: the program's own check tells that
+    QFile::remove(copy + (isWal ? QStringLiteral("-wal") : QStringLiteral("-journal")));
+    if (!QFile::copy(journal, copy + (isWal ? QStringLiteral("-wal") : QStringLiteral("-journal"))))
+        return false;
+    const CopyReading merged = readCopy(copy);
+    if (!merged.sane)
+        return true;
+    // A WAL of another database brings that database's tables in place of these.
+    for (const QString& t : alone.tables)
+        if (!merged.tables.contains(t))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<QString> setAsideForeignJournal(const QString& file)
+{
+    QStringList told;
+    for (const bool isWal : {true, false}) {
+        const QString journal = file + (isWal ? QStringLiteral("-wal") : QStringLiteral("-journal"));
+        const QFileInfo info(journal);
+        if (!info.isFile() || info.size() == 0 || !QFileInfo(file).isFile())
+            continue;
+        if (!isForeign(file, journal, isWal))
+            continue;
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QString aside = journal + QStringLiteral(".estranho-") + stamp;
+        for (int n = 2; QFileInfo::exists(aside); ++n)
+            aside = journal + QStringLiteral(".estranho-%1-%2").arg(stamp).arg(n);
+        const QString shownJournal = QDir::toNativeSeparators(journal);
+        const QString shownFile = QDir::toNativeSeparators(file);
+        // Opening with the journal still there would replay it: better not open at all.
+        if (!QFile::rename(journal, aside))
+            throw DbError(QStringLiteral("O arquivo %1 não pertence ao banco de dados %2 e não pôde ser posto de lado. "
+                                         "Mova esse arquivo para outra pasta e abra o programa de novo.")
+                              .arg(shownJournal, shownFile));
+        told << QStringLiteral("O arquivo %1 não pertence ao banco de dados %2: uni-lo ao banco o deixaria danificado ou "
+                               "com dados antigos. Ele foi renomeado para %3, sem apagar nada, e o banco de dados foi "
+                               "aberto como estava.")
+                    .arg(shownJournal, shownFile, QDir::toNativeSeparators(aside));
+    }
+    if (told.isEmpty())
+        return std::nullopt;
+    return told.join(QStringLiteral("\n\n"));
+}
+
+} // namespace orb::platform

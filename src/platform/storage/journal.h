@@ -1,0 +1,20 @@
+#pragma once
+// A journal beside a database file is replayed into it by SQLite on the first opening, and
+// SQLite cannot tell its own journal from one copied in from another file: a WAL is
+// self-consistent wherever it came from. So the journal is judged here before anything
+// opens the file, on a copy of the pair, and one that is not the file's own is set aside.
+
+#include <QString>
+#include <optional>
+
+namespace orb::platform {
+
+// Judges the `-wal` and `-journal` beside `file`. A journal whose replay would leave the
+// file damaged, lose one of its tables, or put back an older state of it, or one SQLite
+// would not read at all, is renamed to "<journal>.estranho-<date-time>" (never deleted), and
+// the Portuguese sentence naming both files is returned. Nothing when every journal is kept.
+// The database file itself is only read. Throws DbError when such a journal cannot be
+// renamed, for then the file must not be opened.
+std::optional<QString> setAsideForeignJournal(const QString& file);
+
+} // namespace orb::platform
