@@ -3,12 +3,20 @@
 // and a URL), the path's route, and the card lookup's query ("/cartela?n=", "/api/cartela?n=").
 // Every request gets a complete answer: a page, a JSON answer that parses, or a refusal.
 //
-// Input: a request line, "METHOD TARGET HTTP/1.1", optionally followed by headers.
+// The same bytes then go, as they are, to a real board::Server over a loopback socket: the HTTP
+// parsing, the size bound, the Host and Origin refusals and the connection guards. Whatever
+// arrives, the server answers with an HTTP status line or closes the connection, never hangs
+// on a request whose headers ended, and lets go of the connection when the client does.
+//
+// Input: a request line, "METHOD TARGET HTTP/1.1", optionally followed by headers (and, for the
+// server, anything else: a second request, a body).
 
 #include "board/server.h"
 #include "fuzzsupport.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QTcpSocket>
 #include <QUrl>
 
 using namespace orb;
@@ -58,6 +66,55 @@ std::shared_ptr<board::CardIndex> sampleCards()
     return index;
 }
 
+board::Server* server(const std::shared_ptr<board::CardIndex>& cards, const board::Snapshot& current)
+{
+    static board::Server* s = [&] {
+        auto* created = new board::Server;
+        FUZZ_CHECK(created->start(0));
+        created->setCards(cards);
+        created->publish(std::make_shared<const board::Snapshot>(current));
+        return created;
+    }();
+    return s;
+}
+
+// Sends `raw` to the server and reads what comes back until the server closes or the first
+// answer is whole. Returns the bytes read; `closed` tells whether the server closed.
+QByteArray exchange(board::Server* s, const QByteArray& raw, bool& closed)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, s->port());
+    QElapsedTimer clock;
+    clock.start();
+    while (socket.state() != QAbstractSocket::ConnectedState && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    FUZZ_CHECK(socket.state() == QAbstractSocket::ConnectedState);
+    socket.write(raw);
+    QByteArray answer;
+    closed = false;
+    // A request whose headers ended is answered at once; the bound only ends the wait for one
+    // that announced a body.
+    while (clock.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        answer += socket.readAll();
+        if (socket.state() == QAbstractSocket::UnconnectedState) {
+            closed = true;
+            answer += socket.readAll();
+            break;
+        }
+        const qsizetype end = answer.indexOf("\r\n\r\n");
+        if (end >= 0) {
+            const QByteArray head = answer.left(end).toLower();
+            const qsizetype at = head.indexOf("content-length:");
+            const qsizetype length = at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+            if (answer.size() >= end + 4 + length || head.contains("101 switching protocols"))
+                break;
+        }
+    }
+    socket.abort();
+    return answer;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -73,7 +130,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return s;
     }();
 
-    const QByteArray raw = fuzz::bytes(data, size);
+    QByteArray raw = fuzz::bytes(data, size);
+
+    // The real server. The headers are ended when the input does not end them, so every input
+    // asks for an answer now; one cut short is the idle guard's, bounded by its own timer. Blank
+    // lines alone are no request yet (HTTP lets them precede one): the server rightly waits.
+    if (!raw.trimmed().isEmpty()) {
+        board::Server* s = server(index, current);
+        QByteArray sent = raw;
+        if (!sent.contains("\r\n\r\n"))
+            sent += "\r\n\r\n";
+        bool closed = false;
+        const QByteArray answer = exchange(s, sent, closed);
+        // A request announcing a body waits for it (the idle guard's timer ends that one), so
+        // silence is allowed; anything said is an HTTP answer.
+        FUZZ_CHECK(answer.isEmpty() || answer.startsWith("HTTP/1.1 "));
+        Q_UNUSED(closed);
+        // The connection is let go once the client has gone.
+        QElapsedTimer clock;
+        clock.start();
+        while (s->connections() > 0 && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        FUZZ_CHECK(s->connections() == 0);
+    }
+
     const QByteArray line = raw.left(raw.indexOf('\n') < 0 ? raw.size() : raw.indexOf('\n')).trimmed();
     const QList<QByteArray> words = line.split(' ');
     if (words.size() < 2)

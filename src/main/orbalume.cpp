@@ -17,8 +17,14 @@ int main(int argc, char** argv)
     // setting is touched by a command line that only asks.
     const orb::app::ProgramName program{
         QStringLiteral("orbalume"), QStringLiteral("Orbalume"), QStringLiteral("gerenciador de bingos e rifas."),
-        QStringLiteral("      --draw-record ARQUIVO  Grava em ARQUIVO o registro do sorteio do evento.\n"
-                       "      --verify-draw ARQUIVO  Confere um registro do sorteio e diz a primeira entrada que falha.\n")};
+        QStringLiteral("      --draw-record ARQUIVO [EVENTO]\n"
+                       "                             Grava em ARQUIVO o registro do sorteio do evento (o evento\n"
+                       "                             padrão, ou o EVENTO com o nome da lista de eventos).\n"
+                       "      --verify-draw ARQUIVO  Confere um registro do sorteio e diz a primeira entrada que falha.\n"
+                       "                             Sai com 0 quando todas as rodadas foram conferidas, 1 quando\n"
+                       "                             uma entrada falha, 2 quando o arquivo não é um registro legível\n"
+                       "                             e 3 quando nada falha, mas alguma rodada não pôde ser conferida\n"
+                       "                             (noite não encerrada ou de um modelo sem cartelas no arquivo).\n")};
     const QStringList arguments = orb::app::argumentsOf(argc, argv);
     if (orb::record::asksForRecord(arguments)) {
         QCoreApplication app(argc, argv);

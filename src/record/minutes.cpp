@@ -97,6 +97,7 @@ MinutesRead readMinutes(const QByteArray& recordText, int night)
     // it is either way.
     const record::Verdict verdict = record::verifyRecord(*parsed.record);
     minutes.checked = verdict.ok;
+    minutes.complete = verdict.ok && verdict.complete;
     minutes.checkText = verdict.message;
     for (const record::Entry& entry : parsed.record->entries) {
         const QList<QByteArray>& f = entry.fields;
@@ -243,9 +244,12 @@ QList<MinutesLine> minutesLines(const Minutes& minutes, const MinutesHeader& h)
         add(S::Notice, QStringLiteral("As pedras desta noite foram sorteadas em globo físico e digitadas no programa. O programa as "
                                       "registrou e encadeou no registro, mas não as sorteou: esta ata não atesta o acaso do sorteio."));
     else if (n.typedBalls > 0)
-        add(S::Notice, QStringLiteral("%1 pedra(s) desta noite foram digitadas de um globo físico (D): o programa as registrou, mas não "
-                                      "as sorteou. As demais (E) saíram da semente pela regra.")
-                           .arg(n.typedBalls));
+        add(S::Notice, (n.typedBalls == 1 ? QStringLiteral("1 pedra desta noite foi digitada de um globo físico (D): o programa a "
+                                                           "registrou, mas não a sorteou.")
+                                          : QStringLiteral("%1 pedras desta noite foram digitadas de um globo físico (D): o programa as "
+                                                           "registrou, mas não as sorteou.")
+                                                .arg(n.typedBalls))
+                           + QStringLiteral(" As demais (E) saíram da semente pela regra."));
 
     for (const MinutesRound& r : n.rounds) {
         heading(QStringLiteral("Rodada %1 — chance %2").arg(r.r).arg(chanceWords(r.chances)));
@@ -267,11 +271,17 @@ QList<MinutesLine> minutesLines(const Minutes& minutes, const MinutesHeader& h)
                 }
             }
         }
-        for (const MinutesBall& t : r.takeBacks)
-            add(S::Text, QStringLiteral("Pedra retirada: %1 (retirada nº %2 da noite), devolvida ao globo às %3.")
+        // The record gives a take-back the draw number of the ball it returns; a reader of the
+        // minutes would take a bare number for the count of take-backs, so both are named.
+        for (qsizetype i = 0; i < r.takeBacks.size(); ++i) {
+            const MinutesBall& t = r.takeBacks.at(i);
+            add(S::Text, QStringLiteral("Pedra retirada: %1, que saiu como %2ª pedra chamada da noite, devolvida ao globo às %3 "
+                                        "(%4ª retirada desta rodada).")
                              .arg(two(t.ball))
                              .arg(t.d)
-                             .arg(clockText(t.time)));
+                             .arg(clockText(t.time))
+                             .arg(i + 1));
+        }
         if (r.winners.isEmpty())
             add(S::Text, QStringLiteral("Sem ganhador registrado."));
         for (const MinutesWinner& w : r.winners)
@@ -284,9 +294,10 @@ QList<MinutesLine> minutesLines(const Minutes& minutes, const MinutesHeader& h)
 
     heading(QStringLiteral("Encerramento"));
     add(S::Text, QStringLiteral("Cartelas validadas na noite: %1").arg(n.validated));
-    add(minutes.checked ? S::Text : S::Notice,
-        QStringLiteral("Conferência do registro pelo programa: ") + (minutes.checked ? QStringLiteral("✓ ") : QStringLiteral("✗ "))
-            + minutes.checkText);
+    // A check that could not be whole (a night still open) carries no tick: it is no pass.
+    add(minutes.complete ? S::Text : S::Notice,
+        QStringLiteral("Conferência do registro pelo programa: ")
+            + (minutes.complete ? QStringLiteral("✓ ") : minutes.checked ? QStringLiteral("⚠ ") : QStringLiteral("✗ ")) + minutes.checkText);
     add(S::Text, QStringLiteral("Entradas no registro: %1").arg(minutes.entries));
     add(S::Mono, QStringLiteral("Hash da entrada mais recente: ") + minutes.newestHash);
     if (!h.recordAddress.isEmpty())

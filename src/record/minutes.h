@@ -51,7 +51,8 @@ struct Minutes {
     MinutesNight night;      // the night the minutes are for
     int entries = 0;         // entries in the whole record
     QString newestHash;      // the hash of the record's newest entry
-    bool checked = false;    // the whole record passes the program's check (record::verifyRecord)
+    bool checked = false;    // nothing in the record fails the program's check (record::verifyRecord)
+    bool complete = false;   // ...and every round of it could be checked
     QString checkText;       // its summary, or the first entry that fails and why
 };
 

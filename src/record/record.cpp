@@ -327,6 +327,12 @@ ParseResult parseRecord(const QByteArray& text)
 
 namespace {
 
+// "1 ganhador", "2 ganhadores": the summary writes its plurals out.
+QString count(qsizetype n, const QString& one, const QString& many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+}
+
 struct NightCheck {
     int night = 0;
     bool closed = false;
@@ -338,6 +344,7 @@ struct NightCheck {
     int spins = 0;
     int roundFirstBall = 0;       // the place of the round's first pedra
     int lastBall = 0;             // the ball of the round's newest pedra
+    int chances = 1;              // the grids the round plays
     std::array<bool, 76> called{};
 };
 
@@ -369,24 +376,34 @@ public:
                 return {false, place, t("Falha na entrada %1 (linha %2): %3.").arg(place).arg(e.line).arg(why)};
             prev = hex(sha256(e.text));
         }
-        QString summary = t("Registro conferido: %1 entradas, %2 noite(s), %3 rodada(s), %4 pedra(s) (%5 eletrônica(s)), "
-                            "%6 retirada(s), %7 ganhador(es), %8 giro(s), %9 cartela(s)")
-                              .arg(m_r.entries.size())
-                              .arg(m_nights)
-                              .arg(m_rounds)
-                              .arg(m_balls)
-                              .arg(m_electronic)
-                              .arg(m_takeBacks)
-                              .arg(m_winners)
-                              .arg(m_spinsTotal)
-                              .arg(m_r.cards.size());
+        QString summary = t("%1, %2, %3, %4 (%5), %6, %7, %8, %9")
+                              .arg(count(m_r.entries.size(), t("entrada"), t("entradas")),
+                                   count(m_nights, t("noite"), t("noites")),
+                                   count(m_rounds, t("rodada"), t("rodadas")),
+                                   count(m_balls, t("pedra"), t("pedras")),
+                                   count(m_electronic, t("eletrônica"), t("eletrônicas")),
+                                   count(m_takeBacks, t("retirada"), t("retiradas")),
+                                   count(m_winners, t("ganhador"), t("ganhadores")),
+                                   count(m_spinsTotal, t("giro"), t("giros")),
+                                   count(m_r.cards.size(), t("cartela"), t("cartelas")));
+        QStringList unchecked;
         if (m_night.night > 0 && !m_night.closed)
-            summary += t("; a noite %1 não foi encerrada: sem a semente, as pedras eletrônicas dela não foram conferidas")
-                           .arg(m_night.night);
-        if (m_otherModelNights > 0)
-            summary += t("; %1 noite(s) de outro modelo: R, giros e ganhadores delas não conferidos").arg(m_otherModelNights);
+            unchecked << t("a noite %1 não foi encerrada: sem a semente, as pedras eletrônicas e os giros dela não foram conferidos")
+                             .arg(m_night.night);
+        for (const auto& [night, model] : m_otherModelNights)
+            unchecked << t("a noite %1 é do modelo %2 e o arquivo traz as cartelas do modelo %3: R, giros e ganhadores dela não "
+                           "puderam ser conferidos")
+                             .arg(night)
+                             .arg(model)
+                             .arg(m_r.model);
+        const bool complete = unchecked.isEmpty();
+        summary = (complete ? t("Registro conferido: ") : t("Registro não conferível por inteiro: ")) + summary;
+        for (const QString& u : unchecked)
+            summary += QStringLiteral("; ") + u;
         summary += t("; último hash %1").arg(QString::fromLatin1(prev));
-        return {true, 0, summary};
+        Verdict out{true, 0, summary};
+        out.complete = complete;
+        return out;
     }
 
 private:
@@ -488,7 +505,7 @@ private:
             if (*cardNumbers != m_r.cards.size())
                 return t("o compromisso conta %1 cartelas; o arquivo traz %2").arg(*cardNumbers).arg(m_r.cards.size());
         } else {
-            ++m_otherModelNights;
+            m_otherModelNights << std::pair{*night, *model};
         }
         findSeed(place, (*v)[1]);
         m_commitment = (*v)[1];
@@ -548,6 +565,7 @@ private:
         if (*r != m_night.round + 1)
             return t("a rodada é %1, esperada %2").arg(*r).arg(m_night.round + 1);
         m_night.round = *r;
+        m_night.chances = *chances;
         m_night.roundOpen = true;
         m_night.roundFirstBall = 0;
         m_night.lastBall = 0;
@@ -680,6 +698,13 @@ private:
             return t("a cartela ganhadora %1 não está entre as cartelas do arquivo").arg(*n);
         if (*chance > c->grids.size())
             return t("a cartela %1 não tem a chance %2").arg(*n).arg(*chance);
+        // A grid the round does not play wins nothing, however complete it is.
+        if (*chance > m_night.chances)
+            return t("a rodada %1 joga %2 e a cartela %3 ganhou na chance %4")
+                .arg(r)
+                .arg(m_night.chances == 1 ? t("1 chance") : t("%1 chances").arg(m_night.chances))
+                .arg(*n)
+                .arg(*chance);
         bool atLast = false;
         for (int b : c->grids[*chance - 1]) {
             if (!m_night.called[size_t(b)])
@@ -730,7 +755,7 @@ private:
     QByteArray m_commitment;
     NightCheck m_night;
     int m_nights = 0, m_rounds = 0, m_balls = 0, m_electronic = 0, m_takeBacks = 0, m_winners = 0, m_spinsTotal = 0;
-    int m_otherModelNights = 0;
+    QList<std::pair<int, int>> m_otherModelNights;   // night, the model its commitment names
 };
 
 } // namespace
@@ -769,7 +794,7 @@ FileVerdict verifyFile(const QString& path)
         return out;
     }
     const Verdict v = verifyRecord(*parsed.record);
-    out.exitCode = v.ok ? 0 : 1;
+    out.exitCode = !v.ok ? 1 : v.complete ? 0 : 3;
     out.message = v.message;
     return out;
 }

@@ -97,14 +97,18 @@ struct Verdict {
     bool ok = false;
     int seq = 0;          // the first entry that fails, by its place in the file (1 = first entry); 0 = none or the file
     QString message;      // the summary when ok, else the failure
+    // Every round of the file was checked: false for a night still open (no S) or one whose
+    // commitment names a model the file carries no cards of.
+    bool complete = false;
 };
 
 // The whole check: the chain, C and R, every electronic ball and spin against the rule, no ball
 // twice in a round, every winner's card complete at its ball and validated before its round.
 Verdict verifyRecord(const RecordFile& record);
 
-// Reads and checks a file, as `orbalume --verify-draw FILE` does. `exitCode`: 0 checked, 1 an
-// entry fails, 2 no readable record.
+// Reads and checks a file, as `orbalume --verify-draw FILE` does. `exitCode`: 0 every round
+// checked, 1 an entry fails, 2 no readable record, 3 nothing fails but some rounds could not be
+// checked ("não conferível": a night not closed, or of a model the file carries no cards of).
 struct FileVerdict {
     int exitCode = 2;
     QString message;

@@ -32,9 +32,14 @@ const QString OrbalumeHelp = QStringLiteral("Uso: orbalume [opções]\n"
                                             "Opções:\n"
                                             "  -h, --help     Mostra esta ajuda.\n"
                                             "  -v, --version  Mostra a versão.\n"
-                                            "      --draw-record ARQUIVO  Grava em ARQUIVO o registro do sorteio do evento.\n"
-                                            "      --verify-draw ARQUIVO  Confere um registro do sorteio e diz a primeira "
-                                            "entrada que falha.\n")
+                                            "      --draw-record ARQUIVO [EVENTO]\n"
+                                            "                             Grava em ARQUIVO o registro do sorteio do evento (o evento\n"
+                                            "                             padrão, ou o EVENTO com o nome da lista de eventos).\n"
+                                            "      --verify-draw ARQUIVO  Confere um registro do sorteio e diz a primeira entrada que falha.\n"
+                                            "                             Sai com 0 quando todas as rodadas foram conferidas, 1 quando\n"
+                                            "                             uma entrada falha, 2 quando o arquivo não é um registro legível\n"
+                                            "                             e 3 quando nada falha, mas alguma rodada não pôde ser conferida\n"
+                                            "                             (noite não encerrada ou de um modelo sem cartelas no arquivo).\n")
                                  .arg(Version);
 const QString PreloraHelp = QStringLiteral("Uso: prelora [opções]\n"
                                            "Prelora %1 - módulo compacto de impressão do Orbalume; execute-o dentro da "
@@ -158,7 +163,7 @@ private slots:
         QTest::newRow("orbalume --verify-draw without its file")
             << Orbalume << QStringList{"--verify-draw"} << 1 << QString() << refusal("orbalume", "Falta o arquivo da opção --verify-draw.");
         QTest::newRow("orbalume --draw-record with a file too many")
-            << Orbalume << QStringList{"--draw-record", "a.txt", "b.txt"} << 1 << QString() << refusal("orbalume", "Argumento desconhecido: b.txt");
+            << Orbalume << QStringList{"--draw-record", "a.txt", "Evento", "c.txt"} << 1 << QString() << refusal("orbalume", "Argumento desconhecido: c.txt");
         QTest::newRow("orbalume Qt's options let through")
             << Orbalume << QStringList{"-platform", "offscreen", "-reverse", "--version"} << 0 << v1 << QString();
 

@@ -140,8 +140,18 @@ void TestDrawMinutes::pdfReadsBackAsTheRecord()
             balls << std::pair{m.captured(1).toInt(), m.captured(2).at(0)};
         }
         QCOMPARE(balls, e.rounds.at(r).balls);
-        for (int b : e.rounds.at(r).takenBack)
-            QVERIFY(part.contains(QStringLiteral("Pedra retirada: %1 ").arg(b, 2, 10, QLatin1Char('0'))));
+        // The ball, the draw it came out in and the count of take-backs are each named.
+        for (qsizetype i = 0; i < e.rounds.at(r).takenBack.size(); ++i) {
+            const int b = e.rounds.at(r).takenBack.at(i);
+            // The PDF's text may wrap the line anywhere between words.
+            static const QRegularExpression takeBackRx(QStringLiteral("Pedra\\s+retirada:\\s+(\\d\\d),\\s+que\\s+saiu\\s+como\\s+(\\d+)ª\\s+pedra\\s+chamada\\s+"
+                                                                      "da\\s+noite,\\s+devolvida\\s+ao\\s+globo\\s+às\\s+\\d\\d:\\d\\d:\\d\\d\\s+\\((\\d+)ª\\s+retirada\\s+desta\\s+rodada\\)"));
+            const auto m = takeBackRx.match(part.mid(part.indexOf(QStringLiteral("Pedra retirada: %1,").arg(b, 2, 10, QLatin1Char('0')))));
+            QVERIFY2(m.hasMatch() && m.capturedStart() == 0, qPrintable(part.mid(part.indexOf(QStringLiteral("Pedra retirada")), 300)));
+            QCOMPARE(m.captured(1).toInt(), b);
+            QCOMPARE(m.captured(3).toInt(), int(i + 1));
+            QVERIFY(m.captured(2).toInt() > 0);
+        }
         QVERIFY(!e.rounds.at(r).winners.isEmpty());
         for (int w : e.rounds.at(r).winners)
             QVERIFY2(part.contains(QStringLiteral("Ganhador: cartela %1, chance ").arg(w, 6, 10, QLatin1Char('0'))), qPrintable(part));

@@ -5,10 +5,12 @@
 // the seed in nothing the program shows, logs or sends before the close.
 
 #include "../draw/drawfixture.h"
+#include "app/tables.h"
 #include "board/state.h"
 #include "draw/balldraw.h"
 #include "draw/validation.h"
 #include "draw/verification.h"
+#include "record/commandline.h"
 #include "record/ledger.h"
 #include "record/record.h"
 
@@ -299,9 +301,9 @@ private slots:
         const record::Verdict v = check(m_night);
         QVERIFY2(v.ok, qPrintable(v.message));
         QVERIFY(v.message.startsWith(QStringLiteral("Registro conferido: ")));
-        QVERIFY2(v.message.contains(QStringLiteral("1 noite(s), 2 rodada(s)")), qPrintable(v.message));
-        QVERIFY2(v.message.contains(QStringLiteral("2 retirada(s)")), qPrintable(v.message));
-        QVERIFY2(v.message.contains(QStringLiteral("1 giro(s)")), qPrintable(v.message));
+        QVERIFY2(v.message.contains(QStringLiteral("1 noite, 2 rodadas")), qPrintable(v.message));
+        QVERIFY2(v.message.contains(QStringLiteral("2 retiradas")), qPrintable(v.message));
+        QVERIFY2(v.message.contains(QStringLiteral("1 giro,")), qPrintable(v.message));
         const Lines l(m_night);
         QCOMPARE(l.all.first(), QByteArray("ORBALUME-REGISTRO 1"));
         QCOMPARE(l.field(1, 2), QByteArray("compromisso"));
@@ -698,6 +700,50 @@ private slots:
         QVERIFY(!v.message.contains(QLatin1Char('\n')));
     }
 
+    // The checkers' table (tests/record/data/checkers, made by drawrecord.py --table): good
+    // nights and tampered ones, each with the verdict and the first failing entry that
+    // `--verify-draw` and the board page's check (tst_conferir_browser reads the same table)
+    // must both give.
+    void checkersTable_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<int>("entry");
+        QFile index(QStringLiteral(ORB_RECORD_DATA "/checkers/index.tsv"));
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = index.readAll().split('\n');
+        for (const QByteArray& row : rows) {
+            if (row.isEmpty() || row.startsWith('#'))
+                continue;
+            const QList<QByteArray> f = row.split('\t');
+            QVERIFY(f.size() == 4);
+            QTest::newRow(f[0].constData()) << QStringLiteral(ORB_RECORD_DATA "/checkers/%1.txt").arg(QString::fromUtf8(f[0]))
+                                            << QString::fromUtf8(f[1]) << f[2].toInt();
+        }
+    }
+    void checkersTable()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, verdict);
+        QFETCH(int, entry);
+        // The command line itself, as a player runs it.
+        const auto line = record::recordCommand({QStringLiteral("orbalume"), QStringLiteral("--verify-draw"), file});
+        QVERIFY(line);
+        const QString said = line->out + line->err;
+        static const QHash<QString, int> exitOf{
+            {QStringLiteral("conferido"), 0}, {QStringLiteral("falha"), 1}, {QStringLiteral("ilegível"), 2}, {QStringLiteral("não conferível"), 3}};
+        QVERIFY2(exitOf.contains(verdict), qPrintable(verdict));
+        QVERIFY2(line->exitCode == exitOf.value(verdict), qPrintable(QStringLiteral("exit %1: %2").arg(line->exitCode).arg(said)));
+        static const QRegularExpression failing(QStringLiteral("^Falha na entrada (\\d+) "));
+        const auto m = failing.match(said);
+        QCOMPARE(m.hasMatch() ? m.captured(1).toInt() : 0, entry);
+        // A check that is not whole never reads as a pass.
+        if (verdict == QLatin1String("não conferível"))
+            QVERIFY2(said.startsWith(QStringLiteral("Registro não conferível por inteiro: ")) && !said.contains(QStringLiteral("Registro conferido")),
+                     qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("(s)")) && !said.contains(QStringLiteral("(es)")), qPrintable(said));
+    }
+
     // A night the program wrote and closed before its record's code moved keeps checking: stored
     // records outlive the code that wrote them.
     void storedRecordChecks()
@@ -719,6 +765,24 @@ private slots:
         QVERIFY2(out.message.startsWith(QStringLiteral("Registro do sorteio gravado em ")), qPrintable(out.message));
         QCOMPARE(record::verifyFile(file).exitCode, 0);
         QCOMPARE(record::exportRecordFile(dir.filePath(QStringLiteral("sem-evento")), file).exitCode, 2);
+
+        // --draw-record names the event as the events list does; a name the list does not hold
+        // writes nothing and says so.
+        const QString name = f.db->scalar(QStringLiteral("SELECT \"EVENTO_GER\" FROM %1 ORDER BY rowid LIMIT 1")
+                                              .arg(app::tables::eventGer().quoted()))
+                                 .toString();
+        QVERIFY(!name.isEmpty());
+        const QString named = dir.filePath(QStringLiteral("nomeado.txt"));
+        const auto byName = record::recordCommand({QStringLiteral("orbalume"), QStringLiteral("--draw-record"), named, name});
+        QVERIFY(byName);
+        QVERIFY2(byName->exitCode == 0, qPrintable(byName->err));
+        QCOMPARE(record::verifyFile(named).exitCode, 0);
+        const QString none = dir.filePath(QStringLiteral("nenhum.txt"));
+        const auto unknown = record::recordCommand({QStringLiteral("orbalume"), QStringLiteral("--draw-record"), none, QStringLiteral("Bingo que não existe")});
+        QVERIFY(unknown);
+        QCOMPARE(unknown->exitCode, 2);
+        QCOMPARE(unknown->err, QStringLiteral("orbalume: Nenhum evento se chama \"Bingo que não existe\" na lista de eventos.\n"));
+        QVERIFY(!QFileInfo::exists(none));
     }
 
     // kill -9 at any moment: the chain goes on from its last committed entry, nothing shown is
@@ -843,9 +907,9 @@ private slots:
         QVERIFY(ledger.closeNight());
         const record::Verdict v = check(ledger.exportText());
         QVERIFY2(v.ok, qPrintable(v.message));
-        QVERIFY(v.message.contains(QStringLiteral("2 noite(s)")));
+        QVERIFY(v.message.contains(QStringLiteral("2 noites")));
         // Every ball that was taken is on the record, with its origin.
-        QVERIFY2(v.message.contains(electronic ? QStringLiteral("3 pedra(s) (3 eletrônica(s))") : QStringLiteral("3 pedra(s) (0 eletrônica(s))")),
+        QVERIFY2(v.message.contains(electronic ? QStringLiteral("3 pedras (3 eletrônicas)") : QStringLiteral("3 pedras (0 eletrônicas)")),
                  qPrintable(v.message));
     }
 

@@ -144,6 +144,10 @@
   };
 
   class Falha extends Error {}
+  // The numbers a grid of each card model holds.
+  const NUMEROS = { 15: 15, 20: 20, 25: 25 };
+  const DECIMAL = /^(0|[1-9][0-9]{0,8})$/;
+  const bytes = (s) => utf8(s).length;
 
   function lerDados(tipo, texto) {
     const nomes = CAMPOS[tipo];
@@ -155,7 +159,7 @@
       if (igual < 0 || p.slice(0, igual) !== nomes[i]) throw new Falha('falta o campo ' + nomes[i]);
       const valor = p.slice(igual + 1);
       if (NUMERICOS.has(nomes[i])) {
-        if (!/^(0|[1-9][0-9]{0,8})$/.test(valor)) throw new Falha('o campo ' + nomes[i] + ' não é um número');
+        if (!DECIMAL.test(valor)) throw new Falha('o campo ' + nomes[i] + ' não é um número');
         dados[nomes[i]] = Number(valor);
       } else {
         dados[nomes[i]] = valor;
@@ -164,48 +168,60 @@
     return dados;
   }
 
-  // Reads the text into entries and cards, checking the form and the chain. Throws a Falha
-  // naming the first line that is wrong.
+  // Reads the text into entries and cards. A text that is no record throws a Falha; an entry
+  // that is wrong is kept in `falhas` with its number, and the reading goes on, so that the
+  // entries before it are still judged (with the seed the close reveals further on) and the
+  // first entry that fails is the same one `orbalume --verify-draw` names.
   function ler(texto) {
+    if (texto.indexOf('\r') >= 0) throw new Falha('O registro tem CR: o registro usa só LF.');
+    if (!texto.startsWith('ORBALUME-REGISTRO 1\n')) throw new Falha('O arquivo não é um registro do sorteio.');
+    if (!texto.endsWith('\n')) throw new Falha('O registro está truncado: a última linha não termina.');
     const linhas = texto.split('\n');
-    if (linhas[linhas.length - 1] === '') linhas.pop();
-    if (linhas[0] !== 'ORBALUME-REGISTRO 1') throw new Falha('O arquivo não é um registro do sorteio.');
+    linhas.pop();
+    if (linhas.some((l) => l.length > MAX_LINHA && bytes(l) > MAX_LINHA)) throw new Falha('O registro tem uma linha longa demais.');
     const entradas = [];
+    const falhas = [];
     let anterior = ZEROS;
     let i = 1;
+    let seq = 0;
     for (; i < linhas.length && !linhas[i].startsWith('CARTELAS '); i++) {
       const linha = linhas[i];
-      const seq = entradas.length + 1;
+      seq += 1;
       const onde = 'Entrada ' + seq + ': ';
-      if (linha.length > MAX_LINHA) throw new Falha(onde + 'a linha é longa demais.');
+      const falhar = (texto) => falhas.push({ seq, texto: onde + texto });
       const f = linha.split('\t');
-      if (f.length !== 5) throw new Falha(onde + 'a linha não tem os cinco campos separados por tabulação.');
-      if (f[0] !== String(seq)) throw new Falha(onde + 'o número de sequência é ' + f[0] + ', e deveria ser ' + seq + ' (entrada faltando, repetida ou fora de ordem).');
-      if (f[4] !== anterior) throw new Falha(onde + 'o hash da entrada anterior não confere: o registro foi alterado antes desta entrada.');
-      if (!HORA.test(f[1])) throw new Falha(onde + 'a hora "' + f[1] + '" não está no formato do registro.');
-      if (!CAMPOS[f[2]]) throw new Falha(onde + 'tipo de entrada desconhecido "' + f[2] + '".');
-      let dados;
-      try { dados = lerDados(f[2], f[3]); } catch (e) { if (e instanceof Falha) throw new Falha(onde + e.message + '.'); throw e; }
+      const esperado = anterior;
       anterior = hex(sha256(utf8(linha)));
+      if (f.length !== 5) { falhar('a linha não tem os cinco campos separados por tabulação.'); continue; }
+      if (f[0] !== String(seq)) falhar('o número de sequência é ' + f[0] + ', e deveria ser ' + seq + ' (entrada faltando, repetida ou fora de ordem).');
+      else if (!HORA.test(f[1])) falhar('a hora "' + f[1] + '" não está no formato do registro.');
+      else if (f[4] !== esperado) falhar('o hash da entrada anterior não confere: o registro foi alterado antes desta entrada.');
+      if (!CAMPOS[f[2]]) { falhar('tipo de entrada desconhecido "' + f[2] + '".'); continue; }
+      let dados;
+      try { dados = lerDados(f[2], f[3]); } catch (e) { if (e instanceof Falha) { falhar(e.message + '.'); continue; } throw e; }
       entradas.push({ seq, hora: f[1], tipo: f[2], dados, hash: anterior });
     }
     if (i >= linhas.length) throw new Falha('O registro termina sem a lista de cartelas (CARTELAS): está incompleto.');
     const cab = linhas[i].split(' ');
-    if (cab.length !== 3 || !/^[0-9]+$/.test(cab[1]) || !/^[0-9]+$/.test(cab[2])) throw new Falha('A linha CARTELAS está malformada.');
+    if (cab.length !== 3 || !DECIMAL.test(cab[1]) || !DECIMAL.test(cab[2]) || !NUMEROS[cab[1]]) throw new Falha('A linha CARTELAS está malformada.');
+    const modelo = Number(cab[1]);
     const quantas = Number(cab[2]);
     const cartelaLinhas = linhas.slice(i + 1);
     if (cartelaLinhas.length !== quantas) throw new Falha('A lista de cartelas tem ' + cartelaLinhas.length + ' linhas e deveria ter ' + quantas + '.');
     const cartelas = new Map();
-    let ultima = -1;
+    let ultima = 0;
     cartelaLinhas.forEach((l) => {
       const m = /^([0-9]+):([0-9,|]+)$/.exec(l);
-      if (!m) throw new Falha('Cartela malformada na lista: "' + l.slice(0, 40) + '".');
-      const numero = Number(m[1]);
-      if (numero <= ultima) throw new Falha('A lista de cartelas não está em ordem crescente (cartela ' + numero + ').');
+      const grades = m ? m[2].split('|').map((g) => g.split(',')) : [];
+      const numero = m && DECIMAL.test(m[1]) ? Number(m[1]) : 0;
+      // Grids of the model's numbers, each a ball of the cage: a card of another shape is no card.
+      const boa = numero > ultima && grades.length >= 1 && grades.length <= 3
+        && grades.every((g) => g.length === NUMEROS[modelo] && g.every((v) => DECIMAL.test(v) && Number(v) >= 1 && Number(v) <= BOLAS));
+      if (!boa) throw new Falha('A cartela "' + l.slice(0, 40) + '" não é uma cartela do modelo ' + modelo + ' em ordem crescente.');
       ultima = numero;
-      cartelas.set(numero, m[2].split('|').map((g) => g.split(',').map(Number)));
+      cartelas.set(numero, grades.map((g) => g.map(Number)));
     });
-    return { entradas, cartelas, cartelaLinhas, modelo: Number(cab[1]), ultimoHash: anterior };
+    return { entradas, falhas, cartelas, cartelaLinhas, modelo, ultimoHash: anterior };
   }
 
   function rotulo(e) { return 'Entrada ' + e.seq + ' (' + NOME[e.tipo] + ')'; }
@@ -219,33 +235,40 @@
       reg = ler(texto);
     } catch (e) {
       if (!(e instanceof Falha)) throw e;
-      return { ok: false, geral: [e.message], noites: [], ultimoHash: '', resumo: '✗ O registro não confere. ' + e.message };
+      return { ok: false, veredito: 'ilegível', entrada: 0, geral: [e.message], noites: [], ultimoHash: '', resumo: '✗ O registro não confere. ' + e.message };
     }
     const geral = [];
+    // Every entry that fails, with its number: the first of them is the verdict's.
+    const falhas = reg.falhas.slice();
+    reg.falhas.forEach((f) => geral.push(f.texto));
     const noites = [];
     const R = hex(sha256(utf8(reg.cartelaLinhas.map((l) => l + '\n').join(''))));
     const ordenadas = Array.from(reg.cartelas.keys()).sort((a, b) => a - b);
 
+    const geralFalha = (e, texto) => { geral.push(rotulo(e) + ': ' + texto); falhas.push({ seq: e.seq, texto: rotulo(e) + ': ' + texto }); };
     // The nights: each from its commitment to its close.
     let noite = null;
     const fecharNoite = () => { if (noite) noites.push(noite); };
     const validadas = new Set();
     for (const e of reg.entradas) {
       if (e.tipo === 'compromisso') {
-        if (noite && !noite.encerramento) { geral.push(rotulo(e) + ': a noite ' + e.dados.noite + ' começa sem que a noite ' + noite.noite + ' tenha sido encerrada.'); break; }
+        if (noite && !noite.encerramento) { geralFalha(e, 'a noite ' + e.dados.noite + ' começa sem que a noite ' + noite.noite + ' tenha sido encerrada.'); break; }
         const esperada = noite ? noite.noite + 1 : 1;
-        if (e.dados.noite !== esperada) { geral.push(rotulo(e) + ': a noite é ' + e.dados.noite + ', e deveria ser a ' + esperada + '.'); break; }
+        if (e.dados.noite !== esperada) { geralFalha(e, 'a noite é ' + e.dados.noite + ', e deveria ser a ' + esperada + '.'); break; }
         fecharNoite();
         noite = { noite: e.dados.noite, entrada: e, C: e.dados.C, R: e.dados.R, entradas: [], S: null, encerramento: null };
         continue;
       }
-      if (!noite) { geral.push(rotulo(e) + ': aparece antes do compromisso da noite.'); break; }
-      if (noite.encerramento) { geral.push(rotulo(e) + ': aparece depois do encerramento da noite ' + noite.noite + '.'); break; }
+      if (!noite) { geralFalha(e, 'aparece antes do compromisso da noite.'); break; }
+      if (noite.encerramento) { geralFalha(e, 'aparece depois do encerramento da noite ' + noite.noite + '.'); break; }
       if (e.tipo === 'encerramento') { noite.encerramento = e; noite.S = e.dados.S; continue; }
       noite.entradas.push(e);
     }
     fecharNoite();
-    if (noites.length === 0 && geral.length === 0) geral.push('O registro não tem o compromisso de nenhuma noite.');
+    if (noites.length === 0 && geral.length === 0) {
+      geral.push('O registro não tem o compromisso de nenhuma noite.');
+      falhas.push({ seq: 0, texto: 'O registro não tem o compromisso de nenhuma noite.' });
+    }
 
     const resultado = noites.map((n) => conferirNoite(n));
 
@@ -254,11 +277,15 @@
       // Each night's commitment is followed by every card validated at that moment, so the set
       // starts again from those.
       validadas.clear();
-      const falhar = (e, texto) => { if (!saida.falha) saida.falha = rotulo(e) + ': ' + texto; };
+      const falhar = (e, texto) => {
+        falhas.push({ seq: e.seq, texto: rotulo(e) + ': ' + texto });
+        if (!saida.falha) saida.falha = rotulo(e) + ': ' + texto;
+      };
       if (!ehHash(n.C) || !ehHash(n.R)) falhar(n.entrada, 'C ou R não são hashes de 64 dígitos hexadecimais.');
       // The cards under CARTELAS are the table of the file's model: a night of another model
       // is checked without its cards.
       const cartelasDaNoite = n.entrada.dados.modelo === reg.modelo;
+      saida.outroModelo = !cartelasDaNoite;
       if (cartelasDaNoite && n.R !== R) falhar(n.entrada, 'R não confere com a lista de cartelas do registro (as cartelas foram alteradas).');
       else if (cartelasDaNoite && n.entrada.dados.cartelas !== reg.cartelas.size) falhar(n.entrada, 'o compromisso conta ' + n.entrada.dados.cartelas + ' cartelas, e a lista traz ' + reg.cartelas.size + '.');
       let semente = null;
@@ -269,7 +296,11 @@
         falhar(n.encerramento, 'S não tem 64 dígitos hexadecimais.');
       } else {
         semente = deHex(n.S);
-        if (compromissoDe(semente) !== n.C) falhar(n.encerramento, 'a semente S revelada não dá o compromisso C publicado antes da primeira pedra.');
+        // An S that does not give C judges no ball: the close is the entry that fails.
+        if (compromissoDe(semente) !== n.C) {
+          falhar(n.encerramento, 'a semente S revelada não dá o compromisso C publicado antes da primeira pedra.');
+          semente = null;
+        }
       }
       if (n.encerramento && n.encerramento.dados.noite !== n.noite) falhar(n.encerramento, 'encerra a noite ' + n.encerramento.dados.noite + ', mas a noite aberta é a ' + n.noite + '.');
 
@@ -283,7 +314,10 @@
         const erro = (texto) => {
           const alvo = rodada || saida;
           if (alvo === saida) falhar(e, texto);
-          else if (!rodada.falha) rodada.falha = rotulo(e) + ': ' + texto;
+          else {
+            falhas.push({ seq: e.seq, texto: rotulo(e) + ': ' + texto });
+            if (!rodada.falha) rodada.falha = rotulo(e) + ': ' + texto;
+          }
         };
         if (e.tipo === 'validada') {
           if (cartelasDaNoite && !reg.cartelas.has(x.cartela)) erro('a cartela ' + x.cartela + ' não está na lista de cartelas.');
@@ -299,12 +333,29 @@
         if (e.tipo === 'rodada') {
           if (rodada && !rodada.zerada) erro('a rodada ' + x.r + ' começa sem que a rodada ' + rodada.r + ' tenha sido zerada.');
           fechar();
+          if (x.chances < 1 || x.chances > 3) erro('a rodada diz ' + x.chances + ' chances; uma rodada joga de 1 a 3.');
           rodada = { r: x.r, chances: x.chances, pedras: [], retiradas: [], ganhadores: [], chamadas: new Map(), falha: null, primeira: true, validadasAntes: null };
           if (x.r !== rAnterior + 1) erro('a rodada ' + x.r + ' deveria ser a ' + (rAnterior + 1) + '.');
           rAnterior = x.r;
           continue;
         }
-        if (!rodada || x.r !== rodada.r || (rodada.zerada && e.tipo !== 'giro')) {
+        // A spin belongs to the night: it names the newest round (0 before the first), played
+        // or zeroed.
+        if (e.tipo === 'giro') {
+          g += 1;
+          if (x.r !== rAnterior) { erro('o giro diz rodada ' + x.r + ', e a rodada da noite é ' + rAnterior + '.'); continue; }
+          if (x.g !== g) { erro('é o giro ' + x.g + ' da noite, e deveria ser o ' + g + '.'); continue; }
+          if (x.pagas !== 0 && x.pagas !== 1) { erro('pagas=' + x.pagas + ': um giro é entre todas as cartelas (0) ou só as pagas (1).'); continue; }
+          // Over every prepared card, or only those validated before the spin when it counts the paid ones.
+          const lista = x.pagas === 1 ? ordenadas.filter((c) => validadas.has(c)) : ordenadas;
+          if (semente && cartelasDaNoite) {
+            if (!lista.length) { erro('o giro não tem cartela entre as quais escolher.'); continue; }
+            const certa = escolher(semente, 'sorte', x.r, x.g, lista);
+            if (certa !== x.cartela) erro('o giro parou na cartela ' + x.cartela + ', e a regra dá a cartela ' + certa + '.');
+          }
+          continue;
+        }
+        if (!rodada || x.r !== rodada.r || rodada.zerada) {
           const texto = 'pertence à rodada ' + x.r + ', que não é a rodada em andamento.';
           if (rodada) erro(texto); else falhar(e, texto);
           continue;
@@ -332,24 +383,18 @@
           if (rodada.chamadas.get(x.pedra) !== x.d) erro('retira a pedra ' + dois(x.pedra) + ' da retirada ' + x.d + ', que não está chamada nesta rodada.');
           rodada.chamadas.delete(x.pedra);
           rodada.retiradas.push({ pedra: x.pedra, hora: e.hora });
-        } else if (e.tipo === 'giro') {
-          g += 1;
-          if (x.g !== g) erro('é o giro ' + x.g + ' da noite, e deveria ser o ' + g + '.');
-          // Over every prepared card, or only those validated before the spin when it counts the paid ones.
-          const lista = x.pagas === 1 ? ordenadas.filter((c) => validadas.has(c)) : ordenadas;
-          if (semente && cartelasDaNoite && lista.length) {
-            const certa = escolher(semente, 'sorte', x.r, x.g, lista);
-            if (certa !== x.cartela) erro('o giro parou na cartela ' + x.cartela + ', e a regra dá a cartela ' + certa + '.');
-          }
         } else if (e.tipo === 'ganhador') {
+          if (x.chance < 1 || x.chance > 3) { erro('a chance ' + x.chance + ' não existe.'); continue; }
+          if (x.pedras !== rodada.chamadas.size) { erro('diz ' + x.pedras + ' pedras chamadas, e a rodada tinha ' + rodada.chamadas.size + '.'); continue; }
+          // Without the cards of the night's model the winner cannot be checked: the night is
+          // "não conferível", never passed.
           if (!cartelasDaNoite) { rodada.ganhadores.push({ cartela: x.cartela, chance: x.chance, pedras: x.pedras }); continue; }
           const cartela = reg.cartelas.get(x.cartela);
           const grade = cartela && cartela[x.chance - 1];
           rodada.ganhadores.push({ cartela: x.cartela, chance: x.chance, pedras: x.pedras });
           if (!cartela) erro('a cartela ' + x.cartela + ' não está na lista de cartelas.');
           else if (!grade) erro('a cartela ' + x.cartela + ' não tem a chance ' + x.chance + '.');
-          else if (x.chance > rodada.chances) erro('a rodada joga ' + rodada.chances + ' chance(s), e a cartela ' + x.cartela + ' ganhou na chance ' + x.chance + '.');
-          else if (x.pedras !== rodada.chamadas.size) erro('diz ' + x.pedras + ' pedras chamadas, e a rodada tinha ' + rodada.chamadas.size + '.');
+          else if (x.chance > rodada.chances) erro('a rodada joga ' + (rodada.chances === 1 ? '1 chance' : rodada.chances + ' chances') + ', e a cartela ' + x.cartela + ' ganhou na chance ' + x.chance + '.');
           else {
             const faltam = grade.filter((b) => b > 0 && !rodada.chamadas.has(b));
             if (faltam.length) erro('a cartela ' + x.cartela + ' ainda não estava completa: faltavam ' + faltam.map(dois).join(', ') + '.');
@@ -365,7 +410,9 @@
         r.ok = !r.falha && !saida.falha;
         const digitadas = r.pedras.filter((p) => p.origem === 'digitada').length;
         r.texto = r.falha || (saida.falha ? 'não conferida: ' + saida.falha
-          : saida.aberta ? 'cadeia e ganhadores conferidos; as pedras eletrônicas serão conferidas quando a noite for encerrada'
+          : saida.outroModelo ? 'não conferível: o compromisso é do modelo ' + n.entrada.dados.modelo + ' e o registro traz cartelas do modelo '
+            + reg.modelo + ', então os ganhadores e os giros não podem ser conferidos'
+          : saida.aberta ? 'não conferível ainda: cadeia conferida; as pedras eletrônicas, os giros e os ganhadores serão conferidos quando a noite for encerrada'
             : '✓ conferido'
           + (digitadas ? ' (' + digitadas + (digitadas === 1 ? ' pedra digitada' : ' pedras digitadas')
             + ' do globo físico: o programa registrou, não sorteou)' : ''));
@@ -373,21 +420,36 @@
       return saida;
     }
 
-    const ok = geral.length === 0 && resultado.every((n) => !n.falha && n.rodadas.every((r) => r.ok));
+    const ok = falhas.length === 0;
     const abertas = resultado.filter((n) => n.aberta).map((n) => n.noite);
+    const outros = resultado.filter((n) => n.outroModelo).map((n) => n.noite);
     const rodadas = resultado.reduce((s, n) => s + n.rodadas.length, 0);
-    const primeira = geral[0] || (resultado.find((n) => n.falha) || {}).falha
-      || (resultado.flatMap((n) => n.rodadas).find((r) => !r.ok) || {}).texto;
+    const primeira = falhas.reduce((a, f) => (!a || f.seq < a.seq ? f : a), null);
+    const quantas = (k, um, varios) => k + ' ' + (k === 1 ? um : varios);
+    const lista = (ns) => (ns.length === 1 ? 'A noite ' + ns[0] : 'As noites ' + ns.join(', '));
+    const partes = [];
+    if (outros.length) {
+      partes.push(lista(outros) + (outros.length === 1 ? ' é' : ' são') + ' de um modelo de cartela que o registro não traz: os ganhadores e os giros não podem ser conferidos.');
+    }
+    if (abertas.length) {
+      partes.push(lista(abertas) + (abertas.length === 1 ? ' ainda não foi encerrada' : ' ainda não foram encerradas')
+        + ': as pedras eletrônicas serão conferidas quando a semente S for revelada.');
+    }
+    const completo = ok && partes.length === 0;
     return {
       ok,
+      veredito: !ok ? 'falha' : completo ? 'conferido' : 'não conferível',
+      entrada: primeira ? primeira.seq : 0,
       aberta: abertas.length > 0,
+      completo,
       geral,
       noites: resultado,
       ultimoHash: reg.ultimoHash,
-      resumo: ok && abertas.length ? '✓ Registro íntegro até aqui (' + reg.entradas.length + ' entradas). A noite ' + abertas.join(', ')
-        + ' ainda não foi encerrada: as pedras eletrônicas dela serão conferidas quando a semente S for revelada.'
-        : ok ? '✓ Sorteio conferido: ' + reg.entradas.length + ' entradas, ' + rodadas + (rodadas === 1 ? ' rodada' : ' rodadas') + ', ' + validadas.size + ' cartelas validadas.'
-        : '✗ O registro não confere. ' + primeira,
+      resumo: !ok ? '✗ O registro não confere. ' + primeira.texto
+        : !completo ? '⚠ Sorteio não conferível por inteiro: nada falha nas ' + quantas(reg.entradas.length, 'entrada', 'entradas')
+          + ', mas nem todas as rodadas puderam ser conferidas. ' + partes.join(' ')
+        : '✓ Sorteio conferido: ' + quantas(reg.entradas.length, 'entrada', 'entradas') + ', ' + quantas(rodadas, 'rodada', 'rodadas') + ', '
+          + quantas(validadas.size, 'cartela validada', 'cartelas validadas') + '.',
     };
   }
 
@@ -398,7 +460,7 @@
     const lista = $('sorteio-rodadas');
     lista.textContent = '';
     $('sorteio-resumo').textContent = res.resumo;
-    $('sorteio-resumo').className = res.ok ? 'ok' : 'falha';
+    $('sorteio-resumo').className = res.completo ? 'ok' : res.ok ? 'parcial' : 'falha';
     res.geral.forEach((t) => {
       const li = document.createElement('li');
       li.className = 'falha';
@@ -414,14 +476,17 @@
       }
       n.rodadas.forEach((r) => {
         const li = document.createElement('li');
-        li.className = r.ok ? 'ok' : 'falha';
+        li.className = r.ok && res.completo ? 'ok' : r.ok ? 'parcial' : 'falha';
         li.dataset.noite = String(n.noite);
         li.dataset.rodada = String(r.r);
         li.textContent = 'Noite ' + n.noite + ' · Rodada ' + r.r + ': ' + r.texto;
         lista.appendChild(li);
       });
     });
-    document.body.dataset.conferido = !res.ok ? 'nao' : res.aberta ? 'parcial' : 'sim';
+    document.body.dataset.conferido = !res.ok ? 'nao' : !res.completo ? 'parcial' : 'sim';
+    // The verdict in the words `--verify-draw` gives it, and the first entry that fails (0: none).
+    document.body.dataset.veredito = res.veredito;
+    document.body.dataset.entrada = String(res.entrada);
   }
 
   function aindaAberta() {

@@ -14,7 +14,8 @@ import struct
 
 PREFIX = b"orbalume-sorteio-v1"
 BALLS = 75
-TAMPERS = ("pedra", "elo", "semente", "cartela", "ganhador", "remover", "hora", "invalidada",
+TAMPERS = ("pedra", "elo", "semente", "cartela", "ganhador", "remover", "hora", "invalidada", "troca", "duplicada",
+           "nao-validada", "giro", "dupla-invalidada", "pagas2", "sem-lf", "um-numero", "outro-modelo",
            "apos-encerramento", "ganhador-antigo", "pedras-a-menos", "validada-na-rodada")
 # Tampers meant for a night of typed balls, where the rule does not already refuse the change.
 TYPED_TAMPERS = ("repetida",)
@@ -37,12 +38,16 @@ def pick(seed, word, r, d, items):
         c += 1
 
 
-def make_cards(count, grids=3, first=1, rng=None):
-    """Cards of 20 numbers a grid, four from each column's fifteen, as card line values."""
+# Numbers per column of each card model (20, 25 and 15 numbers a grid).
+PER_COLUMN = {20: 4, 25: 5, 15: 3}
+
+
+def make_cards(count, grids=3, first=1, rng=None, modelo=20):
+    """Cards of the model's numbers a grid, as many from each column's fifteen, as card line values."""
     rng = rng or random.Random(7)
     cards = {}
     for n in range(first, first + count):
-        cards[n] = [[b for col in range(5) for b in sorted(rng.sample(range(col * 15 + 1, col * 15 + 16), 4))]
+        cards[n] = [[b for col in range(5) for b in sorted(rng.sample(range(col * 15 + 1, col * 15 + 16), PER_COLUMN[modelo]))]
                     for _ in range(grids)]
     return cards
 
@@ -143,13 +148,17 @@ class Night:
         return "\n".join(lines) + "\n"
 
 
-def play(rounds=3, cards=40, validated=None, typed=False, close=True, seed=bytes(range(32)), chances=1, mixed=False):
+def play(rounds=3, cards=40, validated=None, typed=False, close=True, seed=bytes(range(32)), chances=1, mixed=False,
+         modelo=20, early_spin=False):
     """A night: every card validated (or the first `validated`), rounds played until a winner;
-    `typed` types every ball, `mixed` every seventh."""
-    deck = make_cards(cards)
-    night = Night(seed, deck)
+    `typed` types every ball, `mixed` every seventh; `early_spin` spins once before the first
+    round, as the program writes it (r=0)."""
+    deck = make_cards(cards, modelo=modelo)
+    night = Night(seed, deck, modelo=modelo)
     for n in sorted(deck)[: validated if validated is not None else cards]:
         night.validate(n, "CH3")
+    if early_spin:
+        night.spin()
     rng = random.Random(11)
     for r in range(rounds):
         night.start_round(chances)
@@ -188,6 +197,23 @@ def rechain(lines):
         prev = sha(line.encode())
         out.append(line)
     return out
+
+
+def renumber(lines):
+    """Numbers the entries 1, 2, … again after one was added or dropped."""
+    for seq, j in enumerate(entry_lines(lines), 1):
+        f = lines[j].split("\t")
+        f[0] = str(seq)
+        lines[j] = "\t".join(f)
+    return lines
+
+
+def kind_of(line):
+    return line.split("\t")[2]
+
+
+def seq_of(line):
+    return int(line.split("\t")[0])
 
 
 def entry_lines(lines):
@@ -233,7 +259,9 @@ def tamper(text, kind):
         f = lines[i].split("\t")
         f[3] = f[3].replace("pedra=", "pedra=1", 1)
         lines[i] = "\t".join(f)
-        first = int(f[0]) + 1
+        # The changed ball no longer follows the rule (or is no ball at all): it fails at its own
+        # entry, before the next entry's broken link.
+        first = int(f[0])
     elif kind == "hora":
         i = entries[3]
         f = lines[i].split("\t")
@@ -360,9 +388,129 @@ def tamper(text, kind):
         i = balls[2]
         first = int(lines[i].split("\t")[0])
         del lines[i]
+    elif kind == "troca":
+        # Two entries swapped, nothing rewritten.
+        i = balls[3]
+        lines[i], lines[i + 1] = lines[i + 1], lines[i]
+        first = seq_of(lines[i + 1])
+    elif kind == "duplicada":
+        i = balls[3]
+        lines.insert(i + 1, lines[i])
+        first = seq_of(lines[i]) + 1
+    elif kind == "nao-validada":
+        # The validation of the first winner's card left out, the rest renumbered and chained
+        # again: the winner was not sold before its round.
+        card = winners[0]
+        number = dict(p.split("=") for p in lines[card].split("\t")[3].split(" "))["cartela"]
+        i = next(j for j in entries if kind_of(lines[j]) == "validada" and f"cartela={number} " in lines[j])
+        del lines[i]
+        lines = rechain(renumber(lines))
+        first = seq_of(lines[card - 1])
+    elif kind == "giro":
+        # The first spin stopped on another card, the chain rewritten.
+        i = next(j for j in entries if kind_of(lines[j]) == "giro")
+        f = lines[i].split("\t")
+        data = dict(p.split("=") for p in f[3].split(" "))
+        data["cartela"] = str(int(data["cartela"]) % 40 + 1)
+        f[3] = " ".join(f"{k}={v}" for k, v in data.items())
+        lines[i] = "\t".join(f)
+        lines = rechain(lines)
+        first = int(f[0])
+    elif kind == "dupla-invalidada":
+        # A validation taken back twice, the rest renumbered and chained again.
+        i = next(j for j in entries if kind_of(lines[j]) == "invalidada")
+        lines.insert(i + 1, lines[i])
+        lines = rechain(renumber(lines))
+        first = seq_of(lines[i + 1])
+    elif kind == "pagas2":
+        i = next(j for j in entries if kind_of(lines[j]) == "giro")
+        lines[i] = lines[i].replace("pagas=0", "pagas=2")
+        lines = rechain(lines)
+        first = seq_of(lines[i])
+    elif kind == "sem-lf":
+        return "\n".join(lines), 0
+    elif kind == "um-numero":
+        # Every card cut to one number, R made again so only the cards' form is wrong.
+        at = lines.index(next(x for x in lines if x.startswith("CARTELAS "))) + 1
+        lines[at:] = [x.split(",")[0] for x in lines[at:]]
+        r = sha("".join(x + "\n" for x in lines[at:]).encode())
+        lines = [x if not (x.count("\t") == 4 and kind_of(x) == "compromisso")
+                 else x.replace(x.split("\t")[3].split(" ")[2], "R=" + r) for x in lines]
+        lines = rechain(lines)
+        first = 0
+    elif kind == "outro-modelo":
+        # The commitment names model 25 while the file carries cards of 20, and a winner is
+        # forged after the fifth ball: with no card of the night's model in the file no winner
+        # can be checked.
+        i = entries[0]
+        lines[i] = lines[i].replace("modelo=20", "modelo=25")
+        fifth = [j for j in entries if kind_of(lines[j]) == "pedra"][4]
+        f = lines[fifth].split("\t")
+        r = f[3].split(" ")[0]
+        lines.insert(fifth + 1, "\t".join([f[0], f[1], "ganhador", f"{r} cartela=1 chance=1 pedras=5", ""]))
+        lines = rechain(renumber(lines))
+        first = 0
     else:
         raise ValueError(kind)
     return "\n".join(lines) + "\n", first
+
+
+def chance_beyond_round():
+    """A night whose round plays one chance (chances=1) while its winners are recorded on any of
+    the three grids, as a program that forgot the round's chances would. Returns the text and the
+    first winner on a grid the round does not play."""
+    deck = make_cards(40)
+    night = Night(bytes(range(32)), deck)
+    for n in sorted(deck):
+        night.validate(n, "CH3")
+    night.start_round(1)
+    night.chances = 3
+    while not any(ch > 1 for _, ch in night.won):
+        night.draw()
+    night.zero()
+    night.close()
+    text = night.text()
+    lines = text.split("\n")
+    first = next(seq_of(x) for x in lines if x.count("\t") == 4 and kind_of(x) == "ganhador" and " chance=1 " not in x)
+    return text, first
+
+
+def table():
+    """The checkers' table: (name, text, verdict, first entry that fails or 0, what it is)."""
+    rows = []
+    honest = play(rounds=3).text()
+    rows.append(("eletronica", honest, "conferido", 0, "três rodadas de pedras eletrônicas, com giros"))
+    typed = play(rounds=2, typed=True).text()
+    rows.append(("digitada", typed, "conferido", 0, "pedras digitadas do globo físico"))
+    rows.append(("mista", play(rounds=3, mixed=True).text(), "conferido", 0, "uma pedra digitada a cada sete"))
+    rows.append(("giro-antes-da-rodada", play(rounds=2, early_spin=True).text(), "conferido", 0,
+                 "um giro antes da primeira rodada (r=0)"))
+    rows.append(("modelo-15", play(rounds=2, modelo=15).text(), "conferido", 0, "cartelas de 15 números"))
+    rows.append(("modelo-25", play(rounds=2, modelo=25, chances=2).text(), "conferido", 0, "cartelas de 25 números, duas chances"))
+    rows.append(("uma-cartela", play(rounds=2, cards=1).text(), "conferido", 0, "uma cartela só"))
+    rows.append(("aberta", play(rounds=2, close=False).text(), "não conferível", 0, "noite sem encerramento: sem S"))
+    for kind in TAMPERS:
+        text, first = tamper(honest, kind)
+        verdict = {"sem-lf": "ilegível", "um-numero": "ilegível", "outro-modelo": "não conferível"}.get(kind, "falha")
+        rows.append(("adulterada-" + kind, text, verdict, first or 0, "alterada: " + kind))
+    text, first = tamper(typed, "repetida")
+    rows.append(("adulterada-repetida", text, "falha", first, "pedra digitada duas vezes na rodada"))
+    text, first = chance_beyond_round()
+    rows.append(("chance-fora-da-rodada", text, "falha", first, "ganhador na chance 3 de uma rodada de chances=1"))
+    return rows
+
+
+def write_table(folder):
+    """Writes each row as NAME.txt and the index, one row a line: NAME TAB verdict TAB entry TAB what."""
+    import os
+    os.makedirs(folder, exist_ok=True)
+    index = ["# name\tverdict\tfirst failing entry (0: none or the whole file)\twhat the record is"]
+    for name, text, verdict, first, what in table():
+        with open(os.path.join(folder, name + ".txt"), "w", encoding="utf-8", newline="") as f:
+            f.write(text)
+        index.append(f"{name}\t{verdict}\t{first}\t{what}")
+    with open(os.path.join(folder, "index.tsv"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(index) + "\n")
 
 
 def main():
@@ -376,7 +524,11 @@ def main():
     p.add_argument("--mixed", action="store_true", help="every seventh ball typed")
     p.add_argument("--open", action="store_true", help="leave the night open (no S)")
     p.add_argument("--tamper", choices=TAMPERS + TYPED_TAMPERS)
+    p.add_argument("--table", action="store_true", help="write the checkers' table into the folder OUT")
     a = p.parse_args()
+    if a.table:
+        write_table(a.out)
+        return
     text = play(a.rounds, a.cards, a.validated, a.typed, not a.open, chances=a.chances, mixed=a.mixed).text()
     if a.tamper:
         text, first = tamper(text, a.tamper)

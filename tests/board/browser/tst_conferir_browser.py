@@ -147,16 +147,41 @@ try:
     # Each tampered copy is refused, naming the entry that was changed.
     for kind in drawrecord.TAMPERS:
         text, entry = drawrecord.tamper(valid, kind)
+        if not entry:
+            continue  # unreadable or not checkable as a whole: the table above holds those
         serve(text)
         assert check() == "nao", kind
         summary = driver.find_element(By.ID, "sorteio-resumo").text
         assert summary.startswith("✗ O registro não confere."), (kind, summary)
         assert f"Entrada {entry}" in summary, (kind, entry, summary)
+    # The checkers' table: every row gives the verdict and the first failing entry that
+    # `orbalume --verify-draw` gives (tst_drawrecord reads the same table).
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "record", "data", "checkers")
+    disagreements = []
+    with open(os.path.join(table, "index.tsv"), encoding="utf-8") as index:
+        for row in index:
+            if not row.strip() or row.startswith("#"):
+                continue
+            name, verdict, entry, _ = row.rstrip("\n").split("\t")
+            with open(os.path.join(table, name + ".txt"), encoding="utf-8", newline="") as f:
+                serve(f.read())
+            check()
+            got = driver.execute_script("return [document.body.dataset.veredito, Number(document.body.dataset.entrada)]")
+            summary = driver.find_element(By.ID, "sorteio-resumo").text
+            if got != [verdict, int(entry)]:
+                disagreements.append((name, verdict, int(entry), got, summary[:200]))
+            # A check that is not whole never reads as a pass; plurals are written out.
+            if verdict == "não conferível" and (summary.startswith("✓") or "não conferível" not in summary):
+                disagreements.append((name, "summary", summary[:200]))
+            if "(s)" in summary or "(es)" in summary:
+                disagreements.append((name, "plural", summary[:200]))
+    assert not disagreements, disagreements
+
     # A night not yet closed: its chain and winners hold, its balls wait for S.
     serve(drawrecord.play(rounds=1, close=False).text())
     assert check() == "parcial"
     assert "ainda não foi encerrada" in driver.find_element(By.ID, "sorteio-resumo").text
-    assert all("serão conferidas quando a noite for encerrada" in row for row in rows()), rows()
+    assert all("não conferível ainda" in row and "serão conferidos quando a noite for encerrada" in row for row in rows()), rows()
     opened, entry = drawrecord.tamper(drawrecord.play(rounds=1, close=False).text(), "ganhador")
     serve(opened)
     assert check() == "nao" and f"Entrada {entry}" in driver.find_element(By.ID, "sorteio-resumo").text
