@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev qt6-multimedia-dev
           qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n libgl-dev libzip-dev zip unzip poppler-utils sqlite3
           fonts-liberation2 fonts-urw-base35 xvfb xauth zbar-tools desktop-file-utils appstream dpkg-dev
-          qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
+          qt6-httpserver-dev qt6-websockets-dev libqrencode-dev libssl-dev
           help2man lintian devscripts git)
 # The test build also hears the manager through the real screen reader on a private desktop,
 # and drives the live board's page in a real browser.

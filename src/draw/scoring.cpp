@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <thread>
 
 namespace orb::draw {
@@ -60,6 +61,7 @@ void ScoringEngine::clear()
     m_validated.clear();
     m_validationKind.clear();
     m_eligible.clear();
+    m_holds.clear();
     m_cells.clear();
     m_state = State();
     m_base = State();
@@ -135,6 +137,7 @@ QString ScoringEngine::labelText(std::uint8_t code) const
 void ScoringEngine::finishLoad()
 {
     std::sort(m_cells.begin(), m_cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    buildHolds();
     eligibility();
     m_rank = Rank();
     m_rank.fullPass = true;
@@ -164,6 +167,20 @@ void ScoringEngine::setFewestPointsOn(bool on)
     if (on && !m_fewestPointsOn)
         m_rank.fullPass = true;
     m_fewestPointsOn = on;
+}
+
+void ScoringEngine::buildHolds()
+{
+    const size_t n = m_cardNumbers.size();
+    m_holds.assign(76 * n, 0);
+    for (int k = 0; k < 3; ++k)
+        for (size_t i = 0; i < n; ++i)
+            for (int w = 0; w < 2; ++w)
+                for (std::uint64_t bits = w == 0 ? m_gridLo[k][i] : m_gridHi[k][i]; bits != 0; bits &= bits - 1) {
+                    const int number = w * 64 + __builtin_ctzll(bits) + 1;
+                    if (number <= 75)
+                        m_holds[size_t(number) * n + i] |= std::uint8_t(1u << k);
+                }
 }
 
 void ScoringEngine::eligibility()
@@ -365,22 +382,81 @@ inline int worstOf(int p1, int p2, int p3, int worst, bool validatedOnly)
 
 } // namespace
 
+namespace {
+
+// Eight cards a step in the vector unit: 16-bit lanes, as the points are stored, and SSE2 (plain
+// x86-64) has every compare, min and max the pass needs.
+constexpr size_t Lanes = 8;
+typedef std::int16_t Lane16 __attribute__((vector_size(16)));
+typedef std::uint8_t Lane8 __attribute__((vector_size(8)));
+
+inline Lane16 load16(const std::int16_t* p)
+{
+    Lane16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline Lane16 splat16(int value)
+{
+    const auto v = std::int16_t(value);
+    return Lane16{v, v, v, v, v, v, v, v};
+}
+
+inline void store16(std::int16_t* p, Lane16 v) { std::memcpy(p, &v, sizeof v); }
+
+inline Lane8 load8(const std::uint8_t* p)
+{
+    Lane8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline bool anyLane(Lane16 v)
+{
+    std::uint64_t w[2];
+    std::memcpy(w, &v, sizeof w);
+    return (w[0] | w[1]) != 0;
+}
+
+// The cards at `value`, in card order, into `out`; returns their count. Eight cards are compared
+// at once and a block without one is skipped: a ranking holds few cards of a large bank.
+int cardsAt(const std::int16_t* values, size_t n, int value, int* out)
+{
+    int count = 0;
+    size_t i = 0;
+    const Lane16 v = splat16(value);
+    for (; i + Lanes <= n; i += Lanes)
+        if (anyLane(load16(values + i) == v))
+            for (size_t k = i; k < i + Lanes; ++k) {
+                out[count] = int(k);
+                count += values[k] == value;
+            }
+    for (; i < n; ++i) {
+        out[count] = int(i);
+        count += values[i] == value;
+    }
+    return count;
+}
+
+} // namespace
+
+// One pass over the cards, eight at a time: the number's hold bytes say which grids hold it, and
+// every card's points and totals are computed with the same selects as one card's (bestOf and
+// worstOf); the scalar tail is those selects themselves.
 template <ChanceType Chances, bool Fewest>
 void ScoringEngine::scoreCards(int number, int delta)
 {
-    // The grids' bits as two words: a number's pass reads only the word that holds it.
-    const bool high = number > 64;
-    const int shift = high ? number - 65 : number - 1;
     const bool full = m_rank.fullPass;
-    const bool lines = m_quina && hasLines();
     const bool onlyValidated = m_validatedOnly;
     const size_t n = m_cardNumbers.size();
+    // Chances that are not scored have no eligible bit: their points never move.
+    constexpr bool Two = Chances != ChanceType::Single;
+    constexpr bool Three = Chances == ChanceType::Triple;
     std::int16_t* P0 = m_state.points[0].data();
     std::int16_t* P1 = m_state.points[1].data();
     std::int16_t* P2 = m_state.points[2].data();
-    const std::uint64_t* G0 = (high ? m_gridHi[0] : m_gridLo[0]).data();
-    const std::uint64_t* G1 = (high ? m_gridHi[1] : m_gridLo[1]).data();
-    const std::uint64_t* G2 = (high ? m_gridHi[2] : m_gridLo[2]).data();
+    const std::uint8_t* H = m_holds.data() + size_t(number) * n;
     const std::uint8_t* E = m_eligible.data();
     std::int16_t* highest = m_state.mostTotal.data();
     std::int16_t* lowest = m_state.fewestTotal.data();
@@ -389,20 +465,76 @@ void ScoringEngine::scoreCards(int number, int delta)
     // then the cards that hold them, in card order.
     int runMax = 0;
     int runMin = INT_MAX;
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned e = E[i];
-        const unsigned h0 = unsigned(G0[i] >> shift) & e & 1u;
-        const unsigned h1 = unsigned(G1[i] >> shift) & (e >> 1) & 1u;
-        const unsigned h2 = unsigned(G2[i] >> shift) & (e >> 2) & 1u;
+    size_t i = 0;
+    {
+        const Lane16 zero{};
+        const Lane16 one = zero + 1;
+        const Lane16 d = splat16(delta);
+        const Lane16 redoAll = splat16(full ? -1 : 0);
+        const Lane16 all = splat16(onlyValidated ? -1 : 0);
+        Lane16 top = zero;
+        Lane16 low = splat16(INT16_MAX);
+        Lane16 lowSeen = zero;
+        for (; i + Lanes <= n; i += Lanes) {
+            const Lane16 h = __builtin_convertvector(load8(H + i) & load8(E + i), Lane16);
+            const Lane16 a = load16(P0 + i) + ((zero - (h & 1)) & d);
+            store16(P0 + i, a);
+            Lane16 b = zero, c = zero;
+            if constexpr (Two) {
+                b = load16(P1 + i) + ((zero - ((h >> 1) & 1)) & d);
+                store16(P1 + i, b);
+            }
+            if constexpr (Three) {
+                c = load16(P2 + i) + ((zero - ((h >> 2) & 1)) & d);
+                store16(P2 + i, c);
+            }
+            const Lane16 redo = (h != zero) | redoAll;
+            Lane16 best = a;
+            if constexpr (Two)
+                best = b > best ? b : best;
+            if constexpr (Three)
+                best = c > best ? c : best;
+            const Lane16 mx = redo ? best : load16(highest + i);
+            store16(highest + i, mx);
+            top = mx > top ? mx : top;
+            if constexpr (Fewest) {
+                const Lane16 old = load16(lowest + i);
+                Lane16 w = old;
+                if constexpr (Chances == ChanceType::Single) {
+                    w = a >= one ? a : w;
+                } else if constexpr (Chances == ChanceType::Double) {
+                    w = ((a < b) & (a >= one)) ? a : w;
+                    w = ((b <= a) & (b >= one)) ? b : w;
+                } else {
+                    w = ((a >= one) & (all | ((a < b) & (a < c)))) ? a : w;
+                    w = ((b <= a) & (b >= one) & (all | (b < c))) ? b : w;
+                    w = ((c <= a) & (c <= b) & (c >= one)) ? c : w;
+                }
+                const Lane16 mn = redo ? w : old;
+                store16(lowest + i, mn);
+                const Lane16 counted = mn >= one;
+                low = (counted & (mn < low)) ? mn : low;
+                lowSeen |= counted;
+            }
+        }
+        for (size_t k = 0; k < Lanes; ++k) {
+            runMax = std::max(runMax, int(top[k]));
+            if (lowSeen[k])
+                runMin = std::min(runMin, int(low[k]));
+        }
+    }
+    for (; i < n; ++i) {
+        const unsigned h = H[i] & E[i];
+        const unsigned h0 = h & 1u;
+        const unsigned h1 = (h >> 1) & 1u;
+        const unsigned h2 = (h >> 2) & 1u;
         const int p1 = P0[i] + delta * int(h0);
         const int p2 = P1[i] + delta * int(h1);
         const int p3 = P2[i] + delta * int(h2);
         P0[i] = std::int16_t(p1);
         P1[i] = std::int16_t(p2);
         P2[i] = std::int16_t(p3);
-        if (lines && h0)
-            updateLines(int(i), number, delta);
-        const bool redo = full || (h0 | h1 | h2);
+        const bool redo = full || h != 0;
         const int v = redo ? bestOf<Chances>(p1, p2, p3) : highest[i];
         highest[i] = std::int16_t(v);
         runMax = v > runMax ? v : runMax;
@@ -413,28 +545,23 @@ void ScoringEngine::scoreCards(int number, int delta)
             runMin = (w >= 1 && w < runMin) ? w : runMin;
         }
     }
+    // The quina's line counters follow chance 1 only, card by card, after the points.
+    if (m_quina && hasLines())
+        for (size_t k = 0; k < n; ++k)
+            if (H[k] & E[k] & 1u)
+                updateLines(int(k), number, delta);
 
     int* buffer = m_scratch.data();
-    int count = 0;
-    if (runMax >= 1)
-        for (size_t i = 0; i < n; ++i) {
-            buffer[count] = int(i);
-            count += highest[i] == runMax;
-        }
+    const int count = runMax >= 1 ? cardsAt(highest, n, runMax, buffer) : 0;
     m_rank.leaders.assign(buffer, buffer + count);
     m_rank.fullPass = false;
     m_rank.totals.highest = runMax;
     m_rank.totals.highestCount = count;
     if constexpr (Fewest) {
-        count = 0;
-        if (runMin != INT_MAX)
-            for (size_t i = 0; i < n; ++i) {
-                buffer[count] = int(i);
-                count += lowest[i] == runMin;
-            }
-        m_rank.fewestRanked.assign(buffer, buffer + count);
+        const int fewestCount = runMin != INT_MAX ? cardsAt(lowest, n, runMin, buffer) : 0;
+        m_rank.fewestRanked.assign(buffer, buffer + fewestCount);
         m_rank.totals.lowest = runMin == INT_MAX ? 0 : runMin;
-        m_rank.totals.lowestCount = count;
+        m_rank.totals.lowestCount = fewestCount;
     }
 }
 

@@ -183,6 +183,7 @@ private:
     int chance1Cell(int i, int number) const;
     bool changed(int i) const;
     void eligibility();
+    void buildHolds();
 
     int m_model;
     ChanceType m_chances = ChanceType::Single;
@@ -198,6 +199,9 @@ private:
     std::vector<std::uint8_t> m_validated;
     std::vector<std::uint8_t> m_validationKind;
     std::vector<std::uint8_t> m_eligible;  // bit c-1: chance c is scored on this card
+    // Per number, one byte per card (bit c-1: chance c's grid holds it): a number's pass reads
+    // one byte a card, in a row the vector unit takes eight cards at a time.
+    std::vector<std::uint8_t> m_holds;
     std::vector<std::pair<int, std::array<std::uint8_t, 25>>> m_cells;  // irregular chance-1 grids
     QStringList m_labels;
 

@@ -1,10 +1,10 @@
 #include "record/minutes.h"
 #include "cards/cardmodel.h"
+#include "platform/crypto/hash.h"
 #include "platform/qrcode/qrcode.h"
 #include "platform/storage/dataset.h"
 #include "record/record.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -17,7 +17,7 @@ namespace {
 
 QString sha256Hex(QByteArrayView bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(platform::sha256(bytes).toHex());
 }
 
 // "2026-12-14T20:31:05-03:00" as "14/12/2026 20:31:05 (UTC-03:00)": the record's own words, in
@@ -194,8 +194,11 @@ QString fileSha256(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
+    platform::Sha256 hash;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    // As Qt's own hash of a device: a read error ends the hash with what was read.
+    for (qint64 got; (got = file.read(chunk.data(), chunk.size())) > 0;)
+        hash.add(chunk.constData(), size_t(got));
     return QString::fromLatin1(hash.result().toHex());
 }
 

@@ -1,8 +1,8 @@
 #include "record/record.h"
 #include "cards/cardmodel.h"
+#include "platform/crypto/hash.h"
 #include "platform/text/utf8.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -82,15 +82,15 @@ bool validTime(QByteArrayView v)
 
 } // namespace
 
-QByteArray sha256(QByteArrayView bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+QByteArray sha256(QByteArrayView bytes) { return platform::sha256(bytes); }
 
 QByteArray hex(QByteArrayView bytes) { return bytes.toByteArray().toHex(); }
 
 QByteArray commitment(QByteArrayView seed)
 {
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(QByteArrayView(CommitmentPrefix, qsizetype(sizeof CommitmentPrefix - 1)));
-    h.addData(seed);
+    platform::Sha256 h;
+    h.add(QByteArrayView(CommitmentPrefix, qsizetype(sizeof CommitmentPrefix - 1)));
+    h.add(seed);
     return h.result();
 }
 
@@ -126,17 +126,18 @@ quint32 Derivation::index(QByteArrayView tag, quint32 a, quint32 b, quint32 n) c
     message.resize(at + 12);
     putBigEndian(message.data() + at, a);
     putBigEndian(message.data() + at + 4, b);
-    QCryptographicHash inner(QCryptographicHash::Sha256);
-    QCryptographicHash outer(QCryptographicHash::Sha256);
+    platform::Sha256 inner;
+    platform::Sha256 outer;
     for (quint32 c = 0;; ++c) {
         putBigEndian(message.data() + at + 8, c);
         inner.reset();
-        inner.addData(m_inner);
-        inner.addData(message);
+        inner.add(m_inner);
+        inner.add(message);
+        const platform::Sha256Digest innerDigest = inner.digest();
         outer.reset();
-        outer.addData(m_outer);
-        outer.addData(inner.resultView());
-        const QByteArrayView h = outer.resultView();
+        outer.add(m_outer);
+        outer.add(innerDigest.data(), innerDigest.size());
+        const platform::Sha256Digest h = outer.digest();
         quint64 x = 0;
         for (int i = 0; i < 8; ++i)
             x = (x << 8) | quint8(h[i]);
@@ -200,10 +201,10 @@ QByteArray cardLine(int card, const QList<QList<int>>& grids)
 
 QByteArray cardsHash(const QList<QByteArray>& lines)
 {
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    platform::Sha256 h;
     for (const QByteArray& l : lines) {
-        h.addData(l);
-        h.addData(QByteArrayView("\n", 1));
+        h.add(l);
+        h.add("\n", 1);
     }
     return h.result();
 }

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <climits>
+#include <numeric>
 #include <random>
 
 using namespace orb;
@@ -348,6 +350,119 @@ void takeStep(ScoringEngine& e, const ScoringEngine::Step& s)
     else
         e.resetQuina();
 }
+
+
+// The scoring pass as it was written before the vector pass, one card at a time: points,
+// totals, the ranking and its labels. The engine's pass must agree with it after every step.
+struct PlainScoring {
+    struct Row {
+        GridMask grid[3];
+        unsigned eligible;
+        ValidationKind kind;
+        int points[3];
+        int most, fewest;
+        std::uint8_t mostLabel, fewestLabel;
+    };
+    int model;
+    ChanceType chances;
+    bool validatedOnly;
+    std::vector<Row> rows;
+    bool full = true;
+    bool fewestOn = false;
+    ScoringTotals totals;
+    std::vector<int> leaders, fewestRanked;
+
+    int best(int p1, int p2, int p3) const
+    {
+        int b = p1;
+        if (chances == ChanceType::Double) {
+            b = p1 > p2 ? p1 : b;
+            b = p2 >= p1 ? p2 : b;
+        } else if (chances == ChanceType::Triple) {
+            b = ((p1 > p2) & (p1 > p3)) ? p1 : b;
+            b = ((p2 >= p1) & (p2 > p3)) ? p2 : b;
+            b = ((p3 >= p1) & (p3 >= p2)) ? p3 : b;
+        }
+        return b;
+    }
+    int worst(int p1, int p2, int p3, int w) const
+    {
+        if (chances == ChanceType::Single) {
+            w = p1 >= 1 ? p1 : w;
+        } else if (chances == ChanceType::Double) {
+            w = ((p1 < p2) & (p1 >= 1)) ? p1 : w;
+            w = ((p2 <= p1) & (p2 >= 1)) ? p2 : w;
+        } else {
+            const bool all = validatedOnly;
+            w = ((p1 >= 1) & (all | ((p1 < p2) & (p1 < p3)))) ? p1 : w;
+            w = ((p2 <= p1) & (p2 >= 1) & (all | (p2 < p3))) ? p2 : w;
+            w = ((p3 <= p1) & (p3 <= p2) & (p3 >= 1)) ? p3 : w;
+        }
+        return w;
+    }
+    std::uint8_t label(const Row& r, int points, std::uint8_t l) const
+    {
+        if (r.points[0] == points)
+            l = (r.kind == ValidationKind::Empty && chances == ChanceType::Single) ? ScoringEngine::LabelSingle
+                                                                                   : ScoringEngine::LabelChance1;
+        if (r.points[1] == points)
+            l = ScoringEngine::LabelChance2;
+        if (r.points[2] == points)
+            l = ScoringEngine::LabelChance3;
+        return l;
+    }
+
+    void step(const ScoringEngine::Step& s)
+    {
+        if (s.fewestPointsOn && !fewestOn)
+            full = true;
+        fewestOn = s.fewestPointsOn;
+        if (s.kind == Kind::ResetQuina)
+            return;
+        const int delta = s.kind == Kind::Include ? 1 : -1;
+        int runMax = 0, runMin = INT_MAX;
+        for (Row& r : rows) {
+            bool any = false;
+            for (int k = 0; k < 3; ++k) {
+                const bool h = (r.eligible >> k & 1u) && (r.grid[k] & cards::numberBit(s.number));
+                r.points[k] = std::int16_t(r.points[k] + (h ? delta : 0));
+                any = any || h;
+            }
+            const bool redo = full || any;
+            if (redo)
+                r.most = best(r.points[0], r.points[1], r.points[2]);
+            runMax = std::max(runMax, r.most);
+            if (fewestOn) {
+                if (redo)
+                    r.fewest = worst(r.points[0], r.points[1], r.points[2], r.fewest);
+                if (r.fewest >= 1)
+                    runMin = std::min(runMin, r.fewest);
+            }
+        }
+        full = false;
+        leaders.clear();
+        for (size_t i = 0; i < rows.size() && runMax >= 1; ++i)
+            if (rows[i].most == runMax)
+                leaders.push_back(int(i));
+        totals.highest = runMax;
+        totals.highestCount = int(leaders.size());
+        if (fewestOn) {
+            fewestRanked.clear();
+            for (size_t i = 0; i < rows.size() && runMin != INT_MAX; ++i)
+                if (rows[i].fewest == runMin)
+                    fewestRanked.push_back(int(i));
+            totals.lowest = runMin == INT_MAX ? 0 : runMin;
+            totals.lowestCount = int(fewestRanked.size());
+        }
+        if (totals.highest < labelThreshold(model))
+            return;
+        for (int i : leaders)
+            rows[size_t(i)].mostLabel = label(rows[size_t(i)], totals.highest, rows[size_t(i)].mostLabel);
+        if (fewestOn)
+            for (int i : fewestRanked)
+                rows[size_t(i)].fewestLabel = label(rows[size_t(i)], totals.lowest, rows[size_t(i)].fewestLabel);
+    }
+};
 
 } // namespace
 
@@ -836,6 +951,85 @@ private slots:
     // card's points, totals, labels and line counters, the ranking, and the state the next
     // step and an undo start from. The game mixes take-backs, quina resets and both settings
     // switched between steps, from zeroed cards or from the stale scores a table holds.
+    // Seeded games on banks whose size leaves the vector pass a tail (or none, or nothing but
+    // one), scored by the engine and by the plain pass: every figure after every step.
+    void passMatchesPlainReference_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("chances");
+        QTest::addColumn<bool>("validatedOnly");
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<int>("seed");
+        QTest::newRow("75x15, chance 1") << 15 << 1 << false << 203 << 1;
+        QTest::newRow("75x15, chances 1-3, validated") << 15 << 3 << true << 203 << 2;
+        QTest::newRow("75x20, chances 1-2") << 20 << 2 << false << 203 << 3;
+        QTest::newRow("75x20, chances 1-3, no tail") << 20 << 3 << false << 64 << 4;
+        QTest::newRow("75x25, chances 1-3") << 25 << 3 << false << 203 << 5;
+        QTest::newRow("75x25, chances 1-2, validated") << 25 << 2 << true << 203 << 6;
+        QTest::newRow("75x25, chance 1, validated, tail only") << 25 << 1 << true << 7 << 7;
+    }
+    void passMatchesPlainReference()
+    {
+        QFETCH(int, model);
+        QFETCH(int, chances);
+        QFETCH(bool, validatedOnly);
+        QFETCH(int, cards);
+        QFETCH(int, seed);
+        std::mt19937 rng{unsigned(seed)};
+        const int perColumn = fullCount(model) / 5;
+        const auto randomGrid = [&] {
+            GridMask g = 0;
+            for (int column = 0; column < 5; ++column) {
+                std::vector<int> numbers(15);
+                std::iota(numbers.begin(), numbers.end(), column * 15 + 1);
+                std::shuffle(numbers.begin(), numbers.end(), rng);
+                for (int k = 0; k < perColumn; ++k)
+                    g |= cards::numberBit(numbers[size_t(k)]);
+            }
+            return g;
+        };
+        const ValidationKind kinds[] = {ValidationKind::Empty, ValidationKind::Unc, ValidationKind::Ch2, ValidationKind::Ch3};
+        ScoringEngine engine(model);
+        PlainScoring plain{model, ChanceType(chances), validatedOnly, {}};
+        for (int i = 0; i < cards; ++i) {
+            const ValidationKind kind = kinds[rng() % 4];
+            const bool validated = kind != ValidationKind::Empty;
+            ScoringEngine::Card c = card(1000 + i, randomGrid(), randomGrid(), validated, kind);
+            c.grid[2] = randomGrid();
+            engine.addCard(c);
+            unsigned eligible = 0;
+            for (int k = 1; k <= chances; ++k) {
+                const bool ok = !validatedOnly || (k == 1 ? validated
+                                                   : k == 2 ? (kind == ValidationKind::Ch2 || kind == ValidationKind::Ch3)
+                                                            : kind == ValidationKind::Ch3);
+                eligible |= ok ? 1u << (k - 1) : 0u;
+            }
+            plain.rows.push_back({{c.grid[0], c.grid[1], c.grid[2]}, eligible, kind, {0, 0, 0}, 0, 0, 0, 0});
+        }
+        engine.finishLoad();
+        engine.setOptions(ChanceType(chances), validatedOnly);
+        const auto game = randomGame(rng, model);
+        for (size_t s = 0; s < game.size(); ++s) {
+            takeStep(engine, game[s]);
+            plain.step(game[s]);
+            const QString at = QStringLiteral("step %1 (number %2)").arg(s).arg(game[s].number);
+            for (int i = 0; i < cards; ++i) {
+                const auto& r = plain.rows[size_t(i)];
+                for (int k = 1; k <= 3; ++k)
+                    QVERIFY2(engine.points(i, k) == r.points[k - 1], qPrintable(at + QStringLiteral(", card %1").arg(i)));
+                QVERIFY2(engine.mostTotal(i) == r.most && engine.fewestTotal(i) == r.fewest,
+                         qPrintable(at + QStringLiteral(", totals of card %1").arg(i)));
+                QVERIFY2(engine.mostLabel(i) == r.mostLabel && engine.fewestLabel(i) == r.fewestLabel,
+                         qPrintable(at + QStringLiteral(", labels of card %1").arg(i)));
+            }
+            if (game[s].kind == Kind::ResetQuina)
+                continue;
+            QVERIFY2(engine.totals() == plain.totals, qPrintable(at));
+            QVERIFY2(engine.leaders() == plain.leaders, qPrintable(at));
+            QVERIFY2(engine.fewestRanked() == plain.fewestRanked, qPrintable(at));
+        }
+    }
+
     void replayMatchesSteps_data()
     {
         QTest::addColumn<int>("model");
