@@ -23,8 +23,8 @@ const QString Prelora = QStringLiteral(ORB_PRELORA);
 const QString Version = QStringLiteral(ORB_PROJECT_VERSION);
 
 // What --verify-draw says of the night the record's tests keep (tests/record/data).
-const QString NightChecks = QStringLiteral("Registro conferido: 99 entradas, 1 noite(s), 2 rodada(s), 68 pedra(s) (64 eletrônica(s)), "
-                                           "2 retirada(s), 1 ganhador(es), 1 giro(s), 40 cartela(s); último hash "
+const QString NightChecks = QStringLiteral("Registro conferido: 99 entradas, 1 noite, 2 rodadas, 68 pedras (64 eletrônicas), "
+                                           "2 retiradas, 1 ganhador, 1 giro, 40 cartelas; último hash "
                                            "a6a121a154ccf2dc72364bfaff9b509e384fca950f3674d2ec12e426695ee362\n");
 const QString OrbalumeHelp = QStringLiteral("Uso: orbalume [opções]\n"
                                             "Orbalume %1 - gerenciador de bingos e rifas.\n"

@@ -538,7 +538,7 @@ private slots:
         const record::ParseResult both = record::parseRecord(second.body);
         QVERIFY(both.record);
         const record::Verdict v = record::verifyRecord(*both.record);
-        QVERIFY2(v.ok && v.message.contains(QStringLiteral("2 noite(s)")), qPrintable(v.message));
+        QVERIFY2(v.ok && v.message.contains(QStringLiteral("2 noites")), qPrintable(v.message));
     }
 
     // Where a connection comes from, for the per-address limit: one IPv6 /64 is one household

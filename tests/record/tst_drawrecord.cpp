@@ -948,7 +948,7 @@ private slots:
         // Not yet closed, the night checks, and the summary says its balls could not be.
         const record::Verdict open = check(before);
         QVERIFY2(open.ok, qPrintable(open.message));
-        QVERIFY2(open.message.contains(QStringLiteral("; a noite 1 não foi encerrada: sem a semente, as pedras eletrônicas dela não foram conferidas")),
+        QVERIFY2(open.message.contains(QStringLiteral("; a noite 1 não foi encerrada: sem a semente, as pedras eletrônicas e os giros dela não foram conferidos")),
                  qPrintable(open.message));
         const QByteArray seed = seedInDatabase(*f.db, 1);
         QCOMPARE(seed, vectorSeed());

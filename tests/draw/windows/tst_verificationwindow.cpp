@@ -467,7 +467,7 @@ private slots:
         QCOMPARE(minutesCaption, QStringLiteral("Ata do Sorteio"));
         QVERIFY(minutes.contains(QStringLiteral("Evento: ") + app.session.bingoRecord->text(QStringLiteral("TITULO")).trimmed()));
         const QString all = minutes.join(QLatin1Char('\n'));
-        QVERIFY2(all.contains(QStringLiteral("Pedras na ordem chamada (3)")) && all.contains(QStringLiteral("Pedra retirada: 20 ")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("Pedras na ordem chamada (3)")) && all.contains(QStringLiteral("Pedra retirada: 20, ")), qPrintable(all));
         QVERIFY(all.contains(QStringLiteral("Pedras na ordem chamada (1)")));
         QVERIFY(all.contains(QStringLiteral("S: a noite ainda não foi encerrada")));
         app.services.dialogs.answers = {Ok, Yes};
