@@ -118,8 +118,13 @@ int ballMain(int cards)
         tx.commit();
     }
     std::vector<double> entries;
+    std::vector<double> opens;
     for (int round = 0; round < 4; ++round) {
         Transaction tx(db);
+        // The round's opening: S_r, C_r, and V_r over every validated card.
+        t.restart();
+        ledger.openRound(3);
+        opens.push_back(t.nsecsElapsed() / 1e6);
         for (int k = 0; k < 75; ++k) {
             const int b = ledger.nextElectronicBall();
             t.restart();
@@ -128,6 +133,11 @@ int ballMain(int cards)
             entries.push_back(t.nsecsElapsed() / 1e6);
         }
         ledger.roundZeroed();
+        tx.commit();
+    }
+    {
+        Transaction tx(db);
+        ledger.openRound(3);
         tx.commit();
     }
     std::vector<double> picks;
@@ -142,6 +152,7 @@ int ballMain(int cards)
     std::printf("  per ball, the verification's step with the record (commit included)  median %7.3f ms  worst %7.3f ms\n", step,
                 *std::max_element(steps.begin(), steps.end()));
     std::printf("  the record's own work per ball (one entry, inside the step's transaction)  median %7.3f ms\n", entry);
+    std::printf("  a round opened (S_r, C_r, V_r over %d validated cards)                 median %7.3f ms\n", cards, median(opens));
     std::printf("  the electronic pick by the rule (night read, HMAC)                      median %7.3f ms\n", median(picks));
     std::printf("  the record's share of a ball: %.1f%% (without it a ball would take %.3f ms)\n", 100.0 * entry / step, step - entry);
     return 0;

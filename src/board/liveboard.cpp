@@ -313,7 +313,8 @@ void LiveBoard::readRecord(bool always)
         return;
     m_hashRead = hash;
     m_reading = true;
-    const RecordBoard record = readRecordBoard(*m_db);
+    const RecordBoard record = readRecordBoard(*m_db, &m_lastRead);
+    m_lastRead = record;
     m_feed.recordRead(record);
     m_reading = false;
     QByteArray message = roundsMessage(record.rounds);

@@ -93,6 +93,7 @@ private:
     // session's, which outlives the board; closed between events.
     platform::Database* m_db = nullptr;
     QString m_hashRead;        // the record's newest hash when last read
+    RecordBoard m_lastRead;    // what it gave, whose served record is kept until a round finishes
     bool m_reading = false;    // a read is under way: the state it publishes does not start another
     QTimer* m_poll = nullptr;
 };

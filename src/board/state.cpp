@@ -232,6 +232,9 @@ RecordBoard recordBoardFrom(const QByteArray& recordText)
             r.night = out.night;
             r.round = d.value("r").toInt();
             r.chances = std::clamp(d.value("chances").toInt(), 1, 3);
+            // Version 2 commits round by round: the newest round's C_r is the one to photograph.
+            if (d.contains("C"))
+                out.commitment = QString::fromLatin1(d.value("C"));
             r.started = QDateTime::fromString(QString::fromLatin1(e.fields[1]), Qt::ISODate);
             rounds << r;
         } else if (rounds.isEmpty() || rounds.last().night != out.night || d.value("r").toInt() != rounds.last().round) {
@@ -276,12 +279,24 @@ RecordBoard recordBoardFrom(const QByteArray& recordText)
     return out;
 }
 
-RecordBoard readRecordBoard(Database& db)
+RecordBoard readRecordBoard(Database& db, const RecordBoard* previous)
 {
     try {
         const record::Ledger ledger(db);
-        if (ledger.night())
-            return recordBoardFrom(ledger.exportText());
+        if (ledger.night()) {
+            // The record may be shown up to its newest finished round (a night of version 1:
+            // once closed); what the page shows live comes from every entry.
+            // Without the cards: read at every ball, and a bank of 100,000 cards would make each slow.
+            RecordBoard out = recordBoardFrom(ledger.exportText(0, false));
+            out.recordThrough = ledger.finishedThrough();
+            if (out.recordThrough == 0)
+                out.record.reset();
+            else if (previous && previous->record && previous->recordThrough == out.recordThrough)
+                out.record = previous->record;
+            else
+                out.record = std::make_shared<const QByteArray>(ledger.exportText(out.recordThrough));
+            return out;
+        }
         // An event whose night never opened: the verification's rounds are all there is.
         RecordBoard out;
         for (const RoundRecord& r : RoundStore(db).last(RecalledRoundsCount))
@@ -563,9 +578,10 @@ void Feed::recordRead(const RecordBoard& record)
 void Feed::publish(State next, bool recordMayDiffer)
 {
     const auto recordFor = [this](const State& s) {
-        // Served only after the reveal, and only the record read at the state's newest hash.
-        return s.nightClosed && m_read.record && m_read.newestHash == s.newestHash ? m_read.record
-                                                                                   : std::shared_ptr<const QByteArray>();
+        // Only what is revealed is ever read into `record` (a night of version 1: once closed;
+        // version 2: up to its newest finished round), and it is served only while it was read at
+        // the state's newest hash.
+        return m_read.record && m_read.newestHash == s.newestHash ? m_read.record : std::shared_ptr<const QByteArray>();
     };
     auto record = recordFor(next);
     if (m_current && m_current->state.sameAs(next) && (!recordMayDiffer || m_current->record == record))

@@ -85,10 +85,12 @@ struct RecordBoard {
     QList<int> called;
     QList<int> winners;
     QList<draw::RecalledRound> rounds;   // the last rounds with a ball, newest first
-    std::shared_ptr<const QByteArray> record;   // only once the newest night is closed
+    std::shared_ptr<const QByteArray> record;   // up to the newest finished round (version 1: the closed night)
+    int recordThrough = 0;                      // the newest entry `record` holds
 };
 // Never throws: a record that cannot be read gives an empty board (`any` false).
-RecordBoard readRecordBoard(platform::Database& db);
+// `previous`: the board read last, whose record is kept when no round has finished since.
+RecordBoard readRecordBoard(platform::Database& db, const RecordBoard* previous = nullptr);
 // The same from the record's text, as the ledger exports it.
 RecordBoard recordBoardFrom(const QByteArray& recordText);
 // The board the record gives while no verification shows a round; `paused` after a restart.

@@ -162,6 +162,8 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
                 record.roundZeroed();
             record.openNight(m_session.cardTable().file(), m_session.cardModel ? m_session.cardModel : 20);
             tx.commit();
+            if (const int old = record.takeOldNightClosed())
+                out.notices << plainNotice(record::oldNightClosedText(old));
         }
     } catch (const DbError& e) {
         out.notices << errorNotice(e.message());
@@ -192,7 +194,15 @@ DrawOutcome BallDraw::fallStep()
         // a ball picked here and lost to a kill before it lands is picked again.
         int pick = 0;
         try {
-            pick = ledger().nextElectronicBall();
+            // The round's seed is made now, as its cards freeze, not a moment before.
+            record::Ledger& record = ledger();
+            if (const auto n = record.night(); n && !n->closed && !n->roundOpen) {
+                const Verification* verification = m_view.linked ? m_round.verification() : nullptr;
+                Transaction tx(eventDatabase(m_session));
+                record.openRound(verification ? std::clamp(verification->view().chance, 1, 3) : 1);
+                tx.commit();
+            }
+            pick = record.nextElectronicBall();
         } catch (const DbError& e) {
             out.notices << errorNotice(e.message());
         }

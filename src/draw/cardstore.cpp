@@ -3,6 +3,7 @@
 #include "platform/storage/database.h"
 #include "platform/storage/directstatement.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <optional>
@@ -84,6 +85,31 @@ ValidationKind validationKindOf(QByteArrayView t)
         return ValidationKind::Ch3;
     return ValidationKind::Other;
 }
+
+} // namespace
+
+void freezeValidations(Database& db, const QString& tableFile, ScoringEngine& engine, const QList<int>& heldBack)
+{
+    const QSet<int> held(heldBack.cbegin(), heldBack.cend());
+    std::vector<std::tuple<int, bool, ValidationKind>> changes;
+    DirectStatement q(db, QStringLiteral("SELECT Cartela, Validado='Sim', Valid_tipo FROM %1 WHERE Codigo_cab=1 ORDER BY Cartela")
+                              .arg(quotedTable(tableFile)));
+    // The engine holds the prepared cards in the same order.
+    for (int i = 0; q.next() && i < engine.size(); ++i) {
+        if (engine.card(i) != int(q.integer(0))) {
+            i = engine.indexOf(int(q.integer(0)));
+            if (i < 0)
+                break;
+        }
+        const bool validated = q.integer(1) == 1 && !held.contains(engine.card(i));
+        const ValidationKind kind = q.isNull(2) ? ValidationKind::Empty : validationKindOf(q.utf8(2));
+        if (validated != engine.validated(i) || kind != engine.validationKind(i))
+            changes.emplace_back(i, validated, kind);
+    }
+    engine.setValidations(changes);
+}
+
+namespace {
 
 // The verification's own statements on the card table. They go past the database's
 // pending-writer hook: that hook writes the verification's scores before anyone else reads

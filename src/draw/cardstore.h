@@ -20,6 +20,10 @@ using LoadProgress = std::function<void(int done, int total)>;
 void loadPreparedCards(platform::Database& db, const QString& tableFile, ScoringEngine& engine,
                        const LoadProgress& progress = {});
 
+// The engine's validated cards as the round's record froze them: the table's sales, except
+// `heldBack` (cards sold after the open round began), which play from the next round.
+void freezeValidations(platform::Database& db, const QString& tableFile, ScoringEngine& engine, const QList<int>& heldBack);
+
 // Writes the cards whose scoring columns changed since the engine's base, with one prepared
 // statement, inside the caller's transaction. The engine is not marked clean here.
 int writeChangedCards(platform::Database& db, const QString& tableFile, const ScoringEngine& engine);

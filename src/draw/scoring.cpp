@@ -152,6 +152,18 @@ void ScoringEngine::finishLoad()
     markClean();
 }
 
+void ScoringEngine::setValidations(const std::vector<std::tuple<int, bool, ValidationKind>>& changes)
+{
+    if (changes.empty())
+        return;
+    for (const auto& [i, validated, kind] : changes) {
+        m_validated[size_t(i)] = validated ? 1 : 0;
+        m_validationKind[size_t(i)] = std::uint8_t(kind);
+    }
+    m_rank.fullPass = true;
+    eligibility();
+}
+
 void ScoringEngine::setOptions(ChanceType chances, bool validatedOnly)
 {
     if (chances != m_chances || validatedOnly != m_validatedOnly)

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 namespace orb::draw {
@@ -78,6 +79,9 @@ public:
 
     // ---- options ----
     void setOptions(ChanceType chances, bool validatedOnly);
+    // The cards that play the round as its record froze them: (index, validated, kind) each.
+    // A card sold after the round opened waits for the next one.
+    void setValidations(const std::vector<std::tuple<int, bool, ValidationKind>>& changes);
     ChanceType chances() const { return m_chances; }
     bool validatedOnly() const { return m_validatedOnly; }
     void setQuina(bool on) { m_quina = on; }

@@ -201,6 +201,7 @@ ValidationOutcome Validation::write(int kind, bool extraFields, const BuyerField
     }
     const QString table = m_session.cardTable().quoted();
     QList<int> validated;   // of a batch
+    int lateRound = 0;      // the round under way when the sale came after it opened
     try {
         // A card sold with a chance it does not carry would score a grid it does not have.
         if (kind >= 2) {
@@ -235,6 +236,7 @@ ValidationOutcome Validation::write(int kind, bool extraFields, const BuyerField
                 validated << q.value(0).toInt();
         }
         Transaction tx(m_db);
+        lateRound = 0;
         m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE Cartela BETWEEN ? AND ? AND %3").arg(table, set, QLatin1String(Prepared)),
                   params);
         // While the night's draw is open, each card sold enters its record with the sale.
@@ -248,6 +250,9 @@ ValidationOutcome Validation::write(int kind, bool extraFields, const BuyerField
                 cardNumbers << q.value(0).toInt();
             q.finish();
             ledger.cardsValidated(cardNumbers, validationKindCode(kind));
+            // The open round froze its cards when it opened: a sale now plays from the next one.
+            if (const auto n = ledger.night(); n && n->version >= 2 && n->roundOpen && !cardNumbers.isEmpty())
+                lateRound = n->round;
         }
         tx.commit();
     } catch (const DbError& e) {
@@ -264,6 +269,10 @@ ValidationOutcome Validation::write(int kind, bool extraFields, const BuyerField
     } else {
         out.notices << plainNotice(t("Cartela(s) [") + m_text + t(" ] validada(s) e concorrendo ao Prêmio."));
     }
+    if (lateRound > 0)
+        out.notices << plainNotice(t("A rodada %1 já está em andamento: a(s) cartela(s) validada(s) agora concorre(m) a partir "
+                                     "da próxima rodada.")
+                                       .arg(lateRound));
     out.done = true;
     return out;
 }

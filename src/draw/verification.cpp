@@ -53,6 +53,9 @@ Verification::Verification(app::Session& session, Database& db, RunningRound* ro
         loadPreparedCards(m_db, m_table, *m_engine, progress);
         if (ahead)
             m_engine->catchUp(engineSteps(ahead->steps), ahead->chances, ahead->validatedOnly);
+        // Cards sold after the open round began wait for the next one.
+        if (const QList<int> late = m_ledger.validatedAfterRoundOpened(); !late.isEmpty())
+            freezeValidations(m_db, m_table, *m_engine, late);
     }
     m_db.setPendingWriter(Table(m_table), [this] { writePending(); });
     if (round && !round->m_verification) {
@@ -263,9 +266,15 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
         // A start or a zeroing ends the recorded round; a start opens the night's draw when
         // none is open, committing its seed and cards before the first ball.
         m_ledger.roundZeroed();
-        if (!zeroing)
+        if (!zeroing) {
             m_ledger.openNight(m_table, m_model);
+            m_ledger.openRound(std::clamp(m_view.chance, 1, 3));
+            // The round plays the cards sold up to its opening, those sold during the last one too.
+            freezeValidations(m_db, m_table, *m_engine, {});
+        }
         tx.commit();
+        if (const int old = m_ledger.takeOldNightClosed())
+            out.notices << plainNotice(record::oldNightClosedText(old));
     } catch (const DbError& e) {
         out.notices << errorNotice(e.message());
         return out;

@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <climits>
 
 using namespace orb::platform;
 
@@ -75,7 +76,9 @@ qint64 newMark()
 
 struct Ledger::Row {
     NightInfo info;
-    QByteArray seed;
+    QByteArray seed;        // version 1: the night's S
+    QByteArray roundSeed;   // version 2: the open round's S_r until its reveal, else empty
+    int roundSeq = 0;       // version 2: the open round's rodada entry
     int chances = 1;
     qint64 mark = 0;   // VENCEDORES_MARCA: the write that left the shown winners as they are
 };
@@ -118,6 +121,15 @@ void Ledger::ensureTables(Database& db)
         marked = marked || q.value(1).toString() == QLatin1String("VENCEDORES_MARCA");
     if (!marked)
         db.exec(sql("ALTER TABLE %1 ADD COLUMN VENCEDORES_MARCA INTEGER DEFAULT 0"));
+    // Version 2's columns: a night's row made by an older program is of version 1.
+    bool second = false;
+    for (QSqlQuery q = db.exec(sql("PRAGMA table_info(%1)")); q.next();)
+        second = second || q.value(1).toString() == QLatin1String("VERSAO");
+    if (!second) {
+        db.exec(sql("ALTER TABLE %1 ADD COLUMN VERSAO INTEGER DEFAULT 1"));
+        db.exec(sql("ALTER TABLE %1 ADD COLUMN SEMENTE_RODADA TEXT DEFAULT ''"));
+        db.exec(sql("ALTER TABLE %1 ADD COLUMN RODADA_SEQ INTEGER DEFAULT 0"));
+    }
     // The winners shown in the open round, one row each, so that a ball changes only the rows
     // of the cards it changes, late in a game of many thousand winners too.
     db.exec(sql("CREATE TABLE IF NOT EXISTS %3 (CARTELA INTEGER PRIMARY KEY, CHANCE INTEGER NOT NULL)"));
@@ -136,7 +148,7 @@ std::optional<Ledger::Row> Ledger::openRow() const
         m_row.reset();
     }
     QSqlQuery q = m_db.exec(sql("SELECT NOITE, ENCERRADA, C, R, MODELO, RODADA, RODADA_ABERTA, PEDRAS, GIROS, CHAMADAS, SEMENTE, "
-                                "CHANCES, VENCEDORES_MARCA FROM %1 ORDER BY NOITE DESC LIMIT 1"));
+                                "CHANCES, VENCEDORES_MARCA, VERSAO, SEMENTE_RODADA, RODADA_SEQ FROM %1 ORDER BY NOITE DESC LIMIT 1"));
     if (!q.next())
         return std::nullopt;
     Row row;
@@ -154,6 +166,9 @@ std::optional<Ledger::Row> Ledger::openRow() const
     row.seed = QByteArray::fromHex(q.value(10).toString().toLatin1());
     row.chances = q.value(11).toInt();
     row.mark = q.value(12).toLongLong();
+    n.version = std::max(1, q.value(13).toInt());
+    row.roundSeed = QByteArray::fromHex(q.value(14).toString().toLatin1());
+    row.roundSeq = q.value(15).toInt();
     // A row no write of ours has marked yet is read again every time.
     if (row.mark != 0)
         remember(row);
@@ -230,7 +245,7 @@ void Ledger::saveRound(Row& row)
     row.mark = newMark();
     const NightInfo& n = row.info;
     kept(m_saveRound, "UPDATE %1 SET ENCERRADA=?, RODADA=?, RODADA_ABERTA=?, CHANCES=?, PEDRAS=?, GIROS=?, CHAMADAS=?, "
-                      "VENCEDORES_MARCA=? WHERE NOITE=?")
+                      "VENCEDORES_MARCA=?, C=?, SEMENTE_RODADA=?, RODADA_SEQ=? WHERE NOITE=?")
         .bind(0, n.closed ? 1 : 0)
         .bind(1, n.round)
         .bind(2, n.roundOpen ? 1 : 0)
@@ -239,7 +254,10 @@ void Ledger::saveRound(Row& row)
         .bind(5, n.spins)
         .bindText(6, calledText(n.called))
         .bind(7, row.mark)
-        .bind(8, n.night)
+        .bindText(8, QString::fromLatin1(n.commitment))
+        .bindText(9, QString::fromLatin1(record::hex(row.roundSeed)))
+        .bind(10, row.roundSeq)
+        .bind(11, n.night)
         .run();
     // The shown winners are as they were: still good under the new mark.
     if (m_shownMark != 0 && m_shownMark == before)
@@ -256,22 +274,30 @@ void Ledger::clearShown(Row& row)
 
 int Ledger::openNight(const QString& tableFile, int model)
 {
-    if (const auto row = openRow(); row && !row->info.closed)
-        return row->info.night;
+    std::optional<Row> old;
+    if (const auto row = openRow(); row && !row->info.closed) {
+        // A night of version 1 goes on while its round does; before the next round it is closed,
+        // so that no round of this program is drawn with a seed that sat in the database.
+        if (row->info.version >= 2 || row->info.roundOpen)
+            return row->info.night;
+        old = row;
+    }
     m_row.reset();
     Transaction tx(m_db);
-    const QByteArray seed = services().random ? services().random->secretBytes(record::SeedSize)
-                                              : systemRandomBytes(record::SeedSize);
+    if (old) {
+        append(QStringLiteral("encerramento"),
+               QStringLiteral("noite=%1 S=%2").arg(old->info.night).arg(QString::fromLatin1(record::hex(old->seed))));
+        old->info.closed = true;
+        saveRound(*old);
+    }
     const QList<QByteArray> lines = preparedCardLines(m_db, tableFile);
-    const QByteArray c = record::hex(record::commitment(seed));
     const QByteArray r = record::hex(record::cardsHash(lines));
     const int night = m_db.scalar(sql("SELECT coalesce(max(NOITE),0)+1 FROM %1")).toInt();
-    m_db.exec(sql("INSERT INTO %1 (NOITE, SEMENTE, C, R, MODELO, NUM_CART, VENCEDORES_MARCA) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              {night, QString::fromLatin1(record::hex(seed)), QString::fromLatin1(c), QString::fromLatin1(r), model,
-               int(lines.size()), newMark()});
-    append(QStringLiteral("compromisso"), QStringLiteral("noite=%1 C=%2 R=%3 modelo=%4 cartelas=%5")
+    m_db.exec(sql("INSERT INTO %1 (NOITE, SEMENTE, C, R, MODELO, NUM_CART, VENCEDORES_MARCA, VERSAO) VALUES (?, '', '', ?, ?, ?, ?, 2)"),
+              {night, QString::fromLatin1(r), model, int(lines.size()), newMark()});
+    append(QStringLiteral("compromisso"), QStringLiteral("noite=%1 versao=2 R=%2 modelo=%3 cartelas=%4")
                                               .arg(night)
-                                              .arg(QString::fromLatin1(c), QString::fromLatin1(r))
+                                              .arg(QString::fromLatin1(r))
                                               .arg(model)
                                               .arg(lines.size()));
     // Cards sold before the night opened compete too: their validations come right after the
@@ -287,15 +313,100 @@ int Ledger::openNight(const QString& tableFile, int model)
         appendAll(QStringLiteral("validada"), validated);
     }
     tx.commit();
+    if (old)
+        m_oldNightClosed = old->info.night;
     return night;
+}
+
+int Ledger::takeOldNightClosed() { return std::exchange(m_oldNightClosed, 0); }
+
+void Ledger::openRound(int chances)
+{
+    auto row = openRow();
+    if (!row || row->info.closed)
+        throw DbError(t("A noite do sorteio foi encerrada: nenhuma pedra pode ser registrada com a semente revelada."));
+    if (row->info.version < 2 || row->info.roundOpen)
+        return;
+    m_row.reset();
+    Transaction tx(m_db);
+    // A round that ended without its reveal (none should) is revealed before the next opens.
+    revealRound(*row);
+    NightInfo& n = row->info;
+    n.round += 1;
+    n.roundOpen = true;
+    n.called.clear();
+    clearShown(*row);
+    row->chances = std::clamp(chances, 1, 3);
+    // The seed is made here and only here: before this transaction nothing holds it.
+    row->roundSeed = services().random ? services().random->secretBytes(record::SeedSize) : systemRandomBytes(record::SeedSize);
+    n.commitment = record::hex(record::roundCommitment(row->roundSeed));
+    // The cards that play: the validated set as the record holds it at this entry.
+    QList<std::pair<int, QByteArray>> set;
+    if (const cards::CardModel* m = cards::CardModel::forModel(n.model); m && m_db.tableExists(m->cardTable())) {
+        DirectStatement q(m_db, QStringLiteral("SELECT Cartela, Valid_tipo FROM %1 WHERE Codigo_cab=1 AND Validado='Sim' "
+                                               "ORDER BY Cartela")
+                                    .arg(m->cardTable().quoted()));
+        while (q.next())
+            set << std::pair{int(q.integer(0)), recordKind(q.text(1)).toLatin1()};
+    }
+    append(QStringLiteral("rodada"), QStringLiteral("r=%1 chances=%2 C=%3 V=%4 validadas=%5")
+                                         .arg(n.round)
+                                         .arg(row->chances)
+                                         .arg(QString::fromLatin1(n.commitment))
+                                         .arg(QString::fromLatin1(record::hex(record::validatedSetHash(set))))
+                                         .arg(set.size()));
+    row->roundSeq = m_db.scalar(sql("SELECT max(SEQ) FROM %2")).toInt();
+    saveRound(*row);
+    tx.commit();
+    remember(*row);
+}
+
+void Ledger::revealRound(Row& row)
+{
+    if (row.info.version < 2 || row.roundSeed.size() != record::SeedSize)
+        return;
+    append(QStringLiteral("semente"), QStringLiteral("r=%1 S=%2").arg(row.info.round).arg(QString::fromLatin1(record::hex(row.roundSeed))));
+    row.roundSeed.clear();
+    row.info.roundOpen = false;
+    row.info.called.clear();
+}
+
+QList<int> Ledger::validatedAfterRoundOpened() const
+{
+    const auto row = openRow();
+    if (!row || row->info.closed || row->info.version < 2 || !row->info.roundOpen || row->roundSeq <= 0)
+        return {};
+    QList<int> cards;
+    QSqlQuery q = m_db.exec(sql("SELECT LINHA FROM %2 WHERE SEQ > ? ORDER BY SEQ"), {row->roundSeq});
+    while (q.next()) {
+        const QList<QByteArray> f = q.value(0).toString().toUtf8().split('\t');
+        if (f.size() != 5 || (f[2] != "validada" && f[2] != "invalidada"))
+            continue;
+        const int card = f[3].split(' ').value(0).mid(8).toInt();
+        if (f[2] == "validada" && !cards.contains(card))
+            cards << card;
+        else if (f[2] == "invalidada")
+            cards.removeAll(card);
+    }
+    return cards;
 }
 
 int Ledger::nextElectronicBall() const
 {
     const auto row = openRow();
-    if (!row || row->info.closed || row->seed.size() != record::SeedSize)
+    if (!row || row->info.closed)
         return 0;
     const NightInfo& n = row->info;
+    if (n.version >= 2) {
+        if (!n.roundOpen || row->roundSeed.size() != record::SeedSize)
+            return 0;
+        std::array<bool, 76> called{};
+        for (auto it = n.called.cbegin(); it != n.called.cend(); ++it)
+            called[size_t(it.key())] = true;
+        return record::Derivation(row->roundSeed).ball(quint32(n.round), quint32(n.draws + 1), called);
+    }
+    if (row->seed.size() != record::SeedSize)
+        return 0;
     std::array<bool, 76> called{};
     if (n.roundOpen)
         for (auto it = n.called.cbegin(); it != n.called.cend(); ++it)
@@ -312,6 +423,10 @@ void Ledger::ballCalled(int ball, bool electronic, int chances)
     // Until the write goes through, the table alone says what the row is.
     m_row.reset();
     Transaction tx(m_db);
+    if (row->info.version >= 2 && !row->info.roundOpen) {
+        openRound(chances);
+        row = openRow();
+    }
     NightInfo& n = row->info;
     if (!n.roundOpen) {
         n.round += 1;
@@ -432,6 +547,7 @@ void Ledger::roundZeroed()
     m_row.reset();
     Transaction tx(m_db);
     append(QStringLiteral("zerada"), QStringLiteral("r=%1").arg(row->info.round));
+    revealRound(*row);
     row->info.roundOpen = false;
     row->info.called.clear();
     clearShown(*row);
@@ -468,10 +584,33 @@ void Ledger::validationsRemoved(const QList<int>& cardNumbers)
 int Ledger::spin(const QList<int>& cards, bool paidOnly)
 {
     auto row = openRow();
-    if (!row || row->info.closed || cards.isEmpty() || row->seed.size() != record::SeedSize)
+    if (!row || row->info.closed || cards.isEmpty())
         return 0;
     NightInfo& n = row->info;
     const int g = n.spins + 1;
+    if (n.version >= 2) {
+        // Each spin its own seed, made and revealed in the spin's entry with the set it picked among.
+        const QByteArray seed = services().random ? services().random->secretBytes(record::SeedSize)
+                                                  : systemRandomBytes(record::SeedSize);
+        const int card = cards[qsizetype(record::Derivation(seed).index("sorte", quint32(n.round), quint32(g), quint32(cards.size())))];
+        m_row.reset();
+        Transaction tx(m_db);
+        append(QStringLiteral("giro"), QStringLiteral("r=%1 g=%2 cartela=%3 pagas=%4 conjunto=%5 cartelas=%6 S=%7")
+                                           .arg(n.round)
+                                           .arg(g)
+                                           .arg(card)
+                                           .arg(paidOnly ? 1 : 0)
+                                           .arg(QString::fromLatin1(record::hex(record::cardSetHash(cards))))
+                                           .arg(cards.size())
+                                           .arg(QString::fromLatin1(record::hex(seed))));
+        n.spins = g;
+        saveRound(*row);
+        tx.commit();
+        remember(*row);
+        return card;
+    }
+    if (row->seed.size() != record::SeedSize)
+        return 0;
     const int card = cards[qsizetype(record::Derivation(row->seed).index("sorte", quint32(n.round), quint32(g),
                                                                               quint32(cards.size())))];
     m_row.reset();
@@ -491,8 +630,13 @@ bool Ledger::closeNight()
         return false;
     m_row.reset();
     Transaction tx(m_db);
-    append(QStringLiteral("encerramento"),
-           QStringLiteral("noite=%1 S=%2").arg(row->info.night).arg(QString::fromLatin1(record::hex(row->seed))));
+    if (row->info.version >= 2) {
+        revealRound(*row);
+        append(QStringLiteral("encerramento"), QStringLiteral("noite=%1").arg(row->info.night));
+    } else {
+        append(QStringLiteral("encerramento"),
+               QStringLiteral("noite=%1 S=%2").arg(row->info.night).arg(QString::fromLatin1(record::hex(row->seed))));
+    }
     row->info.closed = true;
     saveRound(*row);
     tx.commit();
@@ -500,10 +644,27 @@ bool Ledger::closeNight()
     return true;
 }
 
-QByteArray Ledger::exportText() const
+int Ledger::finishedThrough() const
 {
-    QByteArray out = QByteArray(record::Header) + '\n';
-    QSqlQuery q = m_db.exec(sql("SELECT LINHA FROM %2 ORDER BY SEQ"));
+    const auto row = openRow();
+    if (!row)
+        return 0;
+    const NightInfo& n = row->info;
+    if (!n.closed) {
+        const int finished = n.roundOpen ? n.round - 1 : n.round;
+        if (n.version < 2 || finished == 0)
+            return 0;
+        if (n.roundOpen)
+            return row->roundSeq - 1;
+    }
+    return m_db.scalar(sql("SELECT coalesce(max(SEQ),0) FROM %2")).toInt();
+}
+
+QByteArray Ledger::exportText(int through, bool withCards) const
+{
+    const bool second = m_db.scalar(sql("SELECT coalesce(max(VERSAO),1) FROM %1")).toInt() >= 2;
+    QByteArray out = QByteArray(second ? record::HeaderV2 : record::Header) + '\n';
+    QSqlQuery q = m_db.exec(sql("SELECT LINHA FROM %2 WHERE SEQ <= ? ORDER BY SEQ"), {through > 0 ? through : INT_MAX});
     while (q.next()) {
         out += q.value(0).toString().toUtf8();
         out += '\n';
@@ -511,7 +672,7 @@ QByteArray Ledger::exportText() const
     q.finish();
     const auto n = night();
     const cards::CardModel* m = n ? cards::CardModel::forModel(n->model) : nullptr;
-    const QList<QByteArray> lines = m ? preparedCardLines(m_db, m->cardTable().file()) : QList<QByteArray>{};
+    const QList<QByteArray> lines = m && withCards ? preparedCardLines(m_db, m->cardTable().file()) : QList<QByteArray>{};
     out += QByteArrayLiteral("CARTELAS ") + QByteArray::number(m ? m->modelNumber : 20) + ' ' + QByteArray::number(lines.size()) + '\n';
     for (const QByteArray& l : lines) {
         out += l;
@@ -584,10 +745,21 @@ CloseOutcome closeNightAsking(Database& db, const Ask& ask)
     return out;
 }
 
+QString oldNightClosedText(int night)
+{
+    return t("A noite %1, aberta por uma versão anterior do programa, foi encerrada e sua semente revelada no registro; "
+             "daqui em diante cada rodada tem semente própria.")
+        .arg(night);
+}
+
 QString commitmentCaption(const std::optional<NightInfo>& night)
 {
     if (!night)
         return t("Compromisso (C): a noite ainda não foi aberta");
+    if (night->version >= 2 && !night->closed && night->commitment.isEmpty())
+        return t("Noite %1. Compromisso da rodada (C): a rodada ainda não foi aberta").arg(night->night);
+    if (night->version >= 2 && !night->closed)
+        return t("Noite %1, rodada %2. Compromisso da rodada (C): %3").arg(night->night).arg(night->round).arg(QString::fromLatin1(night->commitment));
     if (night->closed)
         return t("Noite %1 encerrada. Compromisso (C): %2").arg(night->night).arg(QString::fromLatin1(night->commitment));
     return t("Noite %1. Compromisso (C): %2").arg(night->night).arg(QString::fromLatin1(night->commitment));
@@ -595,7 +767,7 @@ QString commitmentCaption(const std::optional<NightInfo>& night)
 
 QString displayRecordLine(const std::optional<NightInfo>& night, const QByteArray& newestHash)
 {
-    if (!night)
+    if (!night || night->commitment.isEmpty())
         return {};
     return t("C %1 · registro %2").arg(QString::fromLatin1(night->commitment.left(16)), QString::fromLatin1(newestHash.left(8)));
 }

@@ -12,7 +12,10 @@
 // validation's) agree, a step rolled back leaves another mark than the one kept, and a program
 // that starts again after a kill continues the same chain and the same derivation.
 //
-// S stays in the database until the night is closed: nothing here returns it before that.
+// A night of version 2 has no night seed: each round's S_r is made in the transaction that opens
+// the round (its cards frozen at that moment) and written into the chain when the round ends
+// (zeroed or the night closed), so before a round opens nothing anywhere gives its balls. S_r
+// stays in the database while its round is open: nothing here returns it before its reveal.
 
 #include "platform/services/notice.h"
 #include "record/record.h"
@@ -37,8 +40,9 @@ namespace orb::record {
 // Where the newest night stands, as the windows and the board show it.
 struct NightInfo {
     int night = 0;             // 0: no night yet
+    int version = 1;           // of the night's record: 2 for every night this program opens
     bool closed = false;
-    QByteArray commitment;     // C, lowercase hex
+    QByteArray commitment;     // C (version 2: the newest round's C_r, empty before it), lowercase hex
     QByteArray cardsHash;      // R, lowercase hex
     int model = 0;
     int round = 0;             // the newest round (0 before the first)
@@ -65,19 +69,29 @@ public:
     int entryCount() const;
 
     // ---- writing, each inside the caller's transaction ----
-    // Opens a night when none is open: S from the system's generator, C, R over the prepared
-    // cards of `tableFile`, and a `validatedEntry` entry for every card already validated. Returns
-    // the open night's number.
+    // Opens a night when none is open: R over the prepared cards of `tableFile`, and a `validada`
+    // entry for every card already validated. A night of version 1 left open by an older
+    // program, with no round under way, is closed first (its S revealed; `oldNightClosed` says
+    // so). Returns the open night's number.
     int openNight(const QString& tableFile, int model);
-    // The electronic ball the rule gives for the next draw of the round under way (or of the
-    // round the next ball starts). 0 when no night is open or the cage is empty.
+    // Opens the next round when none is open: its S_r from the system's generator, C_r, and V_r
+    // over the validated cards, frozen from here. Nothing when a round is open or the night is of
+    // version 1 (its rounds open with their first ball).
+    void openRound(int chances);
+    // The night of version 1 that the last `openNight` closed; 0 when none. Read once.
+    int takeOldNightClosed();
+    // The electronic ball the rule gives for the next draw of the round under way (version 1:
+    // or of the round the next ball starts). 0 when no night or round is open or the cage is empty.
     int nextElectronicBall() const;
-    // A ball called: writes `round` first when it is the round's first ball.
+    // The cards validated after the open round froze its set: they play from the next round.
+    QList<int> validatedAfterRoundOpened() const;
+    // A ball called: opens the round first when it is the round's first ball.
     void ballCalled(int ball, bool electronic, int chances);
     void ballTakenBack(int ball);
     // Winners shown after the round's newest ball: (card, chance) each.
     void winnersShown(const QList<std::pair<int, int>>& winners);
-    // The round is zeroed (nothing is written when no ball was called in it).
+    // The round is zeroed and, in version 2, its S_r revealed (nothing is written when no round
+    // is open).
     void roundZeroed();
     // Cards validated, with their `Valid_tipo` ("Unc", "Ch2", "Ch3"), while a night is open.
     void cardsValidated(const QList<int>& cardNumbers, const QString& validationKind);
@@ -86,13 +100,19 @@ public:
     // The lucky-card spin: the card the rule gives among `cards` (ascending), written as `spinEntry`.
     // 0 when `cards` is empty or no night is open.
     int spin(const QList<int>& cards, bool paidOnly);
-    // Closes the night: writes S. False when no night is open.
+    // Closes the night: writes S (version 2: the open round's S_r). False when no night is open.
     bool closeNight();
 
     // ---- the file ----
     // The whole record: the entries, then the prepared cards of the newest night's model
     // (empty when there is no night yet).
-    QByteArray exportText() const;
+    // `through` > 0: the entries up to that sequence number only.
+    // `withCards` false: the entries only, under "CARTELAS <model> 0", for a reader that needs no card.
+    QByteArray exportText(int through = 0, bool withCards = true) const;
+    // The newest entry a player's check can judge whole, 0 before any: version 2, once a round
+    // has ended, every entry before the open round's `rodada` (all of them between rounds);
+    // version 1, the whole record once the night is closed.
+    int finishedThrough() const;
 
 private:
     struct Row;
@@ -101,6 +121,7 @@ private:
     void appendAll(const QString& kind, const QStringList& data);
     void appendAll(const QString& kind, const QList<QByteArray>& data);
     void saveRound(Row& row);
+    void revealRound(Row& row);
     void clearShown(Row& row);
     // The statements asked on every ball, prepared once per connection.
     platform::DirectStatement& kept(std::unique_ptr<platform::DirectStatement>& slot, const char* text) const;
@@ -120,7 +141,12 @@ private:
     // row: read again from the table whenever the row holds another mark.
     QHash<int, int> m_shown;
     qint64 m_shownMark = 0;
+    int m_oldNightClosed = 0;
 };
+
+// What the operator is told when a night of version 1 was closed before the first round of
+// version 2.
+QString oldNightClosedText(int night);
 
 // The prepared cards of a card table as record lines, in ascending card number.
 QList<QByteArray> preparedCardLines(platform::Database& db, const QString& tableFile);

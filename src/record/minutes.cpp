@@ -114,6 +114,7 @@ MinutesRead readMinutes(const QByteArray& recordText, int night)
         if (kind == "compromisso") {
             MinutesNight n;
             n.night = num("noite");
+            n.version = d.contains(QStringLiteral("versao")) ? num("versao") : 1;
             n.commitment = d.value(QStringLiteral("C"));
             n.cardsHash = d.value(QStringLiteral("R"));
             n.model = num("modelo");
@@ -137,7 +138,13 @@ MinutesRead readMinutes(const QByteArray& recordText, int night)
             MinutesRound r;
             r.r = num("r");
             r.chances = num("chances");
+            r.commitment = d.value(QStringLiteral("C"));
+            r.validated = num("validadas");
             n.rounds << r;
+        } else if (kind == "semente" && round) {
+            round->seed = d.value(QStringLiteral("S"));
+        } else if (kind == "zerada" && round) {
+            round->zeroed = true;
         } else if (kind == "pedra" && round) {
             const bool electronic = d.value(QStringLiteral("origem")) != QLatin1String("digitada");
             round->balls << MinutesBall{num("pedra"), num("d"), time, electronic};
@@ -231,14 +238,21 @@ QList<MinutesLine> minutesLines(const Minutes& minutes, const MinutesHeader& h)
     add(S::Mono, QStringLiteral("SHA-256 do programa: ") + (h.executableHash.isEmpty() ? QStringLiteral("—") : h.executableHash));
 
     heading(QStringLiteral("Compromisso da noite"));
-    add(S::Text, QStringLiteral("Antes da primeira pedra o programa fixou a semente S e publicou C = SHA-256(\"orbalume-sorteio-v1\" ‖ S) "
-                                "e R, o hash das cartelas preparadas. Cada pedra eletrônica sai de S pela regra publicada."));
-    add(S::Mono, QStringLiteral("C = ") + n.commitment);
-    add(S::Mono, QStringLiteral("R = ") + n.cardsHash);
-    if (n.seed.isEmpty())
-        add(S::Text, QStringLiteral("S: a noite ainda não foi encerrada; a semente é revelada no encerramento."));
-    else
-        add(S::Mono, QStringLiteral("S = ") + n.seed);
+    if (n.version >= 2) {
+        add(S::Text, QStringLiteral("A noite fixou R, o hash das cartelas preparadas. Cada rodada tem semente própria S_r, feita ao abrir "
+                                    "a rodada e revelada ao seu fim; ao abrir, o programa publicou C_r = SHA-256(\"orbalume-rodada-v2\" ‖ S_r) "
+                                    "e V_r, o hash das cartelas validadas que jogam a rodada. Cada pedra eletrônica sai de S_r pela regra publicada."));
+        add(S::Mono, QStringLiteral("R = ") + n.cardsHash);
+    } else {
+        add(S::Text, QStringLiteral("Antes da primeira pedra o programa fixou a semente S e publicou C = SHA-256(\"orbalume-sorteio-v1\" ‖ S) "
+                                    "e R, o hash das cartelas preparadas. Cada pedra eletrônica sai de S pela regra publicada."));
+        add(S::Mono, QStringLiteral("C = ") + n.commitment);
+        add(S::Mono, QStringLiteral("R = ") + n.cardsHash);
+        if (n.seed.isEmpty())
+            add(S::Text, QStringLiteral("S: a noite ainda não foi encerrada; a semente é revelada no encerramento."));
+        else
+            add(S::Mono, QStringLiteral("S = ") + n.seed);
+    }
     add(S::Text, QStringLiteral("Compromisso: ") + whenText(n.committedAt));
     add(S::Text, QStringLiteral("Primeira cartela validada: ") + orNone(n.firstValidatedAt, "nenhuma"));
     add(S::Text, QStringLiteral("Primeira pedra: ") + orNone(n.firstBallAt, "nenhuma"));
@@ -256,6 +270,16 @@ QList<MinutesLine> minutesLines(const Minutes& minutes, const MinutesHeader& h)
 
     for (const MinutesRound& r : n.rounds) {
         heading(QStringLiteral("Rodada %1 — chance %2").arg(r.r).arg(chanceWords(r.chances)));
+        if (n.version >= 2) {
+            add(S::Mono, QStringLiteral("C = ") + r.commitment);
+            add(S::Text, QStringLiteral("Cartelas validadas que jogam a rodada: %1").arg(r.validated));
+            if (r.seed.isEmpty())
+                add(S::Text, QStringLiteral("S: a rodada ainda está aberta; a semente é revelada ao seu fim."));
+            else
+                add(S::Mono, QStringLiteral("S = ") + r.seed);
+            if (r.zeroed && r.winners.isEmpty())
+                add(S::Notice, QStringLiteral("Rodada zerada sem ganhador, depois de feita a sua semente."));
+        }
         if (r.balls.isEmpty()) {
             add(S::Text, QStringLiteral("Nenhuma pedra chamada."));
         } else {

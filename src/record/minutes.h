@@ -34,9 +34,15 @@ struct MinutesRound {
     QList<MinutesBall> balls;       // in the order called, taken-back ones included
     QList<MinutesBall> takeBacks;   // the ball taken back, its draw number and the time it went back
     QList<MinutesWinner> winners;
+    // Version 2: the round's own commitment and seed (empty until revealed), its frozen cards,
+    // and whether it was zeroed.
+    QString commitment, seed;
+    int validated = 0;
+    bool zeroed = false;
 };
 struct MinutesNight {
     int night = 0;
+    int version = 1;
     QString commitment;      // C
     QString cardsHash;       // R
     QString seed;            // S, empty while the night is open

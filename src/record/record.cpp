@@ -94,6 +94,40 @@ QByteArray commitment(QByteArrayView seed)
     return h.result();
 }
 
+QByteArray roundCommitment(QByteArrayView seed)
+{
+    platform::Sha256 h;
+    h.add(QByteArrayView(RoundCommitmentPrefix, qsizetype(sizeof RoundCommitmentPrefix - 1)));
+    h.add(seed);
+    return h.result();
+}
+
+QByteArray validatedSetHash(const QList<std::pair<int, QByteArray>>& cards)
+{
+    platform::Sha256 h;
+    QByteArray line;
+    for (const auto& [card, kind] : cards) {
+        line = QByteArray::number(card);
+        line += ' ';
+        line += kind;
+        line += '\n';
+        h.add(line);
+    }
+    return h.result();
+}
+
+QByteArray cardSetHash(const QList<int>& cards)
+{
+    platform::Sha256 h;
+    QByteArray line;
+    for (int card : cards) {
+        line = QByteArray::number(card);
+        line += '\n';
+        h.add(line);
+    }
+    return h.result();
+}
+
 std::optional<quint32> reduce(quint64 x, quint32 n)
 {
     if (n == 0)
@@ -214,8 +248,9 @@ QByteArray cardsHash(const QList<QByteArray>& lines)
 ParseResult parseRecord(const QByteArray& text)
 {
     ParseResult out;
-    const QByteArray header = QByteArray(Header) + '\n';
-    if (text.startsWith(QByteArray(Header) + "\r\n")) {
+    const bool second = text.startsWith(QByteArray(HeaderV2) + '\n') || text.startsWith(QByteArray(HeaderV2) + "\r\n");
+    const QByteArray header = QByteArray(second ? HeaderV2 : Header) + '\n';
+    if (text.startsWith(QByteArray(second ? HeaderV2 : Header) + "\r\n")) {
         out.error = t("as linhas terminam com CR LF: o registro usa só LF");
         return out;
     }
@@ -236,6 +271,7 @@ ParseResult parseRecord(const QByteArray& text)
         }
     }
     RecordFile record;
+    record.version = second ? 2 : 1;
     qsizetype at = header.size();
     int lineNo = 1;
     bool inCards = false;
@@ -336,9 +372,16 @@ QString count(qsizetype n, const QString& one, const QString& many)
 
 struct NightCheck {
     int night = 0;
+    int version = 1;
     bool closed = false;
     bool cardsKnown = false;      // the file's cards are this night's model
+    // Version 1: the night's rule, from its S once revealed. Version 2: the open round's, from
+    // its S_r once revealed (looked up ahead when the round opens).
     std::optional<Derivation> rule;
+    QByteArray roundC;            // version 2: C_r of the newest round
+    bool roundRevealed = true;    // version 2: its S_r is in the record
+    int roundPlace = 0;           // version 2: the place of its rodada, where its cards froze
+    bool roundWon = false;
     int round = 0;                // the newest round
     bool roundOpen = false;
     int draws = 0;
@@ -387,8 +430,15 @@ public:
                                    count(m_winners, t("ganhador"), t("ganhadores")),
                                    count(m_spinsTotal, t("giro"), t("giros")),
                                    count(m_r.cards.size(), t("cartela"), t("cartelas")));
+        if (m_r.version == 2)
+            summary += t("; %1 com semente revelada, %2 sem ganhador")
+                           .arg(count(m_revealed, t("rodada"), t("rodadas")), count(m_zeroedNoWinner, t("zerada"), t("zeradas")));
         QStringList unchecked;
-        if (m_night.night > 0 && !m_night.closed)
+        if (m_night.night > 0 && m_night.version == 2 && !m_night.roundRevealed)
+            unchecked << t("a rodada %1 da noite %2 está aberta: sem a semente dela, suas pedras eletrônicas não foram conferidas")
+                             .arg(m_night.round)
+                             .arg(m_night.night);
+        else if (m_night.night > 0 && m_night.version == 1 && !m_night.closed)
             unchecked << t("a noite %1 não foi encerrada: sem a semente, as pedras eletrônicas e os giros dela não foram conferidos")
                              .arg(m_night.night);
         for (const auto& [night, model] : m_otherModelNights)
@@ -462,7 +512,7 @@ private:
         if (kind == "invalidada")
             return invalidatedEntry(data, place);
         if (kind == "rodada")
-            return round(data);
+            return round(data, place);
         if (kind == "pedra")
             return ballEntry(data, place);
         if (kind == "retirada")
@@ -473,6 +523,8 @@ private:
             return winnerEntry(data, place);
         if (kind == "zerada")
             return zeroedEntry(data);
+        if (kind == "semente" && m_night.version == 2)
+            return seedEntry(data);
         if (kind == "encerramento")
             return closingEntry(data);
         return t("tipo de entrada desconhecido \"%1\"").arg(QString::fromUtf8(kind));
@@ -480,19 +532,26 @@ private:
 
     QString commitmentEntry(const QByteArray& data, int place)
     {
-        const auto v = dataValues(data, {"noite", "C", "R", "modelo", "cartelas"});
-        if (!v)
+        const bool second = data.contains(" versao=");
+        if (second && m_r.version < 2)
+            return t("um compromisso da versão 2 num registro da versão 1");
+        // A night of version 2 commits to no night seed: each round commits to its own.
+        const auto v = second ? dataValues(data, {"noite", "versao", "R", "modelo", "cartelas"})
+                              : dataValues(data, {"noite", "C", "R", "modelo", "cartelas"});
+        if (!v || (second && (*v)[1] != "2"))
             return t("dados do compromisso malformados");
+
         const auto night = decimal((*v)[0]);
         const auto model = decimal((*v)[3]);
         const auto cardNumbers = decimal((*v)[4]);
-        if (!night || !model || !cardNumbers || !isHex64((*v)[1]) || !isHex64((*v)[2]))
+        if (!night || !model || !cardNumbers || (!second && !isHex64((*v)[1])) || !isHex64((*v)[2]))
             return t("dados do compromisso malformados");
         if (m_night.night > 0 && !m_night.closed)
             return t("a noite %1 começa sem que a noite %2 tenha sido encerrada").arg(*night).arg(m_night.night);
         if (*night != m_night.night + 1)
             return t("a noite é %1, esperada %2").arg(*night).arg(m_night.night + 1);
         m_night = NightCheck{};
+        m_night.version = second ? 2 : 1;
         // Each night's commitment is followed by every card validated at that moment, so the
         // set starts again from those.
         m_validSince.clear();
@@ -508,8 +567,10 @@ private:
         } else {
             m_otherModelNights << std::pair{*night, *model};
         }
-        findSeed(place, (*v)[1]);
-        m_commitment = (*v)[1];
+        if (!second) {
+            findSeed(place, (*v)[1]);
+            m_commitment = (*v)[1];
+        }
         return {};
     }
 
@@ -521,8 +582,10 @@ private:
             return t("dados da validação malformados");
         if (m_night.cardsKnown && !card(*n))
             return t("a cartela %1 validada não está entre as cartelas do arquivo").arg(*n);
-        if (!m_validSince.contains(*n))
+        if (!m_validSince.contains(*n)) {
             m_validSince.insert(*n, place);
+            m_validKind.insert(*n, (*v)[1]);
+        }
         return {};
     }
 
@@ -537,6 +600,7 @@ private:
             return t("a cartela %1 perde a validação sem estar validada").arg(*n);
         m_validBefore[*n] << std::pair{*it, place};
         m_validSince.erase(it);
+        m_validKind.remove(*n);
         return {};
     }
 
@@ -554,8 +618,10 @@ private:
         return false;
     }
 
-    QString round(const QByteArray& data)
+    QString round(const QByteArray& data, int place)
     {
+        if (m_night.version == 2)
+            return roundV2(data, place);
         const auto v = dataValues(data, {"r", "chances"});
         const auto r = v ? decimal((*v)[0]) : std::nullopt;
         const auto chances = v ? decimal((*v)[1]) : std::nullopt;
@@ -572,6 +638,81 @@ private:
         m_night.lastBall = 0;
         m_night.called.fill(false);
         ++m_rounds;
+        return {};
+    }
+
+    // Version 2: the round opens committing to its seed (C_r) and to the cards that play in it
+    // (V_r, the validated set at this entry). Its balls are judged with the S_r revealed later.
+    QString roundV2(const QByteArray& data, int place)
+    {
+        const auto v = dataValues(data, {"r", "chances", "C", "V", "validadas"});
+        const auto r = v ? decimal((*v)[0]) : std::nullopt;
+        const auto chances = v ? decimal((*v)[1]) : std::nullopt;
+        const auto count = v ? decimal((*v)[4]) : std::nullopt;
+        if (!r || !chances || !count || *chances < 1 || *chances > 3 || !isHex64((*v)[2]) || !isHex64((*v)[3]))
+            return t("dados da rodada malformados");
+        if (m_night.roundOpen)
+            return t("a rodada %1 começa sem que a rodada %2 tenha sido zerada").arg(*r).arg(m_night.round);
+        if (!m_night.roundRevealed)
+            return t("a rodada %1 começa sem que a semente da rodada %2 tenha sido revelada").arg(*r).arg(m_night.round);
+        if (*r != m_night.round + 1)
+            return t("a rodada é %1, esperada %2").arg(*r).arg(m_night.round + 1);
+        QList<int> cards = m_validSince.keys();
+        std::sort(cards.begin(), cards.end());
+        QList<std::pair<int, QByteArray>> set;
+        set.reserve(cards.size());
+        for (int c : cards)
+            set << std::pair{c, m_validKind.value(c)};
+        if (*count != set.size())
+            return t("a rodada conta %1 cartelas validadas; as validações antes dela somam %2").arg(*count).arg(set.size());
+        if (hex(validatedSetHash(set)) != (*v)[3])
+            return t("V não confere com as cartelas validadas antes da rodada %1").arg(*r);
+        m_night.round = *r;
+        m_night.roundOpen = true;
+        m_night.roundRevealed = false;
+        m_night.roundC = (*v)[2];
+        m_night.roundPlace = place;
+        m_night.roundWon = false;
+        m_night.roundFirstBall = 0;
+        m_night.lastBall = 0;
+        m_night.called.fill(false);
+        m_night.rule.reset();
+        ++m_rounds;
+        // The round's S_r, when the record reveals it, judges the balls before the reveal; one
+        // that does not give C_r fails at its own entry.
+        for (qsizetype i = place; i < m_r.entries.size(); ++i) {
+            const Entry& e = m_r.entries[i];
+            if (e.fields.size() != 5 || e.fields[2] == "compromisso")
+                break;
+            if (e.fields[2] != "semente")
+                continue;
+            const auto s = dataValues(e.fields[3], {"r", "S"});
+            if (!s || (*s)[0] != (*v)[0] || !isHex64((*s)[1]))
+                continue;
+            const QByteArray seed = QByteArray::fromHex((*s)[1]);
+            if (hex(roundCommitment(seed)) == m_night.roundC)
+                m_night.rule.emplace(seed);
+            break;
+        }
+        return {};
+    }
+
+    // Version 2: the round's S_r revealed as the round ends; no ball or winner follows in it.
+    QString seedEntry(const QByteArray& data)
+    {
+        const auto v = dataValues(data, {"r", "S"});
+        const auto r = v ? decimal((*v)[0]) : std::nullopt;
+        if (!r || !isHex64((*v)[1]))
+            return t("dados da semente malformados");
+        if (*r > m_night.round)
+            return t("a semente da rodada %1 aparece antes de a rodada ser aberta").arg(*r);
+        if (*r != m_night.round || m_night.roundRevealed)
+            return t("a semente da rodada %1 já foi revelada ou não é a da rodada em curso (%2)").arg(*r).arg(m_night.round);
+        if (hex(roundCommitment(QByteArray::fromHex((*v)[1]))) != m_night.roundC)
+            return t("a semente revelada não dá o compromisso C da rodada %1").arg(*r);
+        m_night.roundOpen = false;
+        m_night.roundRevealed = true;
+        ++m_revealed;
         return {};
     }
 
@@ -646,6 +787,8 @@ private:
 
     QString spinEntry(const QByteArray& data, int place)
     {
+        if (m_night.version == 2)
+            return spinV2(data, place);
         const auto v = dataValues(data, {"r", "g", "cartela", "pagas"});
         const auto r = v ? decimal((*v)[0]) : std::nullopt;
         const auto g = v ? decimal((*v)[1]) : std::nullopt;
@@ -673,6 +816,44 @@ private:
         return {};
     }
 
+    // Version 2: the spin carries its own seed, revealed in its entry, and commits to the set it
+    // picked among (its hash and count), which must be the prepared cards, or the validated ones
+    // at the spin when paid only.
+    QString spinV2(const QByteArray& data, int place)
+    {
+        const auto v = dataValues(data, {"r", "g", "cartela", "pagas", "conjunto", "cartelas", "S"});
+        const auto r = v ? decimal((*v)[0]) : std::nullopt;
+        const auto g = v ? decimal((*v)[1]) : std::nullopt;
+        const auto n = v ? decimal((*v)[2]) : std::nullopt;
+        const auto count = v ? decimal((*v)[5]) : std::nullopt;
+        if (!r || !g || !n || !count || !isHex64((*v)[4]) || !isHex64((*v)[6]))
+            return t("dados do giro malformados");
+        if (*r != m_night.round)
+            return t("o giro diz rodada %1; a rodada da noite é %2").arg(*r).arg(m_night.round);
+        if (*g != m_night.spins + 1)
+            return t("o giro é o %1º, esperado %2º").arg(*g).arg(m_night.spins + 1);
+        m_night.spins = *g;
+        ++m_spinsTotal;
+        if (!m_night.cardsKnown)
+            return {};
+        QList<int> cards;
+        const bool paid = (*v)[3] == "1";
+        for (const Card& c : m_r.cards)
+            if (!paid || validAt(c.card, place))
+                cards << c.card;
+        if (*count != cards.size() || hex(cardSetHash(cards)) != (*v)[4])
+            return t("o conjunto do giro (%1 cartelas) não é o das cartelas %2 no momento do giro (%3)")
+                .arg(*count)
+                .arg(paid ? t("validadas") : t("preparadas"))
+                .arg(cards.size());
+        if (cards.isEmpty())
+            return t("o giro não tem cartela entre as quais escolher");
+        const int expected = cards[Derivation(QByteArray::fromHex((*v)[6])).index("sorte", quint32(*r), quint32(*g), quint32(cards.size()))];
+        if (expected != *n)
+            return t("o giro parou na cartela %1; a regra dá a cartela %2").arg(*n).arg(expected);
+        return {};
+    }
+
     QString winnerEntry(const QByteArray& data, int place)
     {
         const auto v = dataValues(data, {"r", "cartela", "chance", "pedras"});
@@ -692,6 +873,7 @@ private:
         if (*count != called)
             return t("o ganhador diz %1 pedras chamadas; a rodada tem %2").arg(*count).arg(called);
         ++m_winners;
+        m_night.roundWon = true;
         if (!m_night.cardsKnown)
             return {};
         const Card* c = card(*n);
@@ -714,6 +896,8 @@ private:
         }
         if (!atLast)
             return t("a cartela %1 não se completou na última pedra (%2)").arg(*n).arg(m_night.lastBall);
+        if (m_night.version == 2 && !validAt(*n, m_night.roundPlace))
+            return t("a cartela %1 não foi validada antes da abertura da rodada %2 (não está em V)").arg(*n).arg(r);
         if (!validAt(*n, m_night.roundFirstBall))
             return t("a cartela %1 não foi validada antes da primeira pedra da rodada %2").arg(*n).arg(r);
         return {};
@@ -727,12 +911,26 @@ private:
         int r = 0;
         if (QString why = roundOf((*v)[0], r); !why.isEmpty())
             return why;
+        if (!m_night.roundWon)
+            ++m_zeroedNoWinner;
         m_night.roundOpen = false;
         return {};
     }
 
     QString closingEntry(const QByteArray& data)
     {
+        if (m_night.version == 2) {
+            const auto v = dataValues(data, {"noite"});
+            const auto night = v ? decimal((*v)[0]) : std::nullopt;
+            if (!night)
+                return t("dados do encerramento malformados");
+            if (*night != m_night.night)
+                return t("o encerramento é da noite %1; a noite em curso é %2").arg(*night).arg(m_night.night);
+            if (!m_night.roundRevealed)
+                return t("a noite %1 se encerra sem revelar a semente da rodada %2").arg(*night).arg(m_night.round);
+            m_night.closed = true;
+            return {};
+        }
         const auto v = dataValues(data, {"noite", "S"});
         const auto night = v ? decimal((*v)[0]) : std::nullopt;
         if (!night || !isHex64((*v)[1]))
@@ -752,11 +950,13 @@ private:
     // for cards whose validation was removed, the spans [validada, invalidada) it was in.
     QHash<int, int> m_validSince;
     QHash<int, QList<std::pair<int, int>>> m_validBefore;
+    QHash<int, QByteArray> m_validKind;   // card -> its kind, while in the set
     QHash<int, int> m_ballDraw;    // ball -> d of its newest pedra
     QByteArray m_commitment;
     NightCheck m_night;
     int m_nights = 0, m_rounds = 0, m_balls = 0, m_electronic = 0, m_takeBacks = 0, m_winners = 0, m_spinsTotal = 0;
     QList<std::pair<int, int>> m_otherModelNights;   // night, the model its commitment names
+    int m_revealed = 0, m_zeroedNoWinner = 0;
 };
 
 } // namespace

@@ -18,7 +18,10 @@ namespace orb::record {
 
 inline constexpr int SeedSize = 32;
 inline constexpr char Header[] = "ORBALUME-REGISTRO 1";
+inline constexpr char HeaderV2[] = "ORBALUME-REGISTRO 2";
 inline constexpr char CommitmentPrefix[] = "orbalume-sorteio-v1";
+// Version 2: a seed per round, committed when the round opens and revealed when it ends.
+inline constexpr char RoundCommitmentPrefix[] = "orbalume-rodada-v2";
 // Longest line a record may hold: a card line of three grids of 25 numbers is far below it.
 inline constexpr int MaxLineBytes = 4096;
 // Largest record file the checker reads: a million cards and a long night fit.
@@ -31,6 +34,13 @@ inline QByteArray zeroHash() { return QByteArray(64, '0'); }
 
 // C = SHA-256("orbalume-sorteio-v1" ‖ S), as 32 bytes.
 QByteArray commitment(QByteArrayView seed);
+// C_r = SHA-256("orbalume-rodada-v2" ‖ S_r), as 32 bytes.
+QByteArray roundCommitment(QByteArrayView seed);
+// V_r: SHA-256 of "<card> <kind>\n" for every validated card, in ascending card number
+// (kind UNC, CH2 or CH3).
+QByteArray validatedSetHash(const QList<std::pair<int, QByteArray>>& cards);
+// A spin's set: SHA-256 of "<card>\n" for every card it picked among, ascending.
+QByteArray cardSetHash(const QList<int>& cards);
 
 // The rule: HMAC-SHA256(key S, tag ‖ a ‖ b ‖ c), a, b and c as 4 bytes big-endian, for
 // c = 0, 1, 2, …; the first 8 bytes of the first result below 2^64 − (2^64 mod n), as a
@@ -79,6 +89,7 @@ struct Card {
 };
 
 struct RecordFile {
+    int version = 1;      // the header's
     QList<Entry> entries;
     int model = 0;
     QList<Card> cards;    // ascending card number

@@ -518,7 +518,7 @@ private slots:
         HttpAnswer after;
         QTRY_VERIFY_WITH_TIMEOUT((after = request(live.board.port(), get("/registro"))).status == 200, 10000);
         QVERIFY(header(after, "Content-Type").startsWith("text/plain"));
-        QVERIFY(after.body.startsWith("ORBALUME-REGISTRO 1\n"));
+        QVERIFY(after.body.startsWith("ORBALUME-REGISTRO 2\n"));
         QVERIFY(after.body.contains("\tencerramento\t"));
         const record::ParseResult parsed = record::parseRecord(after.body);
         QVERIFY(parsed.record && record::verifyRecord(*parsed.record).ok);
@@ -533,7 +533,7 @@ private slots:
         QVERIFY(record::closeNightAsking(*live.f.db, [](const Notice&) { return int(Yes); }).done);
         live.c->recordChanged();
         HttpAnswer second;
-        QTRY_VERIFY_WITH_TIMEOUT((second = request(live.board.port(), get("/registro"))).body.contains("\tencerramento\tnoite=2 "), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((second = request(live.board.port(), get("/registro"))).body.contains("\tencerramento\tnoite=2\t"), 10000);
         QCOMPARE(second.status, 200);
         const record::ParseResult both = record::parseRecord(second.body);
         QVERIFY(both.record);
@@ -1491,9 +1491,14 @@ private slots:
                 QTRY_COMPARE(page.called(), drawn.last());
                 QCOMPARE(page.last.value(QStringLiteral("ultimoHash")).toString().toLatin1(), record::Ledger(*f.db).newestHash());
             }
-            QCOMPARE(request(port, get("/registro")).status, 404);
+            // Round 1 ended when round 2 opened: its part of the record is served, round 2's seed is not.
+            const HttpAnswer partial = request(port, get("/registro"));
+            QCOMPARE(partial.status, 200);
+            QVERIFY(partial.body.contains("\tsemente\tr=1 S=") && !partial.body.contains("\tsemente\tr=2 "));
+            const record::ParseResult partialParsed = record::parseRecord(partial.body);
+            QVERIFY(partialParsed.record && record::verifyRecord(*partialParsed.record).ok);
             QVERIFY(record::closeNightAsking(*f.db, answering(Yes)).done);
-            QTRY_COMPARE(request(port, get("/registro")).status, 200);
+            QTRY_VERIFY(request(port, get("/registro")).body.contains("\tencerramento\t"));
         }
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("noite.txt"));

@@ -189,6 +189,12 @@ void TestDrawMinutes::nightStatements_data()
     QTest::newRow("tampered") << QStringList{QStringLiteral("--tamper"), QStringLiteral("ganhador")}
                               << QStringLiteral("Conferência do registro pelo programa: ✗ Falha na entrada 107 ")
                               << QStringLiteral("✓ Registro conferido");
+    QTest::newRow("version 2: a round zeroed without a winner") << QStringList{QStringLiteral("--version"), QStringLiteral("2"), QStringLiteral("--zeroed"), QStringLiteral("--rounds"), QStringLiteral("1")}
+                                << QStringLiteral("Rodada zerada sem ganhador, depois de feita a sua semente.")
+                                << QStringLiteral("✗");
+    QTest::newRow("version 2: each round's seed") << QStringList{QStringLiteral("--version"), QStringLiteral("2"), QStringLiteral("--rounds"), QStringLiteral("2")}
+                                << QStringLiteral("Cada rodada tem semente própria S_r")
+                                << QStringLiteral("S: a rodada ainda está aberta");
     QTest::newRow("not closed") << QStringList{QStringLiteral("--open"), QStringLiteral("--rounds"), QStringLiteral("1")}
                                 << QStringLiteral("a noite ainda não foi encerrada; a semente é revelada no encerramento")
                                 << QStringLiteral("S = ");

@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
@@ -48,9 +50,16 @@ void land(BallDraw& d)
         d.fallStep();
 }
 
-QByteArray seedInDatabase(Database& db, int night)
+// The open round's S_r, where the ledger keeps it until the round ends.
+QByteArray roundSeedInDatabase(Database& db, int night)
 {
-    return QByteArray::fromHex(db.scalar(QStringLiteral("SELECT SEMENTE FROM Sorteio_Noite WHERE NOITE=?"), {night}).toString().toLatin1());
+    return QByteArray::fromHex(db.scalar(QStringLiteral("SELECT SEMENTE_RODADA FROM Sorteio_Noite WHERE NOITE=?"), {night}).toString().toLatin1());
+}
+
+QByteArray storedV1Night()
+{
+    QFile f(QStringLiteral(ORB_RECORD_DATA "/night-v1.txt"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The lines of a record; the entries are lines 1..entries().
@@ -93,6 +102,28 @@ struct Lines {
         }
     }
     QByteArray text() const { return all.join('\n'); }
+    // A forger's repair of a round's V_r and count after the validations before it changed.
+    void refreeze(int roundPlace)
+    {
+        QMap<int, QByteArray> set;
+        for (int p = 1; p < roundPlace; ++p) {
+            const QList<QByteArray> f = all[p].split('\t');
+            const int card = f[3].split(' ').value(0).mid(8).toInt();
+            if (f[2] == "compromisso")
+                set.clear();
+            else if (f[2] == "validada" && !set.contains(card))
+                set.insert(card, f[3].split(' ').value(1).mid(5));
+            else if (f[2] == "invalidada")
+                set.remove(card);
+        }
+        QList<std::pair<int, QByteArray>> cards;
+        for (auto it = set.cbegin(); it != set.cend(); ++it)
+            cards << std::pair{it.key(), it.value()};
+        QList<QByteArray> data = field(roundPlace, 3).split(' ');
+        data[3] = "V=" + record::hex(record::validatedSetHash(cards));
+        data[4] = "validadas=" + QByteArray::number(cards.size());
+        setField(roundPlace, 3, data.join(' '));
+    }
 };
 
 // A datum of an entry's data: "pedra" of "r=1 d=2 pedra=33 origem=…" is 33.
@@ -102,6 +133,39 @@ QByteArray datum(const QByteArray& data, const QByteArray& key)
         if (p.startsWith(key + '='))
             return p.mid(key.size() + 1);
     return {};
+}
+
+// Every 32-byte value a copy of the event's database holds, in any table: a value of 32 bytes,
+// 64 hex digits, or a run of 64 hex digits inside a text (a hash in an entry line).
+QSet<QByteArray> secretsInCopy(Database& db, const QString& copy)
+{
+    QFile::remove(copy);
+    db.exec(QStringLiteral("VACUUM INTO '%1'").arg(copy));
+    QSet<QByteArray> found;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("insider"));
+        c.setDatabaseName(copy);
+        c.open();
+        QStringList tables;
+        for (QSqlQuery q(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), c); q.next();)
+            tables << q.value(0).toString();
+        static const QRegularExpression hexRun(QStringLiteral("[0-9a-fA-F]{64}"));
+        for (const QString& t : tables)
+            for (QSqlQuery q(QStringLiteral("SELECT * FROM \"%1\"").arg(t), c); q.next();)
+                for (int i = 0; i < q.record().count(); ++i) {
+                    const QVariant v = q.value(i);
+                    const QByteArray bytes = v.toByteArray();
+                    if (bytes.size() == 32)
+                        found.insert(bytes);
+                    for (auto m = hexRun.globalMatch(v.toString()); m.hasNext();) {
+                        const QString h = m.next().captured();
+                        found.insert(QByteArray::fromHex(h.toLatin1()));
+                    }
+                }
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("insider"));
+    return found;
 }
 
 record::Verdict check(const QByteArray& text)
@@ -221,6 +285,7 @@ private slots:
         const QByteArray ff(32, char(0xff));
         QTest::newRow("test vector, round 1") << vectorSeed() << QByteArray("pedra") << 1 << 1 << 5 << 75 << QList<int>{70, 12, 2, 55, 40};
         QTest::newRow("round 2 from draw 6") << vectorSeed() << QByteArray("pedra") << 2 << 6 << 3 << 75 << QList<int>{28, 44, 71};
+        QTest::newRow("version 2: round 3 from draw 13") << vectorSeed() << QByteArray("pedra") << 3 << 13 << 3 << 75 << QList<int>{23, 41, 14};
         QTest::newRow("seed ff") << ff << QByteArray("pedra") << 1 << 1 << 5 << 75 << QList<int>{71, 11, 50, 73, 4};
         QTest::newRow("the cage's last three") << vectorSeed() << QByteArray("pedra") << 1 << 1 << 75 << 75 << QList<int>{57, 21, 75};
         QTest::newRow("spin among 40") << vectorSeed() << QByteArray("sorte") << 0 << 1 << 0 << 40 << QList<int>{29};
@@ -252,6 +317,17 @@ private slots:
         QCOMPARE(balls.mid(balls.size() - expected.size()), expected);
         QCOMPARE(record::hex(record::commitment(vectorSeed())),
                  QByteArray("928c8ea2b5be6f972658270770b7f84365f35da1ee7541b613cff258d2fd7821"));
+    }
+
+    // Version 2's hashes, worked out apart from this code (python3's hashlib): the README's C_r
+    // of S_r = 00 01 … 1f, a V over three cards and a spin's set.
+    void versionTwoHashes()
+    {
+        QCOMPARE(record::hex(record::roundCommitment(vectorSeed())),
+                 QByteArray("efc03f5fa86bcd25345bdfe89a1fd9cfa8bd7f410c937094a483925be301fdc2"));
+        QCOMPARE(record::hex(record::validatedSetHash({{1, "UNC"}, {2, "CH2"}, {3, "UNC"}})),
+                 QByteArray("c948be9dccea477e62a62b3313e335f1dbb958ed48ad5e310616f2b123105db1"));
+        QCOMPARE(record::hex(record::cardSetHash({1, 2, 3})), QByteArray("14c5e74c4b96ccef41cd94db73a9ec3348038ac094feca4fd897cecffa07cdae"));
     }
 
     // Unbiased: a draw in the last, incomplete span of 2^64 is refused, the one below it taken.
@@ -294,8 +370,9 @@ private slots:
         QCOMPARE(seen.size(), 5);
     }
 
-    // The honest night checks, and it holds what was played: a commitment first, the sales
-    // before the first ball, both rounds, the take-backs, a winner, the spin and the close.
+    // The honest night checks, and it holds what was played: a commitment to the cards first,
+    // the sales before the first round, each round opening with its C_r and V_r and ending with
+    // its S_r, the take-backs, a winner, the spin with its own seed and the close.
     void honestNightChecks()
     {
         const record::Verdict v = check(m_night);
@@ -304,13 +381,25 @@ private slots:
         QVERIFY2(v.message.contains(QStringLiteral("1 noite, 2 rodadas")), qPrintable(v.message));
         QVERIFY2(v.message.contains(QStringLiteral("2 retiradas")), qPrintable(v.message));
         QVERIFY2(v.message.contains(QStringLiteral("1 giro,")), qPrintable(v.message));
+        QVERIFY2(v.message.contains(QStringLiteral("2 rodadas com semente revelada, 0 zeradas sem ganhador")), qPrintable(v.message));
         const Lines l(m_night);
-        QCOMPARE(l.all.first(), QByteArray("ORBALUME-REGISTRO 1"));
+        QCOMPARE(l.all.first(), QByteArray("ORBALUME-REGISTRO 2"));
         QCOMPARE(l.field(1, 2), QByteArray("compromisso"));
         QCOMPARE(l.field(1, 4), record::zeroHash());
-        QCOMPARE(datum(l.field(1, 3), "C"), record::hex(record::commitment(vectorSeed())));
+        QCOMPARE(datum(l.field(1, 3), "versao"), QByteArray("2"));
+        QCOMPARE(datum(l.field(1, 3), "C"), QByteArray());
         QCOMPARE(l.find("validada", "cartela=20 "), 21);
         QCOMPARE(l.field(22, 2), QByteArray("rodada"));
+        // Round 1 took the first seed the generator gave: its commitment, its 20 cards, its
+        // reveal after its zeroing.
+        QCOMPARE(datum(l.field(22, 3), "C"), record::hex(record::roundCommitment(vectorSeed())));
+        QCOMPARE(datum(l.field(22, 3), "validadas"), QByteArray("20"));
+        const int zeroed = l.find("zerada");
+        QCOMPARE(l.field(zeroed + 1, 3), "r=1 S=" + record::hex(vectorSeed()));
+        // Card 21, sold between the rounds, is in round 2's set.
+        QCOMPARE(datum(l.field(l.find("rodada", "r=2 "), 3), "validadas"), QByteArray("21"));
+        QCOMPARE(l.field(l.entries() - 1, 2), QByteArray("semente"));
+        QCOMPARE(l.field(l.entries(), 3), QByteArray("noite=1"));
         QVERIFY(l.find("ganhador") > 0);
         QVERIFY(l.find("validada", "cartela=21 ") > l.find("zerada"));
         QVERIFY(l.find("pedra", QByteArray("origem=digitada")) > 0);
@@ -320,7 +409,7 @@ private slots:
         QVERIFY(removed > l.find("validada", "cartela=21 ") && removed < l.find("giro"));
         QCOMPARE(l.find("invalidada", {}, removed + 1), 0);
         QCOMPARE(l.field(l.entries(), 2), QByteArray("encerramento"));
-        QCOMPARE(datum(l.field(l.entries(), 3), "S"), record::hex(vectorSeed()));
+        QCOMPARE(datum(l.field(l.find("giro"), 3), "cartelas"), QByteArray("20"));
         // The first electronic ball is the test vector's first.
         QCOMPARE(datum(l.field(l.find("pedra"), 3), "pedra"), QByteArray("70"));
         QCOMPARE(l.all[l.entries() + 1], QByteArray("CARTELAS 20 40"));
@@ -330,28 +419,42 @@ private slots:
     // Every change the checker must see, each failing at its entry.
     void tamper_data()
     {
+        QTest::addColumn<QString>("version");   // v1: the stored night of version 1; v2: the night played here
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("why");
-        QTest::newRow("a ball changed") << "ball" << "não é a que a regra dá";
-        QTest::newRow("a ball changed, hashes rebuilt") << "ball rechained" << "não é a que a regra dá";
-        QTest::newRow("a time changed") << "time" << "hash anterior não é o da entrada";
-        QTest::newRow("a card changed") << "card" << "R não confere";
-        QTest::newRow("a line dropped") << "drop" << "número de sequência";
-        QTest::newRow("two lines swapped") << "swap" << "número de sequência";
-        QTest::newRow("a line duplicated") << "duplicate" << "número de sequência";
-        QTest::newRow("S altered") << "seed" << "não dá o compromisso C";
-        QTest::newRow("a ball twice in a round, hashes rebuilt") << "twice" << "sai duas vezes";
-        QTest::newRow("a winner that did not complete, hashes rebuilt") << "winner" << "não está completa";
-        QTest::newRow("a winner not sold before the round, hashes rebuilt") << "unsold" << "não foi validada antes";
-        QTest::newRow("the spin changed, hashes rebuilt") << "spin" << "o giro parou na cartela";
-        QTest::newRow("a removed validation dropped, hashes rebuilt") << "keep valid" << "o giro parou na cartela";
-        QTest::newRow("a validation removed twice, hashes rebuilt") << "remove twice" << "sem estar validada";
+        QTest::newRow("v1: a ball changed") << "v1" << "ball" << "não é a que a regra dá";
+        QTest::newRow("v1: a ball changed, hashes rebuilt") << "v1" << "ball rechained" << "não é a que a regra dá";
+        QTest::newRow("v1: a time changed") << "v1" << "time" << "hash anterior não é o da entrada";
+        QTest::newRow("v1: a card changed") << "v1" << "card" << "R não confere";
+        QTest::newRow("v1: a line dropped") << "v1" << "drop" << "número de sequência";
+        QTest::newRow("v1: two lines swapped") << "v1" << "swap" << "número de sequência";
+        QTest::newRow("v1: a line duplicated") << "v1" << "duplicate" << "número de sequência";
+        QTest::newRow("v1: S altered") << "v1" << "seed" << "não dá o compromisso C";
+        QTest::newRow("v1: a ball twice in a round, hashes rebuilt") << "v1" << "twice" << "sai duas vezes";
+        QTest::newRow("v1: a winner that did not complete, hashes rebuilt") << "v1" << "winner" << "não está completa";
+        QTest::newRow("v1: a winner not sold before the round, hashes rebuilt") << "v1" << "unsold" << "não foi validada antes";
+        QTest::newRow("v1: the spin changed, hashes rebuilt") << "v1" << "spin" << "o giro parou na cartela";
+        QTest::newRow("v1: a removed validation dropped, hashes rebuilt") << "v1" << "keep valid" << "o giro parou na cartela";
+        QTest::newRow("v1: a validation removed twice, hashes rebuilt") << "v1" << "remove twice" << "sem estar validada";
+        QTest::newRow("v2: a ball changed, hashes rebuilt") << "v2" << "ball rechained" << "não é a que a regra dá";
+        QTest::newRow("v2: a winner that did not complete, hashes rebuilt") << "v2" << "winner" << "não está completa";
+        QTest::newRow("v2: the spin changed, hashes rebuilt") << "v2" << "spin" << "o giro parou na cartela";
+        QTest::newRow("v2: a round's seed not its commitment") << "v2" << "round seed" << "não dá o compromisso C da rodada 1";
+        QTest::newRow("v2: a winner sold after its round opened, V rebuilt") << "v2" << "late winner" << "não está em V";
+        QTest::newRow("v2: a sale before the round dropped, hashes rebuilt") << "v2" << "unsold" << "as validações antes dela somam";
+        QTest::newRow("v2: V altered, hashes rebuilt") << "v2" << "set" << "V não confere";
+        QTest::newRow("v2: the spin's set changed, hashes rebuilt") << "v2" << "spin set" << "o conjunto do giro";
+        QTest::newRow("v2: a removed validation dropped, hashes rebuilt") << "v2" << "keep valid" << "o conjunto do giro";
+        QTest::newRow("v2: a revealed seed moved before its round, hashes rebuilt") << "v2" << "early seed" << "antes de a rodada ser aberta";
+        QTest::newRow("v2: the close without the open round's seed, hashes rebuilt") << "v2" << "no reveal" << "sem revelar a semente da rodada 2";
     }
     void tamper()
     {
+        QFETCH(QString, version);
         QFETCH(QString, how);
         QFETCH(QString, why);
-        Lines l(m_night);
+        Lines l(version == QLatin1String("v1") ? storedV1Night() : m_night);
+        QVERIFY(l.entries() > 90);
         int place = 0;
         if (how.startsWith(QLatin1String("ball"))) {
             place = l.find("pedra", QByteArray("eletrônica"));
@@ -402,7 +505,8 @@ private slots:
         } else if (how == QLatin1String("unsold")) {
             const QByteArray card = datum(l.field(l.find("ganhador"), 3), "cartela");
             l.all.removeAt(l.find("validada", "cartela=" + card + ' '));
-            place = l.find("ganhador");
+            // Version 2 catches it where the round froze its cards.
+            place = version == QLatin1String("v2") ? l.find("rodada") : l.find("ganhador");
             l.rechain();
         } else if (how == QLatin1String("spin")) {
             place = l.find("giro");
@@ -418,6 +522,42 @@ private slots:
         } else if (how == QLatin1String("remove twice")) {
             place = l.find("invalidada") + 1;
             l.all.insert(place, l.all[place - 1]);
+            l.rechain();
+        } else if (how == QLatin1String("round seed")) {
+            place = l.find("semente", "r=1 ");
+            QByteArray seed = datum(l.field(place, 3), "S");
+            seed[0] = seed[0] == '0' ? '1' : '0';
+            l.setField(place, 3, "r=1 S=" + seed);
+        } else if (how == QLatin1String("late winner")) {
+            // The winner's sale moved to just after its round opened, V made right again.
+            const QByteArray card = datum(l.field(l.find("ganhador"), 3), "cartela");
+            const int sale = l.find("validada", "cartela=" + card + ' ');
+            const QByteArray line = l.all.takeAt(sale);
+            const int round = l.find("rodada");
+            l.all.insert(round + 1, line);
+            l.refreeze(round);
+            place = l.find("ganhador");
+            l.rechain();
+        } else if (how == QLatin1String("set")) {
+            place = l.find("rodada", "r=2 ");
+            const QByteArray data = l.field(place, 3);
+            const QByteArray v = datum(data, "V");
+            l.setField(place, 3, QByteArray(data).replace("V=" + v, "V=" + record::hex(record::sha256(v))));
+            l.rechain();
+        } else if (how == QLatin1String("spin set")) {
+            place = l.find("giro");
+            const QByteArray data = l.field(place, 3);
+            l.setField(place, 3, QByteArray(data).replace("cartelas=20", "cartelas=21"));
+            l.rechain();
+        } else if (how == QLatin1String("early seed")) {
+            const int reveal = l.find("semente", "r=2 ");
+            const QByteArray line = l.all.takeAt(reveal);
+            place = l.find("rodada", "r=2 ");
+            l.all.insert(place, line);
+            l.rechain();
+        } else if (how == QLatin1String("no reveal")) {
+            l.all.removeAt(l.find("semente", "r=2 "));
+            place = l.find("encerramento");
             l.rechain();
         }
         const record::Verdict v = check(l.text());
@@ -531,6 +671,144 @@ private slots:
         QCOMPARE(asked.first().defaultButton, int(No));
         QVERIFY(!refused.done);
         QVERIFY(ledger.nightOpen());
+    }
+
+    // The insider's test: copies of the event's database taken before a round opens (before the
+    // night, between rounds, after a zeroing of a round with no winner) hold no 32-byte value
+    // from which the rule gives the balls that round then draws.
+    void insiderKnowsNothing()
+    {
+        DrawFixture f;
+        f.validate(1, 20);
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
+        d.prepareShow();
+        const QString copy = f.folder.path() + QStringLiteral("/copia.db");
+        QList<QSet<QByteArray>> copies;
+        QList<QList<int>> drawn;
+        for (int round = 1; round <= 3; ++round) {
+            copies << secretsInCopy(*f.db, copy);
+            // Between rounds the copy holds hashes and the seeds already revealed: all tried.
+            if (round > 1)
+                QVERIFY(copies.last().size() > 3);
+            // Round 2 is zeroed after two balls, before any winner.
+            QList<int> balls;
+            for (int i = 0; i < (round == 2 ? 2 : 6); ++i) {
+                QVERIFY(d.turnKnob(answering(Yes)).done);
+                land(d);
+                balls << d.view().drawnBalls.last().trimmed().toInt();
+            }
+            drawn << balls;
+            QVERIFY(d.zeroDraw(answering(Yes)).done);
+        }
+        for (int round = 1; round <= 3; ++round) {
+            const QList<int>& balls = drawn[round - 1];
+            for (const QByteArray& candidate : std::as_const(copies[round - 1])) {
+                const record::Derivation rule(candidate);
+                std::array<bool, 76> called{};
+                QList<int> derived;
+                // d counts the night's balls: round r's first is after 6 balls per round before
+                // (2 in round 2); an insider would try every start, so every start is tried.
+                for (int first = 1; first <= 15; ++first) {
+                    called.fill(false);
+                    derived.clear();
+                    for (int k = 0; k < 2; ++k) {
+                        const int b = rule.ball(quint32(round), quint32(first + k), called);
+                        called[size_t(b)] = true;
+                        derived << b;
+                    }
+                    QVERIFY2(derived != balls.mid(0, 2), qPrintable(QStringLiteral("round %1 follows from %2").arg(round).arg(QString::fromLatin1(record::hex(candidate)))));
+                }
+            }
+        }
+        // The night checks, the zeroed round counted.
+        QVERIFY(record::Ledger(*f.db).closeNight());
+        const record::Verdict v = check(record::Ledger(*f.db).exportText());
+        QVERIFY2(v.ok, qPrintable(v.message));
+        QVERIFY2(v.message.contains(QStringLiteral("3 rodadas com semente revelada, 3 zeradas sem ganhador")), qPrintable(v.message));
+    }
+
+    // A card sold while a round is open is told it plays from the next round; the verification
+    // neither scores it nor shows it winning in that round, and it wins the next; the record
+    // checks. (Cards repeat every 12 in the bank: 35's twins 11 and 23 are not sold.)
+    void soldMidRoundPlaysNext()
+    {
+        DrawFixture f;
+        f.validate(1, 10);
+        QList<int> numbers;
+        for (const QByteArray& line : record::preparedCardLines(*f.db, f.bingo->cardTable().file()))
+            if (line.startsWith("35:"))
+                for (const QByteArray& n : line.mid(3).split(','))
+                    numbers << n.toInt();
+        QCOMPARE(numbers.size(), 20);
+        Verification c(*f.bingo, *f.db, &f.round);
+        c.readCardCounts();
+        c.prepareShow(false);
+        c.chooseChance(1);
+        c.chooseCondition(1);
+        QVERIFY(c.startOrZero(answering(Yes)).done);
+        QVERIFY(c.callNumber(QString::number(numbers.first())).done);
+        Validation v(*f.bingo, *f.db);
+        v.activeTitle();
+        v.check(QStringLiteral("35"));
+        const QStringList told = texts(v.write(1, false, {}).notices);
+        QVERIFY2(told.join('|').contains(QStringLiteral("A rodada 1 já está em andamento")), qPrintable(told.join('|')));
+        for (int n : numbers.mid(1))
+            QVERIFY(c.callNumber(QString::number(n)).done);
+        QVERIFY(!c.view().bannerBlinking);
+        QCOMPARE(f.card(35, QStringLiteral("PONTOS")).toInt(), 0);
+        QVERIFY(!record::Ledger(*f.db).exportText().contains("\tganhador\t"));
+        // The next round plays it.
+        QVERIFY(c.startOrZero(answering(Yes)).done);
+        QVERIFY(c.startOrZero(answering(Yes)).done);
+        for (int n : numbers)
+            QVERIFY(c.callNumber(QString::number(n)).done);
+        QVERIFY(c.view().bannerBlinking);
+        QVERIFY(record::Ledger(*f.db).closeNight());
+        const QByteArray text = record::Ledger(*f.db).exportText();
+        const Lines l(text);
+        QCOMPARE(datum(l.field(l.find("ganhador"), 3), "cartela"), QByteArray("35"));
+        QCOMPARE(datum(l.field(l.find("ganhador"), 3), "r"), QByteArray("2"));
+        const record::Verdict verdict = check(text);
+        QVERIFY2(verdict.ok, qPrintable(verdict.message));
+    }
+
+    // A night of version 1 an older program left open is closed, its S revealed, before the
+    // first round of version 2, and the operator is told in one sentence; the whole record checks.
+    void versionOneNightClosedFirst()
+    {
+        DrawFixture f;
+        f.validate(1, 5);
+        record::Ledger::ensureTables(*f.db);
+        const QList<QByteArray> cards = record::preparedCardLines(*f.db, f.bingo->cardTable().file());
+        const QByteArray c = record::hex(record::commitment(vectorSeed()));
+        const QByteArray line = record::entryLine(1, QStringLiteral("2026-12-14T20:00:00-03:00"), QStringLiteral("compromisso"),
+                                                  QStringLiteral("noite=1 C=%1 R=%2 modelo=20 cartelas=%3")
+                                                      .arg(QString::fromLatin1(c), QString::fromLatin1(record::hex(record::cardsHash(cards))))
+                                                      .arg(cards.size()),
+                                                  record::zeroHash());
+        f.db->exec(QStringLiteral("INSERT INTO Sorteio_Registro (SEQ, LINHA, HASH) VALUES (1, ?, ?)"),
+                   {QString::fromUtf8(line), QString::fromLatin1(record::hex(record::sha256(line)))});
+        f.db->exec(QStringLiteral("INSERT INTO Sorteio_Noite (NOITE, SEMENTE, C, R, MODELO, NUM_CART, VERSAO) VALUES (1, ?, ?, ?, 20, ?, 1)"),
+                   {QString::fromLatin1(record::hex(vectorSeed())), QString::fromLatin1(c),
+                    QString::fromLatin1(record::hex(record::cardsHash(cards))), int(cards.size())});
+        Verification v(*f.bingo, *f.db, &f.round);
+        v.readCardCounts();
+        v.chooseChance(1);
+        v.chooseCondition(2);
+        const Outcome started = v.startOrZero(answering(Yes));
+        QVERIFY(started.done);
+        const QStringList told = texts(started.notices);
+        QCOMPARE(told.filter(QStringLiteral("aberta por uma versão anterior do programa, foi encerrada e sua semente revelada")).size(), 1);
+        QVERIFY(v.callNumber(QStringLiteral("9")).done);
+        const Lines l(record::Ledger(*f.db).exportText());
+        QCOMPARE(l.field(2, 2), QByteArray("encerramento"));
+        QCOMPARE(l.field(2, 3), "noite=1 S=" + record::hex(vectorSeed()));
+        QCOMPARE(l.field(3, 3).left(17), QByteArray("noite=2 versao=2 "));
+        QVERIFY(l.find("rodada") > 3);
+        QVERIFY(record::Ledger(*f.db).closeNight());
+        const record::Verdict verdict = check(record::Ledger(*f.db).exportText());
+        QVERIFY2(verdict.ok, qPrintable(verdict.message));
+        QVERIFY2(verdict.message.contains(QStringLiteral("2 noites")), qPrintable(verdict.message));
     }
 
     // Winners are written once each as they are shown, ball after ball: only the cards that now
@@ -837,9 +1115,10 @@ private slots:
                     open = false;
                 }
             }
-            if (!open)
-                called.fill(false);
-            const int expected = record::Derivation(seedInDatabase(*f.db, night)).ball(quint32(open ? r : r + 1), quint32(d + 1), called);
+            // Inside a round its S_r carries on; between rounds no seed exists and no ball is given.
+            const QByteArray seed = roundSeedInDatabase(*f.db, night);
+            QCOMPARE(seed.size(), open ? record::SeedSize : 0);
+            const int expected = open ? record::Derivation(seed).ball(quint32(r), quint32(d + 1), called) : 0;
             QCOMPARE(ledger.nextElectronicBall(), expected);
         }
         // Closed, the whole chain across the kills checks, every electronic ball by the rule.
@@ -935,9 +1214,9 @@ private slots:
         QCOMPARE(c.view().calledNumbers, (QStringList{QStringLiteral("05"), QStringLiteral("07")}));
     }
 
-    // Before the close, S is in nothing the operator is told, nothing logged, no state the
-    // board sends, no caption a screen reader reads, and not in the record; after it, the
-    // record holds it.
+    // Before its round ends, S_r is in nothing the operator is told, nothing logged, no state
+    // the board sends, no caption a screen reader reads, and not in the record; after the
+    // close, the record holds it.
     void seedNowhereBeforeClose()
     {
         LogSink logs;
@@ -945,13 +1224,13 @@ private slots:
         DrawFixture f;
         QStringList seen;
         const QByteArray before = playNight(f, &seen, false);
-        // Not yet closed, the night checks, and the summary says its balls could not be.
+        // Not yet ended, the round's electronic balls cannot be checked, and the summary says so.
         const record::Verdict open = check(before);
         QVERIFY2(open.ok, qPrintable(open.message));
-        QVERIFY2(open.message.contains(QStringLiteral("; a noite 1 não foi encerrada: sem a semente, as pedras eletrônicas e os giros dela não foram conferidos")),
-                 qPrintable(open.message));
-        const QByteArray seed = seedInDatabase(*f.db, 1);
-        QCOMPARE(seed, vectorSeed());
+        QVERIFY2(!open.complete, qPrintable(open.message));
+        QVERIFY2(open.message.contains(QStringLiteral("sem a semente dela, suas pedras eletrônicas não foram conferidas")), qPrintable(open.message));
+        const QByteArray seed = roundSeedInDatabase(*f.db, 1);
+        QCOMPARE(seed.size(), record::SeedSize);
         const QString hexSeed = QString::fromLatin1(record::hex(seed));
         const QString upperSeed = hexSeed.toUpper();
         seen << LogSink::lines() << QString::fromUtf8(before);
@@ -981,8 +1260,10 @@ static int recordUntilKilled(const QString& folder)
                 ledger.roundZeroed();
             else if (i % 7 == 6 && n->roundOpen && !n->called.isEmpty())
                 ledger.ballTakenBack(n->called.firstKey());
-            else
+            else {
+                ledger.openRound(1);
                 ledger.ballCalled(ledger.nextElectronicBall(), true, 1);
+            }
             tx.commit();
         }
         std::printf("%d\n", ledger.entryCount());

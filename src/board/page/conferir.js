@@ -6,6 +6,8 @@
 // crypto.subtle, so SHA-256 and HMAC-SHA256 are written out below.
 (function () {
   const PREFIXO = 'orbalume-sorteio-v1';
+  // Version 2: each round's seed S_r commits with its own prefix.
+  const PREFIXO_RODADA = 'orbalume-rodada-v2';
   const ZEROS = '0'.repeat(64);
   const BOLAS = 75;
   const MAX_LINHA = 4096;
@@ -115,12 +117,13 @@
     return null;
   }
 
-  function compromissoDe(semente) {
-    const m = new Uint8Array(PREFIXO.length + semente.length);
-    m.set(utf8(PREFIXO));
-    m.set(semente, PREFIXO.length);
+  function compromissoDe(semente, prefixo = PREFIXO) {
+    const m = new Uint8Array(prefixo.length + semente.length);
+    m.set(utf8(prefixo));
+    m.set(semente, prefixo.length);
     return hex(sha256(m));
   }
+  const compromissoDaRodada = (semente) => compromissoDe(semente, PREFIXO_RODADA);
 
   // ---- the record ----
   const CAMPOS = {
@@ -135,12 +138,20 @@
     zerada: ['r'],
     encerramento: ['noite', 'S'],
   };
-  const NUMERICOS = new Set(['noite', 'modelo', 'cartelas', 'cartela', 'r', 'chances', 'd', 'pedra', 'g', 'pagas', 'chance', 'pedras']);
+  // A night of version 2: no night seed; each round commits to its own and to its cards.
+  const CAMPOS2 = Object.assign({}, CAMPOS, {
+    compromisso: ['noite', 'versao', 'R', 'modelo', 'cartelas'],
+    rodada: ['r', 'chances', 'C', 'V', 'validadas'],
+    semente: ['r', 'S'],
+    giro: ['r', 'g', 'cartela', 'pagas', 'conjunto', 'cartelas', 'S'],
+    encerramento: ['noite'],
+  });
+  const NUMERICOS = new Set(['noite', 'modelo', 'cartelas', 'cartela', 'r', 'chances', 'd', 'pedra', 'g', 'pagas', 'chance', 'pedras', 'versao', 'validadas']);
   const HORA = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$/;
   const NOME = {
     compromisso: 'compromisso', validada: 'cartela validada', invalidada: 'validação retirada', rodada: 'início da rodada', pedra: 'pedra',
     retirada: 'retirada de pedra', giro: 'giro da sorte', ganhador: 'ganhador', zerada: 'rodada zerada',
-    encerramento: 'encerramento',
+    encerramento: 'encerramento', semente: 'semente revelada',
   };
 
   class Falha extends Error {}
@@ -149,8 +160,9 @@
   const DECIMAL = /^(0|[1-9][0-9]{0,8})$/;
   const bytes = (s) => utf8(s).length;
 
-  function lerDados(tipo, texto) {
-    const nomes = CAMPOS[tipo];
+  function lerDados(tipo, texto, versao) {
+    const nomes = (versao === 2 ? CAMPOS2 : CAMPOS)[tipo];
+    if (!nomes) throw new Falha('tipo de entrada desconhecido "' + tipo + '"');
     const partes = texto.split(' ');
     if (partes.length !== nomes.length) throw new Falha('os dados não têm os campos de um registro de ' + NOME[tipo]);
     const dados = {};
@@ -174,11 +186,13 @@
   // first entry that fails is the same one `orbalume --verify-draw` names.
   function ler(texto) {
     if (texto.indexOf('\r') >= 0) throw new Falha('O registro tem CR: o registro usa só LF.');
-    if (!texto.startsWith('ORBALUME-REGISTRO 1\n')) throw new Falha('O arquivo não é um registro do sorteio.');
+    if (!texto.startsWith('ORBALUME-REGISTRO 1\n') && !texto.startsWith('ORBALUME-REGISTRO 2\n')) throw new Falha('O arquivo não é um registro do sorteio.');
     if (!texto.endsWith('\n')) throw new Falha('O registro está truncado: a última linha não termina.');
     const linhas = texto.split('\n');
     linhas.pop();
     if (linhas.some((l) => l.length > MAX_LINHA && bytes(l) > MAX_LINHA)) throw new Falha('O registro tem uma linha longa demais.');
+    const versaoDoArquivo = linhas[0] === 'ORBALUME-REGISTRO 2' ? 2 : 1;
+    let versao = 1;   // of the night being read
     const entradas = [];
     const falhas = [];
     let anterior = ZEROS;
@@ -196,9 +210,11 @@
       if (f[0] !== String(seq)) falhar('o número de sequência é ' + f[0] + ', e deveria ser ' + seq + ' (entrada faltando, repetida ou fora de ordem).');
       else if (!HORA.test(f[1])) falhar('a hora "' + f[1] + '" não está no formato do registro.');
       else if (f[4] !== esperado) falhar('o hash da entrada anterior não confere: o registro foi alterado antes desta entrada.');
-      if (!CAMPOS[f[2]]) { falhar('tipo de entrada desconhecido "' + f[2] + '".'); continue; }
+      if (f[2] === 'compromisso') versao = / versao=/.test(f[3]) ? 2 : 1;
+      if (versao > versaoDoArquivo) { falhar('um compromisso da versão 2 num registro da versão 1.'); continue; }
+      if (!(versao === 2 ? CAMPOS2 : CAMPOS)[f[2]]) { falhar('tipo de entrada desconhecido "' + f[2] + '".'); continue; }
       let dados;
-      try { dados = lerDados(f[2], f[3]); } catch (e) { if (e instanceof Falha) { falhar(e.message + '.'); continue; } throw e; }
+      try { dados = lerDados(f[2], f[3], versao); } catch (e) { if (e instanceof Falha) { falhar(e.message + '.'); continue; } throw e; }
       entradas.push({ seq, hora: f[1], tipo: f[2], dados, hash: anterior });
     }
     if (i >= linhas.length) throw new Falha('O registro termina sem a lista de cartelas (CARTELAS): está incompleto.');
@@ -250,13 +266,14 @@
     let noite = null;
     const fecharNoite = () => { if (noite) noites.push(noite); };
     const validadas = new Set();
+    const tipos = new Map();
     for (const e of reg.entradas) {
       if (e.tipo === 'compromisso') {
         if (noite && !noite.encerramento) { geralFalha(e, 'a noite ' + e.dados.noite + ' começa sem que a noite ' + noite.noite + ' tenha sido encerrada.'); break; }
         const esperada = noite ? noite.noite + 1 : 1;
         if (e.dados.noite !== esperada) { geralFalha(e, 'a noite é ' + e.dados.noite + ', e deveria ser a ' + esperada + '.'); break; }
         fecharNoite();
-        noite = { noite: e.dados.noite, entrada: e, C: e.dados.C, R: e.dados.R, entradas: [], S: null, encerramento: null };
+        noite = { noite: e.dados.noite, versao: e.dados.versao === 2 ? 2 : 1, entrada: e, C: e.dados.C || '', R: e.dados.R, entradas: [], S: null, encerramento: null };
         continue;
       }
       if (!noite) { geralFalha(e, 'aparece antes do compromisso da noite.'); break; }
@@ -273,15 +290,20 @@
     const resultado = noites.map((n) => conferirNoite(n));
 
     function conferirNoite(n) {
-      const saida = { noite: n.noite, C: n.C, S: n.S, rodadas: [], falha: null };
+      const v2 = n.versao === 2;
+      const saida = { noite: n.noite, versao: n.versao, C: n.C, S: n.S, rodadas: [], falha: null };
       // Each night's commitment is followed by every card validated at that moment, so the set
       // starts again from those.
       validadas.clear();
+      tipos.clear();
       const falhar = (e, texto) => {
         falhas.push({ seq: e.seq, texto: rotulo(e) + ': ' + texto });
         if (!saida.falha) saida.falha = rotulo(e) + ': ' + texto;
       };
-      if (!ehHash(n.C) || !ehHash(n.R)) falhar(n.entrada, 'C ou R não são hashes de 64 dígitos hexadecimais.');
+      if ((!v2 && !ehHash(n.C)) || !ehHash(n.R)) falhar(n.entrada, 'C ou R não são hashes de 64 dígitos hexadecimais.');
+      // Version 2: the seeds the record reveals, by round, to judge each round's balls.
+      const reveladas = new Map();
+      if (v2) n.entradas.forEach((e) => { if (e.tipo === 'semente' && !reveladas.has(e.dados.r)) reveladas.set(e.dados.r, e.dados.S); });
       // The cards under CARTELAS are the table of the file's model: a night of another model
       // is checked without its cards.
       const cartelasDaNoite = n.entrada.dados.modelo === reg.modelo;
@@ -290,7 +312,9 @@
       else if (cartelasDaNoite && n.entrada.dados.cartelas !== reg.cartelas.size) falhar(n.entrada, 'o compromisso conta ' + n.entrada.dados.cartelas + ' cartelas, e a lista traz ' + reg.cartelas.size + '.');
       let semente = null;
       // A night still open has no S: its chain and winners are checked, its balls at the close.
-      if (!n.encerramento) {
+      if (v2) {
+        saida.emCurso = !n.encerramento;
+      } else if (!n.encerramento) {
         saida.aberta = true;
       } else if (!ehHash(n.S)) {
         falhar(n.encerramento, 'S não tem 64 dígitos hexadecimais.');
@@ -322,21 +346,44 @@
         if (e.tipo === 'validada') {
           if (cartelasDaNoite && !reg.cartelas.has(x.cartela)) erro('a cartela ' + x.cartela + ' não está na lista de cartelas.');
           else if (!/^(UNC|CH2|CH3)$/.test(x.tipo)) erro('tipo de validação desconhecido "' + x.tipo + '".');
+          if (!validadas.has(x.cartela)) tipos.set(x.cartela, x.tipo);
           validadas.add(x.cartela);
           continue;
         }
         if (e.tipo === 'invalidada') {
           if (!validadas.has(x.cartela)) erro('a cartela ' + x.cartela + ' perde a validação sem estar validada.');
           validadas.delete(x.cartela);
+          tipos.delete(x.cartela);
           continue;
         }
         if (e.tipo === 'rodada') {
           if (rodada && !rodada.zerada) erro('a rodada ' + x.r + ' começa sem que a rodada ' + rodada.r + ' tenha sido zerada.');
+          else if (v2 && rodada && !rodada.revelada) erro('a rodada ' + x.r + ' começa sem que a semente da rodada ' + rodada.r + ' tenha sido revelada.');
           fechar();
           if (x.chances < 1 || x.chances > 3) erro('a rodada diz ' + x.chances + ' chances; uma rodada joga de 1 a 3.');
           rodada = { r: x.r, chances: x.chances, pedras: [], retiradas: [], ganhadores: [], chamadas: new Map(), falha: null, primeira: true, validadasAntes: null };
           if (x.r !== rAnterior + 1) erro('a rodada ' + x.r + ' deveria ser a ' + (rAnterior + 1) + '.');
           rAnterior = x.r;
+          if (v2) {
+            // The cards that play froze here: V_r over the validated set as it stands.
+            const lista = Array.from(validadas).sort((a, b) => a - b);
+            rodada.validadasAntes = new Set(validadas);
+            rodada.primeira = false;
+            rodada.C = x.C;
+            rodada.revelada = false;
+            if (x.validadas !== lista.length) erro('a rodada conta ' + x.validadas + ' cartelas validadas, e as validações antes dela somam ' + lista.length + '.');
+            else if (hex(sha256(utf8(lista.map((c) => c + ' ' + tipos.get(c) + '\n').join('')))) !== x.V) erro('V não confere com as cartelas validadas antes da rodada.');
+            const S = reveladas.get(x.r);
+            if (S && ehHash(S) && compromissoDaRodada(deHex(S)) === x.C) rodada.semente = deHex(S);
+          }
+          continue;
+        }
+        if (e.tipo === 'semente') {
+          if (!rodada || x.r > rodada.r) { const t = 'a semente da rodada ' + x.r + ' aparece antes de a rodada ser aberta.'; if (rodada) erro(t); else falhar(e, t); continue; }
+          if (x.r !== rodada.r || rodada.revelada) { erro('a semente da rodada ' + x.r + ' já foi revelada ou não é a da rodada em andamento.'); continue; }
+          if (!ehHash(x.S) || compromissoDaRodada(deHex(x.S)) !== rodada.C) erro('a semente revelada não dá o compromisso C da rodada ' + x.r + '.');
+          rodada.revelada = true;
+          rodada.zerada = true;
           continue;
         }
         // A spin belongs to the night: it names the newest round (0 before the first), played
@@ -348,7 +395,18 @@
           if (x.pagas !== 0 && x.pagas !== 1) { erro('pagas=' + x.pagas + ': um giro é entre todas as cartelas (0) ou só as pagas (1).'); continue; }
           // Over every prepared card, or only those validated before the spin when it counts the paid ones.
           const lista = x.pagas === 1 ? ordenadas.filter((c) => validadas.has(c)) : ordenadas;
-          if (semente && cartelasDaNoite) {
+          if (v2 && cartelasDaNoite) {
+            // Each spin reveals its own seed with the set it picked among.
+            if (x.cartelas !== lista.length || hex(sha256(utf8(lista.map((c) => c + '\n').join('')))) !== x.conjunto) {
+              erro('o conjunto do giro (' + x.cartelas + ' cartelas) não é o das cartelas ' + (x.pagas === 1 ? 'validadas' : 'preparadas') + ' no momento do giro (' + lista.length + ').');
+              continue;
+            }
+            if (!lista.length) { erro('o giro não tem cartela entre as quais escolher.'); continue; }
+            if (ehHash(x.S)) {
+              const certa = escolher(deHex(x.S), 'sorte', x.r, x.g, lista);
+              if (certa !== x.cartela) erro('o giro parou na cartela ' + x.cartela + ', e a regra dá a cartela ' + certa + '.');
+            }
+          } else if (!v2 && semente && cartelasDaNoite) {
             if (!lista.length) { erro('o giro não tem cartela entre as quais escolher.'); continue; }
             const certa = escolher(semente, 'sorte', x.r, x.g, lista);
             if (certa !== x.cartela) erro('o giro parou na cartela ' + x.cartela + ', e a regra dá a cartela ' + certa + '.');
@@ -366,11 +424,12 @@
           if (x.pedra < 1 || x.pedra > BOLAS) { erro('a pedra ' + x.pedra + ' não existe no globo.'); continue; }
           if (rodada.chamadas.has(x.pedra)) erro('a pedra ' + dois(x.pedra) + ' já tinha sido chamada nesta rodada.');
           if (x.origem === 'eletrônica') {
-            if (semente) {
+            const chave = v2 ? rodada.semente : semente;
+            if (chave) {
               const globo = [];
               for (let b = 1; b <= BOLAS; b++) if (!rodada.chamadas.has(b)) globo.push(b);
-              const certa = escolher(semente, 'pedra', x.r, x.d, globo);
-              if (certa !== x.pedra) erro('a pedra ' + dois(x.pedra) + ' não é a que a regra dá com a semente S (a regra dá ' + dois(certa) + ').');
+              const certa = escolher(chave, 'pedra', x.r, x.d, globo);
+              if (certa !== x.pedra) erro('a pedra ' + dois(x.pedra) + ' não é a que a regra dá com a semente ' + (v2 ? 'da rodada' : 'S') + ' (a regra dá ' + dois(certa) + ').');
             }
           } else if (x.origem !== 'digitada') {
             erro('origem da pedra desconhecida "' + x.origem + '".');
@@ -399,15 +458,26 @@
             const faltam = grade.filter((b) => b > 0 && !rodada.chamadas.has(b));
             if (faltam.length) erro('a cartela ' + x.cartela + ' ainda não estava completa: faltavam ' + faltam.map(dois).join(', ') + '.');
             else if (!grade.includes(rodada.ultima)) erro('a cartela ' + x.cartela + ' já estava completa antes da pedra ' + dois(rodada.ultima) + '.');
-            else if (!rodada.validadasAntes || !rodada.validadasAntes.has(x.cartela)) erro('a cartela ' + x.cartela + ' não foi validada antes da primeira pedra da rodada.');
+            else if (!rodada.validadasAntes || !rodada.validadasAntes.has(x.cartela)) erro('a cartela ' + x.cartela + (v2 ? ' não foi validada antes da abertura da rodada (não está em V).' : ' não foi validada antes da primeira pedra da rodada.'));
           }
         } else if (e.tipo === 'zerada') {
           rodada.zerada = true;
+          rodada.zerouSemGanhador = rodada.ganhadores.length === 0;
         }
       }
       fechar();
+      if (v2 && n.encerramento && saida.rodadas.length && !saida.rodadas[saida.rodadas.length - 1].revelada)
+        falhar(n.encerramento, 'a noite se encerra sem revelar a semente da rodada ' + saida.rodadas[saida.rodadas.length - 1].r + '.');
+      // The newest round's commitment is the one a photo of the display shows.
+      if (v2 && saida.rodadas.length) saida.C = saida.rodadas[saida.rodadas.length - 1].C;
+      saida.zeradas = saida.rodadas.filter((r) => v2 && r.revelada && r.zerouSemGanhador).length;
       saida.rodadas.forEach((r) => {
         r.ok = !r.falha && !saida.falha;
+        if (v2 && !r.revelada) {
+          r.texto = r.falha || (saida.falha ? 'não conferida: ' + saida.falha
+            : 'rodada em andamento: as pedras eletrônicas dela serão conferidas quando ela terminar');
+          return;
+        }
         const digitadas = r.pedras.filter((p) => p.origem === 'digitada').length;
         r.texto = r.falha || (saida.falha ? 'não conferida: ' + saida.falha
           : saida.outroModelo ? 'não conferível: o compromisso é do modelo ' + n.entrada.dados.modelo + ' e o registro traz cartelas do modelo '
@@ -435,21 +505,31 @@
       partes.push(lista(abertas) + (abertas.length === 1 ? ' ainda não foi encerrada' : ' ainda não foram encerradas')
         + ': as pedras eletrônicas serão conferidas quando a semente S for revelada.');
     }
+    // Version 2: a round still under way has no seed yet; the rounds before it are judged.
+    const emAndamento = resultado.filter((n) => n.versao === 2 && !n.falha && n.rodadas.length && !n.rodadas[n.rodadas.length - 1].revelada).map((n) => n.noite);
+    if (emAndamento.length) {
+      partes.push(lista(emAndamento) + (emAndamento.length === 1 ? ' tem' : ' têm') + ' uma rodada em andamento: as pedras eletrônicas dela serão conferidas quando ela terminar.');
+    }
+    const emCurso = resultado.find((n) => n.emCurso);
+    const zeradas = resultado.reduce((s, n) => s + (n.zeradas || 0), 0);
+    const zeradasTexto = zeradas ? ' ' + quantas(zeradas, 'rodada zerada', 'rodadas zeradas') + ' sem ganhador.' : '';
+    const continua = emCurso ? ' A noite ' + emCurso.noite + ' continua: cada rodada é conferida assim que termina.' : '';
     const completo = ok && partes.length === 0;
     return {
       ok,
       veredito: !ok ? 'falha' : completo ? 'conferido' : 'não conferível',
       entrada: primeira ? primeira.seq : 0,
       aberta: abertas.length > 0,
+      emCurso: Boolean(emCurso),
       completo,
       geral,
       noites: resultado,
       ultimoHash: reg.ultimoHash,
       resumo: !ok ? '✗ O registro não confere. ' + primeira.texto
         : !completo ? '⚠ Sorteio não conferível por inteiro: nada falha nas ' + quantas(reg.entradas.length, 'entrada', 'entradas')
-          + ', mas nem todas as rodadas puderam ser conferidas. ' + partes.join(' ')
+          + ', mas nem todas as rodadas puderam ser conferidas. ' + partes.join(' ') + zeradasTexto
         : '✓ Sorteio conferido: ' + quantas(reg.entradas.length, 'entrada', 'entradas') + ', ' + quantas(rodadas, 'rodada', 'rodadas') + ', '
-          + quantas(validadas.size, 'cartela validada', 'cartelas validadas') + '.',
+          + quantas(validadas.size, 'cartela validada', 'cartelas validadas') + '.' + continua + zeradasTexto,
     };
   }
 
@@ -559,6 +639,6 @@
     });
   }
 
-  window.orbSorteio = { sha256: (b) => hex(sha256(b)), hmac: (k, m) => hex(hmacSha256(k, m)), utf8, deHex, escolher, compromissoDe, conferir };
+  window.orbSorteio = { sha256: (b) => hex(sha256(b)), hmac: (k, m) => hex(hmacSha256(k, m)), utf8, deHex, escolher, compromissoDe, compromissoDaRodada, conferir };
   document.addEventListener('DOMContentLoaded', iniciar);
 })();

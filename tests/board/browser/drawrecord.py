@@ -13,6 +13,7 @@ import random
 import struct
 
 PREFIX = b"orbalume-sorteio-v1"
+ROUND_PREFIX = b"orbalume-rodada-v2"
 BALLS = 75
 TAMPERS = ("pedra", "elo", "semente", "cartela", "ganhador", "remover", "hora", "invalidada", "troca", "duplicada",
            "nao-validada", "giro", "dupla-invalidada", "pagas2", "sem-lf", "um-numero", "outro-modelo",
@@ -53,7 +54,11 @@ def make_cards(count, grids=3, first=1, rng=None, modelo=20):
 
 
 class Night:
-    def __init__(self, seed, cards, modelo=20, noite=1, start=None):
+    """version 1: one seed for the night; version 2: a seed per round (and per spin), made here
+    from `seed` and the round's number, committed when the round opens and revealed when it ends."""
+    def __init__(self, seed, cards, modelo=20, noite=1, start=None, version=1):
+        self.version = version
+        self.night_seed = seed
         self.seed = seed
         self.cards = cards
         self.modelo = modelo
@@ -67,7 +72,12 @@ class Night:
         self.called = []
         self.chances = 1
         self.won = set()
-        self.add("compromisso", noite=noite, C=sha(PREFIX + seed), R=self.card_hash(), modelo=modelo, cartelas=len(cards))
+        self.validated_kind = {}
+        self.revealed = True
+        if version == 2:
+            self.add("compromisso", noite=noite, versao=2, R=self.card_hash(), modelo=modelo, cartelas=len(cards))
+        else:
+            self.add("compromisso", noite=noite, C=sha(PREFIX + seed), R=self.card_hash(), modelo=modelo, cartelas=len(cards))
 
     def card_lines(self):
         return [f"{n}:" + "|".join(",".join(str(b) for b in g) for g in self.cards[n]) for n in sorted(self.cards)]
@@ -80,11 +90,14 @@ class Night:
         self.entries.append([self.time.isoformat(), kind, " ".join(f"{k}={v}" for k, v in data.items())])
 
     def validate(self, n, tipo="UNC"):
+        if n not in self.validated:
+            self.validated_kind[n] = tipo
         self.validated.add(n)
         self.add("validada", cartela=n, tipo=tipo)
 
     def invalidate(self, n):
         self.validated.discard(n)
+        self.validated_kind.pop(n, None)
         self.add("invalidada", cartela=n)
 
     def start_round(self, chances=1):
@@ -92,11 +105,18 @@ class Night:
         self.called = []
         self.chances = chances
         self.won = set()
-        self.add("rodada", r=self.r, chances=chances)
+        if self.version == 2:
+            self.seed = hashlib.sha256(self.night_seed + b"rodada" + struct.pack(">I", self.r)).digest()
+            v = sha("".join(f"{n} {self.validated_kind[n]}\n" for n in sorted(self.validated)).encode())
+            self.frozen = set(self.validated)
+            self.revealed = False
+            self.add("rodada", r=self.r, chances=chances, C=sha(ROUND_PREFIX + self.seed), V=v, validadas=len(self.validated))
+        else:
+            self.add("rodada", r=self.r, chances=chances)
 
     def _after_ball(self):
         called = set(self.called)
-        for n in sorted(self.validated):
+        for n in sorted(self.frozen if self.version == 2 else self.validated):
             for chance in range(1, self.chances + 1):
                 grid = self.cards[n][chance - 1]
                 if (n, chance) not in self.won and all(b in called for b in grid):
@@ -124,20 +144,37 @@ class Night:
 
     def spin(self, paid=False):
         self.g += 1
-        card = pick(self.seed, b"sorte", self.r, self.g, sorted(self.validated if paid else self.cards))
+        among = sorted(self.validated if paid else self.cards)
+        if self.version == 2:
+            seed = hashlib.sha256(self.night_seed + b"giro" + struct.pack(">I", self.g)).digest()
+            card = pick(seed, b"sorte", self.r, self.g, among)
+            self.add("giro", r=self.r, g=self.g, cartela=card, pagas=1 if paid else 0,
+                     conjunto=sha("".join(f"{n}\n" for n in among).encode()), cartelas=len(among), S=seed.hex())
+            return
+        card = pick(self.seed, b"sorte", self.r, self.g, among)
         self.add("giro", r=self.r, g=self.g, cartela=card, pagas=1 if paid else 0)
+
+    def reveal(self):
+        if self.version == 2 and not self.revealed:
+            self.add("semente", r=self.r, S=self.seed.hex())
+            self.revealed = True
 
     def zero(self):
         self.add("zerada", r=self.r)
+        self.reveal()
 
     def close(self):
-        self.add("encerramento", noite=self.noite, S=self.seed.hex())
+        if self.version == 2:
+            self.reveal()
+            self.add("encerramento", noite=self.noite)
+        else:
+            self.add("encerramento", noite=self.noite, S=self.seed.hex())
 
     def won_any(self):
         return bool(self.won)
 
     def text(self):
-        lines = ["ORBALUME-REGISTRO 1"]
+        lines = [f"ORBALUME-REGISTRO {self.version}"]
         prev = "0" * 64
         for seq, (when, kind, data) in enumerate(self.entries, 1):
             line = f"{seq}\t{when}\t{kind}\t{data}\t{prev}"
@@ -149,17 +186,24 @@ class Night:
 
 
 def play(rounds=3, cards=40, validated=None, typed=False, close=True, seed=bytes(range(32)), chances=1, mixed=False,
-         modelo=20, early_spin=False):
+         modelo=20, early_spin=False, version=1, zeroed=False):
     """A night: every card validated (or the first `validated`), rounds played until a winner;
     `typed` types every ball, `mixed` every seventh; `early_spin` spins once before the first
-    round, as the program writes it (r=0)."""
+    round, as the program writes it (r=0); `zeroed` first plays a round zeroed after three balls,
+    without a winner. Not closed, a night of version 2 is what the board serves while the next
+    round has not opened."""
     deck = make_cards(cards, modelo=modelo)
-    night = Night(seed, deck, modelo=modelo)
+    night = Night(seed, deck, modelo=modelo, version=version)
     for n in sorted(deck)[: validated if validated is not None else cards]:
         night.validate(n, "CH3")
     if early_spin:
         night.spin()
     rng = random.Random(11)
+    if zeroed:
+        night.start_round(chances)
+        for _ in range(3):
+            night.draw()
+        night.zero()
     for r in range(rounds):
         night.start_round(chances)
         balls = 0
@@ -269,7 +313,8 @@ def tamper(text, kind):
         lines[i] = "\t".join(f)
         first = int(f[0]) + 1
     elif kind == "semente":
-        i = [j for j in entries if lines[j].split("\t")[2] == "encerramento"][-1]
+        # The night's S (version 1) or the first round's S_r (version 2) altered.
+        i = [j for j in entries if lines[j].split("\t")[2] in ("encerramento", "semente") and "S=" in lines[j]][0]
         f = lines[i].split("\t")
         s = f[3].split("S=")[1]
         f[3] = f[3].replace(s, ("1" if s[0] != "1" else "2") + s[1:])
@@ -525,11 +570,14 @@ def main():
     p.add_argument("--open", action="store_true", help="leave the night open (no S)")
     p.add_argument("--tamper", choices=TAMPERS + TYPED_TAMPERS)
     p.add_argument("--table", action="store_true", help="write the checkers' table into the folder OUT")
+    p.add_argument("--version", type=int, choices=(1, 2), default=1, help="2: a seed per round")
+    p.add_argument("--zeroed", action="store_true", help="a round zeroed after three balls, before the others")
     a = p.parse_args()
     if a.table:
         write_table(a.out)
         return
-    text = play(a.rounds, a.cards, a.validated, a.typed, not a.open, chances=a.chances, mixed=a.mixed).text()
+    text = play(a.rounds, a.cards, a.validated, a.typed, not a.open, chances=a.chances, mixed=a.mixed,
+                version=a.version, zeroed=a.zeroed).text()
     if a.tamper:
         text, first = tamper(text, a.tamper)
         print(first)

@@ -177,7 +177,26 @@ try:
                 disagreements.append((name, "plural", summary[:200]))
     assert not disagreements, disagreements
 
-    # A night not yet closed: its chain and winners hold, its balls wait for S.
+    # Version 2: a closed night passes round by round, each round's C_r shown for the newest;
+    # each tampered copy is refused at its entry.
+    night2 = drawrecord.play(rounds=3, cards=40, version=2)
+    valid2 = night2.text()
+    serve(valid2)
+    assert check() == "sim", driver.find_element(By.ID, "sorteio-resumo").text
+    assert rows() == [f"Noite 1 · Rodada {r}: ✓ conferido" for r in range(1, 4)], rows()
+    assert driver.find_element(By.ID, "sorteio-c").text == drawrecord.sha(drawrecord.ROUND_PREFIX + night2.seed)
+    for kind in ("pedra", "elo", "semente", "cartela", "ganhador", "remover", "hora", "invalidada"):
+        text, entry = drawrecord.tamper(valid2, kind)
+        serve(text)
+        assert check() == "nao", kind
+        summary = driver.find_element(By.ID, "sorteio-resumo").text
+        assert f"Entrada {entry}" in summary, (kind, entry, summary)
+    # The finished rounds of a night still open check as soon as they end.
+    serve(drawrecord.play(rounds=2, cards=40, version=2, close=False).text())
+    assert check() == "sim", driver.find_element(By.ID, "sorteio-resumo").text
+    assert rows() == [f"Noite 1 · Rodada {r}: ✓ conferido" for r in range(1, 3)], rows()
+    assert "A noite 1 continua" in driver.find_element(By.ID, "sorteio-resumo").text
+    # A night of version 1 not yet closed: its chain and winners hold, its balls wait for S.
     serve(drawrecord.play(rounds=1, close=False).text())
     assert check() == "parcial"
     assert "ainda não foi encerrada" in driver.find_element(By.ID, "sorteio-resumo").text
@@ -226,16 +245,19 @@ try:
     command("start")
     for _ in range(4):
         command("draw")
-    assert check() == "aberta"
-    shown_c = driver.find_element(By.ID, "sorteio-c").text
-    assert len(shown_c) == 64 and len(driver.find_element(By.ID, "sorteio-hash").text) == 64, shown_c
+    # Round 4 is open: the board serves the three that ended, and the page checks them now.
+    assert check() == "sim", driver.find_element(By.ID, "sorteio-resumo").text
+    assert "A noite 1 continua" in driver.find_element(By.ID, "sorteio-resumo").text
+    played = rows()
+    assert [row.split(": ")[0] for row in played] == [f"Noite 1 · Rodada {r}" for r in range(1, 4)], played
+    assert all(row.split(": ", 1)[1].startswith("✓ conferido") for row in played), played
     command("close")
     assert check() == "sim", driver.find_element(By.ID, "sorteio-resumo").text
     played = rows()
     assert [row.split(": ")[0] for row in played] == [f"Noite 1 · Rodada {r}" for r in range(1, 5)], played
     assert all(row.split(": ", 1)[1].startswith("✓ conferido") for row in played), played
     assert "(1 pedra digitada do globo físico" in played[2] and "digitada" not in played[3], played
-    assert driver.find_element(By.ID, "sorteio-c").text == shown_c
+    assert len(driver.find_element(By.ID, "sorteio-c").text) == 64
 
     refused = [e["message"] for e in driver.get_log("browser") if "Content Security Policy" in e["message"]]
     assert not refused, refused

@@ -145,7 +145,7 @@ private slots:
         QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().contains(QStringLiteral("a noite ainda não foi aberta")));
         drawBall(w.get());
         QCOMPARE(find<QLineEdit>(w.get(), "commitment")->text(),
-                 QStringLiteral("Noite 1. Compromisso (C): 928c8ea2b5be6f972658270770b7f84365f35da1ee7541b613cff258d2fd7821"));
+                 QStringLiteral("Noite 1, rodada 1. Compromisso da rodada (C): efc03f5fa86bcd25345bdfe89a1fd9cfa8bd7f410c937094a483925be301fdc2"));
         QCOMPARE(find<QLineEdit>(w.get(), "commitment")->accessibleName(), QStringLiteral("Compromisso do sorteio"));
         QVERIFY(find<QLineEdit>(w.get(), "commitment")->isReadOnly());
         QVERIFY(QAccessible::queryAccessibleInterface(find<QLineEdit>(w.get(), "commitment"))->state().readOnly);
@@ -161,7 +161,7 @@ private slots:
         d.answers = {No};
         find<QPushButton>(w.get(), "closeNightButton")->click();
         QVERIFY(d.lastText().startsWith(QStringLiteral("Encerrar a noite 1 do sorteio?")));
-        QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 1. ")));
+        QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 1, rodada 1. ")));
         d.answers = {Yes};
         find<QPushButton>(w.get(), "closeNightButton")->click();
         QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 1 encerrada.")));
@@ -172,7 +172,7 @@ private slots:
         d.answers = {Yes};
         find<QPushButton>(w.get(), "zeroButton")->click();
         drawBall(w.get());
-        QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 2. ")));
+        QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 2, rodada 1. ")));
         d.answers = {Yes};
         find<QPushButton>(w.get(), "zeroButton")->click();
     }

@@ -127,7 +127,7 @@ private slots:
         QVERIFY(told->state().readOnly);
         QVERIFY(!told->state().editable);
         QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Compromisso do sorteio"));
-        QVERIFY2(field->text().contains(QStringLiteral("Compromisso (C): ")), qPrintable(field->text()));
+        QVERIFY2(field->text().contains(QStringLiteral("Compromisso da rodada (C): ")), qPrintable(field->text()));
         QCOMPARE(told->textInterface()->text(0, told->textInterface()->characterCount()), field->text());
     }
 
@@ -469,7 +469,11 @@ private slots:
         const QString all = minutes.join(QLatin1Char('\n'));
         QVERIFY2(all.contains(QStringLiteral("Pedras na ordem chamada (3)")) && all.contains(QStringLiteral("Pedra retirada: 20, ")), qPrintable(all));
         QVERIFY(all.contains(QStringLiteral("Pedras na ordem chamada (1)")));
-        QVERIFY(all.contains(QStringLiteral("S: a noite ainda não foi encerrada")));
+        // The zeroed round's seed is revealed at once; the open round's stays hidden.
+        QCOMPARE(all.count(QStringLiteral("S = ")), 1);
+        QVERIFY(all.contains(QStringLiteral("Rodada zerada sem ganhador, depois de feita a sua semente.")));
+        QVERIFY(all.contains(QStringLiteral("S: a rodada ainda está aberta")));
+        QVERIFY(all.contains(QStringLiteral("Encerramento: a noite ainda não foi encerrada")));
         app.services.dialogs.answers = {Ok, Yes};
         w->close();
     }
