@@ -26,12 +26,17 @@ import time
 # moment it comes, so its cap may grow with the load at no cost when all goes well; only a
 # failure waits the whole cap. At load 20-28 on a few cores, caps set on a quiet machine
 # ran out first, and a scene run twice ran the whole test past its limit.
-SLOW = max(1.0, os.getloadavg()[0] / (os.cpu_count() or 1))
+def slowness():
+    return max(1.0, os.getloadavg()[0] / (os.cpu_count() or 1))
+
+
+SLOW = slowness()
 
 
 def cap(seconds):
-    """A wait's limit for this machine now: what a quiet machine needs, times the load."""
-    return seconds * SLOW
+    """A wait's limit for this machine now: what a quiet machine needs, times the load at this
+    wait (the load of the test's start says nothing of a build that began since)."""
+    return seconds * slowness()
 
 
 class Step:

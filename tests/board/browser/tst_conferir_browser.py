@@ -6,28 +6,18 @@ each tampered copy is refused at the entry that was changed. Also /rodadas: the 
 with their balls in the order called."""
 import json
 import os
-import subprocess
 import sys
 import urllib.request
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import drawrecord  # noqa: E402
+from pagerun import Harness, chromium, refused_by_policy, waiting  # noqa: E402
 
-harness = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-
-def command(text, refusal_allowed=False):
-    harness.stdin.write(text + "\n")
-    harness.stdin.flush()
-    answer = harness.stdout.readline().strip()
-    assert answer == "ok" or (refusal_allowed and answer == "refused"), f"{text}: {answer}"
-    return answer == "ok"
+harness = Harness(sys.argv[1])  # the harness removes the event's folder when it quits
+command = harness.command
+base = f"http://127.0.0.1:{harness.port}"
 
 
 def serve(text):
@@ -35,28 +25,13 @@ def serve(text):
     driver.execute_script("window.__registro = arguments[0]", text)
 
 
-first = harness.stdout.readline().split()
-assert first[0] == "port", first
-harness.stdout.readline()  # the event's folder: the harness removes it when it quits
-base = f"http://127.0.0.1:{int(first[1])}"
-
-options = Options()
-options.binary_location = "/usr/bin/chromium"
-for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-            "--window-size=1280,900", "--no-first-run", "--disable-extensions"):
-    options.add_argument(arg)
-options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 # Records made here, valid or tampered, reach the page as the board's answer to /registro.
-driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+driver = chromium(1280, 900, """
     (() => { const real = window.fetch.bind(window);
       window.fetch = (url, init) => (url === '/registro' && typeof window.__registro === 'string')
         ? Promise.resolve(new Response(window.__registro, {status: 200, headers: {'Content-Type': 'text/plain; charset=utf-8'}}))
-        : real(url, init); })();"""})
-# A wait ends when its condition holds; its cap grows with the machine's load, so a busy
-# machine is slower, not failing.
-SLOW = max(1.0, os.getloadavg()[0] / (os.cpu_count() or 1))
-wait = WebDriverWait(driver, 10 * SLOW, poll_frequency=0.05)
+        : real(url, init); })();""")
+wait = waiting(driver, 10)
 
 # FIPS 180-4 examples and RFC 4231 cases 1-4, 6 and 7 (key, data as hex).
 SHA_VECTORS = [
@@ -259,7 +234,7 @@ try:
     assert "(1 pedra digitada do globo físico" in played[2] and "digitada" not in played[3], played
     assert len(driver.find_element(By.ID, "sorteio-c").text) == 64
 
-    refused = [e["message"] for e in driver.get_log("browser") if "Content Security Policy" in e["message"]]
+    refused = refused_by_policy(driver)
     assert not refused, refused
     print("PASS: the draw check in chromium")
 except Exception as e:  # report, then fail the test
@@ -271,10 +246,5 @@ except Exception as e:  # report, then fail the test
         pass
 finally:
     driver.quit()
-    try:
-        harness.stdin.write("quit\n")
-        harness.stdin.flush()
-        harness.wait(10)
-    except Exception:
-        harness.kill()
+    harness.quit()
 sys.exit(1 if failures else 0)

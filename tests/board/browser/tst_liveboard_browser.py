@@ -9,50 +9,27 @@ a card open, a winner or the draw paused, controls a finger can hit, and a progr
 shows fewer numbers and says the draw is paused until the operator resumes it."""
 import os
 import shutil
-import signal
-import subprocess
 import sys
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import WebDriverWait
 
-harness = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-folder = None
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pagerun import Harness, chromium, refused_by_policy, waiting  # noqa: E402
 
-
-def command(text):
-    harness.stdin.write(text + "\n")
-    harness.stdin.flush()
-    answer = harness.stdout.readline().strip()
-    assert answer == "ok", f"{text}: {answer}"
-
-
-first = harness.stdout.readline().split()
-assert first[0] == "port", first
-port = int(first[1])
-folder = harness.stdout.readline().split(" ", 1)[1].strip()
+harness = Harness(sys.argv[1])
+command = harness.command
+port = harness.port
+# Killed mid-round below, the harness cannot remove its folder: the test does.
+folder = harness.folder
 base = f"http://127.0.0.1:{port}"
 
-options = Options()
-options.binary_location = "/usr/bin/chromium"
-for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-            "--window-size=1280,800", "--no-first-run", "--disable-extensions"):
-    options.add_argument(arg)
-options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 # Keeps the page's WebSocket reachable from the test, to hand it a late message.
-driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+driver = chromium(1280, 800, """
     (() => { const Real = window.WebSocket; window.__sockets = [];
       window.WebSocket = function (url) { const s = new Real(url); window.__sockets.push(s); return s; };
-      window.WebSocket.prototype = Real.prototype; })();"""})
-# A wait ends when its condition holds; its cap grows with the machine's load, so a busy
-# machine is slower, not failing.
-SLOW = max(1.0, os.getloadavg()[0] / (os.cpu_count() or 1))
-wait = WebDriverWait(driver, 5 * SLOW, poll_frequency=0.05)
+      window.WebSocket.prototype = Real.prototype; })();""")
+wait = waiting(driver, 5)
 
 
 def text(css):
@@ -269,14 +246,14 @@ try:
     # with the numbers called meanwhile.
     command("stop")
     stopped = time.monotonic()
-    WebDriverWait(driver, 3 * SLOW, poll_frequency=0.05).until(lambda d: visible("#reconectando"))
+    waiting(driver, 3).until(lambda d: visible("#reconectando"))
     assert time.monotonic() - stopped <= 3.0
     assert text("#reconectando") == "Reconectando…"
     assert driver.execute_script("return document.getElementById('conexao').textContent") == "Reconectando…"
     assert live("#conexao") == "polite"
     command("call 61")
     command("boardstart")
-    WebDriverWait(driver, 12 * SLOW, poll_frequency=0.05).until(lambda d: not visible("#reconectando"))
+    waiting(driver, 12).until(lambda d: not visible("#reconectando"))
     wait.until(lambda d: text("#ultima") == "61")
     assert marked(61) and marked(uncalled)
 
@@ -323,13 +300,10 @@ try:
     driver.get(base + "/cartela?n=000001")
     wait.until(lambda d: text("#total") == "5" and len(d.find_elements(By.CSS_SELECTOR, "#cartela .faltam")) == 1)
     missing = text("#cartela .faltam")
-    harness.send_signal(signal.SIGKILL)
-    harness.wait(10)
-    WebDriverWait(driver, 5 * SLOW, poll_frequency=0.05).until(lambda d: visible("#reconectando"))
-    harness = subprocess.Popen([sys.argv[1], "--restart", folder, str(port)], stdin=subprocess.PIPE,
-                               stdout=subprocess.PIPE, text=True)
-    assert harness.stdout.readline().split() == ["port", str(port)]
-    harness.stdout.readline()
+    harness.kill()
+    waiting(driver, 5).until(lambda d: visible("#reconectando"))
+    harness.start("--restart", folder, str(port))
+    assert harness.port == port, harness.port
     seen = []
     deadline = time.monotonic() + 15
     while time.monotonic() < deadline:
@@ -357,7 +331,7 @@ try:
     wait.until(lambda d: text("#total") == "6")
 
     # Nothing the page needs was refused by its own security policy.
-    refused = [e["message"] for e in driver.get_log("browser") if "Content Security Policy" in e["message"]]
+    refused = refused_by_policy(driver)
     assert not refused, refused
     print("PASS: the live board in chromium")
 except Exception as e:  # report, then fail the test
@@ -372,10 +346,5 @@ finally:
     driver.quit()
     if folder:
         shutil.rmtree(folder, ignore_errors=True)
-    try:
-        harness.stdin.write("quit\n")
-        harness.stdin.flush()
-        harness.wait(10)
-    except Exception:
-        harness.kill()
+    harness.quit()
 sys.exit(1 if failures else 0)
