@@ -78,6 +78,39 @@ std::optional<Values> dataValues(const QByteArray& data, std::initializer_list<c
     return values;
 }
 
+// Checked in place: a decoded copy of the whole file would cost twice its size. Eight bytes at
+// a time while they are ASCII; a line with any other byte goes whole, with its LF, to Qt's own
+// check, which judges it as the decoder judges the file (an LF ends any sequence either way).
+bool validUtf8(QByteArrayView text)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin;
+    while (p < end) {
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        if ((*p & 0x80) == 0) {
+            ++p;
+            continue;
+        }
+        const char* from = p;
+        while (from > begin && from[-1] != '\n')
+            --from;
+        const void* lf = std::memchr(p, '\n', size_t(end - p));
+        const char* to = lf ? static_cast<const char*>(lf) + 1 : end;
+        if (!QByteArrayView(from, to - from).isValidUtf8())
+            return false;
+        p = to;
+    }
+    return true;
+}
+
 bool validTime(QByteArrayView v)
 {
     // 2026-12-14T20:31:05-03:00
@@ -302,8 +335,7 @@ ParseResult parseRecord(const QByteArray& text)
         out.error = t("o arquivo está truncado: a última linha não termina");
         return out;
     }
-    // Checked in place: a decoded copy of the whole file would cost twice its size.
-    if (!QByteArrayView(text).isValidUtf8()) {
+    if (!validUtf8(text)) {
         out.error = t("o arquivo não está em UTF-8");
         return out;
     }
@@ -360,7 +392,9 @@ ParseResult parseRecord(const QByteArray& text)
             out.error = t("a linha %1 sobra depois das %2 cartelas anunciadas").arg(lineNo).arg(cardCount);
             return out;
         }
-        Card card;
+        // Made in its place in the list: a night's cards are a third of the file.
+        record.cards.emplace_back();
+        Card& card = record.cards.back();
         card.line = QByteArray::fromRawData(line.data(), line.size());
         const qsizetype colon = line.indexOf(':');
         const auto number = colon > 0 ? decimal(line.first(colon)) : std::nullopt;
@@ -372,15 +406,20 @@ ParseResult parseRecord(const QByteArray& text)
             qsizetype from = colon + 1;
             int inGrid = 0;
             for (;;) {
+                // A ball is one or two digits, the first not 0: anything else is no ball.
                 qsizetype end = from;
-                while (end < line.size() && line[end] != ',' && line[end] != '|')
+                int b = 0;
+                while (end < line.size() && line[end] >= '0' && line[end] <= '9' && end - from < 3) {
+                    b = b * 10 + (line[end] - '0');
                     ++end;
-                const auto b = decimal(line.sliced(from, end - from));
-                if (!b || *b < 1 || *b > 75 || inGrid >= model->n) {
+                }
+                const bool number = end > from && line[from] != '0'
+                                    && (end == line.size() || line[end] == ',' || line[end] == '|');
+                if (!number || b > 75 || inGrid >= model->n) {
                     good = false;
                     break;
                 }
-                card.m_numbers[size_t(card.m_grids * model->n + inGrid++)] = quint8(*b);
+                card.m_numbers[size_t(card.m_grids * model->n + inGrid++)] = quint8(b);
                 if (end < line.size() && line[end] == ',') {
                     from = end + 1;
                     continue;
@@ -405,7 +444,6 @@ ParseResult parseRecord(const QByteArray& text)
             return out;
         }
         lastCard = card.card;
-        record.cards << card;
     }
     if (!inCards) {
         out.error = t("o arquivo está truncado: falta a linha CARTELAS e as cartelas");
@@ -1161,10 +1199,15 @@ FileVerdict verifyFile(const QString& path)
         out.message = t("Não foi possível ler %1: %2").arg(path, f.errorString());
         return out;
     }
+    // Mapped, the file is read by the check itself, with no copy into the program's memory;
+    // where it cannot be mapped (an empty file, a pipe), it is read.
+    const qint64 size = f.size();
+    const uchar* mapped = size > 0 ? f.map(0, size) : nullptr;
     // The check holds the file and an index of its lines, about twice its size; a machine
     // short of that gets a sentence, not a crash.
     try {
-        const ParseResult parsed = parseRecord(f.readAll());
+        const ParseResult parsed = parseRecord(mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size))
+                                                      : f.readAll());
         if (!parsed.record) {
             out.message = t("%1: %2.").arg(path, parsed.error);
             return out;

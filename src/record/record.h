@@ -127,6 +127,14 @@ private:
     std::array<quint8, 75> m_numbers{};   // three grids of at most 25
 };
 
+} // namespace orb::record
+
+// Both hold a QByteArray and plain values: a growing list moves them as bytes.
+Q_DECLARE_TYPEINFO(orb::record::Entry, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(orb::record::Card, Q_RELOCATABLE_TYPE);
+
+namespace orb::record {
+
 struct RecordFile {
     int version = 1;      // the header's
     QByteArray bytes;     // the text the entries and cards point into
