@@ -978,6 +978,49 @@ private slots:
         QVERIFY(!v.message.contains(QLatin1Char('\n')));
     }
 
+    // A second paid spin after a sale is taken back picks among one card fewer: its set, count
+    // and card are those of the validated set at its own entry, not the first spin's.
+    void paidSpinsFollowTheSet()
+    {
+        Lines l(m_night);
+        const int spin = l.find("giro");
+        QVERIFY(spin > 0);
+        QCOMPARE(l.find("rodada", {}, spin), 0);
+        const QByteArray data = l.field(spin, 3);
+        QCOMPARE(datum(data, "pagas"), QByteArray("1"));
+        QMap<int, bool> set;
+        for (int p = 1; p < spin; ++p) {
+            const QByteArray kind = l.field(p, 2);
+            const int card = datum(l.field(p, 3), "cartela").toInt();
+            if (kind == "compromisso")
+                set.clear();
+            else if (kind == "validada")
+                set.insert(card, true);
+            else if (kind == "invalidada")
+                set.remove(card);
+        }
+        const int dropped = set.lastKey();
+        set.remove(dropped);
+        const QList<int> cards = set.keys();
+        const int r = datum(data, "r").toInt();
+        const int g = datum(data, "g").toInt() + 1;
+        const int card = cards[record::Derivation(QByteArray::fromHex(datum(data, "S"))).index("sorte", quint32(r), quint32(g), quint32(cards.size()))];
+        QByteArray second = data;
+        second.replace("g=" + datum(data, "g"), "g=" + QByteArray::number(g))
+            .replace("cartela=" + datum(data, "cartela"), "cartela=" + QByteArray::number(card))
+            .replace("conjunto=" + datum(data, "conjunto"), "conjunto=" + record::hex(record::cardSetHash(cards)))
+            .replace("cartelas=" + datum(data, "cartelas"), "cartelas=" + QByteArray::number(cards.size()));
+        QByteArray takeBack = l.all[l.find("invalidada")];
+        l.all.insert(spin + 1, takeBack);
+        l.setField(spin + 1, 3, "cartela=" + QByteArray::number(dropped));
+        l.all.insert(spin + 2, l.all[spin]);
+        l.setField(spin + 2, 3, second);
+        l.rechain();
+        const record::Verdict v = check(l.text());
+        QVERIFY2(v.ok, qPrintable(v.message));
+        QVERIFY2(v.message.contains(QStringLiteral("2 giros")), qPrintable(v.message));
+    }
+
     // The reader works on the file's bytes in place: a field's edges, a card's numbers and the
     // UTF-8 check eight bytes at a time. Each row edits the honest night and says what the
     // check must answer: a reading error, or the entry that fails and why.
@@ -994,6 +1037,7 @@ private slots:
         QTest::newRow("a key one letter short") << "data" << 3 << 2 << malformed;
         QTest::newRow("the last key one letter long") << "data" << 4 << 2 << malformed;
         QTest::newRow("a value cut to nothing") << "data" << 5 << 2 << malformed;
+        QTest::newRow("a validation without its kind") << "data" << 8 << 2 << malformed;
         QTest::newRow("a sixth field") << "data" << 6 << 2 << "5 campos separados por TAB, tem 6";
         QTest::newRow("four fields") << "data" << 7 << 2 << "5 campos separados por TAB, tem 4";
         const char* const notCard = "não é uma cartela do modelo 20";
@@ -1037,6 +1081,8 @@ private slots:
                 edited.replace("tipo=", "tipos=");
             else if (arg == 5)
                 edited.truncate(edited.indexOf("tipo=") + 5);
+            else if (arg == 8)
+                edited.truncate(edited.indexOf(' '));
             if (arg == 6)
                 l.all[2] += "\t";
             else if (arg != 7)
