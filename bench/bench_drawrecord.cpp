@@ -5,6 +5,9 @@
 //   bench_drawrecord verify [rounds=20] [cards=100000] [file]
 //                                            writes a night of that many rounds with every card
 //                                            validated and times the check of the file
+//   bench_drawrecord spins [cards=20000] [spins=20000] [file]
+//                                            the same with one round and that many lucky-card
+//                                            spins after it, half of them among the paid cards
 //   bench_drawrecord stats [rounds=1000000] [threads=4]
 //                                            simulated rounds of 75 balls: chi-square of ball by
 //                                            position (75 x 75) and of the first ball, p-values
@@ -160,7 +163,7 @@ int ballMain(int cards)
 
 // ---- the check of a big night ----
 
-int verifyMain(int rounds, int cards, QString file)
+int verifyMain(int rounds, int cards, QString file, int spins = 0)
 {
     QTemporaryDir dir;
     if (file.isEmpty())
@@ -232,6 +235,11 @@ int verifyMain(int rounds, int cards, QString file)
         }
         add("zerada", QStringLiteral("r=%1").arg(r));
     }
+    // Every card is validated, so the paid spins pick among the same cards as the others.
+    for (int g = 1; g <= spins; ++g) {
+        const quint32 i = rule.index("sorte", quint32(rounds), quint32(g), quint32(cards));
+        add("giro", QStringLiteral("r=%1 g=%2 cartela=%3 pagas=%4").arg(rounds).arg(g).arg(i + 1).arg(g % 2));
+    }
     add("encerramento", QStringLiteral("noite=1 S=%1").arg(QString::fromLatin1(record::hex(seed))));
     out += "CARTELAS 20 " + QByteArray::number(cards) + '\n';
     for (const QByteArray& l : lines) {
@@ -242,8 +250,8 @@ int verifyMain(int rounds, int cards, QString file)
     if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size())
         return 1;
     f.close();
-    std::printf("night: %d rounds, %d balls, %d winners, %d validated cards; %d entries, %.1f MB in %s\n", rounds, d, winners, cards, seq,
-                out.size() / 1e6, qPrintable(file));
+    std::printf("night: %d rounds, %d balls, %d winners, %d validated cards, %d spins; %d entries, %.1f MB in %s\n", rounds, d, winners,
+                cards, spins, seq, out.size() / 1e6, qPrintable(file));
     std::vector<double> runs;
     record::FileVerdict v;
     for (int i = 0; i < 5; ++i) {
@@ -369,8 +377,10 @@ int main(int argc, char** argv)
         return ballMain(a.value(2, QStringLiteral("100000")).toInt());
     if (mode == QLatin1String("verify"))
         return verifyMain(a.value(2, QStringLiteral("20")).toInt(), a.value(3, QStringLiteral("100000")).toInt(), a.value(4));
+    if (mode == QLatin1String("spins"))
+        return verifyMain(1, a.value(2, QStringLiteral("20000")).toInt(), a.value(4), a.value(3, QStringLiteral("20000")).toInt());
     if (mode == QLatin1String("stats"))
         return statsMain(a.value(2, QStringLiteral("1000000")).toLong(), a.value(3, QStringLiteral("4")).toInt());
-    std::fprintf(stderr, "usage: bench_drawrecord ball|verify|stats ...\n");
+    std::fprintf(stderr, "usage: bench_drawrecord ball|verify|spins|stats ...\n");
     return 1;
 }

@@ -16,7 +16,7 @@ namespace {
 QByteArray revealedSeed(const RecordFile& r, qsizetype from)
 {
     for (qsizetype i = from + 1; i < r.entries.size(); ++i) {
-        const QList<QByteArray>& f = r.entries[i].fields;
+        const EntryFields& f = r.entries[i].fields;
         if (f.size() != 5)
             continue;
         if (f[2] == "compromisso")
@@ -27,18 +27,24 @@ QByteArray revealedSeed(const RecordFile& r, qsizetype from)
     return {};
 }
 
-RecordFile forged(RecordFile r)
+// The parsed record points into its text, so the forger writes a new text and reads it again.
+QByteArray forged(const RecordFile& r)
 {
     QList<QByteArray> cardLines;
     for (const Card& c : r.cards)
         cardLines << c.line;
     const QByteArray cardsR = hex(cardsHash(cardLines));
     QByteArray prev = zeroHash();
+    QByteArray out = QByteArray(r.version == 2 ? HeaderV2 : Header) + '\n';
     for (qsizetype i = 0; i < r.entries.size(); ++i) {
-        Entry& e = r.entries[i];
+        const Entry& e = r.entries[i];
+        QByteArray text = e.text;
         if (e.fields.size() == 5) {
-            if (e.fields[2] == "compromisso") {
-                QList<QByteArray> pairs = e.fields[3].split(' ');
+            QList<QByteArray> fields;
+            for (int f = 0; f < 5; ++f)
+                fields << e.fields[f];
+            if (fields[2] == "compromisso") {
+                QList<QByteArray> pairs = fields[3].split(' ');
                 const QByteArray seed = revealedSeed(r, i);
                 for (QByteArray& p : pairs) {
                     if (p.startsWith("R="))
@@ -46,14 +52,21 @@ RecordFile forged(RecordFile r)
                     else if (p.startsWith("C=") && seed.size() == 64)
                         p = "C=" + hex(commitment(QByteArray::fromHex(seed)));
                 }
-                e.fields[3] = pairs.join(' ');
+                fields[3] = pairs.join(' ');
             }
-            e.fields[4] = prev;
-            e.text = e.fields.join('\t');
+            fields[4] = prev;
+            text = fields.join('\t');
         }
-        prev = hex(sha256(e.text));
+        prev = hex(sha256(text));
+        out += text;
+        out += '\n';
     }
-    return r;
+    out += "CARTELAS " + QByteArray::number(r.model) + ' ' + QByteArray::number(r.cards.size()) + '\n';
+    for (const Card& c : r.cards) {
+        out += c.line;
+        out += '\n';
+    }
+    return out;
 }
 
 void judge(const RecordFile& r)
@@ -82,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!parsed.record)
         return 0;
     judge(*parsed.record);
-    judge(forged(*parsed.record));
+    // A forged line may come out too long for the format; then there is nothing more to judge.
+    const ParseResult again = parseRecord(forged(*parsed.record));
+    if (again.record)
+        judge(*again.record);
     return 0;
 }

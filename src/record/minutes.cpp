@@ -100,7 +100,7 @@ MinutesRead readMinutes(const QByteArray& recordText, int night)
     minutes.complete = verdict.ok && verdict.complete;
     minutes.checkText = verdict.message;
     for (const record::Entry& entry : parsed.record->entries) {
-        const QList<QByteArray>& f = entry.fields;
+        const record::EntryFields& f = entry.fields;
         if (f.size() != 5) {
             out.error = QStringLiteral("A linha %1 do registro não é uma entrada completa.").arg(entry.line);
             return out;

@@ -7,7 +7,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QStringDecoder>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <new>
+#include <vector>
 
 namespace orb::record {
 
@@ -47,22 +51,64 @@ std::optional<int> decimal(QByteArrayView v)
     return n;
 }
 
-// "key=value key=value": the keys in the order given, nothing more.
-std::optional<QList<QByteArray>> dataValues(QByteArrayView data, std::initializer_list<const char*> keys)
+// "key=value key=value": the keys in the order given, nothing more. The values point into
+// `data`, which must outlive them.
+using Values = std::array<QByteArray, 7>;
+std::optional<Values> dataValues(const QByteArray& data, std::initializer_list<const char*> keys)
 {
-    const QList<QByteArray> pairs = data.toByteArray().split(' ');
-    if (pairs.size() != qsizetype(keys.size()))
-        return std::nullopt;
-    QList<QByteArray> values;
-    int i = 0;
+    Values values;
+    const QByteArrayView all(data);
+    qsizetype at = 0;
+    size_t i = 0;
     for (const char* key : keys) {
-        const QByteArray& p = pairs[i++];
-        const QByteArray prefix = QByteArray(key) + '=';
-        if (!p.startsWith(prefix))
+        const QByteArrayView k(key);
+        const QByteArrayView rest = all.sliced(at);
+        if (!rest.startsWith(k) || rest.size() == k.size() || rest[k.size()] != '=')
             return std::nullopt;
-        values << p.mid(prefix.size());
+        const qsizetype from = at + k.size() + 1;
+        const qsizetype space = all.indexOf(' ', from);
+        const bool last = i + 1 == keys.size();
+        // The last value runs to the end; any other ends at one space.
+        if (last != (space < 0))
+            return std::nullopt;
+        const qsizetype end = last ? all.size() : space;
+        values[i++] = QByteArray::fromRawData(all.data() + from, end - from);
+        at = end + 1;
     }
     return values;
+}
+
+// Checked in place: a decoded copy of the whole file would cost twice its size. Eight bytes at
+// a time while they are ASCII; a line with any other byte goes whole, with its LF, to Qt's own
+// check, which judges it as the decoder judges the file (an LF ends any sequence either way).
+bool validUtf8(QByteArrayView text)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin;
+    while (p < end) {
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        if ((*p & 0x80) == 0) {
+            ++p;
+            continue;
+        }
+        const char* from = p;
+        while (from > begin && from[-1] != '\n')
+            --from;
+        const void* lf = std::memchr(p, '\n', size_t(end - p));
+        const char* to = lf ? static_cast<const char*>(lf) + 1 : end;
+        if (!QByteArrayView(from, to - from).isValidUtf8())
+            return false;
+        p = to;
+    }
+    return true;
 }
 
 bool validTime(QByteArrayView v)
@@ -77,6 +123,14 @@ bool validTime(QByteArrayView v)
         if (s == 'd' ? (c < '0' || c > '9') : s == '+' ? (c != '+' && c != '-') : c != s)
             return false;
     }
+    // Parsing a date costs more than the rest of an entry's check. A time every calendar holds
+    // (a day up to 28, a plain hour, an offset under 14 hours) is valid without asking; any
+    // other goes to the parser, which has the last word.
+    const auto two = [&](int at) { return (v[at] - '0') * 10 + (v[at + 1] - '0'); };
+    const int year = two(0) * 100 + two(2);
+    if (year >= 1000 && two(5) >= 1 && two(5) <= 12 && two(8) >= 1 && two(8) <= 28 && two(11) <= 23 && two(14) <= 59
+        && two(17) <= 59 && two(20) <= 13 && two(23) <= 59)
+        return true;
     return QDateTime::fromString(QString::fromLatin1(v.toByteArray()), Qt::ISODate).isValid();
 }
 
@@ -245,6 +299,25 @@ QByteArray cardsHash(const QList<QByteArray>& lines)
 
 // ---- reading a file ----
 
+EntryFields EntryFields::of(QByteArrayView line)
+{
+    EntryFields f;
+    f.m_line = line.data();
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype tab = line.indexOf('\t', from);
+        const qsizetype end = tab < 0 ? line.size() : tab;
+        if (f.m_count < Kept) {
+            f.m_start[size_t(f.m_count)] = quint16(from);
+            f.m_size[size_t(f.m_count)] = quint16(end - from);
+        }
+        ++f.m_count;
+        if (tab < 0)
+            return f;
+        from = tab + 1;
+    }
+}
+
 ParseResult parseRecord(const QByteArray& text)
 {
     ParseResult out;
@@ -262,26 +335,26 @@ ParseResult parseRecord(const QByteArray& text)
         out.error = t("o arquivo está truncado: a última linha não termina");
         return out;
     }
-    {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = utf8.decode(text);
-        if (utf8.hasError()) {
-            out.error = t("o arquivo não está em UTF-8");
-            return out;
-        }
+    if (!validUtf8(text)) {
+        out.error = t("o arquivo não está em UTF-8");
+        return out;
     }
     RecordFile record;
     record.version = second ? 2 : 1;
+    record.bytes = text;
+    const char* const base = record.bytes.constData();
+    const qsizetype total = record.bytes.size();
     qsizetype at = header.size();
     int lineNo = 1;
     bool inCards = false;
     int cardCount = -1;
     const cards::CardModel* model = nullptr;
     int lastCard = 0;
-    while (at < text.size()) {
-        const qsizetype end = text.indexOf('\n', at);
-        const QByteArrayView line(text.constData() + at, end - at);
-        at = end + 1;
+    while (at < total) {
+        const char* const start = base + at;
+        const char* const stop = static_cast<const char*>(std::memchr(start, '\n', size_t(total - at)));
+        const QByteArrayView line(start, stop - start);
+        at += line.size() + 1;
         ++lineNo;
         if (line.size() > MaxLineBytes) {
             out.error = t("a linha %1 é longa demais (%2 bytes; o máximo é %3)").arg(lineNo).arg(line.size()).arg(MaxLineBytes);
@@ -303,14 +376,15 @@ ParseResult parseRecord(const QByteArray& text)
                 }
                 record.model = *m;
                 cardCount = *n;
-                record.cards.reserve(cardCount);
+                // The count is the file's word: no more room than the lines left can fill.
+                record.cards.reserve(std::min<qsizetype>(cardCount, (total - at) / 4 + 1));
                 inCards = true;
                 continue;
             }
             Entry e;
             e.line = lineNo;
-            e.text = line.toByteArray();
-            e.fields = e.text.split('\t');
+            e.text = QByteArray::fromRawData(line.data(), line.size());
+            e.fields = EntryFields::of(line);
             record.entries << std::move(e);
             continue;
         }
@@ -318,27 +392,51 @@ ParseResult parseRecord(const QByteArray& text)
             out.error = t("a linha %1 sobra depois das %2 cartelas anunciadas").arg(lineNo).arg(cardCount);
             return out;
         }
-        Card card;
-        card.line = line.toByteArray();
+        // Made in its place in the list: a night's cards are a third of the file.
+        record.cards.emplace_back();
+        Card& card = record.cards.back();
+        card.line = QByteArray::fromRawData(line.data(), line.size());
         const qsizetype colon = line.indexOf(':');
         const auto number = colon > 0 ? decimal(line.first(colon)) : std::nullopt;
         bool good = number && *number > lastCard;
         if (good) {
             card.card = *number;
-            const QList<QByteArray> grids = line.sliced(colon + 1).toByteArray().split('|');
-            good = grids.size() >= 1 && grids.size() <= 3;
-            for (const QByteArray& g : grids) {
-                QList<int> numbers;
-                for (const QByteArray& v : g.split(',')) {
-                    const auto b = decimal(v);
-                    if (!b || *b < 1 || *b > 75) {
-                        good = false;
-                        break;
-                    }
-                    numbers << *b;
+            card.m_perGrid = quint8(model->n);
+            // "3,18,33|5,20,…": at most three grids of exactly the model's size, each number 1 to 75.
+            qsizetype from = colon + 1;
+            int inGrid = 0;
+            for (;;) {
+                // A ball is one or two digits, the first not 0: anything else is no ball.
+                qsizetype end = from;
+                int b = 0;
+                while (end < line.size() && line[end] >= '0' && line[end] <= '9' && end - from < 3) {
+                    b = b * 10 + (line[end] - '0');
+                    ++end;
                 }
-                good = good && numbers.size() == model->n;
-                card.grids << numbers;
+                const bool number = end > from && line[from] != '0'
+                                    && (end == line.size() || line[end] == ',' || line[end] == '|');
+                if (!number || b > 75 || inGrid >= model->n) {
+                    good = false;
+                    break;
+                }
+                card.m_numbers[size_t(card.m_grids * model->n + inGrid++)] = quint8(b);
+                if (end < line.size() && line[end] == ',') {
+                    from = end + 1;
+                    continue;
+                }
+                if (inGrid != model->n) {
+                    good = false;
+                    break;
+                }
+                ++card.m_grids;
+                inGrid = 0;
+                if (end == line.size())
+                    break;
+                if (card.m_grids == 3) {
+                    good = false;
+                    break;
+                }
+                from = end + 1;
             }
         }
         if (!good) {
@@ -346,7 +444,6 @@ ParseResult parseRecord(const QByteArray& text)
             return out;
         }
         lastCard = card.card;
-        record.cards << std::move(card);
     }
     if (!inCards) {
         out.error = t("o arquivo está truncado: falta a linha CARTELAS e as cartelas");
@@ -368,6 +465,68 @@ namespace {
 QString count(qsizetype n, const QString& one, const QString& many)
 {
     return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+}
+
+// Which of the file's cards are in the validated set, by their place in the file: a spin picks
+// the k-th of them in a few steps instead of walking every card (a Fenwick tree).
+class CardSet {
+public:
+    void reset(qsizetype cards)
+    {
+        m_tree.assign(size_t(cards) + 1, 0);
+        m_count = 0;
+        m_top = 1;
+        while (m_top * 2 <= cards)
+            m_top *= 2;
+    }
+    void change(qsizetype place, int delta)
+    {
+        m_count += delta;
+        for (size_t k = size_t(place) + 1; k < m_tree.size(); k += k & (~k + 1))
+            m_tree[k] += delta;
+    }
+    int count() const { return m_count; }
+    // The place of the k-th card in the set, from 0.
+    qsizetype nth(int k) const
+    {
+        size_t at = 0;
+        for (size_t step = size_t(m_top); step > 0; step /= 2)
+            if (at + step < m_tree.size() && m_tree[at + step] <= k) {
+                at += step;
+                k -= m_tree[at];
+            }
+        return qsizetype(at);
+    }
+
+private:
+    std::vector<int> m_tree;
+    int m_count = 0;
+    qsizetype m_top = 1;
+};
+
+// A set's hash and count, kept until the validated set changes.
+struct CachedSet {
+    qint64 version = -1;
+    QByteArray hexHash;
+    qsizetype count = 0;
+};
+
+// The kinds a validation names, each one shared instead of a copy per card.
+const QByteArray& kindName(char k)
+{
+    static const QByteArray unc("UNC"), ch2("CH2"), ch3("CH3");
+    return k == 'U' ? unc : k == '2' ? ch2 : ch3;
+}
+
+char kindCode(const QByteArray& kind) { return kind == "UNC" ? 'U' : kind == "CH2" ? '2' : '3'; }
+
+// "<card>\n" for each card, as cardSetHash writes it, without a list of the cards.
+void addCardNumber(platform::Sha256& h, int card)
+{
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text - 1, card).ptr;
+    *end = '\n';
+    h.add(text, size_t(end + 1 - text));
 }
 
 struct NightCheck {
@@ -396,29 +555,35 @@ class Checker {
 public:
     explicit Checker(const RecordFile& r) : m_r(r)
     {
-        m_cardsR = cardsHash([&] {
-            QList<QByteArray> lines;
-            lines.reserve(r.cards.size());
-            for (const Card& c : r.cards)
-                lines << c.line;
-            return lines;
-        }());
-        m_cardsR = hex(m_cardsR);
-        m_cardIndex.reserve(r.cards.size());
-        for (qsizetype i = 0; i < r.cards.size(); ++i)
-            m_cardIndex.insert(r.cards[i].card, int(i));
+        platform::Sha256 h;
+        for (const Card& c : r.cards) {
+            h.add(c.line);
+            h.add("\n", 1);
+        }
+        m_cardsR = hex(h.result());
+        m_validCards.reset(r.cards.size());
     }
 
     Verdict run()
     {
         QByteArray prev = zeroHash();
+        platform::Sha256 h;
         for (qsizetype i = 0; i < m_r.entries.size(); ++i) {
             const int place = int(i) + 1;
             const Entry& e = m_r.entries[i];
             const QString why = check(e, place, prev);
             if (!why.isEmpty())
                 return {false, place, t("Falha na entrada %1 (linha %2): %3.").arg(place).arg(e.line).arg(why)};
-            prev = hex(sha256(e.text));
+            // The next entry's prev, written over this one's: no allocation per entry.
+            h.reset();
+            h.add(e.text);
+            const platform::Sha256Digest d = h.digest();
+            static const char digits[] = "0123456789abcdef";
+            char* out = prev.data();
+            for (size_t k = 0; k < d.size(); ++k) {
+                out[2 * k] = digits[d[k] >> 4];
+                out[2 * k + 1] = digits[d[k] & 15];
+            }
         }
         QString summary = t("%1, %2, %3, %4 (%5), %6, %7, %8, %9")
                               .arg(count(m_r.entries.size(), t("entrada"), t("entradas")),
@@ -458,10 +623,50 @@ public:
     }
 
 private:
+    // The file's cards ascend, so a card is found by halving.
+    qsizetype cardPlace(int card) const
+    {
+        const auto it = std::lower_bound(m_r.cards.cbegin(), m_r.cards.cend(), card,
+                                         [](const Card& c, int n) { return c.card < n; });
+        return it != m_r.cards.cend() && it->card == card ? it - m_r.cards.cbegin() : -1;
+    }
+
     const Card* card(int card) const
     {
-        const auto it = m_cardIndex.constFind(card);
-        return it == m_cardIndex.constEnd() ? nullptr : &m_r.cards[*it];
+        const qsizetype at = cardPlace(card);
+        return at < 0 ? nullptr : &m_r.cards[at];
+    }
+
+    void validSetChanged(int card, int delta)
+    {
+        ++m_validVersion;
+        if (const qsizetype at = cardPlace(card); at >= 0)
+            m_validCards.change(at, delta);
+    }
+
+    // The set a spin picks among: the file's cards, or those validated at the spin when paid only.
+    const CachedSet& spinSet(bool paid)
+    {
+        CachedSet& s = m_spinSet[paid ? 1 : 0];
+        const qint64 version = paid ? m_validVersion : 0;
+        if (s.version == version)
+            return s;
+        platform::Sha256 h;
+        s.count = 0;
+        for (const Card& c : m_r.cards)
+            if (!paid || m_validSince.contains(c.card)) {
+                addCardNumber(h, c.card);
+                ++s.count;
+            }
+        s.hexHash = hex(h.result());
+        s.version = version;
+        return s;
+    }
+
+    // The card a spin's index picks in its set.
+    int spinCard(bool paid, quint32 index) const
+    {
+        return m_r.cards[paid ? m_validCards.nth(int(index)) : qsizetype(index)].card;
     }
 
     // Looks ahead for the night's S: the balls before its reveal are judged with it.
@@ -518,7 +723,7 @@ private:
         if (kind == "retirada")
             return takeBackEntry(data);
         if (kind == "giro")
-            return spinEntry(data, place);
+            return spinEntry(data);
         if (kind == "ganhador")
             return winnerEntry(data, place);
         if (kind == "zerada")
@@ -556,6 +761,8 @@ private:
         // set starts again from those.
         m_validSince.clear();
         m_validBefore.clear();
+        m_validCards.reset(m_r.cards.size());
+        ++m_validVersion;
         m_night.night = *night;
         ++m_nights;
         m_night.cardsKnown = *model == m_r.model;
@@ -584,7 +791,8 @@ private:
             return t("a cartela %1 validada não está entre as cartelas do arquivo").arg(*n);
         if (!m_validSince.contains(*n)) {
             m_validSince.insert(*n, place);
-            m_validKind.insert(*n, (*v)[1]);
+            m_validKind.insert(*n, kindCode((*v)[1]));
+            validSetChanged(*n, 1);
         }
         return {};
     }
@@ -601,6 +809,7 @@ private:
         m_validBefore[*n] << std::pair{*it, place};
         m_validSince.erase(it);
         m_validKind.remove(*n);
+        validSetChanged(*n, -1);
         return {};
     }
 
@@ -657,15 +866,18 @@ private:
             return t("a rodada %1 começa sem que a semente da rodada %2 tenha sido revelada").arg(*r).arg(m_night.round);
         if (*r != m_night.round + 1)
             return t("a rodada é %1, esperada %2").arg(*r).arg(m_night.round + 1);
-        QList<int> cards = m_validSince.keys();
-        std::sort(cards.begin(), cards.end());
-        QList<std::pair<int, QByteArray>> set;
-        set.reserve(cards.size());
-        for (int c : cards)
-            set << std::pair{c, m_validKind.value(c)};
-        if (*count != set.size())
-            return t("a rodada conta %1 cartelas validadas; as validações antes dela somam %2").arg(*count).arg(set.size());
-        if (hex(validatedSetHash(set)) != (*v)[3])
+        if (m_roundSet.version != m_validVersion) {
+            QList<int> cards = m_validSince.keys();
+            std::sort(cards.begin(), cards.end());
+            QList<std::pair<int, QByteArray>> set;
+            set.reserve(cards.size());
+            for (int c : cards)
+                set << std::pair{c, kindName(m_validKind.value(c))};
+            m_roundSet = {m_validVersion, hex(validatedSetHash(set)), set.size()};
+        }
+        if (*count != m_roundSet.count)
+            return t("a rodada conta %1 cartelas validadas; as validações antes dela somam %2").arg(*count).arg(m_roundSet.count);
+        if (m_roundSet.hexHash != (*v)[3])
             return t("V não confere com as cartelas validadas antes da rodada %1").arg(*r);
         m_night.round = *r;
         m_night.roundOpen = true;
@@ -785,10 +997,10 @@ private:
         return {};
     }
 
-    QString spinEntry(const QByteArray& data, int place)
+    QString spinEntry(const QByteArray& data)
     {
         if (m_night.version == 2)
-            return spinV2(data, place);
+            return spinV2(data);
         const auto v = dataValues(data, {"r", "g", "cartela", "pagas"});
         const auto r = v ? decimal((*v)[0]) : std::nullopt;
         const auto g = v ? decimal((*v)[1]) : std::nullopt;
@@ -803,14 +1015,12 @@ private:
         ++m_spinsTotal;
         if (!m_night.cardsKnown || !m_night.rule)
             return {};
-        QList<int> cards;
+        // Every card validated so far is in the set at this entry (validAt at the newest place).
         const bool paid = (*v)[3] == "1";
-        for (const Card& c : m_r.cards)
-            if (!paid || validAt(c.card, place))
-                cards << c.card;
-        if (cards.isEmpty())
+        const qsizetype size = paid ? m_validCards.count() : m_r.cards.size();
+        if (size == 0)
             return t("o giro não tem cartela entre as quais escolher");
-        const int expected = cards[m_night.rule->index("sorte", quint32(*r), quint32(*g), quint32(cards.size()))];
+        const int expected = spinCard(paid, m_night.rule->index("sorte", quint32(*r), quint32(*g), quint32(size)));
         if (expected != *n)
             return t("o giro parou na cartela %1; a regra dá a cartela %2").arg(*n).arg(expected);
         return {};
@@ -819,7 +1029,7 @@ private:
     // Version 2: the spin carries its own seed, revealed in its entry, and commits to the set it
     // picked among (its hash and count), which must be the prepared cards, or the validated ones
     // at the spin when paid only.
-    QString spinV2(const QByteArray& data, int place)
+    QString spinV2(const QByteArray& data)
     {
         const auto v = dataValues(data, {"r", "g", "cartela", "pagas", "conjunto", "cartelas", "S"});
         const auto r = v ? decimal((*v)[0]) : std::nullopt;
@@ -836,19 +1046,16 @@ private:
         ++m_spinsTotal;
         if (!m_night.cardsKnown)
             return {};
-        QList<int> cards;
         const bool paid = (*v)[3] == "1";
-        for (const Card& c : m_r.cards)
-            if (!paid || validAt(c.card, place))
-                cards << c.card;
-        if (*count != cards.size() || hex(cardSetHash(cards)) != (*v)[4])
+        const CachedSet& set = spinSet(paid);
+        if (*count != set.count || set.hexHash != (*v)[4])
             return t("o conjunto do giro (%1 cartelas) não é o das cartelas %2 no momento do giro (%3)")
                 .arg(*count)
                 .arg(paid ? t("validadas") : t("preparadas"))
-                .arg(cards.size());
-        if (cards.isEmpty())
+                .arg(set.count);
+        if (set.count == 0)
             return t("o giro não tem cartela entre as quais escolher");
-        const int expected = cards[Derivation(QByteArray::fromHex((*v)[6])).index("sorte", quint32(*r), quint32(*g), quint32(cards.size()))];
+        const int expected = spinCard(paid, Derivation(QByteArray::fromHex((*v)[6])).index("sorte", quint32(*r), quint32(*g), quint32(set.count)));
         if (expected != *n)
             return t("o giro parou na cartela %1; a regra dá a cartela %2").arg(*n).arg(expected);
         return {};
@@ -879,7 +1086,7 @@ private:
         const Card* c = card(*n);
         if (!c)
             return t("a cartela ganhadora %1 não está entre as cartelas do arquivo").arg(*n);
-        if (*chance > c->grids.size())
+        if (*chance > c->gridCount())
             return t("a cartela %1 não tem a chance %2").arg(*n).arg(*chance);
         // A grid the round does not play wins nothing, however complete it is.
         if (*chance > m_night.chances)
@@ -889,7 +1096,7 @@ private:
                 .arg(*n)
                 .arg(*chance);
         bool atLast = false;
-        for (int b : c->grids[*chance - 1]) {
+        for (int b : c->grid(*chance - 1)) {
             if (!m_night.called[size_t(b)])
                 return t("a cartela %1 não está completa na chance %2: falta a pedra %3").arg(*n).arg(*chance).arg(b);
             atLast = atLast || b == m_night.lastBall;
@@ -945,12 +1152,15 @@ private:
 
     const RecordFile& m_r;
     QByteArray m_cardsR;
-    QHash<int, int> m_cardIndex;
     // The validated set as it stands: card -> place of the validada that put it there; and,
     // for cards whose validation was removed, the spans [validada, invalidada) it was in.
     QHash<int, int> m_validSince;
     QHash<int, QList<std::pair<int, int>>> m_validBefore;
-    QHash<int, QByteArray> m_validKind;   // card -> its kind, while in the set
+    QHash<int, char> m_validKind;   // card -> its kind (kindCode), while in the set
+    CardSet m_validCards;           // the file's cards in the set, by place in the file
+    qint64 m_validVersion = 0;      // moves on each change of the set
+    CachedSet m_roundSet;           // V_r's set
+    CachedSet m_spinSet[2];         // a spin's set: every card, paid only
     QHash<int, int> m_ballDraw;    // ball -> d of its newest pedra
     QByteArray m_commitment;
     NightCheck m_night;
@@ -989,14 +1199,26 @@ FileVerdict verifyFile(const QString& path)
         out.message = t("Não foi possível ler %1: %2").arg(path, f.errorString());
         return out;
     }
-    const ParseResult parsed = parseRecord(f.readAll());
-    if (!parsed.record) {
-        out.message = t("%1: %2.").arg(path, parsed.error);
-        return out;
+    // Mapped, the file is read by the check itself, with no copy into the program's memory;
+    // where it cannot be mapped (an empty file, a pipe), it is read.
+    const qint64 size = f.size();
+    const uchar* mapped = size > 0 ? f.map(0, size) : nullptr;
+    // The check holds the file and an index of its lines, about twice its size; a machine
+    // short of that gets a sentence, not a crash.
+    try {
+        const ParseResult parsed = parseRecord(mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size))
+                                                      : f.readAll());
+        if (!parsed.record) {
+            out.message = t("%1: %2.").arg(path, parsed.error);
+            return out;
+        }
+        const Verdict v = verifyRecord(*parsed.record);
+        out.exitCode = !v.ok ? 1 : v.complete ? 0 : 3;
+        out.message = v.message;
+    } catch (const std::bad_alloc&) {
+        out.exitCode = 2;
+        out.message = t("O arquivo %1 não cabe na memória livre para ser conferido (%2 bytes)").arg(path).arg(info.size());
     }
-    const Verdict v = verifyRecord(*parsed.record);
-    out.exitCode = !v.ok ? 1 : v.complete ? 0 : 3;
-    out.message = v.message;
     return out;
 }
 

@@ -13,8 +13,11 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <span>
 
 namespace orb::record {
+
+struct ParseResult;
 
 inline constexpr int SeedSize = 32;
 inline constexpr char Header[] = "ORBALUME-REGISTRO 1";
@@ -76,20 +79,65 @@ QByteArray cardsHash(const QList<QByteArray>& lines);
 
 // ---- the file ----
 
+// The parsed record points into the text it was read from instead of copying it: a night of
+// 100,000 cards is some 30 MB, and a copy per line and per field made the check take seven times
+// the file's size in memory. `RecordFile::bytes` keeps that text alive, so a record may outlive
+// the caller's copy; only a text made with QByteArray::fromRawData must outlive it.
+
+// An entry's tab-separated fields, as ranges of its line. The count is the real one, however
+// many tabs the line has; only the first five are kept, as no well-made entry has more.
+class EntryFields {
+public:
+    static constexpr int Kept = 5;
+    qsizetype size() const { return m_count; }
+    // The field without a copy: its bytes stay in the record's text.
+    QByteArray operator[](qsizetype i) const
+    {
+        return QByteArray::fromRawData(m_line + m_start[size_t(i)], m_size[size_t(i)]);
+    }
+    QByteArray at(qsizetype i) const { return (*this)[i]; }
+
+    // The fields of a line no longer than MaxLineBytes.
+    static EntryFields of(QByteArrayView line);
+
+private:
+    const char* m_line = nullptr;
+    int m_count = 0;
+    std::array<quint16, Kept> m_start{};   // a line is at most MaxLineBytes long
+    std::array<quint16, Kept> m_size{};
+};
+
 struct Entry {
     int line = 0;         // in the file, from 1
-    QByteArray text;      // the line without its LF
-    QList<QByteArray> fields;   // the tab-separated fields, five when well made
+    QByteArray text;      // the line without its LF, in the record's text
+    EntryFields fields;   // five when well made
 };
 
 struct Card {
     int card = 0;
-    QList<QList<int>> grids;
-    QByteArray line;
+    QByteArray line;      // in the record's text
+    // The grids that hold numbers, in slot order, each of the model's size.
+    int gridCount() const { return m_grids; }
+    std::span<const quint8> grid(int i) const { return {m_numbers.data() + size_t(i) * m_perGrid, size_t(m_perGrid)}; }
+
+private:
+    friend ParseResult parseRecord(const QByteArray& text);
+    quint8 m_grids = 0;
+    quint8 m_perGrid = 0;
+    std::array<quint8, 75> m_numbers{};   // three grids of at most 25
 };
+
+} // namespace orb::record
+
+// Both hold a QByteArray and plain values: a growing list moves them as bytes.
+Q_DECLARE_TYPEINFO(orb::record::Entry, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(orb::record::Card, Q_RELOCATABLE_TYPE);
+
+namespace orb::record {
 
 struct RecordFile {
     int version = 1;      // the header's
+    QByteArray bytes;     // the text the entries and cards point into
     QList<Entry> entries;
     int model = 0;
     QList<Card> cards;    // ascending card number

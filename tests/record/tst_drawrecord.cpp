@@ -978,6 +978,161 @@ private slots:
         QVERIFY(!v.message.contains(QLatin1Char('\n')));
     }
 
+    // A second paid spin after a sale is taken back picks among one card fewer: its set, count
+    // and card are those of the validated set at its own entry, not the first spin's.
+    void paidSpinsFollowTheSet()
+    {
+        Lines l(m_night);
+        const int spin = l.find("giro");
+        QVERIFY(spin > 0);
+        QCOMPARE(l.find("rodada", {}, spin), 0);
+        const QByteArray data = l.field(spin, 3);
+        QCOMPARE(datum(data, "pagas"), QByteArray("1"));
+        QMap<int, bool> set;
+        for (int p = 1; p < spin; ++p) {
+            const QByteArray kind = l.field(p, 2);
+            const int card = datum(l.field(p, 3), "cartela").toInt();
+            if (kind == "compromisso")
+                set.clear();
+            else if (kind == "validada")
+                set.insert(card, true);
+            else if (kind == "invalidada")
+                set.remove(card);
+        }
+        const int dropped = set.lastKey();
+        set.remove(dropped);
+        const QList<int> cards = set.keys();
+        const int r = datum(data, "r").toInt();
+        const int g = datum(data, "g").toInt() + 1;
+        const int card = cards[record::Derivation(QByteArray::fromHex(datum(data, "S"))).index("sorte", quint32(r), quint32(g), quint32(cards.size()))];
+        QByteArray second = data;
+        second.replace("g=" + datum(data, "g"), "g=" + QByteArray::number(g))
+            .replace("cartela=" + datum(data, "cartela"), "cartela=" + QByteArray::number(card))
+            .replace("conjunto=" + datum(data, "conjunto"), "conjunto=" + record::hex(record::cardSetHash(cards)))
+            .replace("cartelas=" + datum(data, "cartelas"), "cartelas=" + QByteArray::number(cards.size()));
+        QByteArray takeBack = l.all[l.find("invalidada")];
+        l.all.insert(spin + 1, takeBack);
+        l.setField(spin + 1, 3, "cartela=" + QByteArray::number(dropped));
+        l.all.insert(spin + 2, l.all[spin]);
+        l.setField(spin + 2, 3, second);
+        l.rechain();
+        const record::Verdict v = check(l.text());
+        QVERIFY2(v.ok, qPrintable(v.message));
+        QVERIFY2(v.message.contains(QStringLiteral("2 giros")), qPrintable(v.message));
+    }
+
+    // The reader works on the file's bytes in place: a field's edges, a card's numbers and the
+    // UTF-8 check eight bytes at a time. Each row edits the honest night and says what the
+    // check must answer: a reading error, or the entry that fails and why.
+    void textEdges_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("arg");
+        QTest::addColumn<int>("entry");   // -1: the file is refused before any entry
+        QTest::addColumn<QString>("says");
+        const char* const malformed = "dados da validação malformados";
+        QTest::newRow("a validation with two spaces") << "data" << 0 << 2 << malformed;
+        QTest::newRow("a validation with a space at its end") << "data" << 1 << 2 << malformed;
+        QTest::newRow("a key without its =") << "data" << 2 << 2 << malformed;
+        QTest::newRow("a key one letter short") << "data" << 3 << 2 << malformed;
+        QTest::newRow("the last key one letter long") << "data" << 4 << 2 << malformed;
+        QTest::newRow("a value cut to nothing") << "data" << 5 << 2 << malformed;
+        QTest::newRow("a validation without its kind") << "data" << 8 << 2 << malformed;
+        QTest::newRow("a sixth field") << "data" << 6 << 2 << "5 campos separados por TAB, tem 6";
+        QTest::newRow("four fields") << "data" << 7 << 2 << "5 campos separados por TAB, tem 4";
+        const char* const notCard = "não é uma cartela do modelo 20";
+        QTest::newRow("a card number with a leading zero") << "card" << 0 << -1 << notCard;
+        QTest::newRow("a card number 76") << "card" << 1 << -1 << notCard;
+        QTest::newRow("a card number 0") << "card" << 2 << -1 << notCard;
+        QTest::newRow("a card number of three digits") << "card" << 3 << -1 << notCard;
+        QTest::newRow("a card grid one number short") << "card" << 4 << -1 << notCard;
+        QTest::newRow("a card grid one number long") << "card" << 5 << -1 << notCard;
+        QTest::newRow("a card with a bar at its end") << "card" << 6 << -1 << notCard;
+        QTest::newRow("a card with four grids") << "card" << 7 << -1 << notCard;
+        QTest::newRow("a card with an empty number") << "card" << 8 << -1 << notCard;
+        for (int k = 0; k < 8; ++k) {
+            QTest::addRow("valid UTF-8 at byte %d of a word", k) << "utf8 good" << k << 3 << "ô";
+            QTest::addRow("a broken sequence at byte %d of a word", k) << "utf8 bad" << k << -1 << "UTF-8";
+        }
+        QTest::newRow("a lead byte before the last LF") << "utf8 tail" << 0 << -1 << "UTF-8";
+        QTest::newRow("a lead byte before an LF mid-file") << "utf8 lf" << 0 << -1 << "UTF-8";
+    }
+    void textEdges()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, arg);
+        QFETCH(int, entry);
+        QFETCH(QString, says);
+        Lines l(m_night);
+        QCOMPARE(l.field(2, 2), QByteArray("validada"));
+        const int firstCard = l.entries() + 2;
+        if (how == QLatin1String("data")) {
+            const QByteArray data = l.field(2, 3);   // "cartela=N tipo=K"
+            QByteArray edited = data;
+            if (arg == 0)
+                edited.replace(' ', "  ");
+            else if (arg == 1)
+                edited += ' ';
+            else if (arg == 2)
+                edited.replace("cartela=", "cartela");
+            else if (arg == 3)
+                edited.replace("cartela=", "cartel=");
+            else if (arg == 4)
+                edited.replace("tipo=", "tipos=");
+            else if (arg == 5)
+                edited.truncate(edited.indexOf("tipo=") + 5);
+            else if (arg == 8)
+                edited.truncate(edited.indexOf(' '));
+            if (arg == 6)
+                l.all[2] += "\t";
+            else if (arg != 7)
+                l.setField(2, 3, edited);
+            l.rechain();
+            if (arg == 7)
+                l.all[2].truncate(l.all[2].lastIndexOf('\t'));
+        } else if (how == QLatin1String("card")) {
+            QByteArray& line = l.all[firstCard];
+            const qsizetype colon = line.indexOf(':');
+            const qsizetype comma = line.indexOf(',');
+            const QByteArray first = line.mid(colon + 1, comma - colon - 1);
+            const QByteArray replacements[] = {"0" + first, "76", "0", "100"};
+            if (arg < 4)
+                line.replace(colon + 1, first.size(), replacements[arg]);
+            else if (arg == 4)
+                line.remove(colon + 1, first.size() + 1);
+            else if (arg == 5)
+                line.insert(colon + 1, first + ',');
+            else if (arg == 6)
+                line += '|';
+            else if (arg == 7) {
+                const QByteArray grid = line.mid(colon + 1, line.indexOf('|') < 0 ? -1 : line.indexOf('|') - colon - 1);
+                line += ('|' + grid).repeated(3);
+            }
+            else
+                line.replace(colon + 1, first.size(), "");
+        } else if (how.startsWith(QLatin1String("utf8"))) {
+            QByteArray text = l.text();
+            const QByteArray bytes = how == QLatin1String("utf8 good") ? QByteArray("\xc3\xb4") : QByteArray("\xc3(");
+            if (how == QLatin1String("utf8 tail")) {
+                text.insert(text.size() - 1, '\xc3');
+            } else if (how == QLatin1String("utf8 lf")) {
+                text.insert(text.indexOf('\n', text.size() / 2), '\xe2');
+            } else {
+                // Inside the third entry's time, at the word's byte `arg`: the file stays
+                // readable only when the bytes are UTF-8, and then the time is what fails.
+                const qsizetype third = text.indexOf('\n', text.indexOf('\n', text.indexOf('\n') + 1) + 1) + 1;
+                qsizetype at = text.indexOf('\t', third) + 1 + 16;
+                at += (arg - at % 8 + 8) % 8;
+                text.insert(at, bytes);
+            }
+            l = Lines(text);
+        }
+        const record::Verdict v = check(l.text());
+        QVERIFY2(!v.ok, qPrintable(v.message));
+        QCOMPARE(v.seq, entry);
+        QVERIFY2(v.message.contains(says), qPrintable(v.message));
+    }
+
     // The checkers' table (tests/record/data/checkers, made by drawrecord.py --table): good
     // nights and tampered ones, each with the verdict and the first failing entry that
     // `--verify-draw` and the board page's check (tst_conferir_browser reads the same table)
