@@ -742,11 +742,12 @@ KeptCards keptCards(Database& db, const QString& tableFile)
     }
     const QString name = m->cardTable().name();
     const QString table = m->cardTable().quoted();
-    // A round's opening reads the prepared cards' validations alone (its V, and the verification's
-    // frozen set): an index that holds them in card order answers both without walking the cards'
-    // grids, a hundred thousand of them in a few milliseconds.
-    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Codigo_cab, Cartela, Validado, Valid_tipo)")
-                .arg(quoteName(QStringLiteral("Sorteio_Validadas_%1").arg(m->modelNumber)), table));
+    // A round's opening reads the validated cards alone (its V): an index that holds them in card
+    // order answers it without walking the cards' grids, a hundred thousand of them in a few
+    // milliseconds. Partial, so that no other statement on the card table picks it over the
+    // plain scan it was written for (an index led by Codigo_cab made every ball slower).
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Cartela, Valid_tipo) WHERE Codigo_cab=1 AND Validado='Sim'")
+                .arg(quoteName(QStringLiteral("Sorteio_Validadas_%1_v").arg(m->modelNumber)), table));
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TABELA TEXT PRIMARY KEY COLLATE NOCASE, R TEXT NOT NULL, "
                            "CARTELAS INTEGER NOT NULL)")
                 .arg(QLatin1String(KeptCardsTable)));
