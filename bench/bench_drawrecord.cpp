@@ -92,11 +92,33 @@ int ballMain(int cards)
     c->chooseChance(3);
     c->chooseCondition(2);
     QElapsedTimer t;
-    t.start();
+    // What happens before the night's first ball, where it happens: R made and kept with the
+    // card table (the preparation's or the first sale's work), then the night opened by the first
+    // sale with every card validated so far (as a sale of the whole bank at once would).
+    const QString tableFile = cards::CardModel::forModel(20)->cardTable().file();
+    double keptMs = 0, openedMs = 0, keptAgainMs = 0;
+    {
+        Transaction tx(db);
+        t.start();
+        record::keptCards(db, tableFile);
+        keptMs = t.nsecsElapsed() / 1e6;
+        t.restart();
+        record::keptCards(db, tableFile);
+        keptAgainMs = t.nsecsElapsed() / 1e6;
+        t.restart();
+        record::Ledger(db).openNight(tableFile, 20);
+        tx.commit();
+        openedMs = t.nsecsElapsed() / 1e6;
+    }
+    t.restart();
     if (!c->startOrZero({}).done)
         return 2;
+    const double startMs = t.nsecsElapsed() / 1e6;
     std::printf("bank: %d prepared cards of 75x20, three chances, all validated\n", cards);
-    std::printf("  start, the night opened with it (C, R over the cards, %d validations)  %8.1f ms\n", cards, t.nsecsElapsed() / 1e6);
+    std::printf("  R made and kept with the card table (preparation or first sale)          %8.1f ms\n", keptMs);
+    std::printf("  R read back while the cards are unchanged                                %8.3f ms\n", keptAgainMs);
+    std::printf("  the night opened by the first sale (R kept, %d validada entries)     %8.1f ms\n", cards, openedMs);
+    std::printf("  start, the night's first round opened (S_r, C_r, V_r over %d cards)  %8.1f ms\n", cards, startMs);
 
     // A game of 75 balls, typed, each one a step of the verification with its record entries.
     std::mt19937 rng(7);

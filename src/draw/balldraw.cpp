@@ -164,6 +164,8 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
             tx.commit();
             if (const int old = record.takeOldNightClosed())
                 out.notices << plainNotice(record::oldNightClosedText(old));
+            if (const int renewed = record.takeNightRenewed())
+                out.notices << plainNotice(record::nightRenewedText(renewed, record.night()->night));
         }
     } catch (const DbError& e) {
         out.notices << errorNotice(e.message());

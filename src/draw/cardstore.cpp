@@ -306,10 +306,18 @@ void zeroPreparedCards(Database& db, const QString& tableFile, int model)
 {
     QString sets = QStringLiteral("PONTOS=0,PONTOS_C2=0,PONTOS_C3=0,PONTOS_TOTAL_MAIOR=0,PONTOS_TOTAL_MENOR=0,"
                                   "Tipo_ganha_maior=NULL,Tipo_ganha_menor=NULL");
-    if (model == 25)
+    QString zero = QStringLiteral("PONTOS IS 0 AND PONTOS_C2 IS 0 AND PONTOS_C3 IS 0 AND PONTOS_TOTAL_MAIOR IS 0 AND "
+                                  "PONTOS_TOTAL_MENOR IS 0 AND Tipo_ganha_maior IS NULL AND Tipo_ganha_menor IS NULL");
+    if (model == 25) {
         sets += QStringLiteral(",C1=NULL,C2=NULL,C3=NULL,C4=NULL,C5=NULL,L1=NULL,L2=NULL,L3=NULL,L4=NULL,L5=NULL,"
                                "UV=NULL,TQ=NULL,CRZ1=NULL,CRZ2=NULL");
-    run(db, QStringLiteral("UPDATE %1 SET %2 WHERE Codigo_cab=?").arg(quotedTable(tableFile), sets), {1});
+        zero += QStringLiteral(" AND C1 IS NULL AND C2 IS NULL AND C3 IS NULL AND C4 IS NULL AND C5 IS NULL AND L1 IS NULL AND "
+                               "L2 IS NULL AND L3 IS NULL AND L4 IS NULL AND L5 IS NULL AND UV IS NULL AND TQ IS NULL AND "
+                               "CRZ1 IS NULL AND CRZ2 IS NULL");
+    }
+    // A card already at zero is left alone: the night's first start, on cards just prepared,
+    // then writes nothing, where rewriting a hundred thousand rows took most of its time.
+    run(db, QStringLiteral("UPDATE %1 SET %2 WHERE Codigo_cab=? AND NOT (%3)").arg(quotedTable(tableFile), sets, zero), {1});
 }
 
 int countPrepared(Database& db, const QString& tableFile)

@@ -202,6 +202,7 @@ ValidationOutcome Validation::write(int kind, bool extraFields, const BuyerField
     const QString table = m_session.cardTable().quoted();
     QList<int> validated;   // of a batch
     int lateRound = 0;      // the round under way when the sale came after it opened
+    int renewed = 0;        // the night closed because its prepared cards changed before any round
     try {
         // A card sold with a chance it does not carry would score a grid it does not have.
         if (kind >= 2) {
@@ -239,8 +240,19 @@ ValidationOutcome Validation::write(int kind, bool extraFields, const BuyerField
         lateRound = 0;
         m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE Cartela BETWEEN ? AND ? AND %3").arg(table, set, QLatin1String(Prepared)),
                   params);
-        // While the night's draw is open, each card sold enters its record with the sale.
+        // Each card sold enters the night's record with the sale. The first sale opens the night
+        // (its commitment to the prepared cards and every card validated so far), so that the
+        // night's heavy work is done at the counter, not at the first ball. A night of version 1
+        // still open goes on taking sales until the next round closes it.
         record::Ledger ledger(m_db);
+        const auto before = ledger.night();
+        int opened = 0;
+        if (!before || before->closed || before->version >= 2) {
+            const int night = ledger.openNight(m_session.cardTable().file(), m_session.cardModel ? m_session.cardModel : 20);
+            if (!before || before->closed || night != before->night)
+                opened = night;
+            renewed = ledger.takeNightRenewed();
+        }
         if (ledger.nightOpen()) {
             QList<int> cardNumbers;
             QSqlQuery q = m_db.exec(QStringLiteral("SELECT Cartela FROM %1 WHERE Cartela BETWEEN ? AND ? AND %2 ORDER BY Cartela")
@@ -249,7 +261,9 @@ ValidationOutcome Validation::write(int kind, bool extraFields, const BuyerField
             while (q.next())
                 cardNumbers << q.value(0).toInt();
             q.finish();
-            ledger.cardsValidated(cardNumbers, validationKindCode(kind));
+            // A night opened just now already wrote these among the cards validated before it.
+            if (opened == 0)
+                ledger.cardsValidated(cardNumbers, validationKindCode(kind));
             // The open round froze its cards when it opened: a sale now plays from the next one.
             if (const auto n = ledger.night(); n && n->version >= 2 && n->roundOpen && !cardNumbers.isEmpty())
                 lateRound = n->round;
@@ -268,6 +282,10 @@ ValidationOutcome Validation::write(int kind, bool extraFields, const BuyerField
                                    + gaps(m_range.first, m_range.last, validated) + t(" ]."));
     } else {
         out.notices << plainNotice(t("Cartela(s) [") + m_text + t(" ] validada(s) e concorrendo ao Prêmio."));
+    }
+    if (renewed > 0) {
+        if (const auto n = record::Ledger(m_db).night())
+            out.notices << plainNotice(record::nightRenewedText(renewed, n->night));
     }
     if (lateRound > 0)
         out.notices << plainNotice(t("A rodada %1 já está em andamento: a(s) cartela(s) validada(s) agora concorre(m) a partir "

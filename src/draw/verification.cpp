@@ -275,6 +275,8 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
         tx.commit();
         if (const int old = m_ledger.takeOldNightClosed())
             out.notices << plainNotice(record::oldNightClosedText(old));
+        if (const int renewed = m_ledger.takeNightRenewed())
+            out.notices << plainNotice(record::nightRenewedText(renewed, m_ledger.night()->night));
     } catch (const DbError& e) {
         out.notices << errorNotice(e.message());
         return out;

@@ -1,5 +1,6 @@
 #include "record/ledger.h"
 #include "cards/cardmodel.h"
+#include "platform/crypto/hash.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/storage/directstatement.h"
@@ -13,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <charconv>
 #include <climits>
 
 using namespace orb::platform;
@@ -24,6 +26,13 @@ namespace {
 const char* const NightTable = "Sorteio_Noite";
 const char* const EntryTable = "Sorteio_Registro";
 const char* const ShownTable = "Sorteio_Vencedor";
+const char* const KeptCardsTable = "Sorteio_Cartelas";
+
+// A text as an SQL literal, for the names a trigger's body carries (a trigger binds nothing).
+QString quoteText(const QString& text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
 
 // Names the two tables in a statement of ours: %1 the nights, %2 the entries.
 QString sql(const char* text)
@@ -54,6 +63,15 @@ QString recordKind(const QString& validationKind)
 {
     const QString u = validationKind.trimmed().toUpper();
     return u == QLatin1String("CH2") || u == QLatin1String("CH3") ? u : QStringLiteral("UNC");
+}
+
+// The same from the column's bytes, for a round's opening that reads every validated card.
+QByteArrayView recordKind(QByteArrayView validationKind)
+{
+    const QByteArrayView k = validationKind.trimmed();
+    if (k.size() == 3 && (k[0] | 0x20) == 'c' && (k[1] | 0x20) == 'h' && (k[2] == '2' || k[2] == '3'))
+        return k[2] == '2' ? QByteArrayView("CH2") : QByteArrayView("CH3");
+    return QByteArrayView("UNC");
 }
 
 // A mark no write has used before: the row and the shown winners kept in memory are good only
@@ -278,45 +296,63 @@ int Ledger::openNight(const QString& tableFile, int model)
     if (const auto row = openRow(); row && !row->info.closed) {
         // A night of version 1 goes on while its round does; before the next round it is closed,
         // so that no round of this program is drawn with a seed that sat in the database.
-        if (row->info.version >= 2 || row->info.roundOpen)
+        if (row->info.roundOpen)
             return row->info.night;
+        if (row->info.version >= 2) {
+            // The night opens at the first sale, so the cards may still be prepared after it. Once
+            // a round or a spin has been played, its R is what those were played with and the
+            // night stays. Before that, a night that commits to cards the hall no longer has would
+            // only mislead: it is closed and a new one commits to the cards as they are. (Its
+            // own R then no longer matches the cards a record file carries; the operator is told
+            // why that night was closed.)
+            if (row->info.round > 0 || row->info.spins > 0)
+                return row->info.night;
+            if (row->info.model == model && keptCards(m_db, tableFile).cardsHash == row->info.cardsHash)
+                return row->info.night;
+        }
         old = row;
     }
     m_row.reset();
     Transaction tx(m_db);
     if (old) {
-        append(QStringLiteral("encerramento"),
-               QStringLiteral("noite=%1 S=%2").arg(old->info.night).arg(QString::fromLatin1(record::hex(old->seed))));
+        if (old->info.version >= 2)
+            append(QStringLiteral("encerramento"), QStringLiteral("noite=%1").arg(old->info.night));
+        else
+            append(QStringLiteral("encerramento"),
+                   QStringLiteral("noite=%1 S=%2").arg(old->info.night).arg(QString::fromLatin1(record::hex(old->seed))));
         old->info.closed = true;
         saveRound(*old);
     }
-    const QList<QByteArray> lines = preparedCardLines(m_db, tableFile);
-    const QByteArray r = record::hex(record::cardsHash(lines));
+    const KeptCards cards = keptCards(m_db, tableFile);
     const int night = m_db.scalar(sql("SELECT coalesce(max(NOITE),0)+1 FROM %1")).toInt();
     m_db.exec(sql("INSERT INTO %1 (NOITE, SEMENTE, C, R, MODELO, NUM_CART, VENCEDORES_MARCA, VERSAO) VALUES (?, '', '', ?, ?, ?, ?, 2)"),
-              {night, QString::fromLatin1(r), model, int(lines.size()), newMark()});
+              {night, QString::fromLatin1(cards.cardsHash), model, cards.count, newMark()});
     append(QStringLiteral("compromisso"), QStringLiteral("noite=%1 versao=2 R=%2 modelo=%3 cartelas=%4")
                                               .arg(night)
-                                              .arg(QString::fromLatin1(r))
+                                              .arg(QString::fromLatin1(cards.cardsHash))
                                               .arg(model)
-                                              .arg(lines.size()));
+                                              .arg(cards.count));
     // Cards sold before the night opened compete too: their validations come right after the
     // commitment, before any ball.
-    if (const cards::CardModel* m = cards::CardModel::forTable(tableFile)) {
-        QSqlQuery q = m_db.exec(QStringLiteral("SELECT Cartela, Valid_tipo FROM %1 WHERE Codigo_cab=1 AND Validado='Sim' "
+    if (const cards::CardModel* m = cards::CardModel::forTable(tableFile); m && m_db.tableExists(m->cardTable())) {
+        DirectStatement q(m_db, QStringLiteral("SELECT Cartela, Valid_tipo FROM %1 WHERE Codigo_cab=1 AND Validado='Sim' "
                                                "ORDER BY Cartela")
                                     .arg(m->cardTable().quoted()));
-        QStringList validated;
+        QList<QByteArray> validated;
         while (q.next())
-            validated << QStringLiteral("cartela=%1 tipo=%2").arg(q.value(0).toInt()).arg(recordKind(q.value(1).toString()));
-        q.finish();
+            validated << "cartela=" + QByteArray::number(q.integer(0)) + " tipo=" + recordKind(q.utf8(1)).toByteArray();
+        q.reset();
         appendAll(QStringLiteral("validada"), validated);
     }
     tx.commit();
-    if (old)
+    if (old && old->info.version >= 2)
+        m_nightRenewed = old->info.night;
+    else if (old)
         m_oldNightClosed = old->info.night;
     return night;
 }
+
+int Ledger::takeNightRenewed() { return std::exchange(m_nightRenewed, 0); }
 
 int Ledger::takeOldNightClosed() { return std::exchange(m_oldNightClosed, 0); }
 
@@ -340,21 +376,37 @@ void Ledger::openRound(int chances)
     // The seed is made here and only here: before this transaction nothing holds it.
     row->roundSeed = services().random ? services().random->secretBytes(record::SeedSize) : systemRandomBytes(record::SeedSize);
     n.commitment = record::hex(record::roundCommitment(row->roundSeed));
-    // The cards that play: the validated set as the record holds it at this entry.
-    QList<std::pair<int, QByteArray>> set;
+    // The cards that play: the validated set as the record holds it at this entry. A hundred
+    // thousand of them are read from the card table's index of validated cards (see keptCards)
+    // and hashed as they come, in runs, with no list of them kept: the round opens at once.
+    platform::Sha256 hash;
+    int count = 0;
     if (const cards::CardModel* m = cards::CardModel::forModel(n.model); m && m_db.tableExists(m->cardTable())) {
         DirectStatement q(m_db, QStringLiteral("SELECT Cartela, Valid_tipo FROM %1 WHERE Codigo_cab=1 AND Validado='Sim' "
                                                "ORDER BY Cartela")
                                     .arg(m->cardTable().quoted()));
-        while (q.next())
-            set << std::pair{int(q.integer(0)), recordKind(q.text(1)).toLatin1()};
+        QByteArray run;
+        run.reserve(1 << 16);
+        char digits[24];
+        while (q.next()) {
+            run.append(digits, std::to_chars(digits, digits + sizeof digits, q.integer(0)).ptr - digits);
+            run += ' ';
+            run += recordKind(q.utf8(1));
+            run += '\n';
+            ++count;
+            if (run.size() > (1 << 16) - 64) {
+                hash.add(run);
+                run.clear();
+            }
+        }
+        hash.add(run);
     }
     append(QStringLiteral("rodada"), QStringLiteral("r=%1 chances=%2 C=%3 V=%4 validadas=%5")
                                          .arg(n.round)
                                          .arg(row->chances)
                                          .arg(QString::fromLatin1(n.commitment))
-                                         .arg(QString::fromLatin1(record::hex(record::validatedSetHash(set))))
-                                         .arg(set.size()));
+                                         .arg(QString::fromLatin1(record::hex(hash.result())))
+                                         .arg(count));
     row->roundSeq = m_db.scalar(sql("SELECT max(SEQ) FROM %2")).toInt();
     saveRound(*row);
     tx.commit();
@@ -681,6 +733,58 @@ QByteArray Ledger::exportText(int through, bool withCards) const
     return out;
 }
 
+KeptCards keptCards(Database& db, const QString& tableFile)
+{
+    const cards::CardModel* m = cards::CardModel::forTable(tableFile);
+    if (!m || !db.tableExists(m->cardTable())) {
+        const QList<QByteArray> lines = preparedCardLines(db, tableFile);
+        return {record::hex(record::cardsHash(lines)), int(lines.size())};
+    }
+    const QString name = m->cardTable().name();
+    const QString table = m->cardTable().quoted();
+    // A round's opening reads the validated cards alone (its V): an index that holds them in card
+    // order answers it without walking the cards' grids, a hundred thousand of them in a few
+    // milliseconds. Partial, so that no other statement on the card table picks it over the
+    // plain scan it was written for (an index led by Codigo_cab made every ball slower).
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Cartela, Valid_tipo) WHERE Codigo_cab=1 AND Validado='Sim'")
+                .arg(quoteName(QStringLiteral("Sorteio_Validadas_%1_v").arg(m->modelNumber)), table));
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TABELA TEXT PRIMARY KEY COLLATE NOCASE, R TEXT NOT NULL, "
+                           "CARTELAS INTEGER NOT NULL)")
+                .arg(QLatin1String(KeptCardsTable)));
+    const QString prefix = QStringLiteral("Sorteio_Cartelas_%1_").arg(m->modelNumber);
+    const QStringList triggers{prefix + QLatin1String("incluida"), prefix + QLatin1String("alterada"),
+                               prefix + QLatin1String("excluida")};
+    const int present = db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='trigger' AND "
+                                                 "tbl_name=? COLLATE NOCASE AND name IN (?, ?, ?)"),
+                                  {name, triggers[0], triggers[1], triggers[2]})
+                            .toInt();
+    if (present == int(triggers.size())) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT R, CARTELAS FROM %1 WHERE TABELA=?").arg(QLatin1String(KeptCardsTable)), {name});
+        if (q.next())
+            return {q.value(0).toString().toLatin1(), q.value(1).toInt()};
+    }
+    if (present != int(triggers.size())) {
+        // Only the columns R covers wake the triggers: a sale, a score or a zeroing changes none.
+        QStringList columns{QStringLiteral("Cartela"), QStringLiteral("Codigo_cab")};
+        for (int chance = 1; chance <= 3; ++chance)
+            columns << cards::numberFields(m->n, chance);
+        const QString forget = QStringLiteral("DELETE FROM %1 WHERE TABELA=%2;").arg(QLatin1String(KeptCardsTable), quoteText(name));
+        for (const QString& trigger : triggers)
+            db.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteName(trigger)));
+        db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.Codigo_cab=1 BEGIN %3 END")
+                    .arg(quoteName(triggers[0]), table, forget));
+        db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN OLD.Codigo_cab=1 OR NEW.Codigo_cab=1 BEGIN %4 END")
+                    .arg(quoteName(triggers[1]), columns.join(QLatin1Char(',')), table, forget));
+        db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 WHEN OLD.Codigo_cab=1 BEGIN %3 END")
+                    .arg(quoteName(triggers[2]), table, forget));
+    }
+    const QList<QByteArray> lines = preparedCardLines(db, tableFile);
+    const KeptCards kept{record::hex(record::cardsHash(lines)), int(lines.size())};
+    db.exec(QStringLiteral("INSERT OR REPLACE INTO %1 (TABELA, R, CARTELAS) VALUES (?, ?, ?)").arg(QLatin1String(KeptCardsTable)),
+            {name, QString::fromLatin1(kept.cardsHash), kept.count});
+    return kept;
+}
+
 QList<QByteArray> preparedCardLines(Database& db, const QString& tableFile)
 {
     const cards::CardModel* m = cards::CardModel::forTable(tableFile);
@@ -743,6 +847,14 @@ CloseOutcome closeNightAsking(Database& db, const Ask& ask)
         out.notices << errorNotice(e.message());
     }
     return out;
+}
+
+QString nightRenewedText(int closedNight, int newNight)
+{
+    return t("As cartelas preparadas mudaram antes da primeira rodada: a noite %1 foi encerrada no registro sem nenhuma "
+             "rodada, e a noite %2 aberta com as cartelas de agora.")
+        .arg(closedNight)
+        .arg(newNight);
 }
 
 QString oldNightClosedText(int night)

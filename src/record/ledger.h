@@ -69,10 +69,14 @@ public:
     int entryCount() const;
 
     // ---- writing, each inside the caller's transaction ----
-    // Opens a night when none is open: R over the prepared cards of `tableFile`, and a `validada`
-    // entry for every card already validated. A night of version 1 left open by an older
-    // program, with no round under way, is closed first (its S revealed; `oldNightClosed` says
-    // so). Returns the open night's number.
+    // Opens a night when none is open: R over the prepared cards of `tableFile` (as kept with the
+    // card table), and a `validada` entry for every card already validated. The first sale opens
+    // it, so that the cards sold before the first ball are written as they are sold and the first
+    // ball only opens its round. A night of version 1 left open by an older program, with no
+    // round under way, is closed first (its S revealed; `takeOldNightClosed` says so). A night of
+    // version 2 whose prepared cards changed before anything was played in it (no round, no spin)
+    // is closed and a new one opened with the cards as they are now (`takeNightRenewed` says so).
+    // Returns the open night's number.
     int openNight(const QString& tableFile, int model);
     // Opens the next round when none is open: its S_r from the system's generator, C_r, and V_r
     // over the validated cards, frozen from here. Nothing when a round is open or the night is of
@@ -80,6 +84,9 @@ public:
     void openRound(int chances);
     // The night of version 1 that the last `openNight` closed; 0 when none. Read once.
     int takeOldNightClosed();
+    // The night that the last `openNight` closed because its prepared cards changed; 0 when none.
+    // Read once.
+    int takeNightRenewed();
     // The electronic ball the rule gives for the next draw of the round under way (version 1:
     // or of the round the next ball starts). 0 when no night or round is open or the cage is empty.
     int nextElectronicBall() const;
@@ -142,7 +149,23 @@ private:
     QHash<int, int> m_shown;
     qint64 m_shownMark = 0;
     int m_oldNightClosed = 0;
+    int m_nightRenewed = 0;
 };
+
+// What the operator is told when the prepared cards changed in a night that had played nothing.
+QString nightRenewedText(int closedNight, int newNight);
+
+// R and the count of a card table's prepared cards, kept in a table of ours (`Sorteio_Cartelas`)
+// so that opening a night does not read and hash every card again. Triggers on the card table
+// drop the kept row whenever a prepared card is added, removed, renumbered or has a number
+// changed, by this program or anyone else; a card table made again loses its triggers, and a
+// kept row without them is not trusted. So what is returned is always the cards as they are:
+// kept when nothing changed, made again (and kept) when something did.
+struct KeptCards {
+    QByteArray cardsHash;   // R, lowercase hex
+    int count = 0;
+};
+KeptCards keptCards(platform::Database& db, const QString& tableFile);
 
 // What the operator is told when a night of version 1 was closed before the first round of
 // version 2.

@@ -598,6 +598,9 @@ public:
         if (m_r.version == 2)
             summary += t("; %1 com semente revelada, %2 sem ganhador")
                            .arg(count(m_revealed, t("rodada"), t("rodadas")), count(m_zeroedNoWinner, t("zerada"), t("zeradas")));
+        if (m_unplayedNights > 0)
+            summary += t("; %1 sem rodada nem giro, com cartelas que mudaram depois: nada foi decidido com elas")
+                           .arg(count(m_unplayedNights, t("noite"), t("noites")));
         QStringList unchecked;
         if (m_night.night > 0 && m_night.version == 2 && !m_night.roundRevealed)
             unchecked << t("a rodada %1 da noite %2 está aberta: sem a semente dela, suas pedras eletrônicas não foram conferidas")
@@ -766,12 +769,19 @@ private:
         m_night.night = *night;
         ++m_nights;
         m_night.cardsKnown = *model == m_r.model;
+        // A night of version 2 that played no round and no spin decided nothing with its cards:
+        // the program closes such a night when the prepared cards change before its first round,
+        // so cards the file no longer carries as they were are not held against it.
+        if (m_night.cardsKnown && second && ((*v)[2] != m_cardsR || *cardNumbers != m_r.cards.size()) && playsNothing(place)) {
+            m_night.cardsKnown = false;
+            ++m_unplayedNights;
+        }
         if (m_night.cardsKnown) {
             if ((*v)[2] != m_cardsR)
                 return t("R não confere com as cartelas do arquivo (alguma cartela foi alterada, incluída ou retirada)");
             if (*cardNumbers != m_r.cards.size())
                 return t("o compromisso conta %1 cartelas; o arquivo traz %2").arg(*cardNumbers).arg(m_r.cards.size());
-        } else {
+        } else if (*model != m_r.model) {
             m_otherModelNights << std::pair{*night, *model};
         }
         if (!second) {
@@ -779,6 +789,20 @@ private:
             m_commitment = (*v)[1];
         }
         return {};
+    }
+
+    // No round and no spin from the commitment at `place` to the next night's.
+    bool playsNothing(qsizetype place) const
+    {
+        // `place` counts from 1: the entry after the commitment is at that index.
+        for (qsizetype i = place; i < m_r.entries.size(); ++i) {
+            const Entry& e = m_r.entries[i];
+            if (e.fields.size() != 5 || e.fields[2] == "compromisso")
+                break;
+            if (e.fields[2] == "rodada" || e.fields[2] == "giro")
+                return false;
+        }
+        return true;
     }
 
     QString validatedEntry(const QByteArray& data, int place)
@@ -1166,6 +1190,7 @@ private:
     NightCheck m_night;
     int m_nights = 0, m_rounds = 0, m_balls = 0, m_electronic = 0, m_takeBacks = 0, m_winners = 0, m_spinsTotal = 0;
     QList<std::pair<int, int>> m_otherModelNights;   // night, the model its commitment names
+    int m_unplayedNights = 0;   // nights of no round and no spin whose cards changed after them
     int m_revealed = 0, m_zeroedNoWinner = 0;
 };
 

@@ -673,6 +673,164 @@ private slots:
         QVERIFY(ledger.nightOpen());
     }
 
+    // The first sale opens the night: its commitment and every card validated before it are in
+    // the record at the counter, later sales follow as they are made, and the night's first
+    // start only opens its round (no commitment or validation written again); the night checks.
+    void nightOpensAtFirstSale()
+    {
+        DrawFixture f;
+        f.validate(1, 3);   // sold before any night of this program
+        QVERIFY(!record::Ledger(*f.db).night());
+        Validation v(*f.bingo, *f.db);
+        v.activeTitle();
+        v.check(QStringLiteral("4-6"));
+        QVERIFY(v.write(1, false, {}).done);
+        auto kinds = [&] {
+            const Lines l(record::Ledger(*f.db).exportText());
+            QStringList k;
+            for (int p = 1; p <= l.entries(); ++p)
+                k << QString::fromLatin1(l.field(p, 2)) + QLatin1Char(' ') + QString::fromLatin1(l.field(p, 3));
+            return k;
+        };
+        const QString r = QString::fromLatin1(record::keptCards(*f.db, f.bingo->cardTable().file()).cardsHash);
+        QStringList expected{QStringLiteral("compromisso noite=1 versao=2 R=%1 modelo=20 cartelas=40").arg(r)};
+        for (int c = 1; c <= 6; ++c)
+            expected << QStringLiteral("validada cartela=%1 tipo=UNC").arg(c);
+        QCOMPARE(kinds(), expected);
+        QVERIFY(record::Ledger(*f.db).nightOpen());
+        v.check(QStringLiteral("7"));
+        QVERIFY(v.write(1, false, {}).done);
+        expected << QStringLiteral("validada cartela=7 tipo=UNC");
+        QCOMPARE(kinds(), expected);
+
+        Verification c(*f.bingo, *f.db, &f.round);
+        c.readCardCounts();
+        c.prepareShow(false);
+        c.chooseChance(1);
+        c.chooseCondition(1);
+        QVERIFY(c.startOrZero(answering(Yes)).done);
+        const QStringList after = kinds();
+        QCOMPARE(after.mid(0, expected.size()), expected);
+        QCOMPARE(after.size(), expected.size() + 1);
+        QVERIFY2(after.last().startsWith(QLatin1String("rodada r=1 chances=1 C=")) && after.last().endsWith(QLatin1String(" validadas=7")),
+                 qPrintable(after.last()));
+        for (const char* n : {"5", "17", "33"})
+            QVERIFY(c.callNumber(QString::fromLatin1(n)).done);
+        QVERIFY(record::Ledger(*f.db).closeNight());
+        const record::Verdict verdict = check(record::Ledger(*f.db).exportText());
+        QVERIFY2(verdict.ok && verdict.complete, qPrintable(verdict.message));
+    }
+
+    // R kept with the card table is always the cards as they are: whatever changes what R covers
+    // (by this program or by hand) drops it, what does not leaves it, and a card table made again
+    // is never trusted with a kept R.
+    void keptCardsFollowChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("a number of a prepared card") << QStringLiteral("UPDATE %1 SET A7=0 WHERE Cartela=5") << true;
+        QTest::newRow("a number of chance 3") << QStringLiteral("UPDATE %1 SET A3C3=75 WHERE Cartela=6") << true;
+        QTest::newRow("a card prepared") << QStringLiteral("UPDATE %1 SET Codigo_cab=1 WHERE Cartela=45") << true;
+        QTest::newRow("a card released") << QStringLiteral("UPDATE %1 SET Codigo_cab=NULL WHERE Cartela=40") << true;
+        QTest::newRow("a prepared card deleted") << QStringLiteral("DELETE FROM %1 WHERE Cartela=12") << true;
+        QTest::newRow("a prepared card renumbered") << QStringLiteral("UPDATE %1 SET Cartela=99 WHERE Cartela=40") << true;
+        QTest::newRow("an unprepared card's number") << QStringLiteral("UPDATE %1 SET A1=9 WHERE Cartela=50") << false;
+        QTest::newRow("a sale and a score") << QStringLiteral("UPDATE %1 SET Validado='Sim', Valid_tipo='Unc', PONTOS=3 WHERE Cartela=5")
+                                            << false;
+        QTest::newRow("the card table made again")
+            << QStringLiteral("CREATE TABLE copia AS SELECT * FROM %1; DROP TABLE %1; ALTER TABLE copia RENAME TO %1; "
+                              "UPDATE %1 SET A2=1 WHERE Cartela=3")
+            << false;
+    }
+    void keptCardsFollowChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, dropped);
+        DrawFixture f;
+        const QString file = f.bingo->cardTable().file();
+        const QByteArray before = record::keptCards(*f.db, file).cardsHash;
+        QCOMPARE(before, record::hex(record::cardsHash(record::preparedCardLines(*f.db, file))));
+        for (const QString& statement : change.arg(f.bingo->cardTable().quoted()).split(QStringLiteral("; ")))
+            f.db->exec(statement);
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM Sorteio_Cartelas")).toInt() == 0, dropped);
+        const QList<QByteArray> lines = record::preparedCardLines(*f.db, file);
+        const record::KeptCards kept = record::keptCards(*f.db, file);
+        QCOMPARE(kept.cardsHash, record::hex(record::cardsHash(lines)));
+        QCOMPARE(kept.count, int(lines.size()));
+        // Made again, it is kept again and read back as it is.
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM Sorteio_Cartelas")).toInt(), 1);
+        QCOMPARE(record::keptCards(*f.db, file).cardsHash, kept.cardsHash);
+    }
+
+    // Cards prepared after the first sale and before the first round: the night that committed
+    // to the old cards is closed in the record (nothing was played in it), a new one commits to
+    // the cards as they are, with every card validated so far, and the operator is told; the
+    // record checks. Once a round was played the night keeps its R, and the check names the
+    // change at its commitment.
+    void repreparedBeforeFirstRound_data()
+    {
+        QTest::addColumn<bool>("roundFirst");
+        QTest::newRow("before any round") << false;
+        QTest::newRow("after a round") << true;
+    }
+    void repreparedBeforeFirstRound()
+    {
+        QFETCH(bool, roundFirst);
+        DrawFixture f;
+        Validation v(*f.bingo, *f.db);
+        v.activeTitle();
+        v.check(QStringLiteral("1-5"));
+        QVERIFY(v.write(1, false, {}).done);
+        Verification c(*f.bingo, *f.db, &f.round);
+        c.readCardCounts();
+        c.prepareShow(false);
+        c.chooseChance(1);
+        c.chooseCondition(1);
+        if (roundFirst) {
+            QVERIFY(c.startOrZero(answering(Yes)).done);
+            QVERIFY(c.callNumber(QStringLiteral("5")).done);
+            QVERIFY(c.startOrZero(answering(Yes)).done);   // zeroed
+        }
+        // Ten more cards prepared, as the cards' window prepares them.
+        f.db->exec(QStringLiteral("UPDATE %1 SET Codigo_cab=1 WHERE Cartela BETWEEN 41 AND 50").arg(f.bingo->cardTable().quoted()));
+        v.check(QStringLiteral("6"));
+        const ValidationOutcome sold = v.write(1, false, {});
+        QVERIFY(sold.done);
+        const QString told = texts(sold.notices).join(QLatin1Char('|'));
+        const Lines l(record::Ledger(*f.db).exportText());
+        if (roundFirst) {
+            QVERIFY2(!told.contains(QStringLiteral("mudaram")), qPrintable(told));
+            QCOMPARE(l.find("compromisso", "noite=2"), 0);
+        } else {
+            QVERIFY2(told.contains(record::nightRenewedText(1, 2)), qPrintable(told));
+            const int closed = l.find("encerramento", "noite=1");
+            const int second = l.find("compromisso", "noite=2");
+            QVERIFY(closed > 0 && second == closed + 1);
+            QCOMPARE(datum(l.field(second, 3), "cartelas"), QByteArray("50"));
+            QCOMPARE(datum(l.field(second, 3), "R"), record::hex(record::cardsHash(record::preparedCardLines(*f.db, f.bingo->cardTable().file()))));
+            QStringList validated;
+            for (int p = l.find("validada", {}, second); p > 0; p = l.find("validada", {}, p + 1))
+                validated << QString::fromLatin1(datum(l.field(p, 3), "cartela"));
+            QCOMPARE(validated, (QStringList{"1", "2", "3", "4", "5", "6"}));
+            // Unchanged cards leave the new night as it is.
+            v.check(QStringLiteral("7"));
+            QVERIFY(v.write(1, false, {}).done);
+            QCOMPARE(Lines(record::Ledger(*f.db).exportText()).find("compromisso", "noite=3"), 0);
+        }
+        c.readCardCounts();
+        QVERIFY(c.startOrZero(answering(Yes)).done);
+        QVERIFY(c.callNumber(QStringLiteral("17")).done);
+        QVERIFY(record::Ledger(*f.db).closeNight());
+        const record::Verdict verdict = check(record::Ledger(*f.db).exportText());
+        if (roundFirst) {
+            QVERIFY(!verdict.ok);
+            QCOMPARE(verdict.seq, 1);
+        } else {
+            QVERIFY2(verdict.ok && verdict.complete, qPrintable(verdict.message));
+            QVERIFY2(verdict.message.contains(QStringLiteral("1 noite sem rodada nem giro")), qPrintable(verdict.message));
+        }
+    }
+
     // The insider's test: copies of the event's database taken before a round opens (before the
     // night, between rounds, after a zeroing of a round with no winner) hold no 32-byte value
     // from which the rule gives the balls that round then draws.

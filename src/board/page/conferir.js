@@ -306,8 +306,14 @@
       if (v2) n.entradas.forEach((e) => { if (e.tipo === 'semente' && !reveladas.has(e.dados.r)) reveladas.set(e.dados.r, e.dados.S); });
       // The cards under CARTELAS are the table of the file's model: a night of another model
       // is checked without its cards.
-      const cartelasDaNoite = n.entrada.dados.modelo === reg.modelo;
-      saida.outroModelo = !cartelasDaNoite;
+      // A night of version 2 that played no round and no spin decided nothing with its cards:
+      // the program closes such a night when the prepared cards change before its first round,
+      // so cards the file no longer carries as they were are not held against it.
+      const semJogo = v2 && !n.entradas.some((e) => e.tipo === 'rodada' || e.tipo === 'giro');
+      const cartelasMudaram = n.R !== R || n.entrada.dados.cartelas !== reg.cartelas.size;
+      const cartelasDaNoite = n.entrada.dados.modelo === reg.modelo && !(semJogo && cartelasMudaram);
+      saida.outroModelo = n.entrada.dados.modelo !== reg.modelo;
+      saida.semJogo = semJogo && !saida.outroModelo && cartelasMudaram;
       if (cartelasDaNoite && n.R !== R) falhar(n.entrada, 'R não confere com a lista de cartelas do registro (as cartelas foram alteradas).');
       else if (cartelasDaNoite && n.entrada.dados.cartelas !== reg.cartelas.size) falhar(n.entrada, 'o compromisso conta ' + n.entrada.dados.cartelas + ' cartelas, e a lista traz ' + reg.cartelas.size + '.');
       let semente = null;
