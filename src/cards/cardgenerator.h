@@ -4,8 +4,8 @@
 // cards in number order. A grid is refused, and part of it drawn again, when its first
 // half (or its second half) equals the same half of another grid of its chance, and,
 // for the cross-chance rule, when the whole grid equals a grid of another chance. The
-// halves and grids of the bank are held in memory as number masks, loaded once per run,
-// so a check costs nanoseconds however large the bank is. Cards are written in
+// halves and grids of the bank are held in memory, loaded once per run, so a check costs
+// nanoseconds however large the bank is. Cards are written in
 // transactions of a few thousand: a stop or a crash keeps every card committed before it.
 
 #include "cards/cardmodel.h"
@@ -100,14 +100,22 @@ private:
     bool chooseCards(Run& run, GenerationResult& r);
     QString writeStatement(const CardModel& m, int chance) const;
     void writeGrids(Run& run, GenerationResult& r);
-    bool drawNewGrid(Run& run, GenerationResult& r);
+    // The draws take the random source by its own type, so that MtRandom's numbers are inlined
+    // (RandomSource for any other source).
+    template <class Random>
+    void writeGridsWith(Random& random, Run& run, GenerationResult& r);
+    template <class Random>
+    bool drawNewGrid(Random& random, Run& run, GenerationResult& r);
     void writeGrid(Run& run, platform::DirectStatement& write);
     bool stopConfirmedAfterCard(Run& run, GenerationResult& r);
     int committedInTable(const Run& run);
     void tellWritten(const Run& run, GenerationResult& r);
-    int drawNumber(int low, int high, int slot, int perColumn);
-    void drawColumn(const CardModel& m, int column);
-    void drawBatch(const CardModel& m, int batch);
+    template <class Random>
+    int drawNumber(Random& random, int low, int high, int slot, int perColumn);
+    template <class Random>
+    void drawColumn(Random& random, const CardModel& m, int column);
+    template <class Random>
+    void drawBatch(Random& random, const CardModel& m, int batch);
     void loadSets(const CardModel& m, int chance);
     void loadMasks(const CardModel& m, int chance, bool halves, bool whole);
     bool stopConfirmed() const;
@@ -122,8 +130,8 @@ private:
 
     std::array<int, 5> m_columnDraws{};  // the current column's draws
     std::array<int, 25> m_grid{};    // the grid being built, sorted slot order
-    MaskSet m_firstHalves;           // of the chance being generated
-    MaskSet m_secondHalves;
+    HalfSet m_firstHalves;           // of the chance being generated
+    HalfSet m_secondHalves;
     MaskSet m_otherGrids;            // whole grids of the chances it must differ from
     bool m_crossCheck = false;
 };

@@ -3,6 +3,9 @@
 // one 128-bit mask; an open-addressing table of masks answers "seen before?" in a few
 // nanoseconds and takes 32 bytes per grid at most.
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -95,6 +98,131 @@ private:
 
     std::vector<GridMask> m_slots;
     std::size_t m_mask = 0;
+    std::size_t m_size = 0;
+};
+
+// A set of halves of one model's grids. A half holds a fixed count of numbers in each column
+// (75x25's first half: five of B and five of I), so it is one index below the product of
+// C(15, count) over its columns: a combination's rank per column, mixed radix. Where that
+// product is small (75x25: 3003² = 9,018,009, 1.1 MB of bits) one bit per possible half
+// stays in the cache where a table of masks for a million grids (32 MB) misses it on every
+// probe. A larger product, or a mask of another shape (a bank written elsewhere), goes to a
+// MaskSet, so the answers are the MaskSet's for every mask.
+class HalfSet {
+public:
+    // perColumn[c]: the numbers a half holds in column c (0 for a column outside it).
+    explicit HalfSet(const std::array<int, 5>& perColumn = {})
+    {
+        std::uint64_t space = 1;
+        for (int c = 0; c < 5; ++c) {
+            m_count[size_t(c)] = perColumn[size_t(c)];
+            m_stride[size_t(c)] = std::uint32_t(space);
+            space *= choose15(perColumn[size_t(c)]);
+        }
+        // Up to 2 MB of bits; beyond that the bitmap would miss the cache as the table does.
+        if (space <= (std::uint64_t(1) << 24))
+            m_bits.assign(size_t((space + 63) / 64), 0);
+    }
+
+    bool contains(GridMask m) const
+    {
+        std::uint32_t i;
+        if (m == 0)
+            return false;
+        if (!m_bits.empty() && indexOf(m, i))
+            return m_bits[i >> 6] >> (i & 63) & 1;
+        return m_other.contains(m);
+    }
+
+    // False when the half was there already. The empty mask is never stored.
+    bool insert(GridMask m)
+    {
+        std::uint32_t i;
+        if (m == 0)
+            return false;
+        if (!m_bits.empty() && indexOf(m, i)) {
+            std::uint64_t& word = m_bits[i >> 6];
+            const std::uint64_t bit = std::uint64_t(1) << (i & 63);
+            if (word & bit)
+                return false;
+            word |= bit;
+            ++m_size;
+            return true;
+        }
+        if (!m_other.insert(m))
+            return false;
+        ++m_size;
+        return true;
+    }
+
+    void reserve(std::size_t count)
+    {
+        if (m_bits.empty())
+            m_other.reserve(count);
+    }
+    std::size_t size() const { return m_size; }
+    bool usesBits() const { return !m_bits.empty(); }
+    void clear()
+    {
+        std::fill(m_bits.begin(), m_bits.end(), 0);
+        m_other.clear();
+        m_size = 0;
+    }
+
+private:
+    static constexpr std::uint64_t choose15(int k)
+    {
+        std::uint64_t r = 1;
+        for (int i = 0; i < k; ++i)
+            r = r * std::uint64_t(15 - i) / std::uint64_t(i + 1);
+        return r;
+    }
+
+    // The rank of a column's numbers (15 bits) among the combinations of as many numbers:
+    // the combinatorial number system, sum of C(position, j) for the j-th lowest number.
+    static const std::array<std::uint16_t, 1 << 15>& ranks()
+    {
+        static const std::array<std::uint16_t, 1 << 15> table = [] {
+            std::array<std::array<std::uint32_t, 16>, 16> c{};
+            for (int n = 0; n < 16; ++n) {
+                c[size_t(n)][0] = 1;
+                for (int k = 1; k <= n; ++k)
+                    c[size_t(n)][size_t(k)] = c[size_t(n - 1)][size_t(k - 1)] + (k < n ? c[size_t(n - 1)][size_t(k)] : 0);
+            }
+            std::array<std::uint16_t, 1 << 15> t{};
+            for (std::uint32_t bits = 0; bits < (1u << 15); ++bits) {
+                std::uint32_t r = 0;
+                int j = 0;
+                for (int p = 0; p < 15; ++p)
+                    if (bits >> p & 1)
+                        r += c[size_t(p)][size_t(++j)];
+                t[bits] = std::uint16_t(r);
+            }
+            return t;
+        }();
+        return table;
+    }
+
+    bool indexOf(GridMask m, std::uint32_t& index) const
+    {
+        if (m >> 75)
+            return false;
+        const auto& rank = ranks();
+        std::uint32_t i = 0;
+        for (int c = 0; c < 5; ++c) {
+            const auto column = std::uint32_t(m >> (15 * c)) & 0x7FFF;
+            if (std::popcount(column) != m_count[size_t(c)])
+                return false;
+            i += rank[column] * m_stride[size_t(c)];
+        }
+        index = i;
+        return true;
+    }
+
+    std::array<int, 5> m_count{};
+    std::array<std::uint32_t, 5> m_stride{};
+    std::vector<std::uint64_t> m_bits;  // empty: every half goes to m_other
+    MaskSet m_other;
     std::size_t m_size = 0;
 };
 

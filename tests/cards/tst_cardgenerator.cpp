@@ -1,5 +1,5 @@
-// Card generation: slot ranges, the redraw rules, the properties of generated banks,
-// numbering, stop, the card-number limit and the bound on redraws.
+// Card generation: slot ranges, the redraw rules, the sets of halves, the properties of generated
+// banks, the same cards from any random source, numbering, stop, the card-number limit and the bound on redraws.
 
 #include "cards/cardgenerator.h"
 #include "cardtestutil.h"
@@ -8,7 +8,9 @@
 #include <QSet>
 #include <QtTest>
 #include <algorithm>
+#include <bit>
 #include <map>
+#include <random>
 
 using namespace orb;
 using namespace orb::platform;
@@ -71,6 +73,48 @@ QList<int> scriptFor(const CardModel& m, const Grid& g, int batch)
             qFatal("column %d of the test grid cannot be drawn", c);
     }
     return out;
+}
+
+// A source that is not MtRandom's type, drawing MtRandom's numbers: the generator takes it
+// through RandomSource, one call per number, as it takes any source but MtRandom.
+class ForwardingRandom : public RandomSource {
+public:
+    explicit ForwardingRandom(unsigned seed) : m_inner(seed) {}
+    int below(int n) override { return m_inner.below(n); }
+
+private:
+    MtRandom m_inner;
+};
+
+// Every grid of chance 1 in the model's table, in card order.
+std::vector<Grid> chanceOneGrids(Database& db, const CardModel& m)
+{
+    std::vector<Grid> out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY Cartela")
+                              .arg(numberFields(m.n, 1).join(QLatin1Char(',')), m.cardTable().quoted()));
+    while (q.next()) {
+        Grid g;
+        for (int i = 0; i < m.n; ++i)
+            g.push_back(q.value(i).toInt());
+        out.push_back(g);
+    }
+    return out;
+}
+
+// A half's mask: `count[c]` numbers of column c, drawn from the column's first `pool` numbers
+// (a small pool makes the same half come back often).
+GridMask randomHalf(std::mt19937& gen, const std::array<int, 5>& count, int pool)
+{
+    GridMask m = 0;
+    for (int c = 0; c < 5; ++c)
+        for (int k = 0; k < count[size_t(c)];) {
+            const int v = c * 15 + 1 + int(gen() % unsigned(pool));
+            if (!(m & numberBit(v))) {
+                m |= numberBit(v);
+                ++k;
+            }
+        }
+    return m;
 }
 
 struct Existing {
@@ -311,6 +355,112 @@ private slots:
         // Every scripted draw was used: the rejected parts, and only they, were drawn again.
         QCOMPARE(m_services->random.script.size(), 0);
         QCOMPARE(r.redraws, qint64(p.attempts.size() - 1));
+    }
+
+    void halfSetAgreesWithMaskSet_data()
+    {
+        QTest::addColumn<QList<int>>("shape");
+        QTest::newRow("75x25 first half, bits") << QList<int>{5, 5, 0, 0, 0};
+        QTest::newRow("75x25 second half, bits") << QList<int>{0, 0, 5, 5, 0};
+        QTest::newRow("75x15 second half, bits") << QList<int>{0, 0, 0, 3, 3};
+        QTest::newRow("75x20 first half, table of masks") << QList<int>{4, 4, 2, 0, 0};
+    }
+
+    void halfSetAgreesWithMaskSet()
+    {
+        QFETCH(QList<int>, shape);
+        std::array<int, 5> count{};
+        std::copy(shape.begin(), shape.end(), count.begin());
+        HalfSet halves(count);
+        MaskSet masks;
+
+        // Every combination of one column, the others fixed: each is a half of its own.
+        std::mt19937 gen(5);
+        const GridMask base = randomHalf(gen, count, 15);
+        for (int c = 0; c < 5; ++c) {
+            if (count[size_t(c)] == 0)
+                continue;
+            GridMask others = base;
+            for (int v = c * 15 + 1; v <= c * 15 + 15; ++v)
+                others &= ~numberBit(v);
+            for (GridMask column = 0; column < (GridMask(1) << 15); ++column)
+                if (std::popcount(unsigned(column)) == count[size_t(c)]) {
+                    const GridMask half = others | (column << (15 * c));
+                    QCOMPARE(halves.insert(half), masks.insert(half));
+                }
+        }
+        QCOMPARE(halves.size(), masks.size());
+
+        // Halves drawn from a small pool, so that most come back; and masks of another shape (a
+        // column one number short or over, a bit past 75), as a bank written elsewhere may hold.
+        for (int i = 0; i < 20000; ++i) {
+            GridMask m = randomHalf(gen, count, 7);
+            if (i % 7 == 0)
+                m ^= numberBit(int(gen() % 75) + 1);
+            if (i % 11 == 0)
+                m |= GridMask(1) << (75 + gen() % 40);
+            QCOMPARE(halves.contains(m), masks.contains(m));
+            QCOMPARE(halves.insert(m), masks.insert(m));
+        }
+        QCOMPARE(halves.size(), masks.size());
+        QVERIFY(!halves.insert(0) && !halves.contains(0));
+        halves.clear();
+        QVERIFY(!halves.contains(base) && halves.size() == 0);
+    }
+
+    void repeatsWithinOneRun_data()
+    {
+        QTest::addColumn<int>("modelNumber");
+        QTest::newRow("75x20") << 20;
+        QTest::newRow("75x25") << 25;
+        QTest::newRow("75x15") << 15;
+    }
+
+    void repeatsWithinOneRun()
+    {
+        // The second card of a run draws the first card's first half, then its second half: both
+        // are refused from the halves the run itself wrote, and the third draw is kept.
+        QFETCH(int, modelNumber);
+        const CardModel& m = *CardModel::forModel(modelNumber);
+        const Grid X = grid(modelNumber, {0, 0, 0, 0, 0});
+        const Grid sameFirstHalf = grid(modelNumber, {0, 0, 0, 1, 1});
+        const Grid sameSecondHalf = grid(modelNumber, {1, 1, modelNumber == 15 ? 1 : 0, 0, 0});
+        const Grid kept = grid(modelNumber, {1, 1, 1, 1, 1});
+        m_services->random.script = scriptFor(m, X, 0) + scriptFor(m, sameFirstHalf, 0) + scriptFor(m, sameSecondHalf, 0)
+                                    + scriptFor(m, kept, 2);
+        CardGenerator g(*m_db, m.cardTable());
+        const GenerationResult r = g.run(m, 1, 0, 2);
+        QCOMPARE(r.made, 2);
+        QCOMPARE(r.redraws, qint64(2));
+        QCOMPARE(gridOf(*m_db, m, 1, 1), X);
+        QCOMPARE(gridOf(*m_db, m, 2, 1), kept);
+        QVERIFY(m_services->random.script.isEmpty());
+    }
+
+    void sourcesDrawTheSameCards_data()
+    {
+        QTest::addColumn<int>("modelNumber");
+        QTest::newRow("75x20") << 20;
+        QTest::newRow("75x25") << 25;
+        QTest::newRow("75x15") << 15;
+    }
+
+    void sourcesDrawTheSameCards()
+    {
+        // MtRandom is drawn by its own type, any other source through RandomSource: the same
+        // numbers must make the same cards, redraws included.
+        QFETCH(int, modelNumber);
+        const CardModel& m = *CardModel::forModel(modelNumber);
+        MtRandom direct(31);
+        ForwardingRandom forwarded(31);
+        const GenerationResult a = CardGenerator(*m_db, m.cardTable(), &direct).run(m, 1, 0, 1500);
+        const std::vector<Grid> viaDirect = chanceOneGrids(*m_db, m);
+        clearTables();
+        const GenerationResult b = CardGenerator(*m_db, m.cardTable(), &forwarded).run(m, 1, 0, 1500);
+        QCOMPARE(a.made, 1500);
+        QCOMPARE(b.made, 1500);
+        QCOMPARE(a.redraws, b.redraws);
+        QVERIFY(chanceOneGrids(*m_db, m) == viaDirect);
     }
 
     void generatedBank_data()

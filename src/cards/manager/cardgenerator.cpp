@@ -49,6 +49,15 @@ GridMask maskOf(const int* values, int from, int to)
     return m;
 }
 
+// How many numbers of each column the slots from..to-1 hold.
+std::array<int, 5> halfShape(const CardModel& m, int from, int to)
+{
+    std::array<int, 5> perColumn{};
+    for (int slot = from; slot < to; ++slot)
+        ++perColumn[size_t(slot / m.perColumn)];
+    return perColumn;
+}
+
 } // namespace
 
 Notice stopQuestion()
@@ -96,24 +105,25 @@ GenerationResult CardGenerator::generate15(quint8 chance, int start, int count)
 
 int CardGenerator::drawNumber20(int low, int high, int slot)
 {
-    return drawNumber(low, high, slot, 4);
+    return drawNumber(*m_random, low, high, slot, 4);
 }
 
 int CardGenerator::drawNumber25(int low, int high, int slot)
 {
-    return drawNumber(low, high, slot, 5);
+    return drawNumber(*m_random, low, high, slot, 5);
 }
 
 int CardGenerator::drawNumber15(int low, int high, int slot)
 {
-    return drawNumber(low, high, slot, 3);
+    return drawNumber(*m_random, low, high, slot, 3);
 }
 
-int CardGenerator::drawNumber(int low, int high, int slot, int perColumn)
+template <class Random>
+int CardGenerator::drawNumber(Random& random, int low, int high, int slot, int perColumn)
 {
     const int s = std::clamp(slot, 1, perColumn) - 1;
     for (;;) {
-        const int v = low + 1 + m_random->below(high - low);
+        const int v = low + 1 + random.below(high - low);
         bool clash = false;
         for (int k = 0; k < s; ++k)
             clash = clash || m_columnDraws[k] == v;
@@ -124,17 +134,14 @@ int CardGenerator::drawNumber(int low, int high, int slot, int perColumn)
     }
 }
 
-void CardGenerator::drawColumn(const CardModel& m, int column)
+template <class Random>
+void CardGenerator::drawColumn(Random& random, const CardModel& m, int column)
 {
     m_columnDraws.fill(0);
     int* out = m_grid.data() + column * m.perColumn;
     for (int s = 1; s <= m.perColumn; ++s) {
         const SlotBounds b = m.bounds(column, s);
-        switch (m.modelNumber) {
-        case 20: out[s - 1] = drawNumber20(b.low, b.high, s); break;
-        case 25: out[s - 1] = drawNumber25(b.low, b.high, s); break;
-        default: out[s - 1] = drawNumber15(b.low, b.high, s); break;
-        }
+        out[s - 1] = drawNumber(random, b.low, b.high, s, m.perColumn);
     }
     // Slots hold each column in ascending order.
     for (int i = 1; i < m.perColumn; ++i)
@@ -142,12 +149,13 @@ void CardGenerator::drawColumn(const CardModel& m, int column)
             std::swap(out[j - 1], out[j]);
 }
 
-void CardGenerator::drawBatch(const CardModel& m, int batch)
+template <class Random>
+void CardGenerator::drawBatch(Random& random, const CardModel& m, int batch)
 {
     const int from = batch == 1 ? 0 : m.batch1Columns;
     const int to = batch == 1 ? m.batch1Columns : 5;
     for (int c = from; c < to; ++c)
-        drawColumn(m, c);
+        drawColumn(random, m, c);
 }
 
 void CardGenerator::loadMasks(const CardModel& m, int chance, bool halves, bool whole)
@@ -182,8 +190,8 @@ void CardGenerator::loadMasks(const CardModel& m, int chance, bool halves, bool 
 
 void CardGenerator::loadSets(const CardModel& m, int chance)
 {
-    m_firstHalves.clear();
-    m_secondHalves.clear();
+    m_firstHalves = HalfSet(halfShape(m, 0, m.firstHalfEnd));
+    m_secondHalves = HalfSet(halfShape(m, m.firstHalfEnd, m.secondHalfEnd));
     m_otherGrids.clear();
     loadMasks(m, chance, true, false);
     m_crossCheck = chance != 1 || m_workMode == 2;
@@ -305,10 +313,20 @@ QString CardGenerator::writeStatement(const CardModel& m, int chance) const
 // open batch, and a stop, an exhausted chance or a failed write commits what the batch holds first.
 void CardGenerator::writeGrids(Run& run, GenerationResult& r)
 {
+    // The same source and the same numbers either way; only the call per number differs.
+    if (auto* mt = dynamic_cast<MtRandom*>(m_random))
+        writeGridsWith(*mt, run, r);
+    else
+        writeGridsWith(*m_random, run, r);
+}
+
+template <class Random>
+void CardGenerator::writeGridsWith(Random& random, Run& run, GenerationResult& r)
+{
     try {
         DirectStatement write(m_db, writeStatement(run.model, run.chance));
         while (run.done < run.count) {
-            if (!drawNewGrid(run, r)) {
+            if (!drawNewGrid(random, run, r)) {
                 run.commitBatch();
                 r.outcome = RunOutcome::Exhausted;
                 r.notices << plainNotice(
@@ -343,22 +361,23 @@ void CardGenerator::writeGrids(Run& run, GenerationResult& r)
 // a repeated first half redraws the whole grid, a repeated second half the second batch,
 // a grid equal to one of another chance the first batch. False when the redraws pass the
 // bound before a grid passes every rule: the chance has no new grid left to give.
-bool CardGenerator::drawNewGrid(Run& run, GenerationResult& r)
+template <class Random>
+bool CardGenerator::drawNewGrid(Random& random, Run& run, GenerationResult& r)
 {
     const CardModel& m = run.model;
-    drawBatch(m, 1);
-    drawBatch(m, 2);
+    drawBatch(random, m, 1);
+    drawBatch(random, m, 2);
     qint64 redraws = 0;
     for (;;) {
         run.first = maskOf(m_grid.data(), 0, m.firstHalfEnd);
         run.second = maskOf(m_grid.data(), m.firstHalfEnd, m.secondHalfEnd);
         if (m_firstHalves.contains(run.first)) {
-            drawBatch(m, 1);
-            drawBatch(m, 2);
+            drawBatch(random, m, 1);
+            drawBatch(random, m, 2);
         } else if (m_secondHalves.contains(run.second)) {
-            drawBatch(m, 2);
+            drawBatch(random, m, 2);
         } else if (m_crossCheck && m_otherGrids.contains(maskOf(m_grid.data(), 0, m.n))) {
-            drawBatch(m, 1);
+            drawBatch(random, m, 1);
         } else {
             break;
         }

@@ -202,13 +202,6 @@ MtRandom::MtRandom()
     m_gen.seed(seq);
 }
 
-int MtRandom::below(int n)
-{
-    if (n <= 1)
-        return 0;
-    return std::uniform_int_distribution<int>(0, n - 1)(m_gen);
-}
-
 int ScriptedRandom::below(int n)
 {
     if (!script.isEmpty()) {

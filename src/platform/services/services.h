@@ -126,11 +126,18 @@ public:
 
 // One fast generator for card generation, seeded once per run with 256 bits from the system's
 // generator: not the clock, not a single 32-bit value.
-class MtRandom : public RandomSource {
+// Final, with below() in the header: a loop that holds an MtRandom by its own type (the card
+// generator) has each number inlined instead of a call through RandomSource per number.
+class MtRandom final : public RandomSource {
 public:
     MtRandom();
     explicit MtRandom(unsigned seed) : m_gen(seed) {}
-    int below(int n) override;
+    int below(int n) override
+    {
+        if (n <= 1)
+            return 0;
+        return std::uniform_int_distribution<int>(0, n - 1)(m_gen);
+    }
 
 private:
     std::mt19937 m_gen;
