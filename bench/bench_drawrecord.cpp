@@ -144,7 +144,17 @@ int ballMain(int cards)
     }
     std::vector<double> entries;
     std::vector<double> opens;
+    std::vector<double> checks;
+    // The program's own check of the night: whole at the event's opening, then before each
+    // round from the entry it last checked (inside the opening timed below as well).
+    t.restart();
+    const bool whole = !ledger.checkNight();
+    const double wholeCheck = t.nsecsElapsed() / 1e6;
     for (int round = 0; round < 4; ++round) {
+        t.restart();
+        if (ledger.checkBeforeRound())
+            return 4;
+        checks.push_back(t.nsecsElapsed() / 1e6);
         Transaction tx(db);
         // The round's opening: S_r, C_r, and V_r over every validated card.
         t.restart();
@@ -178,6 +188,9 @@ int ballMain(int cards)
                 *std::max_element(steps.begin(), steps.end()));
     std::printf("  the record's own work per ball (one entry, inside the step's transaction)  median %7.3f ms\n", entry);
     std::printf("  a round opened (S_r, C_r, V_r over %d validated cards)                 median %7.3f ms\n", cards, median(opens));
+    std::printf("  the record's own check, the whole night (%d entries, as the event opens)  %7.3f ms%s\n", ledger.entryCount(),
+                wholeCheck, whole ? "" : " BROKEN");
+    std::printf("  the record's own check before a round (since its last check)           median %7.3f ms\n", median(checks));
     std::printf("  the electronic pick by the rule (night read, HMAC)                      median %7.3f ms\n", median(picks));
     std::printf("  the record's share of a ball: %.1f%% (without it a ball would take %.3f ms)\n", 100.0 * entry / step, step - entry);
     return 0;

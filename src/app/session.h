@@ -63,9 +63,12 @@ public:
 
     // Another event is connected: `eventName` holds its name.
     void tellEventConnected(const QString& name);
+    // What the work done at the event's opening has to tell the operator; the main window shows it.
+    void tell(const platform::Notice& notice) { emit told(notice); }
 
 signals:
     void eventConnected(const QString& name);
+    void told(const platform::Notice& notice);
     // A window asks the program to end (after a recreated bank, which must be reopened).
     void quitRequested();
 };

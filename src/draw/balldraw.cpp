@@ -124,6 +124,18 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
     // A press while a ball falls would restart the pictures over the ball already picked.
     if (falling())
         return calmDown();
+    // No ball on a record that is no longer the program's, and nothing written.
+    try {
+        if (const auto broken = ledger().chainBreak()) {
+            m_view.linkEnabled = m_view.drawnBalls.isEmpty();
+            out.notices << boxNotice(QStringLiteral("Orbalume 5.0"), broken->message, MsgIcon::Error);
+            return out;
+        }
+    } catch (const DbError& e) {
+        m_view.linkEnabled = m_view.drawnBalls.isEmpty();
+        out.notices << errorNotice(e.message());
+        return out;
+    }
     m_view.knobHighlighted = false;
     play("Click.WAV");
     if (m_view.drawnBalls.size() >= 75) {

@@ -393,6 +393,11 @@ Outcome Verification::includeNumber(const QString& number)
             out.notices << boxNotice(Orbalume50, t(MsgNightClosed), MsgIcon::Warning);
             return out;
         }
+        // A typed ball is refused on a broken chain as a drawn one is, before anything is written.
+        if (const auto broken = m_ledger.chainBreak()) {
+            out.notices << boxNotice(Orbalume50, broken->message, MsgIcon::Error);
+            return out;
+        }
     } catch (const DbError& e) {
         out.notices << errorNotice(e.message());
         return out;

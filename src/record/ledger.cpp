@@ -90,6 +90,57 @@ qint64 newMark()
     return ++next;
 }
 
+ChainBreak breakAt(int seq, const QByteArray& kind, const QString& why)
+{
+    ChainBreak b{seq, kind, {}};
+    b.message = t("Falha na entrada %1 (%2) do registro do sorteio: %3. O registro desta noite não é mais o que o "
+                  "programa gravou: nenhuma pedra será sorteada nem digitada até que a noite seja encerrada.")
+                    .arg(seq)
+                    .arg(kind.isEmpty() ? t("sem tipo legível") : QString::fromUtf8(kind))
+                    .arg(why);
+    return b;
+}
+
+
+// Where the record was cut since the program's last entry: the entry named, its kind, and how
+// ("apagada", "alheia", "alterada").
+struct Cut {
+    int seq = 0;
+    QByteArray kind;
+    QByteArray how;
+};
+
+// What the night's mark of the newest entry ("<seq> <kind> <hash>") says of the newest entry
+// found (`lastSeq`, `lastHash`). A cut a write of the program found is kept in the mark after
+// those three ("<seq> <kind> <how>"), so that the entries written on after it do not hide it.
+std::optional<Cut> cutAt(Database& db, const QByteArray& markText, int lastSeq, const QByteArray& lastHash)
+{
+    const QList<QByteArray> mark = markText.split(' ');
+    if (mark.size() == 6)
+        return Cut{mark[3].toInt(), mark[4], mark[5]};
+    if (mark.size() != 3)
+        return std::nullopt;   // a row no entry of this program has marked yet
+    const int seq = mark[0].toInt();
+    if (seq > lastSeq)
+        return Cut{seq, mark[1], "apagada"};
+    if (seq < lastSeq) {
+        const QByteArray line = db.scalar(sql("SELECT LINHA FROM %2 WHERE SEQ > ? ORDER BY SEQ LIMIT 1"), {seq}).toString().toUtf8();
+        return Cut{seq + 1, line.split('\t').value(2), "alheia"};
+    }
+    if (mark[2] != lastHash)
+        return Cut{seq, mark[1], "alterada"};
+    return std::nullopt;
+}
+
+ChainBreak cutBreak(const Cut& cut)
+{
+    if (cut.how == "apagada")
+        return breakAt(cut.seq, cut.kind, t("a entrada mais recente que o programa gravou não está mais no registro: foi apagada"));
+    if (cut.how == "alheia")
+        return breakAt(cut.seq, cut.kind, t("a entrada não foi gravada pelo programa: a mais recente que ele gravou é a %1").arg(cut.seq - 1));
+    return breakAt(cut.seq, cut.kind, t("a entrada mais recente não é a que o programa gravou: foi alterada"));
+}
+
 } // namespace
 
 struct Ledger::Row {
@@ -101,7 +152,41 @@ struct Ledger::Row {
     qint64 mark = 0;   // VENCEDORES_MARCA: the write that left the shown winners as they are
 };
 
+// What this run has checked of the open night's chain. Kept with the connection (the session's
+// event database), so that every ledger on it (the draw's, the verification's, the spin's)
+// shares it, and forgotten when the connection closes: another event, or this one opened
+// again, is checked whole.
+struct Ledger::Watch : QObject {
+    int night = 0;       // the night checked; 0: nothing checked in this run
+    int seq = 0;         // the newest entry checked (or written by this run on a checked chain)
+    QByteArray hash;     // its hash as checked
+    std::optional<ChainBreak> fault;
+
+    explicit Watch(Database& db) : QObject(&db)
+    {
+        setObjectName(QStringLiteral("recordChainWatch"));
+        QObject::connect(&db, &Database::closing, this, [this] { forget(); });
+    }
+    void forget()
+    {
+        night = 0;
+        seq = 0;
+        hash.clear();
+        fault.reset();
+    }
+};
+
 Ledger::Ledger(Database& db) : m_db(db) { ensureTables(db); }
+
+Ledger::Watch& Ledger::watch() const
+{
+    if (!m_watch) {
+        m_watch = static_cast<Watch*>(m_db.findChild<QObject*>(QStringLiteral("recordChainWatch"), Qt::FindDirectChildrenOnly));
+        if (!m_watch)
+            m_watch = new Watch(m_db);
+    }
+    return *m_watch;
+}
 
 Ledger::~Ledger() { QObject::disconnect(m_closing); }
 
@@ -121,6 +206,7 @@ void Ledger::letGo() const
     m_saveRound.reset();
     m_headQuery.reset();
     m_insert.reset();
+    m_markNewest.reset();
     m_row.reset();
 }
 
@@ -148,6 +234,14 @@ void Ledger::ensureTables(Database& db)
         db.exec(sql("ALTER TABLE %1 ADD COLUMN SEMENTE_RODADA TEXT DEFAULT ''"));
         db.exec(sql("ALTER TABLE %1 ADD COLUMN RODADA_SEQ INTEGER DEFAULT 0"));
     }
+    // The newest entry written ("<seq> <kind> <hash>"), so that a deleted newest row shows: the
+    // chain alone cannot tell a record cut short from a shorter one. Empty in a row of an older
+    // program until its next entry: such a night is checked from what it has.
+    bool marksNewest = false;
+    for (QSqlQuery q = db.exec(sql("PRAGMA table_info(%1)")); q.next();)
+        marksNewest = marksNewest || q.value(1).toString() == QLatin1String("ULTIMA_ENTRADA");
+    if (!marksNewest)
+        db.exec(sql("ALTER TABLE %1 ADD COLUMN ULTIMA_ENTRADA TEXT DEFAULT ''"));
     // The winners shown in the open round, one row each, so that a ball changes only the rows
     // of the cards it changes, late in a game of many thousand winners too.
     db.exec(sql("CREATE TABLE IF NOT EXISTS %3 (CARTELA INTEGER PRIMARY KEY, CHANCE INTEGER NOT NULL)"));
@@ -230,13 +324,32 @@ void Ledger::appendAll(const QString& kind, const QList<QByteArray>& data)
 {
     if (data.isEmpty())
         return;
-    DirectStatement& newest = kept(m_headQuery, "SELECT SEQ, HASH FROM %2 ORDER BY SEQ DESC LIMIT 1");
+    DirectStatement& newest = kept(m_headQuery, "SELECT SEQ, HASH, LINHA, (SELECT ULTIMA_ENTRADA FROM %1 ORDER BY NOITE DESC LIMIT 1), "
+                                                "(SELECT max(NOITE) FROM %1) FROM %2 ORDER BY SEQ DESC LIMIT 1");
     int seq = 0;
     QByteArray prev = record::zeroHash();
+    Watch& w = watch();
+    // This run's check goes on over what this run writes, as long as the entry written on is
+    // the one last checked and still hashes as it did: then the check before a round has only
+    // what others wrote to read.
+    bool onChecked = false;
+    // The newest entry must be the one the night's mark names: one deleted, or altered with its
+    // hash made again, would otherwise vanish under the entries written on it.
+    std::optional<Cut> cut;
     if (newest.next()) {
         seq = int(newest.integer(0));
         prev = newest.utf8(1).toByteArray();
+        onChecked = w.night != 0 && !w.fault && w.seq == seq && w.hash == prev
+                    && record::hex(record::sha256(newest.utf8(2))) == prev;
+        const QByteArray mark = newest.utf8(3).toByteArray();
+        const int night = int(newest.integer(4));
         newest.reset();
+        cut = cutAt(m_db, mark, seq, prev);
+        if (cut) {
+            onChecked = false;
+            w.night = night;
+            w.fault = cutBreak(*cut);
+        }
     }
     const QDateTime now = services().clock ? services().clock->now() : QDateTime::currentDateTime();
     // A run of entries (a night's validations, a crowd of winners late in a game) costs what
@@ -253,6 +366,17 @@ void Ledger::appendAll(const QString& kind, const QList<QByteArray>& data)
         line += prev;
         prev = record::hex(record::sha256(line));
         insert.bind(0, seq).bindText(1, line.constData(), int(line.size())).bindText(2, prev.constData(), int(prev.size())).run();
+    }
+    // The mark of the newest entry, in the same transaction as the entry.
+    QByteArray mark = QByteArray::number(seq) + ' ' + kind.toUtf8() + ' ' + prev;
+    if (cut)
+        mark += ' ' + QByteArray::number(cut->seq) + ' ' + (cut->kind.isEmpty() ? QByteArray("-") : cut->kind) + ' ' + cut->how;
+    kept(m_markNewest, "UPDATE %1 SET ULTIMA_ENTRADA=? WHERE NOITE=(SELECT max(NOITE) FROM %1)")
+        .bindText(0, mark.constData(), int(mark.size()))
+        .run();
+    if (onChecked) {
+        w.seq = seq;
+        w.hash = prev;
     }
 }
 
@@ -344,6 +468,16 @@ int Ledger::openNight(const QString& tableFile, int model)
         q.reset();
         appendAll(QStringLiteral("validada"), validated);
     }
+    // A night this run opens is made of this run's writes alone, linked to the newest entry as
+    // the table holds it: its check starts here, whatever the night before it held (a night
+    // closed on a broken chain leaves its break behind).
+    Watch& w = watch();
+    w.forget();
+    if (QSqlQuery q = m_db.exec(sql("SELECT SEQ, HASH FROM %2 ORDER BY SEQ DESC LIMIT 1")); q.next()) {
+        w.night = night;
+        w.seq = q.value(0).toInt();
+        w.hash = q.value(1).toString().toLatin1();
+    }
     tx.commit();
     if (old && old->info.version >= 2)
         m_nightRenewed = old->info.night;
@@ -363,6 +497,9 @@ void Ledger::openRound(int chances)
         throw DbError(t("A noite do sorteio foi encerrada: nenhuma pedra pode ser registrada com a semente revelada."));
     if (row->info.version < 2 || row->info.roundOpen)
         return;
+    // No round opens on a broken chain: its balls would go on a record that is no longer ours.
+    if (const auto broken = checkBeforeRound())
+        throw DbError(broken->message);
     m_row.reset();
     Transaction tx(m_db);
     // A round that ended without its reveal (none should) is revealed before the next opens.
@@ -472,6 +609,8 @@ void Ledger::ballCalled(int ball, bool electronic, int chances)
     auto row = openRow();
     if (!row || row->info.closed)
         throw DbError(t("A noite do sorteio foi encerrada: nenhuma pedra pode ser registrada com a semente revelada."));
+    if (const auto broken = row->info.roundOpen || row->info.version >= 2 ? chainBreak() : checkBeforeRound())
+        throw DbError(broken->message);
     // Until the write goes through, the table alone says what the row is.
     m_row.reset();
     Transaction tx(m_db);
@@ -694,6 +833,110 @@ bool Ledger::closeNight()
     tx.commit();
     remember(*row);
     return true;
+}
+
+// Why a round is checked from the last entry this run checked, not from the night's start: a
+// night holds an entry for every card validated (a hundred thousand of them), and a round must
+// open in a few milliseconds. The whole night is checked when the event opens (and whenever the
+// entry last checked is no longer as it was); after that, this run itself writes most entries
+// and carries the check over them as it writes. So what the check before a round reads is what
+// another program wrote since, plus the entry last checked, hashed again, and the night's mark
+// of its newest entry. An entry older than that, altered while the program runs, is found at the
+// next opening of the event, and by the checker of the record file at any time.
+std::optional<ChainBreak> Ledger::checkNight()
+{
+    Watch& w = watch();
+    w.forget();
+    const auto row = openRow();
+    if (!row || row->info.closed)
+        return std::nullopt;
+    const int night = row->info.night;
+    // The night starts at its commitment; the entry before it anchors the first link. Without
+    // the commitment (deleted), the whole record is walked and the gap names where it was.
+    int anchorSeq = 0;
+    QByteArray anchorHash = record::zeroHash();
+    QSqlQuery first = m_db.exec(sql("SELECT SEQ FROM %2 WHERE LINHA LIKE ? ORDER BY SEQ DESC LIMIT 1"),
+                                {QStringLiteral("%\tcompromisso\tnoite=%1 %").arg(night)});
+    if (first.next()) {
+        const int start = first.value(0).toInt();
+        first.finish();
+        QSqlQuery before = m_db.exec(sql("SELECT SEQ, LINHA FROM %2 WHERE SEQ < ? ORDER BY SEQ DESC LIMIT 1"), {start});
+        if (before.next()) {
+            anchorSeq = before.value(0).toInt();
+            anchorHash = record::hex(record::sha256(before.value(1).toString().toUtf8()));
+        }
+    }
+    return walk(night, anchorSeq, anchorHash);
+}
+
+std::optional<ChainBreak> Ledger::checkBeforeRound()
+{
+    const auto row = openRow();
+    if (!row || row->info.closed)
+        return std::nullopt;
+    Watch& w = watch();
+    if (w.night != row->info.night || w.seq == 0)
+        return checkNight();
+    if (w.fault)
+        return w.fault;
+    // The entry last checked must still be there and hash as it did; if not (deleted, altered,
+    // or a write of this run rolled back), the whole night tells which.
+    bool holds = false;
+    if (QSqlQuery q = m_db.exec(sql("SELECT LINHA, HASH FROM %2 WHERE SEQ=?"), {w.seq}); q.next())
+        holds = q.value(1).toString().toLatin1() == w.hash && record::hex(record::sha256(q.value(0).toString().toUtf8())) == w.hash;
+    if (!holds)
+        return checkNight();
+    return walk(row->info.night, w.seq, w.hash);
+}
+
+std::optional<ChainBreak> Ledger::chainBreak()
+{
+    const auto row = openRow();
+    if (!row || row->info.closed)
+        return std::nullopt;
+    const Watch& w = watch();
+    if (w.night != row->info.night || w.seq == 0)
+        return checkNight();
+    return w.fault;
+}
+
+std::optional<ChainBreak> Ledger::walk(int night, int anchorSeq, const QByteArray& anchorHash)
+{
+    std::optional<ChainBreak> fault;
+    int lastSeq = anchorSeq;
+    QByteArray lastHash = anchorHash;
+    {
+        DirectStatement q(m_db, sql("SELECT SEQ, LINHA, HASH FROM %2 WHERE SEQ > ? ORDER BY SEQ"));
+        q.bind(0, anchorSeq);
+        record::Entry e;
+        while (q.next()) {
+            const int seq = int(q.integer(0));
+            e.text = q.utf8(1).toByteArray();
+            e.fields = e.text.split('\t');
+            const QByteArray own = record::hex(record::sha256(e.text));
+            QString why = record::linkFault(e, lastSeq + 1, lastHash);
+            if (why.isEmpty() && q.utf8(2) != QByteArrayView(own))
+                why = t("a linha não confere com o hash gravado com ela: a entrada foi alterada");
+            if (!why.isEmpty()) {
+                fault = breakAt(seq, e.fields.value(2), why);
+                q.reset();
+                break;
+            }
+            lastSeq = seq;
+            lastHash = own;
+        }
+    }
+    if (!fault) {
+        const QByteArray mark = m_db.scalar(sql("SELECT ULTIMA_ENTRADA FROM %1 WHERE NOITE=?"), {night}).toString().toUtf8();
+        if (const auto cut = cutAt(m_db, mark, lastSeq, lastHash))
+            fault = cutBreak(*cut);
+    }
+    Watch& w = watch();
+    w.night = night;
+    w.seq = lastSeq;
+    w.hash = lastHash;
+    w.fault = fault;
+    return fault;
 }
 
 int Ledger::finishedThrough() const

@@ -52,6 +52,13 @@ struct NightInfo {
     QMap<int, int> called;     // the round's balls out of the cage: ball -> d
 };
 
+// A break in the open night's chain, as the program's own check finds it.
+struct ChainBreak {
+    int seq = 0;          // the entry named, by its sequence number
+    QByteArray kind;      // its kind ("pedra", "validada", …)
+    QString message;      // what the operator is told
+};
+
 class Ledger {
 public:
     explicit Ledger(platform::Database& db);
@@ -110,6 +117,18 @@ public:
     // Closes the night: writes S (version 2: the open round's S_r). False when no night is open.
     bool closeNight();
 
+    // ---- the program's own check of the open night's chain ----
+    // Each entry's line hashes to the hash kept with it and to what the next entry links to,
+    // the sequence numbers run on without a gap, and the newest entry is the one the night's row
+    // marks as written last. Nothing when no night is open or the chain holds.
+    // The whole open night, from the entry before its commitment: at the event's opening.
+    std::optional<ChainBreak> checkNight();
+    // Before a round opens: from the newest entry this run has checked (see the source for why).
+    std::optional<ChainBreak> checkBeforeRound();
+    // The break this run found in the open night, asked before every ball: the whole night is
+    // checked first when this run has not checked it yet.
+    std::optional<ChainBreak> chainBreak();
+
     // ---- the file ----
     // The whole record: the entries, then the prepared cards of the newest night's model
     // (empty when there is no night yet).
@@ -123,6 +142,9 @@ public:
 
 private:
     struct Row;
+    struct Watch;
+    Watch& watch() const;
+    std::optional<ChainBreak> walk(int night, int anchorSeq, const QByteArray& anchorHash);
     std::optional<Row> openRow() const;
     void append(const QString& kind, const QString& data);
     void appendAll(const QString& kind, const QStringList& data);
@@ -143,6 +165,8 @@ private:
     mutable std::unique_ptr<platform::DirectStatement> m_saveRound;
     mutable std::unique_ptr<platform::DirectStatement> m_headQuery;
     mutable std::unique_ptr<platform::DirectStatement> m_insert;
+    mutable std::unique_ptr<platform::DirectStatement> m_markNewest;
+    mutable Watch* m_watch = nullptr;
     mutable QMetaObject::Connection m_closing;
     // The open round's shown winners as of the write that left `m_shownMark` in the night's
     // row: read again from the table whenever the row holds another mark.

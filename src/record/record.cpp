@@ -551,6 +551,29 @@ struct NightCheck {
     std::array<bool, 76> called{};
 };
 
+} // namespace
+
+// The chain's own part of an entry's check, shared by this checker and the program's check of
+// its open night, so that both read a link the same way.
+QString linkFault(const Entry& e, int place, const QByteArray& prev)
+{
+    if (e.fields.size() != 5)
+        return t("a entrada deve ter 5 campos separados por TAB, tem %1").arg(e.fields.size());
+    const auto seq = decimal(e.fields[0]);
+    if (!seq || *seq != place)
+        return t("o número de sequência é %1, esperado %2 (linha removida, repetida ou fora de ordem)")
+            .arg(QString::fromUtf8(e.fields[0]))
+            .arg(place);
+    if (!validTime(e.fields[1]))
+        return t("a hora \"%1\" não está no formato AAAA-MM-DDTHH:MM:SS±HH:MM").arg(QString::fromUtf8(e.fields[1]));
+    if (e.fields[4] != prev)
+        return place == 1 ? t("a primeira entrada deve ter 64 zeros como hash anterior")
+                          : t("o hash anterior não é o da entrada %1: a entrada %1 ou esta foi alterada").arg(place - 1);
+    return {};
+}
+
+namespace {
+
 class Checker {
 public:
     explicit Checker(const RecordFile& r) : m_r(r)
@@ -695,18 +718,8 @@ private:
 
     QString check(const Entry& e, int place, const QByteArray& prev)
     {
-        if (e.fields.size() != 5)
-            return t("a entrada deve ter 5 campos separados por TAB, tem %1").arg(e.fields.size());
-        const auto seq = decimal(e.fields[0]);
-        if (!seq || *seq != place)
-            return t("o número de sequência é %1, esperado %2 (linha removida, repetida ou fora de ordem)")
-                .arg(QString::fromUtf8(e.fields[0]))
-                .arg(place);
-        if (!validTime(e.fields[1]))
-            return t("a hora \"%1\" não está no formato AAAA-MM-DDTHH:MM:SS±HH:MM").arg(QString::fromUtf8(e.fields[1]));
-        if (e.fields[4] != prev)
-            return place == 1 ? t("a primeira entrada deve ter 64 zeros como hash anterior")
-                              : t("o hash anterior não é o da entrada %1: a entrada %1 ou esta foi alterada").arg(place - 1);
+        if (QString why = linkFault(e, place, prev); !why.isEmpty())
+            return why;
         const QByteArray& kind = e.fields[2];
         const QByteArray& data = e.fields[3];
         if (kind == "compromisso")

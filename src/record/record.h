@@ -161,6 +161,12 @@ struct Verdict {
     bool complete = false;
 };
 
+// The chain's part of the check of one entry at `place` (1 = the record's first entry, the same
+// as its sequence number): five fields, the sequence number in place, the time's form, and
+// `prev`, the hash of the entry before (64 zeros before the first). Empty when it holds, else
+// why not, in Portuguese.
+QString linkFault(const Entry& e, int place, const QByteArray& prev);
+
 // The whole check: the chain, C and R, every electronic ball and spin against the rule, no ball
 // twice in a round, every winner's card complete at its ball and validated before its round.
 Verdict verifyRecord(const RecordFile& record);

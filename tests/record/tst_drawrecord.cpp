@@ -8,6 +8,7 @@
 #include "app/tables.h"
 #include "board/state.h"
 #include "draw/balldraw.h"
+#include "draw/eventdatabase.h"
 #include "draw/validation.h"
 #include "draw/verification.h"
 #include "record/commandline.h"
@@ -17,6 +18,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QRegularExpression>
@@ -255,12 +258,42 @@ QByteArray playNight(DrawFixture& f, QStringList* seen = nullptr, bool close = t
     return record::Ledger(*f.db).exportText();
 }
 
+// Changes an event's bingo.db as anyone with a SQLite tool could, over a connection of its own.
+void asOutsider(const QString& file, const std::function<void(QSqlDatabase&)>& change)
+{
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outsider"));
+        c.setDatabaseName(file);
+        QVERIFY(c.open());
+        change(c);
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outsider"));
+}
+
+// An entry of the event's record: its sequence number and kind.
+struct StoredEntry {
+    int seq = 0;
+    QByteArray kind;
+    QByteArray line;
+};
+
+StoredEntry storedEntry(Database& db, const QString& where, const QVariantList& params = {})
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT SEQ, LINHA FROM Sorteio_Registro WHERE %1 LIMIT 1").arg(where), params);
+    if (!q.next())
+        return {};
+    const QByteArray line = q.value(1).toString().toUtf8();
+    return {q.value(0).toInt(), line.split('\t').value(2), line};
+}
+
 } // namespace
 
 class TestDrawRecord : public QObject {
     Q_OBJECT
 
     QByteArray m_night;   // one honest night, played once
+    QByteArray m_openNightDb;   // the database of another, still open, as a file
 
 private slots:
     void initTestCase()
@@ -1525,6 +1558,160 @@ private slots:
         f.db->exec(QStringLiteral("ALTER TABLE Sorteio_Noite_fora RENAME TO Sorteio_Noite"));
         QVERIFY(c.callNumber(QStringLiteral("7")).done);
         QCOMPARE(c.view().calledNumbers, (QStringList{QStringLiteral("05"), QStringLiteral("07")}));
+    }
+
+    // The program checks its own record: a copy of a real night's database, changed as an
+    // outsider would, is refused at the changed entry when the event opens (or, for the newest
+    // entry, before the next round), before the next ball: neither the typed nor the drawn ball
+    // goes in and nothing is written. The close still goes, and the next night draws.
+    void ownChainCheck_data()
+    {
+        QTest::addColumn<QString>("tamper");
+        QTest::addColumn<bool>("reopened");   // the event opened again after the change
+        QTest::newRow("intact") << QString() << true;
+        QTest::newRow("a ball edited") << QStringLiteral("ball edited") << true;
+        QTest::newRow("the newest row deleted") << QStringLiteral("newest deleted") << true;
+        QTest::newRow("a row in the middle deleted") << QStringLiteral("middle deleted") << true;
+        QTest::newRow("a line's hash changed") << QStringLiteral("hash changed") << true;
+        QTest::newRow("the newest row edited, its hash made again") << QStringLiteral("newest rehashed") << true;
+        QTest::newRow("the newest row deleted while the program runs") << QStringLiteral("newest deleted") << false;
+    }
+    void ownChainCheck()
+    {
+        QFETCH(QString, tamper);
+        QFETCH(bool, reopened);
+        if (m_openNightDb.isEmpty()) {
+            DrawFixture played;
+            playNight(played, nullptr, false);
+            const QString copy = played.folder.path() + QStringLiteral("/copy.db");
+            played.db->exec(QStringLiteral("VACUUM INTO '%1'").arg(copy));
+            QFile c(copy);
+            QVERIFY(c.open(QIODevice::ReadOnly));
+            m_openNightDb = c.readAll();
+        }
+        DrawFixture f;
+        const QString file = f.db->filePath();
+        f.db->close();
+        for (const char* tail : {"", "-wal", "-shm"})
+            QFile::remove(file + QLatin1String(tail));
+        {
+            QFile c(file);
+            QVERIFY(c.open(QIODevice::WriteOnly));
+            c.write(m_openNightDb);
+        }
+        f.db->open();
+        QSignalSpy told(&f.session, &app::Session::told);
+        followEventDatabase(f.session);
+        QCOMPARE(told.size(), 0);
+
+        // The copy's night goes on: a round opened and a ball typed.
+        Verification c(*f.bingo, *f.db, &f.round);
+        c.readCardCounts();
+        c.chooseChance(1);
+        c.chooseCondition(2);
+        QVERIFY(c.startOrZero(answering(Yes)).done);
+        QVERIFY(c.callNumber(QStringLiteral("9")).done);
+
+        const StoredEntry newest = storedEntry(*f.db, QStringLiteral("1 ORDER BY SEQ DESC"));
+        const StoredEntry ball = storedEntry(*f.db, QStringLiteral("LINHA LIKE ? ORDER BY SEQ"), {QStringLiteral("%\tpedra\t%")});
+        const StoredEntry round = storedEntry(*f.db, QStringLiteral("LINHA LIKE ? ORDER BY SEQ"), {QStringLiteral("%\trodada\t%")});
+        QVERIFY(newest.seq > ball.seq + 1 && ball.seq > round.seq && round.seq > 1);
+        StoredEntry named;
+        asOutsider(file, [&](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            auto run = [&](const QString& statement, const QVariantList& values) {
+                q.prepare(statement);
+                for (int i = 0; i < values.size(); ++i)
+                    q.bindValue(i, values[i]);
+                QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            };
+            if (tamper == QLatin1String("ball edited")) {
+                QByteArray line = ball.line;
+                const QByteArray was = "pedra=" + datum(line.split('\t')[3], "pedra") + ' ';
+                line.replace(was, was == "pedra=75 " ? "pedra=74 " : "pedra=75 ");
+                run(QStringLiteral("UPDATE Sorteio_Registro SET LINHA=? WHERE SEQ=?"), {QString::fromUtf8(line), ball.seq});
+                named = ball;
+            } else if (tamper == QLatin1String("newest deleted")) {
+                run(QStringLiteral("DELETE FROM Sorteio_Registro WHERE SEQ=?"), {newest.seq});
+                named = newest;
+            } else if (tamper == QLatin1String("middle deleted")) {
+                run(QStringLiteral("DELETE FROM Sorteio_Registro WHERE SEQ=?"), {ball.seq});
+                named = storedEntry(*f.db, QStringLiteral("SEQ=?"), {ball.seq + 1});
+            } else if (tamper == QLatin1String("hash changed")) {
+                run(QStringLiteral("UPDATE Sorteio_Registro SET HASH=? WHERE SEQ=?"), {QString(64, QLatin1Char('a')), round.seq});
+                named = round;
+            } else if (tamper == QLatin1String("newest rehashed")) {
+                QByteArray line = newest.line;
+                line.replace("\t20", "\t19");   // the entry's time, a year earlier
+                run(QStringLiteral("UPDATE Sorteio_Registro SET LINHA=?, HASH=? WHERE SEQ=?"),
+                    {QString::fromUtf8(line), QString::fromLatin1(record::hex(record::sha256(line))), newest.seq});
+                named = newest;
+            }
+        });
+        QVERIFY(!QTest::currentTestFailed());
+        if (reopened) {
+            // The event opened again: the opening's check runs as the connection opens.
+            f.db->close();
+            f.db->open();
+        }
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
+        d.prepareShow();
+        if (tamper.isEmpty()) {
+            QCOMPARE(told.size(), 0);
+            QVERIFY(!record::Ledger(*f.db).checkNight());
+            const int entries = record::Ledger(*f.db).entryCount();
+            QVERIFY(c.callNumber(QStringLiteral("11")).done);
+            QCOMPARE(record::Ledger(*f.db).entryCount(), entries + 1);
+            return;
+        }
+        const QString expected = QStringLiteral("Falha na entrada %1 (%2)").arg(named.seq).arg(QString::fromUtf8(named.kind));
+        QVERIFY(named.seq > 0);
+        if (reopened) {
+            // Told as the event opens.
+            QCOMPARE(told.size(), 1);
+            const QString text = told.first().first().value<Notice>().text;
+            QVERIFY2(text.startsWith(expected), qPrintable(text + QLatin1String(" | ") + expected));
+        } else {
+            // Running on, the next round's opening finds it (the zeroing of the round under way
+            // draws no ball and goes); the balls are refused from then on.
+            QVERIFY(c.startOrZero(answering(Yes)).done);
+            const Outcome next = c.startOrZero(answering(Yes));
+            QVERIFY(!next.done);
+            QVERIFY2(texts(next.notices).join('|').contains(expected), qPrintable(texts(next.notices).join('|') + QLatin1String(" | ") + expected));
+        }
+        const int entries = record::Ledger(*f.db).entryCount();
+        const QVariant nightRow = f.db->scalar(QStringLiteral("SELECT PEDRAS || ' ' || ULTIMA_ENTRADA FROM Sorteio_Noite ORDER BY NOITE DESC LIMIT 1"));
+        // (Running on, the refused opening left the verification waiting for its start.)
+        const Outcome typed = c.callNumber(QStringLiteral("11"));
+        QVERIFY(!typed.done);
+        if (reopened)
+            QVERIFY2(texts(typed.notices).join('|').startsWith(expected), qPrintable(texts(typed.notices).join('|') + QLatin1String(" | ") + expected));
+        const DrawOutcome drawn = d.turnKnob(answering(Yes));
+        land(d);
+        QVERIFY(!drawn.done);
+        QVERIFY2(texts(drawn.notices).join('|').startsWith(expected), qPrintable(texts(drawn.notices).join('|')));
+        QVERIFY(d.view().drawnBalls.isEmpty());
+        // Nothing was written by either.
+        QCOMPARE(record::Ledger(*f.db).entryCount(), entries);
+        QCOMPARE(f.db->scalar(QStringLiteral("SELECT PEDRAS || ' ' || ULTIMA_ENTRADA FROM Sorteio_Noite ORDER BY NOITE DESC LIMIT 1")), nightRow);
+        if (reopened) {
+            // No next round opens either, and its refusal writes nothing.
+            QVERIFY(c.startOrZero(answering(Yes)).done);
+            const int zeroed = record::Ledger(*f.db).entryCount();
+            const Outcome opened = c.startOrZero(answering(Yes));
+            QVERIFY(!opened.done);
+            QVERIFY(texts(opened.notices).join('|').contains(expected));
+            QCOMPARE(record::Ledger(*f.db).entryCount(), zeroed);
+        }
+
+        // The close still goes (asking first), and the next night draws.
+        QVERIFY(!record::closeNightAsking(*f.db, answering(No)).done);
+        QVERIFY(record::closeNightAsking(*f.db, answering(Yes)).done);
+        QVERIFY(c.startOrZero(answering(Yes)).done);
+        QVERIFY(c.callNumber(QStringLiteral("11")).done);
+        QVERIFY(!record::Ledger(*f.db).checkNight());
+        QCOMPARE(record::Ledger(*f.db).night()->night, 2);
+        QVERIFY2(d.turnKnob(answering(Yes)).done, "the draw goes on in the new night");
     }
 
     // Before its round ends, S_r is in nothing the operator is told, nothing logged, no state

@@ -90,6 +90,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent, MainWindowOptions opti
         tellEvent();
     });
     connect(&m_session, &Session::quitRequested, this, &MainWindow::closeProgram);
+    connect(&m_session, &Session::told, this, [](const Notice& notice) { showNotice(notice); });
     // Told the moment it happens, before whatever the opening was for goes on.
     for (platform::Database* db : {m_session.programDatabase, m_session.eventDatabase})
         connect(db, &platform::Database::journalSetAside, this, [](const QString& message) {

@@ -177,6 +177,35 @@ private slots:
         find<QPushButton>(w.get(), "zeroButton")->click();
     }
 
+    // A record changed outside the program: the knob draws nothing and says which entry broke,
+    // until the night is closed; the next night draws.
+    void brokenRecordDrawsNothing()
+    {
+        App app;
+        auto w = openDraw(app);
+        ScriptedDialogs& d = app.services.dialogs;
+        drawBall(w.get());
+        drawBall(w.get());
+        Database& db = *app.session.eventDatabase;
+        const int newest = db.scalar(QStringLiteral("SELECT max(SEQ) FROM Sorteio_Registro")).toInt();
+        db.exec(QStringLiteral("DELETE FROM Sorteio_Registro WHERE SEQ=?"), {newest});
+        // The event opened again.
+        db.close();
+        db.open();
+        QTest::mouseClick(find<widgets::ImageButton>(w.get(), "drawButton"), Qt::LeftButton);
+        QVERIFY(!find<QTimer>(w.get(), "fallTimer")->isActive());
+        QVERIFY2(d.lastText().startsWith(QStringLiteral("Falha na entrada %1 (pedra)").arg(newest)), qPrintable(d.lastText()));
+        QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->count(), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT max(SEQ) FROM Sorteio_Registro")).toInt(), newest - 1);
+        d.answers = {Yes};
+        find<QPushButton>(w.get(), "closeNightButton")->click();
+        d.answers = {Yes};
+        find<QPushButton>(w.get(), "zeroButton")->click();
+        drawBall(w.get());
+        QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->count(), 1);
+        QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 2, rodada 1. ")));
+    }
+
     // The draw has the verification's board, read-only: one Tab stop after the list of drawn
     // balls, each landed ball called, the last landed the last called; a ball still falling
     // is not on it yet. The arrows walk it and each move is told.
