@@ -912,13 +912,17 @@ std::optional<ChainBreak> Ledger::walk(int night, int anchorSeq, const QByteArra
         while (q.next()) {
             const int seq = int(q.integer(0));
             e.text = q.utf8(1).toByteArray();
-            e.fields = e.text.split('\t');
+            // The fields point into the line and hold offsets no longer than an entry: a line
+            // longer than any the program writes is a break of its own, named by its first bytes.
+            const bool tooLong = e.text.size() > record::MaxLineBytes;
+            e.fields = record::EntryFields::of(QByteArrayView(e.text).first(std::min<qsizetype>(e.text.size(), record::MaxLineBytes)));
             const QByteArray own = record::hex(record::sha256(e.text));
-            QString why = record::linkFault(e, lastSeq + 1, lastHash);
+            QString why = tooLong ? t("a linha tem %1 bytes, mais que os %2 de uma entrada").arg(e.text.size()).arg(record::MaxLineBytes)
+                                  : record::linkFault(e, lastSeq + 1, lastHash);
             if (why.isEmpty() && q.utf8(2) != QByteArrayView(own))
                 why = t("a linha não confere com o hash gravado com ela: a entrada foi alterada");
             if (!why.isEmpty()) {
-                fault = breakAt(seq, e.fields.value(2), why);
+                fault = breakAt(seq, e.fields.size() > 2 ? e.fields[2] : QByteArray(), why);
                 q.reset();
                 break;
             }

@@ -1574,6 +1574,7 @@ private slots:
         QTest::newRow("a row in the middle deleted") << QStringLiteral("middle deleted") << true;
         QTest::newRow("a line's hash changed") << QStringLiteral("hash changed") << true;
         QTest::newRow("the newest row edited, its hash made again") << QStringLiteral("newest rehashed") << true;
+        QTest::newRow("a ball's line made longer than any entry") << QStringLiteral("ball too long") << true;
         QTest::newRow("the newest row deleted while the program runs") << QStringLiteral("newest deleted") << false;
     }
     void ownChainCheck()
@@ -1640,6 +1641,11 @@ private slots:
             } else if (tamper == QLatin1String("hash changed")) {
                 run(QStringLiteral("UPDATE Sorteio_Registro SET HASH=? WHERE SEQ=?"), {QString(64, QLatin1Char('a')), round.seq});
                 named = round;
+            } else if (tamper == QLatin1String("ball too long")) {
+                QByteArray line = ball.line;
+                line.insert(line.lastIndexOf('\t'), QByteArray(record::MaxLineBytes, ' '));
+                run(QStringLiteral("UPDATE Sorteio_Registro SET LINHA=? WHERE SEQ=?"), {QString::fromUtf8(line), ball.seq});
+                named = ball;
             } else if (tamper == QLatin1String("newest rehashed")) {
                 QByteArray line = newest.line;
                 line.replace("\t20", "\t19");   // the entry's time, a year earlier
