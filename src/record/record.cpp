@@ -1044,12 +1044,8 @@ private:
         const auto n = v ? decimal((*v)[2]) : std::nullopt;
         if (!r || !g || !n || ((*v)[3] != "0" && (*v)[3] != "1"))
             return t("dados do giro malformados");
-        if (*r != m_night.round)
-            return t("o giro diz rodada %1; a rodada da noite é %2").arg(*r).arg(m_night.round);
-        if (*g != m_night.spins + 1)
-            return t("o giro é o %1º, esperado %2º").arg(*g).arg(m_night.spins + 1);
-        m_night.spins = *g;
-        ++m_spinsTotal;
+        if (const QString why = spinInOrder(*r, *g); !why.isEmpty())
+            return why;
         if (!m_night.cardsKnown || !m_night.rule)
             return {};
         // Every card validated so far is in the set at this entry (validAt at the newest place).
@@ -1060,6 +1056,18 @@ private:
         const int expected = spinCard(paid, m_night.rule->index("sorte", quint32(*r), quint32(*g), quint32(size)));
         if (expected != *n)
             return t("o giro parou na cartela %1; a regra dá a cartela %2").arg(*n).arg(expected);
+        return {};
+    }
+
+    // Both versions: a spin names the night's round and comes next in the night's count.
+    QString spinInOrder(int r, int g)
+    {
+        if (r != m_night.round)
+            return t("o giro diz rodada %1; a rodada da noite é %2").arg(r).arg(m_night.round);
+        if (g != m_night.spins + 1)
+            return t("o giro é o %1º, esperado %2º").arg(g).arg(m_night.spins + 1);
+        m_night.spins = g;
+        ++m_spinsTotal;
         return {};
     }
 
@@ -1075,12 +1083,8 @@ private:
         const auto count = v ? decimal((*v)[5]) : std::nullopt;
         if (!r || !g || !n || !count || !isHex64((*v)[4]) || !isHex64((*v)[6]))
             return t("dados do giro malformados");
-        if (*r != m_night.round)
-            return t("o giro diz rodada %1; a rodada da noite é %2").arg(*r).arg(m_night.round);
-        if (*g != m_night.spins + 1)
-            return t("o giro é o %1º, esperado %2º").arg(*g).arg(m_night.spins + 1);
-        m_night.spins = *g;
-        ++m_spinsTotal;
+        if (const QString why = spinInOrder(*r, *g); !why.isEmpty())
+            return why;
         if (!m_night.cardsKnown)
             return {};
         const bool paid = (*v)[3] == "1";
