@@ -902,12 +902,14 @@ private slots:
                 for (int first = 1; first <= 15; ++first) {
                     called.fill(false);
                     derived.clear();
-                    for (int k = 0; k < 2; ++k) {
+                    // Every ball the round drew: two of 75 match by chance once in 5,550 tries,
+                    // and the copies hold hundreds of 32-byte values tried at 15 starts each.
+                    for (qsizetype k = 0; k < balls.size(); ++k) {
                         const int b = rule.ball(quint32(round), quint32(first + k), called);
                         called[size_t(b)] = true;
                         derived << b;
                     }
-                    QVERIFY2(derived != balls.mid(0, 2), qPrintable(QStringLiteral("round %1 follows from %2").arg(round).arg(QString::fromLatin1(record::hex(candidate)))));
+                    QVERIFY2(derived != balls, qPrintable(QStringLiteral("round %1 follows from %2").arg(round).arg(QString::fromLatin1(record::hex(candidate)))));
                 }
             }
         }
