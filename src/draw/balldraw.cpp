@@ -584,10 +584,15 @@ DrawOutcome LuckySpin::spinTick(bool paidOnly)
         }
         Transaction tx(m_db);
         record::Ledger& record = ledger();
-        if (!record.nightOpen())
-            record.openNight(m_session.cardTable().file(), m_session.cardModel ? m_session.cardModel : 20);
+        // A spin is played with the night's cards as a round is: a night whose cards were
+        // prepared again before anything was played is renewed first, as a round's start does.
+        record.openNight(m_session.cardTable().file(), m_session.cardModel ? m_session.cardModel : 20);
         const int n = record.spin(cards, paidOnly);
         tx.commit();
+        if (const int old = record.takeOldNightClosed())
+            out.notices << plainNotice(record::oldNightClosedText(old));
+        if (const int renewed = record.takeNightRenewed())
+            out.notices << plainNotice(record::nightRenewedText(renewed, record.night()->night));
         m_view.paidText = paidOnly || spinCards(true).contains(n) ? QStringLiteral("Sim") : t("Não");
         m_view.cardNumber = cards::cardBarcode(n);
         out.done = true;

@@ -803,12 +803,15 @@ private slots:
     void repreparedBeforeFirstRound_data()
     {
         QTest::addColumn<bool>("roundFirst");
-        QTest::newRow("before any round") << false;
-        QTest::newRow("after a round") << true;
+        QTest::addColumn<bool>("spinAfter");   // the change is met by a spin rather than a sale
+        QTest::newRow("before any round, a sale") << false << false;
+        QTest::newRow("after a round, a sale") << true << false;
+        QTest::newRow("before any round, a spin") << false << true;
     }
     void repreparedBeforeFirstRound()
     {
         QFETCH(bool, roundFirst);
+        QFETCH(bool, spinAfter);
         DrawFixture f;
         Validation v(*f.bingo, *f.db);
         v.activeTitle();
@@ -826,10 +829,23 @@ private slots:
         }
         // Ten more cards prepared, as the cards' window prepares them.
         f.db->exec(QStringLiteral("UPDATE %1 SET Codigo_cab=1 WHERE Cartela BETWEEN 41 AND 50").arg(f.bingo->cardTable().quoted()));
-        v.check(QStringLiteral("6"));
-        const ValidationOutcome sold = v.write(1, false, {});
-        QVERIFY(sold.done);
-        const QString told = texts(sold.notices).join(QLatin1Char('|'));
+        QString told;
+        if (spinAfter) {
+            LuckySpin s(*f.bingo, *f.db);
+            QVERIFY(s.startSpin(false).done);
+            bool spun = false;
+            for (int i = 0; i < 50; ++i) {
+                const DrawOutcome o = s.spinTick(false);
+                spun = spun || o.done;
+                told += texts(o.notices).join(QLatin1Char('|'));
+            }
+            QVERIFY(spun);
+        } else {
+            v.check(QStringLiteral("6"));
+            const ValidationOutcome sold = v.write(1, false, {});
+            QVERIFY(sold.done);
+            told = texts(sold.notices).join(QLatin1Char('|'));
+        }
         const Lines l(record::Ledger(*f.db).exportText());
         if (roundFirst) {
             QVERIFY2(!told.contains(QStringLiteral("mudaram")), qPrintable(told));
@@ -844,7 +860,9 @@ private slots:
             QStringList validated;
             for (int p = l.find("validada", {}, second); p > 0; p = l.find("validada", {}, p + 1))
                 validated << QString::fromLatin1(datum(l.field(p, 3), "cartela"));
-            QCOMPARE(validated, (QStringList{"1", "2", "3", "4", "5", "6"}));
+            QCOMPARE(validated, spinAfter ? (QStringList{"1", "2", "3", "4", "5"}) : (QStringList{"1", "2", "3", "4", "5", "6"}));
+            if (spinAfter)
+                QVERIFY(l.find("giro", {}, second) > second);
             // Unchanged cards leave the new night as it is.
             v.check(QStringLiteral("7"));
             QVERIFY(v.write(1, false, {}).done);
