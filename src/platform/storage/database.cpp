@@ -51,6 +51,11 @@ void applyPragmas(QSqlDatabase& db)
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // A round's start reads every prepared card twice (zeroing, then the sales as they stand) and
+    // the record's check reads the whole night: with SQLite's 2 MB default each pass reads a
+    // hundred thousand cards from the file again. 64 MB holds such a bank and is only taken as
+    // pages are read.
+    q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
 }
 } // namespace
 
