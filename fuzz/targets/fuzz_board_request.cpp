@@ -86,9 +86,10 @@ QByteArray exchange(board::Server* s, const QByteArray& raw, bool& closed)
     socket.connectToHost(QHostAddress::LocalHost, s->port());
     QElapsedTimer clock;
     clock.start();
-    while (socket.state() != QAbstractSocket::ConnectedState && clock.elapsed() < 5000)
+    while (socket.state() != QAbstractSocket::ConnectedState && clock.elapsed() < 15000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     FUZZ_CHECK(socket.state() == QAbstractSocket::ConnectedState);
+    clock.restart();
     socket.write(raw);
     QByteArray answer;
     closed = false;
@@ -149,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The connection is let go once the client has gone.
         QElapsedTimer clock;
         clock.start();
-        while (s->connections() > 0 && clock.elapsed() < 5000)
+        while (s->connections() > 0 && clock.elapsed() < 15000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         FUZZ_CHECK(s->connections() == 0);
     }

@@ -66,12 +66,14 @@ struct Client {
     {
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
         socket.connectToHost(QHostAddress::LocalHost, server()->port());
-        if (!waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 2000))
+        // The bounds only stop a wait that no event will end; on a loaded machine a niced run
+        // can take seconds to be scheduled, and that is no fault of the server's.
+        if (!waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 15000))
             return false;
         socket.write("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
         // The handshake's answer, then the state as its first message.
-        return waitFor([this] { return received.contains("\r\n\r\n") && received.contains("\"versao\""); }, 2000)
+        return waitFor([this] { return received.contains("\r\n\r\n") && received.contains("\"versao\""); }, 15000)
             && received.startsWith("HTTP/1.1 101");
     }
 };
@@ -103,8 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         client->socket.abort();
         delete client;
         client = nullptr;
-        // Let the server see the close before the next client comes.
-        waitFor([] { return server()->webSockets() == 0; }, 500);
+        // Let the server see the close before the next client comes: clients it has not yet
+        // let go count against the per-address limit.
+        waitFor([] { return server()->webSockets() == 0; }, 15000);
     }
     return 0;
 }
