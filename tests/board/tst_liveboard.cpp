@@ -504,6 +504,85 @@ private slots:
         QVERIFY(!csp.contains("unsafe"));
     }
 
+    // The board told from the record's text alone, whichever program wrote it: the commitment to
+    // photograph (version 1: the night's C; version 2: the newest round's C_r), each recalled round
+    // with its own chance and balls, the open round, and the newest entry's hash.
+    void boardFromRecordText_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("version 1, as an older program wrote it") << 1;
+        QTest::newRow("version 2, a zeroed round then an open one") << 2;
+    }
+    void boardFromRecordText()
+    {
+        QFETCH(int, version);
+        QByteArray text;
+        QByteArray newest;
+        struct Round {
+            int round;
+            QString chance;
+            QList<int> balls;
+        };
+        QList<Round> rounds;   // newest first
+        std::unique_ptr<DrawFixture> f;
+        if (version == 1) {
+            QFile file(QStringLiteral(ORB_RECORD_DATA "/night-v1.txt"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            text = file.readAll();
+        } else {
+            f = std::make_unique<DrawFixture>();
+            record::Ledger l(*f->db);
+            l.openNight(f->bingo->cardTable().file(), 20);
+            l.openRound(2);
+            for (int b : {5, 17, 33})
+                l.ballCalled(b, false, 2);
+            l.ballTakenBack(17);
+            l.roundZeroed();
+            l.openRound(3);
+            l.ballCalled(61, false, 3);
+            text = l.exportText();
+            newest = l.newestHash();
+            rounds = {{2, QStringLiteral("TRIPLA"), {61}}, {1, QStringLiteral("DUPLA"), {5, 33}}};
+        }
+        // What the text itself says: the newest commitment and the newest entry.
+        QByteArray commitment;
+        QByteArray newestLine;
+        for (const QByteArray& line : text.split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() != 5)
+                continue;
+            newestLine = line;
+            if (fields[2] == "compromisso" || fields[2] == "rodada")
+                for (const QByteArray& datum : fields[3].split(' '))
+                    if (datum.startsWith("C="))
+                        commitment = datum.mid(2);
+        }
+        QVERIFY(!commitment.isEmpty());
+        if (version == 1) {
+            newest = record::hex(record::sha256(newestLine));
+            rounds = {{2, QStringLiteral("ÚNICA"), {}}, {1, QStringLiteral("ÚNICA"), {}}};
+        }
+
+        const board::RecordBoard b = board::recordBoardFrom(text);
+        QVERIFY(b.any);
+        QCOMPARE(b.commitment, QString::fromLatin1(commitment));
+        QCOMPARE(b.newestHash, QString::fromLatin1(newest));
+        QCOMPARE(b.closed, version == 1);
+        QCOMPARE(b.rounds.size(), rounds.size());
+        for (qsizetype i = 0; i < rounds.size(); ++i) {
+            QCOMPARE(b.rounds[i].round, rounds[i].round);
+            QCOMPARE(b.rounds[i].chanceKind, rounds[i].chance);
+            if (!rounds[i].balls.isEmpty())
+                QCOMPARE(b.rounds[i].balls, rounds[i].balls);
+        }
+        if (version == 2) {
+            QVERIFY(b.roundOpen);
+            QCOMPARE(b.round, 2);
+            QCOMPARE(b.chances, 3);
+            QCOMPARE(b.called, QList<int>{61});
+        }
+    }
+
     // The night's record is served only after the close, read-only, as the checker reads it.
     void recordServedAfterClose()
     {
