@@ -1444,14 +1444,17 @@ private slots:
         QTest::addColumn<bool>("zeroed");
         QTest::addColumn<int>("chance");
         QTest::addColumn<QList<int>>("winners");
+        QTest::addColumn<int>("drawnAfter");   // balls the draw window drew in a round of its own after
         QStringList win;
         for (int n : gridOf(3, 1))
             win << QString::number(n);
-        QTest::newRow("mid round") << QStringList{"7", "22", "3"} << false << 1 << QList<int>{};
-        QTest::newRow("double chance") << QStringList{"7", "22"} << false << 2 << QList<int>{};
+        QTest::newRow("mid round") << QStringList{"7", "22", "3"} << false << 1 << QList<int>{} << 0;
+        QTest::newRow("double chance") << QStringList{"7", "22"} << false << 2 << QList<int>{} << 0;
         // Cards 3, 15, 27 and 39 hold the same grid in the fixture's bank.
-        QTest::newRow("winner") << win << false << 1 << QList<int>{3, 15, 27, 39};
-        QTest::newRow("zeroed") << QStringList{"7"} << true << 1 << QList<int>{};
+        QTest::newRow("winner") << win << false << 1 << QList<int>{3, 15, 27, 39} << 0;
+        QTest::newRow("zeroed") << QStringList{"7"} << true << 1 << QList<int>{} << 0;
+        // The journal's round is no longer the newest: the record's is shown.
+        QTest::newRow("the draw window went on") << QStringList{"7", "22", "3"} << false << 1 << QList<int>{} << 2;
     }
     void restartServesJournal()
     {
@@ -1459,6 +1462,7 @@ private slots:
         QFETCH(bool, zeroed);
         QFETCH(int, chance);
         QFETCH(QList<int>, winners);
+        QFETCH(int, drawnAfter);
         DrawFixture f;
         const quint16 port = board::nextFreePort(20000 + quint16(QRandomGenerator::global()->bounded(20000)));
         f.services->settings.values.insert(QString::fromLatin1(board::BoardChoiceKey), 1);
@@ -1477,6 +1481,25 @@ private slots:
             lastVersion = run1.current()->state.version;
             event = run1.current()->state.event;
         }
+        QList<int> drawnLater;
+        if (drawnAfter > 0) {
+            BallDraw d(*f.bingo, f.folder.path(), f.round);
+            d.prepareShow();
+            QVERIFY(d.zeroDraw(answering(Yes)).done);
+            for (int i = 0; i < drawnAfter; ++i) {
+                QVERIFY(d.turnKnob(answering(Yes)).done);
+                for (int k = 0; k < 10 && d.view().fallInterval != 0; ++k)
+                    d.fallStep();
+            }
+            QList<std::pair<int, int>> byDraw;
+            const auto night = record::Ledger(*f.db).night();
+            for (auto it = night->called.cbegin(); it != night->called.cend(); ++it)
+                byDraw << std::pair{it.value(), it.key()};
+            std::sort(byDraw.begin(), byDraw.end());
+            for (const auto& [at, ball] : byDraw)
+                drawnLater << ball;
+            QCOMPARE(drawnLater.size(), drawnAfter);
+        }
         f.services->clock.at = f.services->clock.at.addSecs(40);
         board::LiveBoard run2;
         run2.resumeAfterStart(*f.db);
@@ -1489,6 +1512,12 @@ private slots:
         if (zeroed) {
             QCOMPARE(page.called(), QList<int>{});
             QCOMPARE(page.last.value(QStringLiteral("pausa")).toBool(), false);
+            return;
+        }
+        if (drawnAfter > 0) {
+            QCOMPARE(page.called(), drawnLater);
+            QCOMPARE(page.last.value(QStringLiteral("pausa")).toBool(), true);
+            QCOMPARE(page.last.value(QStringLiteral("ultimoHash")).toString().toLatin1(), record::Ledger(*f.db).newestHash());
             return;
         }
         QList<int> called;
