@@ -350,6 +350,9 @@ ParseResult parseRecord(const QByteArray& text)
     int cardCount = -1;
     const cards::CardModel* model = nullptr;
     int lastCard = 0;
+    // An entry's line holds its 64-digit hash and its time, so no well-made file has more entries
+    // than this; the room is only address space until an entry lands in it.
+    record.entries.reserve(total / 96 + 16);
     while (at < total) {
         const char* const start = base + at;
         const char* const stop = static_cast<const char*>(std::memchr(start, '\n', size_t(total - at)));
@@ -585,6 +588,9 @@ public:
         }
         m_cardsR = hex(h.result());
         m_validCards.reset(r.cards.size());
+        // A night validates most of its cards: room for them all spares a rehash at every doubling.
+        m_validSince.reserve(r.cards.size());
+        m_validKind.reserve(r.cards.size());
     }
 
     Verdict run()

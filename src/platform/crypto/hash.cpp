@@ -16,6 +16,17 @@ void check(int ok)
         qFatal("libcrypto: SHA-256 failed");
 }
 
+// The digest fetched once: OpenSSL 3 looks the algorithm up in its provider tables at every
+// start of a hash given the built-in `EVP_sha256()`, which cost more than hashing a short line.
+const EVP_MD* sha256Digest()
+{
+    static const EVP_MD* const md = [] {
+        const EVP_MD* fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+        return fetched ? fetched : EVP_sha256();
+    }();
+    return md;
+}
+
 } // namespace
 
 QByteArray sha256(QByteArrayView bytes)
@@ -23,7 +34,7 @@ QByteArray sha256(QByteArrayView bytes)
     QByteArray out(32, Qt::Uninitialized);
     unsigned int size = 0;
     check(EVP_Digest(bytes.data(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(out.data()), &size,
-                     EVP_sha256(), nullptr));
+                     sha256Digest(), nullptr));
     return out;
 }
 
@@ -34,7 +45,7 @@ QByteArray hmacSha256(QByteArrayView key, QByteArrayView message)
     // A null key pointer is refused even with length 0: an empty key is HMAC's all-zero pad.
     static const char none = 0;
     const void* k = key.isEmpty() ? &none : key.data();
-    if (!HMAC(EVP_sha256(), k, int(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
+    if (!HMAC(sha256Digest(), k, int(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
               size_t(message.size()), reinterpret_cast<unsigned char*>(out.data()), &size))
         check(0);
     return out;
@@ -49,7 +60,7 @@ Sha256::Sha256() : m_ctx(EVP_MD_CTX_new())
 
 Sha256::~Sha256() { EVP_MD_CTX_free(m_ctx); }
 
-void Sha256::reset() { check(EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr)); }
+void Sha256::reset() { check(EVP_DigestInit_ex(m_ctx, sha256Digest(), nullptr)); }
 
 void Sha256::add(QByteArrayView bytes) { add(bytes.data(), size_t(bytes.size())); }
 
