@@ -26,6 +26,13 @@ GridMask belowInColumn(int n)
 
 inline int val(std::int8_t v) { return v == ScoringEngine::Null ? 0 : v; }
 
+// A loaded figure as the engine keeps it: a game adds or takes at most 25 from it, so bounded
+// by 100 it never leaves a byte.
+inline std::int8_t score(int v)
+{
+    return std::int8_t(std::clamp(v, -100, 100));
+}
+
 } // namespace
 
 int fullCount(int model)
@@ -98,12 +105,12 @@ void ScoringEngine::addCard(const Card& c)
     for (int k = 0; k < 3; ++k) {
         m_gridLo[k].push_back(std::uint64_t(c.grid[k]));
         m_gridHi[k].push_back(std::uint64_t(c.grid[k] >> 64));
-        m_state.points[k].push_back(std::int16_t(c.points[k]));
+        m_state.points[k].push_back(score(c.points[k]));
     }
     m_validated.push_back(c.validated ? 1 : 0);
     m_validationKind.push_back(std::uint8_t(c.validationKind));
-    m_state.mostTotal.push_back(std::int16_t(c.mostTotal));
-    m_state.fewestTotal.push_back(std::int16_t(c.fewestTotal));
+    m_state.mostTotal.push_back(score(c.mostTotal));
+    m_state.fewestTotal.push_back(score(c.fewestTotal));
     m_state.mostLabel.push_back(c.mostLabel);
     m_state.fewestLabel.push_back(c.fewestLabel);
     if (hasLines())
@@ -396,54 +403,46 @@ inline int worstOf(int p1, int p2, int p3, int worst, bool validatedOnly)
 
 namespace {
 
-// Eight cards a step in the vector unit: 16-bit lanes, as the points are stored, and SSE2 (plain
-// x86-64) has every compare, min and max the pass needs.
-constexpr size_t Lanes = 8;
-typedef std::int16_t Lane16 __attribute__((vector_size(16)));
-typedef std::uint8_t Lane8 __attribute__((vector_size(8)));
+// Sixteen cards a step in the vector unit: byte lanes, as the points are stored. SSE2 (plain
+// x86-64) has the signed byte compares; the compiler builds each select from them.
+constexpr size_t Lanes = 16;
+typedef std::int8_t Lane __attribute__((vector_size(16)));
 
-inline Lane16 load16(const std::int16_t* p)
+template <typename T> inline Lane load(const T* p)
 {
-    Lane16 v;
+    static_assert(sizeof(T) == 1);
+    Lane v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-inline Lane16 splat16(int value)
-{
-    const auto v = std::int16_t(value);
-    return Lane16{v, v, v, v, v, v, v, v};
-}
+inline Lane splat(int value) { return Lane{} + std::int8_t(value); }
 
-inline void store16(std::int16_t* p, Lane16 v) { std::memcpy(p, &v, sizeof v); }
+inline void store(std::int8_t* p, Lane v) { std::memcpy(p, &v, sizeof v); }
 
-inline Lane8 load8(const std::uint8_t* p)
-{
-    Lane8 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
+// A ranking's cards are checked this many at a time: most blocks of a large bank hold none.
+constexpr size_t Block = 64;
 
-inline bool anyLane(Lane16 v)
-{
-    std::uint64_t w[2];
-    std::memcpy(w, &v, sizeof w);
-    return (w[0] | w[1]) != 0;
-}
-
-// The cards at `value`, in card order, into `out`; returns their count. Eight cards are compared
-// at once and a block without one is skipped: a ranking holds few cards of a large bank.
-int cardsAt(const std::int16_t* values, size_t n, int value, int* out)
+// The cards at `value`, in card order, into `out`; returns their count. A block of 64 cards is
+// compared in the vector unit and skipped when none of its cards is there.
+int cardsAt(const std::int8_t* values, size_t n, int value, int* out)
 {
     int count = 0;
     size_t i = 0;
-    const Lane16 v = splat16(value);
-    for (; i + Lanes <= n; i += Lanes)
-        if (anyLane(load16(values + i) == v))
-            for (size_t k = i; k < i + Lanes; ++k) {
-                out[count] = int(k);
-                count += values[k] == value;
-            }
+    const Lane v = splat(value);
+    for (; i + Block <= n; i += Block) {
+        Lane any{};
+        for (size_t k = 0; k < Block; k += Lanes)
+            any |= load(values + i + k) == v;
+        std::uint64_t w[2];
+        std::memcpy(w, &any, sizeof w);
+        if ((w[0] | w[1]) == 0)
+            continue;
+        for (size_t k = i; k < i + Block; ++k) {
+            out[count] = int(k);
+            count += values[k] == value;
+        }
+    }
     for (; i < n; ++i) {
         out[count] = int(i);
         count += values[i] == value;
@@ -453,9 +452,9 @@ int cardsAt(const std::int16_t* values, size_t n, int value, int* out)
 
 } // namespace
 
-// One pass over the cards, eight at a time: the number's hold bytes say which grids hold it, and
-// every card's points and totals are computed with the same selects as one card's (bestOf and
-// worstOf); the scalar tail is those selects themselves.
+// One pass over the cards, sixteen at a time: the number's hold bytes say which grids hold it,
+// and every card's points and totals are computed with the same selects as one card's (bestOf
+// and worstOf); the scalar tail is those selects themselves.
 template <ChanceType Chances, bool Fewest>
 void ScoringEngine::scoreCards(int number, int delta)
 {
@@ -465,13 +464,13 @@ void ScoringEngine::scoreCards(int number, int delta)
     // Chances that are not scored have no eligible bit: their points never move.
     constexpr bool Two = Chances != ChanceType::Single;
     constexpr bool Three = Chances == ChanceType::Triple;
-    std::int16_t* P0 = m_state.points[0].data();
-    std::int16_t* P1 = m_state.points[1].data();
-    std::int16_t* P2 = m_state.points[2].data();
+    Score* P0 = m_state.points[0].data();
+    Score* P1 = m_state.points[1].data();
+    Score* P2 = m_state.points[2].data();
     const std::uint8_t* H = m_holds.data() + size_t(number) * n;
     const std::uint8_t* E = m_eligible.data();
-    std::int16_t* highest = m_state.mostTotal.data();
-    std::int16_t* lowest = m_state.fewestTotal.data();
+    Score* highest = m_state.mostTotal.data();
+    Score* lowest = m_state.fewestTotal.data();
 
     // First the points and totals of every card, with the highest and the lowest total;
     // then the cards that hold them, in card order.
@@ -479,39 +478,41 @@ void ScoringEngine::scoreCards(int number, int delta)
     int runMin = INT_MAX;
     size_t i = 0;
     {
-        const Lane16 zero{};
-        const Lane16 one = zero + 1;
-        const Lane16 d = splat16(delta);
-        const Lane16 redoAll = splat16(full ? -1 : 0);
-        const Lane16 all = splat16(onlyValidated ? -1 : 0);
-        Lane16 top = zero;
-        Lane16 low = splat16(INT16_MAX);
-        Lane16 lowSeen = zero;
+        const Lane zero{};
+        const Lane one = zero + 1;
+        const Lane d = splat(delta);
+        const Lane redoAll = splat(full ? -1 : 0);
+        const Lane all = splat(onlyValidated ? -1 : 0);
+        // The highest starts at 0, as the scalar pass's; the lowest at the largest byte, with
+        // lowSeen telling a lane that found one from a lane that found none.
+        Lane top = zero;
+        Lane low = splat(INT8_MAX);
+        Lane lowSeen = zero;
         for (; i + Lanes <= n; i += Lanes) {
-            const Lane16 h = __builtin_convertvector(load8(H + i) & load8(E + i), Lane16);
-            const Lane16 a = load16(P0 + i) + ((zero - (h & 1)) & d);
-            store16(P0 + i, a);
-            Lane16 b = zero, c = zero;
+            const Lane h = load(H + i) & load(E + i);
+            const Lane a = load(P0 + i) + (((h & 1) != zero) & d);
+            store(P0 + i, a);
+            Lane b = zero, c = zero;
             if constexpr (Two) {
-                b = load16(P1 + i) + ((zero - ((h >> 1) & 1)) & d);
-                store16(P1 + i, b);
+                b = load(P1 + i) + (((h & 2) != zero) & d);
+                store(P1 + i, b);
             }
             if constexpr (Three) {
-                c = load16(P2 + i) + ((zero - ((h >> 2) & 1)) & d);
-                store16(P2 + i, c);
+                c = load(P2 + i) + (((h & 4) != zero) & d);
+                store(P2 + i, c);
             }
-            const Lane16 redo = (h != zero) | redoAll;
-            Lane16 best = a;
+            const Lane redo = (h != zero) | redoAll;
+            Lane best = a;
             if constexpr (Two)
                 best = b > best ? b : best;
             if constexpr (Three)
                 best = c > best ? c : best;
-            const Lane16 mx = redo ? best : load16(highest + i);
-            store16(highest + i, mx);
+            const Lane mx = redo ? best : load(highest + i);
+            store(highest + i, mx);
             top = mx > top ? mx : top;
             if constexpr (Fewest) {
-                const Lane16 old = load16(lowest + i);
-                Lane16 w = old;
+                const Lane old = load(lowest + i);
+                Lane w = old;
                 if constexpr (Chances == ChanceType::Single) {
                     w = a >= one ? a : w;
                 } else if constexpr (Chances == ChanceType::Double) {
@@ -522,9 +523,9 @@ void ScoringEngine::scoreCards(int number, int delta)
                     w = ((b <= a) & (b >= one) & (all | (b < c))) ? b : w;
                     w = ((c <= a) & (c <= b) & (c >= one)) ? c : w;
                 }
-                const Lane16 mn = redo ? w : old;
-                store16(lowest + i, mn);
-                const Lane16 counted = mn >= one;
+                const Lane mn = redo ? w : old;
+                store(lowest + i, mn);
+                const Lane counted = mn >= one;
                 low = (counted & (mn < low)) ? mn : low;
                 lowSeen |= counted;
             }
@@ -543,17 +544,17 @@ void ScoringEngine::scoreCards(int number, int delta)
         const int p1 = P0[i] + delta * int(h0);
         const int p2 = P1[i] + delta * int(h1);
         const int p3 = P2[i] + delta * int(h2);
-        P0[i] = std::int16_t(p1);
-        P1[i] = std::int16_t(p2);
-        P2[i] = std::int16_t(p3);
+        P0[i] = Score(p1);
+        P1[i] = Score(p2);
+        P2[i] = Score(p3);
         const bool redo = full || h != 0;
         const int v = redo ? bestOf<Chances>(p1, p2, p3) : highest[i];
-        highest[i] = std::int16_t(v);
+        highest[i] = Score(v);
         runMax = v > runMax ? v : runMax;
         if constexpr (Fewest) {
             const int old = lowest[i];
             const int w = redo ? worstOf<Chances>(p1, p2, p3, old, onlyValidated) : old;
-            lowest[i] = std::int16_t(w);
+            lowest[i] = Score(w);
             runMin = (w >= 1 && w < runMin) ? w : runMin;
         }
     }
@@ -777,10 +778,10 @@ void ScoringEngine::replayCards(const std::vector<Step>& steps, ReplayPlan& plan
         h0 = unsigned((w[0] & v.bit) != 0) & c.e[0];
         const unsigned h1 = unsigned((w[1] & v.bit) != 0) & c.e[1];
         const unsigned h2 = unsigned((w[2] & v.bit) != 0) & c.e[2];
-        // Kept as 16 bits between steps, as the step-by-step scoring stores them.
-        c.p1 = std::int16_t(c.p1 + v.delta * int(h0));
-        c.p2 = std::int16_t(c.p2 + v.delta * int(h1));
-        c.p3 = std::int16_t(c.p3 + v.delta * int(h2));
+        // Kept as bytes between steps, as the step-by-step scoring stores them.
+        c.p1 = Score(c.p1 + v.delta * int(h0));
+        c.p2 = Score(c.p2 + v.delta * int(h1));
+        c.p3 = Score(c.p3 + v.delta * int(h2));
         const bool redo = v.full | ((h0 | h1 | h2) != 0);
         const int best = bestOf<Chances>(c.p1, c.p2, c.p3);
         const int worst = worstOf<Chances>(c.p1, c.p2, c.p3, c.mn, onlyValidated);
@@ -854,11 +855,11 @@ void ScoringEngine::replayCards(const std::vector<Step>& steps, ReplayPlan& plan
                     fewestLabel = label(runMin[v.step], fewestLabel);
             }
         }
-        P[0][i] = std::int16_t(c.p1);
-        P[1][i] = std::int16_t(c.p2);
-        P[2][i] = std::int16_t(c.p3);
-        highest[i] = std::int16_t(c.mx);
-        lowest[i] = std::int16_t(c.mn);
+        P[0][i] = Score(c.p1);
+        P[1][i] = Score(c.p2);
+        P[2][i] = Score(c.p3);
+        highest[i] = Score(c.mx);
+        lowest[i] = Score(c.mn);
         m_state.mostLabel[i] = mostLabel;
         m_state.fewestLabel[i] = fewestLabel;
     }

@@ -160,10 +160,14 @@ public:
     void markAllDirty() { m_allDirty = true; }
 
 private:
+    // Points and totals are bytes: a grid holds at most 25 numbers, so a game moves a card's
+    // points by at most 25 from where it started, and a byte lane lets the vector unit take
+    // sixteen cards a step on plain x86-64 while the state of 100,000 cards stays in the L2 cache.
+    using Score = std::int8_t;
     struct State {
-        std::vector<std::int16_t> points[3];
-        std::vector<std::int16_t> mostTotal;
-        std::vector<std::int16_t> fewestTotal;
+        std::vector<Score> points[3];
+        std::vector<Score> mostTotal;
+        std::vector<Score> fewestTotal;
         std::vector<std::uint8_t> mostLabel;
         std::vector<std::uint8_t> fewestLabel;
         std::vector<std::int8_t> lines[LineFieldCount];
