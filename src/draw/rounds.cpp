@@ -3,6 +3,7 @@
 #include "cards/cardmodel.h"
 #include "draw/cardstore.h"
 #include "platform/storage/database.h"
+#include "platform/storage/directstatement.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -249,18 +250,45 @@ int RoundStore::insertRound(const QDate& day, const QString& title, const QStrin
     return q.lastInsertId().toInt();
 }
 
+RoundStore::RoundStore(Database& db) : m_db(db) {}
+
+RoundStore::~RoundStore() { QObject::disconnect(m_closing); }
+
+DirectStatement& RoundStore::kept(std::unique_ptr<DirectStatement>& slot, const char* text)
+{
+    if (!slot) {
+        if (!m_closing)
+            m_closing = QObject::connect(&m_db, &Database::closing, [this] {
+                m_exists.reset();
+                m_rewrite.reset();
+            });
+        slot = std::make_unique<DirectStatement>(m_db, QString::fromLatin1(text));
+    }
+    return *slot;
+}
+
 bool RoundStore::exists(int roundId)
 {
-    return roundId > 0 && m_db.scalar(QStringLiteral("SELECT count(*) FROM Conf_Grav WHERE COD_GRAV=?"), {roundId}).toInt() > 0;
+    if (roundId <= 0)
+        return false;
+    DirectStatement& q = kept(m_exists, "SELECT count(*) FROM Conf_Grav WHERE COD_GRAV=?");
+    q.bind(0, roundId);
+    const bool found = q.next() && q.integer(0) > 0;
+    q.reset();
+    return found;
 }
 
 void RoundStore::rewriteRound(int roundId, const QString& balls, int count, const QString& time, const QString& steps,
                               const QString& winningCards)
 {
-    m_db.exec(QStringLiteral("UPDATE Conf_Grav SET HORA_INICIO=CASE WHEN coalesce(PEDRAS_CHAM,'')='' THEN ? ELSE HORA_INICIO END, "
-                             "PEDRAS_CHAM=?, NUM_PEDRA_CHAM=?, PASSOS=?, CART_GANHA=? WHERE COD_GRAV=?"),
-              {limited(time, 10), limited(balls, 250), count, steps,
-               winningCards.isEmpty() ? QVariant() : QVariant(winningCards), roundId});
+    DirectStatement& q = kept(m_rewrite, "UPDATE Conf_Grav SET HORA_INICIO=CASE WHEN coalesce(PEDRAS_CHAM,'')='' THEN ? ELSE HORA_INICIO END, "
+                                         "PEDRAS_CHAM=?, NUM_PEDRA_CHAM=?, PASSOS=?, CART_GANHA=? WHERE COD_GRAV=?");
+    q.bindText(0, limited(time, 10)).bindText(1, limited(balls, 250)).bind(2, count).bindText(3, steps);
+    if (winningCards.isEmpty())
+        q.bindNull(4);
+    else
+        q.bindText(4, winningCards);
+    q.bind(5, roundId).run();
 }
 
 std::optional<RoundRecord> RoundStore::record(int roundId)

@@ -15,10 +15,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QMetaObject>
+#include <memory>
 #include <optional>
 
 namespace orb::platform {
 class Database;
+class DirectStatement;
 }
 
 namespace orb::draw {
@@ -87,7 +90,10 @@ struct JournalMarker {
 // The round store owns the statements on `Conf_Grav` and the journal marker `Conf_Passo`.
 class RoundStore {
 public:
-    explicit RoundStore(platform::Database& db) : m_db(db) {}
+    explicit RoundStore(platform::Database& db);
+    ~RoundStore();
+    RoundStore(const RoundStore&) = delete;
+    RoundStore& operator=(const RoundStore&) = delete;
 
     // The journal column and the marker table, added to an event made before them.
     void ensureJournal();
@@ -111,7 +117,13 @@ public:
     void setMarker(const QString& tableFile, int roundId, int step);
 
 private:
+    platform::DirectStatement& kept(std::unique_ptr<platform::DirectStatement>& slot, const char* text);
+
     platform::Database& m_db;
+    // Asked at every number: prepared once, let go when the database closes.
+    std::unique_ptr<platform::DirectStatement> m_exists;
+    std::unique_ptr<platform::DirectStatement> m_rewrite;
+    QMetaObject::Connection m_closing;
 };
 
 // The steps of the marked round that its card table has not taken yet, with the round's options.
