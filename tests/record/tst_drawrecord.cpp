@@ -899,9 +899,11 @@ private slots:
             // Between rounds the copy holds hashes and the seeds already revealed: all tried.
             if (round > 1)
                 QVERIFY(copies.last().size() > 3);
-            // Round 2 is zeroed after two balls, before any winner.
+            // Round 2 is zeroed after five balls, before any winner: few enough for no card to
+            // complete, and enough that no candidate matches them all by chance (two balls
+            // would, once in 5,550 tries).
             QList<int> balls;
-            for (int i = 0; i < (round == 2 ? 2 : 6); ++i) {
+            for (int i = 0; i < (round == 2 ? 5 : 6); ++i) {
                 QVERIFY(d.turnKnob(answering(Yes)).done);
                 land(d);
                 balls << d.view().drawnBalls.last().trimmed().toInt();
@@ -916,12 +918,12 @@ private slots:
                 std::array<bool, 76> called{};
                 QList<int> derived;
                 // d counts the night's balls: round r's first is after 6 balls per round before
-                // (2 in round 2); an insider would try every start, so every start is tried.
+                // (5 in round 2); an insider would try every start, so every start is tried.
                 for (int first = 1; first <= 15; ++first) {
                     called.fill(false);
                     derived.clear();
-                    // Every ball the round drew: two of 75 match by chance once in 5,550 tries,
-                    // and the copies hold hundreds of 32-byte values tried at 15 starts each.
+                    // Every ball the round drew: the copies hold hundreds of 32-byte values, each
+                    // tried at 15 starts.
                     for (qsizetype k = 0; k < balls.size(); ++k) {
                         const int b = rule.ball(quint32(round), quint32(first + k), called);
                         called[size_t(b)] = true;
