@@ -97,6 +97,9 @@ private slots:
         QTest::newRow("WAL of another database") << "other" << true << 3;
         QTest::newRow("WAL of an older copy of the same database") << "older" << true << 9;
         QTest::newRow("WAL cut inside its header") << "cut-header" << true << 3;
+        // A rollback journal beside the file, whatever its mode: SQLite plays back one that carries its mark.
+        QTest::newRow("rollback journal of another page size") << "journal-other-size" << true << 6;
+        QTest::newRow("rollback journal without its mark: left to SQLite") << "journal-unmarked" << false << 6;
     }
 
     void foreignJournalIsSetAside()
@@ -114,8 +117,21 @@ private slots:
             db.insert(1, 3);
             db.checkpoint();
             db.insert(4, 6);
-            if (kind == QLatin1String("own") || kind == QLatin1String("own-cut") || kind == QLatin1String("cut-header"))
+            if (kind == QLatin1String("own") || kind == QLatin1String("own-cut") || kind == QLatin1String("cut-header")
+                || kind.startsWith(QLatin1String("journal-")))
                 copyAsKilled(source, target);
+            if (kind.startsWith(QLatin1String("journal-"))) {
+                // The header SQLite writes: its mark, then at byte 24 the page size (1024 here,
+                // where the file's pages are 4096).
+                QByteArray journal(512, '\0');
+                if (kind == QLatin1String("journal-other-size")) {
+                    journal.replace(0, 8, QByteArrayLiteral("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7"));
+                    journal.replace(24, 4, QByteArrayLiteral("\x00\x00\x04\x00"));
+                } else {
+                    journal.fill('x');
+                }
+                writeAll(file(target) + QStringLiteral("-journal"), journal);
+            }
             if (kind == QLatin1String("own-cut")) {
                 const QByteArray wal = readAll(file(target) + QStringLiteral("-wal"));
                 writeAll(file(target) + QStringLiteral("-wal"), wal.left(wal.size() - 100));
@@ -142,7 +158,8 @@ private slots:
                 writeAll(file(target) + QStringLiteral("-wal"), oldWal);
             }
         }
-        const QString wal = file(target) + QStringLiteral("-wal");
+        const QString suffix = kind.startsWith(QLatin1String("journal-")) ? QStringLiteral("-journal") : QStringLiteral("-wal");
+        const QString wal = file(target) + suffix;
         const QByteArray walBytes = readAll(wal);
         QVERIFY(!walBytes.isEmpty());
 
@@ -152,7 +169,7 @@ private slots:
         db.open();
 
         QCOMPARE(told.count(), setAside ? 1 : 0);
-        const QStringList aside = QDir(target).entryList({QStringLiteral("bingo.db-wal.estranho-*")}, QDir::Files);
+        const QStringList aside = QDir(target).entryList({QStringLiteral("bingo.db") + suffix + QStringLiteral(".estranho-*")}, QDir::Files);
         QCOMPARE(aside.size(), setAside ? 1 : 0);
         if (setAside) {
             const QString message = told.first().first().toString();
