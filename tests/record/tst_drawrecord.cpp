@@ -1429,6 +1429,15 @@ private slots:
         QCOMPARE(unknown->exitCode, 2);
         QCOMPARE(unknown->err, QStringLiteral("orbalume: Nenhum evento se chama \"Bingo que não existe\" na lista de eventos.\n"));
         QVERIFY(!QFileInfo::exists(none));
+        // A later event of the list is found by its own name and folder; a folder that is not one
+        // of the program's event folders is refused, naming both.
+        f.db->exec(QStringLiteral("INSERT INTO %1 (\"EVENTO_GER\", \"CAMINHO_BD\") VALUES (?, ?)").arg(app::tables::eventGer().quoted()),
+                   {QStringLiteral("Bingo de Natal"), QStringLiteral("../fora")});
+        const auto outside = record::recordCommand({QStringLiteral("orbalume"), QStringLiteral("--draw-record"), none, QStringLiteral("Bingo de Natal")});
+        QVERIFY(outside);
+        QCOMPARE(outside->exitCode, 2);
+        QCOMPARE(outside->err, QStringLiteral("orbalume: O evento \"Bingo de Natal\" não indica uma pasta de evento válida: \"../fora\"\n"));
+        QVERIFY(!QFileInfo::exists(none));
     }
 
     // kill -9 at any moment: the chain goes on from its last committed entry, nothing shown is
