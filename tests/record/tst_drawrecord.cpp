@@ -684,6 +684,8 @@ private slots:
         ledger.cardsValidated({6}, QStringLiteral("Unc"));
         QVERIFY(ledger.spin({1, 2, 3, 4, 5, 6}, false) > 0);
         QVERIFY(ledger.spin({1, 2, 3}, true) > 0);
+        // The spins are the night's as the table holds them, for whoever opens it next.
+        QCOMPARE(record::Ledger(*f.db).night()->spins, 2);
         const Lines l(ledger.exportText());
         QStringList validated;
         for (int p = l.find("validada"); p > 0; p = l.find("validada", {}, p + 1))
