@@ -174,10 +174,8 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
                 record.roundZeroed();
             record.openNight(m_session.cardTable().file(), m_session.cardModel ? m_session.cardModel : 20);
             tx.commit();
-            if (const int old = record.takeOldNightClosed())
-                out.notices << plainNotice(record::oldNightClosedText(old));
-            if (const int renewed = record.takeNightRenewed())
-                out.notices << plainNotice(record::nightRenewedText(renewed, record.night()->night));
+            for (const QString& text : record.takeNightsClosedTexts())
+                out.notices << plainNotice(text);
         }
     } catch (const DbError& e) {
         out.notices << errorNotice(e.message());
@@ -589,10 +587,8 @@ DrawOutcome LuckySpin::spinTick(bool paidOnly)
         record.openNight(m_session.cardTable().file(), m_session.cardModel ? m_session.cardModel : 20);
         const int n = record.spin(cards, paidOnly);
         tx.commit();
-        if (const int old = record.takeOldNightClosed())
-            out.notices << plainNotice(record::oldNightClosedText(old));
-        if (const int renewed = record.takeNightRenewed())
-            out.notices << plainNotice(record::nightRenewedText(renewed, record.night()->night));
+        for (const QString& text : record.takeNightsClosedTexts())
+            out.notices << plainNotice(text);
         m_view.paidText = paidOnly || spinCards(true).contains(n) ? QStringLiteral("Sim") : t("Não");
         m_view.cardNumber = cards::cardBarcode(n);
         out.done = true;

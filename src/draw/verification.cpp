@@ -273,10 +273,8 @@ Outcome Verification::startOrZeroUnchecked(const Ask& ask)
             freezeValidations(m_db, m_table, *m_engine, {});
         }
         tx.commit();
-        if (const int old = m_ledger.takeOldNightClosed())
-            out.notices << plainNotice(record::oldNightClosedText(old));
-        if (const int renewed = m_ledger.takeNightRenewed())
-            out.notices << plainNotice(record::nightRenewedText(renewed, m_ledger.night()->night));
+        for (const QString& text : m_ledger.takeNightsClosedTexts())
+            out.notices << plainNotice(text);
     } catch (const DbError& e) {
         out.notices << errorNotice(e.message());
         return out;

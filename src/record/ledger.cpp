@@ -1096,6 +1096,16 @@ CloseOutcome closeNightAsking(Database& db, const Ask& ask)
     return out;
 }
 
+QStringList Ledger::takeNightsClosedTexts()
+{
+    QStringList out;
+    if (const int old = takeOldNightClosed())
+        out << oldNightClosedText(old);
+    if (const int renewed = takeNightRenewed())
+        out << nightRenewedText(renewed, night()->night);
+    return out;
+}
+
 QString nightRenewedText(int closedNight, int newNight)
 {
     return t("As cartelas preparadas mudaram antes da primeira rodada: a noite %1 foi encerrada no registro sem nenhuma "

@@ -94,6 +94,8 @@ public:
     // The night that the last `openNight` closed because its prepared cards changed; 0 when none.
     // Read once.
     int takeNightRenewed();
+    // What the last `openNight` closed, in the sentences the operator is told (each read once).
+    QStringList takeNightsClosedTexts();
     // The electronic ball the rule gives for the next draw of the round under way (version 1:
     // or of the round the next ball starts). 0 when no night or round is open or the cage is empty.
     int nextElectronicBall() const;
