@@ -668,6 +668,44 @@ private slots:
         QVERIFY2(v.ok, qPrintable(v.message));
     }
 
+    // Most times are judged without the date parser; each field just past its bound must still
+    // be refused, and the calendar's own edges (a leap day, a month's last day) still taken.
+    void entryTimeBounds_data()
+    {
+        QTest::addColumn<QByteArray>("time");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("second 59") << QByteArray("2026-12-14T20:31:59-03:00") << true;
+        QTest::newRow("second 60") << QByteArray("2026-12-14T20:31:60-03:00") << false;
+        QTest::newRow("minute 60") << QByteArray("2026-12-14T20:60:05-03:00") << false;
+        QTest::newRow("hour 24") << QByteArray("2026-12-14T24:31:05-03:00") << false;
+        QTest::newRow("day 0") << QByteArray("2026-12-00T20:31:05-03:00") << false;
+        QTest::newRow("day 31 of December") << QByteArray("2026-12-31T20:31:05-03:00") << true;
+        QTest::newRow("day 31 of November") << QByteArray("2026-11-31T20:31:05-03:00") << false;
+        QTest::newRow("29 February of a leap year") << QByteArray("2028-02-29T20:31:05-03:00") << true;
+        QTest::newRow("29 February of another year") << QByteArray("2026-02-29T20:31:05-03:00") << false;
+        QTest::newRow("month 13") << QByteArray("2026-13-14T20:31:05-03:00") << false;
+        QTest::newRow("month 0") << QByteArray("2026-00-14T20:31:05-03:00") << false;
+        QTest::newRow("offset minutes 60") << QByteArray("2026-12-14T20:31:05-03:60") << false;
+        QTest::newRow("offset 14:00") << QByteArray("2026-12-14T20:31:05+14:00") << true;
+        QTest::newRow("offset 99:00") << QByteArray("2026-12-14T20:31:05+99:00") << false;
+    }
+    void entryTimeBounds()
+    {
+        QFETCH(QByteArray, time);
+        QFETCH(bool, valid);
+        Lines l(m_night);
+        l.setField(2, 1, time);
+        l.rechain();
+        const record::Verdict v = check(l.text());
+        if (valid) {
+            QVERIFY2(v.ok, qPrintable(v.message));
+        } else {
+            QVERIFY(!v.ok);
+            QCOMPARE(v.seq, 2);
+            QVERIFY2(v.message.contains(QStringLiteral("não está no formato")), qPrintable(v.message));
+        }
+    }
+
     // What the ledger writes of the operator's choices: each validation's type, whether a spin
     // was among the paid cards or all of them; and the close is asked with No as the default,
     // since an Enter pressed by habit must not reveal the seed.
