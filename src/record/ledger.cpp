@@ -322,7 +322,12 @@ void Ledger::appendAll(const QString& kind, const QStringList& data)
 
 void Ledger::appendAll(const QString& kind, const QList<QByteArray>& data)
 {
-    if (data.isEmpty())
+    appendEach(kind, data.size(), [&](qsizetype i, QByteArray& line) { line += data[i]; });
+}
+
+void Ledger::appendEach(const QString& kind, qsizetype count, const std::function<void(qsizetype, QByteArray&)>& data)
+{
+    if (count <= 0)
         return;
     DirectStatement& newest = kept(m_headQuery, "SELECT SEQ, HASH, LINHA, (SELECT ULTIMA_ENTRADA FROM %1 ORDER BY NOITE DESC LIMIT 1), "
                                                 "(SELECT max(NOITE) FROM %1) FROM %2 ORDER BY SEQ DESC LIMIT 1");
@@ -354,19 +359,36 @@ void Ledger::appendAll(const QString& kind, const QList<QByteArray>& data)
     const QDateTime now = services().clock ? services().clock->now() : QDateTime::currentDateTime();
     // A run of entries (a night's validations, a crowd of winners late in a game) costs what
     // hashing it costs: the fixed part of the line made once, the chain carried on in memory,
-    // one prepared statement run with the bytes as they are.
+    // one line buffer and one hash context for the run, and one prepared statement that reads
+    // each line where it lies.
     QByteArray head = '\t' + record::timeText(now).toUtf8() + '\t' + kind.toUtf8() + '\t';
     DirectStatement& insert = kept(m_insert, "INSERT INTO %2 (SEQ, LINHA, HASH) VALUES (?, ?, ?)");
     QByteArray line;
-    for (const QByteArray& d : data) {
-        line = QByteArray::number(++seq);
+    line.reserve(256);
+    platform::Sha256 hash;
+    static const char digits[] = "0123456789abcdef";
+    char newest64[64];
+    QByteArrayView link = prev;   // the hash each line carries: the stored head's, then each new one
+    for (qsizetype i = 0; i < count; ++i) {
+        line.resize(0);
+        char number[16];
+        const auto end = std::to_chars(number, number + sizeof number, ++seq).ptr;
+        line.append(number, end - number);
         line += head;
-        line += d;
+        data(i, line);
         line += '\t';
-        line += prev;
-        prev = record::hex(record::sha256(line));
-        insert.bind(0, seq).bindText(1, line.constData(), int(line.size())).bindText(2, prev.constData(), int(prev.size())).run();
+        line += link;
+        hash.reset();
+        hash.add(line);
+        const platform::Sha256Digest d = hash.digest();
+        for (std::size_t k = 0; k < d.size(); ++k) {
+            newest64[2 * k] = digits[d[k] >> 4];
+            newest64[2 * k + 1] = digits[d[k] & 15];
+        }
+        link = QByteArrayView(newest64, 64);
+        insert.bind(0, seq).bindTextInPlace(1, line.constData(), int(line.size())).bindTextInPlace(2, newest64, 64).run();
     }
+    prev = QByteArray(newest64, 64);
     // The mark of the newest entry, in the same transaction as the entry.
     QByteArray mark = QByteArray::number(seq) + ' ' + kind.toUtf8() + ' ' + prev;
     if (cut)
@@ -700,15 +722,18 @@ void Ledger::winnersShown(const QList<std::pair<int, int>>& winners)
     }
     if (added.isEmpty() && gone.isEmpty())
         return;
-    QList<QByteArray> entries;
-    entries.reserve(added.size());
     const QByteArray round = "r=" + QByteArray::number(row->info.round) + " cartela=";
     const QByteArray balls = " pedras=" + QByteArray::number(row->info.called.size());
-    for (const auto& [card, chance] : added)
-        entries << round + QByteArray::number(card) + " chance=" + QByteArray::number(chance) + balls;
     m_row.reset();
     Transaction tx(m_db);
-    appendAll(QStringLiteral("ganhador"), entries);
+    appendEach(QStringLiteral("ganhador"), added.size(), [&](qsizetype i, QByteArray& line) {
+        char number[16];
+        line += round;
+        line.append(number, std::to_chars(number, number + sizeof number, added[i].first).ptr - number);
+        line += " chance=";
+        line.append(number, std::to_chars(number, number + sizeof number, added[i].second).ptr - number);
+        line += balls;
+    });
     if (!added.isEmpty()) {
         DirectStatement put(m_db, sql("INSERT OR REPLACE INTO %3 (CARTELA, CHANCE) VALUES (?, ?)"));
         for (const auto& [card, chance] : added)

@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <QMetaObject>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -151,6 +152,8 @@ private:
     void append(const QString& kind, const QString& data);
     void appendAll(const QString& kind, const QStringList& data);
     void appendAll(const QString& kind, const QList<QByteArray>& data);
+    // `count` entries of one kind; `data` adds the i-th entry's data to the line it is given.
+    void appendEach(const QString& kind, qsizetype count, const std::function<void(qsizetype, QByteArray&)>& data);
     void saveRound(Row& row);
     void revealRound(Row& row);
     void clearShown(Row& row);

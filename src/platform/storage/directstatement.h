@@ -29,6 +29,9 @@ public:
     // Text given as UTF-8 (or plain ASCII); the bytes are copied.
     DirectStatement& bindText(int position, const char* utf8, int length);
     DirectStatement& bindText(int position, const QString& text);
+    // Text the engine reads where it lies, not copied: the bytes must stay as they are until the
+    // statement has run and been bound again. For long runs of rows written from one buffer.
+    DirectStatement& bindTextInPlace(int position, const char* utf8, int length);
     DirectStatement& bindNull(int position);
     // Runs a statement that returns no rows, and makes it ready to run again.
     void run();
