@@ -13,9 +13,11 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
 #include <atomic>
 #include <charconv>
 #include <climits>
+#include <vector>
 
 using namespace orb::platform;
 
@@ -92,7 +94,8 @@ qint64 newMark()
 
 ChainBreak breakAt(int seq, const QByteArray& kind, const QString& why)
 {
-    ChainBreak b{seq, kind, {}};
+    // A break outlives the line it was read from, and a field of a line only points into it.
+    ChainBreak b{seq, QByteArray(kind.constData(), kind.size()), {}};
     b.message = t("Falha na entrada %1 (%2) do registro do sorteio: %3. O registro desta noite não é mais o que o "
                   "programa gravou: nenhuma pedra será sorteada nem digitada até que a noite seja encerrada.")
                     .arg(seq)
@@ -484,11 +487,17 @@ int Ledger::openNight(const QString& tableFile, int model)
         DirectStatement q(m_db, QStringLiteral("SELECT Cartela, Valid_tipo FROM %1 WHERE Codigo_cab=1 AND Validado='Sim' "
                                                "ORDER BY Cartela")
                                     .arg(m->cardTable().quoted()));
-        QList<QByteArray> validated;
+        std::vector<std::pair<qint64, QByteArrayView>> validated;   // the kind: one of recordKind's own texts
         while (q.next())
-            validated << "cartela=" + QByteArray::number(q.integer(0)) + " tipo=" + recordKind(q.utf8(1)).toByteArray();
+            validated.emplace_back(q.integer(0), recordKind(q.utf8(1)));
         q.reset();
-        appendAll(QStringLiteral("validada"), validated);
+        appendEach(QStringLiteral("validada"), qsizetype(validated.size()), [&](qsizetype i, QByteArray& line) {
+            char number[24];
+            line += "cartela=";
+            line.append(number, std::to_chars(number, number + sizeof number, validated[size_t(i)].first).ptr - number);
+            line += " tipo=";
+            line += validated[size_t(i)].second;
+        });
     }
     // A night this run opens is made of this run's writes alone, linked to the newest entry as
     // the table holds it: its check starts here, whatever the night before it held (a night
@@ -777,11 +786,13 @@ void Ledger::cardsValidated(const QList<int>& cardNumbers, const QString& valida
     if (!nightOpen() || cardNumbers.isEmpty())
         return;
     Transaction tx(m_db);
-    const QString kind = recordKind(validationKind);
-    QStringList entries;
-    for (int c : cardNumbers)
-        entries << QStringLiteral("cartela=%1 tipo=%2").arg(c).arg(kind);
-    appendAll(QStringLiteral("validada"), entries);
+    const QByteArray kind = " tipo=" + recordKind(validationKind).toUtf8();
+    appendEach(QStringLiteral("validada"), cardNumbers.size(), [&](qsizetype i, QByteArray& line) {
+        char number[16];
+        line += "cartela=";
+        line.append(number, std::to_chars(number, number + sizeof number, cardNumbers[i]).ptr - number);
+        line += kind;
+    });
     tx.commit();
 }
 
@@ -944,6 +955,10 @@ std::optional<ChainBreak> Ledger::walk(int night, int anchorSeq, const QByteArra
             const QByteArray own = record::hex(record::sha256(e.text));
             QString why = tooLong ? t("a linha tem %1 bytes, mais que os %2 de uma entrada").arg(e.text.size()).arg(record::MaxLineBytes)
                                   : record::linkFault(e, lastSeq + 1, lastHash);
+            // The table's numbering must be the lines' own: an entry moved to another place
+            // would have the next entry written with a gap that only the file's check finds.
+            if (why.isEmpty() && seq != lastSeq + 1)
+                why = record::linkFault(e, seq, lastHash);
             if (why.isEmpty() && q.utf8(2) != QByteArrayView(own))
                 why = t("a linha não confere com o hash gravado com ela: a entrada foi alterada");
             if (!why.isEmpty()) {
@@ -1050,43 +1065,84 @@ KeptCards keptCards(Database& db, const QString& tableFile)
         db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 WHEN OLD.Codigo_cab=1 BEGIN %3 END")
                     .arg(quoteName(triggers[2]), table, forget));
     }
-    const QList<QByteArray> lines = preparedCardLines(db, tableFile);
-    const KeptCards kept{record::hex(record::cardsHash(lines)), int(lines.size())};
+    platform::Sha256 hash;
+    int count = 0;
+    forEachPreparedCardLine(db, tableFile, [&](QByteArrayView line) {
+        hash.add(line);
+        hash.add("\n", 1);
+        ++count;
+    });
+    const KeptCards kept{record::hex(hash.result()), count};
     db.exec(QStringLiteral("INSERT OR REPLACE INTO %1 (TABELA, R, CARTELAS) VALUES (?, ?, ?)").arg(QLatin1String(KeptCardsTable)),
             {name, QString::fromLatin1(kept.cardsHash), kept.count});
     return kept;
 }
 
-QList<QByteArray> preparedCardLines(Database& db, const QString& tableFile)
+namespace {
+
+// A number field read as the record has always read it (Qt's own conversion of the stored
+// value), without asking Qt for the plain integers that make up every honest card.
+int cardField(const DirectStatement& q, const DirectStatement::Value& v, int column)
+{
+    switch (v.kind) {
+    case DirectStatement::Kind::Integer: return int(v.integer);
+    case DirectStatement::Kind::Real: return QVariant(v.real).toInt();
+    case DirectStatement::Kind::Text: return QVariant(q.text(column)).toInt();
+    case DirectStatement::Kind::Blob: return QVariant(q.utf8(column).toByteArray()).toInt();
+    case DirectStatement::Kind::Null: return 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+void forEachPreparedCardLine(Database& db, const QString& tableFile, const std::function<void(QByteArrayView)>& take)
 {
     const cards::CardModel* m = cards::CardModel::forTable(tableFile);
     if (!m || !db.tableExists(m->cardTable()))
-        return {};
+        return;
     QStringList columns{QStringLiteral("Cartela")};
     for (int chance = 1; chance <= 3; ++chance)
         columns << cards::numberFields(m->n, chance);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE Codigo_cab=1 ORDER BY Cartela")
+    // A hundred thousand cards of 61 fields each: read in place, one line buffer for them all.
+    DirectStatement q(db, QStringLiteral("SELECT %1 FROM %2 WHERE Codigo_cab=1 ORDER BY Cartela")
                               .arg(columns.join(QLatin1Char(',')), m->cardTable().quoted()));
-    QList<QByteArray> lines;
-    QList<QList<int>> grids;
+    const int fields = int(columns.size());
+    std::vector<DirectStatement::Value> row(static_cast<std::size_t>(fields));
+    QByteArray line;
+    line.reserve(256);
+    char number[16];
+    const auto put = [&](int v) { line.append(number, std::to_chars(number, number + sizeof number, v).ptr - number); };
     while (q.next()) {
-        grids.clear();
+        q.values(0, fields, row.data());
+        line.resize(0);
+        put(cardField(q, row[0], 0));
+        line += ':';
         for (int chance = 1; chance <= 3; ++chance) {
-            QList<int> numbers;
-            numbers.reserve(m->n);
-            for (int s = 0; s < m->n; ++s) {
-                const int v = q.value(1 + (chance - 1) * m->n + s).toInt();
-                if (v <= 0)
-                    break;
-                numbers << v;
-            }
-            // A card sold with fewer chances has no numbers in the grids it does not carry.
-            if (numbers.size() < m->n)
+            const int first = 1 + (chance - 1) * m->n;
+            // A card sold with fewer chances has no numbers in the grids it does not carry: the
+            // line holds only the grids whose every field has a number.
+            int s = 0;
+            while (s < m->n && cardField(q, row[size_t(first + s)], first + s) > 0)
+                ++s;
+            if (s < m->n)
                 break;
-            grids << numbers;
+            if (chance > 1)
+                line += '|';
+            for (s = 0; s < m->n; ++s) {
+                if (s > 0)
+                    line += ',';
+                put(cardField(q, row[size_t(first + s)], first + s));
+            }
         }
-        lines << record::cardLine(q.value(0).toInt(), grids);
+        take(line);
     }
+}
+
+QList<QByteArray> preparedCardLines(Database& db, const QString& tableFile)
+{
+    QList<QByteArray> lines;
+    forEachPreparedCardLine(db, tableFile, [&](QByteArrayView line) { lines << line.toByteArray(); });
     return lines;
 }
 

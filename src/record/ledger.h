@@ -200,8 +200,10 @@ KeptCards keptCards(platform::Database& db, const QString& tableFile);
 // version 2.
 QString oldNightClosedText(int night);
 
-// The prepared cards of a card table as record lines, in ascending card number.
+// The prepared cards of a card table as record lines, in ascending card number; the line given
+// to `take` lasts until it returns.
 QList<QByteArray> preparedCardLines(platform::Database& db, const QString& tableFile);
+void forEachPreparedCardLine(platform::Database& db, const QString& tableFile, const std::function<void(QByteArrayView)>& take);
 
 // The close control: asks first, then writes S. The notices say what happened.
 struct CloseOutcome {

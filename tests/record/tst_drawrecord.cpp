@@ -1116,6 +1116,28 @@ private slots:
         QCOMPARE(cards, written);
     }
 
+    // The newest entry moved to another number in the table, the night's mark moved with it,
+    // while a ledger writes on: its hash still links, so only the line's own number tells, and
+    // the next check must read it rather than go on from what this run last checked.
+    void renumberedNewest()
+    {
+        DrawFixture f;
+        record::Ledger ledger(*f.db);
+        ledger.openNight(f.bingo->cardTable().file(), 20);
+        ledger.ballCalled(1, false, 1);
+        QVERIFY(!ledger.checkBeforeRound());   // the entry moved is the one this run checked last
+        const StoredEntry newest = storedEntry(*f.db, QStringLiteral("1 ORDER BY SEQ DESC"));
+        f.db->exec(QStringLiteral("UPDATE Sorteio_Registro SET SEQ=SEQ+1 WHERE SEQ=?"), {newest.seq});
+        f.db->exec(QStringLiteral("UPDATE Sorteio_Noite SET ULTIMA_ENTRADA=? WHERE NOITE=(SELECT max(NOITE) FROM Sorteio_Noite)"),
+                   {QStringLiteral("%1 %2 %3").arg(newest.seq + 1).arg(QString::fromUtf8(newest.kind),
+                                                                   QString::fromLatin1(record::hex(record::sha256(newest.line))))});
+        ledger.ballCalled(2, false, 1);
+        const std::optional<record::ChainBreak> found = ledger.checkBeforeRound();
+        QVERIFY(found);
+        QCOMPARE(found->seq, newest.seq + 1);
+        QCOMPARE(found->kind, QByteArray("pedra"));
+    }
+
     // Two ledgers on one database, each keeping the night's row between its calls: a ball,
     // a zeroing or a take-back by one, or a step of its own rolled back, is seen by the other
     // at its next ball. `steps`: one each, split by ' '; "a"/"b" a ball by that ledger, "!" after
@@ -1647,6 +1669,8 @@ private slots:
         QTest::newRow("the newest row edited, its hash made again") << QStringLiteral("newest rehashed") << true;
         QTest::newRow("a ball's line made longer than any entry") << QStringLiteral("ball too long") << true;
         QTest::newRow("the newest row deleted while the program runs") << QStringLiteral("newest deleted") << false;
+        // Its hash and the night's mark still agree: only the line's own number tells.
+        QTest::newRow("the newest row renumbered with the mark while the program runs") << QStringLiteral("newest renumbered") << false;
     }
     void ownChainCheck()
     {
@@ -1717,6 +1741,12 @@ private slots:
                 line.insert(line.lastIndexOf('\t'), QByteArray(record::MaxLineBytes, ' '));
                 run(QStringLiteral("UPDATE Sorteio_Registro SET LINHA=? WHERE SEQ=?"), {QString::fromUtf8(line), ball.seq});
                 named = ball;
+            } else if (tamper == QLatin1String("newest renumbered")) {
+                run(QStringLiteral("UPDATE Sorteio_Registro SET SEQ=SEQ+1 WHERE SEQ=?"), {newest.seq});
+                const QString mark = QStringLiteral("%1 %2 %3").arg(newest.seq + 1).arg(QString::fromUtf8(newest.kind),
+                                                                                     QString::fromLatin1(record::hex(record::sha256(newest.line))));
+                run(QStringLiteral("UPDATE Sorteio_Noite SET ULTIMA_ENTRADA=? WHERE NOITE=(SELECT max(NOITE) FROM Sorteio_Noite)"), {mark});
+                named = storedEntry(*f.db, QStringLiteral("SEQ=?"), {newest.seq + 1});
             } else if (tamper == QLatin1String("newest rehashed")) {
                 QByteArray line = newest.line;
                 line.replace("\t20", "\t19");   // the entry's time, a year earlier
