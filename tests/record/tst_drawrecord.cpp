@@ -480,6 +480,13 @@ private slots:
         QTest::newRow("v2: a removed validation dropped, hashes rebuilt") << "v2" << "keep valid" << "o conjunto do giro";
         QTest::newRow("v2: a revealed seed moved before its round, hashes rebuilt") << "v2" << "early seed" << "antes de a rodada ser aberta";
         QTest::newRow("v2: the close without the open round's seed, hashes rebuilt") << "v2" << "no reveal" << "sem revelar a semente da rodada 2";
+        QTest::newRow("v2: a round's seed revealed twice, hashes rebuilt") << "v2" << "seed twice" << "já foi revelada";
+        const char* const malformed = "dados do compromisso malformados";
+        QTest::newRow("v1: the commitment's C not hex") << "v1" << "commitment C" << malformed;
+        QTest::newRow("v2: the commitment's night not a number") << "v2" << "commitment noite" << malformed;
+        QTest::newRow("v2: the commitment's model not a number") << "v2" << "commitment modelo" << malformed;
+        QTest::newRow("v2: the commitment's card count not a number") << "v2" << "commitment cartelas" << malformed;
+        QTest::newRow("v2: the commitment's R one digit short") << "v2" << "commitment R" << malformed;
     }
     void tamper()
     {
@@ -587,6 +594,17 @@ private slots:
             const QByteArray line = l.all.takeAt(reveal);
             place = l.find("rodada", "r=2 ");
             l.all.insert(place, line);
+            l.rechain();
+        } else if (how == QLatin1String("seed twice")) {
+            place = l.find("semente", "r=1 ") + 1;
+            l.all.insert(place, l.all[place - 1]);
+            l.rechain();
+        } else if (how.startsWith(QLatin1String("commitment "))) {
+            place = 1;
+            const QByteArray key = how.mid(11).toLatin1();
+            const QByteArray data = l.field(place, 3);
+            const QByteArray value = datum(data, key);
+            l.setField(place, 3, QByteArray(data).replace(key + '=' + value, key + '=' + (value.size() == 64 ? value.chopped(1) : "x")));
             l.rechain();
         } else if (how == QLatin1String("no reveal")) {
             l.all.removeAt(l.find("semente", "r=2 "));
