@@ -449,6 +449,20 @@ private slots:
         QVERIFY(m_night.endsWith('\n'));
     }
 
+    // A record taken while a round is open checks what has ended and names the round still open,
+    // whose electronic balls wait for its seed.
+    void openRoundNamed()
+    {
+        Lines l(m_night);
+        const int firstBall = l.find("pedra", {}, l.find("rodada", "r=2 "));
+        QVERIFY(firstBall > 0);
+        while (l.entries() > firstBall)
+            l.all.removeAt(firstBall + 1);
+        const record::Verdict v = check(l.text());
+        QVERIFY2(v.ok, qPrintable(v.message));
+        QVERIFY2(v.message.contains(QStringLiteral("a rodada 2 da noite 1 está aberta")), qPrintable(v.message));
+    }
+
     // Every change the checker must see, each failing at its entry.
     void tamper_data()
     {
