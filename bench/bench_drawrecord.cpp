@@ -12,6 +12,7 @@
 //                                            simulated rounds of 75 balls: chi-square of ball by
 //                                            position (75 x 75) and of the first ball, p-values
 
+#include "perfphase.h"
 #include "app/session.h"
 #include "cards/cardmodel.h"
 #include "draw/verification.h"
@@ -106,6 +107,7 @@ int ballMain(int cards)
         record::keptCards(db, tableFile);
         keptAgainMs = t.nsecsElapsed() / 1e6;
         t.restart();
+        bench::PerfPhase phase("opening");
         record::Ledger(db).openNight(tableFile, 20);
         tx.commit();
         openedMs = t.nsecsElapsed() / 1e6;
