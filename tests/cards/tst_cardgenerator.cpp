@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -461,6 +462,29 @@ private slots:
         QCOMPARE(b.made, 1500);
         QCOMPARE(a.redraws, b.redraws);
         QVERIFY(chanceOneGrids(*m_db, m) == viaDirect);
+    }
+
+    void mtRandomDrawsTheStandardNumbers_data()
+    {
+        QTest::addColumn<QList<int>>("ranges");
+        QTest::newRow("the slots' ranges in turn") << QList<int>{15, 10, 9, 12, 2, 75};
+        QTest::newRow("a range that refuses a quarter of the outputs") << QList<int>{1610612736};
+        QTest::newRow("the widest range") << QList<int>{std::numeric_limits<int>::max()};
+    }
+
+    void mtRandomDrawsTheStandardNumbers()
+    {
+        // MtRandom reduces the engine's outputs itself; a draw seeded as the library's
+        // distribution is must give its numbers one for one, rejections included.
+        QFETCH(QList<int>, ranges);
+        MtRandom random(2024);
+        std::mt19937 engine(2024);
+        for (int i = 0; i < 20000; ++i) {
+            const int n = ranges[i % ranges.size()];
+            QCOMPARE(random.below(n), std::uniform_int_distribution<int>(0, n - 1)(engine));
+        }
+        QCOMPARE(random.below(1), 0);
+        QCOMPARE(random.below(2), std::uniform_int_distribution<int>(0, 1)(engine));  // below(1) took nothing
     }
 
     void generatedBank_data()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
 #include <random>
 
@@ -132,11 +133,21 @@ class MtRandom final : public RandomSource {
 public:
     MtRandom();
     explicit MtRandom(unsigned seed) : m_gen(seed) {}
+    // The numbers std::uniform_int_distribution<int>(0, n - 1) gives on this engine (Lemire's
+    // nearly divisionless reduction of one 32-bit output, redrawn below the threshold), written
+    // out: the library's operator() stays a call per number, this inlines into the draws.
     int below(int n) override
     {
         if (n <= 1)
             return 0;
-        return std::uniform_int_distribution<int>(0, n - 1)(m_gen);
+        const auto range = std::uint32_t(n);
+        std::uint64_t product = std::uint64_t(std::uint32_t(m_gen())) * range;
+        if (std::uint32_t(product) < range) {
+            const std::uint32_t threshold = std::uint32_t(0u - range) % range;
+            while (std::uint32_t(product) < threshold)
+                product = std::uint64_t(std::uint32_t(m_gen())) * range;
+        }
+        return int(product >> 32);
     }
 
 private:
