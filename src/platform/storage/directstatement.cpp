@@ -49,6 +49,14 @@ DirectStatement& DirectStatement::bindText(int position, const char* utf8, int l
     return *this;
 }
 
+DirectStatement& DirectStatement::bindTextInPlace(int position, const char* utf8, int length)
+{
+    const int rc = sqlite3_bind_text(m_stmt, position + 1, utf8, length, SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    return *this;
+}
+
 DirectStatement& DirectStatement::bindText(int position, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();

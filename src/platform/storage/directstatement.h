@@ -29,6 +29,9 @@ public:
     // Text given as UTF-8 (or plain ASCII); the bytes are copied.
     DirectStatement& bindText(int position, const char* utf8, int length);
     DirectStatement& bindText(int position, const QString& text);
+    // Text the engine reads where it lies at every run, without a copy: the bytes must stay
+    // valid while bound and may change between runs (a counter rewritten in place).
+    DirectStatement& bindTextInPlace(int position, const char* utf8, int length);
     DirectStatement& bindNull(int position);
     // Runs a statement that returns no rows, and makes it ready to run again.
     void run();
