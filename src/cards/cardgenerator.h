@@ -128,8 +128,26 @@ private:
     int m_batchSize = DefaultBatchSize;
     qint64 m_redrawLimit = DefaultRedrawLimit;
 
-    std::array<int, 5> m_columnDraws{};  // the current column's draws
+    // The run's draws per slot, from the model's bounds: a slot draws base + below(range).
+    struct SlotDraw {
+        int base = 0;
+        int range = 0;
+    };
+    // Which numbers of a column a half holds: its sorted slots from `skip`, `take` of them.
+    struct HalfColumn {
+        int skip = 0;
+        int take = 0;
+        bool whole = false;   // every number of the column
+    };
+    void planRun(const CardModel& m);
+    GridMask halfMask(const std::array<HalfColumn, 5>& half) const;
+
+    std::array<int, 5> m_columnDraws{};  // the current column's draws (drawNumber)
     std::array<int, 25> m_grid{};    // the grid being built, sorted slot order
+    std::array<SlotDraw, 25> m_slotDraws{};
+    std::array<std::uint32_t, 5> m_columnMasks{};  // the grid's columns, bit v-1-15c for number v
+    std::array<HalfColumn, 5> m_firstHalfColumns{};
+    std::array<HalfColumn, 5> m_secondHalfColumns{};
     HalfSet m_firstHalves;           // of the chance being generated
     HalfSet m_secondHalves;
     MaskSet m_otherGrids;            // whole grids of the chances it must differ from

@@ -19,6 +19,15 @@ inline GridMask numberBit(int number)
     return (number >= 1 && number <= 75) ? (GridMask(1) << (number - 1)) : GridMask(0);
 }
 
+// A grid (or a half) from its columns' bits, bit k of column c for the number 15c + k + 1.
+inline GridMask gridMask(const std::array<std::uint32_t, 5>& columns)
+{
+    GridMask m = 0;
+    for (int c = 0; c < 5; ++c)
+        m |= GridMask(columns[size_t(c)] & 0x7FFF) << (15 * c);
+    return m;
+}
+
 class MaskSet {
 public:
     MaskSet() { rehash(1024); }
@@ -114,9 +123,15 @@ public:
     explicit HalfSet(const std::array<int, 5>& perColumn = {})
     {
         std::uint64_t space = 1;
+        m_outside = ~GridMask(0);
         for (int c = 0; c < 5; ++c) {
-            m_count[size_t(c)] = perColumn[size_t(c)];
-            m_stride[size_t(c)] = std::uint32_t(space);
+            if (perColumn[size_t(c)] == 0)
+                continue;
+            m_outside &= ~(GridMask(0x7FFF) << (15 * c));
+            m_count[size_t(m_columns)] = perColumn[size_t(c)];
+            m_stride[size_t(m_columns)] = std::uint32_t(space);
+            m_shift[size_t(m_columns)] = 15 * c;
+            ++m_columns;
             space *= choose15(perColumn[size_t(c)]);
         }
         // Up to 2 MB of bits; beyond that the bitmap would miss the cache as the table does.
@@ -132,6 +147,15 @@ public:
         if (!m_bits.empty() && indexOf(m, i))
             return m_bits[i >> 6] >> (i & 63) & 1;
         return m_other.contains(m);
+    }
+
+    // Starts loading the half's word of bits, so that a contains() a little later finds it in
+    // the cache instead of waiting for memory.
+    void prefetch(GridMask m) const
+    {
+        std::uint32_t i;
+        if (!m_bits.empty() && indexOf(m, i))
+            __builtin_prefetch(&m_bits[i >> 6]);
     }
 
     // False when the half was there already. The empty mask is never stored.
@@ -203,24 +227,38 @@ private:
         return table;
     }
 
+    // Bits set in 15 bits, without the library call that std::popcount is on the amd64 baseline.
+    static int count15(std::uint32_t x)
+    {
+        x = x - ((x >> 1) & 0x5555);
+        x = (x & 0x3333) + ((x >> 2) & 0x3333);
+        x = (x + (x >> 4)) & 0x0F0F;
+        return int((x + (x >> 8)) & 0x1F);
+    }
+
     bool indexOf(GridMask m, std::uint32_t& index) const
     {
-        if (m >> 75)
+        if (m & m_outside)
             return false;
         const auto& rank = ranks();
         std::uint32_t i = 0;
-        for (int c = 0; c < 5; ++c) {
-            const auto column = std::uint32_t(m >> (15 * c)) & 0x7FFF;
-            if (std::popcount(column) != m_count[size_t(c)])
+        for (int k = 0; k < m_columns; ++k) {
+            const auto column = std::uint32_t(m >> m_shift[size_t(k)]) & 0x7FFF;
+            if (count15(column) != m_count[size_t(k)])
                 return false;
-            i += rank[column] * m_stride[size_t(c)];
+            i += rank[column] * m_stride[size_t(k)];
         }
         index = i;
         return true;
     }
 
+    // The columns the half holds numbers of, in order; every bit outside them makes a mask of
+    // another shape.
+    int m_columns = 0;
     std::array<int, 5> m_count{};
     std::array<std::uint32_t, 5> m_stride{};
+    std::array<int, 5> m_shift{};
+    GridMask m_outside = 0;
     std::vector<std::uint64_t> m_bits;  // empty: every half goes to m_other
     MaskSet m_other;
     std::size_t m_size = 0;

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -463,6 +464,37 @@ private slots:
         QVERIFY(chanceOneGrids(*m_db, m) == viaDirect);
     }
 
+    void mtRandomDrawsTheStandardNumbers_data()
+    {
+        QTest::addColumn<QList<int>>("ranges");
+        QTest::addColumn<bool>("fromSequence");   // seeded as the program seeds it, or by one number
+        QTest::newRow("the slots' ranges in turn") << QList<int>{15, 10, 9, 12, 2, 75} << true;
+        QTest::newRow("one-number seed") << QList<int>{15, 10, 9, 12, 2, 75} << false;
+        QTest::newRow("a range that refuses a quarter of the outputs") << QList<int>{1610612736} << true;
+        QTest::newRow("the widest range") << QList<int>{std::numeric_limits<int>::max()} << false;
+    }
+
+    void mtRandomDrawsTheStandardNumbers()
+    {
+        // MtRandom keeps its own engine and reduces its outputs itself; seeded as std::mt19937 is,
+        // it must give the library distribution's numbers one for one, rejections and the
+        // engine's regenerated blocks included.
+        QFETCH(QList<int>, ranges);
+        QFETCH(bool, fromSequence);
+        const std::array<std::uint32_t, 8> words = {0x243F6A88u, 0x85A308D3u, 0x13198A2Eu, 0x03707344u,
+                                                    0xA4093822u, 0x299F31D0u, 0x082EFA98u, 0xEC4E6C89u};
+        std::seed_seq seq1(words.begin(), words.end());
+        std::seed_seq seq2(words.begin(), words.end());
+        MtRandom random = fromSequence ? MtRandom(seq1) : MtRandom(2024u);
+        std::mt19937 engine = fromSequence ? std::mt19937(seq2) : std::mt19937(2024u);
+        for (int i = 0; i < 20000; ++i) {
+            const int n = ranges[i % ranges.size()];
+            QCOMPARE(random.below(n), std::uniform_int_distribution<int>(0, n - 1)(engine));
+        }
+        QCOMPARE(random.below(1), 0);
+        QCOMPARE(random.below(2), std::uniform_int_distribution<int>(0, 1)(engine));  // below(1) took nothing
+    }
+
     void generatedBank_data()
     {
         QTest::addColumn<int>("modelNumber");
@@ -478,7 +510,11 @@ private slots:
         MtRandom random(7);
         CardGenerator g(*m_db, m.cardTable(), &random);
         g.setBatchSize(700);  // several commits per run
+        // A run writes with a small page cache; the connection's own size comes back after it.
+        const QVariant cacheSize = m_db->scalar(QStringLiteral("PRAGMA cache_size"));
+        QVERIFY(cacheSize.toInt() != -2000);
         QCOMPARE(g.run(m, 1, 0, 3000).made, 3000);
+        QCOMPARE(m_db->scalar(QStringLiteral("PRAGMA cache_size")), cacheSize);
         QCOMPARE(g.run(m, 2, 0, 2500).made, 2500);
         QCOMPARE(g.run(m, 3, 0, 2000).made, 2000);
         g.setWorkMode(2);

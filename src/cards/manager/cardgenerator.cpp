@@ -41,14 +41,6 @@ int barcodeDigits(int card, char* out)
     return n;
 }
 
-GridMask maskOf(const int* values, int from, int to)
-{
-    GridMask m = 0;
-    for (int i = from; i < to; ++i)
-        m |= numberBit(values[i]);
-    return m;
-}
-
 // How many numbers of each column the slots from..to-1 hold.
 std::array<int, 5> halfShape(const CardModel& m, int from, int to)
 {
@@ -57,6 +49,36 @@ std::array<int, 5> halfShape(const CardModel& m, int from, int to)
         ++perColumn[size_t(slot / m.perColumn)];
     return perColumn;
 }
+
+// A run appends rows it never reads again. The connection's large page cache (for reading whole
+// banks) would only fill with them: a million cards take a quarter longer with 64 MB than with
+// the engine's default 2 MB. The run writes with the default and gives the size back.
+class WriteCache {
+public:
+    explicit WriteCache(Database& db) : m_db(db)
+    {
+        m_size = db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+        if (m_size != EngineDefault)
+            db.exec(QStringLiteral("PRAGMA cache_size=%1").arg(EngineDefault));
+    }
+    ~WriteCache()
+    {
+        if (m_size == EngineDefault)
+            return;
+        try {
+            m_db.exec(QStringLiteral("PRAGMA cache_size=%1").arg(m_size));
+        } catch (const DbError&) {
+            // Only the cache's size is at stake, never a row.
+        }
+    }
+    WriteCache(const WriteCache&) = delete;
+    WriteCache& operator=(const WriteCache&) = delete;
+
+private:
+    static constexpr qint64 EngineDefault = -2000;
+    Database& m_db;
+    qint64 m_size = EngineDefault;
+};
 
 } // namespace
 
@@ -134,19 +156,25 @@ int CardGenerator::drawNumber(Random& random, int low, int high, int slot, int p
     }
 }
 
+// The same numbers drawNumber() gives slot after slot, kept as the column's bits: a repeat is one
+// test, and the column comes out sorted from its bits.
 template <class Random>
 void CardGenerator::drawColumn(Random& random, const CardModel& m, int column)
 {
-    m_columnDraws.fill(0);
-    int* out = m_grid.data() + column * m.perColumn;
-    for (int s = 1; s <= m.perColumn; ++s) {
-        const SlotBounds b = m.bounds(column, s);
-        out[s - 1] = drawNumber(random, b.low, b.high, s, m.perColumn);
+    const SlotDraw* draw = m_slotDraws.data() + column * m.perColumn;
+    const int first = column * 15 + 1;   // bit 0 of the column
+    std::uint32_t used = 0;
+    for (int s = 0; s < m.perColumn; ++s) {
+        std::uint32_t bit;
+        do
+            bit = std::uint32_t(1) << (draw[s].base + random.below(draw[s].range) - first);
+        while (used & bit);
+        used |= bit;
     }
-    // Slots hold each column in ascending order.
-    for (int i = 1; i < m.perColumn; ++i)
-        for (int j = i; j > 0 && out[j - 1] > out[j]; --j)
-            std::swap(out[j - 1], out[j]);
+    m_columnMasks[size_t(column)] = used;
+    int* out = m_grid.data() + column * m.perColumn;
+    for (; used != 0; used &= used - 1)
+        *out++ = first + std::countr_zero(used);
 }
 
 template <class Random>
@@ -156,6 +184,54 @@ void CardGenerator::drawBatch(Random& random, const CardModel& m, int batch)
     const int to = batch == 1 ? m.batch1Columns : 5;
     for (int c = from; c < to; ++c)
         drawColumn(random, m, c);
+    // A half's bit is a miss in memory for nearly every card; where the first batch holds the
+    // whole first half, its bit loads while the second batch is drawn.
+    if (batch == 1 && m.firstHalfEnd <= m.batch1Slots())
+        m_firstHalves.prefetch(halfMask(m_firstHalfColumns));
+}
+
+// A slot's bounds low < v <= high become base = low + 1 and range = high - low; a half's slots
+// become, per column, how many of its sorted numbers to skip and to take.
+void CardGenerator::planRun(const CardModel& m)
+{
+    for (int c = 0; c < 5; ++c)
+        for (int s = 1; s <= m.perColumn; ++s) {
+            const SlotBounds b = m.bounds(c, s);
+            m_slotDraws[size_t(c * m.perColumn + s - 1)] = {b.low + 1, b.high - b.low};
+        }
+    auto plan = [&m](int from, int to) {
+        std::array<HalfColumn, 5> half{};
+        for (int c = 0; c < 5; ++c) {
+            const int lo = std::max(from, c * m.perColumn);
+            const int hi = std::min(to, (c + 1) * m.perColumn);
+            if (lo < hi)
+                half[size_t(c)] = {lo - c * m.perColumn, hi - lo, hi - lo == m.perColumn};
+        }
+        return half;
+    };
+    m_firstHalfColumns = plan(0, m.firstHalfEnd);
+    m_secondHalfColumns = plan(m.firstHalfEnd, m.secondHalfEnd);
+}
+
+GridMask CardGenerator::halfMask(const std::array<HalfColumn, 5>& half) const
+{
+    std::array<std::uint32_t, 5> columns{};
+    for (int c = 0; c < 5; ++c) {
+        const HalfColumn h = half[size_t(c)];
+        std::uint32_t bits = m_columnMasks[size_t(c)];
+        if (!h.whole) {
+            for (int k = 0; k < h.skip; ++k)
+                bits &= bits - 1;
+            std::uint32_t kept = 0;
+            for (int k = 0; k < h.take; ++k) {
+                kept |= bits & (0u - bits);
+                bits &= bits - 1;
+            }
+            bits = kept;
+        }
+        columns[size_t(c)] = bits;
+    }
+    return gridMask(columns);
 }
 
 void CardGenerator::loadMasks(const CardModel& m, int chance, bool halves, bool whole)
@@ -213,6 +289,9 @@ struct CardGenerator::Run {
     std::optional<Transaction> tx;
     GridMask first = 0;         // halves of the grid about to be written
     GridMask second = 0;
+    // The card's Cod_barra, bound in place to the write and rewritten per card.
+    char barcode[12] = {};
+    int barcodeBound = 0;       // the length bound, 0 before the first card
 
     // The card that receives the index-th grid of the run (0-based).
     int cardAt(int index) const { return chance == 1 ? start + index + 1 : targets[size_t(index)]; }
@@ -257,6 +336,7 @@ bool CardGenerator::prepareRun(Run& run, GenerationResult& r)
         r.error = e.message();
         return false;
     }
+    planRun(run.model);
     m_firstHalves.reserve(m_firstHalves.size() + run.count);
     m_secondHalves.reserve(m_secondHalves.size() + run.count);
     return true;
@@ -324,6 +404,7 @@ template <class Random>
 void CardGenerator::writeGridsWith(Random& random, Run& run, GenerationResult& r)
 {
     try {
+        const WriteCache cache(m_db);
         DirectStatement write(m_db, writeStatement(run.model, run.chance));
         while (run.done < run.count) {
             if (!drawNewGrid(random, run, r)) {
@@ -369,14 +450,15 @@ bool CardGenerator::drawNewGrid(Random& random, Run& run, GenerationResult& r)
     drawBatch(random, m, 2);
     qint64 redraws = 0;
     for (;;) {
-        run.first = maskOf(m_grid.data(), 0, m.firstHalfEnd);
-        run.second = maskOf(m_grid.data(), m.firstHalfEnd, m.secondHalfEnd);
+        run.first = halfMask(m_firstHalfColumns);
+        run.second = halfMask(m_secondHalfColumns);
+        m_secondHalves.prefetch(run.second);   // loads while the first half is checked
         if (m_firstHalves.contains(run.first)) {
             drawBatch(random, m, 1);
             drawBatch(random, m, 2);
         } else if (m_secondHalves.contains(run.second)) {
             drawBatch(random, m, 2);
-        } else if (m_crossCheck && m_otherGrids.contains(maskOf(m_grid.data(), 0, m.n))) {
+        } else if (m_crossCheck && m_otherGrids.contains(gridMask(m_columnMasks))) {
             drawBatch(random, m, 1);
         } else {
             break;
@@ -400,8 +482,12 @@ void CardGenerator::writeGrid(Run& run, DirectStatement& write)
     int b = 0;
     if (run.chance == 1)
         write.bind(b++, card);
-    char barcode[12];
-    write.bindText(b++, barcode, barcodeDigits(card, barcode));
+    const int digits = barcodeDigits(card, run.barcode);
+    if (digits != run.barcodeBound) {
+        write.bindTextInPlace(b, run.barcode, digits);
+        run.barcodeBound = digits;
+    }
+    ++b;
     for (int i = 0; i < run.model.n; ++i)
         write.bind(b++, m_grid[size_t(i)]);
     if (run.chance != 1)

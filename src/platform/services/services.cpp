@@ -193,13 +193,55 @@ quint64 systemRandomBelow(quint64 n)
     }
 }
 
-MtRandom::MtRandom()
+namespace {
+std::seed_seq systemSeed()
 {
     const QByteArray bits = systemRandomBytes(32);
     std::array<std::uint32_t, 8> words{};
     std::memcpy(words.data(), bits.constData(), sizeof words);
-    std::seed_seq seq(words.begin(), words.end());
-    m_gen.seed(seq);
+    return std::seed_seq(words.begin(), words.end());
+}
+} // namespace
+
+MtRandom::MtRandom()
+{
+    std::seed_seq seq = systemSeed();
+    *this = MtRandom(seq);
+}
+
+// The engine's seeding from one number and from a sequence, as std::mersenne_twister_engine does them.
+MtRandom::MtRandom(unsigned seed)
+{
+    m_state[0] = std::uint32_t(seed);
+    for (std::uint32_t i = 1; i < StateSize; ++i)
+        m_state[i] = 1812433253u * (m_state[i - 1] ^ (m_state[i - 1] >> 30)) + i;
+}
+
+MtRandom::MtRandom(std::seed_seq& seed)
+{
+    seed.generate(m_state.begin(), m_state.end());
+    // A state of zeros (the first word's low bits aside) would give zeros for ever.
+    bool zero = (m_state[0] & 0x80000000u) == 0;
+    for (int i = 1; zero && i < StateSize; ++i)
+        zero = m_state[size_t(i)] == 0;
+    if (zero)
+        m_state[0] = 0x80000000u;
+}
+
+void MtRandom::regenerate()
+{
+    constexpr int Shift = 397;
+    auto twist = [](std::uint32_t word, std::uint32_t following, std::uint32_t far) {
+        const std::uint32_t y = (word & 0x80000000u) | (following & 0x7fffffffu);
+        return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908b0dfu);
+    };
+    std::uint32_t* x = m_state.data();
+    for (int k = 0; k < StateSize - Shift; ++k)
+        x[k] = twist(x[k], x[k + 1], x[k + Shift]);
+    for (int k = StateSize - Shift; k < StateSize - 1; ++k)
+        x[k] = twist(x[k], x[k + 1], x[k + Shift - StateSize]);
+    x[StateSize - 1] = twist(x[StateSize - 1], x[0], x[Shift - 1]);
+    m_at = 0;
 }
 
 int ScriptedRandom::below(int n)

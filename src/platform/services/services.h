@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <random>
 
@@ -128,19 +130,47 @@ public:
 // generator: not the clock, not a single 32-bit value.
 // Final, with below() in the header: a loop that holds an MtRandom by its own type (the card
 // generator) has each number inlined instead of a call through RandomSource per number.
+// The engine is the 32-bit Mersenne Twister, std::mt19937's numbers for the same seed, kept here
+// in 32-bit words: the library keeps them in 64-bit ones and regenerates its block a word at a
+// time, where this block is a loop the compiler vectorises (a third of a card's time went there).
 class MtRandom final : public RandomSource {
 public:
     MtRandom();
-    explicit MtRandom(unsigned seed) : m_gen(seed) {}
+    explicit MtRandom(unsigned seed);
+    explicit MtRandom(std::seed_seq& seed);
+    // The numbers std::uniform_int_distribution<int>(0, n - 1) gives on this engine (Lemire's
+    // nearly divisionless reduction of one 32-bit output, redrawn below the threshold), written
+    // out: the library's operator() stays a call per number, this inlines into the draws.
     int below(int n) override
     {
         if (n <= 1)
             return 0;
-        return std::uniform_int_distribution<int>(0, n - 1)(m_gen);
+        const auto range = std::uint32_t(n);
+        std::uint64_t product = std::uint64_t(next()) * range;
+        if (std::uint32_t(product) < range) {
+            const std::uint32_t threshold = std::uint32_t(0u - range) % range;
+            while (std::uint32_t(product) < threshold)
+                product = std::uint64_t(next()) * range;
+        }
+        return int(product >> 32);
+    }
+    // The engine's next 32-bit output.
+    std::uint32_t next()
+    {
+        if (m_at >= StateSize)
+            regenerate();
+        std::uint32_t y = m_state[size_t(m_at++)];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9d2c5680u;
+        y ^= (y << 15) & 0xefc60000u;
+        return y ^ (y >> 18);
     }
 
 private:
-    std::mt19937 m_gen;
+    static constexpr int StateSize = 624;
+    void regenerate();
+    std::array<std::uint32_t, StateSize> m_state{};
+    int m_at = StateSize;
 };
 
 class SystemClock : public Clock {

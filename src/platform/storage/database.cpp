@@ -12,10 +12,16 @@
 #include <QUrl>
 #include <QUuid>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace orb::platform {
 
 namespace {
+
+// Before main, so before the engine starts: no count of the engine's memory, which the program
+// never asks for and which costs a global lock around every allocation the engine makes (a card
+// bank's writes take a tenth longer with it). Any threading mode allows this.
+[[maybe_unused]] const bool engineConfigured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
 std::atomic<int> connectionCounter{0};
 
 // Files a connection of this process holds open: their WAL is live, written by us, and is

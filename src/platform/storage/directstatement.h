@@ -29,8 +29,9 @@ public:
     // Text given as UTF-8 (or plain ASCII); the bytes are copied.
     DirectStatement& bindText(int position, const char* utf8, int length);
     DirectStatement& bindText(int position, const QString& text);
-    // Text the engine reads where it lies, not copied: the bytes must stay as they are until the
-    // statement has run and been bound again. For long runs of rows written from one buffer.
+    // Text the engine reads where it lies at every run, without a copy: the bytes must stay
+    // valid until the next run that uses them, and may change between runs (a counter
+    // rewritten in place, a line buffer refilled).
     DirectStatement& bindTextInPlace(int position, const char* utf8, int length);
     DirectStatement& bindNull(int position);
     // Runs a statement that returns no rows, and makes it ready to run again.
