@@ -987,7 +987,9 @@ private slots:
             s.waitForBytesWritten(1000);
             QThread::msleep(2);   // each piece arrives alone
         }
-        const QByteArray head = readHead(s);
+        // The server on this thread reads the pieces only now; on a loaded machine that takes
+        // longer than a plain answer does, and the wait bounds only a failure.
+        const QByteArray head = readHead(s, 15000);
         QVERIFY2(head.startsWith("HTTP/1.1 " + QByteArray::number(status)), head.constData());
         if (status == 200)
             return;
