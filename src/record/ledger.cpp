@@ -14,8 +14,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <climits>
 #include <vector>
 
@@ -369,25 +369,18 @@ void Ledger::appendEach(const QString& kind, qsizetype count, const std::functio
     QByteArray line;
     line.reserve(256);
     platform::Sha256 hash;
-    static const char digits[] = "0123456789abcdef";
     char newest64[64];
     QByteArrayView link = prev;   // the hash each line carries: the stored head's, then each new one
     for (qsizetype i = 0; i < count; ++i) {
         line.resize(0);
-        char number[16];
-        const auto end = std::to_chars(number, number + sizeof number, ++seq).ptr;
-        line.append(number, end - number);
+        record::appendDecimal(line, ++seq);
         line += head;
         data(i, line);
         line += '\t';
         line += link;
         hash.reset();
         hash.add(line);
-        const platform::Sha256Digest d = hash.digest();
-        for (std::size_t k = 0; k < d.size(); ++k) {
-            newest64[2 * k] = digits[d[k] >> 4];
-            newest64[2 * k + 1] = digits[d[k] & 15];
-        }
+        record::hexInto(hash.digest(), newest64);
         link = QByteArrayView(newest64, 64);
         insert.bind(0, seq).bindTextInPlace(1, line.constData(), int(line.size())).bindTextInPlace(2, newest64, 64).run();
     }
@@ -492,9 +485,8 @@ int Ledger::openNight(const QString& tableFile, int model)
             validated.emplace_back(q.integer(0), recordKind(q.utf8(1)));
         q.reset();
         appendEach(QStringLiteral("validada"), qsizetype(validated.size()), [&](qsizetype i, QByteArray& line) {
-            char number[24];
             line += "cartela=";
-            line.append(number, std::to_chars(number, number + sizeof number, validated[size_t(i)].first).ptr - number);
+            record::appendDecimal(line, validated[size_t(i)].first);
             line += " tipo=";
             line += validated[size_t(i)].second;
         });
@@ -555,9 +547,8 @@ void Ledger::openRound(int chances)
                                     .arg(m->cardTable().quoted()));
         QByteArray run;
         run.reserve(1 << 16);
-        char digits[24];
         while (q.next()) {
-            run.append(digits, std::to_chars(digits, digits + sizeof digits, q.integer(0)).ptr - digits);
+            record::appendDecimal(run, q.integer(0));
             run += ' ';
             run += recordKind(q.utf8(1));
             run += '\n';
@@ -736,11 +727,10 @@ void Ledger::winnersShown(const QList<std::pair<int, int>>& winners)
     m_row.reset();
     Transaction tx(m_db);
     appendEach(QStringLiteral("ganhador"), added.size(), [&](qsizetype i, QByteArray& line) {
-        char number[16];
         line += round;
-        line.append(number, std::to_chars(number, number + sizeof number, added[i].first).ptr - number);
+        record::appendDecimal(line, added[i].first);
         line += " chance=";
-        line.append(number, std::to_chars(number, number + sizeof number, added[i].second).ptr - number);
+        record::appendDecimal(line, added[i].second);
         line += balls;
     });
     if (!added.isEmpty()) {
@@ -788,9 +778,8 @@ void Ledger::cardsValidated(const QList<int>& cardNumbers, const QString& valida
     Transaction tx(m_db);
     const QByteArray kind = " tipo=" + recordKind(validationKind).toUtf8();
     appendEach(QStringLiteral("validada"), cardNumbers.size(), [&](qsizetype i, QByteArray& line) {
-        char number[16];
         line += "cartela=";
-        line.append(number, std::to_chars(number, number + sizeof number, cardNumbers[i]).ptr - number);
+        record::appendDecimal(line, cardNumbers[i]);
         line += kind;
     });
     tx.commit();
@@ -1109,32 +1098,21 @@ void forEachPreparedCardLine(Database& db, const QString& tableFile, const std::
                               .arg(columns.join(QLatin1Char(',')), m->cardTable().quoted()));
     const int fields = int(columns.size());
     std::vector<DirectStatement::Value> row(static_cast<std::size_t>(fields));
+    std::vector<int> numbers(static_cast<std::size_t>(fields));
     QByteArray line;
     line.reserve(256);
-    char number[16];
-    const auto put = [&](int v) { line.append(number, std::to_chars(number, number + sizeof number, v).ptr - number); };
     while (q.next()) {
         q.values(0, fields, row.data());
+        for (int f = 0; f < fields; ++f)
+            numbers[size_t(f)] = cardField(q, row[size_t(f)], f);
+        // A card sold with fewer chances has no numbers in the grids it does not carry: the
+        // line holds the grids up to the first one a field of which has no number.
+        int grids = 0;
+        while (grids < 3 && std::all_of(numbers.begin() + 1 + grids * m->n, numbers.begin() + 1 + (grids + 1) * m->n,
+                                        [](int v) { return v > 0; }))
+            ++grids;
         line.resize(0);
-        put(cardField(q, row[0], 0));
-        line += ':';
-        for (int chance = 1; chance <= 3; ++chance) {
-            const int first = 1 + (chance - 1) * m->n;
-            // A card sold with fewer chances has no numbers in the grids it does not carry: the
-            // line holds only the grids whose every field has a number.
-            int s = 0;
-            while (s < m->n && cardField(q, row[size_t(first + s)], first + s) > 0)
-                ++s;
-            if (s < m->n)
-                break;
-            if (chance > 1)
-                line += '|';
-            for (s = 0; s < m->n; ++s) {
-                if (s > 0)
-                    line += ',';
-                put(cardField(q, row[size_t(first + s)], first + s));
-            }
-        }
+        record::appendCardLine(line, numbers[0], numbers.data() + 1, m->n, grids);
         take(line);
     }
 }

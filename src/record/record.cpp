@@ -271,19 +271,43 @@ QByteArray entryLine(int seq, const QString& time, const QString& kind, const QS
     return line;
 }
 
-QByteArray cardLine(int card, const QList<QList<int>>& grids)
+void hexInto(const platform::Sha256Digest& digest, char* out)
 {
-    QByteArray line = QByteArray::number(card);
-    line += ':';
-    for (qsizetype g = 0; g < grids.size(); ++g) {
+    static const char digits[] = "0123456789abcdef";
+    for (std::size_t k = 0; k < digest.size(); ++k) {
+        out[2 * k] = digits[digest[k] >> 4];
+        out[2 * k + 1] = digits[digest[k] & 15];
+    }
+}
+
+void appendDecimal(QByteArray& out, qint64 value)
+{
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+}
+
+void appendCardLine(QByteArray& out, int card, const int* numbers, int perGrid, int grids)
+{
+    appendDecimal(out, card);
+    out += ':';
+    for (int g = 0; g < grids; ++g) {
         if (g > 0)
-            line += '|';
-        for (qsizetype i = 0; i < grids[g].size(); ++i) {
+            out += '|';
+        for (int i = 0; i < perGrid; ++i) {
             if (i > 0)
-                line += ',';
-            line += QByteArray::number(grids[g][i]);
+                out += ',';
+            appendDecimal(out, numbers[g * perGrid + i]);
         }
     }
+}
+
+QByteArray cardLine(int card, const QList<QList<int>>& grids)
+{
+    std::vector<int> numbers;
+    for (const QList<int>& g : grids)
+        numbers.insert(numbers.end(), g.cbegin(), g.cend());
+    QByteArray line;
+    appendCardLine(line, card, numbers.data(), grids.isEmpty() ? 0 : int(grids.first().size()), int(grids.size()));
     return line;
 }
 
@@ -606,13 +630,7 @@ public:
             // The next entry's prev, written over this one's: no allocation per entry.
             h.reset();
             h.add(e.text);
-            const platform::Sha256Digest d = h.digest();
-            static const char digits[] = "0123456789abcdef";
-            char* out = prev.data();
-            for (size_t k = 0; k < d.size(); ++k) {
-                out[2 * k] = digits[d[k] >> 4];
-                out[2 * k + 1] = digits[d[k] & 15];
-            }
+            hexInto(h.digest(), prev.data());
         }
         QString summary = t("%1, %2, %3, %4 (%5), %6, %7, %8, %9")
                               .arg(count(m_r.entries.size(), t("entrada"), t("entradas")),

@@ -7,6 +7,7 @@
 // Everything here is a pure function of its arguments, so the program, its verifier and the
 // printed or served copies of a record agree byte for byte.
 
+#include "platform/crypto/hash.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -33,6 +34,10 @@ inline constexpr qint64 MaxFileBytes = qint64(1) << 30;
 QByteArray sha256(QByteArrayView bytes);
 // Lowercase hexadecimal, as every hash in the record is written.
 QByteArray hex(QByteArrayView bytes);
+// The same for one digest, into 64 characters at `out`: a run of entries allocates nothing per hash.
+void hexInto(const platform::Sha256Digest& digest, char* out);
+// `value` in decimal, added to `out`.
+void appendDecimal(QByteArray& out, qint64 value);
 inline QByteArray zeroHash() { return QByteArray(64, '0'); }
 
 // C = SHA-256("orbalume-sorteio-v1" ‖ S), as 32 bytes.
@@ -72,8 +77,11 @@ QString timeText(const QDateTime& when);
 // One entry line without its LF: seq, time, kind, data, prev joined by tabs.
 QByteArray entryLine(int seq, const QString& time, const QString& kind, const QString& data, QByteArrayView prevHex);
 
-// A card line "17:3,18,33|5,20,…": the grids that hold numbers, in slot order.
+// A card line "17:3,18,33|5,20,…": the grids that hold numbers, in slot order (each grid of a
+// card holds its model's count of numbers).
 QByteArray cardLine(int card, const QList<QList<int>>& grids);
+// The same line added to `out`, from `grids` grids of `perGrid` numbers each, one after another.
+void appendCardLine(QByteArray& out, int card, const int* numbers, int perGrid, int grids);
 // R over card lines, each followed by LF, in the order given.
 QByteArray cardsHash(const QList<QByteArray>& lines);
 
