@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace orb;
 using namespace orb::platform;
@@ -317,6 +318,31 @@ private slots:
             tx.commit();
         }
         QCOMPARE(db->scalar("SELECT count(*) FROM pessoas").toInt(), 4);
+    }
+
+    // Where the kernel gives huge pages, a connection's pages come from the block handed to the
+    // engine before it started. Pages from the heap instead mean the block was never taken
+    // (something started the engine first) or its slots are too small for a page.
+    void pagesComeFromTheSharedCache()
+    {
+        QFile modes(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+        if (!modes.open(QIODevice::ReadOnly) || modes.readAll().contains("[never]"))
+            QSKIP("no huge pages here: the engine takes its pages from the heap");
+        sqlite3_int64 usedBefore = 0, overflowBefore = 0, highest = 0;
+        sqlite3_status64(SQLITE_STATUS_PAGECACHE_USED, &usedBefore, &highest, 0);
+        sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &overflowBefore, &highest, 0);
+        {
+            Transaction tx(*db);
+            const QString text(300, QLatin1Char('x'));
+            for (int i = 1000; i < 3000; ++i)
+                db->exec(QStringLiteral("INSERT INTO pessoas VALUES (?, ?, 'C')"), {i, text});
+            tx.commit();
+        }
+        sqlite3_int64 used = 0, overflow = 0;
+        sqlite3_status64(SQLITE_STATUS_PAGECACHE_USED, &used, &highest, 0);
+        sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &overflow, &highest, 0);
+        QVERIFY2(used >= usedBefore + 100, qPrintable(QStringLiteral("%1 slots in use, %2 before").arg(used).arg(usedBefore)));
+        QCOMPARE(overflow, overflowBefore);
     }
 
     void copyAndSnapshot()

@@ -12,16 +12,65 @@
 #include <QUrl>
 #include <QUuid>
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
+#include <sys/mman.h>
 
 namespace orb::platform {
 
 namespace {
 
-// Before main, so before the engine starts: no count of the engine's memory, which the program
+// The page cache every connection of this process draws from, in one block of as many pages as
+// one connection's cache may hold (see applyPragmas). A night's opening writes a hundred thousand
+// entries, some six thousand new pages, in one transaction; taking each page from the heap and
+// faulting it in took a third of that opening. The engine lays its free list through the whole
+// block at its first open, so the block is memory from then on: in huge pages that costs a few
+// milliseconds, in small ones sixteen thousand faults (a quarter of a second on a virtual
+// machine), so without huge pages the engine keeps taking its pages from the heap. So does a
+// page larger than a slot (a file made with bigger pages).
+constexpr int SharedCachePages = 16384;
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+
+bool kernelGivesHugePages()
+{
+    FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (!f)
+        return false;
+    char modes[128] = {};
+    const bool read = std::fgets(modes, sizeof modes, f) != nullptr;
+    std::fclose(f);
+    return read && (std::strstr(modes, "[always]") || std::strstr(modes, "[madvise]"));
+}
+
+bool giveEngineSharedCache()
+{
+    int header = 0;
+    if (!kernelGivesHugePages() || sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK)
+        return false;
+    const int slot = (4096 + header + 7) & ~7;
+    const std::size_t bytes = std::size_t(slot) * SharedCachePages;
+    void* mapped = mmap(nullptr, bytes + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return false;
+    void* block = reinterpret_cast<void*>((reinterpret_cast<std::uintptr_t>(mapped) + HugePage - 1) & ~(HugePage - 1));
+    if (madvise(block, bytes, MADV_HUGEPAGE) != 0
+        || sqlite3_config(SQLITE_CONFIG_PAGECACHE, block, slot, SharedCachePages) != SQLITE_OK) {
+        munmap(mapped, bytes + HugePage);
+        return false;
+    }
+    return true;
+}
+
+// Before main, so before the engine starts. No count of the engine's memory, which the program
 // never asks for and which costs a global lock around every allocation the engine makes (a card
-// bank's writes take a tenth longer with it). Any threading mode allows this.
-[[maybe_unused]] const bool engineConfigured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+// bank's writes take a tenth longer with it); any threading mode allows this. Then the shared
+// page cache.
+[[maybe_unused]] const bool engineConfigured = [] {
+    const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    return giveEngineSharedCache() && uncounted;
+}();
 std::atomic<int> connectionCounter{0};
 
 // Files a connection of this process holds open: their WAL is live, written by us, and is
@@ -59,8 +108,8 @@ void applyPragmas(QSqlDatabase& db)
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     // A round's start reads every prepared card twice (zeroing, then the sales as they stand) and
     // the record's check reads the whole night: with SQLite's 2 MB default each pass reads a
-    // hundred thousand cards from the file again. 64 MB holds such a bank and is only taken as
-    // pages are read.
+    // hundred thousand cards from the file again. 64 MB holds such a bank; its pages come from
+    // the block every connection shares.
     q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
 }
 } // namespace
