@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orb::record {
@@ -556,6 +558,26 @@ void addCardNumber(platform::Sha256& h, int card)
     h.add(text, size_t(end + 1 - text));
 }
 
+// Version 2: a seed or a round's C_r as its 32 bytes, a key of the night's seen ones.
+using Seed32 = std::array<char, 32>;
+struct Seed32Hash {
+    size_t operator()(const Seed32& s) const { return std::hash<std::string_view>()(std::string_view(s.data(), s.size())); }
+};
+// From 64 lowercase hex digits, already checked as such.
+Seed32 seed32(QByteArrayView hex64)
+{
+    const auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    Seed32 out;
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = char(nibble(hex64[qsizetype(2 * i)]) << 4 | nibble(hex64[qsizetype(2 * i + 1)]));
+    return out;
+}
+// Where a seed was revealed: in a round's `semente` ('r') or a spin's `giro` ('g'), and its number.
+struct SeedUse {
+    char kind = 'r';
+    int n = 0;
+};
+
 struct NightCheck {
     int night = 0;
     int version = 1;
@@ -576,6 +598,10 @@ struct NightCheck {
     int lastBall = 0;             // the ball of the round's newest pedra
     int chances = 1;              // the grids the round plays
     std::array<bool, 76> called{};
+    // Version 2: each seed the night revealed and each round's C_r, with where. A seed revealed
+    // once foretells whatever is drawn with it again, so none may come twice in a night.
+    std::unordered_map<Seed32, SeedUse, Seed32Hash> seeds;
+    std::unordered_map<Seed32, int, Seed32Hash> commitments;
 };
 
 } // namespace
@@ -645,6 +671,8 @@ public:
         if (m_r.version == 2)
             summary += t("; %1 com semente revelada, %2 sem ganhador")
                            .arg(count(m_revealed, t("rodada"), t("rodadas")), count(m_zeroedNoWinner, t("zerada"), t("zeradas")));
+        if (m_night.night > 0 && m_night.version == 2 && !m_night.closed && m_night.roundRevealed)
+            summary += t("; a noite %1 continua: cada rodada é conferida assim que termina").arg(m_night.night);
         if (m_unplayedNights > 0)
             summary += t("; %1 sem rodada nem giro, com cartelas que mudaram depois: nada foi decidido com elas")
                            .arg(count(m_unplayedNights, t("noite"), t("noites")));
@@ -795,6 +823,10 @@ private:
             return t("a noite %1 começa sem que a noite %2 tenha sido encerrada").arg(*night).arg(m_night.night);
         if (*night != m_night.night + 1)
             return t("a noite é %1, esperada %2").arg(*night).arg(m_night.night + 1);
+        // A night of version 1 keeps its seed in the database all night: after a night of
+        // version 2 it would be a step back to a night an insider can foretell.
+        if (!second && m_night.version == 2)
+            return t("a noite %1 é da versão 1 depois de uma noite da versão 2: um registro não volta à versão 1").arg(*night);
         m_night = NightCheck{};
         m_night.version = second ? 2 : 1;
         // Each night's commitment is followed by every card validated at that moment, so the
@@ -940,6 +972,9 @@ private:
             return t("a rodada conta %1 cartelas validadas; as validações antes dela somam %2").arg(*count).arg(m_roundSet.count);
         if (m_roundSet.hexHash != (*v)[3])
             return t("V não confere com as cartelas validadas antes da rodada %1").arg(*r);
+        // The same C_r as an earlier round's is the same seed, revealed when that round ended.
+        if (const auto [it, fresh] = m_night.commitments.try_emplace(seed32((*v)[2]), *r); !fresh)
+            return t("a rodada %1 repete o compromisso C da rodada %2: reusa a semente já revelada dela").arg(*r).arg(it->second);
         m_night.round = *r;
         m_night.roundOpen = true;
         m_night.roundRevealed = false;
@@ -983,10 +1018,22 @@ private:
             return t("a semente da rodada %1 já foi revelada ou não é a da rodada em curso (%2)").arg(*r).arg(m_night.round);
         if (hex(roundCommitment(QByteArray::fromHex((*v)[1]))) != m_night.roundC)
             return t("a semente revelada não dá o compromisso C da rodada %1").arg(*r);
+        if (const QString before = earlierUse((*v)[1], 'r', *r); !before.isEmpty())
+            return t("a semente da rodada %1 é a mesma já revelada %2").arg(*r).arg(before);
         m_night.roundOpen = false;
         m_night.roundRevealed = true;
         ++m_revealed;
         return {};
+    }
+
+    // Where the night revealed this seed before ("na rodada 2", "no giro 3"); nothing when it is
+    // new, and from now on it counts as revealed at `kind` n.
+    QString earlierUse(QByteArrayView seedHex, char kind, int n)
+    {
+        const auto [it, fresh] = m_night.seeds.try_emplace(seed32(seedHex), SeedUse{kind, n});
+        if (fresh)
+            return {};
+        return it->second.kind == 'r' ? t("na rodada %1").arg(it->second.n) : t("no giro %1").arg(it->second.n);
     }
 
     QString roundOf(QByteArrayView value, int& r)
@@ -1105,10 +1152,16 @@ private:
         const auto g = v ? decimal((*v)[1]) : std::nullopt;
         const auto n = v ? decimal((*v)[2]) : std::nullopt;
         const auto count = v ? decimal((*v)[5]) : std::nullopt;
-        if (!r || !g || !n || !count || !isHex64((*v)[4]) || !isHex64((*v)[6]))
+        if (!r || !g || !n || !count || !isHex64((*v)[4]) || !isHex64((*v)[6]) || ((*v)[3] != "0" && (*v)[3] != "1"))
             return t("dados do giro malformados");
         if (const QString why = spinInOrder(*r, *g); !why.isEmpty())
             return why;
+        // The spin's seed must be fresh: not the open round's S_r (which the program holds until
+        // the round ends) and none the night has revealed.
+        if (!m_night.roundRevealed && hex(roundCommitment(QByteArray::fromHex((*v)[6]))) == m_night.roundC)
+            return t("o giro %1 usa a semente da rodada %2, ainda em andamento (ela dá o compromisso C da rodada)").arg(*g).arg(m_night.round);
+        if (const QString before = earlierUse((*v)[6], 'g', *g); !before.isEmpty())
+            return t("o giro %1 usa a semente já revelada %2").arg(*g).arg(before);
         if (!m_night.cardsKnown)
             return {};
         const bool paid = (*v)[3] == "1";

@@ -450,9 +450,21 @@ private slots:
     }
 
     // A record taken while a round is open checks what has ended and names the round still open,
-    // whose electronic balls wait for its seed.
+    // whose electronic balls wait for its seed; one taken between rounds checks whole and says
+    // the night goes on.
     void openRoundNamed()
     {
+        Lines between(m_night);
+        const int round2 = between.find("rodada", "r=2 ");
+        QVERIFY(round2 > 0);
+        while (between.entries() >= round2)
+            between.all.removeAt(round2);
+        const record::Verdict whole = check(between.text());
+        QVERIFY2(whole.ok && whole.complete, qPrintable(whole.message));
+        QVERIFY2(whole.message.startsWith(QStringLiteral("Registro conferido: ")), qPrintable(whole.message));
+        QVERIFY2(whole.message.contains(QStringLiteral("a noite 1 continua")), qPrintable(whole.message));
+        QVERIFY2(!check(m_night).message.contains(QStringLiteral("continua")), "a closed night does not go on");
+
         Lines l(m_night);
         const int firstBall = l.find("pedra", {}, l.find("rodada", "r=2 "));
         QVERIFY(firstBall > 0);
@@ -1311,9 +1323,12 @@ private slots:
         const QList<int> cards = set.keys();
         const int r = datum(data, "r").toInt();
         const int g = datum(data, "g").toInt() + 1;
-        const int card = cards[record::Derivation(QByteArray::fromHex(datum(data, "S"))).index("sorte", quint32(r), quint32(g), quint32(cards.size()))];
+        // The second spin's own seed: a seed already revealed may not serve again.
+        const QByteArray seed = record::sha256(QByteArray::fromHex(datum(data, "S")));
+        const int card = cards[record::Derivation(seed).index("sorte", quint32(r), quint32(g), quint32(cards.size()))];
         QByteArray second = data;
-        second.replace("g=" + datum(data, "g"), "g=" + QByteArray::number(g))
+        second.replace("S=" + datum(data, "S"), "S=" + record::hex(seed))
+            .replace("g=" + datum(data, "g"), "g=" + QByteArray::number(g))
             .replace("cartela=" + datum(data, "cartela"), "cartela=" + QByteArray::number(card))
             .replace("conjunto=" + datum(data, "conjunto"), "conjunto=" + record::hex(record::cardSetHash(cards)))
             .replace("cartelas=" + datum(data, "cartelas"), "cartelas=" + QByteArray::number(cards.size()));
@@ -1482,6 +1497,29 @@ private slots:
             QVERIFY2(said.startsWith(QStringLiteral("Registro não conferível por inteiro: ")) && !said.contains(QStringLiteral("Registro conferido")),
                      qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("(s)")) && !said.contains(QStringLiteral("(es)")), qPrintable(said));
+    }
+
+    // A seed used twice in a night, and a night of version 1 after one of version 2: the
+    // sentence names what was reused (the entries are the checkers' table's).
+    void reuseNamed_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a round's C") << "v2-rodada-reusa-semente" << "a rodada 2 repete o compromisso C da rodada 1";
+        QTest::newRow("a spin's seed revealed by a round") << "v2-semente-de-giro" << "a semente da rodada 2 é a mesma já revelada no giro 1";
+        QTest::newRow("a spin's seed by a spin") << "v2-giro-reusa-giro" << "o giro 2 usa a semente já revelada no giro 1";
+        QTest::newRow("the open round's seed by a spin")
+            << "v2-giro-semente-da-rodada-aberta" << "o giro 1 usa a semente da rodada 1, ainda em andamento";
+        QTest::newRow("a revealed round's seed by a spin") << "v2-giro-reusa-semente-revelada" << "o giro 1 usa a semente já revelada na rodada 1";
+        QTest::newRow("version 1 after version 2") << "v1-depois-de-v2" << "a noite 2 é da versão 1 depois de uma noite da versão 2";
+    }
+    void reuseNamed()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, says);
+        const record::FileVerdict v = record::verifyFile(QStringLiteral(ORB_RECORD_DATA "/checkers/%1.txt").arg(row));
+        QCOMPARE(v.exitCode, 1);
+        QVERIFY2(v.message.contains(says), qPrintable(v.message));
     }
 
     // A night the program wrote and closed before its record's code moved keeps checking: stored
@@ -1703,6 +1741,8 @@ private slots:
         QTest::newRow("the newest row deleted while the program runs") << QStringLiteral("newest deleted") << false;
         // Its hash and the night's mark still agree: only the line's own number tells.
         QTest::newRow("the newest row renumbered with the mark while the program runs") << QStringLiteral("newest renumbered") << false;
+        // The entry this run checked last: its line is hashed again, not its stored hash trusted.
+        QTest::newRow("the newest row rewritten, its hash kept, while the program runs") << QStringLiteral("newest rewritten") << false;
     }
     void ownChainCheck()
     {
@@ -1779,6 +1819,11 @@ private slots:
                                                                                      QString::fromLatin1(record::hex(record::sha256(newest.line))));
                 run(QStringLiteral("UPDATE Sorteio_Noite SET ULTIMA_ENTRADA=? WHERE NOITE=(SELECT max(NOITE) FROM Sorteio_Noite)"), {mark});
                 named = storedEntry(*f.db, QStringLiteral("SEQ=?"), {newest.seq + 1});
+            } else if (tamper == QLatin1String("newest rewritten")) {
+                QByteArray line = newest.line;
+                line.replace("\t20", "\t19");
+                run(QStringLiteral("UPDATE Sorteio_Registro SET LINHA=? WHERE SEQ=?"), {QString::fromUtf8(line), newest.seq});
+                named = newest;
             } else if (tamper == QLatin1String("newest rehashed")) {
                 QByteArray line = newest.line;
                 line.replace("\t20", "\t19");   // the entry's time, a year earlier

@@ -272,6 +272,9 @@
         if (noite && !noite.encerramento) { geralFalha(e, 'a noite ' + e.dados.noite + ' começa sem que a noite ' + noite.noite + ' tenha sido encerrada.'); break; }
         const esperada = noite ? noite.noite + 1 : 1;
         if (e.dados.noite !== esperada) { geralFalha(e, 'a noite é ' + e.dados.noite + ', e deveria ser a ' + esperada + '.'); break; }
+        // A night of version 1 keeps its seed in the database all night: after a night of
+        // version 2 it would be a step back to a night an insider can foretell.
+        if (noite && noite.versao === 2 && e.dados.versao !== 2) { geralFalha(e, 'a noite ' + e.dados.noite + ' é da versão 1 depois de uma noite da versão 2: um registro não volta à versão 1.'); break; }
         fecharNoite();
         noite = { noite: e.dados.noite, versao: e.dados.versao === 2 ? 2 : 1, entrada: e, C: e.dados.C || '', R: e.dados.R, entradas: [], S: null, encerramento: null };
         continue;
@@ -303,6 +306,10 @@
       if ((!v2 && !ehHash(n.C)) || !ehHash(n.R)) falhar(n.entrada, 'C ou R não são hashes de 64 dígitos hexadecimais.');
       // Version 2: the seeds the record reveals, by round, to judge each round's balls.
       const reveladas = new Map();
+      // Each seed the night revealed and each round's C_r, with where: a seed revealed once
+      // foretells whatever is drawn with it again, so none may come twice in a night.
+      const usadas = new Map();
+      const compromissos = new Map();
       if (v2) n.entradas.forEach((e) => { if (e.tipo === 'semente' && !reveladas.has(e.dados.r)) reveladas.set(e.dados.r, e.dados.S); });
       // The cards under CARTELAS are the table of the file's model: a night of another model
       // is checked without its cards.
@@ -379,6 +386,10 @@
             rodada.revelada = false;
             if (x.validadas !== lista.length) erro('a rodada conta ' + x.validadas + ' cartelas validadas, e as validações antes dela somam ' + lista.length + '.');
             else if (hex(sha256(utf8(lista.map((c) => c + ' ' + tipos.get(c) + '\n').join('')))) !== x.V) erro('V não confere com as cartelas validadas antes da rodada.');
+            if (!ehHash(x.C)) erro('C não é um hash de 64 dígitos hexadecimais.');
+            // The same C_r as an earlier round's is the same seed, revealed when that round ended.
+            else if (compromissos.has(x.C)) erro('a rodada ' + x.r + ' repete o compromisso C da rodada ' + compromissos.get(x.C) + ': reusa a semente já revelada dela.');
+            else compromissos.set(x.C, x.r);
             const S = reveladas.get(x.r);
             if (S && ehHash(S) && compromissoDaRodada(deHex(S)) === x.C) rodada.semente = deHex(S);
           }
@@ -388,6 +399,8 @@
           if (!rodada || x.r > rodada.r) { const t = 'a semente da rodada ' + x.r + ' aparece antes de a rodada ser aberta.'; if (rodada) erro(t); else falhar(e, t); continue; }
           if (x.r !== rodada.r || rodada.revelada) { erro('a semente da rodada ' + x.r + ' já foi revelada ou não é a da rodada em andamento.'); continue; }
           if (!ehHash(x.S) || compromissoDaRodada(deHex(x.S)) !== rodada.C) erro('a semente revelada não dá o compromisso C da rodada ' + x.r + '.');
+          else if (usadas.has(x.S)) erro('a semente da rodada ' + x.r + ' é a mesma já revelada ' + usadas.get(x.S) + '.');
+          else usadas.set(x.S, 'na rodada ' + x.r);
           rodada.revelada = true;
           rodada.zerada = true;
           continue;
@@ -399,6 +412,14 @@
           if (x.r !== rAnterior) { erro('o giro diz rodada ' + x.r + ', e a rodada da noite é ' + rAnterior + '.'); continue; }
           if (x.g !== g) { erro('é o giro ' + x.g + ' da noite, e deveria ser o ' + g + '.'); continue; }
           if (x.pagas !== 0 && x.pagas !== 1) { erro('pagas=' + x.pagas + ': um giro é entre todas as cartelas (0) ou só as pagas (1).'); continue; }
+          if (v2) {
+            if (!ehHash(x.conjunto) || !ehHash(x.S)) { erro('o conjunto ou a semente do giro não são hashes de 64 dígitos hexadecimais.'); continue; }
+            // The spin's seed must be fresh: not the open round's S_r (which the program holds
+            // until the round ends) and none the night has revealed.
+            if (rodada && !rodada.revelada && compromissoDaRodada(deHex(x.S)) === rodada.C) { erro('o giro ' + x.g + ' usa a semente da rodada ' + rodada.r + ', ainda em andamento (ela dá o compromisso C da rodada).'); continue; }
+            if (usadas.has(x.S)) { erro('o giro ' + x.g + ' usa a semente já revelada ' + usadas.get(x.S) + '.'); continue; }
+            usadas.set(x.S, 'no giro ' + x.g);
+          }
           // Over every prepared card, or only those validated before the spin when it counts the paid ones.
           const lista = x.pagas === 1 ? ordenadas.filter((c) => validadas.has(c)) : ordenadas;
           if (v2 && cartelasDaNoite) {

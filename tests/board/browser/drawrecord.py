@@ -53,6 +53,11 @@ def make_cards(count, grids=3, first=1, rng=None, modelo=20):
     return cards
 
 
+def derived_seed(night_seed, word, n):
+    """Version 2: the seed of round n (word b"rodada") or spin n (b"giro") of a night played from `night_seed`."""
+    return hashlib.sha256(night_seed + word + struct.pack(">I", n)).digest()
+
+
 class Night:
     """version 1: one seed for the night; version 2: a seed per round (and per spin), made here
     from `seed` and the round's number, committed when the round opens and revealed when it ends."""
@@ -74,6 +79,9 @@ class Night:
         self.won = set()
         self.validated_kind = {}
         self.revealed = True
+        # Seeds given instead of the ones made from `seed`: ("rodada", r) or ("giro", g) -> 32
+        # bytes, for a night that reuses one.
+        self.forced = {}
         if version == 2:
             self.add("compromisso", noite=noite, versao=2, R=self.card_hash(), modelo=modelo, cartelas=len(cards))
         else:
@@ -106,7 +114,7 @@ class Night:
         self.chances = chances
         self.won = set()
         if self.version == 2:
-            self.seed = hashlib.sha256(self.night_seed + b"rodada" + struct.pack(">I", self.r)).digest()
+            self.seed = self.forced.get(("rodada", self.r)) or derived_seed(self.night_seed, b"rodada", self.r)
             v = sha("".join(f"{n} {self.validated_kind[n]}\n" for n in sorted(self.validated)).encode())
             self.frozen = set(self.validated)
             self.revealed = False
@@ -146,7 +154,7 @@ class Night:
         self.g += 1
         among = sorted(self.validated if paid else self.cards)
         if self.version == 2:
-            seed = hashlib.sha256(self.night_seed + b"giro" + struct.pack(">I", self.g)).digest()
+            seed = self.forced.get(("giro", self.g)) or derived_seed(self.night_seed, b"giro", self.g)
             card = pick(seed, b"sorte", self.r, self.g, among)
             self.add("giro", r=self.r, g=self.g, cartela=card, pagas=1 if paid else 0,
                      conjunto=sha("".join(f"{n}\n" for n in among).encode()), cartelas=len(among), S=seed.hex())
@@ -186,14 +194,15 @@ class Night:
 
 
 def play(rounds=3, cards=40, validated=None, typed=False, close=True, seed=bytes(range(32)), chances=1, mixed=False,
-         modelo=20, early_spin=False, version=1, zeroed=False):
+         modelo=20, early_spin=False, version=1, zeroed=False, forced=None):
     """A night: every card validated (or the first `validated`), rounds played until a winner;
     `typed` types every ball, `mixed` every seventh; `early_spin` spins once before the first
     round, as the program writes it (r=0); `zeroed` first plays a round zeroed after three balls,
-    without a winner. Not closed, a night of version 2 is what the board serves while the next
+    without a winner; `forced` gives seeds of version 2 in place of the made ones (Night.forced). Not closed, a night of version 2 is what the board serves while the next
     round has not opened."""
     deck = make_cards(cards, modelo=modelo)
     night = Night(seed, deck, modelo=modelo, version=version)
+    night.forced = forced or {}
     for n in sorted(deck)[: validated if validated is not None else cards]:
         night.validate(n, "CH3")
     if early_spin:
@@ -520,6 +529,177 @@ def chance_beyond_round():
     return text, first
 
 
+def seq_where(text, kind, n=1, **data):
+    """The number of the n-th entry of `kind` whose data holds every key=value given."""
+    for line in text.split("\n"):
+        if line.count("\t") == 4 and kind_of(line) == kind and all(fields(line)[1].get(k) == str(v) for k, v in data.items()):
+            n -= 1
+            if n == 0:
+                return seq_of(line)
+    raise ValueError((kind, data))
+
+
+def changed(text, edit):
+    """The record with its entry lines changed by `edit(lines)` (a list it changes in place),
+    numbered and chained again, as a forger who knows the format would."""
+    lines = text.rstrip("\n").split("\n")
+    edit(lines)
+    return "\n".join(renumber(lines)) + "\n"
+
+
+def at(lines, kind, n=1, **data):
+    """The index in `lines` of the n-th entry of `kind` whose data holds every key=value given."""
+    for i in entry_lines(lines):
+        if kind_of(lines[i]) == kind and all(fields(lines[i])[1].get(k) == str(v) for k, v in data.items()):
+            n -= 1
+            if n == 0:
+                return i
+    raise ValueError((kind, data))
+
+
+def joined(first, second):
+    """Two nights in one file: `second` (played as night 1) becomes night 2, after `first`; the
+    file carries `second`'s cards."""
+    for entry in second.entries:
+        if entry[1] in ("compromisso", "encerramento"):
+            entry[2] = entry[2].replace("noite=1", "noite=2", 1)
+    first.entries += second.entries
+    first.cards = second.cards
+    first.version = max(first.version, second.version)
+    return first.text()
+
+
+def version_two_rows():
+    """The checkers' rows of version 2: good nights, nights that reuse a seed, and copies changed
+    in one way each."""
+    rows = []
+    seed = bytes(range(32))
+    honest = play(rounds=3, version=2).text()
+    rows.append(("v2-eletronica", honest, "conferido", 0, "versão 2: três rodadas de pedras eletrônicas, com giros"))
+    rows.append(("v2-mista", play(rounds=2, version=2, mixed=True).text(), "conferido", 0, "versão 2: uma pedra digitada a cada sete"))
+    rows.append(("v2-zerada-sem-ganhador", play(rounds=2, version=2, zeroed=True).text(), "conferido", 0,
+                 "versão 2: uma rodada zerada sem ganhador antes das outras"))
+    rows.append(("v2-giro-antes-da-rodada", play(rounds=2, version=2, early_spin=True).text(), "conferido", 0,
+                 "versão 2: um giro antes da primeira rodada (r=0)"))
+    rows.append(("v2-em-curso", play(rounds=2, version=2, close=False).text(), "conferido", 0,
+                 "versão 2: noite não encerrada, todas as rodadas reveladas: a noite continua"))
+    night = play(rounds=1, version=2, close=False)
+    night.start_round()
+    for _ in range(3):
+        night.draw()
+    rows.append(("v2-rodada-aberta", night.text(), "não conferível", 0, "versão 2: a rodada 2 em andamento, sem a semente dela"))
+
+    # A card sold between a round's opening and its first ball plays from the next round: V is
+    # the set at the `rodada` entry, not at the first ball.
+    night = play(rounds=1, version=2, validated=30, close=False)
+    night.start_round()
+    opened = len(night.entries)
+    later = dict(night.validated_kind)
+    later[35] = "UNC"
+    night.validate(35, "UNC")
+    while not night.won_any():
+        night.draw()
+        if len(night.called) == 2:
+            night.validate(36, "CH2")
+    night.zero()
+    night.close()
+    sold = night.text()
+    rows.append(("v2-venda-na-rodada", sold, "conferido", 0, "versão 2: cartelas vendidas depois da abertura da rodada 2"))
+    v_late = sha("".join(f"{n} {later[n]}\n" for n in sorted(later)).encode())
+
+    def at_first_ball(lines):
+        i = entry_lines(lines)[opened - 1]
+        f = lines[i].split("\t")
+        data = fields(lines[i])[1]
+        data["V"], data["validadas"] = v_late, len(later)
+        f[3] = " ".join(f"{k}={v}" for k, v in data.items())
+        lines[i] = "\t".join(f)
+    rows.append(("v2-v-na-primeira-pedra", changed(sold, at_first_ball), "falha", opened,
+                 "versão 2: V da rodada 2 com a cartela vendida depois da abertura"))
+
+    # Seeds reused within the night, each played by the rule with the reused seed.
+    reuse = (
+        ("v2-rodada-reusa-semente", {("rodada", 2): derived_seed(seed, b"rodada", 1)}, 0, "rodada", {"r": 2},
+         "versão 2: a rodada 2 com a semente da rodada 1 (o mesmo C)"),
+        ("v2-semente-de-giro", {("rodada", 2): derived_seed(seed, b"giro", 1)}, 0, "semente", {"r": 2},
+         "versão 2: a semente da rodada 2 é a do giro 1, já revelada"),
+        ("v2-giro-reusa-giro", {("giro", 2): derived_seed(seed, b"giro", 1)}, 0, "giro", {"g": 2},
+         "versão 2: o giro 2 com a semente do giro 1"),
+        ("v2-giro-semente-da-rodada-aberta", {("giro", 1): derived_seed(seed, b"rodada", 1)}, 0, "giro", {"g": 1},
+         "versão 2: o giro 1 com a semente da rodada 1, ainda em andamento"),
+        ("v2-giro-reusa-semente-revelada", {("giro", 1): derived_seed(seed, b"rodada", 1)}, 1, "giro", {"g": 1},
+         "versão 2: o giro 1 com a semente da rodada 1, zerada e revelada"),
+    )
+    for name, forced, zeroed, kind, where, what in reuse:
+        text = play(rounds=2, version=2, forced=forced, zeroed=bool(zeroed)).text()
+        rows.append((name, text, "falha", seq_where(text, kind, **where), what))
+
+    for kind in ("pedra", "elo", "semente", "cartela", "ganhador", "remover", "hora", "invalidada"):
+        text, first = tamper(honest, kind)
+        rows.append(("v2-adulterada-" + kind, text, "falha", first, "versão 2, alterada: " + kind))
+
+    def move_reveal(before):
+        def edit(lines):
+            line = lines.pop(at(lines, "semente", r=1))
+            lines.insert(before(lines), line)
+        return edit
+    text = changed(honest, move_reveal(lambda lines: at(lines, "rodada", r=2) + 1))
+    rows.append(("v2-rodada-antes-da-semente", text, "falha", seq_where(text, "rodada", r=2),
+                 "versão 2: a rodada 2 abre antes de a semente da rodada 1 ser revelada"))
+    last_ball = lambda lines: max(i for i in entry_lines(lines) if kind_of(lines[i]) == "pedra" and fields(lines[i])[1]["r"] == "1")
+    text = changed(honest, move_reveal(last_ball))
+    rows.append(("v2-pedra-depois-da-semente", text, "falha", seq_where(text, "semente", r=1) + 1,
+                 "versão 2: uma pedra eletrônica da rodada 1 depois da semente dela"))
+    text = changed(honest, lambda lines: lines.pop(at(lines, "semente", r=3)))
+    rows.append(("v2-encerramento-sem-semente", text, "falha", seq_where(text, "encerramento"),
+                 "versão 2: a noite se encerra sem revelar a semente da rodada 3"))
+
+    def other_set(lines):
+        i = at(lines, "giro")
+        data = fields(lines[i])[1]
+        # The same count, other cards: 2..41 instead of 1..40.
+        data["conjunto"] = sha("".join(f"{n + 1}\n" for n in range(1, int(data["cartelas"]) + 1)).encode())
+        f = lines[i].split("\t")
+        f[3] = " ".join(f"{k}={v}" for k, v in data.items())
+        lines[i] = "\t".join(f)
+    rows.append(("v2-giro-outro-conjunto", changed(honest, other_set), "falha", seq_where(honest, "giro"),
+                 "versão 2: o conjunto do giro com a contagem certa e outro hash"))
+
+    def other_v(lines):
+        i = at(lines, "rodada", r=2)
+        v = fields(lines[i])[1]["V"]
+        lines[i] = lines[i].replace("V=" + v, "V=" + sha(v.encode()))
+    rows.append(("v2-v-alterado", changed(honest, other_v), "falha", seq_where(honest, "rodada", r=2),
+                 "versão 2: V da rodada 2 alterado"))
+
+    # `pagas` of a spin of version 2 is 0 or 1, written as the record writes numbers.
+    for name, value in (("2", "2"), ("abc", "abc"), ("menos-1", "-1"), ("00", "00"), ("vazio", "")):
+        text = changed(honest, lambda lines: lines.__setitem__(at(lines, "giro"), lines[at(lines, "giro")].replace("pagas=0", "pagas=" + value)))
+        rows.append(("v2-pagas-" + name, text, "falha", seq_where(honest, "giro"), f"versão 2: giro com pagas={value}"))
+
+    # A night made again when the cards were prepared again before anything was played: the
+    # first is not held to the file's cards; the second is, like any night that played.
+    def renewed(spin=False):
+        first = Night(seed, make_cards(40, rng=random.Random(3)), version=2)
+        for n in range(1, 11):
+            first.validate(n, "CH3")
+        if spin:
+            first.spin()
+        first.close()
+        return joined(first, play(rounds=2, version=2))
+    text = renewed()
+    rows.append(("v2-renovada", text, "conferido", 0, "versão 2: uma noite sem rodada nem giro renovada com as cartelas preparadas de novo"))
+    changed_card, _ = tamper(text, "cartela")
+    rows.append(("v2-renovada-cartela", changed_card, "falha", seq_where(text, "compromisso", noite=2),
+                 "versão 2: a noite renovada não confere com as cartelas do arquivo"))
+    rows.append(("v2-renovada-depois-de-giro", renewed(spin=True), "falha", 1,
+                 "versão 2: uma noite que girou não é renovada: o R dela vale"))
+    text = joined(play(rounds=1, version=2), play(rounds=1))
+    rows.append(("v1-depois-de-v2", text, "falha", seq_where(text, "compromisso", noite=2),
+                 "uma noite da versão 1 depois de uma noite da versão 2"))
+    return rows
+
+
 def table():
     """The checkers' table: (name, text, verdict, first entry that fails or 0, what it is)."""
     rows = []
@@ -542,7 +722,7 @@ def table():
     rows.append(("adulterada-repetida", text, "falha", first, "pedra digitada duas vezes na rodada"))
     text, first = chance_beyond_round()
     rows.append(("chance-fora-da-rodada", text, "falha", first, "ganhador na chance 3 de uma rodada de chances=1"))
-    return rows
+    return rows + version_two_rows()
 
 
 def write_table(folder):

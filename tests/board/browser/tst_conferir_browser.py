@@ -151,6 +151,19 @@ try:
             if "(s)" in summary or "(es)" in summary:
                 disagreements.append((name, "plural", summary[:200]))
     assert not disagreements, disagreements
+    # A seed used twice in a night, and a night of version 1 after one of version 2: the page
+    # says what was reused, as `--verify-draw` does (tst_drawrecord's reuseNamed).
+    for name, says in (("v2-rodada-reusa-semente", "a rodada 2 repete o compromisso C da rodada 1"),
+                       ("v2-semente-de-giro", "a semente da rodada 2 é a mesma já revelada no giro 1"),
+                       ("v2-giro-reusa-giro", "o giro 2 usa a semente já revelada no giro 1"),
+                       ("v2-giro-semente-da-rodada-aberta", "o giro 1 usa a semente da rodada 1, ainda em andamento"),
+                       ("v2-giro-reusa-semente-revelada", "o giro 1 usa a semente já revelada na rodada 1"),
+                       ("v1-depois-de-v2", "a noite 2 é da versão 1 depois de uma noite da versão 2")):
+        with open(os.path.join(table, name + ".txt"), encoding="utf-8", newline="") as f:
+            serve(f.read())
+        assert check() == "nao", name
+        summary = driver.find_element(By.ID, "sorteio-resumo").text
+        assert says in summary, (name, summary)
 
     # Version 2: a closed night passes round by round, each round's C_r shown for the newest;
     # each tampered copy is refused at its entry.
