@@ -630,13 +630,15 @@ Reply boardReply(QHttpServerRequest::Method method, const QUrl& url, const CardI
             r.body = cardMessage(answerCard(cards, state, QUrlQuery(url).queryItemValue(QStringLiteral("n"), QUrl::FullyDecoded)));
         }
     } else if (path == QLatin1String("/registro")) {
-        // The night's record, once the night is closed and its seed revealed.
+        // The record up to the newest round whose seed is revealed (a night of version 1: once
+        // the night is closed and its seed revealed).
         r.mime = QByteArrayLiteral("text/plain; charset=utf-8");
         if (current && current->record) {
             r.body = *current->record;
         } else {
             r.status = 404;
-            r.body = QByteArrayLiteral("O registro do sorteio fica disponível depois do encerramento da noite.");
+            r.body = QByteArrayLiteral("O registro do sorteio fica disponível quando a primeira rodada da noite terminar e a "
+                                       "semente dela for revelada.");
         }
     } else if (path == QLatin1String("/api/estado")) {
         r.mime = QByteArrayLiteral("application/json; charset=utf-8");

@@ -24,8 +24,9 @@ QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))
 
 bool noType(const QString& kind) { return kind.isEmpty() || kind == QLatin1String("---"); }
 
-const char* const MsgNightClosed = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais "
-                                      "ser sorteada nesta rodada. Clique em ZERAR SORTEIO para começar uma nova noite.";
+// After what the close revealed (record::nightClosedText).
+const char* const MsgNightClosed = ": nenhuma pedra pode mais ser sorteada nesta rodada. Clique em ZERAR SORTEIO para começar uma "
+                                   "nova noite.";
 
 Database& eventDatabase(app::Session& session) { return *session.eventDatabase; }
 
@@ -165,7 +166,7 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
         const bool fresh = verification ? m_round.counters.checkedBalls == 0 && m_view.drawnBalls.isEmpty() : starting;
         if (!record.nightOpen() && !fresh) {
             m_view.linkEnabled = m_view.drawnBalls.isEmpty();
-            out.notices << boxNotice(QStringLiteral("Orbalume 5.0"), t(MsgNightClosed), MsgIcon::Warning);
+            out.notices << boxNotice(QStringLiteral("Orbalume 5.0"), record::nightClosedText(record.night()) + t(MsgNightClosed), MsgIcon::Warning);
             return out;
         }
         if (fresh || !record.nightOpen()) {

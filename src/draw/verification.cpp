@@ -20,8 +20,8 @@ const QString Orbalume50 = QStringLiteral("Orbalume 5.0");
 const char* const MsgChooseChance = "Informe que Tipo de Chance será Conferido neste Sorteio!";
 const char* const MsgChooseCondition = "Informe a CONDIÇÃO DA CONFERÊNCIA neste Sorteio!";
 const char* const MsgInvalidBall = "Pedra inválida, fora da grade(1..75)!";
-const char* const MsgNightClosed = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais ser "
-                                      "registrada nesta rodada. Clique em ZERAR para começar uma nova noite.";
+// After what the close revealed (record::nightClosedText).
+const char* const MsgNightClosed = ": nenhuma pedra pode mais ser registrada nesta rodada. Clique em ZERAR para começar uma nova noite.";
 
 // Marks a step under way; a call that arrives meanwhile finds it set and is refused.
 class StepGuard {
@@ -388,7 +388,7 @@ Outcome Verification::includeNumber(const QString& number)
     }
     try {
         if (!m_ledger.nightOpen()) {
-            out.notices << boxNotice(Orbalume50, t(MsgNightClosed), MsgIcon::Warning);
+            out.notices << boxNotice(Orbalume50, record::nightClosedText(m_ledger.night()) + t(MsgNightClosed), MsgIcon::Warning);
             return out;
         }
         // A typed ball is refused on a broken chain as a drawn one is, before anything is written.

@@ -24,7 +24,8 @@ int main(int argc, char** argv)
                        "                             Sai com 0 quando todas as rodadas foram conferidas, 1 quando\n"
                        "                             uma entrada falha, 2 quando o arquivo não é um registro legível\n"
                        "                             e 3 quando nada falha, mas alguma rodada não pôde ser conferida\n"
-                       "                             (noite não encerrada ou de um modelo sem cartelas no arquivo).\n")};
+                       "                             (rodada ainda em andamento, noite da versão 1 não encerrada,\n"
+                       "                             ou noite de um modelo sem cartelas no arquivo).\n")};
     const QStringList arguments = orb::app::argumentsOf(argc, argv);
     if (orb::record::asksForRecord(arguments)) {
         QCoreApplication app(argc, argv);

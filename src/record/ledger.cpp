@@ -517,7 +517,7 @@ void Ledger::openRound(int chances)
 {
     auto row = openRow();
     if (!row || row->info.closed)
-        throw DbError(t("A noite do sorteio foi encerrada: nenhuma pedra pode ser registrada com a semente revelada."));
+        throw DbError(t("A noite do sorteio foi encerrada: nenhuma pedra pode mais ser registrada nela."));
     if (row->info.version < 2 || row->info.roundOpen)
         return;
     // No round opens on a broken chain: its balls would go on a record that is no longer ours.
@@ -630,7 +630,7 @@ void Ledger::ballCalled(int ball, bool electronic, int chances)
 {
     auto row = openRow();
     if (!row || row->info.closed)
-        throw DbError(t("A noite do sorteio foi encerrada: nenhuma pedra pode ser registrada com a semente revelada."));
+        throw DbError(t("A noite do sorteio foi encerrada: nenhuma pedra pode mais ser registrada nela."));
     if (const auto broken = row->info.roundOpen || row->info.version >= 2 ? chainBreak() : checkBeforeRound())
         throw DbError(broken->message);
     // Until the write goes through, the table alone says what the row is.
@@ -1133,11 +1133,9 @@ CloseOutcome closeNightAsking(Database& db, const Ask& ask)
             out.notices << plainNotice(t("Não há noite de sorteio aberta para encerrar."));
             return out;
         }
-        const int night = ledger.night()->night;
-        const QString text = t("Encerrar a noite %1 do sorteio?\n\nA semente da noite será revelada no registro, para que "
-                               "qualquer pessoa confira as pedras. Depois disso nenhuma pedra pode mais ser sorteada com "
-                               "ela: o próximo sorteio abre uma nova noite, com novo compromisso.")
-                                 .arg(night);
+        const NightInfo n = *ledger.night();
+        const int night = n.night;
+        const QString text = closeQuestionText(n);
         if (!ask || ask(question(QStringLiteral("Orbalume 5.0"), text, MsgIcon::Question, No)) != Yes)
             return out;
         {
@@ -1153,6 +1151,45 @@ CloseOutcome closeNightAsking(Database& db, const Ask& ask)
         out.notices << errorNotice(e.message());
     }
     return out;
+}
+
+QString closeQuestionText(const NightInfo& n)
+{
+    const QString ask = t("Encerrar a noite %1 do sorteio?").arg(n.night);
+    if (n.version < 2)
+        return ask + t("\n\nA semente da noite será revelada no registro, para que qualquer pessoa confira as pedras. Depois "
+                       "disso nenhuma pedra pode mais ser sorteada com ela: o próximo sorteio abre uma nova noite, com novo "
+                       "compromisso.");
+    // Version 2: each round's seed is revealed as the round ends; the close reveals only the
+    // seed of a round still under way.
+    QString seeds;
+    if (n.roundOpen)
+        seeds = t("A rodada %1 está em andamento: a semente dela será revelada no registro agora, para que qualquer pessoa "
+                  "confira as suas pedras.")
+                    .arg(n.round)
+            + (n.round > 1 ? t(" A semente de cada rodada anterior já foi revelada quando ela terminou.") : QString());
+    else if (n.round > 0)
+        seeds = t("Nenhuma rodada está em andamento: a semente de cada rodada já foi revelada no registro quando ela terminou.");
+    else
+        seeds = t("A noite ainda não teve rodada: não há semente a revelar.");
+    return ask + QStringLiteral("\n\n") + seeds
+        + t(" Depois disso nenhuma pedra pode mais ser registrada nesta noite: a próxima venda ou o próximo sorteio abre uma "
+            "nova noite.");
+}
+
+QString nightClosedText(const std::optional<NightInfo>& night)
+{
+    if (night && night->version >= 2)
+        return t("A noite do sorteio foi encerrada, com a semente de cada rodada revelada no registro");
+    return t("A noite do sorteio foi encerrada e a sua semente revelada");
+}
+
+QString closeNightHint(const std::optional<NightInfo>& night)
+{
+    if (night && night->version < 2 && !night->closed)
+        return t("Encerra a noite do sorteio e revela a semente, para que qualquer um confira as pedras");
+    return t("Encerra a noite do sorteio e revela a semente da rodada em andamento; a de cada rodada já é revelada quando "
+             "ela termina");
 }
 
 QStringList Ledger::takeNightsClosedTexts()
@@ -1224,8 +1261,15 @@ ExportOutcome exportRecordFile(const QString& eventFolder, const QString& file)
             return out;
         }
         out.message = t("Registro do sorteio gravado em %1: %2 entradas").arg(file).arg(entries);
-        if (n && !n->closed)
+        if (n && !n->closed && n->version < 2)
             out.message += t("; a noite %1 ainda não foi encerrada (a semente só aparece no encerramento)").arg(n->night);
+        else if (n && !n->closed && n->roundOpen)
+            out.message += t("; a rodada %1 da noite %2 está em andamento (a semente dela aparece quando ela terminar; as "
+                             "rodadas anteriores já podem ser conferidas)")
+                               .arg(n->round)
+                               .arg(n->night);
+        else if (n && !n->closed)
+            out.message += t("; a noite %1 segue aberta, e cada rodada terminada já tem a sua semente no registro").arg(n->night);
         else if (!n)
             out.message += t("; nenhuma noite de sorteio foi aberta neste evento");
     } catch (const DbError& e) {

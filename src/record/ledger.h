@@ -211,6 +211,13 @@ struct CloseOutcome {
     QList<platform::Notice> notices;
 };
 CloseOutcome closeNightAsking(platform::Database& db, const platform::Ask& ask);
+// What the close asks, as true of the night in hand: version 1 reveals the night's seed;
+// version 2 only the seed of a round still under way (the others were revealed as they ended).
+QString closeQuestionText(const NightInfo& night);
+// The first words of a refusal once the night is closed: what the close revealed.
+QString nightClosedText(const std::optional<NightInfo>& night);
+// What "Encerrar Noite" does to the night in hand (a night not yet open will be of version 2).
+QString closeNightHint(const std::optional<NightInfo>& night);
 
 // What the windows show of the night: "C: <64 hex>" or a word while no night is open.
 QString commitmentCaption(const std::optional<NightInfo>& night);

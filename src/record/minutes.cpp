@@ -139,8 +139,23 @@ MinutesRead readMinutes(const QByteArray& recordText, int night)
             r.r = num("r");
             r.chances = num("chances");
             r.commitment = d.value(QStringLiteral("C"));
+            r.validatedHash = d.value(QStringLiteral("V"));
             r.validated = num("validadas");
             n.rounds << r;
+        } else if (kind == "giro") {
+            MinutesSpin s;
+            s.g = num("g");
+            s.r = num("r");
+            s.card = num("cartela");
+            s.paidOnly = d.value(QStringLiteral("pagas")) == QLatin1String("1");
+            s.setHash = d.value(QStringLiteral("conjunto"));
+            s.setCount = d.contains(QStringLiteral("cartelas")) ? num("cartelas") : -1;
+            s.seed = d.value(QStringLiteral("S"));
+            s.time = time;
+            // A spin names the night's newest round; before the first it names 0.
+            const auto named = std::find_if(n.rounds.rbegin(), n.rounds.rend(), [&s](const MinutesRound& x) { return x.r == s.r; });
+            s.afterZeroed = named != n.rounds.rend() && named->zeroed;
+            (s.r > 0 && named != n.rounds.rend() ? named->spins : n.spinsBeforeRounds) << s;
         } else if (kind == "semente" && round) {
             round->seed = d.value(QStringLiteral("S"));
         } else if (kind == "zerada" && round) {
@@ -241,7 +256,9 @@ QList<MinutesLine> minutesLines(const Minutes& minutes, const MinutesHeader& h)
     if (n.version >= 2) {
         add(S::Text, QStringLiteral("A noite fixou R, o hash das cartelas preparadas. Cada rodada tem semente própria S_r, feita ao abrir "
                                     "a rodada e revelada ao seu fim; ao abrir, o programa publicou C_r = SHA-256(\"orbalume-rodada-v2\" ‖ S_r) "
-                                    "e V_r, o hash das cartelas validadas que jogam a rodada. Cada pedra eletrônica sai de S_r pela regra publicada."));
+                                    "e V_r, o hash das cartelas validadas que jogam a rodada. Cada pedra eletrônica sai de S_r pela regra publicada. "
+                                    "Cada giro da sorte tem semente própria, feita no giro e revelada na sua entrada, com o hash (conjunto) e "
+                                    "o número das cartelas entre as quais escolheu."));
         add(S::Mono, QStringLiteral("R = ") + n.cardsHash);
     } else {
         add(S::Text, QStringLiteral("Antes da primeira pedra o programa fixou a semente S e publicou C = SHA-256(\"orbalume-sorteio-v1\" ‖ S) "
@@ -268,10 +285,33 @@ QList<MinutesLine> minutesLines(const Minutes& minutes, const MinutesHeader& h)
                                                 .arg(n.typedBalls))
                            + QStringLiteral(" As demais (E) saíram da semente pela regra."));
 
+    // A spin: the card, what it picked among, and (version 2) the set's hash and its own seed.
+    const auto spinLines = [&](const MinutesSpin& g) {
+        const QString among = g.setCount >= 0 ? (g.paidOnly ? QStringLiteral("entre as %1 cartelas validadas (Só Cartelas Pagas)")
+                                                             : QStringLiteral("entre as %1 cartelas preparadas (todas as cartelas)"))
+                                                    .arg(g.setCount)
+                                              : (g.paidOnly ? QStringLiteral("entre as cartelas validadas (Só Cartelas Pagas)")
+                                                            : QStringLiteral("entre as cartelas preparadas (todas as cartelas)"));
+        add(S::Text, QStringLiteral("Giro da sorte %1, às %2%3: parou na cartela %4, %5.")
+                         .arg(g.g)
+                         .arg(clockText(g.time), g.afterZeroed ? QStringLiteral(", depois de zerada a rodada") : QString(),
+                              cards::cardBarcode(g.card), among));
+        if (!g.setHash.isEmpty())
+            add(S::Mono, QStringLiteral("conjunto = ") + g.setHash);
+        if (!g.seed.isEmpty())
+            add(S::Mono, QStringLiteral("S = ") + g.seed);
+    };
+    if (!n.spinsBeforeRounds.isEmpty()) {
+        heading(QStringLiteral("Giros da sorte antes da primeira rodada"));
+        for (const MinutesSpin& g : n.spinsBeforeRounds)
+            spinLines(g);
+    }
+
     for (const MinutesRound& r : n.rounds) {
         heading(QStringLiteral("Rodada %1 — chance %2").arg(r.r).arg(chanceWords(r.chances)));
         if (n.version >= 2) {
             add(S::Mono, QStringLiteral("C = ") + r.commitment);
+            add(S::Mono, QStringLiteral("V = ") + r.validatedHash);
             add(S::Text, QStringLiteral("Cartelas validadas que jogam a rodada: %1").arg(r.validated));
             if (r.seed.isEmpty())
                 add(S::Text, QStringLiteral("S: a rodada ainda está aberta; a semente é revelada ao seu fim."));
@@ -317,6 +357,8 @@ QList<MinutesLine> minutesLines(const Minutes& minutes, const MinutesHeader& h)
                              .arg(w.chance)
                              .arg(w.balls)
                              .arg(clockText(w.time)));
+        for (const MinutesSpin& g : r.spins)
+            spinLines(g);
     }
 
     heading(QStringLiteral("Encerramento"));

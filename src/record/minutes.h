@@ -28,17 +28,31 @@ struct MinutesWinner {
     int balls = 0;           // balls called in the round when it won
     QString time;
 };
+// A lucky-card spin: the card it stopped on and what it picked among. Version 2 adds the set's
+// hash and count and the spin's own seed, revealed in its entry.
+struct MinutesSpin {
+    int g = 0;               // the night's count of spins
+    int r = 0;               // the night's newest round at the spin (0 before the first)
+    int card = 0;
+    bool paidOnly = false;   // `pagas=1`: among the validated cards only
+    QString setHash;         // version 2: `conjunto`
+    int setCount = -1;       // version 2: `cartelas`; -1 in version 1
+    QString seed;            // version 2: the spin's S
+    QString time;
+    bool afterZeroed = false;   // the round it names was already zeroed
+};
 struct MinutesRound {
     int r = 0;
     int chances = 1;
     QList<MinutesBall> balls;       // in the order called, taken-back ones included
     QList<MinutesBall> takeBacks;   // the ball taken back, its draw number and the time it went back
     QList<MinutesWinner> winners;
-    // Version 2: the round's own commitment and seed (empty until revealed), its frozen cards,
-    // and whether it was zeroed.
-    QString commitment, seed;
+    // Version 2: the round's own commitment and seed (empty until revealed), its frozen cards
+    // (V_r and their count), and whether it was zeroed.
+    QString commitment, seed, validatedHash;
     int validated = 0;
     bool zeroed = false;
+    QList<MinutesSpin> spins;       // the spins that named this round, in order
 };
 struct MinutesNight {
     int night = 0;
@@ -52,6 +66,7 @@ struct MinutesNight {
     int electronicBalls = 0;
     int typedBalls = 0;
     QList<MinutesRound> rounds;
+    QList<MinutesSpin> spinsBeforeRounds;   // spins before the night's first round (r=0)
 };
 struct Minutes {
     MinutesNight night;      // the night the minutes are for

@@ -354,7 +354,8 @@ ParseResult parseRecord(const QByteArray& text)
         return out;
     }
     if (!text.startsWith(header)) {
-        out.error = t("o arquivo não é um registro do sorteio (a primeira linha deve ser \"%1\")").arg(QLatin1String(Header));
+        out.error = t("o arquivo não é um registro do sorteio (a primeira linha deve ser \"%1\" ou \"%2\")")
+                        .arg(QLatin1String(HeaderV2), QLatin1String(Header));
         return out;
     }
     if (!text.endsWith('\n')) {

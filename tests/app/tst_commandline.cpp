@@ -39,7 +39,8 @@ const QString OrbalumeHelp = QStringLiteral("Uso: orbalume [opções]\n"
                                             "                             Sai com 0 quando todas as rodadas foram conferidas, 1 quando\n"
                                             "                             uma entrada falha, 2 quando o arquivo não é um registro legível\n"
                                             "                             e 3 quando nada falha, mas alguma rodada não pôde ser conferida\n"
-                                            "                             (noite não encerrada ou de um modelo sem cartelas no arquivo).\n")
+                                            "                             (rodada ainda em andamento, noite da versão 1 não encerrada,\n"
+                                            "                             ou noite de um modelo sem cartelas no arquivo).\n")
                                  .arg(Version);
 const QString PreloraHelp = QStringLiteral("Uso: prelora [opções]\n"
                                            "Prelora %1 - módulo compacto de impressão do Orbalume; execute-o dentro da "

@@ -1,7 +1,8 @@
 // The draw's minutes ("ata do sorteio") as the board and the authority read them: a PDF made
 // from a night's record, read back with a PDF text reader (rounds, balls in order with their
-// origin, take-backs, winners, C and S), its QR code decoded to the record's address, the same
-// text every time, and what it says of a typed night or of one not yet closed.
+// origin, take-backs, winners, C and S; in version 2 each round's V and each spin's set and
+// seed), its QR code decoded to the record's address, the same text every time, and what it says
+// of a typed night or of one not yet closed.
 
 #include "platform/report/output.h"
 #include "record/minutes.h"
@@ -97,6 +98,7 @@ class TestDrawMinutes : public QObject {
     Q_OBJECT
 private slots:
     void pdfReadsBackAsTheRecord();
+    void versionTwoHashesAndSpins();
     void nightStatements_data();
     void nightStatements();
     void notARecord_data();
@@ -173,6 +175,91 @@ void TestDrawMinutes::pdfReadsBackAsTheRecord()
     QCOMPARE(test::pdfPages(again, true), test::pdfPages(pdf, true));
 }
 
+// A night of version 2 as an auditor checks it from the printed minutes: under each round its
+// C_r, V_r with the count of cards that play it, and S_r; each spin under the round it names,
+// with its card, what it picked among and how many, its set's hash and its own seed. Every hash
+// whole, as the record holds it.
+void TestDrawMinutes::versionTwoHashesAndSpins()
+{
+    const QByteArray record = generatedRecord({QStringLiteral("--version"), QStringLiteral("2"), QStringLiteral("--rounds"),
+                                               QStringLiteral("2"), QStringLiteral("--cards"), QStringLiteral("30")});
+    QVERIFY(record.startsWith("ORBALUME-REGISTRO 2\n"));
+    // What the record holds of each round and spin, read here on its own.
+    struct Spin {
+        int g, r, card, count;
+        bool paid;
+        QString time, set, seed;
+    };
+    struct Round {
+        QString c, v, s;
+        int validated = 0;
+        QList<Spin> spins;
+    };
+    QList<Round> rounds;
+    for (const QByteArray& line : record.split('\n')) {
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() != 5)
+            continue;
+        QHash<QString, QString> d;
+        for (const QByteArray& p : f.at(3).split(' '))
+            d.insert(QString::fromUtf8(p.left(p.indexOf('='))), QString::fromUtf8(p.mid(p.indexOf('=') + 1)));
+        if (f.at(2) == "rodada")
+            rounds << Round{d.value(QStringLiteral("C")), d.value(QStringLiteral("V")), {}, d.value(QStringLiteral("validadas")).toInt(), {}};
+        else if (f.at(2) == "semente")
+            rounds.last().s = d.value(QStringLiteral("S"));
+        else if (f.at(2) == "giro")
+            rounds.last().spins << Spin{d.value(QStringLiteral("g")).toInt(), d.value(QStringLiteral("r")).toInt(),
+                                        d.value(QStringLiteral("cartela")).toInt(), d.value(QStringLiteral("cartelas")).toInt(),
+                                        d.value(QStringLiteral("pagas")) == QLatin1String("1"), QString::fromUtf8(f.at(1)).mid(11, 8),
+                                        d.value(QStringLiteral("conjunto")), d.value(QStringLiteral("S"))};
+    }
+    QCOMPARE(rounds.size(), 2);
+    // The generator's first round has a spin among every card and one among the paid ones.
+    QCOMPARE(rounds.first().spins.size(), 2);
+    QVERIFY(!rounds.first().spins.at(0).paid && rounds.first().spins.at(1).paid);
+
+    // The minutes' lines in order (a page of the PDF may break between any two of them).
+    const record::MinutesRead read = record::readMinutes(record);
+    QVERIFY2(read.minutes, qPrintable(read.error));
+    QStringList lines;
+    for (const record::MinutesLine& l : record::minutesLines(*read.minutes, header()))
+        lines << l.text;
+    const QString words = lines.join(QLatin1Char(' ')).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    QVERIFY2(words.contains(QStringLiteral("Cada giro da sorte tem semente própria")), qPrintable(words.left(2000)));
+    const QStringList parts = words.split(QRegularExpression(QStringLiteral("Rodada \\d+ — chance ")));
+    QCOMPARE(parts.size(), 1 + rounds.size());
+    for (qsizetype r = 0; r < rounds.size(); ++r) {
+        const QString& part = parts.at(r + 1);
+        const Round& x = rounds.at(r);
+        // In the order an auditor checks them: C_r, V_r and its count, then S_r.
+        const QString expected = QStringLiteral("C = %1 V = %2 Cartelas validadas que jogam a rodada: %3 S = %4 ")
+                                     .arg(x.c, x.v)
+                                     .arg(x.validated)
+                                     .arg(x.s);
+        QVERIFY2(part.contains(expected), qPrintable(part.left(600)));
+        for (const Spin& g : x.spins) {
+            const QString spin = QStringLiteral("Giro da sorte %1, às %2: parou na cartela %3, entre as %4 cartelas %5. conjunto = %6 S = %7")
+                                     .arg(g.g)
+                                     .arg(g.time, QStringLiteral("%1").arg(g.card, 6, 10, QLatin1Char('0')))
+                                     .arg(g.count)
+                                     .arg(g.paid ? QStringLiteral("validadas (Só Cartelas Pagas)")
+                                                 : QStringLiteral("preparadas (todas as cartelas)"),
+                                          g.set, g.seed);
+            QVERIFY2(part.contains(spin), qPrintable(spin + QStringLiteral("\n") + part));
+        }
+    }
+    // Each hash on one line of the PDF, whole.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("ata.pdf"));
+    QCOMPARE(pdfOf(record, pdf), QString());
+    const QString text = test::pdfPages(pdf, false).join(QLatin1Char('\n'));
+    for (const Round& x : rounds) {
+        QVERIFY(text.contains(QStringLiteral("V = ") + x.v));
+        for (const Spin& g : x.spins)
+            QVERIFY(text.contains(QStringLiteral("conjunto = ") + g.set) && text.contains(QStringLiteral("S = ") + g.seed));
+    }
+}
+
 void TestDrawMinutes::nightStatements_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -195,6 +282,9 @@ void TestDrawMinutes::nightStatements_data()
     QTest::newRow("version 2: each round's seed") << QStringList{QStringLiteral("--version"), QStringLiteral("2"), QStringLiteral("--rounds"), QStringLiteral("2")}
                                 << QStringLiteral("Cada rodada tem semente própria S_r")
                                 << QStringLiteral("S: a rodada ainda está aberta");
+    QTest::newRow("version 1: a spin by the night's seed") << QStringList{QStringLiteral("--rounds"), QStringLiteral("1")}
+                                << QStringLiteral("entre as cartelas validadas (Só Cartelas Pagas).")
+                                << QStringLiteral("conjunto =");
     QTest::newRow("not closed") << QStringList{QStringLiteral("--open"), QStringLiteral("--rounds"), QStringLiteral("1")}
                                 << QStringLiteral("a noite ainda não foi encerrada; a semente é revelada no encerramento")
                                 << QStringLiteral("S = ");

@@ -59,6 +59,25 @@ QByteArray roundSeedInDatabase(Database& db, int night)
     return QByteArray::fromHex(db.scalar(QStringLiteral("SELECT SEMENTE_RODADA FROM Sorteio_Noite WHERE NOITE=?"), {night}).toString().toLatin1());
 }
 
+// A night of version 1 an older program opened and left open: its commitment alone, over the
+// prepared cards, with the README's seed kept as that program kept it.
+void openVersionOneNight(DrawFixture& f)
+{
+    record::Ledger::ensureTables(*f.db);
+    const QList<QByteArray> cards = record::preparedCardLines(*f.db, f.bingo->cardTable().file());
+    const QByteArray c = record::hex(record::commitment(vectorSeed()));
+    const QByteArray line = record::entryLine(1, QStringLiteral("2026-12-14T20:00:00-03:00"), QStringLiteral("compromisso"),
+                                              QStringLiteral("noite=1 C=%1 R=%2 modelo=20 cartelas=%3")
+                                                  .arg(QString::fromLatin1(c), QString::fromLatin1(record::hex(record::cardsHash(cards))))
+                                                  .arg(cards.size()),
+                                              record::zeroHash());
+    f.db->exec(QStringLiteral("INSERT INTO Sorteio_Registro (SEQ, LINHA, HASH) VALUES (1, ?, ?)"),
+               {QString::fromUtf8(line), QString::fromLatin1(record::hex(record::sha256(line)))});
+    f.db->exec(QStringLiteral("INSERT INTO Sorteio_Noite (NOITE, SEMENTE, C, R, MODELO, NUM_CART, VERSAO) VALUES (1, ?, ?, ?, 20, ?, 1)"),
+               {QString::fromLatin1(record::hex(vectorSeed())), QString::fromLatin1(c),
+                QString::fromLatin1(record::hex(record::cardsHash(cards))), int(cards.size())});
+}
+
 QByteArray storedV1Night()
 {
     QFile f(QStringLiteral(ORB_RECORD_DATA "/night-v1.txt"));
@@ -1075,19 +1094,7 @@ private slots:
     {
         DrawFixture f;
         f.validate(1, 5);
-        record::Ledger::ensureTables(*f.db);
-        const QList<QByteArray> cards = record::preparedCardLines(*f.db, f.bingo->cardTable().file());
-        const QByteArray c = record::hex(record::commitment(vectorSeed()));
-        const QByteArray line = record::entryLine(1, QStringLiteral("2026-12-14T20:00:00-03:00"), QStringLiteral("compromisso"),
-                                                  QStringLiteral("noite=1 C=%1 R=%2 modelo=20 cartelas=%3")
-                                                      .arg(QString::fromLatin1(c), QString::fromLatin1(record::hex(record::cardsHash(cards))))
-                                                      .arg(cards.size()),
-                                                  record::zeroHash());
-        f.db->exec(QStringLiteral("INSERT INTO Sorteio_Registro (SEQ, LINHA, HASH) VALUES (1, ?, ?)"),
-                   {QString::fromUtf8(line), QString::fromLatin1(record::hex(record::sha256(line)))});
-        f.db->exec(QStringLiteral("INSERT INTO Sorteio_Noite (NOITE, SEMENTE, C, R, MODELO, NUM_CART, VERSAO) VALUES (1, ?, ?, ?, 20, ?, 1)"),
-                   {QString::fromLatin1(record::hex(vectorSeed())), QString::fromLatin1(c),
-                    QString::fromLatin1(record::hex(record::cardsHash(cards))), int(cards.size())});
+        openVersionOneNight(f);
         Verification v(*f.bingo, *f.db, &f.round);
         v.readCardCounts();
         v.chooseChance(1);
@@ -1246,7 +1253,13 @@ private slots:
         QTest::newRow("missing") << "missing" << 2 << "Arquivo não encontrado";
         QTest::newRow("a folder") << "folder" << 2 << "Não é um arquivo";
         QTest::newRow("empty") << "empty" << 2 << "não é um registro do sorteio";
-        QTest::newRow("another file") << "other" << 2 << "não é um registro do sorteio";
+        // Either header is named: a file of version 1 and one of version 2 are both read.
+        QTest::newRow("another file") << "other" << 2
+                                      << "não é um registro do sorteio (a primeira linha deve ser \"ORBALUME-REGISTRO 2\" ou "
+                                         "\"ORBALUME-REGISTRO 1\")";
+        QTest::newRow("a version not known") << "version 3" << 2
+                                             << "não é um registro do sorteio (a primeira linha deve ser \"ORBALUME-REGISTRO 2\" "
+                                                "ou \"ORBALUME-REGISTRO 1\")";
         QTest::newRow("cut in a line") << "cut" << 2 << "truncado";
         QTest::newRow("cut before the cards") << "no cards" << 2 << "falta a linha CARTELAS";
         QTest::newRow("cards missing") << "few cards" << 2 << "truncado: 39 de 40 cartelas";
@@ -1268,6 +1281,8 @@ private slots:
             text.clear();
         else if (how == QLatin1String("other"))
             text = "%PDF-1.4\n";
+        else if (how == QLatin1String("version 3"))
+            text.replace(0, text.indexOf('\n'), "ORBALUME-REGISTRO 3");
         else if (how == QLatin1String("cut"))
             text.chop(5);
         else if (how == QLatin1String("no cards"))
@@ -1641,12 +1656,20 @@ private slots:
     void refusalAfterClose_data()
     {
         QTest::addColumn<bool>("electronic");
-        QTest::newRow("the electronic draw") << true;
-        QTest::newRow("typed on the verification") << false;
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the electronic draw") << true
+                                             << "A noite do sorteio foi encerrada, com a semente de cada rodada revelada no registro: "
+                                                "nenhuma pedra pode mais ser sorteada nesta rodada. Clique em ZERAR SORTEIO para "
+                                                "começar uma nova noite.";
+        QTest::newRow("typed on the verification") << false
+                                                   << "A noite do sorteio foi encerrada, com a semente de cada rodada revelada no "
+                                                      "registro: nenhuma pedra pode mais ser registrada nesta rodada. Clique em ZERAR "
+                                                      "para começar uma nova noite.";
     }
     void refusalAfterClose()
     {
         QFETCH(bool, electronic);
+        QFETCH(QString, refusal);
         DrawFixture f;
         BallDraw d(*f.bingo, f.folder.path(), f.round);
         std::unique_ptr<Verification> c;
@@ -1672,7 +1695,16 @@ private slots:
         QVERIFY(ball().isEmpty());
         record::Ledger ledger(*f.db);
         const QByteArray firstC = ledger.night()->commitment;
-        QVERIFY(!record::closeNightAsking(*f.db, answering(No)).done);
+        // The close asks, saying the one seed it reveals: the open round's.
+        QStringList asked;
+        QVERIFY(!record::closeNightAsking(*f.db, [&asked](const Notice& n) {
+                     asked << n.text;
+                     return int(No);
+                 }).done);
+        QCOMPARE(asked, QStringList{QStringLiteral("Encerrar a noite 1 do sorteio?\n\nA rodada 1 está em andamento: a semente dela será "
+                                                   "revelada no registro agora, para que qualquer pessoa confira as suas pedras. "
+                                                   "Depois disso nenhuma pedra pode mais ser registrada nesta noite: a próxima venda "
+                                                   "ou o próximo sorteio abre uma nova noite.")});
         QVERIFY(ledger.nightOpen());
         const record::CloseOutcome closed = record::closeNightAsking(*f.db, answering(Yes));
         QVERIFY(closed.done);
@@ -1680,7 +1712,7 @@ private slots:
         const int entries = ledger.entryCount();
         const QStringList refused = texts(ball());
         QCOMPARE(refused.size(), 1);
-        QVERIFY2(refused.first().contains(QStringLiteral("noite do sorteio foi encerrada")), qPrintable(refused.join('|')));
+        QCOMPARE(refused.first(), refusal);
         QCOMPARE(ledger.entryCount(), entries);
         // A new night after the zeroing.
         if (electronic) {
@@ -1699,6 +1731,75 @@ private slots:
         // Every ball that was taken is on the record, with its origin.
         QVERIFY2(v.message.contains(electronic ? QStringLiteral("3 pedras (3 eletrônicas)") : QStringLiteral("3 pedras (0 eletrônicas)")),
                  qPrintable(v.message));
+    }
+
+    // What the close asks and what --draw-record says are true of the night in hand: a night of
+    // version 1 reveals its one seed at the close; in version 2 each round's seed was revealed as
+    // it ended, and the close reveals only the seed of a round still under way.
+    void wordsFollowTheNight_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("exported");
+        const QString after = QStringLiteral(" Depois disso nenhuma pedra pode mais ser registrada nesta noite: a próxima venda ou o "
+                                             "próximo sorteio abre uma nova noite.");
+        QTest::newRow("version 1, left open") << "version 1"
+                                              << "Encerrar a noite 1 do sorteio?\n\nA semente da noite será revelada no registro, para "
+                                                 "que qualquer pessoa confira as pedras. Depois disso nenhuma pedra pode mais ser "
+                                                 "sorteada com ela: o próximo sorteio abre uma nova noite, com novo compromisso."
+                                              << "; a noite 1 ainda não foi encerrada (a semente só aparece no encerramento)";
+        QTest::newRow("version 2, opened by a sale") << "no round"
+                                                     << "Encerrar a noite 1 do sorteio?\n\nA noite ainda não teve rodada: não há semente a "
+                                                        "revelar." + after
+                                                     << "; a noite 1 segue aberta, e cada rodada terminada já tem a sua semente no registro";
+        QTest::newRow("version 2, the second round under way")
+            << "round open"
+            << "Encerrar a noite 1 do sorteio?\n\nA rodada 2 está em andamento: a semente dela será revelada no registro agora, para que "
+               "qualquer pessoa confira as suas pedras. A semente de cada rodada anterior já foi revelada quando ela terminou." + after
+            << "; a rodada 2 da noite 1 está em andamento (a semente dela aparece quando ela terminar; as rodadas anteriores já "
+               "podem ser conferidas)";
+        QTest::newRow("version 2, between rounds") << "between rounds"
+                                                   << "Encerrar a noite 1 do sorteio?\n\nNenhuma rodada está em andamento: a semente de cada "
+                                                      "rodada já foi revelada no registro quando ela terminou." + after
+                                                   << "; a noite 1 segue aberta, e cada rodada terminada já tem a sua semente no registro";
+    }
+    void wordsFollowTheNight()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, question);
+        QFETCH(QString, exported);
+        DrawFixture f;
+        f.validate(1, 5);
+        if (state == QLatin1String("version 1")) {
+            openVersionOneNight(f);
+        } else {
+            Validation sale(*f.bingo, *f.db);
+            sale.activeTitle();
+            sale.check(QStringLiteral("6"));
+            QVERIFY(sale.write(1, false, {}).done);
+        }
+        if (state == QLatin1String("round open") || state == QLatin1String("between rounds")) {
+            Verification c(*f.bingo, *f.db, &f.round);
+            c.readCardCounts();
+            c.chooseChance(1);
+            c.chooseCondition(2);
+            QVERIFY(c.startOrZero(answering(Yes)).done);
+            QVERIFY(c.callNumber(QStringLiteral("5")).done);
+            QVERIFY(c.startOrZero(answering(Yes)).done);
+            if (state == QLatin1String("round open"))
+                QVERIFY(c.startOrZero(answering(Yes)).done);
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("noite.txt"));
+        const record::ExportOutcome out = record::exportRecordFile(f.folder.path(), file);
+        QCOMPARE(out.message, QStringLiteral("Registro do sorteio gravado em %1: %2 entradas").arg(file).arg(record::Ledger(*f.db).entryCount())
+                                  + exported);
+        QStringList asked;
+        QVERIFY(!record::closeNightAsking(*f.db, [&asked](const Notice& n) {
+                     asked << n.text;
+                     return int(No);
+                 }).done);
+        QCOMPARE(asked, QStringList{question});
     }
 
     // A record that cannot be read takes no ball: the operator is told why, the ball is not

@@ -599,13 +599,15 @@
   function aindaAberta() {
     $('sorteio-resumo').className = '';
     $('sorteio-rodadas').textContent = '';
-    $('sorteio-resumo').textContent = 'A conferência fica disponível quando o operador encerrar a noite: '
-      + 'nessa hora o programa revela a semente S e publica o registro completo. Até lá, anote ou fotografe o compromisso C '
-      + 'e o hash mais recente abaixo; depois você confere que são os mesmos do registro.';
+    // No round has ended yet (a night of an older program: the night is not closed yet).
+    $('sorteio-resumo').textContent = 'A conferência fica disponível quando a primeira rodada da noite terminar: '
+      + 'ao fim de cada rodada o programa revela a semente dela e publica o registro até ali. '
+      + '(Numa noite aberta por uma versão anterior do programa, só quando o operador encerrar a noite.) '
+      + 'Até lá, anote ou fotografe o compromisso C e o hash mais recente abaixo; depois você confere que são os mesmos do registro.';
     fetch('/api/estado', { cache: 'no-store' })
       .then((r) => r.json())
       .then((s) => {
-        $('sorteio-c').textContent = s[CAMPO_C] || 'ainda não publicado (a noite não começou)';
+        $('sorteio-c').textContent = s[CAMPO_C] || 'ainda não publicado (nenhuma rodada começou)';
         $('sorteio-hash').textContent = s[CAMPO_HASH] || '—';
         document.body.dataset.conferido = 'aberta';
       })

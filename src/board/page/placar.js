@@ -112,7 +112,7 @@
     // screen of the hall; a record the player has checked shows its own figures instead.
     const conferido = document.body.dataset.conferido;
     if (!conferido || conferido === 'aberta' || conferido === 'erro') {
-      if ($('sorteio-c')) mudar($('sorteio-c'), estado.compromisso || 'ainda não publicado (a noite não começou)');
+      if ($('sorteio-c')) mudar($('sorteio-c'), estado.compromisso || 'ainda não publicado (nenhuma rodada começou)');
       if ($('sorteio-hash')) mudar($('sorteio-hash'), estado.ultimoHash || '—');
     }
     desenharCartela();

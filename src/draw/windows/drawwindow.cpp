@@ -370,7 +370,7 @@ void DrawWindow::buildEnlargeSwitch()
 void DrawWindow::buildNightRecord()
 {
     m_closeNightButton = makeButton(this, "closeNightButton", QStringLiteral("Encerrar Noite"), {664, 304, 136, 26});
-    m_closeNightButton->setToolTip(t("Encerra a noite do sorteio e revela a semente, para que qualquer um confira as pedras"));
+    m_closeNightButton->setToolTip(record::closeNightHint(std::nullopt));
     m_closeNightButton->setAccessibleName(QStringLiteral("Encerrar Noite"));
     // C, where the keyboard and a screen reader reach it: read-only, selectable.
     m_commitment = new QLineEdit(this);
@@ -547,9 +547,12 @@ void DrawWindow::sync()
     }
     m_board->showBoard(boardOf(v.drawnBalls));
     try {
-        const QString c = record::commitmentCaption(m_draw->ledger().night());
+        const auto night = m_draw->ledger().night();
+        const QString c = record::commitmentCaption(night);
         if (m_commitment->text() != c)
             m_commitment->setText(c);
+        if (const QString hint = record::closeNightHint(night); m_closeNightButton->toolTip() != hint)
+            m_closeNightButton->setToolTip(hint);
     } catch (const DbError&) {
         m_commitment->clear();
     }

@@ -96,8 +96,8 @@ private:
     QLabel* m_winnerBanner;
     // ---- the enlarged ball ----
     QCheckBox* m_enlargeBox;
-    QPushButton* m_closeNightButton;   // "Encerrar Noite": reveals the night's seed
-    QLineEdit* m_commitment;           // the night's commitment C, read-only
+    QPushButton* m_closeNightButton;   // "Encerrar Noite": closes the night, revealing the seed still kept
+    QLineEdit* m_commitment;           // the commitment C (version 2: the round's C_r), read-only
     QLabel* m_enlargedBallPicture;
     QLabel* m_enlargedBall;
     QPushButton* m_enlargedOkButton;

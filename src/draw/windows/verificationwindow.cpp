@@ -442,7 +442,7 @@ void VerificationWindow::buildNightRecord()
     m_commitment->setAccessibleName(QStringLiteral("Compromisso do sorteio"));
     m_closeNightButton = makeButton(this, "closeNightButton", QStringLiteral("Encerrar Noite"), {574, 547, 139, 24});
     m_closeNightButton->setAccessibleName(QStringLiteral("Encerrar Noite"));
-    m_closeNightButton->setToolTip(QString::fromUtf8("Encerra a noite do sorteio e revela a semente, para que qualquer um confira as pedras"));
+    m_closeNightButton->setToolTip(record::closeNightHint(std::nullopt));
 }
 
 // The number field, its buttons and the heading above them.
@@ -641,9 +641,12 @@ void VerificationWindow::sync()
     m_syncing = true;
     const VerificationView& v = m_verification->view();
     try {
-        const QString c = record::commitmentCaption(m_verification->ledger().night());
+        const auto night = m_verification->ledger().night();
+        const QString c = record::commitmentCaption(night);
         if (m_commitment->text() != c)
             m_commitment->setText(c);
+        if (const QString hint = record::closeNightHint(night); m_closeNightButton->toolTip() != hint)
+            m_closeNightButton->setToolTip(hint);
     } catch (const DbError&) {
         m_commitment->clear();
     }

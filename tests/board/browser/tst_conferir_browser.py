@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The board page's "Conferir o sorteio" in a real browser (Debian's chromium, headless): the
 page's own SHA-256 and HMAC-SHA256 give the standard test vectors and the rule's picks; before
-the close it says when the check becomes possible; a night's record passes round by round, and
+any round has ended it says when the check becomes possible; a night's record passes round by round, and
 each tampered copy is refused at the entry that was changed. Also /rodadas: the last rounds
 with their balls in the order called."""
 import json
@@ -89,9 +89,11 @@ try:
     def rows():
         return [li.text for li in driver.find_elements(By.CSS_SELECTOR, "#sorteio-rodadas li")]
 
-    # Before the close: no record yet, the page says when the check becomes possible.
+    # Before any round has ended: no record yet, the page says when the check becomes possible.
     assert check() == "aberta"
-    assert "quando o operador encerrar a noite" in driver.find_element(By.ID, "sorteio-resumo").text
+    assert driver.find_element(By.ID, "sorteio-resumo").text.startswith(
+        "A conferência fica disponível quando a primeira rodada da noite terminar: ao fim de cada rodada o programa revela "
+        "a semente dela e publica o registro até ali."), driver.find_element(By.ID, "sorteio-resumo").text
 
     # A closed night passes, round by round; its C and newest hash are shown.
     night = drawrecord.play(rounds=4, cards=40)

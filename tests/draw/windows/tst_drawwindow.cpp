@@ -158,16 +158,24 @@ private slots:
             QVERIFY2(!spoken.contains(seed, Qt::CaseInsensitive), qPrintable(child->objectName()));
         }
 
+        QCOMPARE(find<QPushButton>(w.get(), "closeNightButton")->toolTip(),
+                 QStringLiteral("Encerra a noite do sorteio e revela a semente da rodada em andamento; a de cada rodada já é "
+                                "revelada quando ela termina"));
         d.answers = {No};
         find<QPushButton>(w.get(), "closeNightButton")->click();
-        QVERIFY(d.lastText().startsWith(QStringLiteral("Encerrar a noite 1 do sorteio?")));
+        QCOMPARE(d.lastText(), QStringLiteral("Encerrar a noite 1 do sorteio?\n\nA rodada 1 está em andamento: a semente dela será "
+                                              "revelada no registro agora, para que qualquer pessoa confira as suas pedras. Depois "
+                                              "disso nenhuma pedra pode mais ser registrada nesta noite: a próxima venda ou o próximo "
+                                              "sorteio abre uma nova noite."));
         QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 1, rodada 1. ")));
         d.answers = {Yes};
         find<QPushButton>(w.get(), "closeNightButton")->click();
         QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 1 encerrada.")));
         QTest::mouseClick(find<widgets::ImageButton>(w.get(), "drawButton"), Qt::LeftButton);
         QVERIFY(!find<QTimer>(w.get(), "fallTimer")->isActive());
-        QVERIFY(d.lastText().contains(QStringLiteral("noite do sorteio foi encerrada")));
+        QCOMPARE(d.lastText(), QStringLiteral("A noite do sorteio foi encerrada, com a semente de cada rodada revelada no registro: "
+                                              "nenhuma pedra pode mais ser sorteada nesta rodada. Clique em ZERAR SORTEIO para "
+                                              "começar uma nova noite."));
         QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->count(), 1);
         d.answers = {Yes};
         find<QPushButton>(w.get(), "zeroButton")->click();
