@@ -288,6 +288,10 @@ RecordBoard readRecordBoard(Database& db, const RecordBoard* previous)
             // once closed); what the page shows live comes from every entry.
             // Without the cards: read at every ball, and a bank of 100,000 cards would make each slow.
             RecordBoard out = recordBoardFrom(ledger.exportText(0, false));
+            // The winners the verification shows now: a card taken back out of winning stays
+            // among the record's `ganhador` entries.
+            if (out.roundOpen && !out.closed)
+                out.winners = ledger.shownWinners();
             out.recordThrough = ledger.finishedThrough();
             if (out.recordThrough == 0)
                 out.record.reset();

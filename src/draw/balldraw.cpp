@@ -94,7 +94,9 @@ void BallDraw::restoreRound()
     m_view.ball = two(byDraw.last().second);
     m_view.ballVisible = true;
     m_view.selected = int(m_view.drawnBalls.size()) - 1;
-    m_view.linkEnabled = false;
+    // The link may be made again: the verification then takes the round up where it stands
+    // (`linkOn`), or says why it cannot.
+    m_view.linkEnabled = true;
     m_round.counters.drawStarted = true;
 }
 
@@ -393,6 +395,9 @@ DrawOutcome BallDraw::linkOn()
     Verification* verification = m_round.verification();
     if (!verification)
         return out;
+    // Balls listed before any link: the round the record holds, come back with the program.
+    if (!m_view.drawnBalls.isEmpty())
+        return linkRound(*verification);
     m_view.linked = true;
     m_view.linkPanelHeight = 91;
     m_view.verificationButtonVisible = true;
@@ -411,6 +416,44 @@ DrawOutcome BallDraw::linkOn()
     }
     m_view.controlType = QStringLiteral("---");
     out.notices << plainNotice(t("A Tela de Conferência será aberta para que você marque O CONTROLE e a CONDIÇÃO DA CONFERÊNCIA"));
+    out.showVerification = true;
+    out.done = true;
+    return out;
+}
+
+DrawOutcome BallDraw::linkRound(Verification& verification)
+{
+    DrawOutcome out;
+    try {
+        if (const auto night = ledger().night(); night && night->closed) {
+            out.notices << boxNotice(QStringLiteral("Orbalume 5.0"), t(MsgNightClosed), MsgIcon::Warning);
+            return out;
+        }
+    } catch (const DbError& e) {
+        out.notices << errorNotice(e.message());
+        return out;
+    }
+    m_view.linked = true;
+    verification.setDrawLink([this] { return m_view.controlType; });
+    const Outcome resumed = verification.fromDraw([&] { return verification.resumeDrawnRound(); });
+    out.notices << resumed.notices;
+    if (!resumed.done) {
+        linkOff();
+        return out;
+    }
+    m_view.linkPanelHeight = 91;
+    m_view.verificationButtonVisible = true;
+    m_view.progressVisible = true;
+    m_view.controlType = controlTypeCaption(verification.view().chance);
+    m_view.controlTypeVisible = true;
+    m_view.optionsChosenOnLink = 1;
+    m_rememberedChance = verification.view().chance;
+    m_rememberedCondition = verification.view().condition;
+    // Linked in the middle of a round, as after its first ball: it stays linked to its end.
+    m_view.linkEnabled = false;
+    out.notices << plainNotice(t("A Tela de Conferência será aberta na rodada em andamento, conferida com as %1 pedras já "
+                                 "sorteadas.")
+                                   .arg(m_view.drawnBalls.size()));
     out.showVerification = true;
     out.done = true;
     return out;
@@ -453,6 +496,22 @@ void BallDraw::linkOff()
 
 bool BallDraw::mayClose(QList<Notice>& notices)
 {
+    if (!m_view.drawnBalls.isEmpty() && !falling()) {
+        // Once the night is closed no ball can be drawn on the balls listed: nothing is lost,
+        // and the next opening starts the next night.
+        bool nightClosed = false;
+        try {
+            const auto night = ledger().night();
+            nightClosed = night && night->closed;
+        } catch (const DbError&) {
+        }
+        if (nightClosed) {
+            m_round.counters.drawnBall = 0;
+            m_round.counters.checkedBalls = 0;
+            m_round.counters.drawStarted = false;
+            return true;
+        }
+    }
     if (!m_view.drawnBalls.isEmpty()) {
         notices << boxNotice(QStringLiteral("ORBALUME 5"),
                              t("Você está com um Sorteio em Andamento e não poderá Sair. Caso queira Sair Realmente,terá "

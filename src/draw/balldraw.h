@@ -28,6 +28,7 @@ namespace orb::draw {
 
 class ScoringEngine;
 class RunningRound;
+class Verification;
 
 // What the draw window shows.
 struct DrawView {
@@ -104,7 +105,9 @@ public:
     void closeEnlarged() { m_view.enlargedShown = false; }   // "OK!" on the big ball
 
     // ---- the link ----
-    // The window has just created the verification it links to.
+    // The window has just created the verification it links to. With balls listed (the round
+    // the record holds, after the program started again) the verification takes that round up;
+    // not done, and unlinked, when it cannot (the notices say why and what to do).
     DrawOutcome linkOn();
     // After the verification was shown for its options (a link or "Ver Conferência").
     DrawOutcome afterOptions(bool fromVerificationButton);
@@ -112,7 +115,8 @@ public:
     void linkOff();
     void winnerShown(bool visible) { m_view.winnerBannerVisible = visible; }
 
-    // True when the window may close (a running fall stops).
+    // True when the window may close: with no ball listed, or once the night is closed (the
+    // round's counts then end with the window).
     bool mayClose(QList<platform::Notice>& notices);
 
 private:
@@ -120,6 +124,7 @@ private:
     void land();
     DrawOutcome calmDown() const;
     void restoreRound();
+    DrawOutcome linkRound(Verification& verification);
 
     std::unique_ptr<record::Ledger> m_ledger;
     app::Session& m_session;

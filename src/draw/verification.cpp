@@ -22,6 +22,13 @@ const char* const MsgChooseCondition = "Informe a CONDIÇÃO DA CONFERÊNCIA nes
 const char* const MsgInvalidBall = "Pedra inválida, fora da grade(1..75)!";
 // After what the close revealed (record::nightClosedText).
 const char* const MsgNightClosed = ": nenhuma pedra pode mais ser registrada nesta rodada. Clique em ZERAR para começar uma nova noite.";
+const char* const MsgLinkedResume = "Ligada ao Sorteio Eletrônico, a Conferência segue as pedras do sorteio: a rodada em "
+                                    "andamento é retomada ao marcar Fazer Conferência no Sorteio. Para reativar uma rodada "
+                                    "gravada, abra a Conferência pelo menu, sem o Sorteio.";
+const char* const MsgNotScoredRound = "A rodada em andamento não foi conferida pedra a pedra (foi sorteada, ao menos em parte, "
+                                      "sem a Conferência), por isso a Conferência não pode ser ligada a ela no meio. Continue "
+                                      "o sorteio sem a Conferência, ou clique em ZERAR SORTEIO e marque Fazer Conferência antes "
+                                      "da primeira pedra da próxima rodada.";
 
 // Marks a step under way; a call that arrives meanwhile finds it set and is refused.
 class StepGuard {
@@ -51,11 +58,12 @@ Verification::Verification(app::Session& session, Database& db, RunningRound* ro
             ahead.reset();
         }
         loadPreparedCards(m_db, m_table, *m_engine, progress);
-        if (ahead)
-            m_engine->catchUp(engineSteps(ahead->steps), ahead->chances, ahead->validatedOnly);
-        // Cards sold after the open round began wait for the next one.
+        // Cards sold after the open round began wait for the next one: held back before the
+        // journal's steps are taken, or a step taken up after a kill would score them.
         if (const QList<int> late = m_ledger.validatedAfterRoundOpened(); !late.isEmpty())
             freezeValidations(m_db, m_table, *m_engine, late);
+        if (ahead)
+            m_engine->catchUp(engineSteps(ahead->steps), ahead->chances, ahead->validatedOnly);
     }
     m_db.setPendingWriter(Table(m_table), [this] { writePending(); });
     if (round && !round->m_verification) {
@@ -821,6 +829,11 @@ Outcome Verification::resumeRound(const RoundRecord& selected, bool isLast, cons
     Outcome out;
     if (m_busy)
         return out;
+    if (linked()) {
+        // Linked, the round is the draw's: its list and this one would part.
+        out.notices << boxNotice(Orbalume5, t(MsgLinkedResume), MsgIcon::Warning);
+        return out;
+    }
     if (!isLast) {
         out.notices << boxNotice(Orbalume5, t("Somente o último Registro é permitido a Reativação da Conferência. Se o último não "
                                               "lhe interessa, exclua os que estiverem à frente do registro que você deseja "
@@ -923,6 +936,81 @@ Outcome Verification::resumeRound(const RoundRecord& selected, bool isLast, cons
     m_figures.resumedRound = 1;
     out.done = true;
     out.closeWindow = true;
+    changed();
+    return out;
+}
+
+Outcome Verification::resumeDrawnRound()
+{
+    Outcome out;
+    if (m_busy)
+        return out;
+    std::optional<RoundRecord> round;
+    QList<int> drawn;
+    try {
+        const auto night = m_ledger.night();
+        if (!night || night->closed || !night->roundOpen || night->called.isEmpty()) {
+            out.done = true;
+            return out;
+        }
+        // The round's balls in the order they came out: by their draw number.
+        QList<std::pair<int, int>> byDraw;
+        for (auto it = night->called.cbegin(); it != night->called.cend(); ++it)
+            byDraw << std::pair{it.value(), it.key()};
+        std::sort(byDraw.begin(), byDraw.end());
+        for (const auto& [d, ball] : byDraw)
+            drawn << ball;
+        // The journal's round is the one the card table follows; it must hold the record's balls
+        // one by one, or some ball was never scored.
+        if (const auto marker = m_rounds.marker(); marker && marker->roundId > 0 && Table(marker->table) == Table(m_table))
+            round = m_rounds.record(marker->roundId);
+    } catch (const DbError& e) {
+        out.notices << errorNotice(e.message());
+        return out;
+    }
+    const QList<JournalStep> journal = round ? parseJournal(round->steps) : QList<JournalStep>();
+    if (!round || journal.isEmpty() || recalledRound(*round).balls != drawn) {
+        out.notices << boxNotice(Orbalume50, t(MsgNotScoredRound), MsgIcon::Warning);
+        return out;
+    }
+    StepGuard guard(m_busy);
+    const ChanceType chances = chanceTypeOf(round->chanceKind);
+    m_view.chance = int(chances);
+    m_view.condition = round->condition == QLatin1String("VALIDADAS") ? 1 : 2;
+    m_figures.validatedOnly = m_view.condition == 1 ? 1 : 0;
+    m_view.quinaChecked = journal.last().quina && m_model == 25 && chances == ChanceType::Single;
+    // Scored afresh from the round's start, as the live steps scored it: the cards that play
+    // are those frozen when the round opened (see the constructor), whatever the table holds.
+    m_engine->setOptions(chances, m_view.condition == 1);
+    m_engine->zero();
+    applySteps(*m_engine, journal);
+    m_engine->markAllDirty();
+    m_view.board.fill(BoardColour::Grey);
+    m_view.calledNumbers.clear();
+    for (int ball : drawn) {
+        m_view.board[size_t(ball)] = BoardColour::Lime;
+        m_view.calledNumbers << digits(ball);
+    }
+    m_view.board[size_t(drawn.last())] = BoardColour::Yellow;
+    m_counters->lastBall = drawn.last();
+    m_counters->checkedBalls = int(drawn.size());
+    m_view.calledCount = QString::number(drawn.size());
+    setRunning(true);
+    m_roundId = round->roundId;
+    m_steps.clear();
+    for (const JournalStep& s : journal)
+        m_steps << s.token();
+    afterRanking();
+    try {
+        writePending();
+    } catch (const DbError& e) {
+        // The journal keeps every step; the next write writes every card.
+        m_engine->markAllDirty();
+        out.notices << errorNotice(e.message());
+    }
+    m_figures.resumedRound = 1;
+    out.done = true;
+    winnerCheck(false);
     changed();
     return out;
 }

@@ -215,6 +215,12 @@ public:
     // `replaying` hears when a replay begins and ends (the rounds window turns translucent).
     Outcome resumeRound(const RoundRecord& selected, bool isLast, const platform::Ask& ask,
                         const std::function<void(bool)>& replaying = {});
+    // The draw links while the round the record holds is under way (the program started again
+    // in the middle of it): that round is taken up as its journal recorded it, under its own
+    // options, scored afresh from its start with every ball already drawn, its winners shown.
+    // Refused, with what to do, when the round's balls were not all scored by the verification.
+    // Done with nothing to take up when no round with a ball is under way.
+    Outcome resumeDrawnRound();
 
 private:
     Outcome includeNumber(const QString& number);

@@ -312,6 +312,16 @@ QByteArray Ledger::newestHash() const
 
 int Ledger::entryCount() const { return m_db.scalar(sql("SELECT count(*) FROM %2")).toInt(); }
 
+QList<int> Ledger::shownWinners() const
+{
+    QList<int> cards;
+    if (const auto row = openRow(); !row || row->info.closed || !row->info.roundOpen)
+        return cards;
+    for (QSqlQuery q = m_db.exec(sql("SELECT CARTELA FROM %3 ORDER BY CARTELA")); q.next();)
+        cards << q.value(0).toInt();
+    return cards;
+}
+
 void Ledger::append(const QString& kind, const QString& data) { appendAll(kind, QList<QByteArray>{data.toUtf8()}); }
 
 void Ledger::appendAll(const QString& kind, const QStringList& data)

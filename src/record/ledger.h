@@ -75,6 +75,9 @@ public:
     bool nightOpen() const;                   // a night is open (not closed)
     QByteArray newestHash() const;            // 64 hex digits; empty before the first entry
     int entryCount() const;
+    // The cards shown winning in the open round, ascending; none while no round is open. The
+    // record alone cannot say it: a take-back writes no entry for a card that stops winning.
+    QList<int> shownWinners() const;
 
     // ---- writing, each inside the caller's transaction ----
     // Opens a night when none is open: R over the prepared cards of `tableFile` (as kept with the

@@ -1554,6 +1554,60 @@ private slots:
         QCOMPARE(page.last.value(QStringLiteral("iniciado")).toBool(), true);
     }
 
+    // After a restart the board shows the round's winners with its winner line as it showed them
+    // before, whether the journal holds the round or only the record does: the same cards after
+    // a ball that does not touch them was taken back, none once the winning ball was.
+    void winnersAfterRestart_data()
+    {
+        QTest::addColumn<bool>("journal");
+        QTest::addColumn<QString>("takenBack");   // "", "another" or "winning"
+        QTest::newRow("journal") << true << "";
+        QTest::newRow("journal, another ball taken back") << true << "another";
+        QTest::newRow("journal, the winning ball taken back") << true << "winning";
+        QTest::newRow("record") << false << "";
+        QTest::newRow("record, another ball taken back") << false << "another";
+        QTest::newRow("record, the winning ball taken back") << false << "winning";
+    }
+    void winnersAfterRestart()
+    {
+        QFETCH(bool, journal);
+        QFETCH(QString, takenBack);
+        DrawFixture f;
+        const quint16 port = board::nextFreePort(20000 + quint16(QRandomGenerator::global()->bounded(20000)));
+        f.services->settings.values.insert(QString::fromLatin1(board::BoardChoiceKey), 1);
+        f.services->settings.values.insert(QString::fromLatin1(board::BoardPortKey), port);
+        const QList<int> grid = gridOf(3, 1);
+        int other = 1;
+        while (grid.contains(other))
+            ++other;
+        QJsonObject before;
+        {
+            board::LiveBoard run1;
+            auto c = started(f);
+            run1.attach(c.get());
+            for (int n : grid)
+                QVERIFY(c->callNumber(QString::number(n)).done);
+            QVERIFY(c->callNumber(QString::number(other)).done);
+            if (takenBack == QLatin1String("another"))
+                QVERIFY(c->takeBackNumber(QString::number(other), answering(Yes)).done);
+            else if (takenBack == QLatin1String("winning"))
+                QVERIFY(c->takeBackNumber(QString::number(grid.last()), answering(Yes)).done);
+            before = QJsonDocument::fromJson(run1.current()->message).object();
+        }
+        QCOMPARE(before.value(QStringLiteral("cartelas")).toArray().isEmpty(), takenBack == QLatin1String("winning"));
+        QCOMPARE(before.value(QStringLiteral("ganhador")).toString().isEmpty(), takenBack == QLatin1String("winning"));
+        if (!journal)
+            f.db->exec(QStringLiteral("DELETE FROM Conf_Passo"));   // an event whose journal is gone
+        board::LiveBoard run2;
+        run2.resumeAfterStart(*f.db);
+        QVERIFY(run2.running());
+        PageSocket page(port);
+        QTRY_COMPARE(page.messages, 1);
+        QCOMPARE(page.last.value(QStringLiteral("pedras")), before.value(QStringLiteral("pedras")));
+        QCOMPARE(page.last.value(QStringLiteral("cartelas")), before.value(QStringLiteral("cartelas")));
+        QCOMPARE(page.last.value(QStringLiteral("ganhador")), before.value(QStringLiteral("ganhador")));
+    }
+
     // The board tells the night from the record, whatever window drew: a night drawn and closed
     // in the draw window, with no verification ever open, shows its balls as they fall, and
     // after a restart /registro, /rodadas and the newest hash are the record's; the next night

@@ -10,7 +10,10 @@
 #include "platform/storage/database.h"
 #include "testsupport.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace orb::test {
@@ -58,6 +61,23 @@ inline void makeBank(platform::Database& db, int model, int cards, int prepared,
     tx.commit();
 }
 
+// What a power cut leaves: the database as committed at this moment. `drop` lets the program's
+// objects go (what their destructors write is lost with the file they write it to); then the
+// same folder is opened again on what the cut left, as the program starting again opens it.
+inline void reopenAfterACrash(platform::Database& db, const std::function<void()>& drop)
+{
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("bingo.db"));
+    platform::snapshotTo(db, saved);
+    drop();
+    const QString file = db.filePath();
+    db.close();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(file + QString::fromLatin1(suffix));
+    QFile::copy(saved, file);
+    db.open();
+}
+
 // Services, a program folder, the session connected to it, with a bank.
 struct DrawFixture {
     std::unique_ptr<TestServices> services = std::make_unique<TestServices>();
@@ -77,6 +97,15 @@ struct DrawFixture {
         bingo->activateRecordModel();
         bingo->preparedTotal = QString::number(prepared);
         services->settings.values.insert(QStringLiteral("MENOSPONTOS"), 1);
+    }
+
+    // The program killed now and started again on the same folder: `drop` lets its objects go.
+    void crashAndReopen(const std::function<void()>& drop)
+    {
+        reopenAfterACrash(*db, drop);
+        round.counters = {};
+        bingo->bingoRecord->close();
+        bingo->bingoRecord->open();
     }
 
     void validate(int first, int last, const QString& kind = QStringLiteral("Unc"))

@@ -243,10 +243,74 @@ private slots:
         again.prepareShow();
         QCOMPARE(again.view().drawnBalls, ruleBalls(1, 1, 3));
         QCOMPARE(again.view().drawnCount, QStringLiteral("3"));
-        QVERIFY(!again.view().linkEnabled);
+        QVERIFY(again.view().linkEnabled);
         QVERIFY(again.turnKnob({}).done);
         land(again);
         QCOMPARE(again.view().drawnBalls, ruleBalls(1, 1, 4));
+    }
+
+    // A round drawn linked, killed, opened again: the link made again takes the round up in a
+    // new verification, under the round's options, with every ball; the verification's F10
+    // resume is refused while linked (the draw's list and its own would part), and a resume
+    // from F10 before the link leaves the round as the link takes it up. The draw goes on linked.
+    void relinkAfterAKill_data()
+    {
+        QTest::addColumn<bool>("resumedFirst");
+        QTest::newRow("linked again at once") << false;
+        QTest::newRow("resumed from F10 first") << true;
+    }
+    void relinkAfterAKill()
+    {
+        QFETCH(bool, resumedFirst);
+        DrawFixture f;
+        f.services->random.secrets = {vectorSeed()};
+        {
+            auto c = verification(f);
+            auto d = std::make_unique<BallDraw>(*f.bingo, f.folder.path(), f.round);
+            link(*d, *c, 2, 2);
+            for (int i = 0; i < 3; ++i) {
+                QVERIFY(d->turnKnob({}).done);
+                land(*d);
+            }
+            f.crashAndReopen([&] {
+                d.reset();
+                c.reset();
+            });
+        }
+        if (resumedFirst) {
+            auto c = verification(f);
+            QVERIFY(c->resumeRound(c->rounds().all().last(), true, Answers{{Yes}}.ask()).done);
+            QCOMPARE(c->view().calledNumbers.size(), 3);
+            QVERIFY(c->mayClose(Answers{{Yes}}.ask()));
+        }
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
+        d.prepareShow();
+        auto c = verification(f);
+        QVERIFY(d.view().linkEnabled);
+        const DrawOutcome on = d.linkOn();
+        QVERIFY(on.done);
+        QVERIFY(on.showVerification);
+        QVERIFY(d.view().linked);
+        QVERIFY(!d.view().linkEnabled);
+        QCOMPARE(d.view().controlType, QStringLiteral("Conferir Única/Dupla"));
+        QCOMPARE(c->view().phase, RoundPhase::Running);
+        QCOMPARE(c->view().chance, 2);
+        QCOMPARE(c->view().condition, 2);
+        QStringList called;
+        for (const QString& b : ruleBalls(1, 1, 3))
+            called << b.trimmed();
+        QCOMPARE(c->view().calledNumbers, called);
+        QCOMPARE(f.round.counters.checkedBalls, 3);
+        Answers a{{Yes}};
+        const Outcome f10 = c->resumeRound(c->rounds().all().last(), true, a.ask());
+        QVERIFY(!f10.done);
+        QVERIFY(texts(f10.notices).join('|').startsWith(QStringLiteral("Ligada ao Sorteio Eletrônico")));
+        QCOMPARE(c->view().calledNumbers, called);
+        QVERIFY(d.turnKnob({}).done);
+        land(d);
+        QCOMPARE(d.view().drawnBalls, ruleBalls(1, 1, 4));
+        QCOMPARE(c->view().calledNumbers.size(), 4);
+        QCOMPARE(c->view().calledNumbers.last(), d.view().drawnBalls.last().trimmed());
     }
 
     // Closing is refused while balls are listed; zeroing asks, and only its Yes frees the link box.

@@ -907,14 +907,31 @@ private slots:
     {
         QTest::addColumn<bool>("roundFirst");
         QTest::addColumn<bool>("spinAfter");   // the change is met by a spin rather than a sale
-        QTest::newRow("before any round, a sale") << false << false;
-        QTest::newRow("after a round, a sale") << true << false;
-        QTest::newRow("before any round, a spin") << false << true;
+        QTest::addColumn<bool>("spinFirst");   // a spin was played before the change
+        QTest::newRow("before any round, a sale") << false << false << false;
+        QTest::newRow("after a round, a sale") << true << false << false;
+        QTest::newRow("before any round, a spin") << false << true << false;
+        QTest::newRow("after a spin, a sale") << false << false << true;
+        QTest::newRow("after a spin, a spin") << false << true << true;
     }
     void repreparedBeforeFirstRound()
     {
         QFETCH(bool, roundFirst);
         QFETCH(bool, spinAfter);
+        QFETCH(bool, spinFirst);
+        const auto spin = [](DrawFixture& fx) {
+            LuckySpin s(*fx.bingo, *fx.db);
+            QString told;
+            bool spun = false;
+            if (!s.startSpin(false).done)
+                return QStringLiteral("(não girou)");
+            for (int i = 0; i < 50; ++i) {
+                const DrawOutcome o = s.spinTick(false);
+                spun = spun || o.done;
+                told += texts(o.notices).join(QLatin1Char('|'));
+            }
+            return spun ? told : QStringLiteral("(não girou)");
+        };
         DrawFixture f;
         Validation v(*f.bingo, *f.db);
         v.activeTitle();
@@ -930,19 +947,15 @@ private slots:
             QVERIFY(c.callNumber(QStringLiteral("5")).done);
             QVERIFY(c.startOrZero(answering(Yes)).done);   // zeroed
         }
+        if (spinFirst)
+            QVERIFY(!spin(f).contains(QStringLiteral("(não girou)")));
+        const bool played = roundFirst || spinFirst;
         // Ten more cards prepared, as the cards' window prepares them.
         f.db->exec(QStringLiteral("UPDATE %1 SET Codigo_cab=1 WHERE Cartela BETWEEN 41 AND 50").arg(f.bingo->cardTable().quoted()));
         QString told;
         if (spinAfter) {
-            LuckySpin s(*f.bingo, *f.db);
-            QVERIFY(s.startSpin(false).done);
-            bool spun = false;
-            for (int i = 0; i < 50; ++i) {
-                const DrawOutcome o = s.spinTick(false);
-                spun = spun || o.done;
-                told += texts(o.notices).join(QLatin1Char('|'));
-            }
-            QVERIFY(spun);
+            told = spin(f);
+            QVERIFY(!told.contains(QStringLiteral("(não girou)")));
         } else {
             v.check(QStringLiteral("6"));
             const ValidationOutcome sold = v.write(1, false, {});
@@ -950,7 +963,7 @@ private slots:
             told = texts(sold.notices).join(QLatin1Char('|'));
         }
         const Lines l(record::Ledger(*f.db).exportText());
-        if (roundFirst) {
+        if (played) {
             QVERIFY2(!told.contains(QStringLiteral("mudaram")), qPrintable(told));
             QCOMPARE(l.find("compromisso", "noite=2"), 0);
         } else {
@@ -976,7 +989,7 @@ private slots:
         QVERIFY(c.callNumber(QStringLiteral("17")).done);
         QVERIFY(record::Ledger(*f.db).closeNight());
         const record::Verdict verdict = check(record::Ledger(*f.db).exportText());
-        if (roundFirst) {
+        if (played) {
             QVERIFY(!verdict.ok);
             QCOMPARE(verdict.seq, 1);
         } else {
@@ -1044,10 +1057,25 @@ private slots:
     }
 
     // A card sold while a round is open is told it plays from the next round; the verification
-    // neither scores it nor shows it winning in that round, and it wins the next; the record
-    // checks. (Cards repeat every 12 in the bank: 35's twins 11 and 23 are not sold.)
+    // neither scores it nor shows it winning in that round, also when the program was killed with
+    // the journal ahead of the cards and the round taken up again (from the recorded rounds, or by
+    // the draw's link); and it wins the next. A card sold between rounds plays the next round,
+    // also after a kill. The record checks. (Cards repeat every 12 in the bank: 35's twins 11 and
+    // 23 are not sold.)
+    void soldMidRoundPlaysNext_data()
+    {
+        QTest::addColumn<bool>("betweenRounds");
+        QTest::addColumn<QString>("restart");   // empty, "F10" or "link": how the round is taken up
+        QTest::newRow("mid-round") << false << "";
+        QTest::newRow("mid-round, killed, taken up from the recorded rounds") << false << "F10";
+        QTest::newRow("mid-round, killed, taken up by the draw's link") << false << "link";
+        QTest::newRow("between rounds") << true << "";
+        QTest::newRow("between rounds, killed before the next") << true << "kill";
+    }
     void soldMidRoundPlaysNext()
     {
+        QFETCH(bool, betweenRounds);
+        QFETCH(QString, restart);
         DrawFixture f;
         f.validate(1, 10);
         QList<int> numbers;
@@ -1056,29 +1084,64 @@ private slots:
                 for (const QByteArray& n : line.mid(3).split(','))
                     numbers << n.toInt();
         QCOMPARE(numbers.size(), 20);
-        Verification c(*f.bingo, *f.db, &f.round);
-        c.readCardCounts();
-        c.prepareShow(false);
-        c.chooseChance(1);
-        c.chooseCondition(1);
-        QVERIFY(c.startOrZero(answering(Yes)).done);
-        QVERIFY(c.callNumber(QString::number(numbers.first())).done);
-        Validation v(*f.bingo, *f.db);
-        v.activeTitle();
-        v.check(QStringLiteral("35"));
-        const QStringList told = texts(v.write(1, false, {}).notices);
-        QVERIFY2(told.join('|').contains(QStringLiteral("A rodada 1 já está em andamento")), qPrintable(told.join('|')));
-        for (int n : numbers.mid(1))
-            QVERIFY(c.callNumber(QString::number(n)).done);
-        QVERIFY(!c.view().bannerBlinking);
-        QCOMPARE(f.card(35, QStringLiteral("PONTOS")).toInt(), 0);
-        QVERIFY(!record::Ledger(*f.db).exportText().contains("\tganhador\t"));
+        const auto open = [&f] {
+            auto c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
+            c->readCardCounts();
+            c->prepareShow(false);
+            return c;
+        };
+        auto c = open();
+        c->chooseChance(1);
+        c->chooseCondition(1);
+        QVERIFY(c->startOrZero(answering(Yes)).done);
+        QVERIFY(c->callNumber(QString::number(numbers.first())).done);
+        if (betweenRounds)
+            QVERIFY(c->startOrZero(answering(Yes)).done);   // zeroed
+        QStringList told;
+        {
+            Validation v(*f.bingo, *f.db);
+            v.activeTitle();
+            v.check(QStringLiteral("35"));
+            told = texts(v.write(1, false, {}).notices);
+        }
+        QCOMPARE(told.join('|').contains(QStringLiteral("A rodada 1 já está em andamento")), !betweenRounds);
+        if (!betweenRounds) {
+            // Scored, not yet written: a kill now leaves the journal ahead of the cards.
+            for (int n : numbers.mid(1, 5))
+                QVERIFY(c->callNumber(QString::number(n)).done);
+            if (!restart.isEmpty()) {
+                f.crashAndReopen([&] { c.reset(); });
+                // The draw window shows the round before the link makes the verification.
+                BallDraw d(*f.bingo, f.folder.path(), f.round);
+                d.prepareShow();
+                c = open();
+                if (restart == QLatin1String("F10")) {
+                    QVERIFY(c->resumeRound(c->rounds().all().last(), true, answering(Yes)).done);
+                } else {
+                    QVERIFY(d.linkOn().done);
+                    d.linkOff();
+                }
+                QCOMPARE(c->view().phase, RoundPhase::Running);
+                QCOMPARE(c->view().calledNumbers.size(), 6);
+            }
+            for (int n : numbers.mid(6))
+                QVERIFY(c->callNumber(QString::number(n)).done);
+            QVERIFY(!c->view().bannerBlinking);
+            QCOMPARE(f.card(35, QStringLiteral("PONTOS")).toInt(), 0);
+            QCOMPARE(f.card(35, QStringLiteral("Pontos_Total_Maior")).toInt(), 0);
+            QVERIFY(!record::Ledger(*f.db).exportText().contains("\tganhador\t"));
+            QVERIFY(c->startOrZero(answering(Yes)).done);   // zeroed
+        } else if (!restart.isEmpty()) {
+            f.crashAndReopen([&] { c.reset(); });
+            c = open();
+            c->chooseChance(1);
+            c->chooseCondition(1);
+        }
         // The next round plays it.
-        QVERIFY(c.startOrZero(answering(Yes)).done);
-        QVERIFY(c.startOrZero(answering(Yes)).done);
+        QVERIFY(c->startOrZero(answering(Yes)).done);
         for (int n : numbers)
-            QVERIFY(c.callNumber(QString::number(n)).done);
-        QVERIFY(c.view().bannerBlinking);
+            QVERIFY(c->callNumber(QString::number(n)).done);
+        QVERIFY(c->view().bannerBlinking);
         QVERIFY(record::Ledger(*f.db).closeNight());
         const QByteArray text = record::Ledger(*f.db).exportText();
         const Lines l(text);

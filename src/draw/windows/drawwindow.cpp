@@ -725,14 +725,25 @@ void DrawWindow::toggleLink()
         m_verification = new VerificationWindow(m_session, m_round, this);
         Verification* verification = m_verification->verification();
         if (!verification || m_round.verification() != verification) {
-            // Without its own verification the draw cannot link.
+            // Without its own verification the draw cannot link (a verification that could not
+            // open has said why).
             delete m_verification;
             m_verification = nullptr;
             sync();
+            if (verification)
+                showBoxes({boxNotice(QStringLiteral("Orbalume 5.0"),
+                                     t("A Conferência já está aberta em outra tela: feche-a e marque Fazer Conferência de novo."),
+                                     MsgIcon::Warning)});
             return;
         }
         verification->addListener(this);
         const DrawOutcome on = m_draw->linkOn();
+        if (!on.done) {
+            // The round under way cannot be taken up: the box stays unticked, and says why.
+            unlink();
+            tell(on);
+            return;
+        }
         tell(on);
         if (on.showVerification) {
             m_verification->exec();

@@ -8,7 +8,10 @@
 #include "draw/windows/drawwindow.h"
 #include "draw/windows/drawwindows.h"
 #include "draw/windows/verificationwindow.h"
+#include "draw/validation.h"
 #include "heardevents.h"
+#include "platform/storage/database.h"
+#include "record/ledger.h"
 #include "platform/widgets/imagebutton.h"
 #include "windowsupport.h"
 
@@ -21,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 
@@ -49,6 +53,89 @@ void drawBall(DrawWindow* w)
     QTest::keyClick(find<widgets::ImageButton>(w, "drawButton"), Qt::Key_Space);
     for (int i = 0; i < 6 && find<QTimer>(w, "fallTimer")->isActive(); ++i)
         w->stepFall();
+}
+
+// The balls the draw window lists, as numbers.
+QList<int> listed(DrawWindow* w)
+{
+    QList<int> balls;
+    auto* list = find<QListWidget>(w, "drawnBalls");
+    for (int i = 0; i < list->count(); ++i)
+        balls << list->item(i)->text().trimmed().toInt();
+    return balls;
+}
+
+// What the operator and an auditor see of a linked round at one moment: the verification's
+// counters and list, the draw's winner banner, every prepared card's scores (the table, once
+// the verification wrote them) and the night's record.
+struct RoundSeen {
+    QStringList called;
+    QString topScore, scoredCards, heading, banner;
+    QStringList scores;
+    QByteArray record;
+    bool operator==(const RoundSeen&) const = default;
+};
+
+RoundSeen seen(App& app, DrawWindow* w)
+{
+    RoundSeen out;
+    const VerificationView& v = w->verification()->verification()->view();
+    out.called = v.calledNumbers;
+    out.topScore = v.topScore;
+    out.scoredCards = v.scoredCards;
+    out.heading = v.scoreHeading;
+    out.banner = find<QLabel>(w, "winnerBanner")->text();
+    Database& db = *app.session.eventDatabase;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT Cartela, PONTOS, PONTOS_C2, PONTOS_C3, Pontos_Total_Maior, Pontos_Total_Menor "
+                                         "FROM %1 WHERE Codigo_cab=1 ORDER BY Cartela")
+                              .arg(app.session.cardTable().quoted()));
+    while (q.next())
+        out.scores << QStringLiteral("%1:%2,%3,%4,%5,%6")
+                          .arg(q.value(0).toInt())
+                          .arg(q.value(1).toInt())
+                          .arg(q.value(2).toInt())
+                          .arg(q.value(3).toInt())
+                          .arg(q.value(4).toInt())
+                          .arg(q.value(5).toInt());
+    out.record = record::Ledger(db).exportText();
+    return out;
+}
+
+// Ticks "Fazer Conferência" and chooses the options in the verification that opens.
+void linkChoosing(DrawWindow* w, const char* chance, const char* condition)
+{
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* v = qobject_cast<VerificationWindow*>(QApplication::activeModalWidget());
+        QVERIFY(v);
+        QTimer::singleShot(2000, v, &QDialog::reject);
+        find<QRadioButton>(v, condition)->click();
+        find<QRadioButton>(v, chance)->click();
+        chosen = !v->isVisible();
+    });
+    find<QCheckBox>(w, "linkBox")->click();
+    QVERIFY(chosen);
+}
+
+// A card sold in the validation window's way.
+void sell(App& app, int card)
+{
+    Validation v(app.session, *app.session.eventDatabase);
+    v.activeTitle();
+    QVERIFY(v.check(QString::number(card)).done);
+    QVERIFY(v.write(1, false, {}).done);
+}
+
+// The program killed now and started again on the same folder (see reopenAfterACrash); the
+// session's round goes too, as a new program has none yet.
+void crashAndReopen(App& app, const std::function<void()>& drop)
+{
+    test::reopenAfterACrash(*app.session.eventDatabase, [&] {
+        drop();
+        delete app.session.findChild<QObject*>(QStringLiteral("drawRunningRound"), Qt::FindDirectChildrenOnly);
+    });
+    app.session.bingoRecord->close();
+    app.session.bingoRecord->open();
 }
 
 } // namespace
@@ -344,6 +431,163 @@ private slots:
         QVERIFY(!w->round().verification());
         w->close();
         QVERIFY(!w->isVisible());
+    }
+
+    // A round drawn linked, the program killed after its first winner showed, started again:
+    // the draw shows the round's balls, and ticking "Fazer Conferência" opens the verification
+    // on that round, scored with every ball drawn, its winner on the draw's banner, its options
+    // the round's; the draw goes on linked. The scores, the winners and the night's record are
+    // those of the same round drawn without the kill, also with a card sold mid-round (it plays
+    // from the next round) while the journal was ahead of the cards.
+    void relinkAfterACrash_data()
+    {
+        QTest::addColumn<QByteArray>("condition");
+        QTest::addColumn<int>("soldMidRound");   // 0: none
+        QTest::newRow("every card") << QByteArray("allCards") << 0;
+        QTest::newRow("validated cards, one sold mid-round") << QByteArray("validatedOnly") << 35;
+    }
+    void relinkAfterACrash()
+    {
+        QFETCH(QByteArray, condition);
+        QFETCH(int, soldMidRound);
+        const int more = 3;   // balls drawn after the first winner
+        int untilWinner = 0;
+        RoundSeen atWinner, atEnd;
+        QList<int> balls;
+        {
+            App app;
+            app.services.random.secrets = {vectorSeed()};
+            app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo='Unc' WHERE Cartela<=20"));
+            auto w = openDraw(app);
+            linkChoosing(w.get(), "singleChance", condition.constData());
+            while (!find<QLabel>(w.get(), "winnerBanner")->isVisible() && untilWinner < 75) {
+                drawBall(w.get());
+                if (++untilWinner == 1 && soldMidRound)
+                    sell(app, soldMidRound);
+            }
+            QVERIFY(untilWinner < 75);
+            atWinner = seen(app, w.get());
+            for (int i = 0; i < more; ++i)
+                drawBall(w.get());
+            atEnd = seen(app, w.get());
+            balls = listed(w.get());
+            app.services.dialogs.answers = {Yes};
+            find<QPushButton>(w.get(), "zeroButton")->click();
+        }
+        QVERIFY(atWinner.banner.startsWith(QStringLiteral("Já Há Ganhador: ")));
+        if (soldMidRound)
+            QVERIFY(atEnd.scores.contains(QStringLiteral("%1:0,0,0,0,0").arg(soldMidRound)));
+
+        App app;
+        app.services.random.secrets = {vectorSeed()};
+        app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo='Unc' WHERE Cartela<=20"));
+        auto w = openDraw(app);
+        linkChoosing(w.get(), "singleChance", condition.constData());
+        for (int i = 0; i < untilWinner; ++i) {
+            drawBall(w.get());
+            if (i == 0 && soldMidRound)
+                sell(app, soldMidRound);
+        }
+        crashAndReopen(app, [&] { w.reset(); });
+        w = openDraw(app);
+        QCOMPARE(listed(w.get()), balls.mid(0, untilWinner));
+        QVERIFY(!w->verification());
+        QVERIFY(find<QCheckBox>(w.get(), "linkBox")->isEnabled());
+        ScriptedDialogs& d = app.services.dialogs;
+        d.shown.clear();
+        bool shown = false;
+        test::onModal<VerificationWindow>(shown, [&](VerificationWindow* v) {
+            QCOMPARE(v->verification()->view().phase, RoundPhase::Running);
+            QCOMPARE(v->verification()->view().calledNumbers.size(), untilWinner);
+            QCOMPARE(find<QLabel>(v, "calledCount")->text(), QString::number(untilWinner));
+            QCOMPARE(find<QLabel>(v, "scoreHeading")->text(), QStringLiteral("JÁ EXISTE GANHADOR..."));
+            QVERIFY(!find<QRadioButton>(v, "singleChance")->isEnabled());
+            QVERIFY(find<QRadioButton>(v, "singleChance")->isChecked());
+            QVERIFY(find<QRadioButton>(v, condition.constData())->isChecked());
+            QVERIFY(!find<QPushButton>(v, "startButton")->isEnabled());
+        });
+        find<QCheckBox>(w.get(), "linkBox")->click();
+        QVERIFY(shown);
+        QCOMPARE(d.texts(), QStringList{QStringLiteral("A Tela de Conferência será aberta na rodada em andamento, conferida com as "
+                                                            "%1 pedras já sorteadas.").arg(untilWinner)});
+        QVERIFY(find<QCheckBox>(w.get(), "linkBox")->isChecked());
+        QVERIFY(!find<QCheckBox>(w.get(), "linkBox")->isEnabled());
+        QCOMPARE(find<QLabel>(w.get(), "controlType")->text(), QStringLiteral("Conferir só Chance Única"));
+        QVERIFY(find<QLabel>(w.get(), "winnerBanner")->isVisible());
+        QCOMPARE(seen(app, w.get()), atWinner);
+        for (int i = 0; i < more; ++i)
+            drawBall(w.get());
+        QCOMPARE(listed(w.get()), balls);
+        const RoundSeen after = seen(app, w.get());
+        QCOMPARE(after.called, atEnd.called);
+        QCOMPARE(after.scores, atEnd.scores);
+        QCOMPARE(after.banner, atEnd.banner);
+        QCOMPARE(after.record, atEnd.record);
+        d.answers = {Yes};
+        find<QPushButton>(w.get(), "zeroButton")->click();
+    }
+
+    // A round the draw ran without the verification cannot be taken up in its middle after a
+    // restart: ticking the box says why and what to do, and leaves it unticked; the draw goes on.
+    void relinkRefusedOnAnUnscoredRound()
+    {
+        App app;
+        auto w = openDraw(app);
+        drawBall(w.get());
+        drawBall(w.get());
+        crashAndReopen(app, [&] { w.reset(); });
+        w = openDraw(app);
+        QCOMPARE(listed(w.get()).size(), 2);
+        ScriptedDialogs& d = app.services.dialogs;
+        d.shown.clear();
+        find<QCheckBox>(w.get(), "linkBox")->click();
+        QCOMPARE(d.shown.size(), 1);
+        QVERIFY2(d.lastText().startsWith(QStringLiteral("A rodada em andamento não foi conferida pedra a pedra")), qPrintable(d.lastText()));
+        QVERIFY(d.lastText().contains(QStringLiteral("ZERAR SORTEIO")));
+        QVERIFY(!find<QCheckBox>(w.get(), "linkBox")->isChecked());
+        QVERIFY(!w->verification());
+        QVERIFY(!w->round().verification());
+        drawBall(w.get());
+        QCOMPARE(listed(w.get()).size(), 3);
+        d.answers = {Yes};
+        find<QPushButton>(w.get(), "zeroButton")->click();
+    }
+
+    // Once the night is closed the window closes without a zero, linked or not, and opens again
+    // empty on the next night.
+    void closedNightCloses_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("unlinked") << false;
+        QTest::newRow("linked") << true;
+    }
+    void closedNightCloses()
+    {
+        QFETCH(bool, linked);
+        App app;
+        auto w = openDraw(app);
+        ScriptedDialogs& d = app.services.dialogs;
+        if (linked)
+            linkChoosing(w.get(), "singleChance", "allCards");
+        drawBall(w.get());
+        drawBall(w.get());
+        d.answers = {Yes};
+        find<QPushButton>(w.get(), "closeNightButton")->click();
+        QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 1 encerrada.")));
+        d.shown.clear();
+        w->close();
+        QVERIFY(!w->isVisible());
+        QVERIFY2(d.shown.isEmpty(), qPrintable(d.texts().join('|')));
+        QVERIFY(!w->verification());
+        w.reset();
+        w = openDraw(app);
+        QVERIFY(listed(w.get()).isEmpty());
+        QVERIFY(find<QCheckBox>(w.get(), "linkBox")->isEnabled());
+        drawBall(w.get());
+        QCOMPARE(listed(w.get()).size(), 1);
+        QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 2, rodada 1. ")));
+        d.answers = {Yes};
+        find<QPushButton>(w.get(), "zeroButton")->click();
     }
 
     void luckySpin()
