@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the reports need, then configures.
-#   bash scripts/setup.sh        the program's optimised build, in build/
+#   bash scripts/setup.sh        the program's optimised build, in build/: the manager and the
+#                                print module only
 #   bash scripts/setup.sh test   the test build with AddressSanitizer and
-#                                UndefinedBehaviorSanitizer, in build-test/
+#                                UndefinedBehaviorSanitizer, in build-test/, with every test
+#                                and bench
 #   bash scripts/setup.sh package  the Debian package, made in build-package/ (scripts/package.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +32,7 @@ case "${1:-}" in
     exec bash scripts/package.sh ;;
   test)
     # -O1 keeps the sanitizers' reports exact while the tests still run in seconds.
-    cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DORB_SANITIZE=ON >/dev/null ;;
+    cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DORB_SANITIZE=ON -DORB_TESTS=ON >/dev/null ;;
   *)
     cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null ;;
 esac

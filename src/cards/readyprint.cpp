@@ -24,17 +24,27 @@ const QString MsgToBelowFrom = QStringLiteral("O Campo ATÉ: obrigatoriamente te
 const QString ActiveSituation = QStringLiteral("Bingo Ativo");
 
 // The one way a typed card number is read: a whole number, blanks around it allowed.
+// Digits, with a sign at most: a whole number, however large.
+bool looksWhole(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    for (int i = 0; i < t.size(); ++i)
+        if (!(t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9'))
+            && !(i == 0 && t.size() > 1 && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))))
+            return false;
+    return true;
+}
+
+// A card number as typed, within what a card number can be.
 std::optional<qint64> wholeNumber(const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (!looksWhole(t))
         return std::nullopt;
-    for (int i = 0; i < t.size(); ++i)
-        if (!t.at(i).isDigit() && !(i == 0 && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))))
-            return std::nullopt;
     bool ok = false;
     const qint64 v = t.toLongLong(&ok);
-    if (!ok || v < -MaxCardNumber * 10LL || v > MaxCardNumber * 10LL)
+    if (!ok || v < -MaxCardNumber || v > MaxCardNumber)
         return std::nullopt;
     return v;
 }
@@ -560,9 +570,16 @@ RangeCheck PrintSide::checkRange(const PrintChoices& c) const
     const auto from = wholeNumber(c.from);
     const auto to = wholeNumber(c.to);
     if (!from || !to) {
-        r.notices << plainNotice(QStringLiteral("Os campos DE: e ATÉ: aceitam somente números inteiros de cartela. \"%1\" não "
-                                                "é um número inteiro.")
-                                     .arg((!from ? c.from : c.to).trimmed()));
+        const QString typed = (!from ? c.from : c.to).trimmed();
+        // A number beyond a card's six digits is a number all the same: the limit is what to say.
+        r.notices << plainNotice(looksWhole(typed)
+                                     ? QStringLiteral("Os campos DE: e ATÉ: aceitam números de cartela de no máximo %1. \"%2\" passa "
+                                                      "desse limite.")
+                                           .arg(MaxCardNumber)
+                                           .arg(typed)
+                                     : QStringLiteral("Os campos DE: e ATÉ: aceitam somente números inteiros de cartela. \"%1\" "
+                                                      "não é um número inteiro.")
+                                           .arg(typed));
         return r;
     }
     if (*to < *from) {

@@ -154,6 +154,16 @@ ValidationOutcome Validation::check(const QString& text)
         fail(out, plainNotice(t("Dados inválido para baixa da cartela")));
         return out;
     }
+    // A number past a card's six digits is no card at all: that is what to say, not that the
+    // card is missing from the bingo. A batch that starts within them goes on, told in runs.
+    if (range->first > cards::MaxCardNumber) {
+        fail(out, boxNotice(Orbalume5,
+                            t("O número da cartela tem no máximo 6 dígitos (até %1): %2 não é número de cartela.")
+                                .arg(cards::MaxCardNumber)
+                                .arg(range->first),
+                            MsgIcon::Error));
+        return out;
+    }
     if (!m_active) {
         fail(out, notExisting());
         return out;

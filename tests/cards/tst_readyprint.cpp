@@ -368,6 +368,14 @@ void TestReadyPrint::rangeChecks_data()
                              << "Os campos DE: e ATÉ: aceitam somente números inteiros de cartela. \"abc\" não é um número inteiro.";
     QTest::newRow("fraction") << "1" << "2.5"
                               << "Os campos DE: e ATÉ: aceitam somente números inteiros de cartela. \"2.5\" não é um número inteiro.";
+    QTest::newRow("Até past the largest int") << "1" << "2147483647"
+                                              << "Os campos DE: e ATÉ: aceitam números de cartela de no máximo 999999. \"2147483647\" "
+                                                 "passa desse limite.";
+    QTest::newRow("De past the largest card") << "1000000" << "1000001"
+                                              << "Os campos DE: e ATÉ: aceitam números de cartela de no máximo 999999. \"1000000\" "
+                                                 "passa desse limite.";
+    QTest::newRow("a lone sign") << "-" << "5"
+                                 << "Os campos DE: e ATÉ: aceitam somente números inteiros de cartela. \"-\" não é um número inteiro.";
     QTest::newRow("SQL in the range") << "1' or '1'='1" << "5"
         << "Os campos DE: e ATÉ: aceitam somente números inteiros de cartela. \"1' or '1'='1\" não é um número inteiro.";
 }

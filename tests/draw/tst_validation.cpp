@@ -96,6 +96,13 @@ private slots:
             << QStringList{ok.arg("1-40") + " Não validada(s), por não estarem preparadas: [41-2147483647 ]."} << 40 << "Unc";
         QTest::newRow("batch past the largest card number")
             << "" << "1-2147483648" << 1 << QStringList{"Dados inválido para baixa da cartela"} << 0 << "";
+        QTest::newRow("batch past the largest card number from its start")
+            << "" << "2147483647-2147483647" << 1
+            << QStringList{"O número da cartela tem no máximo 6 dígitos (até 999999): 2147483647 não é número de cartela."} << 0 << "";
+        QTest::newRow("a seven-digit number")
+            << "" << "1000000" << 1
+            << QStringList{"O número da cartela tem no máximo 6 dígitos (até 999999): 1000000 não é número de cartela."} << 0 << "";
+        QTest::newRow("the largest card number") << "" << "999999" << 1 << QStringList{NotExisting} << 0 << "";
         QTest::newRow("backwards") << "" << "10-1" << 1 << QStringList{NotExisting} << 0 << "";
         QTest::newRow("unprepared") << "" << "41" << 1 << QStringList{NotExisting} << 0 << "";
         QTest::newRow("batch of unprepared") << "" << "41-60" << 1 << QStringList{NotExisting} << 0 << "";

@@ -97,9 +97,9 @@ private slots:
         QTest::newRow("WAL of another database") << "other" << true << 3;
         QTest::newRow("WAL of an older copy of the same database") << "older" << true << 9;
         QTest::newRow("WAL cut inside its header") << "cut-header" << true << 3;
-        // A rollback journal beside the file, whatever its mode: SQLite plays back one that carries its mark.
+        // A rollback journal beside the file, whatever it holds: the program never writes one.
         QTest::newRow("rollback journal of another page size") << "journal-other-size" << true << 6;
-        QTest::newRow("rollback journal without its mark: left to SQLite") << "journal-unmarked" << false << 6;
+        QTest::newRow("rollback journal without its mark") << "journal-unmarked" << true << 6;
     }
 
     void foreignJournalIsSetAside()

@@ -1,6 +1,8 @@
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
 #include "platform/storage/directstatement.h"
+#include "platform/services/notice.h"
+#include "platform/services/technicaldetail.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -367,6 +369,79 @@ private slots:
         check.setFolder(target.filePath(QStringLiteral("s")));
         QCOMPARE(check.scalar("SELECT count(*) FROM pessoas").toInt(), 5);
         QCOMPARE(check.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    }
+
+    // Whatever a message picked up on its way (a lead before, a sentence after, the engine's
+    // words quoting a statement with its own parentheses), a box shows our words and keeps the
+    // engine's behind its details.
+    void engineWordsGoBehindTheDetails_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("details");
+        const QString lead = QStringLiteral("O banco de dados /x/bingo.db está em uso por outro programa.");
+        const QString create = QStringLiteral("CREATE TABLE \"Sorteio_Noite\" (\"Noite\" INTEGER, \"Nome\" TEXT DEFAULT '(')");
+        QTest::newRow("a statement with parentheses") << withTechnicalDetail(lead, QStringLiteral("database is locked [") + create + "]")
+                                                      << lead << QStringLiteral("database is locked [") + create + "]";
+        QTest::newRow("a statement on several lines")
+            << withTechnicalDetail(lead, QStringLiteral("disk is full [INSERT INTO t (a,\n  b)\nVALUES (?, ?)]")) << lead
+            << QStringLiteral("disk is full [INSERT INTO t (a,\n  b)\nVALUES (?, ?)]");
+        QTest::newRow("the engine quoting a lone parenthesis")
+            << withTechnicalDetail(lead, QStringLiteral("near \"(\": syntax error [SELECT (]")) << lead
+            << QStringLiteral("near \"(\": syntax error [SELECT (]");
+        QTest::newRow("a lead before, our sentence after")
+            << QStringLiteral("Não foi possível gravar: ") + withTechnicalDetail(lead, QStringLiteral("locked [RELEASE sp13]"))
+                   + QStringLiteral("\n\nFeche o outro programa.")
+            << QStringLiteral("Não foi possível gravar: ") + lead + QStringLiteral("\n\nFeche o outro programa.")
+            << QStringLiteral("locked [RELEASE sp13]");
+        QTest::newRow("two failures") << withTechnicalDetail(lead, QStringLiteral("a")) + "\n" + withTechnicalDetail(lead, QStringLiteral("b (c)"))
+                                      << lead + "\n" + lead << QStringLiteral("a\n\nb (c)");
+        QTest::newRow("nothing technical") << lead << lead << QString();
+    }
+    void engineWordsGoBehindTheDetails()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        QFETCH(QString, details);
+        test::TestServices services;
+        showNotice(errorNotice(message));
+        QCOMPARE(services.dialogs.shown.size(), 1);
+        QCOMPARE(services.dialogs.shown.first().text, text);
+        QCOMPARE(services.dialogs.shown.first().details, details);
+        // Details of the notice's own come first.
+        services.dialogs.shown.clear();
+        showNotice(detailedNotice(QString(), message, QStringLiteral("da caixa"), MsgIcon::Error));
+        QCOMPARE(services.dialogs.shown.first().text, text);
+        QCOMPARE(services.dialogs.shown.first().details,
+                 details.isEmpty() ? QStringLiteral("da caixa") : QStringLiteral("da caixa\n\n") + details);
+    }
+
+    // The engine's refusal of a write while another program holds the file: the operator reads
+    // which file and why in Portuguese; the engine's English and the statement only on request.
+    void lockedWriteIsToldInPortuguese()
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+        other.setDatabaseName(db->filePath());
+        QVERIFY(other.open());
+        QSqlQuery hold(other);
+        QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        test::TestServices services;
+        try {
+            db->exec(QStringLiteral("INSERT INTO pessoas VALUES (?, ?, ?)"), {99, QStringLiteral("X"), QStringLiteral("Y")});
+            QFAIL("the write went through a held lock");
+        } catch (const DbError& e) {
+            showNotice(errorNotice(e.message()));
+        }
+        hold.exec(QStringLiteral("ROLLBACK"));
+        hold.finish();
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+        QCOMPARE(services.dialogs.texts(),
+                 QStringList{QStringLiteral("O banco de dados %1 está em uso por outro programa.").arg(QDir::toNativeSeparators(db->filePath()))});
+        const QString details = services.dialogs.shown.first().details;
+        QVERIFY2(details.contains(QStringLiteral("database is locked")) && details.endsWith(QStringLiteral("[INSERT INTO pessoas VALUES (?, ?, ?)]")),
+                 qPrintable(details));
     }
 };
 

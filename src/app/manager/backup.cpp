@@ -2,6 +2,7 @@
 #include "app/manager/events.h"
 #include "app/programfolder.h"
 #include "app/tables.h"
+#include "platform/services/technicaldetail.h"
 #include "platform/zip/zipfile.h"
 
 #include <QDir>
@@ -354,10 +355,7 @@ BackupRestore restoreInto(Database& eventDb, const QString& eventFolder, const Q
 
 QString reasonAndDetail(const BackupRestore& r)
 {
-    QString text = r.reason;
-    if (!r.detail.isEmpty())
-        text += QStringLiteral("\n\n(Detalhe técnico: ") + r.detail + QLatin1Char(')');
-    return text;
+    return r.detail.isEmpty() ? r.reason : platform::withTechnicalDetail(r.reason, r.detail);
 }
 
 Notice restoreNotice(const BackupRestore& r)

@@ -438,9 +438,10 @@ void ValidationWindow::prepareOnShow()
 void ValidationWindow::sendEnterAfterBarcode()
 {
     // A barcode reader types the six digits without an Enter of its own: send one, after this
-    // change is handled, to this window only.
+    // change is handled, to this window only. At the sixth character only: a longer number
+    // typed on is checked whole at its own Enter, not once per digit past the sixth.
     const QString text = m_cardField->text();
-    if (!text.trimmed().contains(QLatin1Char('-')) && text.size() > 5)
+    if (!text.trimmed().contains(QLatin1Char('-')) && text.size() == 6)
         QCoreApplication::postEvent(m_cardField, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/services/services.h"
 #include "platform/services/previews.h"
+#include "platform/services/technicaldetail.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -62,7 +63,9 @@ bool Dialogs::confirm(const QString& title, const QString& text, MsgIcon icon, i
 
 int ScriptedDialogs::ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton)
 {
-    shown.append({title, text, icon, buttons});
+    // What the real box shows: the engine's words behind the details.
+    const TechnicalSplit split = splitTechnicalDetails(text);
+    shown.append({title, split.text, icon, buttons, split.details});
     if (!answers.isEmpty())
         return answers.takeFirst();
     return defaultButton;
@@ -73,8 +76,10 @@ int ScriptedDialogs::askWithDetails(const QString& title, const QString& text, c
 {
     // Through ask(), so a double that watches the boxes sees this one too.
     const int r = ask(title, text, icon, buttons, defaultButton);
-    if (!shown.isEmpty())
-        shown.last().details = details;
+    if (!shown.isEmpty()) {
+        const QString fromText = shown.last().details;
+        shown.last().details = fromText.isEmpty() ? details : details + QStringLiteral("\n\n") + fromText;
+    }
     return r;
 }
 

@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUuid>
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -72,6 +74,8 @@ bool giveEngineSharedCache()
     return giveEngineSharedCache() && uncounted;
 }();
 std::atomic<int> connectionCounter{0};
+// How long an opening or a write waits for another program that holds the file.
+constexpr int BusyTimeoutMs = 1500;
 
 // Files a connection of this process holds open: their WAL is live, written by us, and is
 // not judged again when a second alias opens the same file.
@@ -228,11 +232,8 @@ std::optional<DbError> inspectDatabaseFile(const QString& file, const QList<Expe
                                       "Verifique as permissões da pasta.")
                            .arg(QDir::toNativeSeparators(info.absolutePath()), shown))
             .withFault(DbError::Fault::ReadOnly);
-    // A write cut short by a crash left its journal: SQLite puts the file back from it when
-    // the program opens it, and until then the file alone may look damaged.
-    const QFileInfo journal(file + QStringLiteral("-journal"));
-    if (journal.isFile() && journal.size() > 0)
-        return std::nullopt;
+    // A rollback journal beside the file is never replayed (the program writes through its WAL
+    // only; the opening sets such a journal aside), so the file is judged as it is.
     const QString cut = QStringLiteral("O banco de dados %1 está danificado: o arquivo está incompleto (cortado).").arg(shown);
     if (header.size() < 100)
         return DbError(cut);
@@ -288,6 +289,50 @@ std::optional<DbError> inspectDatabaseFile(const QString& file, const QList<Expe
     return std::nullopt;
 }
 
+namespace {
+
+// A copy of the WAL taken while the program was open, put back after the program went on,
+// would replay that older state over the later one, and SQLite's change counter does not tell
+// them apart: in WAL mode it moves once per opening that changes the file, not per change. So
+// the program moves a mark of its own on page 1 (user_version) as it opens a database, and as
+// it closes one it changed, in the last commit before the closing checkpoint: a WAL copied
+// during an opening holds that opening's mark on page 1, and every state the file reaches after
+// a close carries a higher one, which the journal's judge compares. Skipped, and harmless to
+// skip, when the file is busy (never waited for), full or read-only, or not in WAL mode.
+void moveStateMark(QSqlDatabase& db, bool onlyAfterChanges)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
+    if (!h || (onlyAfterChanges && sqlite3_total_changes(h) == 0) || !sqlite3_get_autocommit(h)
+        || sqlite3_db_readonly(h, "main") != 0)
+        return;
+    // The first column of the statement's first row, as text; empty when it fails.
+    const auto first = [h](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        QByteArray value;
+        if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return value;
+    };
+    if (first("PRAGMA journal_mode") != "wal")
+        return;   // a file being handed over in rollback mode: no WAL to guard against
+    sqlite3_busy_timeout(h, 0);
+    if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        bool read = false;
+        const int mark = first("PRAGMA user_version").toInt(&read);
+        const QByteArray moved = "PRAGMA user_version=" + QByteArray::number(mark < INT_MAX ? mark + 1 : mark);
+        if (!read || sqlite3_exec(h, moved.constData(), nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_busy_timeout(h, BusyTimeoutMs);
+}
+
+} // namespace
+
 Database::Database(const QString& aliasName, QObject* parent)
     : QObject(parent), m_alias(aliasName)
 {
@@ -333,12 +378,13 @@ void Database::open()
     db.setDatabaseName(filePath());
     // Another program holding the file is told within moments: a window waiting out a long
     // timeout looks frozen, and the answer after it is the same.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1500"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     if (!db.open())
         throw engineError(db.lastError(), filePath());
     ++openFiles()[file];
     m_countedFile = file;
     applyPragmas(db);
+    moveStateMark(db, false);
     if (setAside)
         emit journalSetAside(*setAside);
     emit opened();
@@ -373,6 +419,8 @@ void Database::close()
         ds->close();
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen())
+            moveStateMark(db, true);
         db.close();
     }
     if (!m_countedFile.isEmpty()) {

@@ -70,8 +70,8 @@ struct ExpectedTable {
 // the file or beside it. Tells, naming the file, an empty file, a file that is not SQLite, one
 // cut short, one SQLite finds damaged, one that cannot be written, a required table missing,
 // and a column missing or of another type in an expected table. Nothing when none of these.
-// A journal left by an interrupted write is SQLite's to roll back on the real opening, so the
-// file is then only looked at as far as its journal allows.
+// A rollback journal beside it changes nothing: the opening sets such a journal aside, never
+// replays it (the program writes through its WAL only).
 std::optional<DbError> inspectDatabaseFile(const QString& file, const QList<ExpectedTable>& expected = {});
 
 class Database : public QObject {
@@ -122,8 +122,8 @@ signals:
     // Before the connection closes: statements kept prepared on it must be let go now, or the
     // engine cannot close it.
     void closing();
-    // A journal beside the file was not its own and was set aside before the opening: the
-    // sentence to show the operator, naming both files.
+    // A journal beside the file was not its own, or held an older state of it, and was set
+    // aside before the opening: the sentence to show the operator, naming both files.
     void journalSetAside(const QString& message);
 
 private:

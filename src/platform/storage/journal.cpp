@@ -23,8 +23,18 @@ quint32 bigEndian(const char* p)
     return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
 }
 
+// What page 1 says of the state it belongs to. Each only grows along one database's life: the
+// change counter with each opening that changes the file, the schema cookie with each change of
+// a table's definition, the size with each page added (the program never shrinks a file in
+// place: its copies are made with VACUUM INTO), and the mark this program moves each time it
+// closes a database it changed (see Database::close).
 struct Header {
     qint64 pageSize = 0;
+    quint32 changeCounter = 0;
+    quint32 pages = 0;
+    bool pagesKnown = false;   // the size field holds when written by the change that wrote the counter
+    quint32 schemaCookie = 0;
+    quint32 mark = 0;          // user_version
 };
 
 std::optional<Header> readHeader(const QByteArray& page)
@@ -35,7 +45,20 @@ std::optional<Header> readHeader(const QByteArray& page)
     h.pageSize = (quint8(page.at(16)) << 8) | quint8(page.at(17));
     if (h.pageSize == 1)
         h.pageSize = 65536;
+    h.changeCounter = bigEndian(page.constData() + 24);
+    h.pages = bigEndian(page.constData() + 28);
+    h.pagesKnown = h.pages > 0 && h.changeCounter == bigEndian(page.constData() + 92);
+    h.schemaCookie = bigEndian(page.constData() + 40);
+    h.mark = bigEndian(page.constData() + 60);
     return h;
+}
+
+// True when the state `wal` ends in is older than the one `file` holds by any of the measures
+// that only grow.
+bool isOlder(const Header& wal, const Header& file)
+{
+    return wal.changeCounter < file.changeCounter || wal.schemaCookie < file.schemaCookie || wal.mark < file.mark
+        || (wal.pagesKnown && file.pagesKnown && wal.pages < file.pages);
 }
 
 // What SQLite would take from a WAL: its header must be whole and sum right, and frames
@@ -45,6 +68,7 @@ struct WalReading {
     qint64 pageSize = 0;
     int committedFrames = 0;
     quint32 committedPages = 0;   // the database's size in pages after the last commit
+    std::optional<Header> pageOne; // page 1 as the last commit that wrote it left it
 };
 
 WalReading readWal(const QString& path)
@@ -81,6 +105,7 @@ WalReading readWal(const QString& path)
         return r;
     r.readable = true;
     const QByteArray salts = head.mid(16, 8);
+    std::optional<Header> pageOneInCommit;   // the latest page 1 of the commit being read
     for (int frame = 1;; ++frame) {
         const QByteArray fh = f.read(24);
         const QByteArray data = f.read(r.pageSize);
@@ -90,9 +115,14 @@ WalReading readWal(const QString& path)
         sum(data.constData(), r.pageSize);
         if (s0 != bigEndian(fh.constData() + 16) || s1 != bigEndian(fh.constData() + 20))
             break;
+        if (bigEndian(fh.constData()) == 1)
+            pageOneInCommit = readHeader(data);
         if (const quint32 pages = bigEndian(fh.constData() + 4); pages != 0) {   // a commit: what came before it counts
             r.committedFrames = frame;
             r.committedPages = pages;
+            if (pageOneInCommit)
+                r.pageOne = pageOneInCommit;
+            pageOneInCommit.reset();
         }
     }
     return r;
@@ -130,65 +160,55 @@ CopyReading readCopy(const QString& file)
     return out;
 }
 
-// True when replaying `journal` into `file` would harm it. Both are only read: the replay
-// happens on a copy of the pair in a temporary folder.
-bool isForeign(const QString& file, const QString& journal, bool isWal)
+enum class Verdict { Own, Foreign, Older, Rollback };
+
+// Whether replaying the WAL into `file` would harm it. Both are only read: a replay happens on
+// a copy of the pair in a temporary folder.
+Verdict judgeWal(const QString& file, const QString& journal)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        return false;   // the opening itself will tell what is wrong with the file
+        return Verdict::Own;   // the opening itself will tell what is wrong with the file
     const auto header = readHeader(f.read(100));
     f.close();
     if (!header)
-        return false;
+        return Verdict::Own;
 
-    if (isWal) {
-        const WalReading wal = readWal(journal);
-        // SQLite would throw away a WAL it cannot read: set aside, it harms nothing and
-        // keeps what was there for whoever looks.
-        if (!wal.readable || wal.pageSize != header->pageSize)
-            return true;
-        if (wal.committedFrames == 0)
-            return false;   // nothing of it would be replayed
-        // The file holds what was checkpointed and its own WAL only goes further; the program
-        // never shrinks a file in place (its copies are made with VACUUM INTO), so a WAL that
-        // ends with fewer pages than the file already has is an older state's, and would put
-        // old pages back among new ones.
-        if (qint64(wal.committedPages) * wal.pageSize < QFileInfo(file).size())
-            return true;
-    } else {
-        QFile j(journal);
-        if (!j.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray head = j.read(28);
-        // Without its mark SQLite does not roll the journal back: it is no danger.
-        if (!head.startsWith(QByteArrayLiteral("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7")) || head.size() < 28)
-            return false;
-        if (bigEndian(head.constData() + 24) != quint32(header->pageSize))
-            return true;
-    }
+    const WalReading wal = readWal(journal);
+    // SQLite would throw away a WAL it cannot read: set aside, it harms nothing and keeps
+    // what was there for whoever looks.
+    if (!wal.readable || wal.pageSize != header->pageSize)
+        return Verdict::Foreign;
+    if (wal.committedFrames == 0)
+        return Verdict::Own;   // nothing of it would be replayed
+    // The file holds what was checkpointed and its own WAL only goes further: a WAL that ends
+    // in fewer pages than the file has, or whose page 1 is behind the file's, is an older
+    // state's, and would put old pages back among new ones.
+    if (qint64(wal.committedPages) * wal.pageSize < QFileInfo(file).size()
+        || (header->pagesKnown && wal.committedPages < header->pages) || (wal.pageOne && isOlder(*wal.pageOne, *header)))
+        return Verdict::Older;
 
     QTemporaryDir temp;
     if (!temp.isValid())
-        return false;
+        return Verdict::Own;
     const QString copy = QDir(temp.path()).filePath(QFileInfo(file).fileName());
     if (!QFile::copy(file, copy))
-        return false;
+        return Verdict::Own;
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     const CopyReading alone = readCopy(copy);
     if (!alone.sane)
-        return false;   // the file is damaged by itself: the program's own check tells that
-    QFile::remove(copy + (isWal ? QStringLiteral("-wal") : QStringLiteral("-journal")));
-    if (!QFile::copy(journal, copy + (isWal ? QStringLiteral("-wal") : QStringLiteral("-journal"))))
-        return false;
+        return Verdict::Own;   // the file is damaged by itself: the program's own check tells that
+    QFile::remove(copy + QStringLiteral("-wal"));
+    if (!QFile::copy(journal, copy + QStringLiteral("-wal")))
+        return Verdict::Own;
     const CopyReading merged = readCopy(copy);
     if (!merged.sane)
-        return true;
+        return Verdict::Foreign;
     // A WAL of another database brings that database's tables in place of these.
     for (const QString& t : alone.tables)
         if (!merged.tables.contains(t))
-            return true;
-    return false;
+            return Verdict::Foreign;
+    return Verdict::Own;
 }
 
 } // namespace
@@ -201,7 +221,11 @@ std::optional<QString> setAsideForeignJournal(const QString& file)
         const QFileInfo info(journal);
         if (!info.isFile() || info.size() == 0 || !QFileInfo(file).isFile())
             continue;
-        if (!isForeign(file, journal, isWal))
+        // The program writes every folder's database through its WAL and never through a
+        // rollback journal: one beside the file was left by something else, and rolling it
+        // back would put back pages of another time or another file.
+        const Verdict verdict = isWal ? judgeWal(file, journal) : Verdict::Rollback;
+        if (verdict == Verdict::Own)
             continue;
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         QString aside = journal + QStringLiteral(".estranho-") + stamp;
@@ -214,10 +238,23 @@ std::optional<QString> setAsideForeignJournal(const QString& file)
             throw DbError(QStringLiteral("O arquivo %1 não pertence ao banco de dados %2 e não pôde ser posto de lado. "
                                          "Mova esse arquivo para outra pasta e abra o programa de novo.")
                               .arg(shownJournal, shownFile));
-        told << QStringLiteral("O arquivo %1 não pertence ao banco de dados %2: uni-lo ao banco o deixaria danificado ou "
-                               "com dados antigos. Ele foi renomeado para %3, sem apagar nada, e o banco de dados foi "
-                               "aberto como estava.")
-                    .arg(shownJournal, shownFile, QDir::toNativeSeparators(aside));
+        QString why;
+        switch (verdict) {
+        case Verdict::Older:
+            why = QStringLiteral("O arquivo %1 guarda um estado do banco de dados %2 anterior ao que o banco já tem: uni-lo "
+                                 "ao banco desfaria o que foi gravado depois dele.");
+            break;
+        case Verdict::Rollback:
+            why = QStringLiteral("O arquivo %1 não foi gravado por este programa, que grava o banco de dados %2 somente "
+                                 "pelo arquivo -wal: uni-lo ao banco poria de volta dados antigos ou de outro banco.");
+            break;
+        default:
+            why = QStringLiteral("O arquivo %1 não pertence ao banco de dados %2: uni-lo ao banco o deixaria danificado ou "
+                                 "com dados antigos.");
+        }
+        told << why.arg(shownJournal, shownFile)
+                    + QStringLiteral(" Ele foi renomeado para %1, sem apagar nada, e o banco de dados foi aberto como estava.")
+                          .arg(QDir::toNativeSeparators(aside));
     }
     if (told.isEmpty())
         return std::nullopt;

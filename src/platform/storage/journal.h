@@ -9,10 +9,11 @@
 
 namespace orb::platform {
 
-// Judges the `-wal` and `-journal` beside `file`. A journal whose replay would leave the
-// file damaged, lose one of its tables, or put back an older state of it, or one SQLite
-// would not read at all, is renamed to "<journal>.estranho-<date-time>" (never deleted), and
-// the Portuguese sentence naming both files is returned. Nothing when every journal is kept.
+// Judges the `-wal` and `-journal` beside `file`. A WAL whose replay would leave the file
+// damaged, lose one of its tables, or put back an older state of it (its last page 1 or its
+// size behind the file's), or one SQLite would not read at all, and any `-journal` (the program
+// never writes one), is renamed to "<journal>.estranho-<date-time>" (never deleted), and the
+// Portuguese sentence naming both files is returned. Nothing when every journal is kept.
 // The database file itself is only read. Throws DbError when such a journal cannot be
 // renamed, for then the file must not be opened.
 std::optional<QString> setAsideForeignJournal(const QString& file);

@@ -1,5 +1,6 @@
 #include "platform/widgets/realservices.h"
 #include "platform/widgets/reportpreview.h"
+#include "platform/services/technicaldetail.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -65,10 +66,16 @@ int MessageBoxDialogs::askWithDetails(const QString& title, const QString& text,
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
-    box.setText(text);
+    // The operator reads our words; the engine's English and its statement, wherever the
+    // message picked them up, go behind the details with the rest.
+    const TechnicalSplit split = splitTechnicalDetails(text);
+    box.setText(split.text);
+    const QString allDetails = split.details.isEmpty() ? details
+        : details.isEmpty()                             ? split.details
+                                                        : details + QStringLiteral("\n\n") + split.details;
     // Behind the box's own "details" button: read only when asked for.
-    if (!details.isEmpty())
-        box.setDetailedText(details);
+    if (!allDetails.isEmpty())
+        box.setDetailedText(allDetails);
     switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;

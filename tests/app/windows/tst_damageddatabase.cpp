@@ -2,8 +2,8 @@
 // database: the manager's start on the program folder, the manager connecting an event, and
 // the print module's start on a package folder. Each is told in Portuguese naming the file,
 // nothing is written to it or beside it, nothing crashes, and the manager still offers the
-// backup restore. A journal left by a crash is the exception: SQLite puts the file back as it
-// was before the interrupted change, and the program opens it without a word.
+// backup restore. Journals beside a sound file: the WAL a crash leaves is replayed without a
+// word; one of an older state, or of a copy, and any rollback journal are set aside and told.
 
 #include "app/manager/events.h"
 #include "app/programfolder.h"
@@ -11,6 +11,7 @@
 #include "app/windows/mainwindow.h"
 #include "platform/storage/database.h"
 #include "printmodule/package.h"
+#include "platform/services/notice.h"
 #include "windowsupport.h"
 
 #include <QCryptographicHash>
@@ -311,69 +312,146 @@ private slots:
         QCOMPARE(besides(file), QStringList());
     }
 
-    // A crash in the middle of a change left the file half-written with its journal: the
-    // opening puts back the state before the change and says nothing.
-    void journalOfACrashIsRolledBack_data()
+    // A journal beside the role's file, made the way it comes about: the program's own
+    // connection works on the folder while a copy of its files is taken, or works on a copy
+    // made from the same file. The later work is on row 1 of `diario`.
+    void journalOfAnotherStateIsSetAside_data()
     {
         QTest::addColumn<int>("role");
-        QTest::newRow("program folder") << int(Role::ProgramFolder);
-        QTest::newRow("event") << int(Role::Event);
-        QTest::newRow("package") << int(Role::Package);
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("setAside");
+        const std::pair<Role, const char*> roles[] = {{Role::ProgramFolder, "program folder"}, {Role::Event, "event"},
+                                                      {Role::Package, "package"}};
+        const std::pair<const char*, bool> kinds[] = {{"a crash's WAL", false},
+                                                      {"own older WAL, the file changed in place since", true},
+                                                      {"own WAL cut mid-frame, the file changed since", true},
+                                                      {"a copy's WAL with one change", true},
+                                                      {"a copy's WAL after VACUUM", true},
+                                                      {"a hot rollback journal of older pages", true}};
+        for (const auto& [role, roleName] : roles)
+            for (const auto& [kind, aside] : kinds)
+                QTest::addRow("%s, %s", roleName, kind) << int(role) << QString::fromLatin1(kind) << aside;
     }
-    void journalOfACrashIsRolledBack()
+    void journalOfAnotherStateIsSetAside()
     {
         QFETCH(int, role);
+        QFETCH(QString, kind);
+        QFETCH(bool, setAside);
         test::TestServices services;
         test::ProgramFolder folder;
         const Role r = Role(role);
         const QString file = prepare(folder, r);
         QVERIFY(!file.isEmpty());
-        const QString sum = QStringLiteral("SELECT total(FONTE) || '/' || count(*) FROM pos");
-        QString committed;
-        // A writer whose cache holds a single page writes the changed pages into the file
-        // before its commit; the file and its journal taken at that moment are what a crash leaves.
-        const QString crashed = QDir(folder.path()).filePath(QStringLiteral("crash"));
-        QVERIFY(QDir().mkpath(crashed));
+        const QString dir = QFileInfo(file).path();
+        const QString wal = file + QStringLiteral("-wal");
+        const QString later = QStringLiteral("UPDATE diario SET texto='depois' WHERE n=1");
+        const QString grow = QStringLiteral("INSERT INTO diario SELECT n+100, hex(randomblob(3000)) FROM diario WHERE n<100");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
-            db.setDatabaseName(file);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("PRAGMA cache_size=1")));
-            QVERIFY(q.exec(sum) && q.next());
-            committed = q.value(0).toString();
-            QVERIFY(q.exec(QStringLiteral("BEGIN")));
-            QVERIFY(q.exec(QStringLiteral("UPDATE pos SET FONTE = FONTE + 1000, Imagem_fundo = hex(randomblob(60))")));
-            QVERIFY2(QFileInfo(file + QStringLiteral("-journal")).size() > 0, "no journal was written");
-            QVERIFY(QFile::copy(file, QDir(crashed).filePath(QStringLiteral("bingo.db"))));
-            QVERIFY(QFile::copy(file + QStringLiteral("-journal"), QDir(crashed).filePath(QStringLiteral("bingo.db-journal"))));
-            QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
-            db.close();
+            Database base(QStringLiteral("base"));
+            base.setFolder(dir);
+            base.exec(QStringLiteral("CREATE TABLE diario (n INTEGER PRIMARY KEY, texto TEXT)"));
+            base.exec(QStringLiteral("INSERT INTO diario VALUES (1, 'antes')"));
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("writer"));
-        QVERIFY(QFile::remove(file));
-        QVERIFY(QFile::copy(QDir(crashed).filePath(QStringLiteral("bingo.db")), file));
-        QVERIFY(QFile::copy(QDir(crashed).filePath(QStringLiteral("bingo.db-journal")), file + QStringLiteral("-journal")));
+        QVERIFY(!QFileInfo::exists(wal));
+        // The files of another copy of the same database, made from it now.
+        const QString copy = folder.file(QStringLiteral("copia"));
+        QVERIFY(QDir().mkpath(copy));
+        QVERIFY(QFile::copy(file, QDir(copy).filePath(QStringLiteral("bingo.db"))));
 
-        // The file alone, its journal ignored, holds the change: it needs the journal.
+        QString journal = wal;
+        QByteArray put;   // what goes beside the file once the later work is closed
+        if (kind.startsWith(QLatin1String("a copy's"))) {
+            Database other(QStringLiteral("outra"));
+            other.setFolder(copy);
+            if (kind.endsWith(QLatin1String("VACUUM"))) {
+                other.exec(QStringLiteral("DELETE FROM diario"));
+                other.exec(QStringLiteral("VACUUM"));
+            } else {
+                other.exec(QStringLiteral("INSERT INTO diario VALUES (3, 'da copia')"));
+            }
+            put = readAll(QDir(copy).filePath(QStringLiteral("bingo.db-wal")));
+            Database live(QStringLiteral("vivo"));
+            live.setFolder(dir);
+            live.exec(later);
+        } else if (kind.startsWith(QLatin1String("a hot"))) {
+            {
+                Database live(QStringLiteral("vivo"));
+                live.setFolder(dir);
+                live.exec(later);
+            }
+            // A writer in rollback mode on the older copy, whose one-page cache puts changed
+            // pages into the file before its commit: its journal then holds the older pages.
+            journal = file + QStringLiteral("-journal");
+            const QString older = QDir(copy).filePath(QStringLiteral("bingo.db"));
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+                db.setDatabaseName(older);
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+                QVERIFY(q.exec(QStringLiteral("PRAGMA cache_size=1")));
+                QVERIFY(q.exec(QStringLiteral("BEGIN")));
+                QVERIFY(q.exec(QStringLiteral("UPDATE pos SET FONTE = FONTE + 1000, Imagem_fundo = hex(randomblob(60))")));
+                QVERIFY(q.exec(QStringLiteral("UPDATE diario SET texto = hex(randomblob(2000))")));
+                put = readAll(older + QStringLiteral("-journal"));
+                QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+            QVERIFY2(put.size() > 1024 && put.startsWith(QByteArrayLiteral("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7")), "no hot journal");
+        } else {
+            Database live(QStringLiteral("vivo"));
+            live.setFolder(dir);
+            live.exec(grow);
+            if (kind.startsWith(QLatin1String("a crash"))) {
+                // What a kill leaves: the file as far as its last checkpoint, the WAL beyond it.
+                live.exec(later);
+                const QByteArray killedFile = readAll(file);
+                put = readAll(wal);
+                live.close();
+                writeAll(file, killedFile);
+            } else {
+                live.exec(QStringLiteral("UPDATE diario SET texto='antes, ainda' WHERE n=1"));
+                put = readAll(wal);   // the copy on the pen drive
+                if (kind.contains(QLatin1String("cut")))
+                    put.chop(pageSize(file) / 2);
+                live.exec(later);
+            }
+        }
+        QVERIFY(!put.isEmpty());
+        QVERIFY(!QFileInfo::exists(wal) || kind.startsWith(QLatin1String("a crash")));
+        writeAll(journal, put);
+
+        services.dialogs.shown.clear();
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alone"));
-            db.setDatabaseName(QUrl::fromLocalFile(QDir(crashed).filePath(QStringLiteral("bingo.db"))).toString()
-                               + QStringLiteral("?immutable=1"));
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(sum) && q.next());
-            QVERIFY2(q.value(0).toString() != committed, "the crash left the file as committed: nothing to roll back");
-            db.close();
+            app::Session session;
+            if (r == Role::Package) {
+                app::MainWindow form(session, nullptr, {printmodule::moduleFolder(dir), QString()});
+            } else {
+                app::MainWindow form(session);
+                if (r == Role::Event)
+                    QVERIFY(app::connectEvent(session, QStringLiteral("BINGO_02"), QStringLiteral("Festa")).done);
+            }
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("alone"));
-
-        QCOMPARE(open(services, file, r), QString());
-        Database db(QStringLiteral("depois"));
-        db.setFolder(QFileInfo(file).path());
-        QCOMPARE(db.scalar(sum).toString(), committed);
-        QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QStringList told;
+        for (const QString& text : services.dialogs.texts())
+            if (text.contains(QDir::toNativeSeparators(journal)))
+                told << text;
+        const QStringList aside = QDir(dir).entryList({QFileInfo(journal).fileName() + QStringLiteral(".estranho-*")}, QDir::Files);
+        QCOMPARE(told.size(), setAside ? 1 : 0);
+        QCOMPARE(aside.size(), setAside ? 1 : 0);
+        if (setAside) {
+            QVERIFY2(told.first().contains(QStringLiteral("banco de dados ") + QDir::toNativeSeparators(file))
+                         && told.first().contains(aside.first()),
+                     qPrintable(told.first()));
+            QCOMPARE(readAll(QDir(dir).filePath(aside.first())), put);
+        }
+        // The later work stays, and nothing of the copy came in.
+        Database after(QStringLiteral("depois"));
+        after.setFolder(dir);
+        QCOMPARE(after.scalar(QStringLiteral("SELECT texto FROM diario WHERE n=1")).toString(), QStringLiteral("depois"));
+        QCOMPARE(after.scalar(QStringLiteral("SELECT count(*) FROM diario WHERE n=3")).toInt(), 0);
+        QCOMPARE(after.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
 };
 

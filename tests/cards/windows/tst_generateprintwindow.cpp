@@ -129,6 +129,12 @@ private slots:
         type(w.get(), "generateQuantity", QStringLiteral("abc"));
         click(w.get(), "generateButton");
         QCOMPARE(d.lastText(), QStringLiteral("Por favor, preencha o campo 'ACrescentar'! com um valor maior que zero(0)"));
+        // More than any number the field holds is more than the bank takes, and told as such.
+        type(w.get(), "generateQuantity", QStringLiteral("99999999999"));
+        click(w.get(), "generateButton");
+        QCOMPARE(d.lastText(), QStringLiteral("O banco de cartelas comporta no máximo 999999 cartelas, pois o número da cartela tem 6 "
+                                              "dígitos. A numeração atual vai até 0: é possível acrescentar no máximo 999999 cartelas. "
+                                              "Nenhuma cartela foi gerada."));
 
         type(w.get(), "generateQuantity", QStringLiteral("60"));
         click(w.get(), "generateButton");

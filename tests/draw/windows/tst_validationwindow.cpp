@@ -131,6 +131,29 @@ private slots:
         QCOMPARE(find<QLineEdit>(w.get(), "cardField")->text(), QStringLiteral("10-400"));
     }
 
+    // A number past a card's six digits, typed key by key as a person types: its first six are
+    // a barcode's, checked by themselves; typed on, the whole is checked once, at its Enter, and
+    // told what is wrong with it.
+    void numberPastSixDigitsIsTold()
+    {
+        App app;
+        auto w = openValidation(app);
+        ScriptedDialogs& d = app.services.dialogs;
+        find<QComboBox>(w.get(), "typeBox")->setCurrentIndex(0);
+        auto* field = find<QLineEdit>(w.get(), "cardField");
+        field->setFocus();
+        for (const QChar c : QStringLiteral("2147483647-2147483647")) {
+            QTest::keyClick(field, c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(d.texts(), QStringList{QStringLiteral("Cartela não existente ou não faz parte do Bingo em Andamento(Ativo).")});
+        QCOMPARE(field->text(), QStringLiteral("2147483647-2147483647"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(d.lastText(), QStringLiteral("O número da cartela tem no máximo 6 dígitos (até 999999): 2147483647 não é número de cartela."));
+        QCOMPARE(d.shown.size(), 2);
+    }
+
     // Extra fields: grey and off at first; on, Enter walks date, buyer, phone, address and city,
     // and Enter in the city writes them.
     void extraFields()

@@ -250,6 +250,9 @@ private slots:
         QTest::newRow("not a number") << QStringLiteral("1") << QStringLiteral("3' or 1=1 --")
                                       << QStringLiteral("Os campos DE: e ATÉ: aceitam somente números inteiros de cartela. \"3' or "
                                                         "1=1 --\" não é um número inteiro.");
+        QTest::newRow("past the largest card") << QStringLiteral("1") << QStringLiteral("2147483647")
+                                               << QStringLiteral("Os campos DE: e ATÉ: aceitam números de cartela de no máximo 999999. "
+                                                                 "\"2147483647\" passa desse limite.");
     }
     void smallCardsRangeIsChecked()
     {

@@ -9,6 +9,8 @@
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
 
+#include <algorithm>
+#include <limits>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -61,11 +63,16 @@ void GeneratePrintWindow::generateCards()
     const int chance = m_doubleChance->isChecked() ? 2 : m_tripleChance->isChecked() ? 3 : 1;
     state.chosenChance = chance;
 
-    // Only whole numbers reach the generator; anything else reads as "nothing asked for".
+    // Only whole numbers reach the generator; anything else reads as "nothing asked for", and
+    // digits past what a number holds as more than the bank takes, which the check then tells.
+    const QString typed = m_generateQuantity->text().trimmed();
     bool numeric = false;
-    int quantity = m_generateQuantity->text().trimmed().toInt(&numeric);
-    if (!numeric)
-        quantity = 0;
+    int quantity = typed.toInt(&numeric);
+    if (!numeric) {
+        const bool digits = !typed.isEmpty()
+            && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        quantity = digits ? std::numeric_limits<int>::max() : 0;
+    }
     if (m_bankBalance->text().isEmpty()) {
         dialogs->ask(TitleOrbalume50,
                      QStringLiteral("Por favor, clique no botão 'Saldo de Cartelas', para obter o Saldo Atual de Cartelas já "
