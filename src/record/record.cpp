@@ -247,13 +247,15 @@ void CardTree::refresh(size_t node)
     if (!m_stale[node])
         return;
     m_stale[node] = false;
-    m_hash.reset();
     if (node >= size_t(Leaves)) {
+        m_hash.reset();
         m_hash.add("\x00", 1);
         m_hash.add(m_leaves.data() + (node - size_t(Leaves)) * LeafBytes, LeafBytes);
     } else {
+        // The children first: they use the same hash.
         refresh(2 * node);
         refresh(2 * node + 1);
+        m_hash.reset();
         m_hash.add("\x01", 1);
         m_hash.add(m_nodes[2 * node].data(), 32);
         m_hash.add(m_nodes[2 * node + 1].data(), 32);

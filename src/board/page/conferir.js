@@ -27,15 +27,24 @@
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2]);
   const W = new Int32Array(64);
 
+  // The padded message goes into one buffer kept between calls: a record's check hashes every
+  // line, and a new buffer per hash kept the garbage collector busier than the hashing.
+  let bloco = new Uint8Array(1024);
+  let blocoV = new DataView(bloco.buffer);
   function sha256(dados) {
     const n = dados.length;
     const total = ((n + 9 + 63) >> 6) << 6;
-    const m = new Uint8Array(total);
+    if (bloco.length < total) {
+      bloco = new Uint8Array(total);
+      blocoV = new DataView(bloco.buffer);
+    }
+    const m = bloco;
     m.set(dados);
+    m.fill(0, n, total);
     m[n] = 0x80;
     const bits = n * 8;
     const alto = Math.floor(bits / 0x100000000);
-    const v = new DataView(m.buffer);
+    const v = blocoV;
     v.setUint32(total - 8, alto);
     v.setUint32(total - 4, bits >>> 0);
     let h0 = 0x6a09e667 | 0, h1 = 0xbb67ae85 | 0, h2 = 0x3c6ef372 | 0, h3 = 0xa54ff53a | 0;
