@@ -61,8 +61,9 @@ driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
 try:
     driver.get(f"http://127.0.0.1:{port}/")
     WebDriverWait(driver, 10).until(lambda d: d.execute_script("return !!window.orbSorteio"))
-    driver.execute_script("window.__registro = arguments[0]", text)
+    # A record of tens of megabytes takes a while to cross WebDriver.
     driver.set_script_timeout(3600)
+    driver.execute_script("window.__registro = arguments[0]", text)
     alone = driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
         fetch('/registro').then((r) => r.text()).then((t) => {
