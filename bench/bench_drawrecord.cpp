@@ -8,6 +8,14 @@
 //   bench_drawrecord spins [cards=20000] [spins=20000] [file]
 //                                            the same with one round and that many lucky-card
 //                                            spins after it, half of them among the paid cards
+//   bench_drawrecord churn [cards=10000] [spins|rounds] [file]
+//                                            version 2: every card validated, then cards/2 times a
+//                                            validation taken back and a paid-only spin (or a
+//                                            round opened, zeroed and revealed); the check's CPU
+//                                            time, which grows with the file, not its square
+//   bench_drawrecord lines [MB=20] [file]    a record of that many MB of 2-byte lines; the
+//                                            check's peak memory (run `orbalume --verify-draw`
+//                                            on the file under /usr/bin/time -v for the program's)
 //   bench_drawrecord stats [rounds=1000000] [threads=4]
 //                                            simulated rounds of 75 balls: chi-square of ball by
 //                                            position (75 x 75) and of the first ball, p-values
@@ -34,6 +42,9 @@
 #include <thread>
 
 #include "benchsupport.h"
+#include "peakmemory.h"
+
+#include <ctime>
 
 using namespace orb;
 using namespace orb::draw;
@@ -303,6 +314,134 @@ int verifyMain(int rounds, int cards, QString file, int spins = 0)
     return v.exitCode;
 }
 
+// ---- a validated set that changes between spins or rounds ----
+
+int churnMain(int cards, bool rounds, QString file)
+{
+    QTemporaryDir dir;
+    if (file.isEmpty())
+        file = dir.filePath(QStringLiteral("churn.txt"));
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    std::mt19937 rng(2026);
+    QList<QByteArray> lines;
+    for (int k = 1; k <= cards; ++k) {
+        QList<QList<int>> g;
+        for (int c = 0; c < 3; ++c) {
+            QList<int> numbers;
+            for (int col = 0; col < 5; ++col) {
+                std::vector<int> column(15);
+                std::iota(column.begin(), column.end(), col * 15 + 1);
+                std::shuffle(column.begin(), column.end(), rng);
+                std::sort(column.begin(), column.begin() + 4);
+                numbers.append(QList<int>(column.begin(), column.begin() + 4));
+            }
+            g << numbers;
+        }
+        lines << record::cardLine(k, g);
+    }
+    QByteArray out = QByteArray(record::HeaderV2) + '\n';
+    QByteArray prev = record::zeroHash();
+    int seq = 0;
+    const QString time = QStringLiteral("2026-12-14T20:00:00-03:00");
+    auto add = [&](const char* kind, const QString& data) {
+        const QByteArray line = record::entryLine(++seq, time, QString::fromLatin1(kind), data, prev);
+        prev = record::hex(record::sha256(line));
+        out += line;
+        out += '\n';
+    };
+    const auto rootHex = [](record::CardTree& t) {
+        QByteArray h(64, '0');
+        record::hexInto(t.root(), h.data());
+        return QString::fromLatin1(h);
+    };
+    add("compromisso", QStringLiteral("noite=1 versao=2 R=%1 modelo=20 cartelas=%2")
+                           .arg(QString::fromLatin1(record::hex(record::cardsHash(lines))))
+                           .arg(cards));
+    record::CardTree kinds, paid;
+    for (int k = 1; k <= cards; ++k) {
+        add("validada", QStringLiteral("cartela=%1 tipo=CH3").arg(k));
+        kinds.set(k, 3);
+        paid.set(k, 1);
+    }
+    // The cards are taken back from the top, so the k-th of those left is card k + 1.
+    int left = cards;
+    for (int i = 1; i <= cards / 2; ++i) {
+        // A card in the middle of the set, so each change reaches a new path of the tree.
+        add("invalidada", QStringLiteral("cartela=%1").arg(left));
+        kinds.set(left, 0);
+        paid.set(left, 0);
+        --left;
+        const QByteArray seed = record::sha256("giro" + QByteArray::number(i));
+        if (rounds) {
+            add("rodada", QStringLiteral("r=%1 chances=1 C=%2 V=%3 validadas=%4")
+                              .arg(i)
+                              .arg(QString::fromLatin1(record::hex(record::roundCommitment(seed))), rootHex(kinds))
+                              .arg(left));
+            add("zerada", QStringLiteral("r=%1").arg(i));
+            add("semente", QStringLiteral("r=%1 S=%2").arg(i).arg(QString::fromLatin1(record::hex(seed))));
+        } else {
+            const quint32 k = record::Derivation(seed).index("sorte", 0, quint32(i), quint32(left));
+            add("giro", QStringLiteral("r=0 g=%1 cartela=%2 pagas=1 conjunto=%3 cartelas=%4 S=%5")
+                            .arg(i)
+                            .arg(k + 1)
+                            .arg(rootHex(paid))
+                            .arg(left)
+                            .arg(QString::fromLatin1(record::hex(seed))));
+        }
+    }
+    add("encerramento", QStringLiteral("noite=1"));
+    out += "CARTELAS 20 " + QByteArray::number(cards) + '\n';
+    for (const QByteArray& l : lines) {
+        out += l;
+        out += '\n';
+    }
+    if (f.write(out) != out.size())
+        return 1;
+    f.close();
+    std::printf("version 2: %d cards validated, then %d x (invalidada + %s); %d entries, %.1f MB in %s\n", cards, cards / 2,
+                rounds ? "rodada, zerada, semente" : "giro among the paid", seq, out.size() / 1e6, qPrintable(file));
+    const std::clock_t cpu = std::clock();
+    QElapsedTimer t;
+    t.start();
+    const record::FileVerdict v = record::verifyFile(file);
+    std::printf("  the check: %.2f s of CPU, %.2f s (exit %d)\n", double(std::clock() - cpu) / CLOCKS_PER_SEC, t.nsecsElapsed() / 1e9,
+                v.exitCode);
+    std::printf("  %s\n", qPrintable(v.message.left(160)));
+    return v.exitCode;
+}
+
+// ---- a file of short lines ----
+
+int linesMain(int megabytes, QString file)
+{
+    QTemporaryDir dir;
+    if (file.isEmpty())
+        file = dir.filePath(QStringLiteral("linhas.txt"));
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write(QByteArray(record::Header) + '\n');
+        // Written a megabyte at a time: the bench's own memory stays out of the figure.
+        QByteArray block;
+        for (int i = 0; i < 500000; ++i)
+            block += "x\n";
+        for (int m = 0; m < megabytes; ++m)
+            f.write(block);
+        f.write("CARTELAS 20 0\n");
+    }
+    const long before = peakKb();
+    const std::clock_t cpu = std::clock();
+    const record::FileVerdict v = record::verifyFile(file);
+    std::printf("%d MB of 2-byte lines in %s: exit %d, %.2f s of CPU\n", megabytes, qPrintable(file), v.exitCode,
+                double(std::clock() - cpu) / CLOCKS_PER_SEC);
+    std::printf("  peak resident memory (VmHWM): %ld kB before the check, %ld kB after\n", before, peakKb());
+    std::printf("  %s\n", qPrintable(v.message.left(160)));
+    return 0;
+}
+
 // ---- fairness ----
 
 // Q(a, x), the regularized upper incomplete gamma: the p-value of a chi-square with 2a degrees
@@ -416,8 +555,12 @@ int main(int argc, char** argv)
         return verifyMain(a.value(2, QStringLiteral("20")).toInt(), a.value(3, QStringLiteral("100000")).toInt(), a.value(4));
     if (mode == QLatin1String("spins"))
         return verifyMain(1, a.value(2, QStringLiteral("20000")).toInt(), a.value(4), a.value(3, QStringLiteral("20000")).toInt());
+    if (mode == QLatin1String("churn"))
+        return churnMain(a.value(2, QStringLiteral("10000")).toInt(), a.value(3) == QLatin1String("rounds"), a.value(4));
+    if (mode == QLatin1String("lines"))
+        return linesMain(a.value(2, QStringLiteral("20")).toInt(), a.value(3));
     if (mode == QLatin1String("stats"))
         return statsMain(a.value(2, QStringLiteral("1000000")).toLong(), a.value(3, QStringLiteral("4")).toInt());
-    std::fprintf(stderr, "usage: bench_drawrecord ball|verify|spins|stats ...\n");
+    std::fprintf(stderr, "usage: bench_drawrecord ball|verify|spins|churn|lines|stats ...\n");
     return 1;
 }

@@ -548,33 +548,25 @@ void Ledger::openRound(int chances)
     n.commitment = record::hex(record::roundCommitment(row->roundSeed));
     // The cards that play: the validated set as the record holds it at this entry. A hundred
     // thousand of them are read from the card table's index of validated cards (see keptCards)
-    // and hashed as they come, in runs, with no list of them kept: the round opens at once.
-    platform::Sha256 hash;
+    // into the set's tree as they come, with no list of them kept: the round opens at once.
+    record::CardTree set;
     int count = 0;
     if (const cards::CardModel* m = cards::CardModel::forModel(n.model); m && m_db.tableExists(m->cardTable())) {
         DirectStatement q(m_db, QStringLiteral("SELECT Cartela, Valid_tipo FROM %1 WHERE Codigo_cab=1 AND Validado='Sim' "
                                                "ORDER BY Cartela")
                                     .arg(m->cardTable().quoted()));
-        QByteArray run;
-        run.reserve(1 << 16);
         while (q.next()) {
-            record::appendDecimal(run, q.integer(0));
-            run += ' ';
-            run += recordKind(q.utf8(1));
-            run += '\n';
+            set.set(int(q.integer(0)), record::kindValue(recordKind(q.utf8(1))));
             ++count;
-            if (run.size() > (1 << 16) - 64) {
-                hash.add(run);
-                run.clear();
-            }
         }
-        hash.add(run);
     }
+    QByteArray root(64, Qt::Uninitialized);
+    record::hexInto(set.root(), root.data());
     append(QStringLiteral("rodada"), QStringLiteral("r=%1 chances=%2 C=%3 V=%4 validadas=%5")
                                          .arg(n.round)
                                          .arg(row->chances)
                                          .arg(QString::fromLatin1(n.commitment))
-                                         .arg(QString::fromLatin1(record::hex(hash.result())))
+                                         .arg(QString::fromLatin1(root))
                                          .arg(count));
     row->roundSeq = m_db.scalar(sql("SELECT max(SEQ) FROM %2")).toInt();
     saveRound(*row);

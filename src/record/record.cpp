@@ -158,30 +158,141 @@ QByteArray roundCommitment(QByteArrayView seed)
     return h.result();
 }
 
+namespace {
+
+// The hash of an empty subtree at each level, 0 a leaf: a set of few cards hashes only the
+// paths to them.
+constexpr int TreeLevels = 12;
+static_assert((1 << TreeLevels) == CardTree::Leaves);
+
+const std::array<platform::Sha256Digest, TreeLevels + 1>& emptyTree()
+{
+    static const auto levels = [] {
+        std::array<platform::Sha256Digest, TreeLevels + 1> out;
+        platform::Sha256 h;
+        const std::array<quint8, 1 + CardTree::LeafBytes> leaf{};
+        h.add(leaf.data(), leaf.size());
+        out[0] = h.digest();
+        for (int l = 1; l <= TreeLevels; ++l) {
+            h.reset();
+            h.add("\x01", 1);
+            h.add(out[size_t(l - 1)].data(), 32);
+            h.add(out[size_t(l - 1)].data(), 32);
+            out[size_t(l)] = h.digest();
+        }
+        return out;
+    }();
+    return levels;
+}
+
+} // namespace
+
+void CardTree::set(qint64 card, int value)
+{
+    if (!holds(card))
+        return;
+    if (m_leaves.empty()) {
+        if (value == 0)
+            return;
+        // Made once, at the first card: every node starts as the empty subtree of its level.
+        m_leaves.assign(size_t(Leaves) * LeafBytes, 0);
+        m_nodes.resize(size_t(Leaves) * 2);
+        for (size_t n = 1, level = TreeLevels; n < m_nodes.size(); n *= 2, --level)
+            std::fill(m_nodes.begin() + qsizetype(n), m_nodes.begin() + qsizetype(2 * n), emptyTree()[level]);
+        m_stale.assign(m_nodes.size(), false);
+        m_wasTouched.assign(size_t(Leaves), false);
+    }
+    const int within = int(card % LeafCards);
+    quint8& byte = m_leaves[size_t(card / LeafCards) * LeafBytes + size_t(within / 4)];
+    const int shift = 6 - 2 * (within % 4);
+    const quint8 now = quint8((byte & ~(3 << shift)) | ((value & 3) << shift));
+    if (now == byte)
+        return;
+    byte = now;
+    touch(int(card / LeafCards));
+}
+
+int CardTree::value(qint64 card) const
+{
+    if (!holds(card) || m_leaves.empty())
+        return 0;
+    const int within = int(card % LeafCards);
+    return (m_leaves[size_t(card / LeafCards) * LeafBytes + size_t(within / 4)] >> (6 - 2 * (within % 4))) & 3;
+}
+
+void CardTree::touch(int leaf)
+{
+    if (!m_wasTouched[size_t(leaf)]) {
+        m_wasTouched[size_t(leaf)] = true;
+        m_touched.push_back(leaf);
+    }
+    for (size_t n = size_t(Leaves + leaf); n > 0 && !m_stale[n]; n /= 2)
+        m_stale[n] = true;
+}
+
+void CardTree::clear()
+{
+    for (int leaf : m_touched) {
+        m_wasTouched[size_t(leaf)] = false;
+        quint8* bytes = m_leaves.data() + size_t(leaf) * LeafBytes;
+        if (std::any_of(bytes, bytes + LeafBytes, [](quint8 b) { return b != 0; })) {
+            std::fill(bytes, bytes + LeafBytes, 0);
+            for (size_t n = size_t(Leaves + leaf); n > 0 && !m_stale[n]; n /= 2)
+                m_stale[n] = true;
+        }
+    }
+    m_touched.clear();
+}
+
+void CardTree::refresh(size_t node)
+{
+    if (!m_stale[node])
+        return;
+    m_stale[node] = false;
+    if (node >= size_t(Leaves)) {
+        m_hash.reset();
+        m_hash.add("\x00", 1);
+        m_hash.add(m_leaves.data() + (node - size_t(Leaves)) * LeafBytes, LeafBytes);
+    } else {
+        // The children first: they use the same hash.
+        refresh(2 * node);
+        refresh(2 * node + 1);
+        m_hash.reset();
+        m_hash.add("\x01", 1);
+        m_hash.add(m_nodes[2 * node].data(), 32);
+        m_hash.add(m_nodes[2 * node + 1].data(), 32);
+    }
+    m_nodes[node] = m_hash.digest();
+}
+
+platform::Sha256Digest CardTree::root()
+{
+    if (m_leaves.empty())
+        return emptyTree()[TreeLevels];
+    refresh(1);
+    return m_nodes[1];
+}
+
+int kindValue(QByteArrayView kind) { return kind == "UNC" ? 1 : kind == "CH2" ? 2 : kind == "CH3" ? 3 : 0; }
+
+namespace {
+QByteArray digestBytes(const platform::Sha256Digest& d) { return QByteArray(reinterpret_cast<const char*>(d.data()), qsizetype(d.size())); }
+} // namespace
+
 QByteArray validatedSetHash(const QList<std::pair<int, QByteArray>>& cards)
 {
-    platform::Sha256 h;
-    QByteArray line;
-    for (const auto& [card, kind] : cards) {
-        line = QByteArray::number(card);
-        line += ' ';
-        line += kind;
-        line += '\n';
-        h.add(line);
-    }
-    return h.result();
+    CardTree tree;
+    for (const auto& [card, kind] : cards)
+        tree.set(card, kindValue(kind));
+    return digestBytes(tree.root());
 }
 
 QByteArray cardSetHash(const QList<int>& cards)
 {
-    platform::Sha256 h;
-    QByteArray line;
-    for (int card : cards) {
-        line = QByteArray::number(card);
-        line += '\n';
-        h.add(line);
-    }
-    return h.result();
+    CardTree tree;
+    for (int card : cards)
+        tree.set(card, 1);
+    return digestBytes(tree.root());
 }
 
 std::optional<quint32> reduce(quint64 x, quint32 n)
@@ -325,6 +436,23 @@ QByteArray cardsHash(const QList<QByteArray>& lines)
 
 // ---- reading a file ----
 
+int Card::grid(int i, std::array<quint8, 25>& out) const
+{
+    // The line was judged when it was read: "17:3,18,…|5,20,…", every number one or two digits.
+    qsizetype at = line.indexOf(':') + 1;
+    for (int g = 0; g < i; ++g)
+        at = line.indexOf('|', at) + 1;
+    int n = 0;
+    while (n < m_perGrid && at < line.size()) {
+        int b = 0;
+        while (at < line.size() && line[at] >= '0' && line[at] <= '9')
+            b = b * 10 + (line[at++] - '0');
+        out[size_t(n++)] = quint8(b);
+        ++at;   // the ',' (or the '|' after the grid's last number)
+    }
+    return n;
+}
+
 EntryFields EntryFields::of(QByteArrayView line)
 {
     EntryFields f;
@@ -344,7 +472,7 @@ EntryFields EntryFields::of(QByteArrayView line)
     }
 }
 
-ParseResult parseRecord(const QByteArray& text)
+ParseResult parseRecord(const QByteArray& text, bool indexEntries)
 {
     ParseResult out;
     const bool second = text.startsWith(QByteArray(HeaderV2) + '\n') || text.startsWith(QByteArray(HeaderV2) + "\r\n");
@@ -379,7 +507,9 @@ ParseResult parseRecord(const QByteArray& text)
     int lastCard = 0;
     // An entry's line holds its 64-digit hash and its time, so no well-made file has more entries
     // than this; the room is only address space until an entry lands in it.
-    record.entries.reserve(total / 96 + 16);
+    if (indexEntries)
+        record.entries.reserve(total / 96 + 16);
+    record.entriesFrom = at;
     while (at < total) {
         const char* const start = base + at;
         const char* const stop = static_cast<const char*>(std::memchr(start, '\n', size_t(total - at)));
@@ -406,11 +536,16 @@ ParseResult parseRecord(const QByteArray& text)
                 }
                 record.model = *m;
                 cardCount = *n;
-                // The count is the file's word: no more room than the lines left can fill.
-                record.cards.reserve(std::min<qsizetype>(cardCount, (total - at) / 4 + 1));
+                record.entriesTo = start - base;
+                // The count is the file's word: no more room than the lines left can fill (a card
+                // line is at least "1:" and a grid of one-digit numbers).
+                record.cards.reserve(std::min<qsizetype>(cardCount, (total - at) / (2 * model->n + 2) + 1));
                 inCards = true;
                 continue;
             }
+            ++record.entryCount;
+            if (!indexEntries)
+                continue;
             Entry e;
             e.line = lineNo;
             e.text = QByteArray::fromRawData(line.data(), line.size());
@@ -449,7 +584,7 @@ ParseResult parseRecord(const QByteArray& text)
                     good = false;
                     break;
                 }
-                card.m_numbers[size_t(card.m_grids * model->n + inGrid++)] = quint8(b);
+                ++inGrid;
                 if (end < line.size() && line[end] == ',') {
                     from = end + 1;
                     continue;
@@ -534,30 +669,41 @@ private:
     qsizetype m_top = 1;
 };
 
-// A set's hash and count, kept until the validated set changes.
-struct CachedSet {
-    qint64 version = -1;
-    QByteArray hexHash;
-    qsizetype count = 0;
+QByteArray hexOf(const platform::Sha256Digest& digest)
+{
+    QByteArray out(64, Qt::Uninitialized);
+    hexInto(digest, out.data());
+    return out;
+}
+
+// The record's entries read from its text one at a time, from a place on: the check keeps no
+// index of them, so its memory does not grow with the count of lines.
+class Entries {
+public:
+    Entries(const RecordFile& r, qsizetype at, int place) : m_base(r.bytes.constData()), m_at(at), m_to(r.entriesTo), m_place(place) {}
+    bool next(Entry& e)
+    {
+        if (m_at >= m_to)
+            return false;
+        const char* start = m_base + m_at;
+        const char* stop = static_cast<const char*>(std::memchr(start, '\n', size_t(m_to - m_at)));
+        const QByteArrayView line(start, stop - start);
+        ++m_place;
+        e.line = m_place + 1;   // the header is line 1
+        e.text = QByteArray::fromRawData(line.data(), line.size());
+        e.fields = EntryFields::of(line);
+        m_at += line.size() + 1;
+        return true;
+    }
+    qsizetype at() const { return m_at; }
+    int place() const { return m_place; }
+
+private:
+    const char* m_base;
+    qsizetype m_at;
+    qsizetype m_to;
+    int m_place;
 };
-
-// The kinds a validation names, each one shared instead of a copy per card.
-const QByteArray& kindName(char k)
-{
-    static const QByteArray unc("UNC"), ch2("CH2"), ch3("CH3");
-    return k == 'U' ? unc : k == '2' ? ch2 : ch3;
-}
-
-char kindCode(const QByteArray& kind) { return kind == "UNC" ? 'U' : kind == "CH2" ? '2' : '3'; }
-
-// "<card>\n" for each card, as cardSetHash writes it, without a list of the cards.
-void addCardNumber(platform::Sha256& h, int card)
-{
-    char text[16];
-    const auto end = std::to_chars(text, text + sizeof text - 1, card).ptr;
-    *end = '\n';
-    h.add(text, size_t(end + 1 - text));
-}
 
 // Version 2: a seed or a round's C_r as its 32 bytes, a key of the night's seen ones.
 using Seed32 = std::array<char, 32>;
@@ -639,18 +785,23 @@ public:
         }
         m_cardsR = hex(h.result());
         m_validCards.reset(r.cards.size());
+        for (const Card& c : r.cards)
+            m_allCards.set(c.card, 1);
+        m_allCardsRoot = hexOf(m_allCards.root());
+        m_allCardsHeld = r.cards.isEmpty() || CardTree::holds(r.cards.back().card);
         // A night validates most of its cards: room for them all spares a rehash at every doubling.
         m_validSince.reserve(r.cards.size());
-        m_validKind.reserve(r.cards.size());
     }
 
     Verdict run()
     {
         QByteArray prev = zeroHash();
         platform::Sha256 h;
-        for (qsizetype i = 0; i < m_r.entries.size(); ++i) {
-            const int place = int(i) + 1;
-            const Entry& e = m_r.entries[i];
+        Entries all(m_r, m_r.entriesFrom, 0);
+        Entry e;
+        while (all.next(e)) {
+            const int place = all.place();
+            m_after = all.at();
             const QString why = check(e, place, prev);
             if (!why.isEmpty())
                 return {false, place, t("Falha na entrada %1 (linha %2): %3.").arg(place).arg(e.line).arg(why)};
@@ -660,7 +811,7 @@ public:
             hexInto(h.digest(), prev.data());
         }
         QString summary = t("%1, %2, %3, %4 (%5), %6, %7, %8, %9")
-                              .arg(count(m_r.entries.size(), t("entrada"), t("entradas")),
+                              .arg(count(m_r.entryCount, t("entrada"), t("entradas")),
                                    count(m_nights, t("noite"), t("noites")),
                                    count(m_rounds, t("rodada"), t("rodadas")),
                                    count(m_balls, t("pedra"), t("pedras")),
@@ -716,30 +867,16 @@ private:
         return at < 0 ? nullptr : &m_r.cards[at];
     }
 
-    void validSetChanged(int card, int delta)
+    // The validated set's trees follow each change in the few hashes of its path (see CardTree):
+    // V_r over every validated card by its kind, and a paid-only spin's set over those among the
+    // file's cards.
+    void validSetChanged(int card, int kind)
     {
-        ++m_validVersion;
-        if (const qsizetype at = cardPlace(card); at >= 0)
-            m_validCards.change(at, delta);
-    }
-
-    // The set a spin picks among: the file's cards, or those validated at the spin when paid only.
-    const CachedSet& spinSet(bool paid)
-    {
-        CachedSet& s = m_spinSet[paid ? 1 : 0];
-        const qint64 version = paid ? m_validVersion : 0;
-        if (s.version == version)
-            return s;
-        platform::Sha256 h;
-        s.count = 0;
-        for (const Card& c : m_r.cards)
-            if (!paid || m_validSince.contains(c.card)) {
-                addCardNumber(h, c.card);
-                ++s.count;
-            }
-        s.hexHash = hex(h.result());
-        s.version = version;
-        return s;
+        m_validTree.set(card, kind);
+        if (const qsizetype at = cardPlace(card); at >= 0) {
+            m_validCards.change(at, kind != 0 ? 1 : -1);
+            m_paidTree.set(card, kind != 0 ? 1 : 0);
+        }
     }
 
     // The card a spin's index picks in its set.
@@ -748,11 +885,14 @@ private:
         return m_r.cards[paid ? m_validCards.nth(int(index)) : qsizetype(index)].card;
     }
 
+    // The entries after the one being judged, to look ahead.
+    Entries after() const { return Entries(m_r, m_after, 0); }
+
     // Looks ahead for the night's S: the balls before its reveal are judged with it.
-    void findSeed(int from, const QByteArray& c)
+    void findSeed(const QByteArray& c)
     {
-        for (qsizetype i = from; i < m_r.entries.size(); ++i) {
-            const Entry& e = m_r.entries[i];
+        Entries ahead = after();
+        for (Entry e; ahead.next(e);) {
             if (e.fields.size() != 5)
                 continue;
             if (e.fields[2] == "compromisso")
@@ -832,17 +972,22 @@ private:
         m_night.version = second ? 2 : 1;
         // Each night's commitment is followed by every card validated at that moment, so the
         // set starts again from those.
+        // Undone card by card: a reset of the whole count at every night would make a file of
+        // many nights cost its nights times its cards.
+        for (auto it = m_validSince.cbegin(); it != m_validSince.cend(); ++it)
+            if (const qsizetype at = cardPlace(it.key()); at >= 0)
+                m_validCards.change(at, -1);
         m_validSince.clear();
         m_validBefore.clear();
-        m_validCards.reset(m_r.cards.size());
-        ++m_validVersion;
+        m_validTree.clear();
+        m_paidTree.clear();
         m_night.night = *night;
         ++m_nights;
         m_night.cardsKnown = *model == m_r.model;
         // A night of version 2 that played no round and no spin decided nothing with its cards:
         // the program closes such a night when the prepared cards change before its first round,
         // so cards the file no longer carries as they were are not held against it.
-        if (m_night.cardsKnown && second && ((*v)[2] != m_cardsR || *cardNumbers != m_r.cards.size()) && playsNothing(place)) {
+        if (m_night.cardsKnown && second && ((*v)[2] != m_cardsR || *cardNumbers != m_r.cards.size()) && playsNothing()) {
             m_night.cardsKnown = false;
             ++m_unplayedNights;
         }
@@ -855,18 +1000,17 @@ private:
             m_otherModelNights << std::pair{*night, *model};
         }
         if (!second) {
-            findSeed(place, (*v)[1]);
+            findSeed((*v)[1]);
             m_commitment = (*v)[1];
         }
         return {};
     }
 
-    // No round and no spin from the commitment at `place` to the next night's.
-    bool playsNothing(qsizetype place) const
+    // No round and no spin from the commitment being judged to the next night's.
+    bool playsNothing() const
     {
-        // `place` counts from 1: the entry after the commitment is at that index.
-        for (qsizetype i = place; i < m_r.entries.size(); ++i) {
-            const Entry& e = m_r.entries[i];
+        Entries ahead = after();
+        for (Entry e; ahead.next(e);) {
             if (e.fields.size() != 5 || e.fields[2] == "compromisso")
                 break;
             if (e.fields[2] == "rodada" || e.fields[2] == "giro")
@@ -883,10 +1027,11 @@ private:
             return t("dados da validação malformados");
         if (m_night.cardsKnown && !card(*n))
             return t("a cartela %1 validada não está entre as cartelas do arquivo").arg(*n);
+        if (QString why = heldByTree(*n); !why.isEmpty())
+            return why;
         if (!m_validSince.contains(*n)) {
             m_validSince.insert(*n, place);
-            m_validKind.insert(*n, kindCode((*v)[1]));
-            validSetChanged(*n, 1);
+            validSetChanged(*n, kindValue((*v)[1]));
         }
         return {};
     }
@@ -897,13 +1042,22 @@ private:
         const auto n = v ? decimal((*v)[0]) : std::nullopt;
         if (!n)
             return t("dados da invalidação malformados");
+        if (QString why = heldByTree(*n); !why.isEmpty())
+            return why;
         const auto it = m_validSince.constFind(*n);
         if (it == m_validSince.constEnd())
             return t("a cartela %1 perde a validação sem estar validada").arg(*n);
         m_validBefore[*n] << std::pair{*it, place};
         m_validSince.erase(it);
-        m_validKind.remove(*n);
-        validSetChanged(*n, -1);
+        validSetChanged(*n, 0);
+        return {};
+    }
+
+    // Version 2 hashes the validated set in a tree of card numbers up to CardTree::MaxCard.
+    QString heldByTree(int card) const
+    {
+        if (m_night.version == 2 && !CardTree::holds(card))
+            return t("a cartela %1 passa do maior número de cartela que o registro comporta (%2)").arg(card).arg(CardTree::MaxCard);
         return {};
     }
 
@@ -914,11 +1068,12 @@ private:
         if (since > 0 && since < place)
             return true;
         const auto it = m_validBefore.constFind(card);
-        if (it != m_validBefore.constEnd())
-            for (const auto& [from, until] : *it)
-                if (from < place && place < until)
-                    return true;
-        return false;
+        if (it == m_validBefore.constEnd())
+            return false;
+        // The spans were added in the record's order: the last one begun before `place` is
+        // found by halving, however often the card was validated and taken back.
+        const auto span = std::partition_point(it->cbegin(), it->cend(), [place](const std::pair<int, int>& s) { return s.first < place; });
+        return span != it->cbegin() && place < std::prev(span)->second;
     }
 
     QString round(const QByteArray& data, int place)
@@ -960,18 +1115,9 @@ private:
             return t("a rodada %1 começa sem que a semente da rodada %2 tenha sido revelada").arg(*r).arg(m_night.round);
         if (*r != m_night.round + 1)
             return t("a rodada é %1, esperada %2").arg(*r).arg(m_night.round + 1);
-        if (m_roundSet.version != m_validVersion) {
-            QList<int> cards = m_validSince.keys();
-            std::sort(cards.begin(), cards.end());
-            QList<std::pair<int, QByteArray>> set;
-            set.reserve(cards.size());
-            for (int c : cards)
-                set << std::pair{c, kindName(m_validKind.value(c))};
-            m_roundSet = {m_validVersion, hex(validatedSetHash(set)), set.size()};
-        }
-        if (*count != m_roundSet.count)
-            return t("a rodada conta %1 cartelas validadas; as validações antes dela somam %2").arg(*count).arg(m_roundSet.count);
-        if (m_roundSet.hexHash != (*v)[3])
+        if (*count != m_validSince.size())
+            return t("a rodada conta %1 cartelas validadas; as validações antes dela somam %2").arg(*count).arg(m_validSince.size());
+        if (hexOf(m_validTree.root()) != (*v)[3])
             return t("V não confere com as cartelas validadas antes da rodada %1").arg(*r);
         // The same C_r as an earlier round's is the same seed, revealed when that round ended.
         if (const auto [it, fresh] = m_night.commitments.try_emplace(seed32((*v)[2]), *r); !fresh)
@@ -989,8 +1135,8 @@ private:
         ++m_rounds;
         // The round's S_r, when the record reveals it, judges the balls before the reveal; one
         // that does not give C_r fails at its own entry.
-        for (qsizetype i = place; i < m_r.entries.size(); ++i) {
-            const Entry& e = m_r.entries[i];
+        Entries ahead = after();
+        for (Entry e; ahead.next(e);) {
             if (e.fields.size() != 5 || e.fields[2] == "compromisso")
                 break;
             if (e.fields[2] != "semente")
@@ -1166,15 +1312,18 @@ private:
         if (!m_night.cardsKnown)
             return {};
         const bool paid = (*v)[3] == "1";
-        const CachedSet& set = spinSet(paid);
-        if (*count != set.count || set.hexHash != (*v)[4])
+        if (!paid && !m_allCardsHeld)
+            return t("a cartela %1 passa do maior número de cartela que o registro comporta (%2)").arg(m_r.cards.back().card).arg(CardTree::MaxCard);
+        // The set's count and tree are kept as the record goes (see validSetChanged).
+        const qsizetype setCount = paid ? m_validCards.count() : m_r.cards.size();
+        if (*count != setCount || (paid ? hexOf(m_paidTree.root()) : m_allCardsRoot) != (*v)[4])
             return t("o conjunto do giro (%1 cartelas) não é o das cartelas %2 no momento do giro (%3)")
                 .arg(*count)
                 .arg(paid ? t("validadas") : t("preparadas"))
-                .arg(set.count);
-        if (set.count == 0)
+                .arg(setCount);
+        if (setCount == 0)
             return t("o giro não tem cartela entre as quais escolher");
-        const int expected = spinCard(paid, Derivation(QByteArray::fromHex((*v)[6])).index("sorte", quint32(*r), quint32(*g), quint32(set.count)));
+        const int expected = spinCard(paid, Derivation(QByteArray::fromHex((*v)[6])).index("sorte", quint32(*r), quint32(*g), quint32(setCount)));
         if (expected != *n)
             return t("o giro parou na cartela %1; a regra dá a cartela %2").arg(*n).arg(expected);
         return {};
@@ -1215,7 +1364,9 @@ private:
                 .arg(*n)
                 .arg(*chance);
         bool atLast = false;
-        for (int b : c->grid(*chance - 1)) {
+        std::array<quint8, 25> numbers;
+        const int size = c->grid(*chance - 1, numbers);
+        for (int b : std::span(numbers.data(), size_t(size))) {
             if (!m_night.called[size_t(b)])
                 return t("a cartela %1 não está completa na chance %2: falta a pedra %3").arg(*n).arg(*chance).arg(b);
             atLast = atLast || b == m_night.lastBall;
@@ -1275,11 +1426,13 @@ private:
     // for cards whose validation was removed, the spans [validada, invalidada) it was in.
     QHash<int, int> m_validSince;
     QHash<int, QList<std::pair<int, int>>> m_validBefore;
-    QHash<int, char> m_validKind;   // card -> its kind (kindCode), while in the set
     CardSet m_validCards;           // the file's cards in the set, by place in the file
-    qint64 m_validVersion = 0;      // moves on each change of the set
-    CachedSet m_roundSet;           // V_r's set
-    CachedSet m_spinSet[2];         // a spin's set: every card, paid only
+    CardTree m_validTree;           // V: every validated card, by its kind
+    CardTree m_paidTree;            // a paid-only spin's set: the file's cards in the set
+    CardTree m_allCards;            // a spin's set among every prepared card
+    QByteArray m_allCardsRoot;
+    bool m_allCardsHeld = true;     // every file card fits the tree
+    qsizetype m_after = 0;          // where the entry after the one being judged begins
     QHash<int, int> m_ballDraw;    // ball -> d of its newest pedra
     QByteArray m_commitment;
     NightCheck m_night;
@@ -1293,7 +1446,7 @@ private:
 
 Verdict verifyRecord(const RecordFile& record)
 {
-    if (record.entries.isEmpty())
+    if (record.entryCount == 0)
         return {false, 0, t("o registro não tem nenhuma entrada")};
     return Checker(record).run();
 }
@@ -1323,11 +1476,12 @@ FileVerdict verifyFile(const QString& path)
     // where it cannot be mapped (an empty file, a pipe), it is read.
     const qint64 size = f.size();
     const uchar* mapped = size > 0 ? f.map(0, size) : nullptr;
-    // The check holds the file and an index of its lines, about twice its size; a machine
-    // short of that gets a sentence, not a crash.
+    // The entries are judged as they are read, with no index of them: the check holds the file
+    // and its cards only, whatever its lines. A machine short of that gets a sentence, not a crash.
     try {
         const ParseResult parsed = parseRecord(mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size))
-                                                      : f.readAll());
+                                                      : f.readAll(),
+                                               false);
         if (!parsed.record) {
             out.message = t("%1: %2.").arg(path, parsed.error);
             return out;

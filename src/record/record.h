@@ -15,6 +15,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace orb::record {
 
@@ -44,11 +45,49 @@ inline QByteArray zeroHash() { return QByteArray(64, '0'); }
 QByteArray commitment(QByteArrayView seed);
 // C_r = SHA-256("orbalume-rodada-v2" ‖ S_r), as 32 bytes.
 QByteArray roundCommitment(QByteArrayView seed);
-// V_r: SHA-256 of "<card> <kind>\n" for every validated card, in ascending card number
-// (kind UNC, CH2 or CH3).
+// A set of cards as the record hashes it (a round's V_r, a spin's conjunto): a tree of fixed
+// shape over the card numbers 0 to 2^20 − 1, each card a value of two bits (0: not in the set).
+// Its 4,096 leaves hold 256 cards each, as 64 bytes (byte k holds the leaf's cards 4k to 4k+3,
+// the first in the two high bits); a leaf hashes as SHA-256(0x00 ‖ its 64 bytes), a node as
+// SHA-256(0x01 ‖ left ‖ right), and the root, twelve levels up, is the set's hash. The same set
+// gives the same root whatever order its cards came in, and a change of one card costs the
+// thirteen hashes on its path, so a checker keeps a set's hash as the record changes it instead
+// of hashing the whole set at every round and spin.
+class CardTree {
+public:
+    static constexpr int MaxCard = (1 << 20) - 1;
+    static constexpr int LeafCards = 256;
+    static constexpr int Leaves = (MaxCard + 1) / LeafCards;
+    static constexpr int LeafBytes = LeafCards / 4;
+    static bool holds(qint64 card) { return card >= 0 && card <= MaxCard; }
+
+    // `value` 0 to 3; a card outside 0..MaxCard is not held and changes nothing.
+    void set(qint64 card, int value);
+    int value(qint64 card) const;
+    // Every card out of the set, in the time the changes since the last clear took.
+    void clear();
+    // The root: only the paths of the cards changed since the last call are hashed again.
+    platform::Sha256Digest root();
+
+private:
+    void touch(int leaf);
+    void refresh(size_t node);
+
+    std::vector<quint8> m_leaves;               // Leaves × LeafBytes, made at the first set
+    std::vector<platform::Sha256Digest> m_nodes;  // 1 the root, 2n and 2n + 1 the children of n
+    std::vector<bool> m_stale;
+    std::vector<int> m_touched;                 // leaves changed since the last clear
+    std::vector<bool> m_wasTouched;
+    platform::Sha256 m_hash;
+};
+
+// V_r: the tree of the validated set at the round's entry, each card valued by its kind (UNC 1,
+// CH2 2, CH3 3).
 QByteArray validatedSetHash(const QList<std::pair<int, QByteArray>>& cards);
-// A spin's set: SHA-256 of "<card>\n" for every card it picked among, ascending.
+// A spin's conjunto: the tree of the cards it picked among, each valued 1.
 QByteArray cardSetHash(const QList<int>& cards);
+// A validation's kind as V values it: 1, 2 or 3; 0 for any other text.
+int kindValue(QByteArrayView kind);
 
 // The rule: HMAC-SHA256(key S, tag ‖ a ‖ b ‖ c), a, b and c as 4 bytes big-endian, for
 // c = 0, 1, 2, …; the first 8 bytes of the first result below 2^64 − (2^64 mod n), as a
@@ -123,16 +162,18 @@ struct Entry {
 
 struct Card {
     int card = 0;
-    QByteArray line;      // in the record's text
     // The grids that hold numbers, in slot order, each of the model's size.
     int gridCount() const { return m_grids; }
-    std::span<const quint8> grid(int i) const { return {m_numbers.data() + size_t(i) * m_perGrid, size_t(m_perGrid)}; }
+    // The numbers of grid `i` (from 0) into `out`, read again from the line; their count.
+    int grid(int i, std::array<quint8, 25>& out) const;
+    QByteArray line;      // in the record's text
 
 private:
-    friend ParseResult parseRecord(const QByteArray& text);
+    friend ParseResult parseRecord(const QByteArray& text, bool indexEntries);
+    // The numbers stay in the line: a card of 15 numbers is a line of some 40 bytes, and a copy
+    // of its numbers would make the cards take more memory than the file.
     quint8 m_grids = 0;
     quint8 m_perGrid = 0;
-    std::array<quint8, 75> m_numbers{};   // three grids of at most 25
 };
 
 } // namespace orb::record
@@ -146,7 +187,12 @@ namespace orb::record {
 struct RecordFile {
     int version = 1;      // the header's
     QByteArray bytes;     // the text the entries and cards point into
+    // Every entry line; left empty when the record is read only to be checked (see parseRecord).
     QList<Entry> entries;
+    // The entries' lines in `bytes`: from the line after the header to the CARTELAS line.
+    qsizetype entriesFrom = 0;
+    qsizetype entriesTo = 0;
+    int entryCount = 0;
     int model = 0;
     QList<Card> cards;    // ascending card number
 };
@@ -157,8 +203,10 @@ struct ParseResult {
 };
 
 // Splits a record's text into its entries and cards; the entries' contents are judged by
-// `verifyRecord`, so a wrong entry is named there.
-ParseResult parseRecord(const QByteArray& text);
+// `verifyRecord`, so a wrong entry is named there. Without `indexEntries` the entries are only
+// found, not listed: `verifyRecord` reads them from the text as it judges them, so a file of
+// millions of short lines takes no memory per line.
+ParseResult parseRecord(const QByteArray& text, bool indexEntries = true);
 
 struct Verdict {
     bool ok = false;

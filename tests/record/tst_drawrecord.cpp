@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
+#include <random>
 
 using namespace orb;
 using namespace orb::draw;
@@ -378,8 +379,54 @@ private slots:
         QCOMPARE(record::hex(record::roundCommitment(vectorSeed())),
                  QByteArray("efc03f5fa86bcd25345bdfe89a1fd9cfa8bd7f410c937094a483925be301fdc2"));
         QCOMPARE(record::hex(record::validatedSetHash({{1, "UNC"}, {2, "CH2"}, {3, "UNC"}})),
-                 QByteArray("c948be9dccea477e62a62b3313e335f1dbb958ed48ad5e310616f2b123105db1"));
-        QCOMPARE(record::hex(record::cardSetHash({1, 2, 3})), QByteArray("14c5e74c4b96ccef41cd94db73a9ec3348038ac094feca4fd897cecffa07cdae"));
+                 QByteArray("408becddc3a0c19bc9cf1a181529122fade6d57e7224002daa6a239a7d79b2cc"));
+        QCOMPARE(record::hex(record::cardSetHash({1, 2, 3})), QByteArray("c9d665e4159399e3f01173363225025e9603fb2e56ecfbef167d0256fa3a7676"));
+    }
+
+    // A set's tree is one function of the set: changed card by card in any order, a card in the
+    // middle taken out, emptied and filled again, it gives the root a fresh tree gives over the
+    // same cards (and the empty set's root, worked out with python3's hashlib).
+    void cardTreeFollowsChanges()
+    {
+        const QByteArray empty("ff70e4d168bcd91573d8837102f5176bed80035070eeb37c294e002a296c3138");
+        QCOMPARE(record::hex(record::cardSetHash({})), empty);
+        const auto rootOf = [](record::CardTree& tree) {
+            QByteArray out(64, '0');
+            record::hexInto(tree.root(), out.data());
+            return out;
+        };
+        const auto fresh = [](const QMap<int, int>& values) {
+            static const QByteArray kinds[] = {"", "UNC", "CH2", "CH3"};
+            QList<std::pair<int, QByteArray>> cards;
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                cards << std::pair{it.key(), kinds[it.value()]};
+            return record::hex(record::validatedSetHash(cards));
+        };
+        record::CardTree tree;
+        QCOMPARE(rootOf(tree), empty);
+        QMap<int, int> values;
+        std::mt19937 rng(5);
+        for (int step = 1; step <= 3000; ++step) {
+            // Mostly a few leaves' worth of cards, now and then anywhere up to the largest.
+            const int card = step % 7 == 0 ? int(rng() % (record::CardTree::MaxCard + 1)) : int(rng() % 600);
+            const int value = int(rng() % 4);
+            tree.set(card, value);
+            if (value == 0)
+                values.remove(card);
+            else
+                values[card] = value;
+            if (step % 250 == 0)
+                QCOMPARE(rootOf(tree), fresh(values));
+        }
+        const QByteArray before = rootOf(tree);
+        tree.set(-1, 1);
+        tree.set(record::CardTree::MaxCard + 1, 1);
+        QCOMPARE(rootOf(tree), before);
+        tree.clear();
+        QCOMPARE(rootOf(tree), empty);
+        tree.set(record::CardTree::MaxCard, 2);
+        tree.set(0, 3);
+        QCOMPARE(rootOf(tree), fresh({{0, 3}, {record::CardTree::MaxCard, 2}}));
     }
 
     // Unbiased: a draw in the last, incomplete span of 2^64 is refused, the one below it taken.

@@ -27,15 +27,24 @@
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2]);
   const W = new Int32Array(64);
 
+  // The padded message goes into one buffer kept between calls: a record's check hashes every
+  // line, and a new buffer per hash kept the garbage collector busier than the hashing.
+  let bloco = new Uint8Array(1024);
+  let blocoV = new DataView(bloco.buffer);
   function sha256(dados) {
     const n = dados.length;
     const total = ((n + 9 + 63) >> 6) << 6;
-    const m = new Uint8Array(total);
+    if (bloco.length < total) {
+      bloco = new Uint8Array(total);
+      blocoV = new DataView(bloco.buffer);
+    }
+    const m = bloco;
     m.set(dados);
+    m.fill(0, n, total);
     m[n] = 0x80;
     const bits = n * 8;
     const alto = Math.floor(bits / 0x100000000);
-    const v = new DataView(m.buffer);
+    const v = blocoV;
     v.setUint32(total - 8, alto);
     v.setUint32(total - 4, bits >>> 0);
     let h0 = 0x6a09e667 | 0, h1 = 0xbb67ae85 | 0, h2 = 0x3c6ef372 | 0, h3 = 0xa54ff53a | 0;
@@ -97,10 +106,128 @@
   }
   const ehHash = (s) => /^[0-9a-f]{64}$/.test(s);
 
+  // ---- a set of cards as V_r and a spin's conjunto hash it ----
+  // A tree of fixed shape over the card numbers 0 to 2^20 - 1: 4,096 leaves of 256 cards at two
+  // bits each (byte k of a leaf holds its cards 4k to 4k+3, the first in the high bits), a leaf
+  // SHA-256(0x00 ‖ 64 bytes), a node SHA-256(0x01 ‖ left ‖ right), twelve levels of nodes. A
+  // change of one card hashes only its path again, so a night that changes its validated set
+  // between spins is checked in time that follows its length.
+  const NIVEIS = 12;
+  const FOLHAS = 1 << NIVEIS;
+  const POR_FOLHA = 256;
+  const BYTES_FOLHA = POR_FOLHA / 4;
+  const MAIOR_CARTELA = (1 << 20) - 1;
+  const VALOR_TIPO = { UNC: 1, CH2: 2, CH3: 3 };
+  let vazias = null;   // the empty subtree's hash at each level, 0 a leaf
+  function arvoresVazias() {
+    if (!vazias) {
+      vazias = [sha256(new Uint8Array(1 + BYTES_FOLHA))];
+      const no = new Uint8Array(65);
+      no[0] = 1;
+      for (let l = 1; l <= NIVEIS; l++) {
+        no.set(vazias[l - 1], 1);
+        no.set(vazias[l - 1], 33);
+        vazias.push(sha256(no));
+      }
+    }
+    return vazias;
+  }
+  class Arvore {
+    constructor() { this.folhas = null; this.tocadas = []; }
+    definir(cartela, valor) {
+      if (!(cartela >= 0 && cartela <= MAIOR_CARTELA)) return;
+      if (!this.folhas) {
+        if (!valor) return;
+        const v = arvoresVazias();
+        this.folhas = new Uint8Array(FOLHAS * BYTES_FOLHA);
+        this.nos = new Uint8Array(2 * FOLHAS * 32);
+        for (let n = 1, nivel = NIVEIS; n < 2 * FOLHAS; n *= 2, nivel--) for (let k = n; k < 2 * n; k++) this.nos.set(v[nivel], 32 * k);
+        this.velho = new Uint8Array(2 * FOLHAS);
+        this.tocada = new Uint8Array(FOLHAS);
+        this.entrada = new Uint8Array(65);
+      }
+      const folha = cartela >> 8;
+      const j = cartela & 255;
+      const at = folha * BYTES_FOLHA + (j >> 2);
+      const desloca = 6 - 2 * (j & 3);
+      const agora = (this.folhas[at] & ~(3 << desloca)) | ((valor & 3) << desloca);
+      if (agora === this.folhas[at]) return;
+      this.folhas[at] = agora;
+      this.tocar(folha);
+    }
+    tocar(folha) {
+      if (!this.tocada[folha]) { this.tocada[folha] = 1; this.tocadas.push(folha); }
+      for (let n = FOLHAS + folha; n > 0 && !this.velho[n]; n >>= 1) this.velho[n] = 1;
+    }
+    limpar() {
+      for (const folha of this.tocadas) {
+        this.tocada[folha] = 0;
+        const bytes = this.folhas.subarray(folha * BYTES_FOLHA, (folha + 1) * BYTES_FOLHA);
+        if (bytes.some((b) => b !== 0)) {
+          bytes.fill(0);
+          for (let n = FOLHAS + folha; n > 0 && !this.velho[n]; n >>= 1) this.velho[n] = 1;
+        }
+      }
+      this.tocadas = [];
+    }
+    refazer(n) {
+      if (!this.velho[n]) return;
+      this.velho[n] = 0;
+      const e = this.entrada;
+      if (n >= FOLHAS) {
+        e[0] = 0;
+        e.set(this.folhas.subarray((n - FOLHAS) * BYTES_FOLHA, (n - FOLHAS + 1) * BYTES_FOLHA), 1);
+      } else {
+        this.refazer(2 * n);
+        this.refazer(2 * n + 1);
+        e[0] = 1;
+        e.set(this.nos.subarray(64 * n, 64 * n + 64), 1);
+      }
+      this.nos.set(sha256(e), 32 * n);
+    }
+    raiz() {
+      if (!this.folhas) return hex(arvoresVazias()[NIVEIS]);
+      this.refazer(1);
+      return hex(this.nos.subarray(32, 64));
+    }
+  }
+  function raizDe(valores) {
+    const a = new Arvore();
+    for (const [cartela, valor] of valores) a.definir(cartela, valor);
+    return a.raiz();
+  }
+
+  // Which of the file's cards (by place, ascending) are in a set: the k-th of them in a few
+  // steps (a Fenwick tree), instead of a walk over every card at every spin.
+  class Contagem {
+    constructor(n) {
+      this.arvore = new Int32Array(n + 1);
+      this.total = 0;
+      this.topo = 1;
+      while (this.topo * 2 <= n) this.topo *= 2;
+    }
+    mudar(i, delta) {
+      this.total += delta;
+      for (let k = i + 1; k < this.arvore.length; k += k & -k) this.arvore[k] += delta;
+    }
+    kesima(k) {
+      let at = 0;
+      for (let passo = this.topo; passo > 0; passo >>= 1) {
+        if (at + passo < this.arvore.length && this.arvore[at + passo] <= k) { at += passo; k -= this.arvore[at]; }
+      }
+      return at;
+    }
+  }
+
   // ---- the rule: an unbiased pick from `lista` (ascending) for draw `d` of round `r` ----
   const DOIS64 = 1n << 64n;
   function escolher(semente, palavra, r, d, lista) {
-    const n = BigInt(lista.length);
+    const i = indice(semente, palavra, r, d, lista.length);
+    return i === null ? null : lista[i];
+  }
+  // The place the rule picks among n.
+  function indice(semente, palavra, r, d, quantos) {
+    const n = BigInt(quantos);
     if (n === 0n) return null;
     const limite = DOIS64 - (DOIS64 % n);
     const msg = new Uint8Array(palavra.length + 12);
@@ -112,7 +239,7 @@
       v.setUint32(palavra.length + 8, c);
       const h = hmacSha256(semente, msg);
       const x = new DataView(h.buffer).getBigUint64(0);
-      if (x < limite) return lista[Number(x % n)];
+      if (x < limite) return Number(x % n);
     }
     return null;
   }
@@ -260,6 +387,7 @@
     const noites = [];
     const R = hex(sha256(utf8(reg.cartelaLinhas.map((l) => l + '\n').join(''))));
     const ordenadas = Array.from(reg.cartelas.keys()).sort((a, b) => a - b);
+    const posicao = new Map(ordenadas.map((c, i) => [c, i]));
 
     const geralFalha = (e, texto) => { geral.push(rotulo(e) + ': ' + texto); falhas.push({ seq: e.seq, texto: rotulo(e) + ': ' + texto }); };
     // The nights: each from its commitment to its close.
@@ -267,6 +395,26 @@
     const fecharNoite = () => { if (noite) noites.push(noite); };
     const validadas = new Set();
     const tipos = new Map();
+    // The validated set as it changes: for each card the entry that put it in and, once taken
+    // back, the spans it was in; the paid cards among the file's (for a spin's pick); and the
+    // trees of V and of a paid-only spin's set, kept as the set changes.
+    const desde = new Map();
+    const antes = new Map();
+    const pagas = new Contagem(ordenadas.length);
+    const arvoreV = new Arvore();
+    const arvorePagas = new Arvore();
+    let raizTodas = null;
+    // Whether the card was in the validated set at the entry `seq`.
+    function validaEm(cartela, seq) {
+      const s = desde.get(cartela);
+      if (s !== undefined && s < seq) return true;
+      const a = antes.get(cartela);
+      if (!a) return false;
+      let lo = 0, hi = a.length;
+      while (lo < hi) { const m = (lo + hi) >> 1; if (a[m][0] < seq) lo = m + 1; else hi = m; }
+      return lo > 0 && seq < a[lo - 1][1];
+    }
+    const alemDoMaior = (c) => 'a cartela ' + c + ' passa do maior número de cartela que o registro comporta (' + MAIOR_CARTELA + ').';
     for (const e of reg.entradas) {
       if (e.tipo === 'compromisso') {
         if (noite && !noite.encerramento) { geralFalha(e, 'a noite ' + e.dados.noite + ' começa sem que a noite ' + noite.noite + ' tenha sido encerrada.'); break; }
@@ -297,8 +445,13 @@
       const saida = { noite: n.noite, versao: n.versao, C: n.C, S: n.S, rodadas: [], falha: null };
       // Each night's commitment is followed by every card validated at that moment, so the set
       // starts again from those.
+      for (const c of validadas) if (posicao.has(c)) pagas.mudar(posicao.get(c), -1);
       validadas.clear();
       tipos.clear();
+      desde.clear();
+      antes.clear();
+      arvoreV.limpar();
+      arvorePagas.limpar();
       const falhar = (e, texto) => {
         falhas.push({ seq: e.seq, texto: rotulo(e) + ': ' + texto });
         if (!saida.falha) saida.falha = rotulo(e) + ': ' + texto;
@@ -359,12 +512,26 @@
         if (e.tipo === 'validada') {
           if (cartelasDaNoite && !reg.cartelas.has(x.cartela)) erro('a cartela ' + x.cartela + ' não está na lista de cartelas.');
           else if (!/^(UNC|CH2|CH3)$/.test(x.tipo)) erro('tipo de validação desconhecido "' + x.tipo + '".');
-          if (!validadas.has(x.cartela)) tipos.set(x.cartela, x.tipo);
+          else if (v2 && x.cartela > MAIOR_CARTELA) erro(alemDoMaior(x.cartela));
+          if (!validadas.has(x.cartela)) {
+            tipos.set(x.cartela, x.tipo);
+            desde.set(x.cartela, e.seq);
+            arvoreV.definir(x.cartela, VALOR_TIPO[x.tipo] || 0);
+            if (posicao.has(x.cartela)) { pagas.mudar(posicao.get(x.cartela), 1); arvorePagas.definir(x.cartela, 1); }
+          }
           validadas.add(x.cartela);
           continue;
         }
         if (e.tipo === 'invalidada') {
-          if (!validadas.has(x.cartela)) erro('a cartela ' + x.cartela + ' perde a validação sem estar validada.');
+          if (v2 && x.cartela > MAIOR_CARTELA) erro(alemDoMaior(x.cartela));
+          else if (!validadas.has(x.cartela)) erro('a cartela ' + x.cartela + ' perde a validação sem estar validada.');
+          if (validadas.has(x.cartela)) {
+            if (!antes.has(x.cartela)) antes.set(x.cartela, []);
+            antes.get(x.cartela).push([desde.get(x.cartela), e.seq]);
+            desde.delete(x.cartela);
+            arvoreV.definir(x.cartela, 0);
+            if (posicao.has(x.cartela)) { pagas.mudar(posicao.get(x.cartela), -1); arvorePagas.definir(x.cartela, 0); }
+          }
           validadas.delete(x.cartela);
           tipos.delete(x.cartela);
           continue;
@@ -374,18 +541,17 @@
           else if (v2 && rodada && !rodada.revelada) erro('a rodada ' + x.r + ' começa sem que a semente da rodada ' + rodada.r + ' tenha sido revelada.');
           fechar();
           if (x.chances < 1 || x.chances > 3) erro('a rodada diz ' + x.chances + ' chances; uma rodada joga de 1 a 3.');
-          rodada = { r: x.r, chances: x.chances, pedras: [], retiradas: [], ganhadores: [], chamadas: new Map(), falha: null, primeira: true, validadasAntes: null };
+          rodada = { r: x.r, chances: x.chances, pedras: [], retiradas: [], ganhadores: [], chamadas: new Map(), falha: null, primeira: true, congelada: 0 };
           if (x.r !== rAnterior + 1) erro('a rodada ' + x.r + ' deveria ser a ' + (rAnterior + 1) + '.');
           rAnterior = x.r;
           if (v2) {
             // The cards that play froze here: V_r over the validated set as it stands.
-            const lista = Array.from(validadas).sort((a, b) => a - b);
-            rodada.validadasAntes = new Set(validadas);
+            rodada.congelada = e.seq;
             rodada.primeira = false;
             rodada.C = x.C;
             rodada.revelada = false;
-            if (x.validadas !== lista.length) erro('a rodada conta ' + x.validadas + ' cartelas validadas, e as validações antes dela somam ' + lista.length + '.');
-            else if (hex(sha256(utf8(lista.map((c) => c + ' ' + tipos.get(c) + '\n').join('')))) !== x.V) erro('V não confere com as cartelas validadas antes da rodada.');
+            if (x.validadas !== validadas.size) erro('a rodada conta ' + x.validadas + ' cartelas validadas, e as validações antes dela somam ' + validadas.size + '.');
+            else if (arvoreV.raiz() !== x.V) erro('V não confere com as cartelas validadas antes da rodada.');
             if (!ehHash(x.C)) erro('C não é um hash de 64 dígitos hexadecimais.');
             // The same C_r as an earlier round's is the same seed, revealed when that round ended.
             else if (compromissos.has(x.C)) erro('a rodada ' + x.r + ' repete o compromisso C da rodada ' + compromissos.get(x.C) + ': reusa a semente já revelada dela.');
@@ -420,22 +586,30 @@
             if (usadas.has(x.S)) { erro('o giro ' + x.g + ' usa a semente já revelada ' + usadas.get(x.S) + '.'); continue; }
             usadas.set(x.S, 'no giro ' + x.g);
           }
-          // Over every prepared card, or only those validated before the spin when it counts the paid ones.
-          const lista = x.pagas === 1 ? ordenadas.filter((c) => validadas.has(c)) : ordenadas;
+          // Over every prepared card, or only those validated before the spin when it counts the
+          // paid ones: the k-th of these is found in the count of paid cards, not by a walk.
+          const soPagas = x.pagas === 1;
+          const quantas = soPagas ? pagas.total : ordenadas.length;
+          const cartelaDa = (chave) => {
+            const i = indice(chave, 'sorte', x.r, x.g, quantas);
+            return i === null ? null : ordenadas[soPagas ? pagas.kesima(i) : i];
+          };
           if (v2 && cartelasDaNoite) {
+            if (!soPagas && ordenadas.length && ordenadas[ordenadas.length - 1] > MAIOR_CARTELA) { erro(alemDoMaior(ordenadas[ordenadas.length - 1])); continue; }
+            if (!soPagas && raizTodas === null) raizTodas = raizDe(ordenadas.map((c) => [c, 1]));
             // Each spin reveals its own seed with the set it picked among.
-            if (x.cartelas !== lista.length || hex(sha256(utf8(lista.map((c) => c + '\n').join('')))) !== x.conjunto) {
-              erro('o conjunto do giro (' + x.cartelas + ' cartelas) não é o das cartelas ' + (x.pagas === 1 ? 'validadas' : 'preparadas') + ' no momento do giro (' + lista.length + ').');
+            if (x.cartelas !== quantas || (soPagas ? arvorePagas.raiz() : raizTodas) !== x.conjunto) {
+              erro('o conjunto do giro (' + x.cartelas + ' cartelas) não é o das cartelas ' + (soPagas ? 'validadas' : 'preparadas') + ' no momento do giro (' + quantas + ').');
               continue;
             }
-            if (!lista.length) { erro('o giro não tem cartela entre as quais escolher.'); continue; }
+            if (!quantas) { erro('o giro não tem cartela entre as quais escolher.'); continue; }
             if (ehHash(x.S)) {
-              const certa = escolher(deHex(x.S), 'sorte', x.r, x.g, lista);
+              const certa = cartelaDa(deHex(x.S));
               if (certa !== x.cartela) erro('o giro parou na cartela ' + x.cartela + ', e a regra dá a cartela ' + certa + '.');
             }
           } else if (!v2 && semente && cartelasDaNoite) {
-            if (!lista.length) { erro('o giro não tem cartela entre as quais escolher.'); continue; }
-            const certa = escolher(semente, 'sorte', x.r, x.g, lista);
+            if (!quantas) { erro('o giro não tem cartela entre as quais escolher.'); continue; }
+            const certa = cartelaDa(semente);
             if (certa !== x.cartela) erro('o giro parou na cartela ' + x.cartela + ', e a regra dá a cartela ' + certa + '.');
           }
           continue;
@@ -461,7 +635,7 @@
           } else if (x.origem !== 'digitada') {
             erro('origem da pedra desconhecida "' + x.origem + '".');
           }
-          if (rodada.primeira) { rodada.validadasAntes = new Set(validadas); rodada.primeira = false; }
+          if (rodada.primeira) { rodada.congelada = e.seq; rodada.primeira = false; }
           rodada.chamadas.set(x.pedra, x.d);
           rodada.pedras.push({ pedra: x.pedra, hora: e.hora, origem: x.origem, d: x.d });
           rodada.ultima = x.pedra;
@@ -485,7 +659,7 @@
             const faltam = grade.filter((b) => b > 0 && !rodada.chamadas.has(b));
             if (faltam.length) erro('a cartela ' + x.cartela + ' ainda não estava completa: faltavam ' + faltam.map(dois).join(', ') + '.');
             else if (!grade.includes(rodada.ultima)) erro('a cartela ' + x.cartela + ' já estava completa antes da pedra ' + dois(rodada.ultima) + '.');
-            else if (!rodada.validadasAntes || !rodada.validadasAntes.has(x.cartela)) erro('a cartela ' + x.cartela + (v2 ? ' não foi validada antes da abertura da rodada (não está em V).' : ' não foi validada antes da primeira pedra da rodada.'));
+            else if (!rodada.congelada || !validaEm(x.cartela, rodada.congelada)) erro('a cartela ' + x.cartela + (v2 ? ' não foi validada antes da abertura da rodada (não está em V).' : ' não foi validada antes da primeira pedra da rodada.'));
           }
         } else if (e.tipo === 'zerada') {
           rodada.zerada = true;
@@ -668,6 +842,7 @@
     });
   }
 
-  window.orbSorteio = { sha256: (b) => hex(sha256(b)), hmac: (k, m) => hex(hmacSha256(k, m)), utf8, deHex, escolher, compromissoDe, compromissoDaRodada, conferir };
+  // raizDe: the tree's root over [card, value] pairs, for tests against the README's vectors.
+  window.orbSorteio = { sha256: (b) => hex(sha256(b)), hmac: (k, m) => hex(hmacSha256(k, m)), utf8, deHex, escolher, compromissoDe, compromissoDaRodada, raizDe, conferir };
   document.addEventListener('DOMContentLoaded', iniciar);
 })();

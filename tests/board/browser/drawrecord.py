@@ -39,6 +39,50 @@ def pick(seed, word, r, d, items):
         c += 1
 
 
+# A set of cards as V_r and a spin's conjunto hash it: a tree of fixed shape over the card
+# numbers 0 to 2^20 - 1, 256 cards a leaf at two bits each, leaves SHA-256(0x00 ‖ 64 bytes),
+# nodes SHA-256(0x01 ‖ left ‖ right), twelve levels of nodes.
+TREE_LEVELS = 12
+LEAF_CARDS = 256
+MAX_CARD = (1 << 20) - 1
+KIND_VALUE = {"UNC": 1, "CH2": 2, "CH3": 3}
+
+
+def _empty_tree():
+    levels = [hashlib.sha256(bytes(1 + LEAF_CARDS // 4)).digest()]
+    for _ in range(TREE_LEVELS):
+        levels.append(hashlib.sha256(b"\x01" + levels[-1] + levels[-1]).digest())
+    return levels
+
+
+EMPTY_TREE = _empty_tree()
+
+
+def set_hash(values):
+    """The root of the tree holding `values` (card -> 1, 2 or 3), in hex."""
+    leaves = {}
+    for card, value in values.items():
+        assert 0 <= card <= MAX_CARD and 1 <= value <= 3, (card, value)
+        leaf = leaves.setdefault(card // LEAF_CARDS, bytearray(LEAF_CARDS // 4))
+        j = card % LEAF_CARDS
+        leaf[j // 4] |= value << (6 - 2 * (j % 4))
+    level = {i: hashlib.sha256(b"\x00" + bytes(b)).digest() for i, b in leaves.items()}
+    for l in range(TREE_LEVELS):
+        level = {i: hashlib.sha256(b"\x01" + level.get(2 * i, EMPTY_TREE[l]) + level.get(2 * i + 1, EMPTY_TREE[l])).digest()
+                 for i in {k // 2 for k in level}}
+    return level.get(0, EMPTY_TREE[TREE_LEVELS]).hex()
+
+
+def validated_hash(kinds):
+    """V_r: card -> its kind (UNC, CH2, CH3)."""
+    return set_hash({n: KIND_VALUE[t] for n, t in kinds.items()})
+
+
+def cards_set_hash(cards):
+    """A spin's conjunto: every card it picked among, valued 1."""
+    return set_hash({n: 1 for n in cards})
+
+
 # Numbers per column of each card model (20, 25 and 15 numbers a grid).
 PER_COLUMN = {20: 4, 25: 5, 15: 3}
 
@@ -115,7 +159,7 @@ class Night:
         self.won = set()
         if self.version == 2:
             self.seed = self.forced.get(("rodada", self.r)) or derived_seed(self.night_seed, b"rodada", self.r)
-            v = sha("".join(f"{n} {self.validated_kind[n]}\n" for n in sorted(self.validated)).encode())
+            v = validated_hash({n: self.validated_kind[n] for n in self.validated})
             self.frozen = set(self.validated)
             self.revealed = False
             self.add("rodada", r=self.r, chances=chances, C=sha(ROUND_PREFIX + self.seed), V=v, validadas=len(self.validated))
@@ -157,7 +201,7 @@ class Night:
             seed = self.forced.get(("giro", self.g)) or derived_seed(self.night_seed, b"giro", self.g)
             card = pick(seed, b"sorte", self.r, self.g, among)
             self.add("giro", r=self.r, g=self.g, cartela=card, pagas=1 if paid else 0,
-                     conjunto=sha("".join(f"{n}\n" for n in among).encode()), cartelas=len(among), S=seed.hex())
+                     conjunto=cards_set_hash(among), cartelas=len(among), S=seed.hex())
             return
         card = pick(self.seed, b"sorte", self.r, self.g, among)
         self.add("giro", r=self.r, g=self.g, cartela=card, pagas=1 if paid else 0)
@@ -605,7 +649,7 @@ def version_two_rows():
     night.close()
     sold = night.text()
     rows.append(("v2-venda-na-rodada", sold, "conferido", 0, "versão 2: cartelas vendidas depois da abertura da rodada 2"))
-    v_late = sha("".join(f"{n} {later[n]}\n" for n in sorted(later)).encode())
+    v_late = validated_hash(later)
 
     def at_first_ball(lines):
         i = entry_lines(lines)[opened - 1]
@@ -658,7 +702,7 @@ def version_two_rows():
         i = at(lines, "giro")
         data = fields(lines[i])[1]
         # The same count, other cards: 2..41 instead of 1..40.
-        data["conjunto"] = sha("".join(f"{n + 1}\n" for n in range(1, int(data["cartelas"]) + 1)).encode())
+        data["conjunto"] = cards_set_hash(range(2, int(data["cartelas"]) + 2))
         f = lines[i].split("\t")
         f[3] = " ".join(f"{k}={v}" for k, v in data.items())
         lines[i] = "\t".join(f)
@@ -722,7 +766,62 @@ def table():
     rows.append(("adulterada-repetida", text, "falha", first, "pedra digitada duas vezes na rodada"))
     text, first = chance_beyond_round()
     rows.append(("chance-fora-da-rodada", text, "falha", first, "ganhador na chance 3 de uma rodada de chances=1"))
-    return rows + version_two_rows()
+    return rows + version_two_rows() + set_rows()
+
+
+def validated_before(lines, i):
+    """card -> kind of the validated set as the entries before line i leave it."""
+    kinds = {}
+    for j in entry_lines(lines[:i]):
+        kind, data = fields(lines[j])
+        if kind == "compromisso":
+            kinds = {}
+        elif kind == "validada":
+            kinds.setdefault(int(data["cartela"]), data["tipo"])
+        elif kind == "invalidada":
+            kinds.pop(int(data["cartela"]), None)
+    return kinds
+
+
+def set_tamper(text, what):
+    """A version-2 record whose card set a forger changed and hashed again (chain rewritten):
+    "v" the first round's V_r made with one card's kind changed; "conjunto" the paid-only spin's
+    set made with the card taken back just before it in place of another, its card picked by the
+    rule over that set. Returns (text, the entry that fails)."""
+    lines = text.rstrip("\n").split("\n")
+    entries = entry_lines(lines)
+    if what == "v":
+        i = next(j for j in entries if kind_of(lines[j]) == "rodada")
+        kinds = validated_before(lines, i)
+        card = min(kinds)
+        kinds[card] = "UNC" if kinds[card] != "UNC" else "CH2"
+        f = lines[i].split("\t")
+        f[3] = " ".join(p if not p.startswith("V=") else "V=" + validated_hash(kinds) for p in f[3].split(" "))
+    else:
+        i = next(j for j in entries if kind_of(lines[j]) == "giro" and " pagas=1 " in lines[j])
+        taken = int(fields(lines[i - 1])[1]["cartela"])
+        assert kind_of(lines[i - 1]) == "invalidada"
+        among = set(validated_before(lines, i))
+        among.discard(max(among))
+        among.add(taken)
+        f = lines[i].split("\t")
+        _, data = fields(lines[i])
+        data["conjunto"] = cards_set_hash(among)
+        data["cartela"] = pick(bytes.fromhex(data["S"]), b"sorte", int(data["r"]), int(data["g"]), sorted(among))
+        f[3] = " ".join(f"{k}={v}" for k, v in data.items())
+    lines[i] = "\t".join(f)
+    return "\n".join(rechain(lines)) + "\n", int(f[0])
+
+
+def set_rows():
+    """Rows of version 2: a night with a validation taken back before a paid-only spin, and copies
+    whose V_r or spin set a forger made again over another set."""
+    honest = play(rounds=3, validated=30, version=2).text()
+    rows = [("versao-2", honest, "conferido", 0, "versão 2: uma semente por rodada, validação retirada antes de um giro só das pagas")]
+    for what in ("v", "conjunto"):
+        text, first = set_tamper(honest, what)
+        rows.append(("versao-2-adulterada-" + what, text, "falha", first, "versão 2: " + what + " refeito sobre outro conjunto"))
+    return rows
 
 
 def write_table(folder):
