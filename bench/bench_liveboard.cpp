@@ -20,6 +20,14 @@
 //   bench_liveboard --clients PORT COUNT     (child: COUNT WebSockets, reports each version)
 //   bench_liveboard --lookups PORT SECONDS   (child: card lookups over 32 kept-alive connections)
 //   bench_liveboard --hold PORT COUNT        (child: one address holding COUNT places)
+//
+// Bodies: the page never sends one, and the server refuses one past its bound before reading it.
+// A child posts COUNT bodies of MB megabytes each at once (announced by Content-Length, or sent
+// in chunks of 64 KiB), as fast as loopback takes them; the server's memory (VmRSS) before,
+// at its highest while they are sent (sampled every 10 ms) and after.
+//
+//   bench_liveboard --bodies [MB=256] [COUNT=4] [chunked]
+//   bench_liveboard --post PORT MB COUNT [chunked]   (child: the bodies, and the answers' statuses)
 
 #include "app/session.h"
 #include "board/liveboard.h"
@@ -31,6 +39,7 @@
 #include <QFile>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -42,6 +51,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <functional>
@@ -262,6 +272,90 @@ int holdMain(quint16 port, int count)
     });
     report.start(1000);
     return QCoreApplication::exec();
+}
+
+// Child: COUNT connections, each posting MB megabytes; prints the statuses answered and what was
+// written before the server closed each.
+int postMain(quint16 port, int megabytes, int count, bool chunked)
+{
+    const qint64 length = qint64(megabytes) << 20;
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < count; ++i) {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QHostAddress::LocalHost, port);
+        if (!s->waitForConnected(5000))
+            return 1;
+        s->write("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                 + (chunked ? QByteArray("Transfer-Encoding: chunked\r\n") : "Content-Length: " + QByteArray::number(length) + "\r\n")
+                 + "\r\n");
+        sockets.push_back(std::move(s));
+    }
+    const QByteArray piece(64 * 1024, 'x');
+    const QByteArray chunk = QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    std::vector<qint64> written(size_t(count), 0);
+    // Round robin, so the bodies arrive together; a connection the server closed is left.
+    for (bool any = true; any;) {
+        any = false;
+        for (int i = 0; i < count; ++i) {
+            QTcpSocket& s = *sockets[size_t(i)];
+            if (written[size_t(i)] >= length || s.state() != QAbstractSocket::ConnectedState)
+                continue;
+            any = true;
+            s.write(chunked ? chunk : piece);
+            s.waitForBytesWritten(200);
+            written[size_t(i)] += piece.size();
+        }
+    }
+    QByteArray statuses;
+    for (int i = 0; i < count; ++i) {
+        QTcpSocket& s = *sockets[size_t(i)];
+        QByteArray answer = s.readAll();
+        for (int wait = 0; !answer.contains("\r\n") && wait < 50 && s.state() == QAbstractSocket::ConnectedState; ++wait) {
+            s.waitForReadyRead(100);
+            answer += s.readAll();
+        }
+        statuses += (answer.startsWith("HTTP/1.1 ") ? answer.mid(9, 3) : QByteArray("---")) + " after "
+            + QByteArray::number(double(written[size_t(i)]) / (1 << 20), 'f', 1) + " MB; ";
+    }
+    std::printf("%s\n", statuses.constData());
+    return 0;
+}
+
+// The server alone, its memory while a child posts the bodies.
+int bodiesMain(int megabytes, int count, bool chunked)
+{
+    board::Server server;
+    if (!server.start(0))
+        return 1;
+    const auto settle = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    settle(200);
+    const long before = rssKb();
+    QProcess child;
+    QStringList args{QStringLiteral("--post"), QString::number(server.port()), QString::number(megabytes), QString::number(count)};
+    if (chunked)
+        args << QStringLiteral("chunked");
+    child.start(QCoreApplication::applicationFilePath(), args);
+    if (!child.waitForStarted(5000))
+        return 1;
+    long highest = before;
+    QElapsedTimer t;
+    t.start();
+    while (child.state() != QProcess::NotRunning && t.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        highest = std::max(highest, rssKb());
+    }
+    settle(500);
+    const long after = rssKb();
+    std::printf("%d %s bodies of %d MB at once: server VmRSS %.1f MB before, %.1f MB at most while sent, %.1f MB after "
+                "(%.1f s); answers: %s\n",
+                count, chunked ? "chunked" : "Content-Length", megabytes, before / 1024.0, highest / 1024.0, after / 1024.0,
+                t.elapsed() / 1000.0, child.readAllStandardOutput().trimmed().constData());
+    return 0;
 }
 
 // A fresh browser on 127.0.0.1: the page, its style and its script (each on a connection of
@@ -596,6 +690,11 @@ int main(int argc, char** argv)
         return clientsMain(quint16(args.at(2).toUInt()), args.at(3).toInt());
     if (args.size() >= 4 && args.at(1) == QLatin1String("--hold"))
         return holdMain(quint16(args.at(2).toUInt()), args.at(3).toInt());
+    if (args.size() >= 5 && args.at(1) == QLatin1String("--post"))
+        return postMain(quint16(args.at(2).toUInt()), args.at(3).toInt(), args.at(4).toInt(), args.value(5) == QLatin1String("chunked"));
+    if (args.size() >= 2 && args.at(1) == QLatin1String("--bodies"))
+        return bodiesMain(args.size() > 2 ? args.at(2).toInt() : 256, args.size() > 3 ? args.at(3).toInt() : 4,
+                          args.value(4) == QLatin1String("chunked"));
     if (args.size() >= 4 && args.at(1) == QLatin1String("--lookups"))
         return lookupsMain(quint16(args.at(2).toUInt()), args.at(3).toInt());
     return benchMain(args.size() > 1 ? args.at(1).toInt() : 100000, args.size() > 2 ? args.at(2).toInt() : 1000,

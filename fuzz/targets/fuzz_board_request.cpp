@@ -4,20 +4,30 @@
 // Every request gets a complete answer: a page, a JSON answer that parses, or a refusal.
 //
 // The same bytes then go, as they are, to a real board::Server over a loopback socket: the HTTP
-// parsing, the size bound, the Host and Origin refusals and the connection guards. Whatever
+// parsing, the size bounds of the head and the body, the Host and Origin refusals, the
+// connection guards and limits, the lookups' rate limit and a WebSocket's arrival. Whatever
 // arrives, the server answers with an HTTP status line or closes the connection, never hangs
-// on a request whose headers ended, and lets go of the connection when the client does.
+// on a request whose headers ended, and lets go of the connection when the client does. The
+// server's limits are small here (3 connections an address, 8 in all, 2 lookups at once), and
+// each input comes from an address of its own in 127.0.1.0/24, so an input meets them by what
+// it sends, not by what came before it.
 //
-// Input: a request line, "METHOD TARGET HTTP/1.1", optionally followed by headers (and, for the
-// server, anything else: a second request, a body).
+// Input: an optional first byte below 0x09 (no request starts so), then a request line,
+// "METHOD TARGET HTTP/1.1", optionally followed by headers (and, for the server, anything else:
+// a second request, a body). The first byte's bits: 1 and 2, connections the same address
+// holds open before it (0 to 3); 4, the request is sent three times on its connection, one
+// after another; 8, other addresses hold the rest of the server's places.
 
 #include "board/server.h"
 #include "fuzzsupport.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QTcpSocket>
 #include <QUrl>
+#include <memory>
+#include <vector>
 
 using namespace orb;
 using Method = QHttpServerRequest::Method;
@@ -66,10 +76,19 @@ std::shared_ptr<board::CardIndex> sampleCards()
     return index;
 }
 
+board::Limits fuzzLimits()
+{
+    board::Limits limits;
+    limits.maxConnections = 8;
+    limits.maxPerAddress = 3;
+    limits.lookupBurst = 2;
+    return limits;
+}
+
 board::Server* server(const std::shared_ptr<board::CardIndex>& cards, const board::Snapshot& current)
 {
     static board::Server* s = [&] {
-        auto* created = new board::Server;
+        auto* created = new board::Server(fuzzLimits());
         FUZZ_CHECK(created->start(0));
         created->setCards(cards);
         created->publish(std::make_shared<const board::Snapshot>(current));
@@ -78,41 +97,78 @@ board::Server* server(const std::shared_ptr<board::CardIndex>& cards, const boar
     return s;
 }
 
-// Sends `raw` to the server and reads what comes back until the server closes or the first
-// answer is whole. Returns the bytes read; `closed` tells whether the server closed.
-QByteArray exchange(board::Server* s, const QByteArray& raw, bool& closed)
+template<typename Done>
+bool waitFor(Done done, int ms)
 {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, s->port());
     QElapsedTimer clock;
     clock.start();
-    while (socket.state() != QAbstractSocket::ConnectedState && clock.elapsed() < 15000)
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    FUZZ_CHECK(socket.state() == QAbstractSocket::ConnectedState);
-    clock.restart();
-    socket.write(raw);
+    }
+    return true;
+}
+
+// The next loopback address of the run: each input's connections come from one of their own.
+QHostAddress nextAddress()
+{
+    static quint32 n = 0;
+    n = n % 250 + 1;
+    return QHostAddress(quint32(0x7f000100) + n);   // 127.0.1.1 .. 127.0.1.250
+}
+
+std::unique_ptr<QTcpSocket> connectFrom(board::Server* s, const QHostAddress& from)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->bind(from, 0);
+    // Connected, though a refusal past a limit may close it again before the loop looks.
+    bool connected = false;
+    const QMetaObject::Connection heard = QObject::connect(socket.get(), &QTcpSocket::connected, [&connected] { connected = true; });
+    socket->connectToHost(QHostAddress::LocalHost, s->port());
+    FUZZ_CHECK(waitFor([&] { return connected; }, 15000));
+    QObject::disconnect(heard);
+    return socket;
+}
+
+// Sends `raw` to the server from `from` and reads what comes back until the server closes, the
+// answers to `answers` requests are whole, or a WebSocket's first message has come. Returns the
+// bytes read.
+QByteArray exchange(board::Server* s, const QHostAddress& from, const QByteArray& raw, int answers)
+{
+    const std::unique_ptr<QTcpSocket> socket = connectFrom(s, from);
+    QElapsedTimer clock;
+    clock.start();
+    socket->write(raw);
     QByteArray answer;
-    closed = false;
+    qsizetype next = 0;   // where the next answer starts
     // A request whose headers ended is answered at once; the bound only ends the wait for one
     // that announced a body.
-    while (clock.elapsed() < 2000) {
+    while (clock.elapsed() < 2000 && answers > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        answer += socket.readAll();
-        if (socket.state() == QAbstractSocket::UnconnectedState) {
-            closed = true;
-            answer += socket.readAll();
+        answer += socket->readAll();
+        if (socket->state() == QAbstractSocket::UnconnectedState) {
+            answer += socket->readAll();
             break;
         }
-        const qsizetype end = answer.indexOf("\r\n\r\n");
-        if (end >= 0) {
-            const QByteArray head = answer.left(end).toLower();
-            const qsizetype at = head.indexOf("content-length:");
-            const qsizetype length = at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
-            if (answer.size() >= end + 4 + length || head.contains("101 switching protocols"))
+        const qsizetype end = answer.indexOf("\r\n\r\n", next);
+        if (end < 0)
+            continue;
+        const QByteArray head = answer.mid(next, end - next).toLower();
+        if (head.contains("101 switching protocols")) {
+            // The WebSocket is the server's now: it sends the state at once.
+            if (answer.size() > end + 4)
                 break;
+            continue;
+        }
+        const qsizetype at = head.indexOf("content-length:");
+        const qsizetype length = at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+        if (answer.size() >= end + 4 + length) {
+            next = end + 4 + length;
+            --answers;
         }
     }
-    socket.abort();
+    socket->abort();
     return answer;
 }
 
@@ -132,6 +188,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
 
     QByteArray raw = fuzz::bytes(data, size);
+    int control = 0;
+    if (!raw.isEmpty() && quint8(raw.at(0)) < 0x09) {
+        control = quint8(raw.at(0));
+        raw.remove(0, 1);
+    }
 
     // The real server. The headers are ended when the input does not end them, so every input
     // asks for an answer now; one cut short is the idle guard's, bounded by its own timer. Blank
@@ -141,18 +202,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QByteArray sent = raw;
         if (!sent.contains("\r\n\r\n"))
             sent += "\r\n\r\n";
-        bool closed = false;
-        const QByteArray answer = exchange(s, sent, closed);
+        const int repeats = control & 4 ? 3 : 1;
+        const QHostAddress from = nextAddress();
+        // Places taken before the request: by its own address, and by others up to the limit.
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        for (int i = 0; i < (control & 3); ++i)
+            held.push_back(connectFrom(s, from));
+        if (control & 8)
+            while (int(held.size()) < fuzzLimits().maxConnections)
+                held.push_back(connectFrom(s, nextAddress()));
+        FUZZ_CHECK(waitFor([&] { return s->connections() == int(held.size()); }, 15000));
+        const QByteArray answer = exchange(s, from, sent.repeated(repeats), repeats);
         // A request announcing a body waits for it (the idle guard's timer ends that one), so
         // silence is allowed; anything said is an HTTP answer.
         FUZZ_CHECK(answer.isEmpty() || answer.startsWith("HTTP/1.1 "));
-        Q_UNUSED(closed);
-        // The connection is let go once the client has gone.
-        QElapsedTimer clock;
-        clock.start();
-        while (s->connections() > 0 && clock.elapsed() < 15000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        FUZZ_CHECK(s->connections() == 0);
+        // Past a limit of places the fixed refusal is all there is.
+        if ((control & 3) >= fuzzLimits().maxPerAddress || (control & 8))
+            FUZZ_CHECK(answer.startsWith("HTTP/1.1 503 "));
+        // The connection is let go once the client has gone, and so are those held.
+        held.clear();
+        FUZZ_CHECK(waitFor([&] { return s->connections() == 0 && s->webSockets() == 0; }, 15000));
     }
 
     const QByteArray line = raw.left(raw.indexOf('\n') < 0 ? raw.size() : raw.indexOf('\n')).trimmed();

@@ -14,6 +14,8 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <QScopeGuard>
+#include <algorithm>
+#include <sys/socket.h>
 #include <optional>
 
 namespace orb::board {
@@ -41,6 +43,7 @@ QByteArray statusText(int status)
     case 403: return QByteArrayLiteral("Forbidden");
     case 404: return QByteArrayLiteral("Not Found");
     case 405: return QByteArrayLiteral("Method Not Allowed");
+    case 413: return QByteArrayLiteral("Content Too Large");
     case 414: return QByteArrayLiteral("URI Too Long");
     case 421: return QByteArrayLiteral("Misdirected Request");
     case 429: return QByteArrayLiteral("Too Many Requests");
@@ -121,10 +124,14 @@ QList<std::pair<QByteArray, QByteArray>> boardHeaders()
             {QByteArrayLiteral("Referrer-Policy"), QByteArrayLiteral("no-referrer")}};
 }
 
-// Counts a connection while its socket lives, by address too, closes it when it sits idle
-// before becoming a WebSocket and refuses a request whose line and headers pass the limit,
-// counting every byte that arrives, in whatever pieces. A child of the socket: it goes when
-// the socket goes, whoever deletes it.
+// Counts a connection while its socket lives, by address too, and closes it when it sits idle
+// before becoming a WebSocket. It also frames the requests itself, from every byte as it
+// arrives, in whatever pieces and however many requests follow one another, before the HTTP
+// server reads them: the HTTP server keeps a request whole in memory, its body too, so a
+// request whose line and headers pass their limit, whose body passes its own (announced by
+// Content-Length, or counted as its chunks arrive) or whose framing is ambiguous is refused
+// before the HTTP server reads it. A child of the socket: it goes when the socket goes,
+// whoever deletes it.
 class ConnectionGuard : public QObject {
 public:
     ConnectionGuard(Server* server, QTcpSocket* socket, QString key, QString address)
@@ -162,12 +169,15 @@ public:
         connect(m_socket, &QTcpSocket::readyRead, this, [this] { m_unread = m_socket->bytesAvailable(); });
     }
 
-    // The HTTP server has answered a request: one fewer whole request waits before the next.
+    // The HTTP server has answered a request, having read it whole: what it leaves unread is all
+    // the connection has sent that no answer accounts for, and one fewer whole request waits
+    // before the next.
     void answered()
     {
+        m_waiting = m_socket->bytesAvailable();
         m_ahead = std::max(0, m_ahead - 1);
-        if (m_refuseAfterAhead && m_ahead == 0 && !m_refused)
-            refuse();
+        if (m_refuseAfterAhead != 0 && m_ahead == 0 && !m_refused)
+            refuse(m_refuseAfterAhead);
     }
 
     bool refused() const { return m_refused; }
@@ -176,67 +186,212 @@ public:
     bool upgraded = false;
 
 private:
-    // Each byte is counted once, when it arrives, against the request it belongs to: the guard
-    // finds where each request's headers end itself, as requests sent one after another
-    // (pipelined) arrive together in any split, and the HTTP server reads them at its own pace.
+    // Where the next byte belongs.
+    enum class Part { Head, Body, ChunkSize, ChunkData, ChunkEnd, LastChunkEnd };
+
     void arrived()
     {
         if (upgraded)
             return;
         const qint64 available = m_socket->bytesAvailable();
         if (m_refused) {
-            m_socket->read(available);   // nothing more reaches the HTTP server
+            m_socket->skip(available);   // nothing more reaches the HTTP server
             return;
         }
-        if (m_refuseAfterAhead)
-            return;   // refused as soon as the requests before it are answered
         const qint64 fresh = std::max<qint64>(0, available - m_unread);
         m_unread = 0;
+        // However the guard and the HTTP server frame what comes, the connection holds no more
+        // than this unanswered.
+        m_waiting += fresh;
+        if (m_waiting > m_server->m_limits.maxWaitingBytes) {
+            refuse(413);
+            return;
+        }
+        if (m_refuseAfterAhead != 0)
+            return;   // refused as soon as the requests before it are answered
         const QByteArray bytes = m_socket->peek(available).right(fresh);
         for (const char c : bytes) {
-            if (m_bodyLeft > 0) {   // a body is no part of the headers' limit
-                --m_bodyLeft;
-                continue;
-            }
-            if (m_head.size() < m_server->m_limits.maxRequestBytes + 1)
-                m_head += c;
-            if (m_head.size() > m_server->m_limits.maxRequestBytes) {
-                // The requests whole before this one are answered first, each under the limit.
+            if (const int status = take(c)) {
+                // The requests whole before this one are answered first, each within the limits;
+                // the HTTP server reads one request at a time, so it never reaches this one.
                 if (m_ahead == 0)
-                    refuse();
+                    refuse(status);
                 else
-                    m_refuseAfterAhead = true;
+                    m_refuseAfterAhead = status;
                 return;
-            }
-            if (m_head.endsWith("\r\n\r\n")) {
-                m_bodyLeft = contentLength(m_head);
-                m_head.clear();
-                ++m_ahead;
             }
         }
     }
-    static qint64 contentLength(const QByteArray& head)
+
+    // One byte of the requests, in order: 0, or the status that refuses the request it is part of.
+    int take(char c)
     {
-        for (const QByteArray& line : head.split('\n')) {
-            const int colon = line.indexOf(':');
-            if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
-                return std::max<qint64>(0, line.mid(colon + 1).trimmed().toLongLong());
+        const Limits& limits = m_server->m_limits;
+        switch (m_part) {
+        case Part::Head:
+            return headByte(c);
+        case Part::Body:
+            if (--m_left == 0)
+                whole();
+            return 0;
+        default:
+            // A chunked body is counted with its framing: the limit is on what is sent.
+            if (++m_bodyBytes > limits.maxBodyBytes)
+                return 413;
+            return chunkByte(c);
+        }
+    }
+
+    // The line and headers end as the HTTP server ends them: the request line at its LF, the
+    // headers at an empty line (CRLF or LF alone). Blank lines and spaces before a request are
+    // skipped by it but counted here.
+    int headByte(char c)
+    {
+        if (++m_headBytes > m_server->m_limits.maxRequestBytes)
+            return isCardLookup(m_head) ? 414 : 431;
+        if (m_head.isEmpty() && (c == '\v' || c == '\n' || c == '\r' || c == ' ' || c == '\t'))
+            return 0;
+        m_head += c;
+        if (c != '\n')
+            return 0;
+        if (m_headersAt < 0) {
+            m_headersAt = m_head.size();
+            return 0;
+        }
+        const QByteArrayView headers = QByteArrayView(m_head).sliced(m_headersAt);
+        if (headers == "\r\n" || headers == "\n" || headers.endsWith("\n\r\n") || headers.endsWith("\n\n"))
+            return headEnded();
+        return 0;
+    }
+
+    // A request's line and headers are whole: how long its body is, or why it is refused. Any
+    // framing the HTTP server might read otherwise than the guard (two lengths, a length and
+    // chunks, an encoding it does not know) is refused rather than guessed.
+    int headEnded()
+    {
+        int lengths = 0;
+        std::optional<qint64> length;
+        QList<QByteArray> encodings;
+        for (const QByteArray& line : QByteArrayView(m_head).sliced(m_headersAt).toByteArray().split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon < 0)
+                continue;
+            const QByteArray name = line.first(colon).trimmed().toLower();
+            const QByteArray value = line.sliced(colon + 1).trimmed();
+            if (name == "content-length") {
+                ++lengths;
+                const bool digits = !value.isEmpty() && value.size() <= 18
+                    && std::all_of(value.begin(), value.end(), [](char d) { return d >= '0' && d <= '9'; });
+                length = digits ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
+            } else if (name == "transfer-encoding") {
+                encodings << value.toLower();
+            }
+        }
+        const bool chunked = encodings == QList<QByteArray>{"chunked"};
+        if ((!encodings.isEmpty() && (!chunked || lengths > 0)) || lengths > 1 || (lengths == 1 && !length))
+            return 400;
+        if (length && *length > m_server->m_limits.maxBodyBytes)
+            return 413;
+        m_head.clear();
+        m_headBytes = 0;
+        m_headersAt = -1;
+        if (chunked) {
+            m_part = Part::ChunkSize;
+            m_bodyBytes = 0;
+            m_line.clear();
+        } else if (length && *length > 0) {
+            m_part = Part::Body;
+            m_left = *length;
+        } else {
+            whole();
         }
         return 0;
     }
-    void refuse()
+
+    // A request has arrived whole, its body too: the HTTP server answers it next.
+    void whole()
+    {
+        m_part = Part::Head;
+        ++m_ahead;
+    }
+
+    // Chunks: a size line in hex (with any extension after ';'), the data and its CRLF, until a
+    // chunk of size 0 and the CRLF that ends the body (this server takes no trailer).
+    int chunkByte(char c)
+    {
+        switch (m_part) {
+        case Part::ChunkSize: {
+            if (c != '\n') {
+                m_line += c;   // bounded: every byte counts against the body's limit
+                return 0;
+            }
+            QByteArray size = std::exchange(m_line, {});
+            if (const qsizetype extension = size.indexOf(';'); extension >= 0)
+                size.truncate(extension);
+            size = size.trimmed();
+            bool ok = false;
+            const qint64 n = size.toLongLong(&ok, 16);
+            if (!ok || n < 0)
+                return 400;
+            if (n > m_server->m_limits.maxBodyBytes)
+                return 413;
+            m_left = n;
+            m_part = n == 0 ? Part::LastChunkEnd : Part::ChunkData;
+            return 0;
+        }
+        case Part::ChunkData:
+            if (--m_left == 0) {
+                m_part = Part::ChunkEnd;
+                m_left = 2;
+            }
+            return 0;
+        case Part::ChunkEnd:
+            if (--m_left == 0)
+                m_part = Part::ChunkSize;
+            return 0;
+        case Part::LastChunkEnd:
+            if (c == '\n')
+                whole();
+            else if (c != '\r')
+                return 400;
+            return 0;
+        default:
+            return 0;
+        }
+    }
+
+    void refuse(int status)
     {
         m_refused = true;
-        m_socket->read(m_socket->bytesAvailable());
+        // The HTTP server reads nothing more of this connection, and lets go of what it read of
+        // a request under way: its transaction keeps every byte read since the request began.
+        QObject::disconnect(m_socket, &QIODevice::readyRead, m_server, nullptr);
+        if (m_socket->isTransactionStarted())
+            m_socket->commitTransaction();
+        m_socket->skip(m_socket->bytesAvailable());
         // A card number far too long is still a card number: the same words as any other.
-        if (isCardLookup(m_head)) {
+        if (status == 414) {
             CardAnswer tooLong;
             tooLong.message = QString::fromUtf8(texts::TooLong);
             m_socket->write(answer(414, "application/json; charset=utf-8", cardMessage(tooLong), true));
+        } else if (status == 400) {
+            m_socket->write(answer(400, "text/plain; charset=utf-8", plain("Pedido inválido."), true));
+        } else if (status == 413) {
+            m_socket->write(answer(413, "text/plain; charset=utf-8", plain("O placar não recebe envios."), true));
         } else {
             m_socket->write(answer(431, "text/plain; charset=utf-8", plain("Pedido grande demais."), true));
         }
-        m_socket->disconnectFromHost();
+        // The answer goes out and then the end of the stream, while what the client still sends
+        // is read and dropped: a connection closed with bytes unread is reset, and a reset can
+        // take the answer with it before the client reads it. The client closes on reading the
+        // end; one that goes on sending is cut after a few seconds.
+        const auto endStream = [socket = m_socket] {
+            if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState)
+                ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+        };
+        connect(m_socket, &QTcpSocket::bytesWritten, this, endStream);
+        m_socket->flush();
+        endStream();
         QTimer::singleShot(3000, m_socket, [socket = m_socket] { socket->abort(); });
     }
 
@@ -245,10 +400,16 @@ private:
     QString m_key;
     QString m_address;
     qint64 m_unread = 0;     // left unread by the HTTP server at its last reading
+    qint64 m_waiting = 0;    // sent and not accounted for by an answer
+    Part m_part = Part::Head;
     QByteArray m_head;       // the line and headers of the request arriving, up to the limit
-    qint64 m_bodyLeft = 0;   // bytes of the previous request's body still to come
-    int m_ahead = 0;         // whole requests arrived and not yet answered
-    bool m_refuseAfterAhead = false;   // the request after them is past the limit
+    qint64 m_headBytes = 0;  // of them, counted with the blank lines before
+    qsizetype m_headersAt = -1;   // where the headers start in m_head, once the line has ended
+    qint64 m_left = 0;       // of the body, a chunk, or its CRLF
+    qint64 m_bodyBytes = 0;  // of a chunked body, with its framing
+    QByteArray m_line;       // a chunk's size line
+    int m_ahead = 0;         // whole requests (bodies too) arrived and not yet answered
+    int m_refuseAfterAhead = 0;   // the refusal of the request after them
     bool m_refused = false;
 };
 
@@ -291,7 +452,7 @@ private:
     Server* m_board;
 };
 
-Server::Server(Limits limits, QObject* parent) : QAbstractHttpServer(parent), m_limits(limits)
+Server::Server(Limits limits, QObject* parent) : QAbstractHttpServer(parent), m_limits(limits), m_machine(systemMachine())
 {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &Server::webSocketArrived);
     m_pingTimer = new QTimer(this);
@@ -406,7 +567,9 @@ void Server::webSocketArrived()
             guard->upgraded = true;
             guard->idle.stop();
         }
-        if (ws->requestUrl().path() != QLatin1String("/ws")) {
+        // One that is gone already (bytes after the handshake that were no frame closed it
+        // before it reached here) would never tell it went, and would stay counted for good.
+        if (ws->requestUrl().path() != QLatin1String("/ws") || ws->state() == QAbstractSocket::UnconnectedState) {
             ws->abort();
             continue;
         }
@@ -493,13 +656,6 @@ QByteArray firstLabel(const QByteArray& name)
     return dot < 0 ? name : name.left(dot);
 }
 
-struct KnownMachine {
-    std::mutex lock;
-    QByteArray name;
-    QList<QHostAddress> addresses;
-    qint64 readAt = 0;
-};
-
 } // namespace
 
 QString Server::addressKey(const QHostAddress& address)
@@ -535,42 +691,59 @@ bool Server::hostAllowed(const QByteArray& host, const QByteArray& machineName, 
     return !machine.isEmpty() && machine != "localhost" && firstLabel(name) == machine;
 }
 
-bool Server::hostAllowed(const QByteArray& host)
+MachineSource systemMachine()
 {
-    static KnownMachine known;
-    QByteArray machine;
-    QList<QHostAddress> addresses;
-    {
-        const std::lock_guard lock(known.lock);
-        // The machine's addresses change when its network does: read again at most once a
-        // second, and only when a host is not among those already known.
-        const qint64 now = nowMs();
-        const bool stale = known.readAt == 0 || !hostAllowed(host, known.name, known.addresses);
-        if (stale && now - known.readAt > 1000) {
-            known.readAt = now;
-            known.addresses = QNetworkInterface::allAddresses();
-            known.name = QHostInfo::localHostName().toLatin1();
-        }
-        machine = known.name;
-        addresses = known.addresses;
-    }
-    return hostAllowed(host, machine, addresses);
+    return {[] { return QHostInfo::localHostName().toLatin1(); }, [] { return QNetworkInterface::allAddresses(); },
+            [] { return nowMs(); }};
 }
 
-namespace {
-
-// Why a request is refused before its path is looked at: a Host that is not this machine, or a
-// WebSocket asked for by a page of another origin. 0 when it may go on.
-int refusal(const QHttpServerRequest& request)
+void Server::setMachineSource(MachineSource source)
 {
+    m_machine = std::move(source);
+    m_machineRead = false;
+}
+
+bool Server::hostAllowed(const QByteArray& host)
+{
+    // The machine's addresses change when its network does (a laptop's Wi-Fi): read again when
+    // a host is not among those known, at most once a second, so a flood of other names costs
+    // nothing.
+    const qint64 now = m_machine.nowMs();
+    if (!m_machineRead || (!hostAllowed(host, m_machineName, m_machineAddresses) && now - m_machineReadAt >= 1000)) {
+        m_machineRead = true;
+        m_machineReadAt = now;
+        m_machineName = m_machine.name();
+        m_machineAddresses = m_machine.addresses();
+    }
+    return hostAllowed(host, m_machineName, m_machineAddresses);
+}
+
+// Why a request is refused before its path is looked at: two Host headers (which one the
+// browser meant cannot be told), a Host that is not this machine, or a WebSocket asked for by a
+// page of another origin. 0 when it may go on.
+int Server::refusal(const QHttpServerRequest& request)
+{
+    int hosts = 0;
+    for (const auto& header : request.headers())
+        if (header.first.compare(QByteArrayLiteral("host"), Qt::CaseInsensitive) == 0)
+            ++hosts;
+    if (hosts > 1)
+        return 400;
     const QByteArray host = request.value(QByteArrayLiteral("host"));
-    if (!Server::hostAllowed(host))
+    if (!hostAllowed(host))
         return 421;
     const QByteArray origin = request.value(QByteArrayLiteral("origin"));
     const bool upgrade = request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0;
     if (upgrade && !origin.isEmpty() && origin.toLower() != "http://" + host.trimmed().toLower())
         return 403;
     return 0;
+}
+
+namespace {
+
+QByteArray refusalText(int status)
+{
+    return status == 400 ? QByteArrayLiteral("Pedido inválido.") : QByteArrayLiteral("Endereço não reconhecido.");
 }
 
 bool wantsClose(const QHttpServerRequest& request)
@@ -630,15 +803,14 @@ Reply boardReply(QHttpServerRequest::Method method, const QUrl& url, const CardI
             r.body = cardMessage(answerCard(cards, state, QUrlQuery(url).queryItemValue(QStringLiteral("n"), QUrl::FullyDecoded)));
         }
     } else if (path == QLatin1String("/registro")) {
-        // The record up to the newest round whose seed is revealed (a night of version 1: once
-        // the night is closed and its seed revealed).
+        // The event's record up to the newest entry a check can judge whole (readRecordBoard):
+        // nothing before the first night's first round ends.
         r.mime = QByteArrayLiteral("text/plain; charset=utf-8");
         if (current && current->record) {
             r.body = *current->record;
         } else {
             r.status = 404;
-            r.body = QByteArrayLiteral("O registro do sorteio fica disponível quando a primeira rodada da noite terminar e a "
-                                       "semente dela for revelada.");
+            r.body = QByteArrayLiteral("O registro do sorteio fica disponível quando a primeira rodada da noite terminar.");
         }
     } else if (path == QLatin1String("/api/estado")) {
         r.mime = QByteArrayLiteral("application/json; charset=utf-8");
@@ -671,7 +843,7 @@ bool Server::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket
         return refused == 0 && acceptsUpgrade(request.method(), request.url());
     const bool close = wantsClose(request);
     if (refused != 0) {
-        socket->write(answer(refused, "text/plain; charset=utf-8", plain("Endereço não reconhecido."), true));
+        socket->write(answer(refused, "text/plain; charset=utf-8", refusalText(refused), true));
         socket->disconnectFromHost();
         return true;
     }
@@ -689,7 +861,7 @@ void Server::missingHandler(const QHttpServerRequest& request, QTcpSocket* socke
 {
     const int refused = refusal(request);
     if (refused != 0)
-        socket->write(answer(refused, "text/plain; charset=utf-8", plain("Endereço não reconhecido."), true));
+        socket->write(answer(refused, "text/plain; charset=utf-8", refusalText(refused), true));
     else
         socket->write(answer(404, "text/plain; charset=utf-8", plain("Página não encontrada."), true));
 }

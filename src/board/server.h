@@ -32,7 +32,14 @@ struct Limits {
     int maxPerAddress = 32;
     int lookupBurst = 20;            // card lookups one address may make at once...
     double lookupsPerSecond = 2.0;   // ...and then this many a second
-    qint64 maxRequestBytes = 8192;   // a request's line and headers, however they arrive; the page sends no body
+    qint64 maxRequestBytes = 8192;   // a request's line and headers, however they arrive
+    // The page sends no body: one past this is refused as it is announced (Content-Length) or
+    // as its chunks arrive, before the HTTP server reads it.
+    qint64 maxBodyBytes = 1024;
+    // Bytes one connection may have sent that no answer has yet accounted for: requests sent
+    // one after another without waiting (pipelined) are answered one at a time, and whatever
+    // the connection sends past this is refused, however the requests in it are framed.
+    qint64 maxWaitingBytes = 64 * 1024;
     int idleMs = 15000;              // a plain connection with no request for this long is closed
     int pingMs = 20000;              // WebSockets are pinged this often...
     int deadMs = 65000;              // ...and closed after this long without an answer
@@ -60,6 +67,15 @@ bool acceptsUpgrade(QHttpServerRequest::Method method, const QUrl& url);
 
 class ConnectionGuard;
 
+// Where the server learns what names this machine, and the time: the system's unless a test
+// gives its own (a machine named "localhost", a laptop whose Wi-Fi address changes mid-night).
+struct MachineSource {
+    std::function<QByteArray()> name;                  // the host name
+    std::function<QList<QHostAddress>()> addresses;    // every address of its interfaces, now
+    std::function<qint64()> nowMs;                     // a clock in milliseconds
+};
+MachineSource systemMachine();
+
 class Server : public QAbstractHttpServer {
     Q_OBJECT
 public:
@@ -85,11 +101,16 @@ public:
     int webSockets() const { return m_socketCount.load(); }
     qint64 refused() const { return m_refused.load(); }
 
+    // Before start(): where the machine's name and addresses come from (systemMachine() unless
+    // set).
+    void setMachineSource(MachineSource source);
     // Whether a request's Host names this machine: one of its addresses (in any written form),
     // "localhost", or a name whose first label is the machine's name, whatever suffix the
     // hall's network adds. A page elsewhere that reaches the board through a player's browser
-    // (DNS rebinding) names its own host, which is none of these.
-    static bool hostAllowed(const QByteArray& host);
+    // (DNS rebinding) names its own host, which is none of these. The name and addresses are
+    // read from the source at the first request, and again, at most once a second, when a
+    // request names a host they do not (the machine's network may have changed).
+    bool hostAllowed(const QByteArray& host);
     // The same rule with the machine's name and addresses given, so it can be shown with any.
     static bool hostAllowed(const QByteArray& host, const QByteArray& machineName, const QList<QHostAddress>& addresses);
     // Where a connection comes from, as the per-address limit counts it: an IPv4 address, also
@@ -109,6 +130,7 @@ private:
     void send(Client* client, const QString& message);
     void drainOffers();
     bool takeLookup(const QHostAddress& peer);
+    int refusal(const QHttpServerRequest& request);
 
     Limits m_limits;
     quint16 m_port = 0;
@@ -133,6 +155,11 @@ private:
     };
     QHash<QString, Bucket> m_buckets;
     QTimer* m_pingTimer = nullptr;
+    MachineSource m_machine;
+    QByteArray m_machineName;             // as last read from m_machine
+    QList<QHostAddress> m_machineAddresses;
+    qint64 m_machineReadAt = 0;
+    bool m_machineRead = false;
     std::atomic<int> m_connections{0};
     std::atomic<int> m_socketCount{0};
     std::atomic<qint64> m_refused{0};

@@ -222,6 +222,7 @@ RecordBoard recordBoardFrom(const QByteArray& recordText)
         const QHash<QByteArray, QByteArray> d = entryData(e.fields[3]);
         if (kind == "compromisso") {
             out.any = true;
+            out.nightBegins = e.fields[0].toInt();
             out.night = d.value("noite").toInt();
             out.commitment = QString::fromLatin1(d.value("C"));
             out.closed = false;
@@ -293,6 +294,11 @@ RecordBoard readRecordBoard(Database& db, const RecordBoard* previous)
             if (out.roundOpen && !out.closed)
                 out.winners = ledger.shownWinners();
             out.recordThrough = ledger.finishedThrough();
+            // Nothing of the newest night can be judged yet (a sale opened it, or its first round
+            // is under way): the nights before it are closed and are served whole, so the hall
+            // can still check the night just closed.
+            if (out.recordThrough == 0 && out.nightBegins > 1)
+                out.recordThrough = out.nightBegins - 1;
             if (out.recordThrough == 0)
                 out.record.reset();
             else if (previous && previous->record && previous->recordThrough == out.recordThrough)

@@ -85,8 +85,11 @@ struct RecordBoard {
     QList<int> called;
     QList<int> winners;
     QList<draw::RecalledRound> rounds;   // the last rounds with a ball, newest first
-    std::shared_ptr<const QByteArray> record;   // up to the newest finished round (version 1: the closed night)
+    // Up to the newest finished round (version 1: the closed night); while the newest night has
+    // none, the nights before it, all closed.
+    std::shared_ptr<const QByteArray> record;
     int recordThrough = 0;                      // the newest entry `record` holds
+    int nightBegins = 0;                        // the newest night's `compromisso` entry
 };
 // Never throws: a record that cannot be read gives an empty board (`any` false).
 // `previous`: the board read last, whose record is kept when no round has finished since.

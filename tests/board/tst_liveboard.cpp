@@ -8,6 +8,7 @@
 #include "board/server.h"
 #include "board/state.h"
 #include "draw/balldraw.h"
+#include "draw/validation.h"
 #include "draw/verification.h"
 #include "platform/qrcode/qrcode.h"
 #include "record/ledger.h"
@@ -159,6 +160,14 @@ QByteArray readHead(QTcpSocket& s, int timeoutMs = 3000)
         data += s.read(1);   // a byte at a time: what follows the head stays for the next reading
     }
     return data;
+}
+
+// The status a request gets from a server on this thread (read while the loop runs).
+int statusOf(quint16 port, const QByteArray& raw)
+{
+    const auto s = connectFrom(port, {}, raw);
+    const QByteArray head = s ? readHead(*s) : QByteArray();
+    return head.startsWith("HTTP/1.1 ") ? head.mid(9, 3).toInt() : 0;
 }
 
 QByteArray upgrade(const QByteArray& path, const QByteArray& host, const QByteArray& origin = {})
@@ -591,7 +600,7 @@ private slots:
         const HttpAnswer before = request(live.board.port(), get("/registro"));
         QCOMPARE(before.status, 404);
         QVERIFY(header(before, "Content-Type").startsWith("text/plain"));
-        QVERIFY2(before.body.contains("depois do encerramento"), before.body.constData());
+        QVERIFY2(before.body.contains("quando a primeira rodada da noite terminar"), before.body.constData());
         QVERIFY(record::closeNightAsking(*live.f.db, [](const Notice&) { return int(Yes); }).done);
         live.c->recordChanged();
         HttpAnswer after;
@@ -753,6 +762,7 @@ private slots:
         QTest::newRow("oversized header") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nX-Pad: " + QByteArray(64 * 1024, 'a'));
         QTest::newRow("silent") << QByteArray();
         QTest::newRow("half a request") << QByteArray("GET / HTTP/1.1\r\nHost:");
+        QTest::newRow("a WebSocket, then bytes that are no frame") << upgrade("/ws", "127.0.0.1") + get("/ws") + get("/ws");
     }
     void hostileClients()
     {
@@ -773,6 +783,7 @@ private slots:
         QTRY_COMPARE(page.called(), QList<int>{12});
         QCOMPARE(request(live.board.port(), get("/")).status, 200);
         QTRY_COMPARE(live.board.server()->connections(), 1);
+        QTRY_COMPARE(live.board.server()->webSockets(), 1);
     }
 
     // States offered faster than the server sends them: a page gets the newest in one send,
@@ -1078,6 +1089,11 @@ private slots:
         QTest::newRow("localhost with a suffix") << QByteArray("GET / HTTP/1.1\r\nHost: localhostx:%P\r\n\r\n") << 421;
         QTest::newRow("address of another machine") << QByteArray("GET /api/estado HTTP/1.1\r\nHost: 203.0.113.9:%P\r\n\r\n") << 421;
         QTest::newRow("no host") << QByteArray("GET / HTTP/1.1\r\n\r\n") << 421;
+        QTest::newRow("two Host headers") << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1:%P\r\nHost: 127.0.0.1:%P\r\n\r\n") << 400;
+        QTest::newRow("two Host headers, one elsewhere")
+            << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1:%P\r\nhost: board.example.com\r\n\r\n") << 400;
+        QTest::newRow("upgrade with two Host headers")
+            << QByteArray(upgrade("/ws", "127.0.0.1:%P").replace("Upgrade:", "Host: board.example.com\r\nUpgrade:")) << 400;
         QTest::newRow("upgrade from the board") << upgrade("/ws", "127.0.0.1:%P", "http://127.0.0.1:%P") << 101;
         QTest::newRow("upgrade without origin") << upgrade("/ws", "127.0.0.1:%P") << 101;
         QTest::newRow("upgrade from another origin") << upgrade("/ws", "127.0.0.1:%P", "http://board.example.com") << 403;
@@ -1161,6 +1177,188 @@ private slots:
         QCOMPARE(board::Server::hostAllowed(host, "Notebook-Bingo", own), allowed);
         // A machine whose own name carries the network's suffix is matched the same way.
         QCOMPARE(board::Server::hostAllowed(host, "notebook-bingo.lan", own), allowed);
+    }
+
+    // A machine whose own name is "localhost" (as a machine never named is) gives no name under
+    // it: only "localhost" itself, never a longer name that starts with it.
+    void hostOnMachineNamedLocalhost_data()
+    {
+        QTest::addColumn<QByteArray>("machine");
+        QTest::addColumn<QByteArray>("host");
+        QTest::addColumn<int>("status");
+        for (const QByteArray machine : {QByteArray("localhost"), QByteArray("localhost.localdomain")}) {
+            const QList<std::pair<const char*, int>> rows{
+                {"localhost", 200},
+                {"LOCALHOST:%P", 200},
+                {"localhost.", 200},
+                {"127.0.0.1:%P", 200},
+                {"localhost.lan", 421},
+                {"localhost.localdomain", 421},
+                {"localhost.board.example.com:%P", 421},
+                {"localhostx", 421},
+            };
+            for (const auto& [host, status] : rows)
+                QTest::addRow("%s, Host %s", machine.constData(), host) << machine << QByteArray(host) << status;
+        }
+    }
+    void hostOnMachineNamedLocalhost()
+    {
+        QFETCH(QByteArray, machine);
+        QFETCH(QByteArray, host);
+        QFETCH(int, status);
+        board::Server server;
+        server.setMachineSource({[machine] { return machine; },
+                                 [] { return QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)}; },
+                                 [] { return qint64(1000000); }});
+        QVERIFY(server.start(0));
+        const QByteArray named = host.replace("%P", QByteArray::number(server.port()));
+        QCOMPARE(statusOf(server.port(), "GET /api/estado HTTP/1.1\r\nHost: " + named + "\r\n\r\n"), status);
+    }
+
+    // The machine's addresses are read again when a request names one not known, so a laptop
+    // whose Wi-Fi address changes mid-night still serves its televisions; at most once a second,
+    // so a flood of other names does not make the server read its interfaces each time.
+    void addressesReadAgain()
+    {
+        QList<QHostAddress> own{QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("192.168.0.10"))};
+        int reads = 0;
+        qint64 now = 5000000;
+        board::Server server;
+        server.setMachineSource({[] { return QByteArray("notebook-bingo"); },
+                                 [&] {
+                                     ++reads;
+                                     return own;
+                                 },
+                                 [&] { return now; }});
+        QVERIFY(server.start(0));
+        const auto status = [&](const QByteArray& host) {
+            return statusOf(server.port(), "GET /api/estado HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
+        };
+        QCOMPARE(status("192.168.0.10:8080"), 200);
+        QCOMPARE(reads, 1);
+        // Names already known are not read again.
+        now += 5000;
+        QCOMPARE(status("192.168.0.10:8080"), 200);
+        QCOMPARE(status("notebook-bingo.lan:8080"), 200);
+        QCOMPARE(reads, 1);
+        // The Wi-Fi moves: the new address is read at its first request.
+        own = {QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("10.0.0.7"))};
+        QCOMPARE(status("10.0.0.7:8080"), 200);
+        QCOMPARE(reads, 2);
+        // The old address is no longer this machine's; within the second it is refused from
+        // what was read, without reading again.
+        now += 300;
+        QCOMPARE(status("192.168.0.10:8080"), 421);
+        QCOMPARE(status("203.0.113.9"), 421);
+        QCOMPARE(reads, 2);
+        // A second later a name not known reads again, once, and is still refused.
+        now += 1000;
+        QCOMPARE(status("203.0.113.9"), 421);
+        QCOMPARE(status("203.0.113.10"), 421);
+        QCOMPARE(reads, 3);
+        QCOMPARE(status("10.0.0.7"), 200);
+        QCOMPARE(reads, 3);
+    }
+
+    // The page never sends a body: one past the bound is refused as it is announced, or as its
+    // chunks arrive, before the HTTP server reads it (it would keep it whole in memory); framing
+    // the server might read otherwise is refused; a small body is read and the requests after
+    // it on the same connection are answered.
+    void bodiesRefused_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<QList<int>>("statuses");
+        const qint64 bound = board::Limits{}.maxBodyBytes;
+        const QByteArray post = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        const QByteArray chunked = post + "Transfer-Encoding: chunked\r\n\r\n";
+        const auto chunks = [](int count, int size) {
+            QByteArray out;
+            for (int i = 0; i < count; ++i)
+                out += QByteArray::number(size, 16) + "\r\n" + QByteArray(size, 'x') + "\r\n";
+            return out + "0\r\n\r\n";
+        };
+        QTest::newRow("256 MB announced, 1 MB of it sent")
+            << post + "Content-Length: 268435456\r\n\r\n" + QByteArray(1 << 20, 'x') << 65536 << QList<int>{413};
+        QTest::newRow("one byte past the bound announced")
+            << post + "Content-Length: " + QByteArray::number(bound + 1) + "\r\n\r\n" << 4096 << QList<int>{413};
+        QTest::newRow("the bound, then a GET") << post + "Content-Length: " + QByteArray::number(bound) + "\r\n\r\n"
+                + QByteArray(bound, 'x') + get("/placar.css") << 100000 << QList<int>{405, 200};
+        QTest::newRow("a GET with a small body, then a GET")
+            << "GET /api/estado HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n\r\nabcde" + get("/placar.css") << 100000
+            << QList<int>{200, 200};
+        QTest::newRow("a GET, then 256 MB announced")
+            << get("/placar.css") + post + "Content-Length: 268435456\r\n\r\n" + QByteArray(8192, 'x') << 100000 << QList<int>{200, 413};
+        QTest::newRow("small chunks, then a GET") << chunked + chunks(2, 5) + get("/placar.css") << 100000 << QList<int>{405, 200};
+        QTest::newRow("chunks past the bound, at once") << chunked + chunks(40, 100) << 100000 << QList<int>{413};
+        QTest::newRow("chunks past the bound, in 7-byte pieces") << chunked + chunks(40, 100) << 7 << QList<int>{413};
+        QTest::newRow("one chunk of 16 MB announced") << chunked + "1000000\r\n" + QByteArray(4096, 'x') << 4096 << QList<int>{413};
+        QTest::newRow("a chunk size that is no number") << chunked + "zz\r\n" << 4096 << QList<int>{400};
+        QTest::newRow("two lengths") << post + "Content-Length: 5\r\nContent-Length: 5\r\n\r\nabcde" << 4096 << QList<int>{400};
+        QTest::newRow("a length and chunks") << post + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n0\r\n\r\n"
+                                             << 4096 << QList<int>{400};
+        QTest::newRow("a length that is no number") << post + "Content-Length: 5x\r\n\r\nabcde" << 4096 << QList<int>{400};
+        QTest::newRow("an encoding not known") << post + "Transfer-Encoding: gzip, chunked\r\n\r\n" << 4096 << QList<int>{400};
+        QTest::newRow("headers ended by LF alone, 256 MB announced")
+            << QByteArray("POST / HTTP/1.1\nHost: 127.0.0.1\nContent-Length: 268435456\n\n") + QByteArray(65536, '\n') << 4096
+            << QList<int>{413};
+    }
+    void bodiesRefused()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(int, piece);
+        QFETCH(QList<int>, statuses);
+        LiveRun live;
+        QVERIFY(live.board.start(0));
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, live.board.port());
+        QVERIFY(s.waitForConnected(3000));
+        for (qsizetype at = 0; at < raw.size() && s.state() == QAbstractSocket::ConnectedState; at += piece) {
+            s.write(raw.mid(at, piece));
+            s.waitForBytesWritten(1000);
+            if (piece < 100)
+                QThread::msleep(1);   // each piece arrives alone
+        }
+        for (int status : statuses) {
+            const QByteArray head = readHead(s, 15000);
+            QVERIFY2(head.startsWith("HTTP/1.1 " + QByteArray::number(status)), head.constData());
+            QVERIFY(head.contains("X-Content-Type-Options: nosniff"));
+            const int at = head.indexOf("Content-Length: ");
+            qint64 body = head.mid(at + 16, head.indexOf("\r\n", at) - at - 16).toLongLong();
+            QElapsedTimer t;
+            t.start();
+            while (body > 0 && t.elapsed() < 3000) {
+                if (s.bytesAvailable() == 0)
+                    QTest::qWait(2);
+                body -= s.read(body).size();
+            }
+            QCOMPARE(body, 0);
+        }
+        if (statuses.last() >= 400)
+            QTRY_COMPARE(s.state(), QAbstractSocket::UnconnectedState);
+        // Whatever one connection sent, the board goes on serving the others.
+        QCOMPARE(request(live.board.port(), get("/")).status, 200);
+    }
+
+    // Whatever the requests' framing, a connection holds no more unanswered than its bound:
+    // requests sent faster than they are answered, past it, lose the connection.
+    void unansweredBytesBounded()
+    {
+        board::Limits limits;
+        limits.maxWaitingBytes = 16 * 1024;
+        LiveRun live(limits);
+        QVERIFY(live.board.start(0));
+        QByteArray raw;
+        while (raw.size() < 64 * 1024)
+            raw += "GET /placar.css HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(900, 'a') + "\r\n\r\n";
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, live.board.port());
+        QVERIFY(s.waitForConnected(3000));
+        s.write(raw);   // at once, and never reading an answer
+        s.waitForBytesWritten(1000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.state(), QAbstractSocket::UnconnectedState, 10000);
+        QVERIFY(s.readAll().contains("HTTP/1.1 413"));
+        QTRY_COMPARE(live.board.server()->connections(), 0);
     }
 
     // HEAD answers as GET without the body, and the connection goes on with the next request.
@@ -1611,7 +1809,8 @@ private slots:
     // The board tells the night from the record, whatever window drew: a night drawn and closed
     // in the draw window, with no verification ever open, shows its balls as they fall, and
     // after a restart /registro, /rodadas and the newest hash are the record's; the next night
-    // starts a board of its own.
+    // starts a board of its own, and until it finishes a round (a sale opens it, its first round
+    // is under way) /registro still serves the night just closed.
     void drawWindowNightAfterRestart()
     {
         DrawFixture f;
@@ -1696,6 +1895,17 @@ private slots:
             QCOMPARE(balls, drawn[1 - i]);
         }
 
+        // A sale opens the next night: the night just closed is still served, whole.
+        {
+            Validation sale(*f.bingo, *f.db);
+            sale.activeTitle();
+            QVERIFY(sale.check(QStringLiteral("5")).done);
+            QVERIFY(sale.write(1, false, {}).done);
+        }
+        QCOMPARE(record::Ledger(*f.db).night()->night, 2);
+        QTRY_COMPARE(page.last.value(QStringLiteral("noite")).toInt(), 2);
+        QCOMPARE(request(port, get("/registro")).body, text);
+
         // The next night's first ball: its own round under its own figures, nothing of the last.
         const int before = page.messages;
         BallDraw next(*f.bingo, f.folder.path(), f.round);
@@ -1710,7 +1920,11 @@ private slots:
         QCOMPARE(page.last.value(QStringLiteral("noiteEncerrada")).toBool(), false);
         QCOMPARE(page.last.value(QStringLiteral("pausa")).toBool(), false);
         QCOMPARE(page.last.value(QStringLiteral("ultimoHash")).toString().toLatin1(), record::Ledger(*f.db).newestHash());
-        QCOMPARE(request(port, get("/registro")).status, 404);
+        const HttpAnswer closedNight = request(port, get("/registro"));
+        QCOMPARE(closedNight.status, 200);
+        QCOMPARE(closedNight.body, text);
+        const record::ParseResult closedParsed = record::parseRecord(closedNight.body);
+        QVERIFY(closedParsed.record && record::verifyRecord(*closedParsed.record).ok);
     }
 
     // The QR code on the public display reads back as the address.

@@ -303,9 +303,10 @@ void CardLayoutDesigner::buildToolbar()
     connect(m_rowStepper, &UpDown::clicked, this, &CardLayoutDesigner::stepRows);
     const std::pair<UpDown*, QLineEdit*> cardUpDowns[] = {
         {m_headerLeftStepper, m_headerLeft}, {m_headerTopStepper, m_headerTop}, {m_footerLeftStepper, m_footerLeft}, {m_footerTopStepper, m_footerTop}};
+    // The bindings are captured by name (x = x): clang 14 cannot capture a structured binding.
     for (auto [u, e] : cardUpDowns) {
-        connect(u, &UpDown::clicked, this, [u, e] { e->setText(QString::number(u->position())); });
-        connect(e, &QLineEdit::textChanged, this, [this, u, e] {
+        connect(u, &UpDown::clicked, this, [u = u, e = e] { e->setText(QString::number(u->position())); });
+        connect(e, &QLineEdit::textChanged, this, [this, u = u, e = e] {
             enableSave();
             if (const auto v = number(e->text())) {
                 u->setPosition(*v);
@@ -881,15 +882,16 @@ void CardLayoutDesigner::buildCheckLinePanel()
                    number(m_checkLineLeft->text()).value_or(0), true, number(m_checkLineFontSize->currentText()).value_or(0));
     };
     const std::pair<QLineEdit*, UpDown*> checkLineEdits[] = {{m_checkLineTop, m_checkLineTopStepper}, {m_checkLineLeft, m_checkLineLeftStepper}, {m_checkLineSpacing, m_checkLineSpacingStepper}};
+    // The bindings are captured by name (x = x): clang 14 cannot capture a structured binding.
     for (auto [e, u] : checkLineEdits) {
-        connect(e, &QLineEdit::textChanged, this, [e, u, drawFromControls] {
+        connect(e, &QLineEdit::textChanged, this, [e = e, u = u, drawFromControls] {
             if (const auto v = number(e->text()))
                 u->setPosition(*v);
             drawFromControls();
         });
         // Only typing marks the line as changed.
         connect(e, &QLineEdit::textEdited, this, [this] { m_saveCheckLineButton->setEnabled(true); });
-        connect(u, &UpDown::clicked, this, [this, e, u] {
+        connect(u, &UpDown::clicked, this, [this, e = e, u = u] {
             e->setText(QString::number(u->position()));
             m_saveCheckLineButton->setEnabled(true);
         });

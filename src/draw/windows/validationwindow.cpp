@@ -378,8 +378,9 @@ void ValidationWindow::setUpKeyboard()
     // it, the card type (and its lock while it is locked), then the fields below. The switch's
     // two choices are one stop, its checked choice, as a group of choices is; the arrows move
     // between them.
+    // The bindings are captured by name (x = x): clang 14 cannot capture a structured binding.
     for (auto [on, off] : {std::pair{m_extraFieldsOn, m_extraFieldsOff}, std::pair{m_extraFieldsOff, m_extraFieldsOn}})
-        connect(on, &QRadioButton::toggled, this, [on, off](bool checked) {
+        connect(on, &QRadioButton::toggled, this, [on = on, off = off](bool checked) {
             if (!checked)
                 return;
             on->setFocusPolicy(Qt::FocusPolicy(on->focusPolicy() | Qt::TabFocus));

@@ -576,9 +576,10 @@ void RaffleWindow::connectAll()
     connect(m_underlineLitButton, &ImageButton::clicked, this, &RaffleWindow::toggleUnderline);
     // The lit twins show while the mouse passes over their plain pictures; a click on the
     // plain picture acts as the lit one, and Ctrl+N / Ctrl+S in the editor do the same.
+    // The bindings are captured by name (x = x): clang 14 cannot capture a structured binding.
     for (auto [plain, lit] : {std::pair{m_boldButton, m_boldLitButton}, std::pair{m_underlineButton, m_underlineLitButton}}) {
-        connect(plain, &ImageButton::mouseMoved, lit, [lit] { lit->show(); lit->raise(); });
-        connect(plain, &ImageButton::clicked, lit, [lit] { emit lit->clicked(); });
+        connect(plain, &ImageButton::mouseMoved, lit, [lit = lit] { lit->show(); lit->raise(); });
+        connect(plain, &ImageButton::clicked, lit, [lit = lit] { emit lit->clicked(); });
     }
     auto* bold = new QShortcut(QKeySequence(QStringLiteral("Ctrl+N")), m_description, nullptr, nullptr, Qt::WidgetShortcut);
     connect(bold, &QShortcut::activated, this, &RaffleWindow::toggleBold);
@@ -591,8 +592,9 @@ void RaffleWindow::connectAll()
     // The operator's choice arrives as a toggle, however it was made (click, Space, an assistive
     // tool); the program sets these options itself only through setOption, which stays quiet.
     // Choosing the chosen option keeps it chosen, as a radio button does.
+    // The bindings are captured by name (x = x): clang 14 cannot capture a structured binding.
     for (auto [option, handler] : {std::pair{m_printBlockOption, &RaffleWindow::printBlockChosen}, std::pair{m_printListOption, &RaffleWindow::printListChosen}}) {
-        connect(option, &QRadioButton::toggled, this, [this, option, handler](bool on) {
+        connect(option, &QRadioButton::toggled, this, [this, option = option, handler = handler](bool on) {
             if (!on)
                 setOption(option, true);
             (this->*handler)();

@@ -172,12 +172,13 @@ NotesWindow::NotesWindow(Session& session, QWidget* parent) : QDialog(parent), m
     // The lit twins appear while the mouse passes over their plain picture.
     const QList<QPair<ImageButton*, ImageButton*>> twins = {
         {m_boldButton, m_boldLitButton}, {m_underlineButton, m_underlineLitButton}, {m_strikeOutButton, m_strikeOutLitButton}};
+    // The bindings are captured by name (x = x): clang 14 cannot capture a structured binding.
     for (const auto& [plain, lit] : twins) {
         lit->setVisible(false);
         plain->setMouseTracking(true);
-        connect(plain, &ImageButton::mouseMoved, lit, [lit] { lit->setVisible(true); lit->raise(); });
+        connect(plain, &ImageButton::mouseMoved, lit, [lit = lit] { lit->setVisible(true); lit->raise(); });
         // Clicking the plain picture (keyboard-less pointer without a move) acts as the lit one.
-        connect(plain, &ImageButton::clicked, lit, [lit] { emit lit->clicked(); });
+        connect(plain, &ImageButton::clicked, lit, [lit = lit] { emit lit->clicked(); });
     }
     connect(m_boldLitButton, &ImageButton::clicked, this, &NotesWindow::toggleBold);
     connect(m_underlineLitButton, &ImageButton::clicked, this, &NotesWindow::toggleUnderline);
