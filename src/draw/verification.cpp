@@ -22,6 +22,8 @@ const char* const MsgChooseCondition = "Informe a CONDIÇÃO DA CONFERÊNCIA nes
 const char* const MsgInvalidBall = "Pedra inválida, fora da grade(1..75)!";
 const char* const MsgNightClosed = "A noite do sorteio foi encerrada e a sua semente revelada: nenhuma pedra pode mais ser "
                                       "registrada nesta rodada. Clique em ZERAR para começar uma nova noite.";
+const char* const MsgCloseMidRound = "ATENÇÃO...\n\nVocê está com um sorteio em andamento. As pedras chamadas ficam gravadas.\n\n"
+                                     "Deseja Realmente paralisar essa conferência e Sair?";
 
 // Marks a step under way; a call that arrives meanwhile finds it set and is refused.
 class StepGuard {
@@ -761,10 +763,8 @@ bool Verification::mayClose(const Ask& ask)
         return true;
     if (!ask)
         return false;
-    ask(boxNotice(Orbalume5, t("ATENÇÃO...\n\nVocê está com um sorteio em andamento, e não será permitido fechar o programa. "
-                               "Antes, terá que PARAR o sorteio..."),
-                  MsgIcon::Error));
-    return ask(question(Orbalume5, t("Deseja Realmente paralisar essa conferência e Sair?"), MsgIcon::Warning, No)) == Yes;
+    // One question that says what Yes does: the window closes, the called numbers stay recorded.
+    return ask(question(Orbalume5, t(MsgCloseMidRound), MsgIcon::Warning, No)) == Yes;
 }
 
 void Verification::writePending()
