@@ -29,6 +29,8 @@ const char* const MsgNotScoredRound = "A rodada em andamento não foi conferida 
                                       "sem a Conferência), por isso a Conferência não pode ser ligada a ela no meio. Continue "
                                       "o sorteio sem a Conferência, ou clique em ZERAR SORTEIO e marque Fazer Conferência antes "
                                       "da primeira pedra da próxima rodada.";
+const char* const MsgCloseMidRound = "ATENÇÃO...\n\nVocê está com um sorteio em andamento. As pedras chamadas ficam gravadas.\n\n"
+                                     "Deseja Realmente paralisar essa conferência e Sair?";
 
 // Marks a step under way; a call that arrives meanwhile finds it set and is refused.
 class StepGuard {
@@ -769,10 +771,8 @@ bool Verification::mayClose(const Ask& ask)
         return true;
     if (!ask)
         return false;
-    ask(boxNotice(Orbalume5, t("ATENÇÃO...\n\nVocê está com um sorteio em andamento, e não será permitido fechar o programa. "
-                               "Antes, terá que PARAR o sorteio..."),
-                  MsgIcon::Error));
-    return ask(question(Orbalume5, t("Deseja Realmente paralisar essa conferência e Sair?"), MsgIcon::Warning, No)) == Yes;
+    // One question that says what Yes does: the window closes, the called numbers stay recorded.
+    return ask(question(Orbalume5, t(MsgCloseMidRound), MsgIcon::Warning, No)) == Yes;
 }
 
 void Verification::writePending()

@@ -19,13 +19,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTableView>
+#include <QTimer>
 #include <utility>
 
 using namespace orb::platform;
@@ -97,6 +100,48 @@ void setBase(QLineEdit* e, const QColor& c)
 
 } // namespace
 
+// After a barcode the field sends itself an Enter; the operator, or a scanner that sends its
+// own, types one a moment later. That Enter belongs to the card already taken: reaching the box
+// the field's Enter opened, it would close it before a screen reader says it. The first Enter
+// within this moment of the field's own is eaten, wherever it goes.
+constexpr int LateEnterMs = 1000;
+
+class LateEnter : public QObject {
+public:
+    using QObject::QObject;
+    void arm()
+    {
+        m_since.start();
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
+        QTimer::singleShot(LateEnterMs, this, [this] {
+            if (m_since.isValid() && m_since.elapsed() >= LateEnterMs)
+                disarm();
+        });
+    }
+    void disarm()
+    {
+        m_since.invalidate();
+        qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        const bool late = m_since.isValid() && m_since.elapsed() < LateEnterMs;
+        disarm();
+        return late;
+    }
+
+private:
+    QElapsedTimer m_since;
+};
+
 // ---- the list ----
 
 void ValidatedModel::setList(ValidatedList list)
@@ -153,6 +198,14 @@ ValidationWindow::ValidationWindow(app::Session& session, QWidget* parent) : QDi
     setFixedSize(660, 560);
     m_val = std::make_unique<Validation>(m_session, *m_session.eventDatabase);
     m_validated = new ValidatedModel(this);
+    m_barcodeEnter = new QTimer(this);
+    m_barcodeEnter->setSingleShot(true);
+    m_barcodeEnter->setInterval(0);
+    connect(m_barcodeEnter, &QTimer::timeout, this, [this] {
+        m_lateEnter->arm();
+        enterCardField();
+    });
+    m_lateEnter = new LateEnter(this);
     buildUi();
     setExtraFields(false);
 }
@@ -403,6 +456,11 @@ void ValidationWindow::setUpKeyboard()
 
 void ValidationWindow::connectActions()
 {
+    connect(m_cardField, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // Another text is another request: its refusal, if any, is told again.
+        if (text != m_refused)
+            m_refused.clear();
+    });
     connect(m_cardField, &QLineEdit::textChanged, this, &ValidationWindow::sendEnterAfterBarcode);
     connect(m_validateButton, &QPushButton::clicked, this, &ValidationWindow::validateCards);
     connect(m_extraFieldsOn, &QRadioButton::clicked, this, [this] { setExtraFields(true); });
@@ -438,31 +496,72 @@ void ValidationWindow::prepareOnShow()
 
 void ValidationWindow::sendEnterAfterBarcode()
 {
-    // A barcode reader types the six digits without an Enter of its own: send one, after this
-    // change is handled, to this window only. At the sixth character only: a longer number
-    // typed on is checked whole at its own Enter, not once per digit past the sixth.
+    // A barcode reader types the six digits without an Enter of its own: the field gives itself
+    // one once this change is handled. An Enter typed before then is the one used instead. At
+    // the sixth character only: a longer number typed on is checked whole at its own Enter, not
+    // once per digit past the sixth.
     const QString text = m_cardField->text();
     if (!text.trimmed().contains(QLatin1Char('-')) && text.size() == 6)
-        QCoreApplication::postEvent(m_cardField, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        m_barcodeEnter->start();
 }
 
-void ValidationWindow::checkCards()
+ValidationWindow::Checked ValidationWindow::checkTyped()
 {
-    m_exitRan = true;
-    if (m_cardField->text().trimmed().isEmpty())
-        return;
-    const ValidationOutcome o = m_val->check(m_cardField->text());
-    showNotices(o.notices);
+    const QString text = m_cardField->text();
+    if (text.trimmed().isEmpty() || text == m_refused)
+        return Checked::Nothing;
+    const ValidationOutcome o = m_val->check(text);
     if (!o.done) {
-        m_cardField->setFocus();
-        return;
+        // Told once; the operator stays in the field with the refused text selected, so the
+        // next card typed replaces it.
+        m_refused = text;
+        showNotices(o.notices);
+        m_cardField->setFocus(Qt::OtherFocusReason);
+        m_cardField->selectAll();
+        return Checked::Refused;
     }
+    showNotices(o.notices);
+    return Checked::Passed;
+}
+
+void ValidationWindow::afterCheckPassed()
+{
     if (!m_extraFieldsOn->isChecked())
         validateCards();
     if (m_todayBox->isChecked())
         m_saleDate->setText((services().clock ? services().clock->today() : QDate::currentDate()).toString(QStringLiteral("dd/MM/yyyy")));
     else
         m_saleDate->clear();
+}
+
+void ValidationWindow::checkCards()
+{
+    if (checkTyped() == Checked::Passed)
+        afterCheckPassed();
+}
+
+void ValidationWindow::leaveCardField(const std::function<void()>& move)
+{
+    // Checked before the focus moves: a refusal keeps the operator in the field, with no stop
+    // on the control beyond it.
+    const Checked c = checkTyped();
+    if (c == Checked::Refused)
+        return;
+    {
+        const QScopedValueRollback checked(m_leavingChecked, true);
+        move();
+    }
+    if (c == Checked::Passed)
+        afterCheckPassed();
+}
+
+void ValidationWindow::enterCardField()
+{
+    // The Enter given takes the place of the field's own; pressed again on a refused card, it
+    // asks again.
+    m_barcodeEnter->stop();
+    m_refused.clear();
+    leaveCardField([this] { (m_extraFieldsOn->isChecked() ? static_cast<QWidget*>(m_saleDate) : m_validateButton)->setFocus(Qt::TabFocusReason); });
 }
 
 QDate ValidationWindow::dateOf(const QLineEdit* e) const
@@ -713,7 +812,7 @@ bool ValidationWindow::eventFilter(QObject* o, QEvent* e)
     if (o == m_cardField && e->type() == QEvent::FocusOut) {
         // A dialog opening over the window is not the operator leaving the edit.
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_closing)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_closing && !m_leavingChecked)
             checkCards();
         return false;
     }
@@ -725,13 +824,14 @@ bool ValidationWindow::eventFilter(QObject* o, QEvent* e)
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
     if (o == m_cardField) {
         if (enter) {
-            // Leaving the edit runs the check; where the focus cannot move (the window is not
-            // active) it runs here.
-            m_exitRan = false;
-            (m_extraFieldsOn->isChecked() ? static_cast<QWidget*>(m_saleDate) : m_validateButton)->setFocus(Qt::TabFocusReason);
-            // Leaving validates the card too: one Enter writes once and tells once.
-            if (!m_exitRan)
-                checkCards();
+            enterCardField();
+            return true;
+        }
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            const bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+            // Tab only moves; a card that passes is validated as the focus leaves, and its
+            // success brings the operator back to the emptied field.
+            leaveCardField([this, forward] { focusNextPrevChild(forward); });
             return true;
         }
         const QString typed = k->text();

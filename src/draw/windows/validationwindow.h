@@ -7,6 +7,7 @@
 #include "draw/validation.h"
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -19,12 +20,15 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QTimer;
 
 namespace orb::widgets {
 class ImageButton;
 }
 
 namespace orb::draw {
+
+class LateEnter;
 
 // The list of validated cards as a grid.
 class ValidatedModel : public QAbstractTableModel {
@@ -53,6 +57,8 @@ public:
     void prepareOnShow();               // the first time the window shows
     void sendEnterAfterBarcode();       // the card field changed
     void checkCards();                  // leaving the card field
+    // Enter in the card field: the operator's, or the field's own after a barcode.
+    void enterCardField();
     void validateCards();
     void setExtraFields(bool on);
     void fillTodayDate();
@@ -134,12 +140,22 @@ private:
     // The count and the sum under the list, in their captions' words.
     QString spokenTotals() const;
     void lockType();
+    // The check of the typed cards: nothing to check (an empty field, or the text just refused
+    // and told), refused (told, the focus kept in the field), or passed.
+    enum class Checked { Nothing, Refused, Passed };
+    Checked checkTyped();
+    void afterCheckPassed();
+    // Enter or Tab out of the card field: the check runs before the focus moves with `move`.
+    void leaveCardField(const std::function<void()>& move);
     QDate dateOf(const QLineEdit* edit) const;
     ListFilter currentFilter() const;
 
     std::unique_ptr<Validation> m_val;
+    QTimer* m_barcodeEnter;                     // the field's own Enter, after the barcode's change
+    LateEnter* m_lateEnter;                     // eats the Enter typed just after the field's own
+    QString m_refused;                          // the card text refused and told
     bool m_shown = false;
-    bool m_exitRan = false;
+    bool m_leavingChecked = false;              // the focus leaves after the check already ran
     bool m_closing = false;
 };
 

@@ -840,6 +840,13 @@ void VerificationWindow::callTyped(QWidget* control)
         return;
     const Outcome o = m_verification->callNumber(m_numberEdit->text());
     tell(o);
+    if (!o.done && !o.notices.isEmpty()) {
+        // The refused number stays to be read again, selected: the next number typed replaces
+        // it instead of being cut by the field's two places.
+        if (control == m_numberEdit)
+            m_numberEdit->setFocus(Qt::OtherFocusReason);
+        m_numberEdit->selectAll();
+    }
     if (o.done && !m_verification->view().calledNumbers.isEmpty())
         announce(control, scoreWords(QStringLiteral("Pedra ") + m_verification->view().calledNumbers.last()));
 }

@@ -114,7 +114,7 @@ private slots:
         onModal<CardCheckWindow>(ran, [](CardCheckWindow* c) { QCOMPARE(find<QLabel>(c, "cardNumber")->text(), QStringLiteral("000001")); });
         find<QTableView>(v.get(), "mostPointsGrid")->doubleClicked(find<QTableView>(v.get(), "mostPointsGrid")->model()->index(0, 0));
         QVERIFY(ran);
-        app.services.dialogs.answers = {Ok, Yes};
+        app.services.dialogs.answers = {Yes};
         v->close();
     }
 
@@ -206,7 +206,7 @@ private slots:
         // Cards 1, 2, 11, 12, 13, ... hold 3, 18, 33, 48 and 63 in one line.
         QCOMPARE(listed, 11);
         QVERIFY(v->verification()->engine().quinaCards().empty());
-        app.services.dialogs.answers = {Ok, Yes};
+        app.services.dialogs.answers = {Yes};
         v->close();
     }
 };

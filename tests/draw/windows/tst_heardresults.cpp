@@ -239,7 +239,7 @@ private slots:
                     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(find<QPushButton>(verification.get(), "takeBackButton")));
                     QCOMPARE(events->descriptionsOf(find<QPushButton>(verification.get(), "takeBackButton")), heard);
                     QCOMPARE(events->focusClaimedBesides(find<QPushButton>(verification.get(), "takeBackButton")), QStringList());
-                    app.services.dialogs.answers = {Ok, Yes};
+                    app.services.dialogs.answers = {Yes};
                     verification->close();
                     return;
                 }
@@ -433,7 +433,7 @@ private slots:
         activate(v.get());
         QTest::qWait(50);
         QCOMPARE(events.descriptionsOf(find<QLineEdit>(v.get(), "numberEdit")), hint);
-        app.services.dialogs.answers = {Ok, Yes};
+        app.services.dialogs.answers = {Yes};
         v->close();
     }
 
@@ -534,7 +534,7 @@ private slots:
         QCOMPARE(cell(5), QStringLiteral("Pedra 05, sorteada por último"));
         if (display)
             publicDisplay->close();
-        app.services.dialogs.answers = {Ok, Yes};
+        app.services.dialogs.answers = {Yes};
         v->close();
     }
 
@@ -585,7 +585,7 @@ private slots:
         // The other cells say what they show.
         QAccessibleInterface* paid = g->tableInterface()->cellAt(0, 2);
         QCOMPARE(paid->text(QAccessible::Name), grid->model()->index(0, 2).data().toString());
-        app.services.dialogs.answers = {Ok, Yes};
+        app.services.dialogs.answers = {Yes};
         v->close();
     }
 
@@ -616,7 +616,7 @@ private slots:
         });
         find<widgets::ImageButton>(v.get(), "cardCheckButton")->clicked();
         QVERIFY(ran);
-        app.services.dialogs.answers = {Ok, Yes};
+        app.services.dialogs.answers = {Yes};
         v->close();
     }
 };

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
+#include <functional>
 
 using namespace orb;
 using namespace orb::draw;
@@ -55,6 +56,27 @@ void type(ValidationWindow* w, const QString& text, bool enter = true)
     if (enter)
         QTest::keyClick(find<QLineEdit>(w, "cardField"), Qt::Key_Return);
 }
+
+// The dialogs' double, with what happens while a box is up: the keys the operator types then.
+struct WatchedDialogs : ScriptedDialogs {
+    std::function<void()> whileShown;
+    int ask(const QString& title, const QString& text, MsgIcon icon, int buttons, int defaultButton) override
+    {
+        if (whileShown)
+            whileShown();
+        return ScriptedDialogs::ask(title, text, icon, buttons, defaultButton);
+    }
+};
+
+// services().dialogs is `d` while this lives.
+struct UsingDialogs {
+    Dialogs* before;
+    explicit UsingDialogs(Dialogs& d) : before(services().dialogs) { services().dialogs = &d; }
+    ~UsingDialogs() { services().dialogs = before; }
+};
+
+const QString NotExisting = QStringLiteral("Cartela não existente ou não faz parte do Bingo em Andamento(Ativo).");
+const QString AlreadyValidated = QStringLiteral("Cartela não Disponível para Validação. A mesma já foi validada");
 
 } // namespace
 
@@ -142,16 +164,134 @@ private slots:
         find<QComboBox>(w.get(), "typeBox")->setCurrentIndex(0);
         auto* field = find<QLineEdit>(w.get(), "cardField");
         field->setFocus();
-        for (const QChar c : QStringLiteral("2147483647-2147483647")) {
-            QTest::keyClick(field, c.toLatin1());
-            QCoreApplication::processEvents();
-        }
+        const auto typeKeys = [field](const QString& keys) {
+            for (const QChar c : keys) {
+                QTest::keyClick(field, c.toLatin1());
+                QCoreApplication::processEvents();
+            }
+        };
+        // The sixth digit is a barcode's: checked by itself, refused, and left selected.
+        typeKeys(QStringLiteral("214748"));
         QCOMPARE(d.texts(), QStringList{QStringLiteral("Cartela não existente ou não faz parte do Bingo em Andamento(Ativo).")});
+        QCOMPARE(field->selectedText(), QStringLiteral("214748"));
+        // Typed on past it, nothing is told until the Enter, which checks the whole.
+        QTest::keyClick(field, Qt::Key_End);
+        typeKeys(QStringLiteral("3647-2147483647"));
+        QCOMPARE(d.shown.size(), 1);
         QCOMPARE(field->text(), QStringLiteral("2147483647-2147483647"));
         QTest::keyClick(field, Qt::Key_Return);
         QCoreApplication::processEvents();
         QCOMPARE(d.lastText(), QStringLiteral("O número da cartela tem no máximo 6 dígitos (até 999999): 2147483647 não é número de cartela."));
         QCOMPARE(d.shown.size(), 2);
+    }
+
+    // A barcode's own Enter opens the box; the Enter typed after the six digits (the operator's,
+    // or the scanner's own) comes while it is up and must not answer it before it is heard. Only
+    // that one is eaten: the next Enter answers the box. Refused barcodes are told the same way
+    // and leave the barcode selected in the field.
+    void barcodeBoxStaysForTheLateEnter_data()
+    {
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("validated") << "000007" << QStringLiteral("Cartela(s) [000007 ] validada(s) e concorrendo ao Prêmio.");
+        QTest::newRow("already validated") << "000005" << AlreadyValidated;
+        QTest::newRow("not existing") << "000999" << NotExisting;
+    }
+
+    void barcodeBoxStaysForTheLateEnter()
+    {
+        QFETCH(QString, barcode);
+        QFETCH(QString, told);
+        App app;
+        app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo='Unc' WHERE Cartela=5"));
+        WatchedDialogs d;
+        UsingDialogs using_(d);
+        auto w = openValidation(app);
+        find<QComboBox>(w.get(), "typeBox")->setCurrentIndex(0);
+        // The box's button, which a Return reaching the box would press.
+        QLineEdit box;
+        int answered = 0;
+        connect(&box, &QLineEdit::returnPressed, &box, [&answered] { ++answered; });
+        d.whileShown = [&box] {
+            QTest::keyClick(&box, Qt::Key_Return);
+            QTest::keyClick(&box, Qt::Key_Return);
+        };
+        type(w.get(), barcode, false);
+        QVERIFY(d.shown.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(d.texts(), QStringList{told});
+        QCOMPARE(answered, 1);
+        auto* field = find<QLineEdit>(w.get(), "cardField");
+        if (told == NotExisting || told == AlreadyValidated)
+            QCOMPARE(field->selectedText(), barcode);
+        else
+            QCOMPARE(app.card(7, "Validado").toString(), QStringLiteral("Sim"));
+
+        // An Enter typed before the field's own takes its place: one box, and nothing eaten.
+        d.shown.clear();
+        d.whileShown = {};
+        answered = 0;
+        type(w.get(), QStringLiteral("000008"), true);
+        QCoreApplication::processEvents();
+        QCOMPARE(d.texts(), QStringList{QStringLiteral("Cartela(s) [000008 ] validada(s) e concorrendo ao Prêmio.")});
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(answered, 1);
+    }
+
+    // A refused card (Enter or Tab) is told once; the focus stays in the card field, never
+    // passing through the control beyond it, with the refused text selected so that the next
+    // card typed replaces it. Leaving the field with the refused text does not tell it again.
+    void refusalKeepsTheCardField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("not existing, Enter") << "999" << int(Qt::Key_Return) << NotExisting;
+        QTest::newRow("already validated, Enter") << "5" << int(Qt::Key_Return) << AlreadyValidated;
+        QTest::newRow("already validated, Tab") << "5" << int(Qt::Key_Tab) << AlreadyValidated;
+        QTest::newRow("not a card, Shift+Tab") << "5-" << int(Qt::Key_Backtab) << QStringLiteral("Dados inválido para baixa da cartela");
+    }
+
+    void refusalKeepsTheCardField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, told);
+        App app;
+        app.session.eventDatabase->exec(QStringLiteral("UPDATE cartelas SET Validado='Sim', Valid_tipo='Unc' WHERE Cartela=5"));
+        auto w = openValidation(app);
+        ScriptedDialogs& d = app.services.dialogs;
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        find<QComboBox>(w.get(), "typeBox")->setCurrentIndex(0);
+        auto* field = find<QLineEdit>(w.get(), "cardField");
+        type(w.get(), typed, false);
+        test::HeardEvents heard;
+        QTest::keyClick(field, Qt::Key(key));
+        QCOMPARE(d.texts(), QStringList{told});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        QCOMPARE(heard.focusClaimedBesides(field), QStringList());
+        QCOMPARE(field->selectedText(), typed);
+
+        // The next card typed replaces the refused one and is taken.
+        QTest::keyClicks(field, QStringLiteral("7"));
+        QCOMPARE(field->text(), QStringLiteral("7"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(d.lastText(), QStringLiteral("Cartela(s) [7 ] validada(s) e concorrendo ao Prêmio."));
+        QCOMPARE(app.card(7, "Validado").toString(), QStringLiteral("Sim"));
+
+        // Refused again, then Tab: the operator moves on, told nothing more.
+        type(w.get(), typed);
+        const qsizetype shown = d.shown.size();
+        QCOMPARE(d.lastText(), told);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(d.shown.size(), shown);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(find<QRadioButton>(w.get(), "extraFieldsOff")));
+        // Asked again with Enter, it is told again.
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(d.shown.size(), shown + 1);
+        QCOMPARE(d.lastText(), told);
     }
 
     // Extra fields: grey and off at first; on, Enter walks date, buyer, phone, address and city,

@@ -230,19 +230,65 @@ private slots:
         QCOMPARE(colourOf(w.get(), 7), QColor(255, 255, 0));
         QCOMPARE(text(w.get(), "calledCount"), QStringLiteral("1"));
 
-        // Closing mid-game asks; No keeps the window.
-        d.answers = {Ok, No};
+        // Closing mid-game asks once, saying what Yes does (no box first that says the program
+        // will not close); No, the default, keeps the window.
+        const qsizetype shownBefore = d.shown.size();
+        d.answers = {No};
         w->close();
         QVERIFY(w->isVisible());
-        QVERIFY(d.shown.at(d.shown.size() - 2).text.startsWith(QStringLiteral("ATENÇÃO...\n\nVocê está com um sorteio em andamento")));
-        QCOMPARE(d.lastText(), QStringLiteral("Deseja Realmente paralisar essa conferência e Sair?"));
-        d.answers = {Ok, Yes};
+        QCOMPARE(d.shown.size(), shownBefore + 1);
+        QCOMPARE(d.lastText(), QStringLiteral("ATENÇÃO...\n\nVocê está com um sorteio em andamento. As pedras chamadas ficam gravadas.\n\n"
+                                              "Deseja Realmente paralisar essa conferência e Sair?"));
+        QCOMPARE(d.shown.last().icon, MsgIcon::Warning);
+        QCOMPARE(d.shown.last().buttons, int(Yes | No));
+        d.answers = {Yes};
         w->close();
         QVERIFY(!w->isVisible());
         // The scores are in the card table once the window is gone.
         w.reset();
         QVERIFY(app.session.eventDatabase->scalar(QStringLiteral("SELECT max(PONTOS) FROM cartelas")).toInt() >= 0);
         QCOMPARE(app.session.eventDatabase->scalar(QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")).toString(), QStringLiteral("07"));
+    }
+
+    // A ball called already stays in the field, selected: the next number typed replaces it
+    // (the field holds two digits, so without the selection the next one would never enter) and
+    // is called, with nothing told twice. A number off the board empties the field.
+    void refusedNumberIsReplaced_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("called already") << "12" << QStringLiteral("Esta pedra já foi Chamada, confira as pedras que já foram chamadas!")
+                                        << "12";
+        QTest::newRow("off the board") << "99" << QStringLiteral("Pedra inválida, fora da grade(1..75)!") << "";
+    }
+
+    void refusedNumberIsReplaced()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, told);
+        QFETCH(QString, kept);
+        App app;
+        auto w = openWithSevenAndTwelveCalled(app);
+        QVERIFY(w);
+        // A result's notification may have taken the activation meanwhile.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        ScriptedDialogs& d = app.services.dialogs;
+        auto* edit = find<QLineEdit>(w.get(), "numberEdit");
+        const qsizetype shown = d.shown.size();
+        typeNumber(w.get(), refused);
+        QCOMPARE(d.shown.size(), shown + 1);
+        QCOMPARE(d.lastText(), told);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+        QCOMPARE(edit->text(), kept);
+        QCOMPARE(edit->selectedText(), kept);
+        QTest::keyClicks(edit, QStringLiteral("45"));
+        QCOMPARE(edit->text(), QStringLiteral("45"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(d.shown.size(), shown + 1);
+        QCOMPARE(find<QListWidget>(w.get(), "calledNumbers")->item(2)->text(), QStringLiteral("45"));
+        QVERIFY(edit->text().isEmpty());
     }
 
     // The board is one stop of Tab, just before the number box; inside it the arrows, Home,
@@ -373,7 +419,7 @@ private slots:
             start(app, w.get(), "doubleChance");
             for (const char* n : {"5", "20", "33"})
                 typeNumber(w.get(), QString::fromLatin1(n));
-            app.services.dialogs.answers = {Ok, Yes};
+            app.services.dialogs.answers = {Yes};
             w->close();
         }
         auto w = openWindow(app);
@@ -409,7 +455,7 @@ private slots:
         QCOMPARE(app.session.eventDatabase->scalar(QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")).toString(), QStringLiteral("05-20-33-61"));
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT"));
-        app.services.dialogs.answers = {Ok, Yes};
+        app.services.dialogs.answers = {Yes};
         w->close();
     }
 
@@ -474,7 +520,7 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("Rodada zerada sem ganhador, depois de feita a sua semente.")));
         QVERIFY(all.contains(QStringLiteral("S: a rodada ainda está aberta")));
         QVERIFY(all.contains(QStringLiteral("Encerramento: a noite ainda não foi encerrada")));
-        app.services.dialogs.answers = {Ok, Yes};
+        app.services.dialogs.answers = {Yes};
         w->close();
     }
 };
