@@ -25,6 +25,7 @@ class ImageButton;
 namespace orb::draw {
 
 class BoardGrid;
+class CommitmentField;
 class VerificationWindow;
 
 class DrawWindow : public QDialog, public VerificationListener {
@@ -97,7 +98,7 @@ private:
     // ---- the enlarged ball ----
     QCheckBox* m_enlargeBox;
     QPushButton* m_closeNightButton;   // "Encerrar Noite": reveals the night's seed
-    QLineEdit* m_commitment;           // the night's commitment C, read-only
+    CommitmentField* m_commitment;     // the night's commitment C, read-only
     QLabel* m_enlargedBallPicture;
     QLabel* m_enlargedBall;
     QPushButton* m_enlargedOkButton;

@@ -7,6 +7,7 @@
 #include "draw/hallboard.h"
 #include "draw/resultpage.h"
 #include "draw/windows/boardgrid.h"
+#include "draw/windows/commitmentfield.h"
 #include "draw/windows/boardpaint.h"
 #include "draw/windows/cardcheckwindow.h"
 #include "draw/windows/publicdisplaywindow.h"
@@ -433,9 +434,8 @@ void VerificationWindow::buildPlayersScreenChoice()
 
 void VerificationWindow::buildNightRecord()
 {
-    m_commitment = new QLineEdit(this);
+    m_commitment = new CommitmentField(this);
     m_commitment->setObjectName(QStringLiteral("commitment"));
-    m_commitment->setReadOnly(true);
     m_commitment->setFrame(false);
     m_commitment->setGeometry(8, 550, 560, 18);
     m_commitment->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: #c8d8f0; font: 8pt 'Monospace'; }"));
@@ -641,11 +641,9 @@ void VerificationWindow::sync()
     m_syncing = true;
     const VerificationView& v = m_verification->view();
     try {
-        const QString c = record::commitmentCaption(m_verification->ledger().night());
-        if (m_commitment->text() != c)
-            m_commitment->setText(c);
+        m_commitment->showNight(m_verification->ledger().night());
     } catch (const DbError&) {
-        m_commitment->clear();
+        m_commitment->showNothing();
     }
     m_startButton->setText(v.startCaption());
     m_startButton->setAccessibleName(v.startCaption());
