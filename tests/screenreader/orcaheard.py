@@ -216,7 +216,7 @@ ROWS += [
     # form first.
     Row("the round's commitment told once, then heard in fours", 'draw',
         Step('Return', hear=TOLD + r'Compromisso da rodada 1 publicado', within=6),
-        Step(*['Tab'] * 7, hear=r'Compromisso do sorteio.*início(?: [0-9a-f]{4}){4}\. Completo:(?: [0-9a-f]{4}){16}', within=6),
+        Step(*['Tab'] * 6, hear=r'Compromisso do sorteio.*início(?: [0-9a-f]{4}){4}\. Completo:(?: [0-9a-f]{4}){16}', within=6),
         fresh=True),
     Row('OCULTAR tells the spin hidden; the card before the spin is heard', 'giro',
         Step('Return', hear=r'Giro da Sorte: sorteia o número de uma cartela'),
