@@ -227,6 +227,21 @@ ROWS += [
 ]
 
 
+# ---- Told where the focus lands: a window opening on its first field, Tab onto a field,
+# a choice, a box once heard silent ----
+ROWS += [
+    Row('told on focus: Cadastro do Bingo opens on its title field', 'main',
+        Step('Return', hear=r'ORBALUME \[ Cadastro \] frame.*TÍTULO DO BINGO text', within=10)),
+    Row('told on focus: the cards still to prepare', 'generate',
+        Step('shift+Tab', hear=r'Deseja preparar mais quantas \? text')),
+    Row('told on focus: the extra fields switch', 'validation',
+        Step('Tab', hear=r'Ativar Campos Extras: Não.*radio button')),
+    Row("told on focus: the cash book's entry type", 'value-cash',
+        Step('Tab', hear=r'Valor text'),
+        Step('Tab', hear=r'Tipo: D combo box')),
+]
+
+
 def log(*a):
     print(*a, flush=True)
 
