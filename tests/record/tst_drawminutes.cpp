@@ -5,6 +5,7 @@
 // of a typed night or of one not yet closed.
 
 #include "platform/report/output.h"
+#include "platform/report/renderer.h"
 #include "record/minutes.h"
 #include "record/record.h"
 #include "testsupport.h"
@@ -168,6 +169,26 @@ void TestDrawMinutes::pdfReadsBackAsTheRecord()
                                                QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
     QCOMPARE(test::runTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), png + QStringLiteral(".png")}).trimmed(),
              QStringLiteral("http://192.168.0.10:8080/registro"));
+
+    // The words the preview offers a screen reader beside the picture: every line of the
+    // minutes, in order, and the signature lines as they stand side by side.
+    {
+        const record::MinutesRead read = record::readMinutes(record);
+        QVERIFY(read.minutes);
+        const report::ReportRenderer renderer(record::minutesReport(*read.minutes, header()));
+        QStringList pages;
+        for (int i = 0; i < renderer.pageCount(); ++i)
+            pages << renderer.pageText(i);
+        const QString heard = pages.join(QLatin1Char('\n'));
+        qsizetype from = 0;
+        for (const record::MinutesLine& l : record::minutesLines(*read.minutes, header())) {
+            const qsizetype at = heard.indexOf(l.text.simplified(), from);
+            QVERIFY2(at >= 0, qPrintable(l.text));
+            from = at + l.text.simplified().size();
+        }
+        QVERIFY(heard.contains(QStringLiteral("Operador Testemunha 1 Testemunha 2")));
+        QVERIFY(heard.contains(QStringLiteral("Registro completo da noite:\nhttp://192.168.0.10:8080/registro")));
+    }
 
     // Made again from the same record, the same text.
     const QString again = dir.filePath(QStringLiteral("again.pdf"));

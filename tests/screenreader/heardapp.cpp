@@ -3,7 +3,8 @@
 // launcher opens it. The screen-reader test runs it on its private desktop:
 //   heardapp SCENE        SCENE: draw, verification, display, validation, generate, events, main,
 //                         giro, board, called, results, validated
-// (main: the main window alone, its first launcher focused), or a value scene (value-…, below)
+// (main: the main window alone, its first launcher focused), or a value scene (value-…, below),
+// or minutes (the verification started; F10's recorded rounds open on "Ata do Sorteio")
 #include "../app/eventtestutil.h"
 #include "../draw/drawfixture.h"
 #include "app/programidentity.h"
@@ -102,6 +103,26 @@ void preparedValue(QWidget* w, const ValueScene& scene)
     });
 }
 
+// The operator has come to `control` of the window named `window` once it shows (a window
+// the keys open).
+class FocusOnShow : public QObject {
+public:
+    FocusOnShow(const char* window, const char* control) : m_window(window), m_control(control) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Show && w && w->isWindow() && w->objectName() == QLatin1String(m_window))
+            QTimer::singleShot(1500, w, [w, name = m_control] { child(w, name)->setFocus(Qt::TabFocusReason); });
+        return false;
+    }
+
+private:
+    const char* m_window;
+    const char* m_control;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -195,6 +216,15 @@ int main(int argc, char** argv)
         window = QStringLiteral("ValidationWindow");
         before = [](QWidget* w) {
             QTimer::singleShot(1500, w, [w] { child(w, "showListButton")->setFocus(Qt::TabFocusReason); });
+        };
+    } else if (scene == QLatin1String("minutes")) {
+        // A night open (INICIAR), then F10 from the keys.
+        window = QStringLiteral("VerificationWindow");
+        app.installEventFilter(new FocusOnShow("RecordedRoundsWindow", "minutesButton"));
+        before = [](QWidget* w) {
+            child<QRadioButton>(w, "singleChance")->click();
+            child<QRadioButton>(w, "allCards")->click();
+            withYes([w] { child<QPushButton>(w, "startButton")->click(); });
         };
     } else if (const auto value = valueScenes().find(scene); value != valueScenes().end()) {
         window = QString::fromLatin1(value->second.window);

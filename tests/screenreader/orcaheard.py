@@ -227,6 +227,45 @@ ROWS += [
     value_row('a one-character value', 'value-one', r'Valor', '7'),
 ]
 
+# ---- Results heard: the ata before it is printed, the round's commitment, the spin hidden ----
+READY.update({
+    'minutes': r'Pedra text',
+})
+ROWS += [
+    Row('the minutes read in the preview, page by page', 'minutes',
+        Step('F10', hear=r'Ata do Sorteio push button', within=12),
+        Step('Return', hear=r'Página 1 de \d+', within=15),
+        Step('Tab', hear=r'Texto da página 1 de \d+.*ATA DO SORTEIO', within=8),
+        Step('Down', hear=r'Evento', within=4)),
+    # The first ball opens the round: its C is told, and the field says it in fours, the short
+    # form first.
+    Row("the round's commitment told once, then heard in fours", 'draw',
+        Step('Return', hear=TOLD + r'Compromisso da rodada 1 publicado', within=6),
+        Step(*['Tab'] * 6, hear=r'Compromisso do sorteio.*início(?: [0-9a-f]{4}){4}\. Completo:(?: [0-9a-f]{4}){16}', within=6),
+        fresh=True),
+    Row('OCULTAR tells the spin hidden; the card before the spin is heard', 'giro',
+        Step('Return', hear=r'Giro da Sorte: sorteia o número de uma cartela'),
+        Step('Return', 'Tab', hear=r'S O R T E A R push button.*Cartela sorteada no giro: 0\b'),
+        Step('shift+Tab', hear=r'OCULTAR push button'),
+        Step('Return', hear=TOLD + r'Giro da Sorte ocultado'),
+        fresh=True),
+]
+
+
+# ---- Told where the focus lands: a window opening on its first field, Tab onto a field,
+# a choice, a box once heard silent ----
+ROWS += [
+    Row('told on focus: Cadastro do Bingo opens on its title field', 'main',
+        Step('Return', hear=r'ORBALUME \[ Cadastro \] frame.*TÍTULO DO BINGO text', within=10)),
+    Row('told on focus: the cards still to prepare', 'generate',
+        Step('shift+Tab', hear=r'Deseja preparar mais quantas \? text')),
+    Row('told on focus: the extra fields switch', 'validation',
+        Step('Tab', hear=r'Ativar Campos Extras: Não.*radio button')),
+    Row("told on focus: the cash book's entry type", 'value-cash',
+        Step('Tab', hear=r'Valor text'),
+        Step('Tab', hear=r'Tipo: D combo box')),
+]
+
 
 def log(*a):
     print(*a, flush=True)

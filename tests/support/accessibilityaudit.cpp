@@ -1,5 +1,6 @@
 #include "accessibilityaudit.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/readonlyfield.h"
 #include "platform/widgets/spoken.h"
 
 #include <QAbstractButton>
@@ -104,6 +105,15 @@ bool speaksCaptionAndChoice(QComboBox* box)
 
 // Whether a screen reader on Linux hears the field's `value`: in its name, or from the text it
 // offers to be read. Qt's text for the Value of a control that offers no text never reaches one.
+// The value of a read-only field as it must be heard: the form it is spoken in, when it has
+// one of its own, or the text shown.
+QString heardValue(QLineEdit* field)
+{
+    if (auto* f = qobject_cast<widgets::ReadOnlyField*>(field); f && !f->spokenText().isEmpty())
+        return f->spokenText().simplified();
+    return field->text().simplified();
+}
+
 bool valueHeard(QWidget* w, const QString& value)
 {
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
@@ -244,8 +254,13 @@ QString fieldText(QWidget* w)
     auto* edit = qobject_cast<QLineEdit*>(w);
     if (!edit)
         return {};
+    if (auto* field = qobject_cast<widgets::ReadOnlyField*>(w); field && !field->spokenText().isEmpty())
+        return field->spokenText();
     switch (edit->echoMode()) {
     case QLineEdit::Normal:
+        // A mask with nothing typed shows only its signs: nothing to hear.
+        if (!edit->inputMask().isEmpty() && !widgets::hasWords(edit->text()))
+            return QStringLiteral("");
         return edit->text();
     case QLineEdit::NoEcho:
         return QStringLiteral("");
@@ -324,8 +339,8 @@ QStringList misspokenWidgets(QWidget* window)
             fault = QStringLiteral("does not say what it counts");
         else if (progress && !progressHeard(w))
             fault = QStringLiteral("its value is not heard");
-        else if (readOnlyField && !field->text().simplified().isEmpty() && !valueHeard(w, field->text().simplified())) {
-            shown = field->text().simplified();
+        else if (readOnlyField && !field->text().simplified().isEmpty() && !valueHeard(w, heardValue(field))) {
+            shown = heardValue(field);
             fault = QStringLiteral("its value is not heard");
         } else if (!name.isEmpty() && name == w->objectName() && name != shown)
             fault = QStringLiteral("speaks its object name");

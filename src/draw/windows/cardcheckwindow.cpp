@@ -214,6 +214,7 @@ QFrame* CardCheckWindow::panel(int model, const char* name, int top, int perColu
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     // The arrows move inside the card; Tab leaves it.
     grid->setTabKeyNavigation(false);
+    widgets::readCellByCell(grid);
     grid->setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"
                                        "QTableView::item { background: transparent; }"
                                        "QTableView::item:focus { border: 3px solid #e02020; }"));

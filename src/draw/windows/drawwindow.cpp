@@ -5,6 +5,7 @@
 #include "app/windows/cardbankwarning.h"
 #include "draw/publicdisplay.h"
 #include "draw/windows/boardgrid.h"
+#include "draw/windows/commitmentfield.h"
 #include "draw/windows/boardpaint.h"
 #include "draw/windows/verificationwindow.h"
 #include "platform/storage/database.h"
@@ -373,9 +374,8 @@ void DrawWindow::buildNightRecord()
     m_closeNightButton->setToolTip(record::closeNightHint(std::nullopt));
     m_closeNightButton->setAccessibleName(QStringLiteral("Encerrar Noite"));
     // C, where the keyboard and a screen reader reach it: read-only, selectable.
-    m_commitment = new QLineEdit(this);
+    m_commitment = new CommitmentField(this);
     m_commitment->setObjectName(QStringLiteral("commitment"));
-    m_commitment->setReadOnly(true);
     m_commitment->setGeometry(10, 574, 800, 18);
     m_commitment->setFrame(false);
     m_commitment->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: #c8d8f0; font: 8pt 'Monospace'; }"));
@@ -548,13 +548,11 @@ void DrawWindow::sync()
     m_board->showBoard(boardOf(v.drawnBalls));
     try {
         const auto night = m_draw->ledger().night();
-        const QString c = record::commitmentCaption(night);
-        if (m_commitment->text() != c)
-            m_commitment->setText(c);
+        m_commitment->showNight(night);
         if (const QString hint = record::closeNightHint(night); m_closeNightButton->toolTip() != hint)
             m_closeNightButton->setToolTip(hint);
     } catch (const DbError&) {
-        m_commitment->clear();
+        m_commitment->showNothing();
     }
     m_drawnCount->setText(v.drawnCount);
     m_lastBall->setText(v.ball);
@@ -603,6 +601,9 @@ void DrawWindow::syncSpin()
     m_luckyCardPaid->setText(s.paidText);
     m_fullLuckyCard->setText(s.cardNumber);
     m_fullLuckyCardPaid->setText(s.paidText);
+    // The card shown (0 before the first spin) is heard where the operator spins.
+    m_spinButton->setAccessibleDescription(spokenValue(m_luckyCard));
+    m_fullSpinButton->setAccessibleDescription(spokenValue(m_fullLuckyCard));
     if (s.spinInterval > 0 && !m_spinTimer->isActive())
         m_spinTimer->start(s.spinInterval);
     else if (s.spinInterval == 0)
@@ -788,9 +789,14 @@ void DrawWindow::closeEnlarged()
 
 void DrawWindow::toggleLuckyPanel()
 {
+    const bool wasShown = m_spin->view().panelVisible;
     const DrawOutcome o = m_spin->togglePanel();
     showBoxes(o.notices);
     syncSpin();
+    // The button the operator pressed stays in focus under its other caption: what changed
+    // around it is told.
+    if (wasShown && !m_spin->view().panelVisible)
+        announce(m_luckyPanelButton, t("Giro da Sorte ocultado"));
 }
 
 void DrawWindow::spinLuckyCard()

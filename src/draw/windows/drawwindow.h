@@ -25,6 +25,7 @@ class ImageButton;
 namespace orb::draw {
 
 class BoardGrid;
+class CommitmentField;
 class VerificationWindow;
 
 class DrawWindow : public QDialog, public VerificationListener {
@@ -97,7 +98,7 @@ private:
     // ---- the enlarged ball ----
     QCheckBox* m_enlargeBox;
     QPushButton* m_closeNightButton;   // "Encerrar Noite": closes the night, revealing the seed still kept
-    QLineEdit* m_commitment;           // the commitment C (version 2: the round's C_r), read-only
+    CommitmentField* m_commitment;     // the commitment C (version 2: the round's C_r), read-only
     QLabel* m_enlargedBallPicture;
     QLabel* m_enlargedBall;
     QPushButton* m_enlargedOkButton;

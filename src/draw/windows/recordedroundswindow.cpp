@@ -10,6 +10,7 @@
 #include "platform/widgets/builders.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/imagebutton.h"
+#include "platform/widgets/spoken.h"
 #include "record/minutes.h"
 
 #include <QHeaderView>
@@ -169,6 +170,7 @@ RecordedRoundsWindow::RecordedRoundsWindow(Verification* verification, QWidget* 
     m_lastRoundsText->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     m_lastRoundsText->setGeometry(8, 28, 864, 294);
     m_lastRoundsText->setFont(QFont(QStringLiteral("Arial"), 10));
+    widgets::tellEdges(m_lastRoundsText);
     m_closeLastRoundsButton = makeButton(m_lastRoundsPanel, "closeLastRoundsButton", QStringLiteral("Fechar"), {782, 3, 90, 22});
     m_closeLastRoundsButton->setAccessibleName(QStringLiteral("Fechar últimas rodadas"));
     m_lastRoundsPanel->hide();

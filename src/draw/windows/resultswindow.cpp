@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -105,6 +106,7 @@ ResultsWindow::ResultsWindow(Verification* verification, bool fromAlert, QWidget
     m_fewestPointsTab->setAccessibleName(QStringLiteral("MENOS PONTOS"));
     m_rankingTabs->addTab(m_mostPointsTab, QStringLiteral("MAIS PONTOS"));
     m_rankingTabs->addTab(m_fewestPointsTab, QStringLiteral("MENOS PONTOS"));
+    widgets::tellEdges(m_rankingTabs->tabBar());
     counters(m_mostPointsTab, m_mostPointsCalled, m_mostPointsScore, m_mostPointsCards, QStringLiteral("mostPoints"));
     counters(m_fewestPointsTab, m_fewestPointsCalled, m_fewestPointsScore, m_fewestPointsCards, QStringLiteral("fewestPoints"));
     auto* highest = new ResultsColumns(this);
@@ -190,6 +192,7 @@ WinnerAlert::WinnerAlert(Verification* verification, QWidget* parent) : QDialog(
     m_closeButton->setAccessibleDescription(QStringLiteral("F7 mostra a tela de resultados"));
     m_closeButton->setDefault(true);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    widgets::tellTabInPlace(m_closeButton);
     setAccessibleName(cards.isEmpty() ? QStringLiteral("JÁ EXISTE GANHADOR... Verifique se foi Paga!")
                                       : QStringLiteral("JÁ EXISTE GANHADOR... %1. Verifique se foi Paga!").arg(cards));
     m_closeButton->setFocus();

@@ -292,6 +292,8 @@ void ValidationWindow::buildExtraFieldsSwitch()
     m_extraFieldsOff->setGeometry(90, 24, 60, 22);
     m_extraFieldsOff->setAccessibleName(t("Ativar Campos Extras: Não"));
     m_extraFieldsOff->setChecked(true);
+    widgets::tellEdges(m_extraFieldsOn);
+    widgets::tellEdges(m_extraFieldsOff);
 }
 
 // The sale's date and the buyer's fields, used while the extra fields are on.

@@ -7,6 +7,7 @@
 #include "draw/hallboard.h"
 #include "draw/resultpage.h"
 #include "draw/windows/boardgrid.h"
+#include "draw/windows/commitmentfield.h"
 #include "draw/windows/boardpaint.h"
 #include "draw/windows/cardcheckwindow.h"
 #include "draw/windows/publicdisplaywindow.h"
@@ -433,9 +434,8 @@ void VerificationWindow::buildPlayersScreenChoice()
 
 void VerificationWindow::buildNightRecord()
 {
-    m_commitment = new QLineEdit(this);
+    m_commitment = new CommitmentField(this);
     m_commitment->setObjectName(QStringLiteral("commitment"));
-    m_commitment->setReadOnly(true);
     m_commitment->setFrame(false);
     m_commitment->setGeometry(8, 550, 560, 18);
     m_commitment->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: #c8d8f0; font: 8pt 'Monospace'; }"));
@@ -642,13 +642,11 @@ void VerificationWindow::sync()
     const VerificationView& v = m_verification->view();
     try {
         const auto night = m_verification->ledger().night();
-        const QString c = record::commitmentCaption(night);
-        if (m_commitment->text() != c)
-            m_commitment->setText(c);
+        m_commitment->showNight(night);
         if (const QString hint = record::closeNightHint(night); m_closeNightButton->toolTip() != hint)
             m_closeNightButton->setToolTip(hint);
     } catch (const DbError&) {
-        m_commitment->clear();
+        m_commitment->showNothing();
     }
     m_startButton->setText(v.startCaption());
     m_startButton->setAccessibleName(v.startCaption());

@@ -33,6 +33,7 @@ class ImageButton;
 namespace orb::draw {
 
 class HallBoard;
+class CommitmentField;
 
 class BoardGrid;
 
@@ -183,7 +184,7 @@ private:
     QComboBox* m_playersScreenBox;
     QCheckBox* m_boardCheck;                  // "Placar na rede"
     QLabel* m_boardAddresses;                 // the addresses to open while it runs
-    QLineEdit* m_commitment = nullptr;        // the night's commitment C, read-only
+    CommitmentField* m_commitment = nullptr;   // the night's commitment C, read-only
     QPushButton* m_closeNightButton = nullptr; // "Encerrar Noite"
     app::Session& m_session;
     HallBoard* m_hallBoard;   // the session's board on the network, if it has one

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 
 namespace orb::report {
@@ -456,6 +457,64 @@ QImage ReportRenderer::renderPage(int index, qreal dpi) const
     QPainter p(&img);
     paintPage(index, p, QRectF(img.rect()));
     return img;
+}
+
+QString ReportRenderer::pageText(int index) const
+{
+    if (index < 0 || index >= m_pages.size())
+        return {};
+    QStringList lines;
+    for (const BandPlacement& pl : m_pages.at(index).bands) {
+        const Band& band = m_report.band(pl.kind, qMax(0, pl.group));
+        if (band.beforePrint) {
+            Band copy = band;
+            copy.beforePrint(copy, pl.row);
+            if (copy.visible)
+                bandText(lines, copy, pl, index);
+        } else {
+            bandText(lines, band, pl, index);
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ReportRenderer::bandText(QStringList& lines, const Band& band, const BandPlacement& pl, int page) const
+{
+    struct Piece {
+        QRectF box;
+        QString text;
+    };
+    QList<Piece> pieces;
+    for (const Item& item : band.items) {
+        if (!item.visible)
+            continue;
+        QString text;
+        if (item.kind == ItemKind::RichText) {
+            QTextDocument doc;
+            doc.setHtml(item.text);
+            text = doc.toPlainText();
+        } else {
+            text = itemText(item, pl, page);
+        }
+        text = text.simplified();
+        if (!text.isEmpty())
+            pieces.append({item.rect, text});
+    }
+    // Down the band, and left to right among the pieces that share a line: a piece whose top
+    // is above the middle of the line's first piece stands beside it.
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.box.top() < b.box.top(); });
+    for (qsizetype i = 0; i < pieces.size();) {
+        qsizetype end = i + 1;
+        while (end < pieces.size() && pieces.at(end).box.top() < pieces.at(i).box.center().y())
+            ++end;
+        QList<Piece> line = pieces.mid(i, end - i);
+        std::stable_sort(line.begin(), line.end(), [](const Piece& a, const Piece& b) { return a.box.left() < b.box.left(); });
+        QStringList words;
+        for (const Piece& p : line)
+            words << p.text;
+        lines << words.join(QLatin1Char(' '));
+        i = end;
+    }
 }
 
 void ReportRenderer::paintBand(QPainter& p, const Band& band, const BandPlacement& pl, int page) const

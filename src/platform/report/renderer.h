@@ -45,6 +45,9 @@ public:
     void paintPage(int index, QPainter& painter, const QRectF& target) const;
     // The page on white at `dpi` dots per inch.
     QImage renderPage(int index, qreal dpi) const;
+    // The words page `index` prints, as a reader goes down it: one line for the texts of a band
+    // that stand side by side, left to right. Pictures, shapes and barcodes print no words.
+    QString pageText(int index) const;
 
     // Text as QPainter::drawText(rect, flags, text) prints it, laid out once for all the pages
     // that repeat it (see TextLayouts).
@@ -58,6 +61,7 @@ private:
     void paginate();
     void paintBand(QPainter& p, const Band& band, const BandPlacement& placement, int page) const;
     void paintItem(QPainter& p, const Item& item, const QRectF& box, const BandPlacement& placement, int page) const;
+    void bandText(QStringList& lines, const Band& band, const BandPlacement& placement, int page) const;
     QString itemText(const Item& item, const BandPlacement& placement, int page) const;
     QImage imageOf(const Item& item) const;
     double sum(const QString& field, int first, int last) const;

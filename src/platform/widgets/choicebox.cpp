@@ -107,6 +107,7 @@ void speakCaption(QComboBox* box, const QString& caption)
     if (box->isEditable() && box->lineEdit())
         box->lineEdit()->setAccessibleName(caption);
     answerWith<ChoiceBoxAccessible>(box, choiceBoxAccessible);
+    tellEdges(box);
     // A choice moved with the arrows on the closed box is told; Qt's change of the box's value
     // reaches Orca as nothing it speaks. In the open list the screen reader reads the rows.
     QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {

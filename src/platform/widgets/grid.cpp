@@ -1,4 +1,5 @@
 #include "platform/widgets/grid.h"
+#include "platform/widgets/spoken.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
@@ -117,7 +118,53 @@ QTableView* makeGrid(QWidget* parent, const char* name, const QString& spokenNam
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setTabKeyNavigation(false);
+    tellEdges(g);
     return g;
+}
+
+namespace {
+
+// Puts a grid read cell by cell on its first cell as the keyboard brings the focus in, and
+// tells that cell as the focus once Qt has told the grid's.
+class CellReader : public QObject {
+public:
+    explicit CellReader(QTableView* grid) : QObject(grid), m_grid(grid) { grid->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != m_grid || e->type() != QEvent::FocusIn
+            || static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+            return false;
+        QAbstractItemModel* model = m_grid->model();
+        if (!model || !model->rowCount(m_grid->rootIndex()) || !model->columnCount(m_grid->rootIndex()))
+            return false;
+        if (!m_grid->currentIndex().isValid())
+            m_grid->selectionModel()->setCurrentIndex(model->index(0, 0, m_grid->rootIndex()), QItemSelectionModel::NoUpdate);
+        QTimer::singleShot(0, m_grid, [grid = m_grid] {
+            if (!grid->hasFocus() || !grid->currentIndex().isValid() || !QAccessible::isActive())
+                return;
+            QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+            QAccessibleInterface* cell = table && table->tableInterface()
+                                             ? table->tableInterface()->cellAt(grid->currentIndex().row(), grid->currentIndex().column())
+                                             : nullptr;
+            if (!cell)
+                return;
+            QAccessibleEvent focus(cell, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        });
+        return false;
+    }
+
+private:
+    QTableView* m_grid;
+};
+
+} // namespace
+
+void readCellByCell(QTableView* grid)
+{
+    new CellReader(grid);
 }
 
 } // namespace orb::widgets

@@ -17,4 +17,9 @@ namespace orb::widgets {
 QTableView* makeGrid(QWidget* parent, const char* name, const QString& spokenName, const QRect& r,
                      QAbstractItemModel* model);
 
+// A grid read one cell a key (a card's numbers), not row by row: reached with the keyboard it
+// is on its first cell (or the one it was on), and a screen reader hears that cell, alone, as
+// the focus, so the first arrow key reads the next cell and not the whole row.
+void readCellByCell(QTableView* grid);
+
 } // namespace orb::widgets

@@ -19,9 +19,14 @@ public:
     // "<caption>: <value>", the caption alone while it shows nothing, and the value alone
     // when no caption was given: the words a result about the field tells.
     QString spokenValue() const;
+    // What a screen reader reads as the field's text instead of the text shown, for a value
+    // heard better in another form (a long code in groups of four); empty: the text shown.
+    void setSpokenText(const QString& spoken) { m_spokenText = spoken; }
+    QString spokenText() const { return m_spokenText; }
 
 private:
     QString m_caption;
+    QString m_spokenText;
 };
 
 } // namespace orb::widgets

@@ -1,6 +1,7 @@
 #include "platform/widgets/reportpreview.h"
 #include "platform/report/output.h"
 #include "platform/services/services.h"
+#include "platform/widgets/spoken.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -15,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSplitter>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTimer>
@@ -133,12 +136,33 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     m_view = new ReportPageView(m_scroll);
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(false);
+    // The picture is read through the text beside it; the keyboard pages with the page box.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+
+    m_pageText = new QPlainTextEdit(this);
+    m_pageText->setObjectName(QStringLiteral("texto_pagina"));
+    m_pageText->setReadOnly(true);
+    m_pageText->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_pageText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_pageText->setTabChangesFocus(true);
+    tellEdges(m_pageText);
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("divisao_pagina"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(m_scroll);
+    split->addWidget(m_pageText);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 1);
+    split->setSizes({600, 300});
+    m_pageText->setMinimumWidth(200);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(bar);
-    layout->addWidget(m_scroll, 1);
+    layout->addWidget(split, 1);
+    setTabOrder(m_pageBox, m_pageText);
 
     connect(m_first, &QToolButton::clicked, this, &ReportPreview::firstPage);
     connect(m_prior, &QToolButton::clicked, this, &ReportPreview::priorPage);
@@ -188,6 +212,12 @@ void ReportPreview::updateControls()
 {
     const QSignalBlocker block(m_pageBox);
     m_pageBox->setValue(m_page + 1);
+    const QString page = QStringLiteral("Página %1 de %2").arg(m_page + 1).arg(qMax(1, pageCount()));
+    m_pageBox->setAccessibleName(page);
+    m_pageText->setAccessibleName(QStringLiteral("Texto da ") + page.toLower());
+    const QString words = m_renderer->pageText(m_page);
+    if (m_pageText->toPlainText() != words)
+        m_pageText->setPlainText(words);
     m_first->setEnabled(m_page > 0);
     m_prior->setEnabled(m_page > 0);
     m_next->setEnabled(m_page < pageCount() - 1);

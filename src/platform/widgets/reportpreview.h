@@ -1,6 +1,8 @@
 #pragma once
 // The report preview: one page at a time, painted when it is shown, so a run of thousands of
 // cards opens at once. The operator pages through, zooms, prints or saves a PDF from here.
+// Beside the picture, the page's words in a text to read (line by line with a screen reader),
+// so a report can be checked by ear before it is printed.
 
 #include "platform/report/output.h"
 #include "platform/report/renderer.h"
@@ -12,6 +14,7 @@
 #include <memory>
 
 class QLabel;
+class QPlainTextEdit;
 class QProgressDialog;
 class QScrollArea;
 class QSpinBox;
@@ -72,6 +75,7 @@ private:
     QToolButton* m_last = nullptr;
     QSpinBox* m_pageBox = nullptr;
     QLabel* m_pageTotal = nullptr;
+    QPlainTextEdit* m_pageText = nullptr; // the page's words, for a screen reader and a check by eye
     QToolButton* m_fit = nullptr;
     QToolButton* m_actual = nullptr;
 };

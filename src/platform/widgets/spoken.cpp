@@ -1,7 +1,14 @@
 #include "platform/widgets/spoken.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QList>
@@ -151,6 +158,139 @@ private:
     QString m_words;
 };
 
+// The choices of a group `radio` is one of, in the order of its parent's children.
+QList<QRadioButton*> radioGroup(const QWidget* radio)
+{
+    return radio->parentWidget() ? radio->parentWidget()->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly)
+                                 : QList<QRadioButton*>{};
+}
+
+// Whether a key that moves `forward` (or back) in `control` finds nothing to move to.
+bool atEdge(QWidget* control, bool forward)
+{
+    // Up and Down move nothing in a row of tabs: they are told where the bar is, as the side
+    // arrows that reach no further tab.
+    if (qobject_cast<QTabBar*>(control))
+        return true;
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+        const QList<QRadioButton*> group = radioGroup(radio);
+        return !group.isEmpty() && (forward ? group.last() : group.first()) == radio;
+    }
+    if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
+        const QAbstractItemModel* model = view->model();
+        const QModelIndex at = view->currentIndex();
+        if (!model || !at.isValid())
+            return false;
+        return forward ? at.row() == model->rowCount(at.parent()) - 1 : at.row() == 0;
+    }
+    if (auto* box = qobject_cast<QComboBox*>(control)) {
+        if (box->view() && box->view()->isVisible())
+            return false; // the open list moves on its own rows
+        return forward ? box->currentIndex() == box->count() - 1 : box->currentIndex() == 0;
+    }
+    QTextCursor cursor;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        cursor = plain->textCursor();
+    else if (auto* rich = qobject_cast<QTextEdit*>(control))
+        cursor = rich->textCursor();
+    else
+        return false;
+    cursor.clearSelection();
+    return !cursor.movePosition(forward ? QTextCursor::Down : QTextCursor::Up);
+}
+
+class EdgeTeller : public QObject {
+public:
+    explicit EdgeTeller(QWidget* control) : QObject(control), m_control(control) { control->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != m_control || e->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        // The side arrows move a row of tabs and a group of choices; elsewhere they move in a
+        // line or between a grid's columns.
+        const bool sideways = qobject_cast<QTabBar*>(m_control) || qobject_cast<QRadioButton*>(m_control);
+        bool forward;
+        switch (key->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_PageDown:
+            forward = true;
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_PageUp:
+            forward = false;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Left:
+            if (!sideways)
+                return false;
+            forward = key->key() == Qt::Key_Right;
+            break;
+        default:
+            return false;
+        }
+        if (auto* bar = qobject_cast<QTabBar*>(m_control); bar && sideways && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+            // A side arrow that reaches no further tab (hidden tabs are passed over).
+            int next = bar->currentIndex();
+            do
+                next += forward ? 1 : -1;
+            while (next >= 0 && next < bar->count() && !(bar->isTabVisible(next) && bar->isTabEnabled(next)));
+            if (next >= 0 && next < bar->count())
+                return false;
+        }
+        // Looked at before the key moves anything: at the edge it moves nothing.
+        if (atEdge(m_control, forward))
+            announce(m_control, edgeWords(m_control, forward));
+        return false;
+    }
+
+private:
+    QWidget* m_control;
+};
+
+// Tab that finds no other control to go to leaves the focus where it was, and nothing is said.
+class TabInPlaceTeller : public QObject {
+public:
+    explicit TabInPlaceTeller(QWidget* control) : QObject(control), m_control(control) { control->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != m_control)
+            return false;
+        if (e->type() == QEvent::FocusOut)
+            m_tabbed = false;
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) || (key->modifiers() & Qt::ControlModifier))
+            return false;
+        m_tabbed = true;
+        // Once the key has gone through: a focus that never left went nowhere.
+        QTimer::singleShot(0, this, [this] {
+            if (m_tabbed && m_control->hasFocus())
+                announce(m_control, spokenNameOf(m_control));
+            m_tabbed = false;
+        });
+        return false;
+    }
+
+private:
+    static QString spokenNameOf(QWidget* control)
+    {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(control);
+        const QString name = i ? i->text(QAccessible::Name) : QString();
+        return name.isEmpty() ? control->accessibleName() : name;
+    }
+
+    QWidget* m_control;
+    bool m_tabbed = false;
+};
+
 class UnlistedPart : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
@@ -182,6 +322,39 @@ void announce(QWidget* control, const QString& words)
 {
     installFactoryOnce(notificationFactory);
     (new Notification(control, words))->tellWhenActive();
+}
+
+void tellEdges(QWidget* control)
+{
+    new EdgeTeller(control);
+}
+
+void tellTabInPlace(QWidget* control)
+{
+    new TabInPlaceTeller(control);
+}
+
+QString edgeWords(const QWidget* control, bool forward)
+{
+    if (auto* bar = qobject_cast<const QTabBar*>(control)) {
+        int shown = 0, at = 0;
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i))
+                continue;
+            ++shown;
+            if (i == bar->currentIndex())
+                at = shown;
+        }
+        QString name = bar->tabText(bar->currentIndex());
+        name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        return QStringLiteral("Guia %1, %2 de %3").arg(name).arg(at).arg(shown);
+    }
+    if (qobject_cast<const QRadioButton*>(control))
+        return forward ? QStringLiteral("última opção") : QStringLiteral("primeira opção");
+    const bool text = qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QTextEdit*>(control);
+    if (text)
+        return forward ? QStringLiteral("fim do texto") : QStringLiteral("início do texto");
+    return forward ? QStringLiteral("fim da lista") : QStringLiteral("início da lista");
 }
 
 void explainOnF1(QWidget* control, const QString& explanation)

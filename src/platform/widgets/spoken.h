@@ -44,6 +44,20 @@ QAccessibleInterface* unlistedPart(QWidget* part);
 // window to be active again, so nothing is spoken over what the operator is reading.
 void announce(QWidget* control, const QString& words);
 
+// A list, a grid, a choice box or a text read line by line tells an arrow or page key that
+// moves nothing (Down on the last row, Up on the first): "fim da lista", "início da lista"
+// ("fim do texto", "início do texto" for a text). A screen reader says nothing then, and the
+// operator cannot tell a key that moved nothing from a key that was lost.
+void tellEdges(QWidget* control);
+// The words tellEdges() says for `control` at its end (`forward`) or its start. A group of
+// choices (radio buttons, with the side arrows too) says "última opção" and "primeira opção";
+// a row of tabs, whose Up and Down move nothing, says the tab it is on ("Guia MAIS PONTOS, 1
+// de 2").
+QString edgeWords(const QWidget* control, bool forward);
+// The only control of a window that takes the keyboard: Tab and Shift+Tab find no other and
+// leave the focus on it, and Qt tells nothing. The control's name is told again.
+void tellTabInPlace(QWidget* control);
+
 // A control whose whole explanation is too long to hear each time it is reached: it is
 // named in a sentence, and F1 on it tells `explanation` (its description says so).
 void explainOnF1(QWidget* control, const QString& explanation);

@@ -85,12 +85,16 @@ class LineText : public QAccessibleTextInterface, public QAccessibleEditableText
 public:
     virtual QLineEdit* edit() const = 0;
 
-    // The value, or a star for each character of a hidden one.
-    QString heard() const
+    // The value, or a star for each character of a hidden one. A field with a mask and nothing
+    // typed shows only the mask's signs ("//" of a date, ":" of an hour): it is heard empty,
+    // as any empty field, not as its punctuation.
+    virtual QString heard() const
     {
         const QLineEdit* e = edit();
         switch (e->echoMode()) {
         case QLineEdit::Normal:
+            if (!e->inputMask().isEmpty() && !hasWords(e->text()))
+                return {};
             return e->text();
         case QLineEdit::NoEcho:
             return {};
@@ -133,7 +137,8 @@ public:
         return pieceOf(heard(), boundary, plainOffset(offset), 1, startOffset, endOffset);
     }
 
-    int cursorPosition() const override { return edit()->cursorPosition(); }
+    // Within the text heard: an empty mask's cursor stands among signs that are not heard.
+    int cursorPosition() const override { return std::min(edit()->cursorPosition(), characterCount()); }
     void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
     int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override
@@ -282,10 +287,17 @@ public:
         s.editable = false;
         return s;
     }
+    QString heard() const override
+    {
+        const QString spoken = field()->spokenText();
+        return spoken.isEmpty() ? LineFieldAccessible::heard() : spoken;
+    }
+    // A text heard in another form than shown is read from its start.
+    int cursorPosition() const override { return field()->spokenText().isEmpty() ? LineFieldAccessible::cursorPosition() : 0; }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return field()->text();
+            return field()->spokenText().isEmpty() ? field()->text() : field()->spokenText();
         if (t == QAccessible::Name && field()->accessibleName().isEmpty())
             return field()->caption();
         return QAccessibleWidget::text(t);

@@ -357,6 +357,8 @@ void CashBookWindow::createRegister()
     m_registerName->clear();
     m_newRegisterPanel->setVisible(false);
     m_description->setFocus();
+    // The new register's totals, all zero, are told where its first entry is typed.
+    announce(m_description, QStringLiteral("Caixa %1 criado. ").arg(r.cashRegister.name) + spokenTotals());
 }
 
 void CashBookWindow::addEntry()

@@ -696,6 +696,75 @@ private slots:
             QCOMPARE(test::spokenName(b->lineEdit()), caption);
     }
 
+
+    // Where the focus lands, the screen reader is told the control with its name and value:
+    // a window opening (the window first, then its first field) and Tab onto controls once
+    // heard silent. The Tab that reaches a control tells it alone, named as it is read later.
+    void focusTellsNameAndValue_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("tabs");          // from the control the window opens on
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");     // null: the control offers none (a radio button)
+        QTest::newRow("record window opens on its title") << "BingoRecordWindow" << "title" << 0 << "TÍTULO DO BINGO" << "";
+        QTest::newRow("cards to prepare") << "GeneratePrintWindow" << "prepareQuantity" << 6 << "Deseja preparar mais quantas ?" << "0";
+        QTest::newRow("extra fields off") << "ValidationWindow" << "extraFieldsOff" << 1 << "Ativar Campos Extras: Não" << QString();
+        QTest::newRow("cash book's entry type") << "CashBookWindow" << "typeBox" << 3 << "Tipo: D" << "D";
+    }
+
+    void focusTellsNameAndValue()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(int, tabs);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        App app;
+        std::unique_ptr<QWidget> owner;
+        std::unique_ptr<QWidget> w = open(app, window, owner);
+        QVERIFY(w);
+        auto* c = find<QWidget>(w.get(), control.toLatin1().constData());
+        test::HeardEvents heard;
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        if (tabs == 0) {
+            // The window is told before its field, so a screen reader says both, in that order.
+            int opened = -1, focused = -1;
+            for (int k = 0; k < heard.all().size(); ++k) {
+                const auto& h = heard.all()[k];
+                if (h.type == QAccessible::DialogStart && h.object == w.get() && opened < 0)
+                    opened = k;
+                if (h.type == QAccessible::Focus && h.object == c)
+                    focused = k;
+            }
+            QVERIFY(opened >= 0);
+            QVERIFY2(focused > opened, "the field is told after its window");
+        }
+        for (int k = 0; k < tabs; ++k) {
+            heard.clear();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), c);
+        QStringList told;
+        for (const auto& h : heard.all())
+            if (h.type == QAccessible::Focus && h.object == c)
+                told << h.name;
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first(), name);
+        QCOMPARE(heard.focusClaimedBesides(c), QStringList());
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(c);
+        QVERIFY(i->state().focused);
+        QCOMPARE(i->text(QAccessible::Name), name);
+        if (value.isNull())
+            QVERIFY(i->state().checked);
+        else if (value.isEmpty())
+            QCOMPARE(i->text(QAccessible::Value), static_cast<QLineEdit*>(c)->text());
+        else
+            QCOMPARE(i->text(QAccessible::Value), value);
+    }
+
     // Drawn by the knob, the count and the ball are heard as they change on screen.
     void theDrawIsHeardAsItGoes()
     {

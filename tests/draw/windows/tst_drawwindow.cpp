@@ -230,7 +230,12 @@ private slots:
         auto w = openDraw(app);
         ScriptedDialogs& d = app.services.dialogs;
         QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().contains(QStringLiteral("a noite ainda não foi aberta")));
+        test::HeardEvents heard;
         drawBall(w.get());
+        // The round's first ball publishes its C: told once, the next ball tells nothing of it.
+        drawBall(w.get());
+        QTest::qWait(50);
+        QCOMPARE(heard.descriptionsOf(find<QLineEdit>(w.get(), "commitment")), QStringList{QStringLiteral("Compromisso da rodada 1 publicado")});
         QCOMPARE(find<QLineEdit>(w.get(), "commitment")->text(),
                  QStringLiteral("Noite 1, rodada 1. Compromisso da rodada (C): efc03f5fa86bcd25345bdfe89a1fd9cfa8bd7f410c937094a483925be301fdc2"));
         QCOMPARE(find<QLineEdit>(w.get(), "commitment")->accessibleName(), QStringLiteral("Compromisso do sorteio"));
@@ -263,7 +268,7 @@ private slots:
         QCOMPARE(d.lastText(), QStringLiteral("A noite do sorteio foi encerrada, com a semente de cada rodada revelada no registro: "
                                               "nenhuma pedra pode mais ser sorteada nesta rodada. Clique em ZERAR SORTEIO para "
                                               "começar uma nova noite."));
-        QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->count(), 1);
+        QCOMPARE(find<QListWidget>(w.get(), "drawnBalls")->count(), 2);
         d.answers = {Yes};
         find<QPushButton>(w.get(), "zeroButton")->click();
         drawBall(w.get());
@@ -600,6 +605,8 @@ private slots:
         QCOMPARE(app.services.dialogs.shown.last().title, QStringLiteral("Orbalume 5"));
         QVERIFY(find<QFrame>(w.get(), "luckyPanel")->isVisible());
         QCOMPARE(find<QPushButton>(w.get(), "luckyPanelButton")->text(), QStringLiteral("OCULTAR"));
+        // The card shown before any spin is heard on the button that spins.
+        QCOMPARE(find<QPushButton>(w.get(), "spinButton")->accessibleDescription(), QStringLiteral("Cartela sorteada no giro: 0"));
         // Among the paid cards only, card 12 is the one the rule can give.
         find<QCheckBox>(w.get(), "paidOnlyBox")->click();
         find<QPushButton>(w.get(), "spinButton")->click();
@@ -614,6 +621,7 @@ private slots:
         QCOMPARE(find<QLabel>(w.get(), "luckyCardPaid")->text(), QStringLiteral("Sim"));
         QCOMPARE(find<QLabel>(w.get(), "fullLuckyCard")->text(), QStringLiteral("000012"));
         QCOMPARE(find<QLabel>(w.get(), "fullLuckyCardPaid")->text(), QStringLiteral("Sim"));
+        QCOMPARE(find<QPushButton>(w.get(), "fullSpinButton")->accessibleDescription(), QStringLiteral("Cartela Sorteada: 000012"));
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT_SPIN"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT_SPIN"));
         // The first close only folds the panel back.
@@ -622,8 +630,13 @@ private slots:
         QVERIFY(!find<QFrame>(w.get(), "fullLuckyPanel")->isVisible());
         if (!qEnvironmentVariableIsEmpty("ORB_SHOT"))
             w->grab().save(qEnvironmentVariable("ORB_SHOT"));
+        // OCULTAR hides the panel and stays in focus as "GIRO DA SORTE": what happened is told.
+        test::HeardEvents heard;
         find<QPushButton>(w.get(), "luckyPanelButton")->click();
         QCOMPARE(find<QLabel>(w.get(), "luckyCard")->text(), QStringLiteral("0"));
+        QTest::qWait(50);
+        QCOMPARE(heard.descriptionsOf(find<QPushButton>(w.get(), "luckyPanelButton")), QStringList{QStringLiteral("Giro da Sorte ocultado")});
+        QCOMPARE(find<QPushButton>(w.get(), "spinButton")->accessibleDescription(), QStringLiteral("Cartela sorteada no giro: 0"));
         w->close();
         QVERIFY(!w->isVisible());
     }

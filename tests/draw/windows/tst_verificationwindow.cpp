@@ -115,20 +115,37 @@ private slots:
     }
 
     // The night's commitment is there to be read and copied, never typed into: a screen reader
-    // must tell it as read-only, under its name, with the commitment as its text.
+    // must tell it as read-only, under its name, with the commitment as its text, in groups of
+    // four characters, the 16 the public display shows first. INICIAR publishes it: told once.
     void commitmentToldReadOnly()
     {
         App app;
         auto w = openWindow(app);
-        start(app, w.get());
         auto* field = find<QLineEdit>(w.get(), "commitment");
+        test::HeardEvents heard;
+        start(app, w.get());
         QAccessibleInterface* told = QAccessible::queryAccessibleInterface(field);
         QVERIFY(told);
         QVERIFY(told->state().readOnly);
         QVERIFY(!told->state().editable);
         QCOMPARE(told->text(QAccessible::Name), QStringLiteral("Compromisso do sorteio"));
-        QVERIFY2(field->text().contains(QStringLiteral("Compromisso da rodada (C): ")), qPrintable(field->text()));
-        QCOMPARE(told->textInterface()->text(0, told->textInterface()->characterCount()), field->text());
+        const QString shown = field->text();
+        const QString lead = QStringLiteral("Compromisso da rodada (C): ");
+        QVERIFY2(shown.contains(lead), qPrintable(shown));
+        const QString c = shown.mid(shown.indexOf(lead) + lead.size());
+        QCOMPARE(c.size(), 64);
+        QStringList fours;
+        for (int i = 0; i < 64; i += 4)
+            fours << c.mid(i, 4);
+        QCOMPARE(told->textInterface()->text(0, told->textInterface()->characterCount()),
+                 shown.left(shown.indexOf(lead) + lead.size()) + QStringLiteral("início ") + fours.mid(0, 4).join(QLatin1Char(' '))
+                     + QStringLiteral(". Completo: ") + fours.join(QLatin1Char(' ')));
+        QTest::qWait(50);
+        QCOMPARE(heard.descriptionsOf(field), QStringList{QStringLiteral("Compromisso da rodada 1 publicado")});
+        heard.clear();
+        typeNumber(w.get(), QStringLiteral("5"));
+        QTest::qWait(50);
+        QVERIFY(heard.descriptionsOf(field).isEmpty());
     }
 
     // Tab runs from the number box through its buttons, down the control column, then to the lists.

@@ -7,7 +7,9 @@
 
 #include <QElapsedTimer>
 #include <QPrinter>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QScrollArea>
 #include <QTimer>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -43,6 +45,7 @@ private slots:
     void pdfHoldsTextsAndPages_data();
     void pdfHoldsTextsAndPages();
     void previewOpensLongReportOnDemand();
+    void previewReadByEar();
     void programPreviewsInTheWindow();
     void cancelledSaveLeavesNoFile_data();
     void cancelledSaveLeavesNoFile();
@@ -163,6 +166,43 @@ void TestReportOutput::previewOpensLongReportOnDemand()
     QCOMPARE(preview.currentPage(), 10);
     preview.setZoom(ReportPreview::Zoom::Actual);
     QCOMPARE(preview.currentImage().width(), qRound(210 / 25.4 * preview.logicalDpiX() * preview.devicePixelRatioF()));
+}
+
+// The page box says the page among how many, and the text beside the picture holds the page's
+// words, line by line as printed, the pieces side by side on one line; the keyboard goes from
+// the page box to the text and never to the picture.
+void TestReportOutput::previewReadByEar()
+{
+    Report r;
+    r.caption = QStringLiteral("Ata do Sorteio");
+    r.data = numberedRows(3);
+    r.detail.height = mm(297);
+    r.detail.add(field(mmRect(60, 10, 50, 10), "n", "000000", font("Arial", 12)));
+    r.detail.add(label(mmRect(10, 10, 40, 10), QStringLiteral("Cartela"), font("Arial", 12)));
+    r.detail.add(label(mmRect(10, 30, 80, 10), QStringLiteral("Conferida às 21:05"), font("Arial", 12)));
+    ReportPreview preview(r);
+    preview.resize(1000, 700);
+    preview.show();
+    QApplication::setActiveWindow(&preview);
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    auto* pageBox = preview.findChild<QSpinBox*>("ed_pagina");
+    auto* text = preview.findChild<QPlainTextEdit*>("texto_pagina");
+    QVERIFY(pageBox && text);
+    QCOMPARE(pageBox->accessibleName(), QStringLiteral("Página 1 de 3"));
+    QCOMPARE(text->accessibleName(), QStringLiteral("Texto da página 1 de 3"));
+    QCOMPARE(text->toPlainText(), QStringLiteral("Cartela 000001\nConferida às 21:05"));
+    QVERIFY(text->isReadOnly());
+    preview.nextPage();
+    QCOMPARE(pageBox->accessibleName(), QStringLiteral("Página 2 de 3"));
+    QCOMPARE(text->toPlainText(), QStringLiteral("Cartela 000002\nConferida às 21:05"));
+    // Beside the picture, not over it.
+    QVERIFY(text->isVisible() && text->width() >= 200);
+    QVERIFY(!text->geometry().intersects(preview.findChild<QScrollArea*>("scroll_pagina")->geometry()));
+    pageBox->setFocus();
+    QTest::keyClick(pageBox, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), text);
+    QTest::keyClick(text, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), pageBox);
 }
 
 void TestReportOutput::programPreviewsInTheWindow()

@@ -44,6 +44,26 @@ QWidget* maskedDate(QWidget* window, const QString& value)
     return e;
 }
 
+QWidget* maskedHour(QWidget* window, const QString& value)
+{
+    auto* e = new QLineEdit(window);
+    e->setInputMask(QStringLiteral("99:99;_"));
+    e->setText(value);
+    return e;
+}
+
+// A code shown whole and heard in groups of four.
+QWidget* readOnlyCode(QWidget* window, const QString& value)
+{
+    auto* f = new widgets::ReadOnlyField(window);
+    f->setText(value);
+    QStringList groups;
+    for (qsizetype i = 0; i < value.size(); i += 4)
+        groups << value.mid(i, 4);
+    f->setSpokenText(groups.join(QLatin1Char(' ')));
+    return f;
+}
+
 QWidget* readOnlyField(QWidget* window, const QString& value)
 {
     auto* f = new widgets::ReadOnlyField(window);
@@ -100,7 +120,12 @@ private slots:
         QTest::newRow("line edit, empty") << Build(lineEdit) << "" << "";
         QTest::newRow("read-only line edit") << Build(readOnlyLineEdit) << "10-40" << "10-40";
         QTest::newRow("date in a mask") << Build(maskedDate) << "141226" << "14/12/26";
+        // Nothing typed in a mask is nothing to hear, not the mask's signs.
+        QTest::newRow("date in a mask, nothing typed") << Build(maskedDate) << "" << "";
+        QTest::newRow("hour in a mask, nothing typed") << Build(maskedHour) << "" << "";
+        QTest::newRow("hour in a mask") << Build(maskedHour) << "1930" << "19:30";
         QTest::newRow("read-only field") << Build(readOnlyField) << "100" << "100";
+        QTest::newRow("read-only field heard in another form") << Build(readOnlyCode) << "4be51adc0f3e" << "4be5 1adc 0f3e";
         QTest::newRow("read-only field, one character") << Build(readOnlyField) << "1" << "1";
         QTest::newRow("combo box's edit") << Build(comboEdit) << "12,50" << "12,50";
         QTest::newRow("spin box") << Build(spinBox) << "50" << "50";

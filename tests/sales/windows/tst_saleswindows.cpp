@@ -437,7 +437,15 @@ private slots:
         QCOMPARE(app.told().last(), QStringLiteral("Informe o Nome do Evento do Bingo para criar o Caixa!"));
         QCOMPARE(cash.scalar("SELECT count(*) FROM Cad_cx").toInt(), 2);
         registerName->setText("Quermesse");
-        click(&w, "saveRegisterButton");
+        {
+            // Its totals, all zero, are told where the first entry is typed.
+            test::HeardEvents heard;
+            click(&w, "saveRegisterButton");
+            QTest::qWait(50);
+            QCOMPARE(heard.descriptionsOf(description),
+                     QStringList{QStringLiteral("Caixa Quermesse criado. Total de Crédito: R$ 0,00. Total de Débito: R$ 0,00. "
+                                                "Saldo caixa total: R$ 0,00")});
+        }
         QCOMPARE(app.told().last(), QStringLiteral("Caixa para o Evento Criado com Sucesso!"));
         QCOMPARE(registerBox->currentText(), QStringLiteral("Quermesse"));
         QVERIFY(!newRegisterPanel->isVisible());
