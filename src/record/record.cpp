@@ -888,15 +888,99 @@ private:
     // The entries after the one being judged, to look ahead.
     Entries after() const { return Entries(m_r, m_after, 0); }
 
+    // The entries of the open night after the one being judged that read as entries of their
+    // kind, up to the next commitment that does. A line that does not read is a failure at its
+    // own place, later than the entry being judged: skipped, so that it hides no earlier failure
+    // a seed further on shows.
+    class Ahead {
+    public:
+        Ahead(Entries entries, int fileVersion, int nightVersion)
+            : m_entries(entries), m_fileVersion(fileVersion), m_version(nightVersion) {}
+        bool next(Entry& e)
+        {
+            while (m_entries.next(e)) {
+                if (e.fields.size() != 5)
+                    continue;
+                // The look-aheads act on these kinds only: the others need not be read.
+                const QByteArray kind = e.fields[2];
+                if (kind != "compromisso" && kind != "encerramento" && kind != "semente" && kind != "rodada" && kind != "giro")
+                    return true;
+                const int version = e.fields.size() == 5 && e.fields[2] == "compromisso"
+                                        ? (e.fields[3].contains(" versao=") ? 2 : 1) : m_version;
+                if (!reads(e, version) || version > m_fileVersion)
+                    continue;
+                return e.fields[2] != "compromisso";
+            }
+            return false;
+        }
+
+    private:
+        Entries m_entries;
+        int m_fileVersion;
+        int m_version;
+    };
+    Ahead ahead() const { return Ahead(after(), m_r.version, m_night.version); }
+
+    // Whether the entry's kind and data read as the record writes them in a night of `version`:
+    // its keys in order, its numbers decimal. Seq, time, link and values' meaning are judged at
+    // the entry itself.
+    static bool reads(const Entry& e, int version)
+    {
+        if (e.fields.size() != 5)
+            return false;
+        // Each kind's keys in order, as the record writes them; a night of version 2 changes some.
+        static const std::pair<QByteArrayView, QByteArrayView> kinds[] = {
+            {"compromisso", "noite C R modelo cartelas"},
+            {"validada", "cartela tipo"},
+            {"invalidada", "cartela"},
+            {"rodada", "r chances"},
+            {"pedra", "r d pedra origem"},
+            {"retirada", "r d pedra"},
+            {"giro", "r g cartela pagas"},
+            {"ganhador", "r cartela chance pedras"},
+            {"zerada", "r"},
+            {"encerramento", "noite S"},
+        };
+        static const std::pair<QByteArrayView, QByteArrayView> kinds2[] = {
+            {"compromisso", "noite versao R modelo cartelas"},
+            {"rodada", "r chances C V validadas"},
+            {"semente", "r S"},
+            {"giro", "r g cartela pagas conjunto cartelas S"},
+            {"encerramento", "noite"},
+        };
+        static const QByteArrayView numeric[] = {"noite", "modelo", "cartelas", "cartela", "r", "chances", "d", "pedra",
+                                                 "g", "pagas", "chance", "pedras", "versao", "validadas"};
+        QByteArrayView keys;
+        if (version == 2)
+            for (const auto& [kind, k] : kinds2)
+                if (e.fields[2] == kind)
+                    keys = k;
+        if (keys.isEmpty())
+            for (const auto& [kind, k] : kinds)
+                if (e.fields[2] == kind)
+                    keys = k;
+        if (keys.isEmpty())
+            return false;
+        const QList<QByteArray> want = keys.toByteArray().split(' ');
+        const QList<QByteArray> parts = QByteArray(e.fields[3]).split(' ');
+        if (parts.size() != want.size())
+            return false;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const qsizetype eq = parts[i].indexOf('=');
+            if (eq < 0 || parts[i].first(eq) != want[i])
+                return false;
+            if (std::find(std::begin(numeric), std::end(numeric), QByteArrayView(want[i])) != std::end(numeric)
+                && !decimal(QByteArrayView(parts[i]).sliced(eq + 1)))
+                return false;
+        }
+        return true;
+    }
+
     // Looks ahead for the night's S: the balls before its reveal are judged with it.
     void findSeed(const QByteArray& c)
     {
-        Entries ahead = after();
+        Ahead ahead = this->ahead();
         for (Entry e; ahead.next(e);) {
-            if (e.fields.size() != 5)
-                continue;
-            if (e.fields[2] == "compromisso")
-                return;
             if (e.fields[2] != "encerramento")
                 continue;
             const auto v = dataValues(e.fields[3], {"noite", "S"});
@@ -1009,13 +1093,10 @@ private:
     // No round and no spin from the commitment being judged to the next night's.
     bool playsNothing() const
     {
-        Entries ahead = after();
-        for (Entry e; ahead.next(e);) {
-            if (e.fields.size() != 5 || e.fields[2] == "compromisso")
-                break;
+        Ahead ahead = this->ahead();
+        for (Entry e; ahead.next(e) && e.fields[2] != "encerramento";)
             if (e.fields[2] == "rodada" || e.fields[2] == "giro")
                 return false;
-        }
         return true;
     }
 
@@ -1135,14 +1216,12 @@ private:
         ++m_rounds;
         // The round's S_r, when the record reveals it, judges the balls before the reveal; one
         // that does not give C_r fails at its own entry.
-        Entries ahead = after();
-        for (Entry e; ahead.next(e);) {
-            if (e.fields.size() != 5 || e.fields[2] == "compromisso")
-                break;
+        Ahead ahead = this->ahead();
+        for (Entry e; ahead.next(e) && e.fields[2] != "encerramento";) {
             if (e.fields[2] != "semente")
                 continue;
             const auto s = dataValues(e.fields[3], {"r", "S"});
-            if (!s || (*s)[0] != (*v)[0] || !isHex64((*s)[1]))
+            if ((*s)[0] != (*v)[0] || !isHex64((*s)[1]))
                 continue;
             const QByteArray seed = QByteArray::fromHex((*s)[1]);
             if (hex(roundCommitment(seed)) == m_night.roundC)

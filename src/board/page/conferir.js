@@ -337,11 +337,15 @@
       if (f[0] !== String(seq)) falhar('o número de sequência é ' + f[0] + ', e deveria ser ' + seq + ' (entrada faltando, repetida ou fora de ordem).');
       else if (!HORA.test(f[1])) falhar('a hora "' + f[1] + '" não está no formato do registro.');
       else if (f[4] !== esperado) falhar('o hash da entrada anterior não confere: o registro foi alterado antes desta entrada.');
-      if (f[2] === 'compromisso') versao = / versao=/.test(f[3]) ? 2 : 1;
-      if (versao > versaoDoArquivo) { falhar('um compromisso da versão 2 num registro da versão 1.'); continue; }
-      if (!(versao === 2 ? CAMPOS2 : CAMPOS)[f[2]]) { falhar('tipo de entrada desconhecido "' + f[2] + '".'); continue; }
+      // Only a commitment that reads starts a night of its version: a line that does not read
+      // fails at its own place and changes nothing about how the lines after it read, so that
+      // it hides no earlier failure that a seed further on shows.
+      const daLinha = f[2] === 'compromisso' ? (/ versao=/.test(f[3]) ? 2 : 1) : versao;
+      if (daLinha > versaoDoArquivo) { falhar('um compromisso da versão 2 num registro da versão 1.'); continue; }
+      if (!(daLinha === 2 ? CAMPOS2 : CAMPOS)[f[2]]) { falhar('tipo de entrada desconhecido "' + f[2] + '".'); continue; }
       let dados;
-      try { dados = lerDados(f[2], f[3], versao); } catch (e) { if (e instanceof Falha) { falhar(e.message + '.'); continue; } throw e; }
+      try { dados = lerDados(f[2], f[3], daLinha); } catch (e) { if (e instanceof Falha) { falhar(e.message + '.'); continue; } throw e; }
+      versao = daLinha;
       entradas.push({ seq, hora: f[1], tipo: f[2], dados, hash: anterior });
     }
     if (i >= linhas.length) throw new Falha('O registro termina sem a lista de cartelas (CARTELAS): está incompleto.');
@@ -463,7 +467,9 @@
       // foretells whatever is drawn with it again, so none may come twice in a night.
       const usadas = new Map();
       const compromissos = new Map();
-      if (v2) n.entradas.forEach((e) => { if (e.tipo === 'semente' && !reveladas.has(e.dados.r)) reveladas.set(e.dados.r, e.dados.S); });
+      // A reveal whose S is no hash fails at its own entry and reveals nothing: the round's balls
+      // are judged with a reveal further on.
+      if (v2) n.entradas.forEach((e) => { if (e.tipo === 'semente' && ehHash(e.dados.S) && !reveladas.has(e.dados.r)) reveladas.set(e.dados.r, e.dados.S); });
       // The cards under CARTELAS are the table of the file's model: a night of another model
       // is checked without its cards.
       // A night of version 2 that played no round and no spin decided nothing with its cards:

@@ -681,6 +681,10 @@ def version_two_rows():
     for kind in ("pedra", "elo", "semente", "cartela", "ganhador", "remover", "hora", "invalidada"):
         text, first = tamper(honest, kind)
         rows.append(("v2-adulterada-" + kind, text, "falha", first, "versão 2, alterada: " + kind))
+        if kind == "pedra":
+            # The changed ball is judged with its round's S_r, revealed after the malformed line.
+            rows.append(("v2-adulterada-pedra-compromisso-malformado", malformed_commitment_after(text, first), "falha", first,
+                         "versão 2, alterada: pedra, e uma pedra seguinte da rodada virou um compromisso malformado"))
 
     def move_reveal(before):
         def edit(lines):
@@ -766,7 +770,23 @@ def table():
     rows.append(("adulterada-repetida", text, "falha", first, "pedra digitada duas vezes na rodada"))
     text, first = chance_beyond_round()
     rows.append(("chance-fora-da-rodada", text, "falha", first, "ganhador na chance 3 de uma rodada de chances=1"))
+    text, first = tamper(honest, "invalidada")
+    rows.append(("adulterada-invalidada-compromisso-malformado", malformed_commitment_after(text, first), "falha", first,
+                 "alterada: invalidada, e uma pedra da rodada seguinte virou um compromisso malformado"))
     return rows + version_two_rows() + set_rows()
+
+
+def malformed_commitment_after(text, first):
+    """The record with the kind of the first ball after entry `first` made compromisso, its data
+    left a ball's, nothing rewritten: a malformed line later than the failure at `first`, which
+    the seed revealed after that line shows. A look-ahead for the seed that stopped at the line
+    would miss that failure and name a later entry."""
+    lines = text.rstrip("\n").split("\n")
+    i = next(j for j in entry_lines(lines) if seq_of(lines[j]) > first and kind_of(lines[j]) == "pedra")
+    f = lines[i].split("\t")
+    f[2] = "compromisso"
+    lines[i] = "\t".join(f)
+    return "\n".join(lines) + "\n"
 
 
 def validated_before(lines, i):
