@@ -601,9 +601,14 @@ void DrawWindow::syncSpin()
     m_luckyCardPaid->setText(s.paidText);
     m_fullLuckyCard->setText(s.cardNumber);
     m_fullLuckyCardPaid->setText(s.paidText);
-    // The card shown (0 before the first spin) is heard where the operator spins.
-    m_spinButton->setAccessibleDescription(spokenValue(m_luckyCard));
-    m_fullSpinButton->setAccessibleDescription(spokenValue(m_fullLuckyCard));
+    // The card shown (0 before the first spin) is heard where the operator spins. Not while the
+    // numbers roll: a change a tick on the focused button would bury the card the spin stops on.
+    if (s.spinInterval == 0) {
+        if (const QString d = spokenValue(m_luckyCard); m_spinButton->accessibleDescription() != d)
+            m_spinButton->setAccessibleDescription(d);
+        if (const QString d = spokenValue(m_fullLuckyCard); m_fullSpinButton->accessibleDescription() != d)
+            m_fullSpinButton->setAccessibleDescription(d);
+    }
     if (s.spinInterval > 0 && !m_spinTimer->isActive())
         m_spinTimer->start(s.spinInterval);
     else if (s.spinInterval == 0)

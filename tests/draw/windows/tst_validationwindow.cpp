@@ -179,6 +179,8 @@ private slots:
         typeKeys(QStringLiteral("3647-2147483647"));
         QCOMPARE(d.shown.size(), 1);
         QCOMPARE(field->text(), QStringLiteral("2147483647-2147483647"));
+        // Past the moment in which an Enter is taken for the barcode's own.
+        QTest::qWait(1100);
         QTest::keyClick(field, Qt::Key_Return);
         QCoreApplication::processEvents();
         QCOMPARE(d.lastText(), QStringLiteral("O número da cartela tem no máximo 6 dígitos (até 999999): 2147483647 não é número de cartela."));
