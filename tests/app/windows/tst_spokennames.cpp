@@ -180,8 +180,8 @@ std::unique_ptr<QWidget> openWithRows(App& app, const QString& window)
         number->setFocus();
         QTest::keyClicks(number, QStringLiteral("5"));
         QTest::keyClick(number, Qt::Key_Return);
-        // Closing in the middle of a game warns, then asks.
-        app.services.dialogs.answers = {platform::Ok, platform::Yes};
+        // Closing in the middle of a game asks once.
+        app.services.dialogs.answers = {platform::Yes};
     }
     return w;
 }

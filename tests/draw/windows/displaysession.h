@@ -48,7 +48,7 @@ struct DisplaySession {
     {
         display.reset();
         if (verification) {
-            app.services.dialogs.answers = {platform::Ok, platform::Yes};
+            app.services.dialogs.answers = {platform::Yes};
             verification->close();
         }
     }
