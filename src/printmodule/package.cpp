@@ -8,8 +8,6 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QUrl>
-#include <QUuid>
 
 using namespace orb::platform;
 
@@ -27,42 +25,25 @@ namespace {
 // A read-only look at a folder's database that neither creates nor changes a file.
 class ReadOnlyLook {
 public:
-    explicit ReadOnlyLook(const QString& file) : m_name(QUuid::createUuid().toString())
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        // Immutable: SQLite then makes no journal or shared-memory file beside a folder's
-        // database, so looking leaves the folder exactly as it was.
-        db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        m_open = db.open();
-    }
-    ~ReadOnlyLook()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool isOpen() const { return m_open; }
+    explicit ReadOnlyLook(const QString& file) : m_look(file) {}
+    bool isOpen() const { return m_look.isOpen(); }
     bool hasTable(const Table& t) const
     {
-        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        QSqlQuery q(m_look.db());
         q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
         q.addBindValue(t.name());
         return q.exec() && q.next();
     }
     std::optional<QString> cardModelName() const
     {
-        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        QSqlQuery q(m_look.db());
         if (!q.exec(QStringLiteral("SELECT \"ModeloB\" FROM %1 LIMIT 1").arg(app::tables::identifica().quoted())) || !q.next())
             return std::nullopt;
         return q.value(0).toString();
     }
 
 private:
-    QString m_name;
-    bool m_open = false;
+    FileLook m_look;
 };
 
 Notice problem(const QString& folder, const QString& what)

@@ -1,7 +1,9 @@
 #include "platform/storage/database.h"
+#include "platform/storage/journal.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -91,15 +93,21 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("setAside");
         QTest::addColumn<int>("rows");   // rows of sorteio once opened
+        QTest::addColumn<QString>("says");   // what the operator is told the journal is
 
-        QTest::newRow("own WAL after a kill: replayed") << "own" << false << 6;
-        QTest::newRow("own WAL cut inside its last commit: the commits before it kept") << "own-cut" << false << 3;
-        QTest::newRow("WAL of another database") << "other" << true << 3;
-        QTest::newRow("WAL of an older copy of the same database") << "older" << true << 9;
-        QTest::newRow("WAL cut inside its header") << "cut-header" << true << 3;
+        const QString none;
+        const QString another = QStringLiteral("é o registro de alterações (-wal) de outro banco de dados, não do banco de dados");
+        const QString older = QStringLiteral("guarda um estado do banco de dados");
+        const QString unreadable = QStringLiteral("não pertence ao banco de dados");
+        const QString rollback = QStringLiteral("não foi gravado por este programa");
+        QTest::newRow("own WAL after a kill: replayed") << "own" << false << 6 << none;
+        QTest::newRow("own WAL cut inside its last commit: the commits before it kept") << "own-cut" << false << 3 << none;
+        QTest::newRow("WAL of another database") << "other" << true << 3 << another;
+        QTest::newRow("WAL of an older copy of the same database") << "older" << true << 9 << older;
+        QTest::newRow("WAL cut inside its header") << "cut-header" << true << 3 << unreadable;
         // A rollback journal beside the file, whatever it holds: the program never writes one.
-        QTest::newRow("rollback journal of another page size") << "journal-other-size" << true << 6;
-        QTest::newRow("rollback journal without its mark") << "journal-unmarked" << true << 6;
+        QTest::newRow("rollback journal of another page size") << "journal-other-size" << true << 6 << rollback;
+        QTest::newRow("rollback journal without its mark") << "journal-unmarked" << true << 6 << rollback;
     }
 
     void foreignJournalIsSetAside()
@@ -107,6 +115,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, setAside);
         QFETCH(int, rows);
+        QFETCH(QString, says);
 
         const QString source = folder(kind + QStringLiteral("-source"));
         const QString target = folder(kind);
@@ -176,12 +185,46 @@ private slots:
             QVERIFY2(message.contains(QDir::toNativeSeparators(wal)) && message.contains(QStringLiteral("banco de dados ") + QDir::toNativeSeparators(file(target))),
                      qPrintable(message));
             QVERIFY(message.contains(aside.first()));
+            QVERIFY2(message.contains(says), qPrintable(message));
             // Renamed, never deleted: the bytes are all there.
             QCOMPARE(readAll(QDir(target).filePath(aside.first())), walBytes);
         }
         QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('sorteio', 'identifica')")).toInt(), 2);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sorteio")).toInt(), rows);
+    }
+
+    // A journal beside a file another program has open is that program's live one: judged by the
+    // program while the other writes, a half-written frame could pass for a foreign journal.
+    void journalOfAFileHeldElsewhereIsLeftAlone()
+    {
+        const QString target = folder(QStringLiteral("held"));
+        {
+            RawDb db(target);
+            db.run(QStringLiteral("CREATE TABLE sorteio (n INTEGER PRIMARY KEY, bola BLOB)"));
+            db.insert(1, 3);
+        }
+        const QString wal = file(target) + QStringLiteral("-wal");
+        writeAll(wal, QByteArray(20, 'x'));   // one the judge would set aside
+        QProcess holder;   // a shared lock where SQLite takes it, as an open connection holds it
+        holder.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"), QStringLiteral("import fcntl, os, sys\n"
+                                                          "fd = os.open(sys.argv[1], os.O_RDONLY)\n"
+                                                          "fcntl.lockf(fd, fcntl.LOCK_SH, 510, 0x40000002)\n"
+                                                          "print('held', flush=True)\n"
+                                                          "sys.stdin.read()\n"),
+                      file(target)});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead(30000));
+        QVERIFY(holder.readAllStandardOutput().startsWith("held"));
+        QVERIFY(heldByAnotherProcess(file(target)));
+        QVERIFY(!setAsideForeignJournal(file(target)));
+        QCOMPARE(readAll(wal), QByteArray(20, 'x'));
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished());
+        QVERIFY(!heldByAnotherProcess(file(target)));
+        QVERIFY(setAsideForeignJournal(file(target)));
+        QVERIFY(!QFileInfo::exists(wal));
     }
 
     // Two aliases on one file share its live WAL: the second opening must leave it alone.

@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace orb::platform {
 
@@ -103,6 +105,24 @@ bool namesTable(const QString& statement, const QString& table)
 }
 
 
+// The engine's handle behind a connection of Qt's driver; null when there is none.
+sqlite3* engineHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// The key a file is counted under: one file reached by two paths (a link to its folder) is
+// one file.
+QString fileKey(const QString& file)
+{
+    const QFileInfo info(file);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
 void applyPragmas(QSqlDatabase& db)
 {
     QSqlQuery q(db);
@@ -174,34 +194,89 @@ quint32 bigEndian(const QByteArray& b, int at, int bytes)
     return v;
 }
 
-// A read-only look through SQLite: the file opened as immutable, so SQLite makes no journal
-// or shared-memory file beside it and never writes.
-class ReadOnlyConnection {
-public:
-    explicit ReadOnlyConnection(const QString& file) : m_name(QStringLiteral("inspect#%1").arg(++connectionCounter))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        m_open = db.open();
-    }
-    ~ReadOnlyConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool isOpen() const { return m_open; }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    QString m_name;
-    bool m_open = false;
-};
-
 } // namespace
+
+FileLook::FileLook(const QString& file) : m_name(QStringLiteral("look#%1").arg(++connectionCounter))
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    m_open = db.open();
+    if (!m_open)
+        m_error = db.lastError().text();
+}
+
+FileLook::~FileLook()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase FileLook::db() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+namespace {
+// The engine's own file under a connection: it opens the file as the connection opens.
+sqlite3_file* engineFile(const QSqlDatabase& db)
+{
+    sqlite3* h = engineHandle(db);
+    sqlite3_file* file = nullptr;
+    if (!h || sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return nullptr;
+    return file;
+}
+} // namespace
+
+qint64 FileLook::size() const
+{
+    sqlite3_file* file = m_open ? engineFile(db()) : nullptr;
+    sqlite3_int64 bytes = 0;
+    if (!file || file->pMethods->xFileSize(file, &bytes) != SQLITE_OK)
+        return -1;
+    return bytes;
+}
+
+QByteArray FileLook::read(qint64 offset, qint64 bytes) const
+{
+    sqlite3_file* file = m_open ? engineFile(db()) : nullptr;
+    const qint64 size = this->size();
+    if (!file || size < 0 || offset < 0 || bytes <= 0 || bytes > INT_MAX)
+        return {};
+    QByteArray out(int(std::min(bytes, std::max<qint64>(size - offset, 0))), Qt::Uninitialized);
+    if (out.isEmpty())
+        return out;
+    const int rc = file->pMethods->xRead(file, out.data(), int(out.size()), offset);
+    if (rc != SQLITE_OK)
+        return {};
+    return out;
+}
+
+bool heldByThisProcess(const QString& file)
+{
+    return openFiles().value(fileKey(file)) > 0;
+}
+
+bool heldByAnotherProcess(const QString& file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // SQLite's lock bytes: the pending byte, the reserved byte and the shared range after them.
+    // A connection in WAL mode holds a shared lock there for as long as it is open.
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000;
+    lock.l_len = 2 + 510;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
 
 std::optional<DbError> inspectDatabaseFile(const QString& file, const QList<ExpectedTable>& expected)
 {
@@ -209,14 +284,16 @@ std::optional<DbError> inspectDatabaseFile(const QString& file, const QList<Expe
     const QFileInfo info(file);
     if (!info.isFile())
         return DbError(QStringLiteral("O banco de dados %1 não foi encontrado.").arg(shown));
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return DbError(QStringLiteral("Não foi possível ler o banco de dados %1.").arg(shown), f.errorString());
-    const qint64 size = f.size();
+    FileLook look(file);
+    const qint64 size = look.isOpen() ? look.size() : -1;
+    if (size < 0)
+        return DbError(QStringLiteral("Não foi possível ler o banco de dados %1.").arg(shown),
+                       look.isOpen() ? QStringLiteral("size unknown") : look.openError());
     if (size == 0)
         return DbError(QStringLiteral("O arquivo %1 está vazio: não é um banco de dados.").arg(shown));
-    const QByteArray header = f.read(100);
-    f.close();
+    const QByteArray header = look.read(0, 100);
+    if (header.isEmpty())
+        return DbError(QStringLiteral("Não foi possível ler o banco de dados %1.").arg(shown), QStringLiteral("read failed"));
     if (!header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return DbError(QStringLiteral("O arquivo %1 não é um banco de dados válido.").arg(shown),
                        QStringLiteral("file is not a database"));   // SQLite's words for it
@@ -249,9 +326,6 @@ std::optional<DbError> inspectDatabaseFile(const QString& file, const QList<Expe
     if (size % pageSize != 0)
         return DbError(cut, QStringLiteral("%1 bytes, pages of %2").arg(size).arg(pageSize));
 
-    ReadOnlyConnection look(file);
-    if (!look.isOpen())
-        return engineError(look.db().lastError(), file);
     QSqlQuery check(look.db());
     if (!check.exec(QStringLiteral("PRAGMA quick_check")))
         return engineError(check.lastError(), file);
@@ -301,10 +375,7 @@ namespace {
 // skip, when the file is busy (never waited for), full or read-only, or not in WAL mode.
 void moveStateMark(QSqlDatabase& db, bool onlyAfterChanges)
 {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return;
-    sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* h = engineHandle(db);
     if (!h || (onlyAfterChanges && sqlite3_total_changes(h) == 0) || !sqlite3_get_autocommit(h)
         || sqlite3_db_readonly(h, "main") != 0)
         return;
@@ -371,7 +442,7 @@ void Database::open()
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    const QString file = QFileInfo(filePath()).absoluteFilePath();
+    const QString file = fileKey(filePath());
     std::optional<QString> setAside;
     if (openFiles().value(file) == 0)
         setAside = setAsideForeignJournal(file);

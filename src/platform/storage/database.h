@@ -74,6 +74,43 @@ struct ExpectedTable {
 // replays it (the program writes through its WAL only).
 std::optional<DbError> inspectDatabaseFile(const QString& file, const QList<ExpectedTable>& expected = {});
 
+// A look at a database file through SQLite alone, reading only. The file is opened as immutable,
+// so nothing is written to it or beside it, and its bytes are read through the engine's own
+// descriptor. The program never opens a database file with a descriptor of its own: a file's
+// POSIX locks belong to the whole process and go with the close of any of its descriptors, so a
+// look at a file that one of our connections holds would drop that connection's locks, and the
+// next program to close the file would find itself the last one and take the live WAL with it.
+// The engine keeps its descriptors open until every connection of the process lets the file go.
+class FileLook {
+public:
+    explicit FileLook(const QString& file);
+    ~FileLook();
+    FileLook(const FileLook&) = delete;
+    FileLook& operator=(const FileLook&) = delete;
+
+    bool isOpen() const { return m_open; }
+    QSqlDatabase db() const;
+    // The engine's words when the file could not be opened.
+    QString openError() const { return m_error; }
+    // The file's size in bytes; -1 when it cannot be told.
+    qint64 size() const;
+    // Up to `bytes` bytes from `offset`, fewer where the file ends; empty when it cannot be read.
+    QByteArray read(qint64 offset, qint64 bytes) const;
+
+private:
+    QString m_name;
+    bool m_open = false;
+    QString m_error;
+};
+
+// True when another process holds `file` open through SQLite (a lock on its lock bytes): its
+// journals are that process's, live. Asked with a descriptor of our own, so only for a file no
+// connection of this process holds.
+bool heldByAnotherProcess(const QString& file);
+
+// True when a connection of this process holds `file` open.
+bool heldByThisProcess(const QString& file);
+
 class Database : public QObject {
     Q_OBJECT
 public:

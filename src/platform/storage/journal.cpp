@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 
 namespace orb::platform {
@@ -132,6 +133,7 @@ WalReading readWal(const QString& path)
 // opening is where SQLite replays the journal beside the copy.
 struct CopyReading {
     bool sane = false;
+    bool tablesRead = false;
     QSet<QString> tables;
 };
 
@@ -146,7 +148,10 @@ CopyReading readCopy(const QString& file)
             QSqlQuery q(db);
             if (q.exec(QStringLiteral("PRAGMA quick_check")) && q.next())
                 out.sane = q.value(0).toString() == QStringLiteral("ok") && !q.next();
-            if (out.sane && q.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type='table'"))) {
+            // Read even when the check fails: a replay that brings in another database's
+            // tables tells what the journal is.
+            if (q.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type='table'"))) {
+                out.tablesRead = true;
                 while (q.next())
                     out.tables.insert(q.value(0).toString());
             } else {
@@ -160,19 +165,32 @@ CopyReading readCopy(const QString& file)
     return out;
 }
 
-enum class Verdict { Own, Foreign, Older, Rollback };
+enum class Verdict { Own, Foreign, Unrelated, Older, Rollback };
+
+bool copyThroughEngine(const FileLook& look, qint64 size, const QString& copy)
+{
+    QFile out(copy);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    constexpr qint64 Chunk = qint64(1) << 20;
+    for (qint64 at = 0; at < size; at += Chunk) {
+        const QByteArray part = look.read(at, std::min(Chunk, size - at));
+        if (part.size() != std::min(Chunk, size - at) || out.write(part) != part.size())
+            return false;
+    }
+    return true;
+}
 
 // Whether replaying the WAL into `file` would harm it. Both are only read: a replay happens on
 // a copy of the pair in a temporary folder.
 Verdict judgeWal(const QString& file, const QString& journal)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    // Read through the engine, as every look at a database file is (see FileLook).
+    const FileLook look(file);
+    const qint64 fileSize = look.size();
+    const auto header = readHeader(look.read(0, 100));
+    if (!header || fileSize < 0)
         return Verdict::Own;   // the opening itself will tell what is wrong with the file
-    const auto header = readHeader(f.read(100));
-    f.close();
-    if (!header)
-        return Verdict::Own;
 
     const WalReading wal = readWal(journal);
     // SQLite would throw away a WAL it cannot read: set aside, it harms nothing and keeps
@@ -184,43 +202,50 @@ Verdict judgeWal(const QString& file, const QString& journal)
     // The file holds what was checkpointed and its own WAL only goes further: a WAL that ends
     // in fewer pages than the file has, or whose page 1 is behind the file's, is an older
     // state's, and would put old pages back among new ones.
-    if (qint64(wal.committedPages) * wal.pageSize < QFileInfo(file).size()
-        || (header->pagesKnown && wal.committedPages < header->pages) || (wal.pageOne && isOlder(*wal.pageOne, *header)))
-        return Verdict::Older;
-
+    const bool older = qint64(wal.committedPages) * wal.pageSize < fileSize
+        || (header->pagesKnown && wal.committedPages < header->pages) || (wal.pageOne && isOlder(*wal.pageOne, *header));
+    // Still replayed on a copy: a WAL of another database also looks older, and the operator is
+    // told which of the two it is.
+    const Verdict unreplayed = older ? Verdict::Older : Verdict::Own;
     QTemporaryDir temp;
     if (!temp.isValid())
-        return Verdict::Own;
+        return unreplayed;
     const QString copy = QDir(temp.path()).filePath(QFileInfo(file).fileName());
-    if (!QFile::copy(file, copy))
-        return Verdict::Own;
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    if (!copyThroughEngine(look, fileSize, copy))
+        return unreplayed;
     const CopyReading alone = readCopy(copy);
     if (!alone.sane)
-        return Verdict::Own;   // the file is damaged by itself: the program's own check tells that
+        return unreplayed;   // the file is damaged by itself: the program's own check tells that
     QFile::remove(copy + QStringLiteral("-wal"));
     if (!QFile::copy(journal, copy + QStringLiteral("-wal")))
-        return Verdict::Own;
+        return unreplayed;
     const CopyReading merged = readCopy(copy);
-    if (!merged.sane)
-        return Verdict::Foreign;
     // A WAL of another database brings that database's tables in place of these.
-    for (const QString& t : alone.tables)
-        if (!merged.tables.contains(t))
-            return Verdict::Foreign;
-    return Verdict::Own;
+    if (merged.tablesRead)
+        for (const QString& t : alone.tables)
+            if (!merged.tables.contains(t))
+                return Verdict::Unrelated;
+    if (older)
+        return Verdict::Older;
+    return merged.sane ? Verdict::Own : Verdict::Foreign;
 }
 
 } // namespace
 
 std::optional<QString> setAsideForeignJournal(const QString& file)
 {
+    // A journal of a file this process holds is its own, live.
+    if (heldByThisProcess(file))
+        return std::nullopt;
     QStringList told;
     for (const bool isWal : {true, false}) {
         const QString journal = file + (isWal ? QStringLiteral("-wal") : QStringLiteral("-journal"));
         const QFileInfo info(journal);
         if (!info.isFile() || info.size() == 0 || !QFileInfo(file).isFile())
             continue;
+        // Another program has the file open: the journal is its live one, whatever it holds.
+        if (heldByAnotherProcess(file))
+            break;
         // The program writes every folder's database through its WAL and never through a
         // rollback journal: one beside the file was left by something else, and rolling it
         // back would put back pages of another time or another file.
@@ -243,6 +268,10 @@ std::optional<QString> setAsideForeignJournal(const QString& file)
         case Verdict::Older:
             why = QStringLiteral("O arquivo %1 guarda um estado do banco de dados %2 anterior ao que o banco já tem: uni-lo "
                                  "ao banco desfaria o que foi gravado depois dele.");
+            break;
+        case Verdict::Unrelated:
+            why = QStringLiteral("O arquivo %1 é o registro de alterações (-wal) de outro banco de dados, não do banco de dados "
+                                 "%2: uni-lo ao banco poria as tabelas do outro banco no lugar das dele.");
             break;
         case Verdict::Rollback:
             why = QStringLiteral("O arquivo %1 não foi gravado por este programa, que grava o banco de dados %2 somente "

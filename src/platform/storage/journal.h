@@ -13,8 +13,10 @@ namespace orb::platform {
 // damaged, lose one of its tables, or put back an older state of it (its last page 1 or its
 // size behind the file's), or one SQLite would not read at all, and any `-journal` (the program
 // never writes one), is renamed to "<journal>.estranho-<date-time>" (never deleted), and the
-// Portuguese sentence naming both files is returned. Nothing when every journal is kept.
-// The database file itself is only read. Throws DbError when such a journal cannot be
+// Portuguese sentence naming both files is returned. Nothing when every journal is kept, and
+// nothing is judged while another program holds the file open: its journals are live. For a file
+// no connection of this process holds: for one it holds, nothing is judged. The database file
+// itself is only read, through the engine. Throws DbError when such a journal cannot be
 // renamed, for then the file must not be opened.
 std::optional<QString> setAsideForeignJournal(const QString& file);
 
