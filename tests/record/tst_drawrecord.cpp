@@ -43,6 +43,43 @@ QByteArray vectorSeed()
     return s;
 }
 
+// The README's own lines: its test vectors are read from it, so its figures cannot drift from the code.
+QStringList readmeLines()
+{
+    QFile f(QStringLiteral(ORB_RECORD_DATA "/../../../README.md"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+}
+
+// The cells of each row of the README's table whose header line is `header`, without the
+// backquotes around a value.
+QList<QStringList> readmeTable(const QString& header)
+{
+    const QStringList lines = readmeLines();
+    QList<QStringList> rows;
+    for (qsizetype i = lines.indexOf(header) + 2; i > 1 && i < lines.size() && lines[i].startsWith(QLatin1Char('|')); ++i) {
+        QStringList cells = lines[i].split(QLatin1Char('|'));
+        cells = cells.mid(1, cells.size() - 2);
+        for (QString& c : cells)
+            c = c.trimmed().remove(QLatin1Char('`'));
+        rows << cells;
+    }
+    return rows;
+}
+
+// Cards with the kind each is validated as: a set as V_r values it.
+using KindedCards = QList<std::pair<int, QByteArray>>;
+
+// "4, 9, 300": the numbers of a README cell.
+QList<int> numbersIn(const QString& cell)
+{
+    QList<int> out;
+    for (const QString& n : cell.split(QStringLiteral(", ")))
+        out << n.toInt();
+    return out;
+}
+
 Ask answering(int button)
 {
     return [button](const Notice& n) { return n.buttons == Ok ? int(Ok) : button; };
@@ -1645,6 +1682,108 @@ private slots:
         const record::FileVerdict v = record::verifyFile(QStringLiteral(ORB_RECORD_DATA "/checkers/%1.txt").arg(row));
         QCOMPARE(v.exitCode, 1);
         QVERIFY2(v.message.contains(says), qPrintable(v.message));
+    }
+
+    // The README's vectors of version 2, read from the README itself: sets whose cards lie beyond
+    // leaf 0, spins with their pick, and a whole small night with the summary the check gives it.
+    void readmeSets_data()
+    {
+        QTest::addColumn<KindedCards>("cards");
+        QTest::addColumn<QByteArray>("root");
+        static const QByteArray kinds[] = {"", "UNC", "CH2", "CH3"};
+        const QList<QStringList> rows = readmeTable(QStringLiteral("| set (card: value) | leaves not all zeros | root |"));
+        QVERIFY(rows.size() >= 3);
+        for (const QStringList& row : rows) {
+            QCOMPARE(row.size(), 3);
+            KindedCards cards;
+            for (const QString& pair : row[0].split(QStringLiteral(", "))) {
+                const QStringList cv = pair.split(QStringLiteral(": "));
+                QCOMPARE(cv.size(), 2);
+                cards << std::pair{cv[0].toInt(), kinds[cv[1].toInt()]};
+            }
+            QTest::newRow(qPrintable(row[0])) << cards << row[2].toLatin1();
+        }
+    }
+    void readmeSets()
+    {
+        QFETCH(KindedCards, cards);
+        QFETCH(QByteArray, root);
+        QCOMPARE(record::hex(record::validatedSetHash(cards)), root);
+        // Valued 1 each, the same set is a spin's conjunto.
+        if (std::all_of(cards.cbegin(), cards.cend(), [](const auto& c) { return c.second == "UNC"; })) {
+            QList<int> numbers;
+            for (const auto& c : cards)
+                numbers << c.first;
+            QCOMPARE(record::hex(record::cardSetHash(numbers)), root);
+        }
+    }
+
+    void readmeSpins_data()
+    {
+        QTest::addColumn<int>("r");
+        QTest::addColumn<int>("g");
+        QTest::addColumn<QList<int>>("set");
+        QTest::addColumn<int>("c");
+        QTest::addColumn<QByteArray>("h8");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("card");
+        const QList<QStringList> rows = readmeTable(QStringLiteral("| r | g | set | n | c | first 8 bytes of h | x mod n | card |"));
+        QVERIFY(rows.size() >= 2);
+        for (const QStringList& row : rows) {
+            QCOMPARE(row.size(), 8);
+            const QList<int> set = numbersIn(row[2]);
+            QCOMPARE(row[3].toInt(), set.size());
+            QTest::newRow(qPrintable(QStringLiteral("r=%1 g=%2").arg(row[0], row[1])))
+                << row[0].toInt() << row[1].toInt() << set << row[4].toInt() << row[5].toLatin1() << row[6].toInt() << row[7].toInt();
+        }
+    }
+    void readmeSpins()
+    {
+        QFETCH(int, r);
+        QFETCH(int, g);
+        QFETCH(QList<int>, set);
+        QFETCH(int, c);
+        QFETCH(QByteArray, h8);
+        QFETCH(int, index);
+        QFETCH(int, card);
+        // S_g = bytes 20 21 … 3f, as the README says above the table.
+        QVERIFY(readmeLines().contains(QStringLiteral("`conjunto` of a spin among those five cards. Spins (`sorte`) with S_g = bytes `20 21 … 3f`, h =")));
+        QByteArray seed;
+        for (int i = 32; i < 64; ++i)
+            seed += char(i);
+        QByteArray message("sorte");
+        for (const int v : {r, g, c})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                message += char(quint32(v) >> shift);
+        const QByteArray h = platform::hmacSha256(seed, message);
+        QCOMPARE(h.left(8).toHex(), h8);
+        quint64 x = 0;
+        for (int i = 0; i < 8; ++i)
+            x = (x << 8) | quint8(h[i]);
+        QCOMPARE(int(x % quint64(set.size())), index);
+        const quint32 picked = record::Derivation(seed).index("sorte", quint32(r), quint32(g), quint32(set.size()));
+        QCOMPARE(int(picked), index);
+        QCOMPARE(set[picked], card);
+    }
+
+    // The README shows the checkers' row v2-pequena byte for byte, and what the check says of it.
+    void readmeNight()
+    {
+        const QStringList lines = readmeLines();
+        const qsizetype from = lines.indexOf(QStringLiteral("    ORBALUME-REGISTRO 2"));
+        QVERIFY(from > 0);
+        QByteArray shown;
+        for (qsizetype i = from; i < lines.size() && lines[i].startsWith(QStringLiteral("    ")); ++i)
+            shown += lines[i].mid(4).toUtf8() + '\n';
+        const QString path = QStringLiteral(ORB_RECORD_DATA "/checkers/v2-pequena.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(shown, file.readAll());
+        const qsizetype said = lines.indexOf(QStringLiteral("`orbalume --verify-draw` exits 0 and says:"));
+        QVERIFY(said > from && said + 2 < lines.size());
+        const record::FileVerdict v = record::verifyFile(path);
+        QCOMPARE(v.exitCode, 0);
+        QCOMPARE(QStringLiteral("    ") + v.message, lines[said + 2]);
     }
 
     // A night the program wrote and closed before its record's code moved keeps checking: stored

@@ -773,7 +773,7 @@ def table():
     text, first = tamper(honest, "invalidada")
     rows.append(("adulterada-invalidada-compromisso-malformado", malformed_commitment_after(text, first), "falha", first,
                  "alterada: invalidada, e uma pedra da rodada seguinte virou um compromisso malformado"))
-    return rows + version_two_rows() + set_rows()
+    return rows + version_two_rows() + set_rows() + small_rows()
 
 
 def malformed_commitment_after(text, first):
@@ -841,6 +841,143 @@ def set_rows():
     for what in ("v", "conjunto"):
         text, first = set_tamper(honest, what)
         rows.append(("versao-2-adulterada-" + what, text, "falha", first, "versão 2: " + what + " refeito sobre outro conjunto"))
+    return rows
+
+
+def small_night():
+    """The README's whole night of version 2: three cards of model 15 (two grids each), one
+    validation taken back, a round of two chances whose S_1 is the README's bytes 00 01 … 1f, a
+    take-back, a winner on grid 1 at its fifteenth ball, a spin among the paid cards with the seed
+    20 21 … 3f, and the close. Card 2's first grid is the round's fifteen balls, found by playing
+    the round once before the cards are made."""
+    round_seed, spin_seed = bytes(range(32)), bytes(range(32, 64))
+    called = []
+    d = 0
+    while len(called) < 15:
+        d += 1
+        called.append(pick(round_seed, b"pedra", 1, d, [b for b in range(1, BALLS + 1) if b not in called]))
+        if d == 5:
+            called.remove(called[-2])
+    deck = make_cards(3, grids=2, rng=random.Random(15), modelo=15)
+    deck[2][0] = sorted(called)
+    night = Night(round_seed, deck, modelo=15, version=2)
+    night.forced = {("rodada", 1): round_seed, ("giro", 1): spin_seed}
+    night.validate(1, "UNC")
+    night.validate(2, "CH2")
+    night.validate(3, "UNC")
+    night.invalidate(3)
+    night.start_round(chances=2)
+    while not night.won_any():
+        night.draw()
+        if night.d == 5:
+            night.take_back(night.called[-2])
+    assert night.won == {(2, 1)} and len(night.called) == 15, night.won
+    night.zero()
+    night.spin(paid=True)
+    night.close()
+    return night.text()
+
+
+def small_rows():
+    """The README's small night, and rows for what the README says a checker holds where the
+    entries' table alone leaves a choice, each in both checkers."""
+    small = small_night()
+    rows = [("v2-pequena", small, "conferido", 0, "versão 2: a noite pequena do README, inteira")]
+    seed = bytes(range(32))
+
+    def new_entry(lines, i, kind, data):
+        """An entry line at the time of line i, numbered and chained by `changed`."""
+        return "\t".join(["0", lines[i].split("\t")[1], kind, data, "0" * 64])
+
+    def night_of(validated=(1, 2)):
+        night = Night(seed, make_cards(3, grids=2, rng=random.Random(15), modelo=15), modelo=15, version=2)
+        for n in validated:
+            night.validate(n, "UNC")
+        return night
+
+    # A `semente` ends its round: the next `rodada` may follow with no `zerada`.
+    night = night_of()
+    night.start_round()
+    for _ in range(3):
+        night.draw()
+    night.reveal()
+    night.start_round()
+    for _ in range(3):
+        night.draw()
+    night.zero()
+    night.close()
+    rows.append(("v2-rodada-depois-de-semente-sem-zerada", night.text(), "conferido", 0,
+                 "versão 2: a rodada 2 abre depois da semente da rodada 1, sem zerada"))
+
+    # A round zeroed and not yet revealed is still the open round for a spin's seed.
+    night = night_of()
+    night.start_round()
+    for _ in range(3):
+        night.draw()
+    night.add("zerada", r=night.r)
+    night.forced[("giro", 1)] = night.seed
+    night.spin()
+    night.reveal()
+    night.close()
+    text = night.text()
+    rows.append(("v2-giro-entre-zerada-e-semente", text, "falha", seq_where(text, "giro"),
+                 "versão 2: giro com a semente da rodada 1, zerada e ainda não revelada"))
+
+    # A night still open that has played nothing is not held to cards prepared again since, nor
+    # are its sales to the file's cards.
+    night = night_of(validated=(1, 2, 99))
+    night.cards = make_cards(3, grids=2, rng=random.Random(16), modelo=15)
+    rows.append(("v2-aberta-sem-jogo-cartelas-mudaram", night.text(), "conferido", 0,
+                 "versão 2: noite aberta só com vendas, cartelas preparadas de novo, uma venda fora delas"))
+
+    # A played night's sale of a card the file does not carry.
+    text = changed(small, lambda lines: lines.insert(at(lines, "validada", cartela=3) + 1,
+                                                      new_entry(lines, at(lines, "validada", cartela=3), "validada", "cartela=99 tipo=UNC")))
+    rows.append(("v2-validada-fora-das-cartelas", text, "falha", seq_where(text, "validada", cartela=99),
+                 "versão 2: validada de uma cartela que o arquivo não traz"))
+
+    # "Completed by the round's newest ball": the newest pedra's ball, even once taken back.
+    def after_take_back(lines):
+        won = at(lines, "ganhador")
+        winner = lines.pop(won)
+        called = set()
+        for i in entry_lines(lines[:won]):
+            kind, data = fields(lines[i])
+            if kind == "pedra":
+                called.add(int(data["pedra"]))
+            elif kind == "retirada":
+                called.discard(int(data["pedra"]))
+        ball = pick(seed, b"pedra", 1, 17, [b for b in range(1, BALLS + 1) if b not in called])
+        lines.insert(won, new_entry(lines, won - 1, "pedra", f"r=1 d=17 pedra={ball} origem=eletrônica"))
+        lines.insert(won + 1, new_entry(lines, won - 1, "retirada", f"r=1 d=17 pedra={ball}"))
+        lines.insert(won + 2, winner)
+    text = changed(small, after_take_back)
+    rows.append(("v2-ganhador-depois-de-retirar-a-ultima", text, "falha", seq_where(text, "ganhador"),
+                 "versão 2: ganhador depois de retirada a pedra mais recente da rodada"))
+
+    # A `tipo` limits no grid: a card validated UNC wins on grid 2 of a round of two chances.
+    balls = []
+    for d in range(1, 16):
+        balls.append(pick(seed, b"pedra", 1, d, [b for b in range(1, BALLS + 1) if b not in balls]))
+    deck = make_cards(3, grids=2, rng=random.Random(15), modelo=15)
+    deck[1][1] = sorted(balls)
+    night = Night(seed, deck, modelo=15)
+    for n in sorted(deck):
+        night.validate(n, "UNC")
+    night.start_round(chances=2)
+    while (1, 2) not in night.won:
+        night.draw()
+    night.zero()
+    night.close()
+    rows.append(("unc-ganha-na-chance-2", night.text(), "conferido", 0,
+                 "cartela validada UNC ganha na chance 2 de uma rodada de duas chances"))
+
+    # Cards are numbered from 1, of the models 15, 20 and 25.
+    cards_at = small.index("\nCARTELAS ") + 1
+    rows.append(("cartela-zero", small[:cards_at] + small[cards_at:].replace("\n1:", "\n0:", 1), "ilegível", 0,
+                 "uma cartela de número 0"))
+    rows.append(("modelo-1", small[:cards_at] + small[cards_at:].replace("CARTELAS 15 ", "CARTELAS 1 ", 1), "ilegível", 0,
+                 "a linha CARTELAS com o modelo 1"))
     return rows
 
 

@@ -80,6 +80,31 @@ try:
                                     "arguments[2], arguments[3])", seed.hex(), r, d, items)
         assert got == drawrecord.pick(seed, b"pedra", r, d, items), (r, d, got)
 
+    # The README's sets beyond leaf 0 and its spins, read from the README as tst_drawrecord reads
+    # them: the page's tree and rule give the same roots and cards as the program's.
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "README.md"), encoding="utf-8") as f:
+        readme = f.read().split("\n")
+
+    def readme_table(header):
+        at = readme.index(header) + 2
+        rows = []
+        while readme[at].startswith("|"):
+            rows.append([c.strip().strip("`") for c in readme[at].split("|")[1:-1]])
+            at += 1
+        return rows
+    sets = readme_table("| set (card: value) | leaves not all zeros | root |")
+    assert len(sets) >= 3, sets
+    for cards, _, root in sets:
+        pairs = [[int(c), int(v)] for c, v in (p.split(": ") for p in cards.split(", "))]
+        got = driver.execute_script("return orbSorteio.raizDe(arguments[0])", pairs)
+        assert got == root, (cards, got)
+    spins = readme_table("| r | g | set | n | c | first 8 bytes of h | x mod n | card |")
+    assert len(spins) >= 2, spins
+    for r, g, among, _, _, _, _, card in spins:
+        got = driver.execute_script("return orbSorteio.escolher(orbSorteio.deHex(arguments[0]), 'sorte', arguments[1], arguments[2], "
+                                    "arguments[3])", bytes(range(32, 64)).hex(), int(r), int(g), [int(c) for c in among.split(", ")])
+        assert got == int(card), (r, g, got)
+
     def check():
         driver.execute_script("delete document.body.dataset.conferido")
         driver.find_element(By.ID, "sorteio-conferir").click()
