@@ -1417,7 +1417,7 @@ private:
         if (const QString why = spinInOrder(*r, *g); !why.isEmpty())
             return why;
         // The spin's seed must be fresh: not the open round's S_r (which the program holds until
-        // the round ends) and none the night has revealed.
+        // the round ends) and none the record has revealed.
         if (!m_night.roundRevealed && hex(roundCommitment(QByteArray::fromHex((*v)[6]))) == m_night.roundC)
             return t("o giro %1 usa a semente da rodada %2, ainda em andamento (ela dá o compromisso C da rodada)").arg(*g).arg(m_night.round);
         if (const QString before = earlierUse((*v)[6], 'g', *g); !before.isEmpty())

@@ -1653,6 +1653,8 @@ private slots:
             << "v2-noite-2-giro-reusa-semente-da-versao-1" << "o giro 1 usa a semente já revelada no encerramento da noite 1";
         QTest::newRow("night 2: a round committed to night 1's seed of version 1")
             << "v2-noite-2-rodada-com-semente-da-versao-1" << "o compromisso C da rodada 1 é o da semente já revelada no encerramento da noite 1";
+        QTest::newRow("night 2 of version 1 with night 1's seed")
+            << "v1-noite-2-reusa-semente" << "a semente S da noite 2 é a mesma já revelada no encerramento da noite 1";
     }
     void reuseNamed()
     {

@@ -602,7 +602,7 @@
           if (v2) {
             if (!ehHash(x.conjunto) || !ehHash(x.S)) { erro('o conjunto ou a semente do giro não são hashes de 64 dígitos hexadecimais.'); continue; }
             // The spin's seed must be fresh: not the open round's S_r (which the program holds
-            // until the round ends) and none the night has revealed.
+            // until the round ends) and none the record has revealed.
             if (rodada && !rodada.revelada && compromissoDaRodada(deHex(x.S)) === rodada.C) { erro('o giro ' + x.g + ' usa a semente da rodada ' + rodada.r + ', ainda em andamento (ela dá o compromisso C da rodada).'); continue; }
             if (usadas.has(x.S)) { erro('o giro ' + x.g + ' usa a semente já revelada ' + ondeFoi(usadas.get(x.S), n.noite) + '.'); continue; }
             usadas.set(x.S, { onde: 'no giro ' + x.g, noite: n.noite });

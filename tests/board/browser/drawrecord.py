@@ -974,6 +974,13 @@ def file_seed_rows():
     text, night2 = two_nights({("rodada", 1): seed}, first_version=1)
     rows.append(("v2-noite-2-rodada-com-semente-da-versao-1", text, "falha", seq_after(text, night2, "rodada", r=1),
                  "o C da rodada 1 da noite 2 (versão 2) é o da semente S da noite 1 (versão 1)"))
+    # Two nights of version 1 with one seed: the second's close reveals a seed already revealed.
+    one, other = play(rounds=1), play(rounds=1)
+    for entry in other.entries:
+        entry[0] = entry[0].replace("2026-12-14", "2026-12-15")
+    text = joined(one, other)
+    rows.append(("v1-noite-2-reusa-semente", text, "falha", seq_where(text, "encerramento", noite=2),
+                 "versão 1: a noite 2 com a semente S da noite 1"))
     # The round committed to a spin's revealed seed, never revealed itself: it fails at its
     # opening, not "não conferível".
     night = play(rounds=1, version=2, close=False, forced={("rodada", 2): derived_seed(seed, b"giro", 1)})

@@ -164,6 +164,7 @@ try:
                        ("v2-noite-2-giro-reusa-giro", "o giro 2 usa a semente já revelada no giro 1 da noite 1"),
                        ("v2-noite-2-giro-reusa-semente-da-versao-1", "o giro 1 usa a semente já revelada no encerramento da noite 1"),
                        ("v2-noite-2-rodada-com-semente-da-versao-1", "o compromisso C da rodada 1 é o da semente já revelada no encerramento da noite 1"),
+                       ("v1-noite-2-reusa-semente", "a semente S da noite 2 é a mesma já revelada no encerramento da noite 1"),
                        ("v2-giro-reusa-giro", "o giro 2 usa a semente já revelada no giro 1"),
                        ("v2-giro-semente-da-rodada-aberta", "o giro 1 usa a semente da rodada 1, ainda em andamento"),
                        ("v2-giro-reusa-semente-revelada", "o giro 1 usa a semente já revelada na rodada 1"),
