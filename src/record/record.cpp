@@ -710,6 +710,13 @@ using Seed32 = std::array<char, 32>;
 struct Seed32Hash {
     size_t operator()(const Seed32& s) const { return std::hash<std::string_view>()(std::string_view(s.data(), s.size())); }
 };
+// From its 32 bytes.
+Seed32 seed32Of(const QByteArray& bytes)
+{
+    Seed32 out;
+    std::memcpy(out.data(), bytes.constData(), out.size());
+    return out;
+}
 // From 64 lowercase hex digits, already checked as such.
 Seed32 seed32(QByteArrayView hex64)
 {
@@ -719,11 +726,14 @@ Seed32 seed32(QByteArrayView hex64)
         out[i] = char(nibble(hex64[qsizetype(2 * i)]) << 4 | nibble(hex64[qsizetype(2 * i + 1)]));
     return out;
 }
-// Where a seed was revealed: in a round's `semente` ('r') or a spin's `giro` ('g'), and its number.
+// Where a seed was revealed: in a round's `semente` ('r'), a spin's `giro` ('g') or a night's
+// `encerramento` of version 1 ('n'), its number and its night.
 struct SeedUse {
     char kind = 'r';
     int n = 0;
+    int night = 0;
 };
+using SeedUses = std::unordered_map<Seed32, SeedUse, Seed32Hash>;
 
 struct NightCheck {
     int night = 0;
@@ -745,10 +755,6 @@ struct NightCheck {
     int lastBall = 0;             // the ball of the round's newest pedra
     int chances = 1;              // the grids the round plays
     std::array<bool, 76> called{};
-    // Version 2: each seed the night revealed and each round's C_r, with where. A seed revealed
-    // once foretells whatever is drawn with it again, so none may come twice in a night.
-    std::unordered_map<Seed32, SeedUse, Seed32Hash> seeds;
-    std::unordered_map<Seed32, int, Seed32Hash> commitments;
 };
 
 } // namespace
@@ -1200,10 +1206,22 @@ private:
             return t("a rodada conta %1 cartelas validadas; as validações antes dela somam %2").arg(*count).arg(m_validSince.size());
         if (hexOf(m_validTree.root()) != (*v)[3])
             return t("V não confere com as cartelas validadas antes da rodada %1").arg(*r);
-        // The same C_r as an earlier round's is the same seed, revealed when that round ended.
-        if (const auto [it, fresh] = m_night.commitments.try_emplace(seed32((*v)[2]), *r); !fresh)
-            return t("a rodada %1 repete o compromisso C da rodada %2: reusa a semente já revelada dela").arg(*r).arg(it->second);
+        // The same C_r as an earlier round's, in any night of the file, is the same seed, revealed
+        // when that round ended.
+        const Seed32 c = seed32((*v)[2]);
+        if (const auto [it, fresh] = m_commitments.try_emplace(c, SeedUse{'r', *r, m_night.night}); !fresh)
+            return it->second.night == m_night.night
+                       ? t("a rodada %1 repete o compromisso C da rodada %2: reusa a semente já revelada dela").arg(*r).arg(it->second.n)
+                       : t("a rodada %1 repete o compromisso C da rodada %2 da noite %3: reusa a semente já revelada dela")
+                             .arg(*r)
+                             .arg(it->second.n)
+                             .arg(it->second.night);
+        // A C_r that a seed already revealed gives commits to that seed: the round is foretold
+        // from its opening, whether or not its own reveal ever comes.
+        if (const auto it = m_seedCommitments.find(c); it != m_seedCommitments.end())
+            return t("o compromisso C da rodada %1 é o da semente já revelada %2: a rodada reusa essa semente").arg(*r).arg(where(it->second));
         m_night.round = *r;
+        m_night.chances = *chances;
         m_night.roundOpen = true;
         m_night.roundRevealed = false;
         m_night.roundC = (*v)[2];
@@ -1256,10 +1274,26 @@ private:
     // new, and from now on it counts as revealed at `kind` n.
     QString earlierUse(QByteArrayView seedHex, char kind, int n)
     {
-        const auto [it, fresh] = m_night.seeds.try_emplace(seed32(seedHex), SeedUse{kind, n});
+        const auto [it, fresh] = m_seeds.try_emplace(seed32(seedHex), SeedUse{kind, n, m_night.night});
         if (fresh)
             return {};
-        return it->second.kind == 'r' ? t("na rodada %1").arg(it->second.n) : t("no giro %1").arg(it->second.n);
+        return where(it->second);
+    }
+
+    // A seed revealed by a spin or a night's close, which no round committed to before: a later
+    // round whose C_r it gives reuses it.
+    void revealedUncommitted(QByteArrayView seedHex, char kind, int n)
+    {
+        m_seedCommitments.try_emplace(seed32Of(roundCommitment(QByteArray::fromHex(seedHex.toByteArray()))), SeedUse{kind, n, m_night.night});
+    }
+
+    // "na rodada 2", "no giro 3"; of an earlier night, "na rodada 2 da noite 1".
+    QString where(const SeedUse& u) const
+    {
+        if (u.kind == 'n')
+            return t("no encerramento da noite %1").arg(u.n);
+        const QString at = u.kind == 'r' ? t("na rodada %1").arg(u.n) : t("no giro %1").arg(u.n);
+        return u.night == m_night.night ? at : t("%1 da noite %2").arg(at).arg(u.night);
     }
 
     QString roundOf(QByteArrayView value, int& r)
@@ -1383,11 +1417,12 @@ private:
         if (const QString why = spinInOrder(*r, *g); !why.isEmpty())
             return why;
         // The spin's seed must be fresh: not the open round's S_r (which the program holds until
-        // the round ends) and none the night has revealed.
+        // the round ends) and none the record has revealed.
         if (!m_night.roundRevealed && hex(roundCommitment(QByteArray::fromHex((*v)[6]))) == m_night.roundC)
             return t("o giro %1 usa a semente da rodada %2, ainda em andamento (ela dá o compromisso C da rodada)").arg(*g).arg(m_night.round);
         if (const QString before = earlierUse((*v)[6], 'g', *g); !before.isEmpty())
             return t("o giro %1 usa a semente já revelada %2").arg(*g).arg(before);
+        revealedUncommitted((*v)[6], 'g', *g);
         if (!m_night.cardsKnown)
             return {};
         const bool paid = (*v)[3] == "1";
@@ -1452,8 +1487,12 @@ private:
         }
         if (!atLast)
             return t("a cartela %1 não se completou na última pedra (%2)").arg(*n).arg(m_night.lastBall);
-        if (m_night.version == 2 && !validAt(*n, m_night.roundPlace))
-            return t("a cartela %1 não foi validada antes da abertura da rodada %2 (não está em V)").arg(*n).arg(r);
+        // Version 2: the cards that play froze at the round's opening (V_r); one taken back
+        // after it still plays the round, one sold after it plays from the next.
+        if (m_night.version == 2)
+            return validAt(*n, m_night.roundPlace)
+                       ? QString()
+                       : t("a cartela %1 não foi validada antes da abertura da rodada %2 (não está em V)").arg(*n).arg(r);
         if (!validAt(*n, m_night.roundFirstBall))
             return t("a cartela %1 não foi validada antes da primeira pedra da rodada %2").arg(*n).arg(r);
         return {};
@@ -1495,6 +1534,9 @@ private:
             return t("o encerramento é da noite %1; a noite em curso é %2").arg(*night).arg(m_night.night);
         if (hex(commitment(QByteArray::fromHex((*v)[1]))) != m_commitment)
             return t("a semente S revelada não dá o compromisso C da noite %1").arg(*night);
+        if (const QString before = earlierUse((*v)[1], 'n', *night); !before.isEmpty())
+            return t("a semente S da noite %1 é a mesma já revelada %2").arg(*night).arg(before);
+        revealedUncommitted((*v)[1], 'n', *night);
         m_night.closed = true;
         return {};
     }
@@ -1519,6 +1561,12 @@ private:
     QList<std::pair<int, int>> m_otherModelNights;   // night, the model its commitment names
     int m_unplayedNights = 0;   // nights of no round and no spin whose cards changed after them
     int m_revealed = 0, m_zeroedNoWinner = 0;
+    // Every seed the file revealed, every round's C_r, and the C_r each seed a spin or a close
+    // revealed would give, with where: a seed revealed once foretells whatever is drawn with it
+    // again, in whichever night, so none serves twice in an event's record.
+    SeedUses m_seeds;
+    SeedUses m_commitments;
+    SeedUses m_seedCommitments;
 };
 
 } // namespace

@@ -303,6 +303,10 @@ void TestDrawMinutes::nightStatements_data()
     QTest::newRow("version 2: each round's seed") << QStringList{QStringLiteral("--version"), QStringLiteral("2"), QStringLiteral("--rounds"), QStringLiteral("2")}
                                 << QStringLiteral("Cada rodada tem semente própria S_r")
                                 << QStringLiteral("S: a rodada ainda está aberta");
+    // Each round judged by the chances it plays: winners on grids 2 and 3 pass.
+    QTest::newRow("version 2: three chances") << QStringList{QStringLiteral("--version"), QStringLiteral("2"), QStringLiteral("--chances"), QStringLiteral("3")}
+                                << QStringLiteral("Conferência do registro pelo programa: ✓ Registro conferido")
+                                << QStringLiteral("✗");
     QTest::newRow("version 1: a spin by the night's seed") << QStringList{QStringLiteral("--rounds"), QStringLiteral("1")}
                                 << QStringLiteral("entre as cartelas validadas (Só Cartelas Pagas).")
                                 << QStringLiteral("conjunto =");

@@ -1661,19 +1661,37 @@ private slots:
         QVERIFY2(!said.contains(QStringLiteral("(s)")) && !said.contains(QStringLiteral("(es)")), qPrintable(said));
     }
 
-    // A seed used twice in a night, and a night of version 1 after one of version 2: the
-    // sentence names what was reused (the entries are the checkers' table's).
+    // A seed used twice in a file, and a night of version 1 after one of version 2: the sentence
+    // names what was reused (the entries are the checkers' table's).
     void reuseNamed_data()
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("says");
         QTest::newRow("a round's C") << "v2-rodada-reusa-semente" << "a rodada 2 repete o compromisso C da rodada 1";
-        QTest::newRow("a spin's seed revealed by a round") << "v2-semente-de-giro" << "a semente da rodada 2 é a mesma já revelada no giro 1";
+        QTest::newRow("a round committed to a spin's seed")
+            << "v2-semente-de-giro" << "o compromisso C da rodada 2 é o da semente já revelada no giro 1: a rodada reusa essa semente";
+        QTest::newRow("a round committed to a spin's seed, never revealed")
+            << "v2-rodada-com-semente-de-giro-aberta" << "o compromisso C da rodada 2 é o da semente já revelada no giro 1:";
         QTest::newRow("a spin's seed by a spin") << "v2-giro-reusa-giro" << "o giro 2 usa a semente já revelada no giro 1";
         QTest::newRow("the open round's seed by a spin")
             << "v2-giro-semente-da-rodada-aberta" << "o giro 1 usa a semente da rodada 1, ainda em andamento";
         QTest::newRow("a revealed round's seed by a spin") << "v2-giro-reusa-semente-revelada" << "o giro 1 usa a semente já revelada na rodada 1";
         QTest::newRow("version 1 after version 2") << "v1-depois-de-v2" << "a noite 2 é da versão 1 depois de uma noite da versão 2";
+        // Across nights: the night that revealed the seed is named.
+        QTest::newRow("night 2: a round's C of night 1")
+            << "v2-noite-2-rodada-reusa-semente" << "a rodada 1 repete o compromisso C da rodada 1 da noite 1: reusa a semente já revelada dela";
+        QTest::newRow("night 2: a round committed to a spin's seed of night 1")
+            << "v2-noite-2-rodada-com-semente-de-giro" << "o compromisso C da rodada 2 é o da semente já revelada no giro 1 da noite 1";
+        QTest::newRow("night 2: a spin with a round's seed of night 1")
+            << "v2-noite-2-giro-reusa-semente" << "o giro 1 usa a semente já revelada na rodada 2 da noite 1";
+        QTest::newRow("night 2: a spin with a spin's seed of night 1")
+            << "v2-noite-2-giro-reusa-giro" << "o giro 2 usa a semente já revelada no giro 1 da noite 1";
+        QTest::newRow("night 2: a spin with night 1's seed of version 1")
+            << "v2-noite-2-giro-reusa-semente-da-versao-1" << "o giro 1 usa a semente já revelada no encerramento da noite 1";
+        QTest::newRow("night 2: a round committed to night 1's seed of version 1")
+            << "v2-noite-2-rodada-com-semente-da-versao-1" << "o compromisso C da rodada 1 é o da semente já revelada no encerramento da noite 1";
+        QTest::newRow("night 2 of version 1 with night 1's seed")
+            << "v1-noite-2-reusa-semente" << "a semente S da noite 2 é a mesma já revelada no encerramento da noite 1";
     }
     void reuseNamed()
     {

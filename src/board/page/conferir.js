@@ -408,6 +408,14 @@
     const arvoreV = new Arvore();
     const arvorePagas = new Arvore();
     let raizTodas = null;
+    // Every seed the record revealed, every round's C_r, and the C_r each seed a spin or a close
+    // revealed would give, with where: a seed revealed once foretells whatever is drawn with it
+    // again, in whichever night, so none serves twice in an event's record.
+    const usadas = new Map();
+    const compromissos = new Map();
+    const comprometidas = new Map();
+    // "na rodada 2", "no giro 3"; of an earlier night, "na rodada 2 da noite 1".
+    const ondeFoi = (u, noite) => u.onde + (u.noite && u.noite !== noite ? ' da noite ' + u.noite : '');
     // Whether the card was in the validated set at the entry `seq`.
     function validaEm(cartela, seq) {
       const s = desde.get(cartela);
@@ -463,10 +471,6 @@
       if ((!v2 && !ehHash(n.C)) || !ehHash(n.R)) falhar(n.entrada, 'C ou R não são hashes de 64 dígitos hexadecimais.');
       // Version 2: the seeds the record reveals, by round, to judge each round's balls.
       const reveladas = new Map();
-      // Each seed the night revealed and each round's C_r, with where: a seed revealed once
-      // foretells whatever is drawn with it again, so none may come twice in a night.
-      const usadas = new Map();
-      const compromissos = new Map();
       // A reveal whose S is no hash fails at its own entry and reveals nothing: the round's balls
       // are judged with a reveal further on.
       if (v2) n.entradas.forEach((e) => { if (e.tipo === 'semente' && ehHash(e.dados.S) && !reveladas.has(e.dados.r)) reveladas.set(e.dados.r, e.dados.S); });
@@ -496,6 +500,12 @@
         if (compromissoDe(semente) !== n.C) {
           falhar(n.encerramento, 'a semente S revelada não dá o compromisso C publicado antes da primeira pedra.');
           semente = null;
+        } else if (usadas.has(n.S)) {
+          falhar(n.encerramento, 'a semente S da noite ' + n.noite + ' é a mesma já revelada ' + ondeFoi(usadas.get(n.S), n.noite) + '.');
+        } else {
+          const u = { onde: 'no encerramento da noite ' + n.noite, noite: 0 };
+          usadas.set(n.S, u);
+          comprometidas.set(compromissoDaRodada(semente), u);
         }
       }
       if (n.encerramento && n.encerramento.dados.noite !== n.noite) falhar(n.encerramento, 'encerra a noite ' + n.encerramento.dados.noite + ', mas a noite aberta é a ' + n.noite + '.');
@@ -559,9 +569,14 @@
             if (x.validadas !== validadas.size) erro('a rodada conta ' + x.validadas + ' cartelas validadas, e as validações antes dela somam ' + validadas.size + '.');
             else if (arvoreV.raiz() !== x.V) erro('V não confere com as cartelas validadas antes da rodada.');
             if (!ehHash(x.C)) erro('C não é um hash de 64 dígitos hexadecimais.');
-            // The same C_r as an earlier round's is the same seed, revealed when that round ended.
-            else if (compromissos.has(x.C)) erro('a rodada ' + x.r + ' repete o compromisso C da rodada ' + compromissos.get(x.C) + ': reusa a semente já revelada dela.');
-            else compromissos.set(x.C, x.r);
+            // The same C_r as an earlier round's, in any night, is the same seed, revealed when that
+            // round ended; a C_r that a seed already revealed gives commits to that seed.
+            else if (compromissos.has(x.C)) {
+              const u = compromissos.get(x.C);
+              erro('a rodada ' + x.r + ' repete o compromisso C da rodada ' + u.r + (u.noite !== n.noite ? ' da noite ' + u.noite : '') + ': reusa a semente já revelada dela.');
+            }
+            else if (comprometidas.has(x.C)) erro('o compromisso C da rodada ' + x.r + ' é o da semente já revelada ' + ondeFoi(comprometidas.get(x.C), n.noite) + ': a rodada reusa essa semente.');
+            else compromissos.set(x.C, { r: x.r, noite: n.noite });
             const S = reveladas.get(x.r);
             if (S && ehHash(S) && compromissoDaRodada(deHex(S)) === x.C) rodada.semente = deHex(S);
           }
@@ -571,8 +586,8 @@
           if (!rodada || x.r > rodada.r) { const t = 'a semente da rodada ' + x.r + ' aparece antes de a rodada ser aberta.'; if (rodada) erro(t); else falhar(e, t); continue; }
           if (x.r !== rodada.r || rodada.revelada) { erro('a semente da rodada ' + x.r + ' já foi revelada ou não é a da rodada em andamento.'); continue; }
           if (!ehHash(x.S) || compromissoDaRodada(deHex(x.S)) !== rodada.C) erro('a semente revelada não dá o compromisso C da rodada ' + x.r + '.');
-          else if (usadas.has(x.S)) erro('a semente da rodada ' + x.r + ' é a mesma já revelada ' + usadas.get(x.S) + '.');
-          else usadas.set(x.S, 'na rodada ' + x.r);
+          else if (usadas.has(x.S)) erro('a semente da rodada ' + x.r + ' é a mesma já revelada ' + ondeFoi(usadas.get(x.S), n.noite) + '.');
+          else usadas.set(x.S, { onde: 'na rodada ' + x.r, noite: n.noite });
           rodada.revelada = true;
           rodada.zerada = true;
           continue;
@@ -587,10 +602,11 @@
           if (v2) {
             if (!ehHash(x.conjunto) || !ehHash(x.S)) { erro('o conjunto ou a semente do giro não são hashes de 64 dígitos hexadecimais.'); continue; }
             // The spin's seed must be fresh: not the open round's S_r (which the program holds
-            // until the round ends) and none the night has revealed.
+            // until the round ends) and none the record has revealed.
             if (rodada && !rodada.revelada && compromissoDaRodada(deHex(x.S)) === rodada.C) { erro('o giro ' + x.g + ' usa a semente da rodada ' + rodada.r + ', ainda em andamento (ela dá o compromisso C da rodada).'); continue; }
-            if (usadas.has(x.S)) { erro('o giro ' + x.g + ' usa a semente já revelada ' + usadas.get(x.S) + '.'); continue; }
-            usadas.set(x.S, 'no giro ' + x.g);
+            if (usadas.has(x.S)) { erro('o giro ' + x.g + ' usa a semente já revelada ' + ondeFoi(usadas.get(x.S), n.noite) + '.'); continue; }
+            usadas.set(x.S, { onde: 'no giro ' + x.g, noite: n.noite });
+            comprometidas.set(compromissoDaRodada(deHex(x.S)), usadas.get(x.S));
           }
           // Over every prepared card, or only those validated before the spin when it counts the
           // paid ones: the k-th of these is found in the count of paid cards, not by a walk.

@@ -665,8 +665,8 @@ def version_two_rows():
     reuse = (
         ("v2-rodada-reusa-semente", {("rodada", 2): derived_seed(seed, b"rodada", 1)}, 0, "rodada", {"r": 2},
          "versão 2: a rodada 2 com a semente da rodada 1 (o mesmo C)"),
-        ("v2-semente-de-giro", {("rodada", 2): derived_seed(seed, b"giro", 1)}, 0, "semente", {"r": 2},
-         "versão 2: a semente da rodada 2 é a do giro 1, já revelada"),
+        ("v2-semente-de-giro", {("rodada", 2): derived_seed(seed, b"giro", 1)}, 0, "rodada", {"r": 2},
+         "versão 2: a semente da rodada 2 é a do giro 1, já revelada: falha no compromisso da rodada"),
         ("v2-giro-reusa-giro", {("giro", 2): derived_seed(seed, b"giro", 1)}, 0, "giro", {"g": 2},
          "versão 2: o giro 2 com a semente do giro 1"),
         ("v2-giro-semente-da-rodada-aberta", {("giro", 1): derived_seed(seed, b"rodada", 1)}, 0, "giro", {"g": 1},
@@ -773,7 +773,7 @@ def table():
     text, first = tamper(honest, "invalidada")
     rows.append(("adulterada-invalidada-compromisso-malformado", malformed_commitment_after(text, first), "falha", first,
                  "alterada: invalidada, e uma pedra da rodada seguinte virou um compromisso malformado"))
-    return rows + version_two_rows() + set_rows() + small_rows()
+    return rows + version_two_rows() + set_rows() + small_rows() + chance_rows() + file_seed_rows() + frozen_set_rows()
 
 
 def malformed_commitment_after(text, first):
@@ -978,6 +978,182 @@ def small_rows():
                  "uma cartela de número 0"))
     rows.append(("modelo-1", small[:cards_at] + small[cards_at:].replace("CARTELAS 15 ", "CARTELAS 1 ", 1), "ilegível", 0,
                  "a linha CARTELAS com o modelo 1"))
+def play_to_grids(night, chances, grids, close=True):
+    """A round of `chances` for each grid in `grids`, each drawn until a card wins on that grid
+    (winners on other grids on the way are written too), then zeroed."""
+    for grid in grids:
+        night.start_round(chances)
+        while not any(ch == grid for _, ch in night.won):
+            night.draw()
+        night.zero()
+    if close:
+        night.close()
+    return night
+
+
+def won_beyond(night, chances, grid):
+    """A round that plays `chances` while its winners are written on every grid up to `grid`, as
+    a writer that forgot the round's chances would, drawn until a card wins on `grid`; then the
+    night closes."""
+    night.start_round(chances)
+    night.chances = grid
+    while not any(ch == grid for _, ch in night.won):
+        night.draw()
+    night.zero()
+    night.close()
+    return night
+
+
+def seq_after(text, after, kind, beyond=None, **data):
+    """The number of the first entry after entry `after` of `kind` whose data holds every
+    key=value given (and, with `beyond`, whose chance is above it)."""
+    for line in text.split("\n"):
+        if line.count("\t") == 4 and seq_of(line) > after and kind_of(line) == kind \
+                and all(fields(line)[1].get(k) == str(v) for k, v in data.items()) \
+                and (beyond is None or int(fields(line)[1]["chance"]) > beyond):
+            return seq_of(line)
+    raise ValueError((kind, data))
+
+
+def second_seed():
+    return bytes(range(32, 64))
+
+
+def later_night(version, seed=None):
+    """A night with the table's 40 cards, to follow another in one file (see joined)."""
+    start = datetime.datetime(2026, 12, 15, 20, 0, 0, tzinfo=datetime.timezone(datetime.timedelta(hours=-3)))
+    night = Night(seed or second_seed(), make_cards(40), version=version, start=start)
+    for n in range(1, 41):
+        night.validate(n, "CH3")
+    return night
+
+
+def first_night(version, seed=bytes(range(32))):
+    night = Night(seed, make_cards(40), version=version)
+    for n in range(1, 41):
+        night.validate(n, "CH3")
+    return night
+
+
+def chance_rows():
+    """Rows of each round's `chances`: nights of version 2 played with 2 and 3 chances and won on
+    grids 2 and 3; a round of 1 chance won on grid 2; and two nights in one file whose rounds of
+    the same number play different chances, each won on the grids it plays."""
+    rows = []
+    night = Night(bytes(range(32)), make_cards(40), version=2)
+    for n in range(1, 41):
+        night.validate(n, "CH2" if n <= 20 else "CH3")
+    rows.append(("v2-chances-2", play_to_grids(night, 2, (2, 1, 2)).text(), "conferido", 0,
+                 "versão 2: rodadas de 2 chances ganhas na chance 2, cartelas CH2 e CH3"))
+    rows.append(("v2-chances-3", play_to_grids(first_night(2), 3, (3, 2, 1)).text(), "conferido", 0,
+                 "versão 2: rodadas de 3 chances ganhas nas chances 3, 2 e 1"))
+    text = won_beyond(first_night(2), 1, 2).text()
+    rows.append(("v2-chance-fora-da-rodada", text, "falha", seq_after(text, 0, "ganhador", beyond=1),
+                 "versão 2: ganhador na chance 2 de uma rodada de chances=1"))
+    # Two nights whose round 1 (and 2) play different chances: each round is judged by its own.
+    for v in (1, 2):
+        for many_first in (True, False):
+            one, other = first_night(v), later_night(2)
+            if many_first:
+                play_to_grids(one, 3, (3, 2))
+                play_to_grids(other, 1, (1, 1))
+            else:
+                play_to_grids(one, 1, (1, 1))
+                play_to_grids(other, 3, (2, 3))
+            order = "3-1" if many_first else "1-3"
+            rows.append((f"v{v}-v2-chances-{order}", joined(one, other), "conferido", 0,
+                         f"noite 1 da versão {v} e noite 2 da versão 2: as rodadas 1 e 2 jogam "
+                         + ("3 chances e depois 1" if many_first else "1 chance e depois 3") + ", ganhas em cada chance que jogam"))
+        # The round 1 of night 2 plays 1 chance and is won on grid 2, after a night whose round 1
+        # played 3.
+        one, other = first_night(v), later_night(2)
+        play_to_grids(one, 3, (3, 2))
+        won_beyond(other, 1, 2)
+        text = joined(one, other)
+        night2 = seq_where(text, "compromisso", noite=2)
+        rows.append((f"v{v}-v2-chance-fora-da-rodada", text, "falha", seq_after(text, night2, "ganhador", beyond=1),
+                     f"noite 1 da versão {v} de 3 chances; na noite 2, ganhador na chance 2 de uma rodada de chances=1"))
+    return rows
+
+
+def file_seed_rows():
+    """Rows of seeds that serve twice in one file: a round or spin of night 2 reusing a seed
+    night 1 revealed, and rounds whose C_r is the commitment of a seed a spin already revealed."""
+    rows = []
+    seed = bytes(range(32))
+
+    def two_nights(forced, first_version=2):
+        one = play(rounds=2, version=first_version)
+        other = play(rounds=2, version=2, seed=second_seed(), forced=forced)
+        for entry in other.entries:
+            entry[0] = entry[0].replace("2026-12-14", "2026-12-15")
+        text = joined(one, other)
+        return text, seq_where(text, "compromisso", noite=2)
+
+    text, night2 = two_nights({("rodada", 1): derived_seed(seed, b"rodada", 1)})
+    rows.append(("v2-noite-2-rodada-reusa-semente", text, "falha", seq_after(text, night2, "rodada", r=1),
+                 "versão 2: a rodada 1 da noite 2 com a semente da rodada 1 da noite 1 (o mesmo C)"))
+    text, night2 = two_nights({("rodada", 2): derived_seed(seed, b"giro", 1)})
+    rows.append(("v2-noite-2-rodada-com-semente-de-giro", text, "falha", seq_after(text, night2, "rodada", r=2),
+                 "versão 2: o C da rodada 2 da noite 2 é o da semente do giro 1 da noite 1"))
+    text, night2 = two_nights({("giro", 1): derived_seed(seed, b"rodada", 2)})
+    rows.append(("v2-noite-2-giro-reusa-semente", text, "falha", seq_after(text, night2, "giro", g=1),
+                 "versão 2: o giro 1 da noite 2 com a semente da rodada 2 da noite 1"))
+    text, night2 = two_nights({("giro", 2): derived_seed(seed, b"giro", 1)})
+    rows.append(("v2-noite-2-giro-reusa-giro", text, "falha", seq_after(text, night2, "giro", g=2),
+                 "versão 2: o giro 2 da noite 2 com a semente do giro 1 da noite 1"))
+    text, night2 = two_nights({("giro", 1): seed}, first_version=1)
+    rows.append(("v2-noite-2-giro-reusa-semente-da-versao-1", text, "falha", seq_after(text, night2, "giro", g=1),
+                 "o giro 1 da noite 2 (versão 2) com a semente S da noite 1 (versão 1)"))
+    text, night2 = two_nights({("rodada", 1): seed}, first_version=1)
+    rows.append(("v2-noite-2-rodada-com-semente-da-versao-1", text, "falha", seq_after(text, night2, "rodada", r=1),
+                 "o C da rodada 1 da noite 2 (versão 2) é o da semente S da noite 1 (versão 1)"))
+    # Two nights of version 1 with one seed: the second's close reveals a seed already revealed.
+    one, other = play(rounds=1), play(rounds=1)
+    for entry in other.entries:
+        entry[0] = entry[0].replace("2026-12-14", "2026-12-15")
+    text = joined(one, other)
+    rows.append(("v1-noite-2-reusa-semente", text, "falha", seq_where(text, "encerramento", noite=2),
+                 "versão 1: a noite 2 com a semente S da noite 1"))
+    # The round committed to a spin's revealed seed, never revealed itself: it fails at its
+    # opening, not "não conferível".
+    night = play(rounds=1, version=2, close=False, forced={("rodada", 2): derived_seed(seed, b"giro", 1)})
+    night.start_round()
+    for _ in range(3):
+        night.draw()
+    text = night.text()
+    rows.append(("v2-rodada-com-semente-de-giro-aberta", text, "falha", seq_where(text, "rodada", r=2),
+                 "versão 2: o C da rodada 2 é o da semente do giro 1, e a rodada segue aberta, sem semente"))
+    return rows
+
+
+def frozen_set_rows():
+    """Rows of a round's frozen cards: V_r is the validated set at the `rodada` entry, so a card
+    sold between it and the first ball does not play the round, and one taken back there still
+    does."""
+    rows = []
+    for name, verdict, what in (("v2-vendida-antes-da-primeira-pedra", "falha",
+                                 "versão 2: a cartela vendida entre a abertura da rodada e a primeira pedra ganha"),
+                                ("v2-retirada-antes-da-primeira-pedra", "conferido",
+                                 "versão 2: a cartela cuja validação é retirada entre a abertura da rodada e a primeira pedra ganha")):
+        night = Night(bytes(range(32)), make_cards(40), version=2)
+        for n in range(1, 11):
+            night.validate(n, "UNC")
+        night.start_round()
+        if verdict == "falha":
+            card = 11
+            night.validate(card, "UNC")
+            # As a writer that froze the cards at the first ball would score it.
+            night.frozen.add(card)
+        else:
+            card = 5
+            night.invalidate(card)
+        while (card, 1) not in night.won:
+            night.draw()
+        night.zero()
+        night.close()
+        text = night.text()
+        rows.append((name, text, verdict, seq_where(text, "ganhador", cartela=card) if verdict == "falha" else 0, what))
     return rows
 
 

@@ -178,10 +178,18 @@ try:
             if "(s)" in summary or "(es)" in summary:
                 disagreements.append((name, "plural", summary[:200]))
     assert not disagreements, disagreements
-    # A seed used twice in a night, and a night of version 1 after one of version 2: the page
-    # says what was reused, as `--verify-draw` does (tst_drawrecord's reuseNamed).
+    # A seed used twice in a file, and a night of version 1 after one of version 2: the page says
+    # what was reused, as `--verify-draw` does (tst_drawrecord's reuseNamed).
     for name, says in (("v2-rodada-reusa-semente", "a rodada 2 repete o compromisso C da rodada 1"),
-                       ("v2-semente-de-giro", "a semente da rodada 2 é a mesma já revelada no giro 1"),
+                       ("v2-semente-de-giro", "o compromisso C da rodada 2 é o da semente já revelada no giro 1: a rodada reusa essa semente"),
+                       ("v2-rodada-com-semente-de-giro-aberta", "o compromisso C da rodada 2 é o da semente já revelada no giro 1:"),
+                       ("v2-noite-2-rodada-reusa-semente", "a rodada 1 repete o compromisso C da rodada 1 da noite 1: reusa a semente já revelada dela"),
+                       ("v2-noite-2-rodada-com-semente-de-giro", "o compromisso C da rodada 2 é o da semente já revelada no giro 1 da noite 1"),
+                       ("v2-noite-2-giro-reusa-semente", "o giro 1 usa a semente já revelada na rodada 2 da noite 1"),
+                       ("v2-noite-2-giro-reusa-giro", "o giro 2 usa a semente já revelada no giro 1 da noite 1"),
+                       ("v2-noite-2-giro-reusa-semente-da-versao-1", "o giro 1 usa a semente já revelada no encerramento da noite 1"),
+                       ("v2-noite-2-rodada-com-semente-da-versao-1", "o compromisso C da rodada 1 é o da semente já revelada no encerramento da noite 1"),
+                       ("v1-noite-2-reusa-semente", "a semente S da noite 2 é a mesma já revelada no encerramento da noite 1"),
                        ("v2-giro-reusa-giro", "o giro 2 usa a semente já revelada no giro 1"),
                        ("v2-giro-semente-da-rodada-aberta", "o giro 1 usa a semente da rodada 1, ainda em andamento"),
                        ("v2-giro-reusa-semente-revelada", "o giro 1 usa a semente já revelada na rodada 1"),

@@ -11,20 +11,25 @@
 #include "draw/validation.h"
 #include "heardevents.h"
 #include "platform/storage/database.h"
+#include "record/commandline.h"
 #include "record/ledger.h"
+#include "record/minutes.h"
 #include "platform/widgets/imagebutton.h"
 #include "windowsupport.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -117,13 +122,13 @@ void linkChoosing(DrawWindow* w, const char* chance, const char* condition)
     QVERIFY(chosen);
 }
 
-// A card sold in the validation window's way.
-void sell(App& app, int card)
+// A card sold in the validation window's way; `kind` 1 single, 2 double, 3 triple chance.
+void sell(App& app, int card, int kind = 1)
 {
     Validation v(app.session, *app.session.eventDatabase);
     v.activeTitle();
     QVERIFY(v.check(QString::number(card)).done);
-    QVERIFY(v.write(1, false, {}).done);
+    QVERIFY(v.write(kind, false, {}).done);
 }
 
 // The program killed now and started again on the same folder (see reopenAfterACrash); the
@@ -593,6 +598,73 @@ private slots:
         QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 2, rodada 1. ")));
         d.answers = {Yes};
         find<QPushButton>(w.get(), "zeroButton")->click();
+    }
+
+    // Cards sold for two and three chances, a round drawn linked to winners on grids 2 and 3:
+    // the record the program exports passes `--verify-draw` (the round's V values each sale by
+    // its kind, its winners are judged by the chances it plays) and its ata says so.
+    void chancesWonThroughTheRecord_data()
+    {
+        QTest::addColumn<QByteArray>("chance");
+        QTest::addColumn<QList<int>>("cards");
+        QTest::addColumn<QList<int>>("kinds");   // 1 single, 2 double, 3 triple chance
+        QTest::addColumn<QList<int>>("grids");   // the grids the round's winners are on
+        // With this seed the bank's 62nd ball completes card 12's grid 3 and card 15's grid 2
+        // first (the bank's card k holds on grid 2 what card k+3 holds on grid 1, and on grid 3
+        // card k+6's).
+        QTest::newRow("three chances") << QByteArray("tripleChance") << QList<int>{1, 5, 12, 15} << QList<int>{3, 1, 3, 2}
+                                       << QList<int>{2, 3};
+        QTest::newRow("two chances") << QByteArray("doubleChance") << QList<int>{2, 5, 15} << QList<int>{2, 1, 2} << QList<int>{2};
+    }
+    void chancesWonThroughTheRecord()
+    {
+        QFETCH(QByteArray, chance);
+        QFETCH(QList<int>, cards);
+        QFETCH(QList<int>, kinds);
+        QFETCH(QList<int>, grids);
+        App app(20, 40, 40);
+        app.services.random.secrets = {vectorSeed()};
+        for (qsizetype i = 0; i < cards.size(); ++i)
+            sell(app, cards[i], kinds[i]);
+        auto w = openDraw(app);
+        linkChoosing(w.get(), chance.constData(), "validatedOnly");
+        int drawn = 0;
+        while (!find<QLabel>(w.get(), "winnerBanner")->isVisible() && drawn < 75) {
+            drawBall(w.get());
+            ++drawn;
+        }
+        QCOMPARE(drawn, 62);
+        app.services.dialogs.answers = {Yes};
+        find<QPushButton>(w.get(), "zeroButton")->click();
+        w.reset();
+
+        const QByteArray text = record::Ledger(*app.session.eventDatabase).exportText();
+        for (qsizetype i = 0; i < cards.size(); ++i)
+            QVERIFY(text.contains(QStringLiteral("\tvalidada\tcartela=%1 tipo=%2\t").arg(cards[i]).arg(QStringList{"UNC", "CH2", "CH3"}[kinds[i] - 1]).toUtf8()));
+        QVERIFY(text.contains(QByteArray("\trodada\tr=1 chances=") + QByteArray::number(grids.last()) + ' '));
+        static const QRegularExpression winner(QStringLiteral("\tganhador\tr=1 cartela=\\d+ chance=(\\d) "));
+        QList<int> won;
+        for (auto it = winner.globalMatch(QString::fromUtf8(text)); it.hasNext();)
+            won << it.next().captured(1).toInt();
+        std::sort(won.begin(), won.end());
+        QCOMPARE(won, grids);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("noite.txt"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(text);
+        }
+        const auto line = record::recordCommand({QStringLiteral("orbalume"), QStringLiteral("--verify-draw"), file});
+        QVERIFY(line);
+        QVERIFY2(line->exitCode == 0, qPrintable(line->out + line->err));
+        const record::MinutesRead read = record::readMinutes(text);
+        QVERIFY2(read.minutes, qPrintable(read.error));
+        QStringList lines;
+        for (const record::MinutesLine& l : record::minutesLines(*read.minutes, {}))
+            lines << l.text;
+        const QString check = lines.filter(QStringLiteral("Conferência do registro pelo programa: ")).value(0);
+        QVERIFY2(check.startsWith(QStringLiteral("Conferência do registro pelo programa: ✓ Registro conferido: ")), qPrintable(check));
     }
 
     void luckySpin()
