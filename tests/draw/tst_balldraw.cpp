@@ -382,13 +382,20 @@ private slots:
         QVERIFY(c->view().calledNumbers.isEmpty());
     }
 
-    // A 75x25 round drawn linked with the quina box ticked; its first quina announced and
-    // cleared (the quina list's "continue"), then a kill and the link made again. The round
-    // keeps its quina: the box still ticked, every card's line counters as before the kill, and
-    // the balls after it announce the quinas the same round announces without the kill, not the
-    // cleared one again.
+    // A 75x25 round drawn linked with the quina box ticked, its first quina announced, then a
+    // kill and the link made again. The round keeps its quina: the box still ticked, every
+    // card's line counters as before the kill, the quina list showing the cards it showed (none
+    // once cleared with the list's "continue"), and the balls after it announce the quinas the
+    // same round announces without the kill, a cleared one not again.
+    void relinkKeepsTheQuina_data()
+    {
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("killed after the quina list was cleared") << true;
+        QTest::newRow("killed with the quina list still up") << false;
+    }
     void relinkKeepsTheQuina()
     {
+        QFETCH(bool, cleared);
         struct QuinaHeard : VerificationListener {
             QList<QList<int>> alerts;
             void quinaAlert(const QList<int>& cards) override { alerts << cards; }
@@ -396,6 +403,7 @@ private slots:
         struct Played {
             QList<std::pair<int, QList<int>>> before, after;   // (ball's row, cards announced)
             std::vector<int> lines;                             // every card's line counters at the kill
+            QList<int> quinaList;                               // the cards the quina list shows then
             bool boxTicked = false;
         };
         const auto lineState = [](const Verification& c) {
@@ -405,6 +413,12 @@ private slots:
                 for (int field = 0; field < ScoringEngine::LineFieldCount; ++field)
                     out.push_back(e.line(i, field));
             return out;
+        };
+        const auto quinaList = [](const Verification& c) {
+            QList<int> cards;
+            for (int i : c.engine().quinaCards())
+                cards << c.engine().card(i);
+            return cards;
         };
         const auto play = [&](bool kill) {
             Played p;
@@ -423,23 +437,24 @@ private slots:
             link(*d, *c, 1, 2);
             if (!c->chooseQuina(true).done)
                 return p;
-            // One ball, and the quina list cleared when it announced one.
-            const auto ball = [&](QList<std::pair<int, QList<int>>>& into) {
+            // One ball, and the quina list cleared when it announced one (unless `clear` is false).
+            const auto ball = [&](QList<std::pair<int, QList<int>>>& into, bool clear) {
                 heard.alerts.clear();
                 if (!d->turnKnob({}).done)
                     return false;
                 land(*d);
                 if (!heard.alerts.isEmpty()) {
                     into << std::pair{int(d->view().drawnBalls.size()), heard.alerts.last()};
-                    if (!c->resetQuina().done)
+                    if (clear && !c->resetQuina().done)
                         return false;
                 }
                 return true;
             };
             while (p.before.isEmpty() && d->view().drawnBalls.size() < 75)
-                if (!ball(p.before))
+                if (!ball(p.before, cleared))
                     return p;
             p.lines = lineState(*c);
+            p.quinaList = quinaList(*c);
             if (kill) {
                 c->removeListener(&heard);
                 f.crashAndReopen([&] {
@@ -454,10 +469,11 @@ private slots:
                     return p;
                 if (lineState(*c) != p.lines)
                     p.lines.clear();
+                p.quinaList = quinaList(*c);
             }
             p.boxTicked = c->view().quinaChecked;
             while (d->view().drawnBalls.size() < 75)
-                if (!ball(p.after))
+                if (!ball(p.after, true))
                     return p;
             c->removeListener(&heard);
             return p;
@@ -466,10 +482,12 @@ private slots:
         QCOMPARE(plain.before.size(), 1);
         QVERIFY(!plain.after.isEmpty());
         QVERIFY(plain.boxTicked);
+        QCOMPARE(plain.quinaList, cleared ? QList<int>() : plain.before.first().second);
         const Played killed = play(true);
         QCOMPARE(killed.before, plain.before);
         QVERIFY2(!killed.lines.empty(), "the cards' line counters after the link are not those before the kill");
         QCOMPARE(killed.lines, plain.lines);
+        QCOMPARE(killed.quinaList, plain.quinaList);
         QVERIFY(killed.boxTicked);
         QCOMPARE(killed.after, plain.after);
     }
