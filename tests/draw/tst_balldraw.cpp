@@ -313,6 +313,185 @@ private slots:
         QCOMPARE(c->view().calledNumbers.last(), d.view().drawnBalls.last().trimmed());
     }
 
+    // A round drawn linked whose record and journal part: the verification went mid-round and
+    // the draw went on alone, a ball drawn or taken back unscored, then a kill. The link made
+    // again must not take the round up (its scores would miss or keep a ball): it says why and
+    // what to do, and the draw goes on unlinked with the record's balls. The rows part the
+    // lists at their end (one a prefix of the other) and in the middle with the same count.
+    void relinkRefusedWhenBallsDiffer_data()
+    {
+        QTest::addColumn<int>("takeBack");   // the row of the ball the draw takes back alone; -1 none
+        QTest::addColumn<int>("drawMore");   // balls the draw then draws alone
+        QTest::newRow("one ball drawn unscored") << -1 << 1;
+        QTest::newRow("the last ball taken back unscored") << 2 << 0;
+        QTest::newRow("the last ball taken back, another drawn") << 2 << 1;
+        QTest::newRow("the first ball taken back, another drawn") << 0 << 1;
+    }
+    void relinkRefusedWhenBallsDiffer()
+    {
+        QFETCH(int, takeBack);
+        QFETCH(int, drawMore);
+        DrawFixture f;
+        f.services->random.secrets = {vectorSeed()};
+        QStringList scored, recorded;
+        {
+            auto c = verification(f);
+            auto d = std::make_unique<BallDraw>(*f.bingo, f.folder.path(), f.round);
+            link(*d, *c, 1, 2);
+            for (int i = 0; i < 3; ++i) {
+                QVERIFY(d->turnKnob({}).done);
+                land(*d);
+            }
+            scored = c->view().calledNumbers;
+            QCOMPARE(scored.size(), 3);
+            c.reset();
+            if (takeBack >= 0) {
+                d->select(takeBack);
+                QVERIFY(d->takeBackSelected(Answers{{Yes}}.ask()).done);
+            }
+            for (int i = 0; i < drawMore; ++i) {
+                QVERIFY(d->turnKnob({}).done);
+                land(*d);
+            }
+            for (const QString& b : d->view().drawnBalls)
+                recorded << b.trimmed();
+            QVERIFY(recorded != scored);
+            f.crashAndReopen([&] { d.reset(); });
+        }
+        BallDraw d(*f.bingo, f.folder.path(), f.round);
+        d.prepareShow();
+        QStringList listed;
+        for (const QString& b : d.view().drawnBalls)
+            listed << b.trimmed();
+        QCOMPARE(listed, recorded);
+        auto c = verification(f);
+        QVERIFY(d.view().linkEnabled);
+        const DrawOutcome on = d.linkOn();
+        QVERIFY(!on.done);
+        QVERIFY(!on.showVerification);
+        QCOMPARE(on.notices.size(), 1);
+        QVERIFY2(on.notices.first().text.startsWith(QStringLiteral("A rodada em andamento não foi conferida pedra a pedra")),
+                 qPrintable(on.notices.first().text));
+        QVERIFY(!d.view().linked);
+        QCOMPARE(c->view().phase, RoundPhase::Waiting);
+        QVERIFY(c->view().calledNumbers.isEmpty());
+        QCOMPARE(f.round.counters.checkedBalls, 0);
+        QVERIFY(d.turnKnob({}).done);
+        land(d);
+        QCOMPARE(d.view().drawnBalls.size(), recorded.size() + 1);
+        QVERIFY(c->view().calledNumbers.isEmpty());
+    }
+
+    // A 75x25 round drawn linked with the quina box ticked, its first quina announced, then a
+    // kill and the link made again. The round keeps its quina: the box still ticked, every
+    // card's line counters as before the kill, the quina list showing the cards it showed (none
+    // once cleared with the list's "continue"), and the balls after it announce the quinas the
+    // same round announces without the kill, a cleared one not again.
+    void relinkKeepsTheQuina_data()
+    {
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("killed after the quina list was cleared") << true;
+        QTest::newRow("killed with the quina list still up") << false;
+    }
+    void relinkKeepsTheQuina()
+    {
+        QFETCH(bool, cleared);
+        struct QuinaHeard : VerificationListener {
+            QList<QList<int>> alerts;
+            void quinaAlert(const QList<int>& cards) override { alerts << cards; }
+        };
+        struct Played {
+            QList<std::pair<int, QList<int>>> before, after;   // (ball's row, cards announced)
+            std::vector<int> lines;                             // every card's line counters at the kill
+            QList<int> quinaList;                               // the cards the quina list shows then
+            bool boxTicked = false;
+        };
+        const auto lineState = [](const Verification& c) {
+            std::vector<int> out;
+            const ScoringEngine& e = c.engine();
+            for (int i = 0; i < e.size(); ++i)
+                for (int field = 0; field < ScoringEngine::LineFieldCount; ++field)
+                    out.push_back(e.line(i, field));
+            return out;
+        };
+        const auto quinaList = [](const Verification& c) {
+            QList<int> cards;
+            for (int i : c.engine().quinaCards())
+                cards << c.engine().card(i);
+            return cards;
+        };
+        const auto play = [&](bool kill) {
+            Played p;
+            DrawFixture f(25, 60, 40);
+            f.services->random.secrets = {vectorSeed()};
+            QuinaHeard heard;
+            auto quinaVerification = [&] {
+                auto c = std::make_unique<Verification>(*f.bingo, *f.db, &f.round);
+                c->readCardCounts();
+                c->prepareShow(true);
+                c->addListener(&heard);
+                return c;
+            };
+            auto c = quinaVerification();
+            auto d = std::make_unique<BallDraw>(*f.bingo, f.folder.path(), f.round);
+            link(*d, *c, 1, 2);
+            if (!c->chooseQuina(true).done)
+                return p;
+            // One ball, and the quina list cleared when it announced one (unless `clear` is false).
+            const auto ball = [&](QList<std::pair<int, QList<int>>>& into, bool clear) {
+                heard.alerts.clear();
+                if (!d->turnKnob({}).done)
+                    return false;
+                land(*d);
+                if (!heard.alerts.isEmpty()) {
+                    into << std::pair{int(d->view().drawnBalls.size()), heard.alerts.last()};
+                    if (clear && !c->resetQuina().done)
+                        return false;
+                }
+                return true;
+            };
+            while (p.before.isEmpty() && d->view().drawnBalls.size() < 75)
+                if (!ball(p.before, cleared))
+                    return p;
+            p.lines = lineState(*c);
+            p.quinaList = quinaList(*c);
+            if (kill) {
+                c->removeListener(&heard);
+                f.crashAndReopen([&] {
+                    d.reset();
+                    c.reset();
+                });
+                d = std::make_unique<BallDraw>(*f.bingo, f.folder.path(), f.round);
+                d->prepareShow();
+                c = quinaVerification();
+                const DrawOutcome on = d->linkOn();
+                if (!on.done || !d->view().linked)
+                    return p;
+                if (lineState(*c) != p.lines)
+                    p.lines.clear();
+                p.quinaList = quinaList(*c);
+            }
+            p.boxTicked = c->view().quinaChecked;
+            while (d->view().drawnBalls.size() < 75)
+                if (!ball(p.after, true))
+                    return p;
+            c->removeListener(&heard);
+            return p;
+        };
+        const Played plain = play(false);
+        QCOMPARE(plain.before.size(), 1);
+        QVERIFY(!plain.after.isEmpty());
+        QVERIFY(plain.boxTicked);
+        QCOMPARE(plain.quinaList, cleared ? QList<int>() : plain.before.first().second);
+        const Played killed = play(true);
+        QCOMPARE(killed.before, plain.before);
+        QVERIFY2(!killed.lines.empty(), "the cards' line counters after the link are not those before the kill");
+        QCOMPARE(killed.lines, plain.lines);
+        QCOMPARE(killed.quinaList, plain.quinaList);
+        QVERIFY(killed.boxTicked);
+        QCOMPARE(killed.after, plain.after);
+    }
+
     // Closing is refused while balls are listed; zeroing asks, and only its Yes frees the link box.
     void closeAndZero()
     {

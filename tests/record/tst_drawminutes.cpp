@@ -10,6 +10,8 @@
 #include "record/record.h"
 #include "testsupport.h"
 
+#include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -105,6 +107,11 @@ private slots:
     void notARecord_data();
     void notARecord();
     void twoNights();
+    void executableHash_data();
+    void executableHash();
+    void zeroedRoundsTellTheirWinners();
+    void checkLine_data();
+    void checkLine();
 };
 
 void TestDrawMinutes::pdfReadsBackAsTheRecord()
@@ -382,6 +389,192 @@ void TestDrawMinutes::twoNights()
     QVERIFY2(round2 > lines.indexOf(QStringLiteral("Rodada 1 — chance DUPLA (2 chances)")), qPrintable(all));
     QVERIFY2(lines.indexOf(QStringLiteral("Sem ganhador registrado."), round2) > round2, qPrintable(all));
     QVERIFY2(lines.mid(round2).join(QLatin1Char(' ')).contains(QStringLiteral("1) 09 19:50:10 D")), qPrintable(all));
+}
+
+// The program's hash on the minutes is SHA-256 of the file's bytes, whatever its size against
+// the pieces it is read in: an auditor compares it with `sha256sum` of the installed program.
+void TestDrawMinutes::executableHash_data()
+{
+    QTest::addColumn<qint64>("size");   // -1: this test's own program
+    const qint64 chunk = 1 << 20;
+    QTest::newRow("empty") << qint64(0);
+    QTest::newRow("one byte") << qint64(1);
+    QTest::newRow("less than a piece") << qint64(70001);
+    QTest::newRow("a piece less one byte") << chunk - 1;
+    QTest::newRow("one piece") << chunk;
+    QTest::newRow("one piece and one byte") << chunk + 1;
+    QTest::newRow("three pieces and some") << 3 * chunk + 12345;
+    QTest::newRow("this program") << qint64(-1);
+}
+
+void TestDrawMinutes::executableHash()
+{
+    QFETCH(qint64, size);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("orbalume"));
+    QByteArray bytes;
+    if (size < 0) {
+        path = QCoreApplication::applicationFilePath();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+        QVERIFY(bytes.size() % (1 << 20) != 0);
+    } else {
+        QRandomGenerator random(quint32(size) + 7);
+        bytes.resize(size);
+        for (char& c : bytes)
+            c = char(random.bounded(256));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), size);
+    }
+    const QString expected = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    QCOMPARE(record::fileSha256(path), expected);
+    record::MinutesHeader h = header();
+    h.executableHash = record::fileSha256(path);
+    const record::MinutesRead read = record::readMinutes(generatedRecord({QStringLiteral("--rounds"), QStringLiteral("1")}));
+    QVERIFY2(read.minutes, qPrintable(read.error));
+    QStringList lines;
+    for (const record::MinutesLine& l : record::minutesLines(*read.minutes, h))
+        lines << l.text;
+    QVERIFY2(lines.contains(QStringLiteral("SHA-256 do programa: ") + expected), qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(record::fileSha256(dir.filePath(QStringLiteral("ausente"))), QString());
+}
+
+// Version 2 ends every round with `zerada`: a round won and then zeroed is told with its
+// winners, and only a round zeroed with none is told as zeroed without a winner.
+void TestDrawMinutes::zeroedRoundsTellTheirWinners()
+{
+    const QByteArray record = generatedRecord({QStringLiteral("--version"), QStringLiteral("2"), QStringLiteral("--zeroed"),
+                                               QStringLiteral("--rounds"), QStringLiteral("2")});
+    // Each round's winners as the record holds them ("cartela 000007, chance 1, com 23 pedras"),
+    // and whether it was zeroed.
+    struct Round {
+        QStringList winners;
+        bool zeroed = false;
+    };
+    QList<Round> rounds;
+    for (const QByteArray& line : record.split('\n')) {
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() != 5)
+            continue;
+        QHash<QString, QString> d;
+        for (const QByteArray& p : f.at(3).split(' '))
+            d.insert(QString::fromUtf8(p.left(p.indexOf('='))), QString::fromUtf8(p.mid(p.indexOf('=') + 1)));
+        if (f.at(2) == "rodada")
+            rounds << Round{};
+        else if (f.at(2) == "zerada")
+            rounds.last().zeroed = true;
+        else if (f.at(2) == "ganhador")
+            rounds.last().winners << QStringLiteral("Ganhador: cartela %1, chance %2, com %3 pedras chamadas, às ")
+                                         .arg(d.value(QStringLiteral("cartela")).toInt(), 6, 10, QLatin1Char('0'))
+                                         .arg(d.value(QStringLiteral("chance")), d.value(QStringLiteral("pedras")));
+    }
+    QCOMPARE(rounds.size(), 3);
+    QVERIFY(rounds.at(0).zeroed && rounds.at(0).winners.isEmpty());
+    QVERIFY(rounds.at(1).zeroed && !rounds.at(1).winners.isEmpty());
+    QVERIFY(rounds.at(2).zeroed && !rounds.at(2).winners.isEmpty());
+
+    const record::MinutesRead read = record::readMinutes(record);
+    QVERIFY2(read.minutes, qPrintable(read.error));
+    QStringList lines;
+    for (const record::MinutesLine& l : record::minutesLines(*read.minutes, header()))
+        lines << l.text;
+    const QString all = lines.join(QLatin1Char('\n'));
+    const QStringList parts = all.split(QRegularExpression(QStringLiteral("\nRodada \\d+ — chance ")));
+    QCOMPARE(parts.size(), 1 + rounds.size());
+    const QString zeroedAlone = QStringLiteral("Rodada zerada sem ganhador, depois de feita a sua semente.");
+    for (qsizetype r = 0; r < rounds.size(); ++r) {
+        const QStringList part = parts.at(r + 1).split(QLatin1Char('\n'));
+        QStringList told;
+        for (const QString& l : part)
+            if (l.startsWith(QStringLiteral("Ganhador: ")))
+                told << l.left(l.lastIndexOf(QStringLiteral("às ")) + 3);
+        QCOMPARE(told, rounds.at(r).winners);
+        QCOMPARE(part.contains(zeroedAlone), rounds.at(r).winners.isEmpty());
+        QCOMPARE(part.contains(QStringLiteral("Sem ganhador registrado.")), rounds.at(r).winners.isEmpty());
+    }
+}
+
+// What the minutes print of the program's check, on the lines above the signatures: a tick
+// only for a check that is whole; a record that cannot be checked whole (exit 3) is told with
+// a warning sign and its reasons, and a failing one with a cross, both in bold.
+void TestDrawMinutes::checkLine_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("sign");
+    QTest::addColumn<QString>("verdict");   // how the check's text starts
+    QTest::addColumn<QString>("because");   // what it holds besides; empty: nothing more
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("closed night") << generatedRecord({QStringLiteral("--rounds"), QStringLiteral("1")}) << QStringLiteral("✓")
+                                  << QStringLiteral("Registro conferido: ") << QString() << false;
+    QTest::newRow("version 1, night not closed")
+        << generatedRecord({QStringLiteral("--open"), QStringLiteral("--rounds"), QStringLiteral("1")}) << QStringLiteral("⚠")
+        << QStringLiteral("Registro não conferível por inteiro: ")
+        << QStringLiteral("; a noite 1 não foi encerrada: sem a semente, as pedras eletrônicas e os giros dela não foram conferidos; ")
+        << true;
+    // A night of version 2 cut after the third ball of its second round: that round is open.
+    QByteArray open = generatedRecord({QStringLiteral("--version"), QStringLiteral("2"), QStringLiteral("--rounds"), QStringLiteral("2")});
+    {
+        const qsizetype cards = open.indexOf("\nCARTELAS ");
+        QList<QByteArray> lines = open.left(cards + 1).split('\n');
+        lines.removeLast();
+        qsizetype keep = 0;
+        int rounds = 0, balls = 0;
+        for (; keep < lines.size() && balls < 3; ++keep) {
+            const QList<QByteArray> f = lines.at(keep).split('\t');
+            if (f.size() == 5 && f.at(2) == "rodada")
+                ++rounds;
+            else if (f.size() == 5 && f.at(2) == "pedra" && rounds == 2)
+                ++balls;
+        }
+        QCOMPARE(balls, 3);
+        open = lines.mid(0, keep).join('\n') + open.mid(cards);
+    }
+    QTest::newRow("version 2, a round open") << open << QStringLiteral("⚠") << QStringLiteral("Registro não conferível por inteiro: ")
+                                             << QStringLiteral("; a rodada 2 da noite 1 está aberta: sem a semente dela, suas pedras "
+                                                               "eletrônicas não foram conferidas; ")
+                                             << true;
+    QTest::newRow("tampered") << generatedRecord({QStringLiteral("--tamper"), QStringLiteral("ganhador")}) << QStringLiteral("✗")
+                              << QStringLiteral("Falha na entrada 107 ") << QString() << true;
+}
+
+void TestDrawMinutes::checkLine()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QString, sign);
+    QFETCH(QString, verdict);
+    QFETCH(QString, because);
+    QFETCH(bool, bold);
+    const record::MinutesRead read = record::readMinutes(record);
+    QVERIFY2(read.minutes, qPrintable(read.error));
+    const QList<record::MinutesLine> lines = record::minutesLines(*read.minutes, header());
+    // The check's words, from its first line to the count of entries that follows them.
+    const auto first = std::find_if(lines.cbegin(), lines.cend(), [](const record::MinutesLine& l) {
+        return l.text.startsWith(QStringLiteral("Conferência do registro pelo programa: "));
+    });
+    QVERIFY(first != lines.cend());
+    QString told;
+    for (auto it = first; it != lines.cend() && !it->text.startsWith(QStringLiteral("Entradas no registro: ")); ++it) {
+        told += (told.isEmpty() ? QString() : QStringLiteral(" ")) + it->text;
+        QCOMPARE(it->style, bold ? record::MinutesLine::Notice : record::MinutesLine::Text);
+    }
+    const QString start = QStringLiteral("Conferência do registro pelo programa: ") + sign + QLatin1Char(' ') + verdict;
+    QVERIFY2(told.startsWith(start), qPrintable(told));
+    if (!because.isEmpty())
+        QVERIFY2(told.contains(because), qPrintable(told));
+    // The check's own words, whole; nothing else on the minutes carries a sign.
+    const record::ParseResult parsed = record::parseRecord(record);
+    QVERIFY(parsed.record);
+    QCOMPARE(told, QStringLiteral("Conferência do registro pelo programa: ") + sign + QLatin1Char(' ')
+                       + record::verifyRecord(*parsed.record).message.simplified());
+    for (const char* other : {"✓", "⚠", "✗"}) {
+        const QString mark = QString::fromUtf8(other);
+        qsizetype seen = 0;
+        for (const record::MinutesLine& l : lines)
+            seen += l.text.count(mark);
+        QCOMPARE(seen, mark == sign ? 1 : 0);
+    }
 }
 
 void TestDrawMinutes::notARecord_data()

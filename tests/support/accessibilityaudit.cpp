@@ -13,14 +13,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 namespace orb::test {
 
@@ -154,6 +157,22 @@ bool isProgressBar(QWidget* w)
         return true;
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
     return i && i->role() == QAccessible::ProgressBar;
+}
+
+// Whether the operator can type into the field: false for a read-only one, nothing for a
+// widget that is no text field. A spin box is asked only when read-only: Qt tells neither
+// state for one that takes typing, and its role says it does.
+std::optional<bool> typedInto(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return !e->isReadOnly();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        return !e->isReadOnly();
+    if (auto* e = qobject_cast<QTextEdit*>(w))
+        return !e->isReadOnly();
+    if (auto* b = qobject_cast<QAbstractSpinBox*>(w); b && b->isReadOnly())
+        return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -373,6 +392,24 @@ QStringList misspokenWidgets(QWidget* window)
         if (!heard.isEmpty())
             wrong << QStringLiteral("%1 (%2) its text is not heard whole: %3, shows «%4»")
                          .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()), heard.first(), text);
+    }
+    // A field that takes no typing is told read-only and not editable: a screen reader says
+    // "editable" of a field told so, and a braille display puts a cursor in it. One that takes
+    // typing is told editable.
+    for (QWidget* w : walk) {
+        const std::optional<bool> typed = typedInto(w);
+        if (!typed || w->window() != window || !w->isVisible() || partOfAControl(w, window))
+            continue;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        const QAccessible::State state = i ? i->state() : QAccessible::State();
+        QString fault;
+        if (!*typed && (state.editable || !state.readOnly))
+            fault = state.editable ? QStringLiteral("read-only, told editable") : QStringLiteral("read-only, not told so");
+        else if (*typed && (!state.editable || state.readOnly))
+            fault = QStringLiteral("takes typing, not told editable");
+        if (!fault.isEmpty())
+            wrong << QStringLiteral("%1 (%2) %3: spoken «%4»")
+                         .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()), fault, spokenName(w));
     }
     return wrong;
 }

@@ -32,7 +32,9 @@ void showPanels(QWidget* window);
 // value is not heard; a read-only field whose value is heard neither in its name nor as the
 // text it offers to be read; a control that says words meant for the mouse (its tool tip's
 // "Clique para…") in its name or description; a text field, combo boxes' and spin boxes' own
-// included, whose text is not heard whole (textHeardWrong).
+// included, whose text is not heard whole (textHeardWrong); a text field or text box that
+// takes no typing told editable or not told read-only, or one that takes typing not told
+// editable.
 QStringList misspokenWidgets(QWidget* window);
 // What a screen reader reading the text `t` offers would get other than `expected`, one line
 // each; empty when every way of reading it gives back the whole text. The ways: the text

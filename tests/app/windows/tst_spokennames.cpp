@@ -23,6 +23,7 @@
 #include "platform/widgets/imagebutton.h"
 #include "platform/widgets/readonlyfield.h"
 #include "platform/widgets/spoken.h"
+#include "platform/widgets/textfields.h"
 #include "sales/windows/settlementwindow.h"
 #include "windowsupport.h"
 
@@ -34,6 +35,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,6 +58,29 @@ QAccessibleInterface* handDrawnBarAccessible(const QString&, QObject* o)
 {
     if (o->isWidgetType() && o->property(HandDrawnBar).toBool())
         return new QAccessibleWidget(static_cast<QWidget*>(o), QAccessible::ProgressBar);
+    return nullptr;
+}
+
+// A text box that takes no typing and tells assistive tools it is editable, as Qt's own read-only
+// line edit does.
+constexpr const char* ToldEditable = "orbTestToldEditable";
+
+class ToldEditableAccessible : public QAccessibleWidget {
+public:
+    explicit ToldEditableAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::EditableText) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.editable = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* toldEditableAccessible(const QString&, QObject* o)
+{
+    if (o->isWidgetType() && o->property(ToldEditable).toBool())
+        return new ToldEditableAccessible(static_cast<QWidget*>(o));
     return nullptr;
 }
 
@@ -192,7 +217,13 @@ class TestSpokenNames : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerManagerWindows(); }
+    // The program's text fields are told as the program tells them from its start, whichever
+    // test runs first.
+    void initTestCase()
+    {
+        widgets::hearTextFieldsWhole();
+        registerManagerWindows();
+    }
 
     void everyWindowSpeaksWhatItShows_data()
     {
@@ -469,6 +500,9 @@ private slots:
         QTest::newRow("read-only field captioned, its value read as its text") << "field captioned" << "";
         QTest::newRow("read-only field showing nothing") << "field empty" << "";
         QTest::newRow("Qt's read-only line edit, its text read") << "field qt" << "";
+        QTest::newRow("read-only text box") << "lines read-only" << "";
+        QTest::newRow("text box taking typing") << "lines typed" << "";
+        QTest::newRow("read-only text box told editable") << "lines read-only told editable" << "read-only, told editable";
         QTest::newRow("progress bar with no name") << "bar unnamed" << "does not say what it counts";
         QTest::newRow("progress bar named by its percentage") << "bar percent" << "does not say what it counts";
         QTest::newRow("progress bar named in words") << "bar named" << "";
@@ -509,6 +543,17 @@ private slots:
             auto* b = new QCheckBox(QStringLiteral("Imprimir 2 páginas"), &window);
             b->setAccessibleName(QStringLiteral("Duas por folha"));
             w = b;
+        } else if (control.startsWith(QLatin1String("lines"))) {
+            auto* t = new QPlainTextEdit(&window);
+            // Before anything is told of it: its interface is made once.
+            if (control.endsWith(QLatin1String("told editable"))) {
+                widgets::installFactoryOnce(toldEditableAccessible);
+                t->setProperty(ToldEditable, true);
+            }
+            t->setPlainText(QStringLiteral("Rodada 1 · 14/12/26 20:31"));
+            t->setReadOnly(control.contains(QLatin1String("read-only")));
+            t->setAccessibleName(QStringLiteral("Últimas rodadas"));
+            w = t;
         } else if (control == QLatin1String("field qt")) {
             auto* f = new QLineEdit(QStringLiteral("42"), &window);
             f->setReadOnly(true);

@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -529,6 +530,16 @@ private slots:
         // The minutes of the night this game opened, from the event's own record.
         QCOMPARE(minutesCaption, QStringLiteral("Ata do Sorteio"));
         QVERIFY(minutes.contains(QStringLiteral("Evento: ") + app.session.bingoRecord->text(QStringLiteral("TITULO")).trimmed()));
+        // The running program's hash, of its file's exact bytes, as `sha256sum` gives it.
+        {
+            QFile program(QCoreApplication::applicationFilePath());
+            QVERIFY(program.open(QIODevice::ReadOnly));
+            const QByteArray bytes = program.readAll();
+            QVERIFY(bytes.size() % (1 << 20) != 0);
+            QVERIFY2(minutes.contains(QStringLiteral("SHA-256 do programa: ")
+                                      + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())),
+                     qPrintable(minutes.join(QLatin1Char('\n'))));
+        }
         const QString all = minutes.join(QLatin1Char('\n'));
         QVERIFY2(all.contains(QStringLiteral("Pedras na ordem chamada (3)")) && all.contains(QStringLiteral("Pedra retirada: 20, ")), qPrintable(all));
         QVERIFY(all.contains(QStringLiteral("Pedras na ordem chamada (1)")));

@@ -251,6 +251,7 @@ private slots:
         auto* edit = new QLineEdit(QStringLiteral("12"), &window);
         auto* readOnly = static_cast<widgets::ReadOnlyField*>(readOnlyField(&window, QStringLiteral("400")));
         auto* spin = static_cast<QSpinBox*>(spinBox(&window, QStringLiteral("50")));
+        auto* fixedEdit = static_cast<QLineEdit*>(readOnlyLineEdit(&window, QStringLiteral("10-40")));
         window.show();
 
         QAccessibleInterface* e = QAccessible::queryAccessibleInterface(edit);
@@ -277,6 +278,13 @@ private slots:
         QVERIFY(r->state().readOnly && !r->state().editable);
         QVERIFY(!r->editableTextInterface());
         QCOMPARE(r->textInterface()->selectionCount(), 0);
+
+        // Qt's own line edit made read-only is told read-only, and not editable, as Qt tells it of
+        // its own read-only text boxes.
+        QAccessibleInterface* f = QAccessible::queryAccessibleInterface(fixedEdit);
+        QCOMPARE(f->role(), QAccessible::EditableText);
+        QVERIFY(f->state().readOnly);
+        QVERIFY(!f->state().editable);
 
         QAccessibleInterface* s = QAccessible::queryAccessibleInterface(spin);
         QCOMPARE(s->role(), QAccessible::SpinBox);
