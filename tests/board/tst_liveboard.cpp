@@ -1361,6 +1361,28 @@ private slots:
         QTRY_COMPARE(live.board.server()->connections(), 0);
     }
 
+    // The bound is on what waits for an answer, not on what a connection ever sent: a page
+    // kept alive the whole night sends request after request, each answered, far past it.
+    void answeredBytesLeaveTheBound()
+    {
+        LiveRun live;
+        QVERIFY(live.board.start(0));
+        const QByteArray ask = "HEAD /api/estado HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(1000, 'a') + "\r\n\r\n";
+        const qint64 bound = board::Limits{}.maxWaitingBytes;
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, live.board.port());
+        QVERIFY(s.waitForConnected(3000));
+        qint64 sent = 0;
+        for (int i = 1; sent <= 2 * bound; ++i) {
+            s.write(ask);
+            sent += ask.size();
+            const QByteArray head = readHead(s);
+            QVERIFY2(head.startsWith("HTTP/1.1 200"), qPrintable(QStringLiteral("request %1, %2 bytes sent: ").arg(i).arg(sent)
+                                                                 + QString::fromLatin1(head.left(200))));
+        }
+        QCOMPARE(s.state(), QAbstractSocket::ConnectedState);
+    }
+
     // HEAD answers as GET without the body, and the connection goes on with the next request.
     void headAnswersWithoutBody()
     {
