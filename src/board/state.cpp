@@ -503,8 +503,11 @@ void Feed::restore(State state, CardIndexPtr cards, const QString& eventKey)
     m_eventKey = eventKey;
     m_event = eventIdentity(eventKey);
     state.event = m_event;
-    state.paused = state.started;   // only a round under way waits for the operator
-    m_paused = state.paused;
+    // Only a round under way waits for the operator; the last round of a closed night waits for
+    // nothing, and the page says the night is closed. Either stays on the board until the
+    // operator starts a round or resumes this one.
+    m_paused = state.started;
+    state.paused = state.started && !state.nightClosed;
     publish(std::move(state));
 }
 

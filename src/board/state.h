@@ -182,8 +182,8 @@ public:
     // The verification closes: the page keeps the round's last committed state.
     void detach(draw::Verification* verification);
     draw::Verification* attached() const { return m_verification; }
-    // After a restart, before any verification opens: the round as the journal left it, paused,
-    // with its cards. A verification of the same event that opens with an empty round keeps it
+    // After a restart, before any verification opens: the round as the journal left it, paused
+    // (shown as such unless its night is closed), with its cards. A verification of the same event that opens with an empty round keeps it
     // so; the first round it starts or resumes takes its place.
     void restore(State state, CardIndexPtr cards, const QString& eventKey);
     bool paused() const { return m_paused; }

@@ -1,6 +1,7 @@
 #include "draw/balldraw.h"
 #include "app/session.h"
 #include "cards/cardmodel.h"
+#include "draw/refusedwrite.h"
 #include "draw/verification.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
@@ -136,7 +137,7 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
         }
     } catch (const DbError& e) {
         m_view.linkEnabled = m_view.drawnBalls.isEmpty();
-        out.notices << errorNotice(e.message());
+        out.notices << ballRefused(e, false);
         return out;
     }
     m_view.knobHighlighted = false;
@@ -181,7 +182,11 @@ DrawOutcome BallDraw::turnKnob(const Ask& ask)
                 out.notices << plainNotice(text);
         }
     } catch (const DbError& e) {
-        out.notices << errorNotice(e.message());
+        // No ball came out: the next press starts the draw as this one would have.
+        if (starting)
+            m_round.counters.drawStarted = false;
+        m_view.linkEnabled = m_view.drawnBalls.isEmpty();
+        out.notices << ballRefused(e, false);
         return out;
     }
     m_view.fallInterval = 300;
@@ -219,12 +224,13 @@ DrawOutcome BallDraw::fallStep()
             }
             pick = record.nextElectronicBall();
         } catch (const DbError& e) {
-            out.notices << errorNotice(e.message());
+            out.notices << ballRefused(e, false);
         }
         if (pick < 1 || pick > 75 || m_marks[size_t(pick)] == 'S') {
             m_round.counters.fallStep = 0;
             m_view.fallInterval = 0;
             m_view.knobTurned = false;
+            m_view.ballVisible = !m_view.drawnBalls.isEmpty();
             m_view.drawnCount = QString::number(m_view.drawnBalls.size());
             return out;
         }
@@ -251,6 +257,24 @@ DrawOutcome BallDraw::fallStep()
             m_view.fallInterval = 0;
         }
         const int ball = m_round.counters.drawnBall;
+        const QString shownBefore = m_view.ball;
+        // A ball the record did not take was not drawn: the globe, the list and the count
+        // stand as before it, and the same press may be made again.
+        const auto refused = [&](const QList<Notice>& notices) {
+            m_marks[size_t(ball)] = 'N';
+            m_round.counters.drawnBall = 0;
+            m_round.counters.fallStep = 0;
+            m_view.fallInterval = 0;
+            m_view.fall3 = false;
+            m_view.fallingBallVisible = false;
+            m_view.ballLanded = false;
+            m_view.ball = shownBefore;
+            m_view.ballVisible = !m_view.drawnBalls.isEmpty();
+            m_view.selected = int(m_view.drawnBalls.size()) - 1;
+            m_view.drawnCount = QString::number(m_view.drawnBalls.size());
+            out.notices << notices;
+            return out;
+        };
         // Without a verification the draw writes its own entry; a linked one writes it with
         // its step.
         if (!(m_view.linked && m_round.verification())) {
@@ -259,15 +283,7 @@ DrawOutcome BallDraw::fallStep()
                 ledger().ballCalled(ball, true, 1);
                 tx.commit();
             } catch (const DbError& e) {
-                m_marks[size_t(ball)] = 'N';
-                m_round.counters.drawnBall = 0;
-                m_round.counters.fallStep = 0;
-                m_view.fallInterval = 0;
-                m_view.fall3 = false;
-                m_view.fallingBallVisible = false;
-                m_view.drawnCount = QString::number(m_view.drawnBalls.size());
-                out.notices << errorNotice(e.message());
-                return out;
+                return refused({ballRefused(e, false)});
             }
         }
         m_view.ball = two(ball);
@@ -277,8 +293,14 @@ DrawOutcome BallDraw::fallStep()
         play("TirarPedra.WAV");
         m_view.selected = int(m_view.drawnBalls.size()) - 1;
         if (m_view.linked)
-            if (Verification* verification = m_round.verification())
-                out.notices << verification->fromDraw([&] { return verification->callNumber(QString::number(ball)); }).notices;
+            if (Verification* verification = m_round.verification()) {
+                const Outcome heard = verification->fromDraw([&] { return verification->callNumber(QString::number(ball)); });
+                if (!heard.done) {
+                    m_view.drawnBalls.removeLast();
+                    return refused(heard.notices);
+                }
+                out.notices << heard.notices;
+            }
         m_round.counters.drawnBall = 0;
         if (m_view.drawnCount.toInt() > 74)
             out.notices << plainNotice(t("Todas as pedras já foram sorteadas. Sorteio Encerrado"));

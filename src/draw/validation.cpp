@@ -1,4 +1,5 @@
 #include "draw/validation.h"
+#include "draw/refusedwrite.h"
 #include "app/session.h"
 #include "cards/cardmodel.h"
 #include "platform/storage/database.h"
@@ -79,17 +80,9 @@ QString gaps(int first, int last, const QList<int>& sorted)
 // Each fault its own words: the operator's next step differs, and the typing was not at fault.
 Notice writeFailure(const DbError& e, const QString& what)
 {
-    switch (e.fault()) {
-    case DbError::Fault::Busy:
-        return errorNotice(t("O banco de dados está em uso por outro programa: %1 não foi gravada. Feche o outro "
-                             "programa e tente de novo.").arg(what));
-    case DbError::Fault::DiskFull:
-        return errorNotice(t("Não há espaço em disco: %1 não foi gravada. Libere espaço no disco e tente de novo.").arg(what));
-    case DbError::Fault::ReadOnly:
-        return errorNotice(t("A pasta de dados não pode ser alterada (somente leitura): %1 não foi gravada.").arg(what));
-    case DbError::Fault::Other:
-        break;
-    }
+    const QString text = refusedWriteText(e, t("%1 não foi gravada").arg(what), t("tente de novo"));
+    if (!text.isEmpty())
+        return errorNotice(text);
     return plainNotice(t("Houve falha na Gravação, Veja o que foi digitado, se persisti tente indexar os arquivos ou contate "
                          "o fornecedor."));
 }

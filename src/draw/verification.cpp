@@ -1,5 +1,6 @@
 #include "draw/verification.h"
 #include "app/session.h"
+#include "draw/refusedwrite.h"
 #include "platform/services/services.h"
 #include "platform/storage/database.h"
 #include "platform/storage/dataset.h"
@@ -407,7 +408,7 @@ Outcome Verification::includeNumber(const QString& number)
             return out;
         }
     } catch (const DbError& e) {
-        out.notices << errorNotice(e.message());
+        out.notices << ballRefused(e, !m_fromDraw);
         return out;
     }
     StepGuard guard(m_busy);
@@ -417,7 +418,8 @@ Outcome Verification::includeNumber(const QString& number)
     try {
         record({JournalStep::Include, *n, m_view.quinaChecked, m_figures.fewestPointsOn}, list, count);
     } catch (const DbError& e) {
-        out.notices << errorNotice(e.message());
+        // Typed, or drawn by the globe linked to this verification: the operator reads which.
+        out.notices << ballRefused(e, !m_fromDraw);
         return out;
     }
     m_counters->checkedBalls = count;

@@ -1361,6 +1361,28 @@ private slots:
         QTRY_COMPARE(live.board.server()->connections(), 0);
     }
 
+    // The bound is on what waits for an answer, not on what a connection ever sent: a page
+    // kept alive the whole night sends request after request, each answered, far past it.
+    void answeredBytesLeaveTheBound()
+    {
+        LiveRun live;
+        QVERIFY(live.board.start(0));
+        const QByteArray ask = "HEAD /api/estado HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(1000, 'a') + "\r\n\r\n";
+        const qint64 bound = board::Limits{}.maxWaitingBytes;
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, live.board.port());
+        QVERIFY(s.waitForConnected(3000));
+        qint64 sent = 0;
+        for (int i = 1; sent <= 2 * bound; ++i) {
+            s.write(ask);
+            sent += ask.size();
+            const QByteArray head = readHead(s);
+            QVERIFY2(head.startsWith("HTTP/1.1 200"), qPrintable(QStringLiteral("request %1, %2 bytes sent: ").arg(i).arg(sent)
+                                                                 + QString::fromLatin1(head.left(200))));
+        }
+        QCOMPARE(s.state(), QAbstractSocket::ConnectedState);
+    }
+
     // HEAD answers as GET without the body, and the connection goes on with the next request.
     void headAnswersWithoutBody()
     {
@@ -1645,16 +1667,21 @@ private slots:
         QTest::addColumn<int>("chance");
         QTest::addColumn<QList<int>>("winners");
         QTest::addColumn<int>("drawnAfter");   // balls the draw window drew in a round of its own after
+        QTest::addColumn<bool>("closed");      // the night closed before the restart
         QStringList win;
         for (int n : gridOf(3, 1))
             win << QString::number(n);
-        QTest::newRow("mid round") << QStringList{"7", "22", "3"} << false << 1 << QList<int>{} << 0;
-        QTest::newRow("double chance") << QStringList{"7", "22"} << false << 2 << QList<int>{} << 0;
+        QTest::newRow("mid round") << QStringList{"7", "22", "3"} << false << 1 << QList<int>{} << 0 << false;
+        QTest::newRow("double chance") << QStringList{"7", "22"} << false << 2 << QList<int>{} << 0 << false;
         // Cards 3, 15, 27 and 39 hold the same grid in the fixture's bank.
-        QTest::newRow("winner") << win << false << 1 << QList<int>{3, 15, 27, 39} << 0;
-        QTest::newRow("zeroed") << QStringList{"7"} << true << 1 << QList<int>{} << 0;
+        QTest::newRow("winner") << win << false << 1 << QList<int>{3, 15, 27, 39} << 0 << false;
+        QTest::newRow("zeroed") << QStringList{"7"} << true << 1 << QList<int>{} << 0 << false;
         // The journal's round is no longer the newest: the record's is shown.
-        QTest::newRow("the draw window went on") << QStringList{"7", "22", "3"} << false << 1 << QList<int>{} << 2;
+        QTest::newRow("the draw window went on") << QStringList{"7", "22", "3"} << false << 1 << QList<int>{} << 2 << false;
+        // The night closed on its last round: shown, not paused, and told closed.
+        QTest::newRow("night closed") << QStringList{"7", "22", "3"} << false << 1 << QList<int>{} << 0 << true;
+        QTest::newRow("night closed after the draw window went on") << QStringList{"7", "22", "3"} << false << 1 << QList<int>{} << 2
+                                                                    << true;
     }
     void restartServesJournal()
     {
@@ -1663,6 +1690,7 @@ private slots:
         QFETCH(int, chance);
         QFETCH(QList<int>, winners);
         QFETCH(int, drawnAfter);
+        QFETCH(bool, closed);
         DrawFixture f;
         const quint16 port = board::nextFreePort(20000 + quint16(QRandomGenerator::global()->bounded(20000)));
         f.services->settings.values.insert(QString::fromLatin1(board::BoardChoiceKey), 1);
@@ -1700,6 +1728,8 @@ private slots:
                 drawnLater << ball;
             QCOMPARE(drawnLater.size(), drawnAfter);
         }
+        if (closed)
+            QVERIFY(record::closeNightAsking(*f.db, answering(Yes)).done);
         f.services->clock.at = f.services->clock.at.addSecs(40);
         board::LiveBoard run2;
         run2.resumeAfterStart(*f.db);
@@ -1714,9 +1744,10 @@ private slots:
             QCOMPARE(page.last.value(QStringLiteral("pausa")).toBool(), false);
             return;
         }
+        QCOMPARE(page.last.value(QStringLiteral("noiteEncerrada")).toBool(), closed);
         if (drawnAfter > 0) {
             QCOMPARE(page.called(), drawnLater);
-            QCOMPARE(page.last.value(QStringLiteral("pausa")).toBool(), true);
+            QCOMPARE(page.last.value(QStringLiteral("pausa")).toBool(), !closed);
             QCOMPARE(page.last.value(QStringLiteral("ultimoHash")).toString().toLatin1(), record::Ledger(*f.db).newestHash());
             return;
         }
@@ -1724,7 +1755,7 @@ private slots:
         for (const QString& n : numbers)
             called << n.toInt();
         QCOMPARE(page.called(), called);
-        QCOMPARE(page.last.value(QStringLiteral("pausa")).toBool(), true);
+        QCOMPARE(page.last.value(QStringLiteral("pausa")).toBool(), !closed);
         QCOMPARE(page.last.value(QStringLiteral("iniciado")).toBool(), true);
         QCOMPARE(page.last.value(QStringLiteral("chances")).toInt(), chance);
         QList<int> shownWinners;
@@ -1732,8 +1763,8 @@ private slots:
             shownWinners << v.toInt();
         QCOMPARE(shownWinners, winners);
         QCOMPARE(page.last.value(QStringLiteral("ganhador")).toString().isEmpty(), winners.isEmpty());
-        if (!winners.isEmpty())
-            return;   // a round with a winner is not resumed
+        if (!winners.isEmpty() || closed)
+            return;   // a round with a winner, or of a closed night, is not resumed
         // The cards are there for a lookup.
         QVERIFY(request(port, get("/api/cartela?n=1")).body.contains("grades"));
         // The verification opens with an empty round: the board stays as it was.
@@ -1883,6 +1914,7 @@ private slots:
         QTRY_COMPARE(page.messages, 1);
         QCOMPARE(page.last.value(QStringLiteral("ultimoHash")).toString().toLatin1(), newest);
         QCOMPARE(page.last.value(QStringLiteral("noiteEncerrada")).toBool(), true);
+        QCOMPARE(page.last.value(QStringLiteral("pausa")).toBool(), false);   // a closed night waits for nothing
         QCOMPARE(page.called(), drawn.last());
         const QJsonArray rounds = QJsonDocument::fromJson(request(port, get("/rodadas")).body).object().value(QStringLiteral("rodadas")).toArray();
         QCOMPARE(rounds.size(), 2);

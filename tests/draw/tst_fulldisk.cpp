@@ -7,6 +7,7 @@
 #include "drawfixture.h"
 #include "app/programfolder.h"
 #include "cards/cardbank.h"
+#include "draw/balldraw.h"
 #include "draw/rounds.h"
 #include "draw/validation.h"
 #include "draw/verification.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -129,6 +131,39 @@ QString joined(const QList<Notice>& notices)
     return texts(notices).join(QLatin1Char('\n'));
 }
 
+// Another program holding the file with a write of its own, as long as it lives.
+class OtherWriter {
+public:
+    explicit OtherWriter(const QString& file)
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        holder.setDatabaseName(file);
+        QVERIFY(holder.open());
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    }
+    ~OtherWriter()
+    {
+        {
+            QSqlDatabase holder = QSqlDatabase::database(m_name, false);
+            QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+private:
+    const QString m_name = QStringLiteral("outroPrograma");
+};
+
+// Steps a drawn ball until it stops; returns what the steps said.
+QList<Notice> land(BallDraw& d)
+{
+    QList<Notice> said;
+    for (int i = 0; i < 10 && d.view().fallInterval != 0; ++i)
+        said << d.fallStep().notices;
+    return said;
+}
+
 } // namespace
 
 class TestFullDisk : public QObject {
@@ -195,6 +230,115 @@ private slots:
         QCOMPARE(texts(failed.notices),
                  QStringList{"Não há espaço em disco: a validação não foi gravada. Libere espaço no disco e tente de novo."});
         QCOMPARE(night.db->scalar(QStringLiteral("SELECT count(*) FROM cartelas WHERE Validado='Sim'")).toInt(), 0);
+    }
+
+    // A ball the database refuses, drawn by the globe (alone or linked to the verification) or
+    // typed, says as a validation does what did not happen and what to do; the engine's words
+    // and the file wait behind the details. Nothing changed: the screen, the record and what a
+    // kill leaves are as before the ball, and once the cause is gone the ball goes in.
+    void refusedBallSaysItWasNotDrawn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("told");
+        const QString busy = QStringLiteral("O banco de dados está em uso por outro programa: a pedra não foi %1 e nada mudou. "
+                                            "Feche o outro programa e %2 a pedra de novo.");
+        const QString full = QStringLiteral("Não há espaço em disco: a pedra não foi %1 e nada mudou. Libere espaço no disco e "
+                                            "%2 a pedra de novo.");
+        for (const char* kind : {"drawn", "drawn linked", "typed"}) {
+            const bool typed = QByteArray(kind) == "typed";
+            const QString undone = typed ? QStringLiteral("registrada") : QStringLiteral("sorteada");
+            const QString again = typed ? QStringLiteral("registre") : QStringLiteral("sorteie");
+            QTest::addRow("%s, database in use", kind) << QString::fromLatin1(kind) << false << busy.arg(undone, again);
+            QTest::addRow("%s, disk full", kind) << QString::fromLatin1(kind) << true << full.arg(undone, again);
+        }
+    }
+    void refusedBallSaysItWasNotDrawn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, full);
+        QFETCH(QString, told);
+        std::unique_ptr<SmallDisk> disk;
+        QTemporaryDir plain;
+        if (full) {
+            disk = std::make_unique<SmallDisk>();
+            if (!disk->mounted())
+                QSKIP(qPrintable(QStringLiteral("a small file system cannot be mounted here (mount -t tmpfs: %1)").arg(disk->error())));
+        }
+        QTemporaryDir elsewhere;
+        Night night(full ? disk->path() : plain.path());
+        night.services->random.secrets = {QByteArray(32, '\x5a')};
+        RunningRound round;
+        Verification v(*night.bingo, *night.db, kind == QLatin1String("drawn linked") ? &round : nullptr);
+        v.readCardCounts();
+        v.prepareShow(false);
+        BallDraw d(*night.bingo, elsewhere.path(), round);
+        const auto answerYes = [](const Notice& n) { return n.buttons == Ok ? int(Ok) : int(Yes); };
+        if (kind == QLatin1String("drawn linked")) {
+            QVERIFY(d.linkOn().showVerification);
+            v.chooseChance(1);
+            v.chooseCondition(2);
+            QVERIFY(d.afterOptions(false).done);
+        } else if (kind == QLatin1String("typed")) {
+            v.chooseChance(1);
+            v.chooseCondition(2);
+            QVERIFY(v.startOrZero(answerYes).done);
+        }
+        // Two balls in, then the third refused.
+        const auto ball = [&](const QString& typed) {
+            if (kind == QLatin1String("typed"))
+                return v.callNumber(typed).notices;
+            QList<Notice> said = d.turnKnob(answerYes).notices;
+            return said << land(d);
+        };
+        ball(QStringLiteral("5"));
+        ball(QStringLiteral("17"));
+        QCOMPARE(kind == QLatin1String("typed") ? v.view().calledNumbers.size() : d.view().drawnBalls.size(), 2);
+        if (kind == QLatin1String("drawn linked"))
+            QCOMPARE(v.view().calledNumbers.size(), 2);
+        v.writePending();
+        night.settle();
+        const QStringList drawn = d.view().drawnBalls;
+        const QStringList called = v.view().calledNumbers;
+        const QStringList scores = cardScores(*night.db);
+        const int entries = night.db->scalar(QStringLiteral("SELECT count(*) FROM Sorteio_Registro")).toInt();
+
+        QList<Notice> said;
+        {
+            std::unique_ptr<OtherWriter> other;
+            if (full)
+                disk->fill();
+            else
+                other = std::make_unique<OtherWriter>(night.db->filePath());
+            said = ball(QStringLiteral("48"));
+            QCOMPARE(afterAKill(*night.db, elsewhere.filePath(QStringLiteral("morto"))), scores);
+        }
+        if (full)
+            disk->free();
+        QCOMPARE(said.size(), 1);
+        showNotice(said.first());
+        const ScriptedDialogs::Shown& box = night.services->dialogs.shown.last();
+        QCOMPARE(box.text, told);
+        QCOMPARE(box.icon, MsgIcon::Error);
+        QVERIFY2(box.details.contains(QDir::toNativeSeparators(night.db->filePath())), qPrintable(box.details));
+        QVERIFY2(box.details.contains(full ? QStringLiteral("full") : QStringLiteral("locked")), qPrintable(box.details));
+        if (kind != QLatin1String("typed")) {
+            QCOMPARE(d.view().drawnBalls, drawn);
+            QCOMPARE(d.view().drawnCount, QString::number(drawn.size()));
+            QVERIFY(!d.view().fallingBallVisible && d.view().fallInterval == 0);
+        }
+        QCOMPARE(v.view().calledNumbers, called);
+        QCOMPARE(night.db->scalar(QStringLiteral("SELECT count(*) FROM Sorteio_Registro")).toInt(), entries);
+
+        QVERIFY(ball(QStringLiteral("48")).isEmpty());
+        if (kind == QLatin1String("typed")) {
+            QCOMPARE(v.view().calledNumbers, called + QStringList{"48"});
+        } else {
+            QCOMPARE(d.view().drawnBalls.size(), drawn.size() + 1);
+            QCOMPARE(d.view().drawnCount, QString::number(drawn.size() + 1));
+        }
+        if (kind == QLatin1String("drawn linked"))
+            QCOMPARE(v.view().calledNumbers.size(), called.size() + 1);
     }
 
     void generationStopsAndResumesOnAFullDisk()

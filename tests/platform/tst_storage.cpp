@@ -396,6 +396,24 @@ private slots:
             << QStringLiteral("locked [RELEASE sp13]");
         QTest::newRow("two failures") << withTechnicalDetail(lead, QStringLiteral("a")) + "\n" + withTechnicalDetail(lead, QStringLiteral("b (c)"))
                                       << lead + "\n" + lead << QStringLiteral("a\n\nb (c)");
+        // The engine quoting a parenthesis of either kind, with our words after the detail.
+        const QString after = QStringLiteral("\n\nFeche o outro programa (o leitor) e tente de novo.");
+        QTest::newRow("the engine quoting a name with a parenthesis, a sentence after")
+            << withTechnicalDetail(lead, QStringLiteral("no such column: \"a)b\" [SELECT \"a)b\" FROM t]")) + after << lead + after
+            << QStringLiteral("no such column: \"a)b\" [SELECT \"a)b\" FROM t]");
+        QTest::newRow("the engine quoting an opening parenthesis, a sentence after")
+            << withTechnicalDetail(lead, QStringLiteral("near \"(\": syntax error")) + after << lead + after
+            << QStringLiteral("near \"(\": syntax error");
+        QTest::newRow("a literal holding a parenthesis, a sentence after")
+            << withTechnicalDetail(lead, QStringLiteral("locked [UPDATE t SET a=')' WHERE b IN (1, 2)]")) + after << lead + after
+            << QStringLiteral("locked [UPDATE t SET a=')' WHERE b IN (1, 2)]");
+        // An apostrophe that opens no quote: a folder's name.
+        QTest::newRow("a lone apostrophe, a sentence after")
+            << withTechnicalDetail(lead, QStringLiteral("unable to open database file /home/d'avila/bingo.db")) + after
+            << lead + after << QStringLiteral("unable to open database file /home/d'avila/bingo.db");
+        QTest::newRow("a lone apostrophe, then a second failure")
+            << withTechnicalDetail(lead, QStringLiteral("can't write")) + "\n" + withTechnicalDetail(lead, QStringLiteral("b (c)"))
+            << lead + "\n" + lead << QStringLiteral("can't write\n\nb (c)");
         QTest::newRow("nothing technical") << lead << lead << QString();
     }
     void engineWordsGoBehindTheDetails()

@@ -836,12 +836,24 @@
       .catch(() => { lista.textContent = 'Não foi possível buscar as rodadas agora. Tente de novo.'; });
   }
 
+  // The figures of the record just checked, under their own names (none: hidden). The hall's C
+  // and newest hash above stay as every screen of the hall shows them.
+  function conferidos(figuras) {
+    if (!$('conferido-c')) return;
+    if (figuras) {
+      $('conferido-c').textContent = figuras.C;
+      $('conferido-hash').textContent = figuras.hash;
+    }
+    document.querySelectorAll('#sorteio .conferido').forEach((el) => { el.hidden = !figuras; });
+  }
+
   function iniciar() {
     const botao = $('sorteio-conferir');
     if (!botao) return;
     $('rodadas-ver').addEventListener('click', verRodadas);
     botao.addEventListener('click', () => {
       delete document.body.dataset.conferido;
+      conferidos(null);
       $('sorteio-resumo').className = '';
       $('sorteio-resumo').textContent = 'Conferindo…';
       fetch('/registro', { cache: 'no-store' })
@@ -853,8 +865,7 @@
         .then((texto) => {
           if (texto === null) { aindaAberta(); return; }
           const res = conferir(texto);
-          $('sorteio-c').textContent = res.noites.length ? res.noites[res.noites.length - 1].C : '—';
-          $('sorteio-hash').textContent = res.ultimoHash || '—';
+          conferidos({ C: res.noites.length ? res.noites[res.noites.length - 1].C : '—', hash: res.ultimoHash || '—' });
           mostrar(res);
         })
         .catch(() => {

@@ -9,6 +9,7 @@
   const MSG_FALHA = 'Não foi possível consultar agora. Tente de novo.';
   const AGUARDANDO = 'Aguardando o início';
   const PAUSA = 'Sorteio em pausa';
+  const ENCERRADA = 'Noite encerrada';
   const RECONECTANDO = 'Reconectando…';
 
   let versao = -1;
@@ -76,8 +77,11 @@
     const chamadas = new Set(pedras);
     const ultima = pedras.length ? pedras[pedras.length - 1] : 0;
     document.body.dataset.versao = String(versao);
-    document.body.classList.toggle('em-pausa', !!estado.pausa);
-    const topo = estado.pausa ? PAUSA : (pedras.length === 0 ? AGUARDANDO : '');
+    // A closed night waits for no one: its last round stays on the screen under its own words.
+    const encerrada = !!estado.noiteEncerrada;
+    document.body.classList.toggle('em-pausa', !!estado.pausa && !encerrada);
+    document.body.classList.toggle('noite-encerrada', encerrada);
+    const topo = encerrada ? ENCERRADA : estado.pausa ? PAUSA : (pedras.length === 0 ? AGUARDANDO : '');
     $('aguardando').hidden = topo === '';
     if (topo) mudar($('aguardando'), topo);
     mudar($('ultima'), ultima ? dois(ultima) : '--');
@@ -109,12 +113,10 @@
     }
     g.hidden = !estado.ganhador;
     // C is on the page before the first ball, and the newest hash after each, as on every
-    // screen of the hall; a record the player has checked shows its own figures instead.
-    const conferido = document.body.dataset.conferido;
-    if (!conferido || conferido === 'aberta' || conferido === 'erro') {
-      if ($('sorteio-c')) mudar($('sorteio-c'), estado.compromisso || 'ainda não publicado (nenhuma rodada começou)');
-      if ($('sorteio-hash')) mudar($('sorteio-hash'), estado.ultimoHash || '—');
-    }
+    // screen of the hall, also after a check: a record the player checked shows its own
+    // figures under their own names.
+    if ($('sorteio-c')) mudar($('sorteio-c'), estado.compromisso || 'ainda não publicado (nenhuma rodada começou)');
+    if ($('sorteio-hash')) mudar($('sorteio-hash'), estado.ultimoHash || '—');
     desenharCartela();
   }
 

@@ -7,6 +7,7 @@ with their balls in the order called."""
 import json
 import os
 import sys
+import time
 import urllib.request
 
 from selenium.webdriver.common.by import By
@@ -111,24 +112,35 @@ try:
         wait.until(lambda d: d.execute_script("return document.body.dataset.conferido !== undefined"))
         return driver.execute_script("return document.body.dataset.conferido")
 
+    def hall_c():
+        """What every screen of the hall shows as C: the board's state."""
+        with urllib.request.urlopen(base + "/api/estado") as answer:
+            return json.load(answer)["compromisso"] or "ainda não publicado (nenhuma rodada começou)"
+
+    def figures():
+        """C and the newest hash as the page shows them: the hall's, then the checked record's."""
+        return [driver.find_element(By.ID, i).text for i in ("sorteio-c", "sorteio-hash", "conferido-c", "conferido-hash")]
+
     def rows():
         return [li.text for li in driver.find_elements(By.CSS_SELECTOR, "#sorteio-rodadas li")]
 
     # Before any round has ended: no record yet, the page says when the check becomes possible.
     assert check() == "aberta"
+    assert not driver.find_element(By.ID, "conferido-c").is_displayed()
     assert driver.find_element(By.ID, "sorteio-resumo").text.startswith(
         "A conferência fica disponível quando a primeira rodada da noite terminar: ao fim de cada rodada o programa revela "
         "a semente dela e publica o registro até ali."), driver.find_element(By.ID, "sorteio-resumo").text
 
-    # A closed night passes, round by round; its C and newest hash are shown.
+    # A closed night passes, round by round; its C and newest hash are shown under their own
+    # names, and "Compromisso C" stays the hall's.
     night = drawrecord.play(rounds=4, cards=40)
     valid = night.text()
     serve(valid)
     assert check() == "sim", driver.find_element(By.ID, "sorteio-resumo").text
     assert rows() == [f"Noite 1 · Rodada {r}: ✓ conferido" for r in range(1, 5)], rows()
-    assert driver.find_element(By.ID, "sorteio-c").text == drawrecord.sha(drawrecord.PREFIX + seed)
     newest = drawrecord.sha(valid.split("\nCARTELAS")[0].split("\n")[-1].encode())
-    assert driver.find_element(By.ID, "sorteio-hash").text == newest
+    assert figures()[2:] == [drawrecord.sha(drawrecord.PREFIX + seed), newest], figures()
+    assert figures()[0] == hall_c(), figures()
 
     # A night where not every card was paid: its spin among all the prepared cards and its spin
     # among the paid ones each pass, judged among their own cards.
@@ -207,7 +219,7 @@ try:
     serve(valid2)
     assert check() == "sim", driver.find_element(By.ID, "sorteio-resumo").text
     assert rows() == [f"Noite 1 · Rodada {r}: ✓ conferido" for r in range(1, 4)], rows()
-    assert driver.find_element(By.ID, "sorteio-c").text == drawrecord.sha(drawrecord.ROUND_PREFIX + night2.seed)
+    assert figures()[2] == drawrecord.sha(drawrecord.ROUND_PREFIX + night2.seed), figures()
     for kind in ("pedra", "elo", "semente", "cartela", "ganhador", "remover", "hora", "invalidada"):
         text, entry = drawrecord.tamper(valid2, kind)
         serve(text)
@@ -269,7 +281,16 @@ try:
     for _ in range(4):
         command("draw")
     # Round 4 is open: the board serves the three that ended, and the page checks them now.
+    # "Compromisso C" stays round 4's C_r, as on the projector; round 3's, the newest the
+    # record reveals, is shown under its own name.
+    open_c = hall_c()
+    assert len(open_c) == 64, open_c
     assert check() == "sim", driver.find_element(By.ID, "sorteio-resumo").text
+    wait.until(lambda d: figures()[0] == open_c)
+    time.sleep(0.3)
+    assert figures()[0] == open_c, figures()
+    assert len(figures()[2]) == 64 and figures()[2] != open_c, figures()
+    assert driver.find_element(By.ID, "conferido-c").is_displayed()
     assert "A noite 1 continua" in driver.find_element(By.ID, "sorteio-resumo").text
     played = rows()
     assert [row.split(": ")[0] for row in played] == [f"Noite 1 · Rodada {r}" for r in range(1, 4)], played
@@ -280,7 +301,8 @@ try:
     assert [row.split(": ")[0] for row in played] == [f"Noite 1 · Rodada {r}" for r in range(1, 5)], played
     assert all(row.split(": ", 1)[1].startswith("✓ conferido") for row in played), played
     assert "(1 pedra digitada do globo físico" in played[2] and "digitada" not in played[3], played
-    assert len(driver.find_element(By.ID, "sorteio-c").text) == 64
+    assert figures()[0] == hall_c() and len(figures()[0]) == 64, figures()
+    assert len(figures()[2]) == 64, figures()
 
     refused = refused_by_policy(driver)
     assert not refused, refused

@@ -330,6 +330,28 @@ try:
     command("call 44")
     wait.until(lambda d: text("#total") == "6")
 
+    # The night is closed: the phone and the television say so over its last round, also after
+    # the program is started again on it, and never that the draw is paused.
+    command("close")
+    wait.until(lambda d: visible("#aguardando") and text("#aguardando") == "Noite encerrada")
+    assert text("#total") == "6" and text("#cartela .faltam") != ""
+    harness.kill()
+    waiting(driver, 5).until(lambda d: visible("#reconectando"))
+    harness.start("--restart", folder, str(port))
+    waiting(driver, 30).until(lambda d: not visible("#reconectando") and text("#aguardando") == "Noite encerrada")
+    for view in ("/cartela?n=000001", "/"):
+        if view != "/cartela?n=000001":
+            driver.get(base + view)
+            wait.until(lambda d: text("#aguardando") == "Noite encerrada")
+        shown = []
+        for _ in range(10):
+            shown.append(text("#aguardando"))
+            time.sleep(0.05)
+        assert set(shown) == {"Noite encerrada"}, (view, shown)
+        assert "em-pausa" not in driver.find_element(By.TAG_NAME, "body").get_attribute("class"), view
+        assert text("#total") == "6" and [m for m in (7, 22, 3, 41, 58, 44) if not marked(m)] == [], view
+    no_scroll_bar("closed night")
+
     # Nothing the page needs was refused by its own security policy.
     refused = refused_by_policy(driver)
     assert not refused, refused

@@ -5,6 +5,7 @@
 // hides.
 #include "heardevents.h"
 #include "platform/widgets/realservices.h"
+#include "platform/services/technicaldetail.h"
 #include "platform/widgets/spoken.h"
 
 #include <QApplication>
@@ -41,6 +42,48 @@ private slots:
         QCOMPARE(text, QStringLiteral("Curto."));
         QCOMPARE(details, QStringLiteral("O resto."));
         QVERIFY(!detailsShown);
+    }
+
+    // The real box, not the test double: our words in its text, and the engine's (English, the
+    // statement it refused) only behind its details, after the box's own.
+    void realBoxKeepsTheEngineBehindTheDetails_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("detailed");
+        const QString lead = QStringLiteral("O banco de dados /x/bingo.db está em uso por outro programa.");
+        const QString engine = QStringLiteral("database is locked [INSERT INTO t (a) VALUES (')')]");
+        const QString after = QStringLiteral("\n\nFeche o outro programa (o leitor) e tente de novo.");
+        QTest::newRow("the engine's words") << platform::withTechnicalDetail(lead, engine) << QString() << lead << engine;
+        QTest::newRow("with the box's own details") << platform::withTechnicalDetail(lead, engine) << QStringLiteral("Cartela 7")
+                                                    << lead << QStringLiteral("Cartela 7\n\n") + engine;
+        QTest::newRow("the engine quoting a parenthesis, our words after")
+            << platform::withTechnicalDetail(lead, QStringLiteral("near \")\": syntax error")) + after << QString() << lead + after
+            << QStringLiteral("near \")\": syntax error");
+        QTest::newRow("nothing technical") << lead << QString() << lead << QString();
+    }
+    void realBoxKeepsTheEngineBehindTheDetails()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, details);
+        QFETCH(QString, text);
+        QFETCH(QString, detailed);
+        widgets::MessageBoxDialogs dialogs;
+        QString shownText, shownDetails;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownText = box->text();
+            shownDetails = box->detailedText();
+            box->button(QMessageBox::Ok)->click();
+        });
+        if (details.isEmpty())
+            dialogs.ask(QStringLiteral("Orbalume 5"), message, platform::MsgIcon::Error, platform::Ok, platform::Ok);
+        else
+            dialogs.askWithDetails(QStringLiteral("Orbalume 5"), message, details, platform::MsgIcon::Error, platform::Ok, platform::Ok);
+        QCOMPARE(shownText, text);
+        QCOMPARE(shownDetails, detailed);
     }
 
     void eachResultIsHeardOnTheControl_data()
