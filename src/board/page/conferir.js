@@ -11,6 +11,8 @@
   const ZEROS = '0'.repeat(64);
   const BOLAS = 75;
   const MAX_LINHA = 4096;
+  // The largest record the program reads: one larger is unreadable to both.
+  const MAX_ARQUIVO = 2 ** 30;
   // The fields of the board's state that carry the commitment and the newest entry's hash.
   const CAMPO_C = 'compromisso';
   const CAMPO_HASH = 'ultimoHash';
@@ -390,6 +392,7 @@
   const UTF8_ESTRITO = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
   function ler(dados) {
     const bytes = typeof dados === 'string' ? utf8(dados) : dados instanceof Uint8Array ? dados : new Uint8Array(dados);
+    if (bytes.length > MAX_ARQUIVO) throw new Falha('O arquivo é grande demais para um registro do sorteio (' + bytes.length + ' bytes).');
     let texto;
     try {
       texto = UTF8_ESTRITO.decode(bytes);
