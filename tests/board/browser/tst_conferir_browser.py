@@ -160,11 +160,6 @@ try:
             if "(s)" in summary or "(es)" in summary:
                 disagreements.append((name, "plural", summary[:200]))
     assert not disagreements, disagreements
-    # A byte that is not UTF-8 is named as such, not as a failing entry.
-    with open(os.path.join(table, "ilegivel-latin1.txt"), "rb") as f:
-        serve(f.read())
-    assert check() == "nao"
-    assert "não está em UTF-8" in driver.find_element(By.ID, "sorteio-resumo").text, driver.find_element(By.ID, "sorteio-resumo").text
     # A seed used twice in a night, and a night of version 1 after one of version 2: the page
     # says what was reused, as `--verify-draw` does (tst_drawrecord's reuseNamed).
     for name, says in (("v2-rodada-reusa-semente", "a rodada 2 repete o compromisso C da rodada 1"),
@@ -209,6 +204,11 @@ try:
     serve("isto não é um registro\n")
     assert check() == "nao"
     assert "não é um registro do sorteio" in driver.find_element(By.ID, "sorteio-resumo").text
+    # A byte that is not UTF-8 is named as such, not as a failing entry.
+    with open(os.path.join(table, "ilegivel-latin1.txt"), "rb") as f:
+        serve(f.read())
+    assert check() == "nao"
+    assert "não está em UTF-8" in driver.find_element(By.ID, "sorteio-resumo").text, driver.find_element(By.ID, "sorteio-resumo").text
 
     # /rodadas: the rounds played on the program, newest first, balls in the order called and a
     # ball taken back left out.
