@@ -11,6 +11,8 @@
   const ZEROS = '0'.repeat(64);
   const BOLAS = 75;
   const MAX_LINHA = 4096;
+  // The largest record the program reads: one larger is unreadable to both.
+  const MAX_ARQUIVO = 2 ** 30;
   // The fields of the board's state that carry the commitment and the newest entry's hash.
   const CAMPO_C = 'compromisso';
   const CAMPO_HASH = 'ultimoHash';
@@ -27,28 +29,15 @@
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2]);
   const W = new Int32Array(64);
 
-  // The padded message goes into one buffer kept between calls: a record's check hashes every
-  // line, and a new buffer per hash kept the garbage collector busier than the hashing.
-  let bloco = new Uint8Array(1024);
-  let blocoV = new DataView(bloco.buffer);
-  function sha256(dados) {
-    const n = dados.length;
-    const total = ((n + 9 + 63) >> 6) << 6;
-    if (bloco.length < total) {
-      bloco = new Uint8Array(total);
-      blocoV = new DataView(bloco.buffer);
-    }
-    const m = bloco;
-    m.set(dados);
-    m.fill(0, n, total);
-    m[n] = 0x80;
-    const bits = n * 8;
-    const alto = Math.floor(bits / 0x100000000);
-    const v = blocoV;
-    v.setUint32(total - 8, alto);
-    v.setUint32(total - 4, bits >>> 0);
-    let h0 = 0x6a09e667 | 0, h1 = 0xbb67ae85 | 0, h2 = 0x3c6ef372 | 0, h3 = 0xa54ff53a | 0;
-    let h4 = 0x510e527f | 0, h5 = 0x9b05688c | 0, h6 = 0x1f83d9ab | 0, h7 = 0x5be0cd19 | 0;
+  // The message's whole blocks are read where they lie; only its last one or two, padded, go
+  // into a buffer kept between calls. A record's check hashes every line, and its cards at once:
+  // a copy of each (or a buffer the size of the cards, kept) cost more than the hashing.
+  const bloco = new Uint8Array(128);
+  const blocoV = new DataView(bloco.buffer);
+  const H = new Int32Array(8);
+  const H0 = new Int32Array([0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19]);
+  function comprimir(v, total) {
+    let h0 = H[0], h1 = H[1], h2 = H[2], h3 = H[3], h4 = H[4], h5 = H[5], h6 = H[6], h7 = H[7];
     for (let o = 0; o < total; o += 64) {
       for (let t = 0; t < 16; t++) W[t] = v.getInt32(o + 4 * t);
       for (let t = 16; t < 64; t++) {
@@ -71,9 +60,25 @@
       h0 = (h0 + a) | 0; h1 = (h1 + b) | 0; h2 = (h2 + c) | 0; h3 = (h3 + d) | 0;
       h4 = (h4 + e) | 0; h5 = (h5 + f) | 0; h6 = (h6 + g) | 0; h7 = (h7 + h) | 0;
     }
+    H[0] = h0; H[1] = h1; H[2] = h2; H[3] = h3; H[4] = h4; H[5] = h5; H[6] = h6; H[7] = h7;
+  }
+  function sha256(dados) {
+    const n = dados.length;
+    const inteiros = n - (n % 64);
+    H.set(H0);
+    if (inteiros) comprimir(new DataView(dados.buffer, dados.byteOffset, inteiros), inteiros);
+    const resto = n - inteiros;
+    const total = resto + 9 > 64 ? 128 : 64;
+    bloco.set(dados.subarray(inteiros));
+    bloco.fill(0, resto, total);
+    bloco[resto] = 0x80;
+    const bits = n * 8;
+    blocoV.setUint32(total - 8, Math.floor(bits / 0x100000000));
+    blocoV.setUint32(total - 4, bits >>> 0);
+    comprimir(blocoV, total);
     const out = new Uint8Array(32);
     const ov = new DataView(out.buffer);
-    [h0, h1, h2, h3, h4, h5, h6, h7].forEach((x, i) => ov.setInt32(4 * i, x));
+    for (let i = 0; i < 8; i++) ov.setInt32(4 * i, H[i]);
     return out;
   }
 
@@ -285,90 +290,281 @@
   // The numbers a grid of each card model holds.
   const NUMEROS = { 15: 15, 20: 20, 25: 25 };
   const DECIMAL = /^(0|[1-9][0-9]{0,8})$/;
-  const bytes = (s) => utf8(s).length;
 
+  // The entry's data, or (a string) why it does not read: a look-ahead passes over many lines
+  // that do not, and an exception for each cost more than the reading.
   function lerDados(tipo, texto, versao) {
     const nomes = (versao === 2 ? CAMPOS2 : CAMPOS)[tipo];
-    if (!nomes) throw new Falha('tipo de entrada desconhecido "' + tipo + '"');
+    if (!nomes) return 'tipo de entrada desconhecido "' + tipo + '"';
     const partes = texto.split(' ');
-    if (partes.length !== nomes.length) throw new Falha('os dados não têm os campos de um registro de ' + NOME[tipo]);
+    if (partes.length !== nomes.length) return 'os dados não têm os campos de um registro de ' + NOME[tipo];
     const dados = {};
-    partes.forEach((p, i) => {
+    for (let i = 0; i < partes.length; i++) {
+      const p = partes[i];
       const igual = p.indexOf('=');
-      if (igual < 0 || p.slice(0, igual) !== nomes[i]) throw new Falha('falta o campo ' + nomes[i]);
+      if (igual < 0 || p.slice(0, igual) !== nomes[i]) return 'falta o campo ' + nomes[i];
       const valor = p.slice(igual + 1);
       if (NUMERICOS.has(nomes[i])) {
-        if (!DECIMAL.test(valor)) throw new Falha('o campo ' + nomes[i] + ' não é um número');
+        if (!DECIMAL.test(valor)) return 'o campo ' + nomes[i] + ' não é um número';
         dados[nomes[i]] = Number(valor);
       } else {
         dados[nomes[i]] = valor;
       }
-    });
+    }
     return dados;
   }
 
-  // Reads the text into entries and cards. A text that is no record throws a Falha; an entry
-  // that is wrong is kept in `falhas` with its number, and the reading goes on, so that the
-  // entries before it are still judged (with the seed the close reveals further on) and the
-  // first entry that fails is the same one `orbalume --verify-draw` names.
-  function ler(texto) {
+  // The file's cards, judged where they lie as the file is read; a card's grids are made when a
+  // winner names it. For the check, a map of card number to grids (has, get, size, keys).
+  class Cartelas {
+    constructor(bytes, porGrade) {
+      this.bytes = bytes;
+      this.porGrade = porGrade;
+      this.numeros = [];   // ascending
+      this.onde = [];      // where each card's line begins
+    }
+    get size() { return this.numeros.length; }
+    keys() { return this.numeros.values(); }
+    // The line from `de` to `ate`, when it is a card of the model after the cards before it:
+    // "17:3,18,…|5,20,…", the number decimal, at most three grids of exactly the model's
+    // numbers, each a ball of the cage (one or two digits, the first not 0).
+    ler(de, ate) {
+      const bytes = this.bytes;
+      let i = de;
+      let numero = 0;
+      while (i < ate && bytes[i] >= 48 && bytes[i] <= 57) numero = numero * 10 + bytes[i++] - 48;
+      const anterior = this.numeros.length ? this.numeros[this.numeros.length - 1] : 0;
+      if (i === de || i - de > 9 || bytes[de] === 48 || bytes[i] !== 58 || numero <= anterior) return false;
+      i++;
+      let grades = 0;
+      let naGrade = 0;
+      for (;;) {
+        const d = i;
+        let bola = 0;
+        while (i < ate && bytes[i] >= 48 && bytes[i] <= 57 && i - d < 3) bola = bola * 10 + bytes[i++] - 48;
+        if (i === d || bytes[d] === 48 || bola > BOLAS || ++naGrade > this.porGrade) return false;
+        if (i === ate || bytes[i] === 124) {
+          if (naGrade !== this.porGrade || ++grades > 3) return false;
+          naGrade = 0;
+          if (i++ === ate) break;
+        } else if (bytes[i++] !== 44) {
+          return false;
+        }
+      }
+      this.numeros.push(numero);
+      this.onde.push(de);
+      return true;
+    }
+    lugar(numero) {
+      let lo = 0;
+      let hi = this.numeros.length;
+      while (lo < hi) {
+        const m = (lo + hi) >> 1;
+        if (this.numeros[m] < numero) lo = m + 1;
+        else hi = m;
+      }
+      return lo < this.numeros.length && this.numeros[lo] === numero ? lo : -1;
+    }
+    has(numero) { return this.lugar(numero) >= 0; }
+    // The card's grids, each its numbers in the line's order.
+    get(numero) {
+      const at = this.lugar(numero);
+      if (at < 0) return undefined;
+      const bytes = this.bytes;
+      let i = bytes.indexOf(58, this.onde[at]) + 1;
+      const grades = [[]];
+      for (let bola = 0; ; i++) {
+        const x = bytes[i];
+        if (x >= 48 && x <= 57) { bola = bola * 10 + x - 48; continue; }
+        grades[grades.length - 1].push(bola);
+        bola = 0;
+        if (x === 10) return grades;
+        if (x === 124) grades.push([]);
+      }
+    }
+  }
+
+  // The record as `orbalume --verify-draw` reads it: its bytes as they are, UTF-8 and nothing
+  // else (a byte-order mark is kept, and is no header), every line at most MAX_LINHA bytes, no
+  // CR, then the cards. A file that is no record throws a Falha: unreadable, as the program
+  // says. The entries are not read here: the check reads them one at a time as it judges them
+  // (see Leitor), so that it holds the file and its cards, whatever its lines.
+  const UTF8_ESTRITO = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
+  function ler(dados) {
+    const bytes = typeof dados === 'string' ? utf8(dados) : dados instanceof Uint8Array ? dados : new Uint8Array(dados);
+    if (bytes.length > MAX_ARQUIVO) throw new Falha('O arquivo é grande demais para um registro do sorteio (' + bytes.length + ' bytes).');
+    let texto;
+    try {
+      texto = UTF8_ESTRITO.decode(bytes);
+    } catch (e) {
+      throw new Falha('O arquivo não está em UTF-8: o registro é texto UTF-8, e este arquivo tem bytes que não são.');
+    }
     if (texto.indexOf('\r') >= 0) throw new Falha('O registro tem CR: o registro usa só LF.');
     if (!texto.startsWith('ORBALUME-REGISTRO 1\n') && !texto.startsWith('ORBALUME-REGISTRO 2\n')) throw new Falha('O arquivo não é um registro do sorteio.');
     if (!texto.endsWith('\n')) throw new Falha('O registro está truncado: a última linha não termina.');
-    const linhas = texto.split('\n');
-    linhas.pop();
-    if (linhas.some((l) => l.length > MAX_LINHA && bytes(l) > MAX_LINHA)) throw new Falha('O registro tem uma linha longa demais.');
-    const versaoDoArquivo = linhas[0] === 'ORBALUME-REGISTRO 2' ? 2 : 1;
-    let versao = 1;   // of the night being read
-    const entradas = [];
-    const falhas = [];
-    let anterior = ZEROS;
-    let i = 1;
-    let seq = 0;
-    for (; i < linhas.length && !linhas[i].startsWith('CARTELAS '); i++) {
-      const linha = linhas[i];
-      seq += 1;
-      const onde = 'Entrada ' + seq + ': ';
-      const falhar = (texto) => falhas.push({ seq, texto: onde + texto });
-      const f = linha.split('\t');
-      const esperado = anterior;
-      anterior = hex(sha256(utf8(linha)));
-      if (f.length !== 5) { falhar('a linha não tem os cinco campos separados por tabulação.'); continue; }
-      if (f[0] !== String(seq)) falhar('o número de sequência é ' + f[0] + ', e deveria ser ' + seq + ' (entrada faltando, repetida ou fora de ordem).');
-      else if (!HORA.test(f[1])) falhar('a hora "' + f[1] + '" não está no formato do registro.');
-      else if (f[4] !== esperado) falhar('o hash da entrada anterior não confere: o registro foi alterado antes desta entrada.');
-      // Only a commitment that reads starts a night of its version: a line that does not read
-      // fails at its own place and changes nothing about how the lines after it read, so that
-      // it hides no earlier failure that a seed further on shows.
-      const daLinha = f[2] === 'compromisso' ? (/ versao=/.test(f[3]) ? 2 : 1) : versao;
-      if (daLinha > versaoDoArquivo) { falhar('um compromisso da versão 2 num registro da versão 1.'); continue; }
-      if (!(daLinha === 2 ? CAMPOS2 : CAMPOS)[f[2]]) { falhar('tipo de entrada desconhecido "' + f[2] + '".'); continue; }
-      let dados;
-      try { dados = lerDados(f[2], f[3], daLinha); } catch (e) { if (e instanceof Falha) { falhar(e.message + '.'); continue; } throw e; }
-      versao = daLinha;
-      entradas.push({ seq, hora: f[1], tipo: f[2], dados, hash: anterior });
+    // Each line's place in the bytes and in the text, side by side (a character outside the
+    // BMP is two units of the text): a line's length is counted in bytes, and its hash is taken
+    // over its bytes.
+    let c = texto.indexOf('\n') + 1;
+    let b = c;
+    const inicio = { c, b, seq: 0, versao: 1, anterior: ZEROS };
+    let entradas = 0;
+    // The newest entry's bytes: its hash is the one a photo of the display shows.
+    let ultima = -1;
+    let ultimaAte = -1;
+    let fim = null;      // where the CARTELAS line begins: the entries end there
+    let modelo = 0;
+    let quantas = 0;
+    let R = '';
+    let cartelas = null;
+    while (b < bytes.length) {
+      let fb = b;
+      let fc = c;
+      for (let x = bytes[fb]; x !== 10; x = bytes[++fb]) if ((x & 0xc0) !== 0x80) fc += x >= 0xf0 ? 2 : 1;
+      if (fb - b > MAX_LINHA) throw new Falha('O registro tem uma linha longa demais.');
+      if (fim) {
+        if (cartelas.size >= quantas) throw new Falha('A lista de cartelas tem mais linhas que as ' + quantas + ' cartelas anunciadas.');
+        if (!cartelas.ler(b, fb)) throw new Falha('A cartela "' + texto.slice(c, Math.min(fc, c + 40)) + '" não é uma cartela do modelo ' + modelo + ' em ordem crescente.');
+      } else if (texto.startsWith('CARTELAS ', c)) {
+        const cab = texto.slice(c, fc).split(' ');
+        if (cab.length !== 3 || !DECIMAL.test(cab[1]) || !DECIMAL.test(cab[2]) || !NUMEROS[cab[1]]) throw new Falha('A linha CARTELAS está malformada.');
+        fim = { c, b };
+        modelo = Number(cab[1]);
+        quantas = Number(cab[2]);
+        cartelas = new Cartelas(bytes, NUMEROS[modelo]);
+        // R is the hash of the card lines, each with its LF: the rest of the file, as it is.
+        R = hex(sha256(bytes.subarray(fb + 1)));
+      } else {
+        entradas += 1;
+        ultima = b;
+        ultimaAte = fb;
+      }
+      c = fc + 1;
+      b = fb + 1;
     }
-    if (i >= linhas.length) throw new Falha('O registro termina sem a lista de cartelas (CARTELAS): está incompleto.');
-    const cab = linhas[i].split(' ');
-    if (cab.length !== 3 || !DECIMAL.test(cab[1]) || !DECIMAL.test(cab[2]) || !NUMEROS[cab[1]]) throw new Falha('A linha CARTELAS está malformada.');
-    const modelo = Number(cab[1]);
-    const quantas = Number(cab[2]);
-    const cartelaLinhas = linhas.slice(i + 1);
-    if (cartelaLinhas.length !== quantas) throw new Falha('A lista de cartelas tem ' + cartelaLinhas.length + ' linhas e deveria ter ' + quantas + '.');
-    const cartelas = new Map();
-    let ultima = 0;
-    cartelaLinhas.forEach((l) => {
-      const m = /^([0-9]+):([0-9,|]+)$/.exec(l);
-      const grades = m ? m[2].split('|').map((g) => g.split(',')) : [];
-      const numero = m && DECIMAL.test(m[1]) ? Number(m[1]) : 0;
-      // Grids of the model's numbers, each a ball of the cage: a card of another shape is no card.
-      const boa = numero > ultima && grades.length >= 1 && grades.length <= 3
-        && grades.every((g) => g.length === NUMEROS[modelo] && g.every((v) => DECIMAL.test(v) && Number(v) >= 1 && Number(v) <= BOLAS));
-      if (!boa) throw new Falha('A cartela "' + l.slice(0, 40) + '" não é uma cartela do modelo ' + modelo + ' em ordem crescente.');
-      ultima = numero;
-      cartelas.set(numero, grades.map((g) => g.map(Number)));
-    });
-    return { entradas, falhas, cartelas, cartelaLinhas, modelo, ultimoHash: anterior };
+    if (!fim) throw new Falha('O registro termina sem a lista de cartelas (CARTELAS): está incompleto.');
+    if (cartelas.size !== quantas) throw new Falha('A lista de cartelas tem ' + cartelas.size + ' linhas e deveria ter ' + quantas + '.');
+    const versaoDoArquivo = texto.startsWith('ORBALUME-REGISTRO 2\n') ? 2 : 1;
+    const ultimoHash = entradas ? hex(sha256(bytes.subarray(ultima, ultimaAte))) : ZEROS;
+    return { texto, bytes, inicio, fim, versaoDoArquivo, entradas, cartelas, modelo, R, ultimoHash };
+  }
+
+  // The record's entries read from its text one at a time, from a place on: nothing of a line is
+  // kept once it is judged. The check's own reader (given `falhar`) hashes each line into the
+  // chain and names each line that fails as it reads it; a look-ahead reads the same lines
+  // quietly, and passes over those that do not read as entries.
+  const nada = () => {};
+  class Leitor {
+    // `so`, for a look-ahead: the kinds it wants; a line of another kind is passed over unread.
+    constructor(reg, desde, falhar, so) {
+      this.reg = reg;
+      this.c = desde.c;
+      this.b = desde.b;
+      this.seq = desde.seq;
+      this.versao = desde.versao;   // of the night being read
+      this.anterior = desde.anterior;
+      this.falhar = falhar;
+      this.so = so || null;
+      this.devolvida = null;
+      // Whether to stop before the entry numbered `seq` (the check's reader: once an entry has
+      // failed, no later one decides the verdict).
+      this.parar = null;
+    }
+    // Where the next line begins, for a reader of its own to look ahead from.
+    onde() { return { c: this.c, b: this.b, seq: this.seq, versao: this.versao, anterior: this.anterior }; }
+    // The entry read last is read again by the next call.
+    devolver(e) { this.devolvida = e; }
+    proxima() {
+      if (this.devolvida) {
+        const e = this.devolvida;
+        this.devolvida = null;
+        return e;
+      }
+      const reg = this.reg;
+      const texto = reg.texto;
+      const bytes = reg.bytes;
+      while (this.b < reg.fim.b) {
+        const seq = this.seq + 1;
+        if (this.parar && this.parar(seq)) return null;
+        // One pass over the line's bytes finds its end, its tabs and where its kind lies in the
+        // text (a character outside the BMP is two units of it): nothing is made of a line that
+        // a look-ahead passes over.
+        const de = this.b;
+        const dc = this.c;
+        let fb = de;
+        let fc = dc;
+        let tabs = 0;
+        let tipoDe = 0;
+        let tipoAte = 0;
+        for (let x = bytes[fb]; x !== 10; x = bytes[++fb]) {
+          if (x === 9 && ++tabs === 2) tipoDe = fc + 1;
+          else if (x === 9 && tabs === 3) tipoAte = fc;
+          if ((x & 0xc0) !== 0x80) fc += x >= 0xf0 ? 2 : 1;
+        }
+        this.b = fb + 1;
+        this.c = fc + 1;
+        this.seq = seq;
+        let falhar = nada;
+        let f;
+        if (this.falhar) {
+          const onde = 'Entrada ' + seq + ': ';
+          falhar = (texto) => this.falhar(seq, onde + texto);
+          const esperado = this.anterior;
+          this.anterior = hex(sha256(bytes.subarray(de, fb)));
+          f = texto.slice(dc, fc).split('\t');
+          if (f.length !== 5) { falhar('a linha não tem os cinco campos separados por tabulação.'); continue; }
+          if (f[0] !== String(seq)) falhar('o número de sequência é ' + f[0] + ', e deveria ser ' + seq + ' (entrada faltando, repetida ou fora de ordem).');
+          else if (!HORA.test(f[1])) falhar('a hora "' + f[1] + '" não está no formato do registro.');
+          else if (f[4] !== esperado) falhar('o hash da entrada anterior não confere: o registro foi alterado antes desta entrada.');
+        } else {
+          if (tabs !== 4) continue;
+          const tipo = texto.slice(tipoDe, tipoAte);
+          if (this.so ? !this.so.has(tipo) : !Object.prototype.hasOwnProperty.call(CAMPOS2, tipo)) continue;
+          f = texto.slice(dc, fc).split('\t');
+        }
+        // Only a commitment that reads starts a night of its version: a line that does not read
+        // fails at its own place and changes nothing about how the lines after it read, so that
+        // it hides no earlier failure that a seed further on shows.
+        const daLinha = f[2] === 'compromisso' ? (/ versao=/.test(f[3]) ? 2 : 1) : this.versao;
+        if (daLinha > reg.versaoDoArquivo) { falhar('um compromisso da versão 2 num registro da versão 1.'); continue; }
+        if (!(daLinha === 2 ? CAMPOS2 : CAMPOS)[f[2]]) { falhar('tipo de entrada desconhecido "' + f[2] + '".'); continue; }
+        const dados = lerDados(f[2], f[3], daLinha);
+        if (typeof dados === 'string') { falhar(dados + '.'); continue; }
+        this.versao = daLinha;
+        return { seq, hora: f[1], tipo: f[2], dados, hash: this.anterior };
+      }
+      return null;
+    }
+  }
+
+  // A night's entries after its commitment, up to its close or the next commitment: the check
+  // judges them as its reader reads them (for … of), and looks ahead in them (forEach, some,
+  // fim) with a reader of its own, as `orbalume --verify-draw` looks ahead for a seed.
+  const TERMINA = new Set(['encerramento', 'compromisso']);
+  function trecho(reg, leitor) {
+    const desde = leitor.onde();
+    const termina = (e) => e.tipo === 'encerramento' || e.tipo === 'compromisso';
+    const ate = (fn, so) => {
+      const l = new Leitor(reg, desde, null, so);
+      for (let e; (e = l.proxima());) if (termina(e) || fn(e)) return e;
+      return null;
+    };
+    return {
+      forEach(fn) { ate((e) => { fn(e); return false; }); },
+      some(fn) { const e = ate(fn); return e !== null && !termina(e); },
+      // The entry that ends the night's entries: its close, the next commitment, or none.
+      fim() { return ate(() => false, TERMINA); },
+      [Symbol.iterator]() {
+        return {
+          next() {
+            const e = leitor.proxima();
+            if (e && !termina(e)) return { value: e, done: false };
+            if (e) leitor.devolver(e);
+            return { value: undefined, done: true };
+          },
+        };
+      },
+    };
   }
 
   function rotulo(e) { return 'Entrada ' + e.seq + ' (' + NOME[e.tipo] + ')'; }
@@ -376,20 +572,19 @@
 
   // Checks the whole record. Returns { ok, geral: [textos], noites: [{ noite, rodadas: [{ r, ok, texto, pedras, ganhadores }] }],
   // ultimoHash, resumo }.
-  function conferir(texto) {
+  function conferir(dados) {
     let reg;
     try {
-      reg = ler(texto);
+      reg = ler(dados);
     } catch (e) {
       if (!(e instanceof Falha)) throw e;
       return { ok: false, veredito: 'ilegível', entrada: 0, geral: [e.message], noites: [], ultimoHash: '', resumo: '✗ O registro não confere. ' + e.message };
     }
     const geral = [];
     // Every entry that fails, with its number: the first of them is the verdict's.
-    const falhas = reg.falhas.slice();
-    reg.falhas.forEach((f) => geral.push(f.texto));
+    const falhas = [];
     const noites = [];
-    const R = hex(sha256(utf8(reg.cartelaLinhas.map((l) => l + '\n').join(''))));
+    const R = reg.R;
     const ordenadas = Array.from(reg.cartelas.keys()).sort((a, b) => a - b);
     const posicao = new Map(ordenadas.map((c, i) => [c, i]));
 
@@ -427,7 +622,18 @@
       return lo > 0 && seq < a[lo - 1][1];
     }
     const alemDoMaior = (c) => 'a cartela ' + c + ' passa do maior número de cartela que o registro comporta (' + MAIOR_CARTELA + ').';
-    for (const e of reg.entradas) {
+    // The entries are judged as they are read, each night as its commitment is read (see
+    // Leitor and trecho). Once an entry has failed, no entry after it can fail before it: the
+    // reading stops there, as `orbalume --verify-draw` stops at the first entry that fails.
+    const resultado = [];
+    const leitor = new Leitor(reg, reg.inicio, (seq, texto) => { geral.push(texto); falhas.push({ seq, texto }); });
+    let vistas = 0;
+    let primeiraFalha = Infinity;
+    leitor.parar = (seq) => {
+      for (; vistas < falhas.length; vistas++) primeiraFalha = Math.min(primeiraFalha, falhas[vistas].seq);
+      return primeiraFalha < seq;
+    };
+    for (let e; (e = leitor.proxima());) {
       if (e.tipo === 'compromisso') {
         if (noite && !noite.encerramento) { geralFalha(e, 'a noite ' + e.dados.noite + ' começa sem que a noite ' + noite.noite + ' tenha sido encerrada.'); break; }
         const esperada = noite ? noite.noite + 1 : 1;
@@ -436,21 +642,24 @@
         // version 2 it would be a step back to a night an insider can foretell.
         if (noite && noite.versao === 2 && e.dados.versao !== 2) { geralFalha(e, 'a noite ' + e.dados.noite + ' é da versão 1 depois de uma noite da versão 2: um registro não volta à versão 1.'); break; }
         fecharNoite();
-        noite = { noite: e.dados.noite, versao: e.dados.versao === 2 ? 2 : 1, entrada: e, C: e.dados.C || '', R: e.dados.R, entradas: [], S: null, encerramento: null };
+        noite = { noite: e.dados.noite, versao: e.dados.versao === 2 ? 2 : 1, entrada: e, C: e.dados.C || '', R: e.dados.R, entradas: trecho(reg, leitor), S: null, encerramento: null };
+        // The night's close, looked ahead for: its S judges the balls drawn before it.
+        const fim = noite.entradas.fim();
+        if (fim && fim.tipo === 'encerramento') { noite.encerramento = fim; noite.S = fim.dados.S; }
+        resultado.push(conferirNoite(noite));
         continue;
       }
       if (!noite) { geralFalha(e, 'aparece antes do compromisso da noite.'); break; }
-      if (noite.encerramento) { geralFalha(e, 'aparece depois do encerramento da noite ' + noite.noite + '.'); break; }
-      if (e.tipo === 'encerramento') { noite.encerramento = e; noite.S = e.dados.S; continue; }
-      noite.entradas.push(e);
+      // The night's entries end at its close: anything after it but a commitment fails.
+      if (e.tipo === 'encerramento' && !noite.encerrada) { noite.encerrada = true; continue; }
+      geralFalha(e, 'aparece depois do encerramento da noite ' + noite.noite + '.');
+      break;
     }
     fecharNoite();
     if (noites.length === 0 && geral.length === 0) {
       geral.push('O registro não tem o compromisso de nenhuma noite.');
       falhas.push({ seq: 0, texto: 'O registro não tem o compromisso de nenhuma noite.' });
     }
-
-    const resultado = noites.map((n) => conferirNoite(n));
 
     function conferirNoite(n) {
       const v2 = n.versao === 2;
@@ -749,9 +958,9 @@
       noites: resultado,
       ultimoHash: reg.ultimoHash,
       resumo: !ok ? '✗ O registro não confere. ' + primeira.texto
-        : !completo ? '⚠ Sorteio não conferível por inteiro: nada falha nas ' + quantas(reg.entradas.length, 'entrada', 'entradas')
+        : !completo ? '⚠ Sorteio não conferível por inteiro: nada falha nas ' + quantas(reg.entradas, 'entrada', 'entradas')
           + ', mas nem todas as rodadas puderam ser conferidas. ' + partes.join(' ') + zeradasTexto
-        : '✓ Sorteio conferido: ' + quantas(reg.entradas.length, 'entrada', 'entradas') + ', ' + quantas(rodadas, 'rodada', 'rodadas') + ', '
+        : '✓ Sorteio conferido: ' + quantas(reg.entradas, 'entrada', 'entradas') + ', ' + quantas(rodadas, 'rodada', 'rodadas') + ', '
           + quantas(validadas.size, 'cartela validada', 'cartelas validadas') + '.' + continua + zeradasTexto,
     };
   }
@@ -860,7 +1069,9 @@
         .then((r) => {
           if (r.status === 404) return null;
           if (!r.ok) throw new Error(String(r.status));
-          return r.text();
+          // The bytes as they are: a byte that is not UTF-8 makes the file unreadable, as it
+          // does to the program, where text() would put U+FFFD in its place.
+          return r.arrayBuffer();
         })
         .then((texto) => {
           if (texto === null) { aindaAberta(); return; }

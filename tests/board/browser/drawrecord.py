@@ -749,7 +749,8 @@ def version_two_rows():
 
 
 def table():
-    """The checkers' table: (name, text, verdict, first entry that fails or 0, what it is)."""
+    """The checkers' table: (name, text (str, or bytes as they are), verdict, first entry that fails
+    or 0, what it is)."""
     rows = []
     honest = play(rounds=3).text()
     rows.append(("eletronica", honest, "conferido", 0, "três rodadas de pedras eletrônicas, com giros"))
@@ -766,6 +767,7 @@ def table():
         text, first = tamper(honest, kind)
         verdict = {"sem-lf": "ilegível", "um-numero": "ilegível", "outro-modelo": "não conferível"}.get(kind, "falha")
         rows.append(("adulterada-" + kind, text, verdict, first or 0, "alterada: " + kind))
+    rows += byte_rows(honest)
     text, first = tamper(typed, "repetida")
     rows.append(("adulterada-repetida", text, "falha", first, "pedra digitada duas vezes na rodada"))
     text, first = chance_beyond_round()
@@ -774,6 +776,41 @@ def table():
     rows.append(("adulterada-invalidada-compromisso-malformado", malformed_commitment_after(text, first), "falha", first,
                  "alterada: invalidada, e uma pedra da rodada seguinte virou um compromisso malformado"))
     return rows + version_two_rows() + set_rows() + small_rows() + chance_rows() + file_seed_rows() + frozen_set_rows()
+
+
+def byte_rows(honest):
+    """Rows about the record's bytes, whose text is bytes: what the program calls unreadable (a
+    byte that is not UTF-8, a byte-order mark, a CR, a line longer than 4,096 bytes counted in
+    bytes), and what it reads at the edge of that (a line of exactly 4,096 bytes, a noncharacter),
+    which fail at their entry. Each changes the first ball's `origem=eletrônica`."""
+    data = honest.encode()
+    ball = "origem=eletrônica".encode()
+    at = data.index(ball)
+    first = seq_where(honest, "pedra")
+
+    def ball_as(origin):
+        return data[:at] + b"origem=" + origin + data[at + len(ball):]
+
+    def line_of(size):
+        # The ball's origin padded with two-byte letters to a line of `size` bytes: fewer
+        # characters than bytes, so that only a count in bytes finds it long.
+        start = data.rindex(b"\n", 0, at) + 1
+        rest = data.index(b"\n", at) - start - len(ball)
+        pad = size - rest - len(b"origem=")
+        return ball_as("ô".encode() * (pad // 2) + b"o" * (pad % 2))
+
+    return [
+        ("ilegivel-latin1", ball_as("eletrônica".encode("latin-1")), "ilegível", 0, "uma pedra com \"eletrônica\" em Latin-1: um byte que não é UTF-8"),
+        ("ilegivel-substituto", ball_as(b"eletr\xed\xa0\x80nica"), "ilegível", 0, "um substituto UTF-16 escrito em UTF-8 (ED A0 80)"),
+        ("ilegivel-sobrelonga", ball_as(b"eletr\xc1\xafnica"), "ilegível", 0, "um \"o\" escrito em dois bytes (C1 AF)"),
+        ("ilegivel-sequencia-cortada", ball_as(b"eletr\xc3"), "ilegível", 0, "uma sequência UTF-8 cortada no fim da linha"),
+        ("ilegivel-bom", b"\xef\xbb\xbf" + data, "ilegível", 0, "o arquivo começa com a marca BOM (EF BB BF)"),
+        ("ilegivel-cr", ball_as(b"eletr\rnica"), "ilegível", 0, "um CR no meio de uma linha"),
+        ("ilegivel-crlf", data.replace(b"\n", b"\r\n"), "ilegível", 0, "as linhas terminam com CR LF"),
+        ("ilegivel-linha-longa", line_of(4097), "ilegível", 0, "uma linha de 4.097 bytes e menos de 4.096 caracteres"),
+        ("linha-de-4096-bytes", line_of(4096), "falha", first, "uma linha de 4.096 bytes: legível, a pedra falha"),
+        ("nao-caractere", ball_as("eletr\uffffnica".encode()), "falha", first, "U+FFFF, que é UTF-8: legível, a pedra falha"),
+    ]
 
 
 def malformed_commitment_after(text, first):
@@ -1163,8 +1200,8 @@ def write_table(folder):
     os.makedirs(folder, exist_ok=True)
     index = ["# name\tverdict\tfirst failing entry (0: none or the whole file)\twhat the record is"]
     for name, text, verdict, first, what in table():
-        with open(os.path.join(folder, name + ".txt"), "w", encoding="utf-8", newline="") as f:
-            f.write(text)
+        with open(os.path.join(folder, name + ".txt"), "wb") as f:
+            f.write(text if isinstance(text, bytes) else text.encode())
         index.append(f"{name}\t{verdict}\t{first}\t{what}")
     with open(os.path.join(folder, "index.tsv"), "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(index) + "\n")

@@ -4,6 +4,7 @@ page's own SHA-256 and HMAC-SHA256 give the standard test vectors and the rule's
 any round has ended it says when the check becomes possible; a night's record passes round by round, and
 each tampered copy is refused at the entry that was changed. Also /rodadas: the last rounds
 with their balls in the order called."""
+import base64
 import json
 import os
 import sys
@@ -22,14 +23,19 @@ base = f"http://127.0.0.1:{harness.port}"
 
 
 def serve(text):
-    """The page's next fetch of /registro answers `text`, as the board would after the close."""
-    driver.execute_script("window.__registro = arguments[0]", text)
+    """The page's next fetch of /registro answers `text` (str, or bytes as they are), as the board
+    would after the close."""
+    if isinstance(text, bytes):
+        driver.execute_script("window.__registro = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0))",
+                              base64.b64encode(text).decode())
+    else:
+        driver.execute_script("window.__registro = arguments[0]", text)
 
 
 # Records made here, valid or tampered, reach the page as the board's answer to /registro.
 driver = chromium(1280, 900, """
     (() => { const real = window.fetch.bind(window);
-      window.fetch = (url, init) => (url === '/registro' && typeof window.__registro === 'string')
+      window.fetch = (url, init) => (url === '/registro' && (typeof window.__registro === 'string' || window.__registro instanceof Uint8Array))
         ? Promise.resolve(new Response(window.__registro, {status: 200, headers: {'Content-Type': 'text/plain; charset=utf-8'}}))
         : real(url, init); })();""")
 wait = waiting(driver, 10)
@@ -177,7 +183,8 @@ try:
             if not row.strip() or row.startswith("#"):
                 continue
             name, verdict, entry, _ = row.rstrip("\n").split("\t")
-            with open(os.path.join(table, name + ".txt"), encoding="utf-8", newline="") as f:
+            # Its bytes as they are: some rows are not UTF-8.
+            with open(os.path.join(table, name + ".txt"), "rb") as f:
                 serve(f.read())
             check()
             got = driver.execute_script("return [document.body.dataset.veredito, Number(document.body.dataset.entrada)]")
@@ -242,6 +249,11 @@ try:
     serve("isto não é um registro\n")
     assert check() == "nao"
     assert "não é um registro do sorteio" in driver.find_element(By.ID, "sorteio-resumo").text
+    # A byte that is not UTF-8 is named as such, not as a failing entry.
+    with open(os.path.join(table, "ilegivel-latin1.txt"), "rb") as f:
+        serve(f.read())
+    assert check() == "nao"
+    assert "não está em UTF-8" in driver.find_element(By.ID, "sorteio-resumo").text, driver.find_element(By.ID, "sorteio-resumo").text
 
     # /rodadas: the rounds played on the program, newest first, balls in the order called and a
     # ball taken back left out.
