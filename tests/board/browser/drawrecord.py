@@ -1015,6 +1015,9 @@ def small_rows():
                  "uma cartela de número 0"))
     rows.append(("modelo-1", small[:cards_at] + small[cards_at:].replace("CARTELAS 15 ", "CARTELAS 1 ", 1), "ilegível", 0,
                  "a linha CARTELAS com o modelo 1"))
+    return rows
+
+
 def play_to_grids(night, chances, grids, close=True):
     """A round of `chances` for each grid in `grids`, each drawn until a card wins on that grid
     (winners on other grids on the way are written too), then zeroed."""
