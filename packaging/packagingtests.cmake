@@ -26,9 +26,23 @@ set(ORB_RUNTIME_FILES
     ${_qt_plugins}/imageformats/libqjpeg.so ${_qt_plugins}/imageformats/libqtiff.so ${_qt_plugins}/imageformats/libqwebp.so
     ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_pt_BR.qm
     /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf)
+set(ORB_PACKAGE_TREE ${CMAKE_BINARY_DIR}/package-build)
+# The package's programs are compiled by this build (package_tree), beside everything else and
+# within its job slots, ccache and all. The test then runs the whole script, whose build finds
+# nothing left to do (the test fails if it had to compile): compiled inside the test, alone
+# near the end of the suite, they ran past the test's limit on a loaded machine.
+# GNU make hands its job slots only to a rule it takes for a recursive make, one that names
+# "$(MAKE)"; the script then lets the build's make share them rather than start its own.
+set(_job_slots "")
+if(CMAKE_GENERATOR STREQUAL "Unix Makefiles")
+  set(_job_slots "ORB_MAKE_JOBSERVER=$(MAKE)")
+endif()
+add_custom_target(package_tree ALL
+                  COMMAND ${CMAKE_COMMAND} -E env ${_job_slots} bash ${PROJECT_SOURCE_DIR}/scripts/package.sh --build-only ${ORB_PACKAGE_TREE}
+                  COMMENT "Building the package's programs in ${ORB_PACKAGE_TREE}"
+                  VERBATIM)
 add_test(NAME debian_package
-         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBUILD_DIR=${CMAKE_BINARY_DIR}/package-build
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBUILD_DIR=${ORB_PACKAGE_TREE}
                  -DVERSION=${PROJECT_VERSION} -DPACKAGE_VERSION=${ORB_PACKAGE_VERSION} -DDESKTOP_ID=${ORB_DESKTOP_ID}
                  "-DRUNTIME_FILES=${ORB_RUNTIME_FILES}" -P ${PROJECT_SOURCE_DIR}/scripts/checkpackage.cmake)
-# It builds with as many jobs as the machine has; CTest counts it as four of its slots.
-set_tests_properties(debian_package PROPERTIES TIMEOUT 1200 PROCESSORS 4)
+set_tests_properties(debian_package PROPERTIES TIMEOUT 600)

@@ -1,5 +1,6 @@
-# Makes the Debian package from the source folder, in a build folder of its own, and checks it
-# as Debian's own tools and an installing computer meet it: lintian finds no error or warning;
+# Makes the Debian package from the source folder with scripts/package.sh, in the folder where
+# the test build compiled its programs (its target package_tree), and checks it as Debian's own
+# tools and an installing computer meet it: lintian finds no error or warning;
 # both programs pass hardening-check; the package's version, the programs' "--version" and the
 # metainfo's release are the project's version; the Depends name the package of every file
 # Qt loads at run time.
@@ -22,6 +23,11 @@ execute_process(COMMAND bash "${SOURCE_DIR}/scripts/package.sh" "${BUILD_DIR}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "scripts/package.sh failed (${rc}):\n${out}${err}")
+endif()
+# The build compiles the programs; compiled here, they would hold the suite for minutes, alone.
+if(out MATCHES "(Building|Linking) CXX ")
+  message(FATAL_ERROR "scripts/package.sh compiled the programs inside the test: build first "
+                      "(cmake --build <test build> --target package_tree)\n${out}")
 endif()
 set(deb "${BUILD_DIR}/orbalume_${PACKAGE_VERSION}_amd64.deb")
 if(NOT EXISTS "${deb}")
