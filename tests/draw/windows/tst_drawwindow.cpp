@@ -351,7 +351,10 @@ private slots:
         QTest::keyClick(find<QListWidget>(w.get(), "drawnBalls"), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), find<BoardGrid>(w.get(), "board"));
         QCOMPARE(find<BoardGrid>(w.get(), "board")->columns(), 25);
-        // From 1, down the rows and along to the third ball.
+        // From 1, down the rows and along to the third ball; out to 2 and back first, so that a
+        // third ball of 1 is reached by a move too.
+        QTest::keyClick(find<BoardGrid>(w.get(), "board"), Qt::Key_Right);
+        QTest::keyClick(find<BoardGrid>(w.get(), "board"), Qt::Key_Left);
         for (int i = 0; i < (third - 1) / 25; ++i)
             QTest::keyClick(find<BoardGrid>(w.get(), "board"), Qt::Key_Down);
         for (int i = 0; i < (third - 1) % 25; ++i)
