@@ -1045,8 +1045,9 @@ void VerificationWindow::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->key() == Qt::Key_Escape) {
-        // Esc is the take-back button's key, never a way out of the window.
-        if (m_takeBackButton->isEnabled())
+        // Esc is the take-back button's key for a number typed, never a way out of the window;
+        // with no number typed it does nothing (the button's own click asks for one).
+        if (m_takeBackButton->isEnabled() && !m_numberEdit->text().trimmed().isEmpty())
             takeBackTyped(focusWidget() ? focusWidget() : m_takeBackButton);
         return;
     }
