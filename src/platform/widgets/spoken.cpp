@@ -211,6 +211,10 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(e);
         if (key->modifiers() & ~Qt::KeypadModifier)
             return false;
+        if (auto* view = qobject_cast<QAbstractItemView*>(m_control)) {
+            watchView(view, key->key());
+            return false;
+        }
         // The side arrows move a row of tabs and a group of choices; elsewhere they move in a
         // line or between a grid's columns.
         const bool sideways = qobject_cast<QTabBar*>(m_control) || qobject_cast<QRadioButton*>(m_control);
@@ -246,6 +250,38 @@ protected:
         if (atEdge(m_control, forward))
             announce(m_control, edgeWords(m_control, forward));
         return false;
+    }
+
+private:
+    // A grid's keys move rows and cells as the view decides (Home and End to a row's ends or
+    // to the first and last record, the side arrows between cells or fields): a key that left
+    // the cursor where it was found the edge. Looked at once the view has handled it.
+    void watchView(QAbstractItemView* view, int key)
+    {
+        bool forward;
+        switch (key) {
+        case Qt::Key_Down:
+        case Qt::Key_PageDown:
+        case Qt::Key_Right:
+        case Qt::Key_End:
+            forward = true;
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_PageUp:
+        case Qt::Key_Left:
+        case Qt::Key_Home:
+            forward = false;
+            break;
+        default:
+            return;
+        }
+        const QPersistentModelIndex before = view->currentIndex();
+        if (!before.isValid())
+            return;
+        QTimer::singleShot(0, this, [this, view, before, forward] {
+            if (view->hasFocus() && before.isValid() && view->currentIndex() == QModelIndex(before))
+                announce(m_control, edgeWords(m_control, forward));
+        });
     }
 
 private:
