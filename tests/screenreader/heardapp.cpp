@@ -2,7 +2,7 @@
 // system), on a fresh program folder given a card bank, with one window opened the way its
 // launcher opens it. The screen-reader test runs it on its private desktop:
 //   heardapp SCENE        SCENE: draw, verification, display, validation, generate, events, main,
-//                         giro, board, called, results, validated
+//                         giro, board, called, results, results-one, validated
 // (main: the main window alone, its first launcher focused), or a value scene (value-…, below),
 // or minutes (the verification started; F10's recorded rounds open on "Ata do Sorteio"),
 // cardcheck (a ball called, the leading card's check open on its numbers) or cash (the cash
@@ -147,7 +147,8 @@ int main(int argc, char** argv)
         return 1;
     app::Session& session = *started.session;
     app::MainWindow& form = *started.mainWindow;
-    platform::services().settings->setValue(QStringLiteral("MENOSPONTOS"), 1);
+    // results-one: the fewest-points list switched off, its tab hidden in the results window.
+    platform::services().settings->setValue(QStringLiteral("MENOSPONTOS"), scene == QLatin1String("results-one") ? 0 : 1);
     if (scene == QLatin1String("generate") || scene == QLatin1String("events")) {
         test::makeBank(*session.eventDatabase, 20, 400, 100, 50);
         session.eventDatabase->exec(QStringLiteral("UPDATE identifica SET Situacao='Bingo Ativo'"));
@@ -209,14 +210,15 @@ int main(int argc, char** argv)
         before = [](QWidget* w) {
             QTimer::singleShot(1500, w, [w] { child(w, "luckyPanelButton")->setFocus(Qt::TabFocusReason); });
         };
-    } else if (scene == QLatin1String("board") || scene == QLatin1String("called") || scene == QLatin1String("results")) {
+    } else if (scene == QLatin1String("board") || scene == QLatin1String("called") || scene == QLatin1String("results")
+               || scene == QLatin1String("results-one")) {
         window = QStringLiteral("VerificationWindow");
         const QString which = scene;
         before = [which](QWidget* w) {
             child<QRadioButton>(w, "singleChance")->click();
             child<QRadioButton>(w, "allCards")->click();
             withYes([w] { child<QPushButton>(w, "startButton")->click(); });
-            if (which == QLatin1String("results"))
+            if (which == QLatin1String("results") || which == QLatin1String("results-one"))
                 QTimer::singleShot(500, w, [w] { emit child<widgets::ImageButton>(w, "publicDisplayButton")->clicked(); });
             if (which == QLatin1String("board"))
                 QTimer::singleShot(1500, w, [w] { child(w, "boardCheck")->setFocus(Qt::TabFocusReason); });

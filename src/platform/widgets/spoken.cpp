@@ -238,13 +238,21 @@ protected:
             return false;
         }
         if (auto* bar = qobject_cast<QTabBar*>(m_control); bar && sideways && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
-            // A side arrow that reaches no further tab (hidden tabs are passed over).
-            int next = bar->currentIndex();
-            do
-                next += forward ? 1 : -1;
-            while (next >= 0 && next < bar->count() && !(bar->isTabVisible(next) && bar->isTabEnabled(next)));
-            if (next >= 0 && next < bar->count())
+            // A side arrow that reaches no further tab. Hidden tabs are passed over: Qt's own
+            // arrows would land on one, showing a list the window hides, and the operator would
+            // hear a tab the count does not know.
+            const int step = forward ? 1 : -1;
+            int next = bar->currentIndex() + step;
+            while (next >= 0 && next < bar->count() && !(bar->isTabVisible(next) && bar->isTabEnabled(next)))
+                next += step;
+            const bool reached = next >= 0 && next < bar->count();
+            if (reached && next == bar->currentIndex() + step)
                 return false;
+            if (reached)
+                bar->setCurrentIndex(next);
+            else
+                announce(m_control, edgeWords(m_control, forward));
+            return true;
         }
         // Looked at before the key moves anything: at the edge it moves nothing.
         if (atEdge(m_control, forward))

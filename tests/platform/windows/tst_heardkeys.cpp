@@ -87,6 +87,9 @@ private slots:
         QTest::newRow("tabs, Down") << "tabs" << 0 << int(Qt::Key_Down) << QStringList{"Guia MAIS PONTOS, 1 de 2"};
         QTest::newRow("tabs, Right on the last") << "tabs" << 1 << int(Qt::Key_Right) << QStringList{"Guia MENOS PONTOS, 2 de 2"};
         QTest::newRow("tabs, Right to the last") << "tabs" << 0 << int(Qt::Key_Right) << none;
+        // The middle tab hidden: the arrows pass over it to the next tab shown.
+        QTest::newRow("tabs with one hidden, Right over it") << "hidden tab" << 0 << int(Qt::Key_Right) << none;
+        QTest::newRow("tabs with one hidden, Left over it") << "hidden tab" << 2 << int(Qt::Key_Left) << none;
     }
     void edgeTold()
     {
@@ -137,10 +140,11 @@ private slots:
             control = at ? no : yes;
         } else {
             auto* bar = new QTabBar(&window);
+            const bool middle = kind == QLatin1String("hidden tab");
             bar->addTab(QStringLiteral("MAIS PONTOS"));
-            bar->addTab(QStringLiteral("MENOS PONTOS"));
-            bar->addTab(QStringLiteral("OCULTA"));
-            bar->setTabVisible(2, false);
+            bar->addTab(middle ? QStringLiteral("OCULTA") : QStringLiteral("MENOS PONTOS"));
+            bar->addTab(middle ? QStringLiteral("MENOS PONTOS") : QStringLiteral("OCULTA"));
+            bar->setTabVisible(middle ? 1 : 2, false);
             bar->setCurrentIndex(at);
             widgets::tellEdges(bar);
             control = bar;
@@ -150,6 +154,12 @@ private slots:
         test::HeardEvents heard;
         QTest::keyClick(control, Qt::Key(key));
         QTEST(toldFor(heard, control), "told");
+        // The arrows never land on a hidden tab (Qt's own would, showing a list the window hides).
+        if (auto* bar = qobject_cast<QTabBar*>(control)) {
+            QVERIFY(bar->isTabVisible(bar->currentIndex()));
+            if (kind == QLatin1String("hidden tab"))
+                QCOMPARE(bar->currentIndex(), at == 0 ? 2 : 0);
+        }
     }
 
     // The open list of a choice box moves on its own rows; the closed box's keys are its own.
