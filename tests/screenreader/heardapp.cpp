@@ -2,9 +2,11 @@
 // system), on a fresh program folder given a card bank, with one window opened the way its
 // launcher opens it. The screen-reader test runs it on its private desktop:
 //   heardapp SCENE        SCENE: draw, verification, display, validation, generate, events, main,
-//                         giro, board, called, results, validated
+//                         giro, board, called, results, results-one, validated
 // (main: the main window alone, its first launcher focused), or a value scene (value-…, below),
-// or minutes (the verification started; F10's recorded rounds open on "Ata do Sorteio")
+// or minutes (the verification started; F10's recorded rounds open on "Ata do Sorteio"),
+// cardcheck (a ball called, the leading card's check open on its numbers) or cash (the cash
+// book on its register box)
 #include "../app/eventtestutil.h"
 #include "../draw/drawfixture.h"
 #include "app/programidentity.h"
@@ -56,7 +58,7 @@ T* child(QWidget* w, const char* name)
 // ---- Values heard whole ----
 // A value scene opens a window, puts a value in one of its fields and the focus on the
 // control before it, so that Tab lands on the field. F12 shows a message box over the window,
-// after which the focus comes back to the field.
+// after which the focus comes back to the field; F11 puts the focus on the window's GRAVAR.
 struct ValueScene {
     const char* window;
     const char* field;
@@ -76,10 +78,17 @@ const std::map<QString, ValueScene>& valueScenes()
     return scenes;
 }
 
+// F11 stands for the Tabs that bring the operator to the window's save button (GRAVAR).
 class MessageOnF12 : public QObject {
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F11) {
+            if (QWidget* w = QApplication::activeWindow())
+                if (auto* save = w->findChild<QPushButton*>(QStringLiteral("saveButton")))
+                    QTimer::singleShot(0, save, [save] { save->setFocus(Qt::TabFocusReason); });
+            return true;
+        }
         if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F12)
             return false;
         QTimer::singleShot(0, [] { platform::services().dialogs->showMessage(QStringLiteral("Confira o valor.")); });
@@ -138,7 +147,8 @@ int main(int argc, char** argv)
         return 1;
     app::Session& session = *started.session;
     app::MainWindow& form = *started.mainWindow;
-    platform::services().settings->setValue(QStringLiteral("MENOSPONTOS"), 1);
+    // results-one: the fewest-points list switched off, its tab hidden in the results window.
+    platform::services().settings->setValue(QStringLiteral("MENOSPONTOS"), scene == QLatin1String("results-one") ? 0 : 1);
     if (scene == QLatin1String("generate") || scene == QLatin1String("events")) {
         test::makeBank(*session.eventDatabase, 20, 400, 100, 50);
         session.eventDatabase->exec(QStringLiteral("UPDATE identifica SET Situacao='Bingo Ativo'"));
@@ -200,14 +210,15 @@ int main(int argc, char** argv)
         before = [](QWidget* w) {
             QTimer::singleShot(1500, w, [w] { child(w, "luckyPanelButton")->setFocus(Qt::TabFocusReason); });
         };
-    } else if (scene == QLatin1String("board") || scene == QLatin1String("called") || scene == QLatin1String("results")) {
+    } else if (scene == QLatin1String("board") || scene == QLatin1String("called") || scene == QLatin1String("results")
+               || scene == QLatin1String("results-one")) {
         window = QStringLiteral("VerificationWindow");
         const QString which = scene;
         before = [which](QWidget* w) {
             child<QRadioButton>(w, "singleChance")->click();
             child<QRadioButton>(w, "allCards")->click();
             withYes([w] { child<QPushButton>(w, "startButton")->click(); });
-            if (which == QLatin1String("results"))
+            if (which == QLatin1String("results") || which == QLatin1String("results-one"))
                 QTimer::singleShot(500, w, [w] { emit child<widgets::ImageButton>(w, "publicDisplayButton")->clicked(); });
             if (which == QLatin1String("board"))
                 QTimer::singleShot(1500, w, [w] { child(w, "boardCheck")->setFocus(Qt::TabFocusReason); });
@@ -226,6 +237,22 @@ int main(int argc, char** argv)
             child<QRadioButton>(w, "allCards")->click();
             withYes([w] { child<QPushButton>(w, "startButton")->click(); });
         };
+    } else if (scene == QLatin1String("cardcheck")) {
+        // A ball called, then the check of the card that leads the ranking, on its numbers.
+        window = QStringLiteral("VerificationWindow");
+        before = [](QWidget* w) {
+            child<QRadioButton>(w, "singleChance")->click();
+            child<QRadioButton>(w, "allCards")->click();
+            withYes([w] { child<QPushButton>(w, "startButton")->click(); });
+            QTimer::singleShot(1000, w, [w] {
+                child<QLineEdit>(w, "numberEdit")->setText(QStringLiteral("5"));
+                child<QPushButton>(w, "callButton")->click();
+                QTimer::singleShot(1000, w, [w] { emit child<widgets::ImageButton>(w, "cardCheckButton")->clicked(); });
+            });
+        };
+    } else if (scene == QLatin1String("cash")) {
+        // The cash book as it opens, on its register box.
+        window = QStringLiteral("CashBookWindow");
     } else if (const auto value = valueScenes().find(scene); value != valueScenes().end()) {
         window = QString::fromLatin1(value->second.window);
         app.installEventFilter(new MessageOnF12);

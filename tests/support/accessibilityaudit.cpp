@@ -337,7 +337,18 @@ QStringList misspokenWidgets(QWidget* window)
             shown = box->title();
             shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
             shown = shown.simplified();
-            mustSpeak = mustSpeak || !shown.trimmed().isEmpty();
+            // A title every choice inside says in its own name is heard there: the box may be
+            // unnamed, so that a screen reader does not say it as the group and again in the name.
+            QString title = shown;
+            while (title.endsWith(QLatin1Char(':')))
+                title.chop(1);
+            const QList<QAbstractButton*> choices = box->findChildren<QAbstractButton*>();
+            const bool inChoices = !title.isEmpty() && !choices.isEmpty()
+                                   && std::all_of(choices.begin(), choices.end(),
+                                                  [&](QAbstractButton* c) { return spokenName(c).startsWith(title); });
+            mustSpeak = mustSpeak || (!shown.trimmed().isEmpty() && !inChoices);
+            if (inChoices)
+                shown.clear();
         } else if (auto* label = qobject_cast<QLabel*>(w); label && !qobject_cast<widgets::ImageButton*>(w)) {
             shown = shownText(label);
             mustSpeak = mustSpeak || !shown.isEmpty();

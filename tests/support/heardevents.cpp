@@ -25,7 +25,9 @@ QPlatformAccessibility* platformAccessibility()
 
 void record(QAccessibleEvent* e)
 {
-    HeardEvents::Heard h{e->type(), e->object(), e->child(), {}, {}, {}};
+    HeardEvents::Heard h{e->type(), e->object(), e->child(), {}, {}, {}, -1};
+    if (e->type() == QAccessible::TextCaretMoved)
+        h.cursor = static_cast<QAccessibleTextCursorEvent*>(e)->cursorPosition();
     if (e->type() == QAccessible::ObjectShow)
         h.announcedFor = widgets::announcedBy(e->object());
     if (QAccessibleInterface* i = e->accessibleInterface()) {

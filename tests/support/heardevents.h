@@ -20,6 +20,8 @@ public:
         QString description;
         // For a notification of widgets::announce() as it shows: the control it speaks for.
         QPointer<QObject> announcedFor;
+        // For a move of the caret: where it is, in the text the object offers.
+        int cursor = -1;
     };
 
     // Makes Qt behave as if a screen reader were listening, and records from then on.

@@ -8,6 +8,7 @@
 #include "platform/widgets/datalink.h"
 #include "platform/widgets/entermoves.h"
 #include "platform/widgets/firstshow.h"
+#include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
 
 #include <QCalendarWidget>
@@ -17,6 +18,9 @@
 #include <QToolButton>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 using namespace orb::platform;
 using namespace orb::widgets;
@@ -319,6 +323,12 @@ void BingoRecordWindow::chooseModel()
 
 void BingoRecordWindow::saveRecord()
 {
+    // What was typed is written back as the record keeps it ("12,5" becomes "R$ 12,50"): a
+    // field shown otherwise than typed is told, where the operator is.
+    QList<std::pair<QPointer<QLineEdit>, QString>> typed;
+    for (QLineEdit* e : m_recordPanel->findChildren<QLineEdit*>())
+        if (e->isVisible() && !e->isReadOnly() && !e->accessibleName().isEmpty())
+            typed.append({e, e->text()});
     const BingoRecordOutcome outcome = m_editor.save(m_eventDate->text());
     if (outcome.invalidDate) {
         showNotices(outcome.notices);
@@ -331,6 +341,14 @@ void BingoRecordWindow::saveRecord()
     showNotices(outcome.notices);
     m_editor.activateModel(m_model->currentText());
     showView();
+    QTimer::singleShot(0, this, [this, typed] {
+        QStringList changed;
+        for (const auto& [e, text] : typed)
+            if (e && e->text() != text)
+                changed << e->accessibleName() + QStringLiteral(": ") + e->text();
+        if (!changed.isEmpty())
+            widgets::announce(focusWidget() ? focusWidget() : this, changed.join(QStringLiteral(". ")));
+    });
 }
 
 void BingoRecordWindow::showPrizeLines(int n)

@@ -231,11 +231,13 @@ void BoardGrid::keyPressEvent(QKeyEvent* e)
         QWidget::keyPressEvent(e);
         return;
     }
-    // A move that stays (the edge of the board) says the number again: the operator hears
-    // where the cursor is rather than nothing.
-    if (std::clamp(to, 1, 75) == m_current)
-        tellCurrent();
-    else
+    // A move that stays (the edge of the board) is told as the edge, as the lists tell theirs:
+    // the same number told focused again is not said at all.
+    if (std::clamp(to, 1, 75) == m_current) {
+        const bool forward = e->key() == Qt::Key_Right || e->key() == Qt::Key_Down || e->key() == Qt::Key_End
+                             || e->key() == Qt::Key_PageDown;
+        widgets::announce(this, widgets::edgeWords(this, forward));
+    } else
         setCurrent(to);
 }
 

@@ -215,6 +215,7 @@ QFrame* CardCheckWindow::panel(int model, const char* name, int top, int perColu
     // The arrows move inside the card; Tab leaves it.
     grid->setTabKeyNavigation(false);
     widgets::readCellByCell(grid);
+    widgets::tellEdges(grid);
     grid->setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"
                                        "QTableView::item { background: transparent; }"
                                        "QTableView::item:focus { border: 3px solid #e02020; }"));

@@ -802,6 +802,13 @@ void DrawWindow::toggleLuckyPanel()
     // around it is told.
     if (wasShown && !m_spin->view().panelVisible)
         announce(m_luckyPanelButton, t("Giro da Sorte ocultado"));
+    // The panel opens on the card of the last spin: heard now, not at the next Tab.
+    if (!wasShown && m_spin->view().panelVisible) {
+        QString words = t("Giro da Sorte aberto. ") + spokenValue(m_luckyCard);
+        if (!m_luckyCardPaid->text().isEmpty())
+            words += QStringLiteral(". ") + spokenValue(m_luckyCardPaid);
+        announce(m_luckyPanelButton, words);
+    }
 }
 
 void DrawWindow::spinLuckyCard()

@@ -107,6 +107,11 @@ ResultsWindow::ResultsWindow(Verification* verification, bool fromAlert, QWidget
     m_rankingTabs->addTab(m_mostPointsTab, QStringLiteral("MAIS PONTOS"));
     m_rankingTabs->addTab(m_fewestPointsTab, QStringLiteral("MENOS PONTOS"));
     widgets::tellEdges(m_rankingTabs->tabBar());
+    // Each list has counters of its own: the tab the operator moves to tells its figures.
+    connect(m_rankingTabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_rankingTabs->tabBar()->hasFocus())
+            announce(m_rankingTabs->tabBar(), spokenFigures());
+    });
     counters(m_mostPointsTab, m_mostPointsCalled, m_mostPointsScore, m_mostPointsCards, QStringLiteral("mostPoints"));
     counters(m_fewestPointsTab, m_fewestPointsCalled, m_fewestPointsScore, m_fewestPointsCards, QStringLiteral("fewestPoints"));
     auto* highest = new ResultsColumns(this);

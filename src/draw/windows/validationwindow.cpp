@@ -15,6 +15,7 @@
 #include "platform/widgets/spoken.h"
 #include "platform/widgets/valuelabel.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,6 +38,24 @@ using namespace orb::widgets;
 namespace orb::draw {
 
 namespace {
+
+// The extra fields' box is named on screen by its title, which its two choices carry in their
+// own names ("Ativar Campos Extras: Não"): a screen reader would say the title as the panel
+// entered, as the choices' group and in the choice's name. The box is offered unnamed.
+constexpr const char* UnnamedGroupProperty = "orbUnnamedGroup";
+
+class UnnamedGroupAccessible : public QAccessibleWidget {
+public:
+    explicit UnnamedGroupAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Grouping) {}
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? QString() : QAccessibleWidget::text(t); }
+};
+
+QAccessibleInterface* unnamedGroupAccessible(const QString&, QObject* o)
+{
+    if (auto* box = qobject_cast<QGroupBox*>(o); box && box->property(UnnamedGroupProperty).toBool())
+        return new UnnamedGroupAccessible(box);
+    return nullptr;
+}
 
 const QColor Off(195, 195, 195);
 
@@ -283,6 +302,8 @@ void ValidationWindow::buildExtraFieldsSwitch()
     m_extraFieldsGroup = new QGroupBox(QStringLiteral("Ativar Campos Extras:"), this);
     m_extraFieldsGroup->setObjectName(QStringLiteral("extraFieldsGroup"));
     m_extraFieldsGroup->setGeometry(460, 76, 180, 56);
+    m_extraFieldsGroup->setProperty(UnnamedGroupProperty, true);
+    widgets::answerWith<UnnamedGroupAccessible>(m_extraFieldsGroup, unnamedGroupAccessible);
     m_extraFieldsOn = new QRadioButton(QStringLiteral("Sim"), m_extraFieldsGroup);
     m_extraFieldsOn->setObjectName(QStringLiteral("extraFieldsOn"));
     m_extraFieldsOn->setGeometry(12, 24, 60, 22);

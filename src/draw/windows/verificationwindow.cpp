@@ -510,6 +510,7 @@ void VerificationWindow::buildRankingLists()
     m_fewestPointsTab->setObjectName(QStringLiteral("fewestPointsTab"));
     m_rankingTabs->addTab(m_mostPointsTab, QStringLiteral("MAIS PONTOS"));
     m_rankingTabs->addTab(m_fewestPointsTab, QStringLiteral("MENOS PONTOS"));
+    widgets::tellEdges(m_rankingTabs->tabBar());
     m_mostPointsGrid = rankingGrid(m_mostPointsTab, "mostPointsGrid", QStringLiteral("MAIS PONTOS"), m_mostPoints, QColor(210, 221, 220));
     m_fewestPointsGrid = rankingGrid(m_fewestPointsTab, "fewestPointsGrid", QStringLiteral("MENOS PONTOS"), m_fewestPoints, QColor(227, 245, 165));
     m_fewestPointsOff = new QFrame(m_fewestPointsTab);
@@ -588,10 +589,16 @@ void VerificationWindow::connectActions()
     connect(m_quinaCheck, &QCheckBox::clicked, this, &VerificationWindow::chooseQuina);
     connect(m_mixedChancesHelpLink, &ImageButton::clicked, this, &VerificationWindow::showMixedChancesHelp);
     connect(m_rankingTabs, &QTabWidget::currentChanged, this, [this](int index) {
+        const bool chosen = !m_syncing && m_rankingTabs->tabBar()->hasFocus();
         if (index == 0)
             showMostPoints();
         else
             showFewestPoints();
+        // The score panel shows the chosen list's figures: a tab chosen by keys tells them.
+        if (chosen)
+            QTimer::singleShot(0, this, [this] {
+                widgets::announce(m_rankingTabs->tabBar(), spokenValue(m_topScore) + QStringLiteral(". ") + spokenValue(m_scoredCards));
+            });
     });
     connect(m_fewestPointsTabCover, &ImageButton::clicked, this, &VerificationWindow::openFewestPointsTab);
     connect(m_fewestPointsSettingButton, &ImageButton::clicked, this, &VerificationWindow::showFewestPointsSettingHelp);
@@ -1038,8 +1045,9 @@ void VerificationWindow::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->key() == Qt::Key_Escape) {
-        // Esc is the take-back button's key, never a way out of the window.
-        if (m_takeBackButton->isEnabled())
+        // Esc is the take-back button's key for a number typed, never a way out of the window;
+        // with no number typed it does nothing (the button's own click asks for one).
+        if (m_takeBackButton->isEnabled() && !m_numberEdit->text().trimmed().isEmpty())
             takeBackTyped(focusWidget() ? focusWidget() : m_takeBackButton);
         return;
     }

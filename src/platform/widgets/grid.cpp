@@ -124,6 +124,78 @@ QTableView* makeGrid(QWidget* parent, const char* name, const QString& spokenNam
 
 namespace {
 
+constexpr const char* CellByCellProperty = "orbCellByCell";
+
+// The cell of `table` at `at`, found among its children when it offers no table interface.
+QAccessibleInterface* cellOf(QAccessibleInterface* table, const QModelIndex& at)
+{
+    if (!table || !at.isValid())
+        return nullptr;
+    if (QAccessibleTableInterface* t = table->tableInterface())
+        return t->cellAt(at.row(), at.column());
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface* c = table->child(i);
+        QAccessibleTableCellInterface* cell = c ? c->tableCellInterface() : nullptr;
+        if (cell && c->role() == QAccessible::Cell && cell->rowIndex() == at.row() && cell->columnIndex() == at.column())
+            return c;
+    }
+    return nullptr;
+}
+
+// A grid read cell by cell is offered as Qt offers it, but for its table interface: given one,
+// a screen reader reads the whole row (five numbers of a card) at each move up or down, as it
+// reads a record of a list. Its cells still tell their place and their words.
+class CellGridAccessible : public QAccessibleInterface {
+public:
+    explicit CellGridAccessible(QAccessibleInterface* qt) : m_qt(qt) {}
+    ~CellGridAccessible() override
+    {
+        if (QAccessible::uniqueId(m_qt))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(m_qt));
+    }
+
+    bool isValid() const override { return m_qt->isValid(); }
+    QObject* object() const override { return m_qt->object(); }
+    QWindow* window() const override { return m_qt->window(); }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        return m_qt->relations(match);
+    }
+    QAccessibleInterface* focusChild() const override { return m_qt->focusChild(); }
+    QAccessibleInterface* childAt(int x, int y) const override { return m_qt->childAt(x, y); }
+    QAccessibleInterface* parent() const override { return m_qt->parent(); }
+    QAccessibleInterface* child(int index) const override { return m_qt->child(index); }
+    int childCount() const override { return m_qt->childCount(); }
+    int indexOfChild(const QAccessibleInterface* child) const override { return m_qt->indexOfChild(child); }
+    QString text(QAccessible::Text t) const override { return m_qt->text(t); }
+    void setText(QAccessible::Text t, const QString& text) override { m_qt->setText(t, text); }
+    QRect rect() const override { return m_qt->rect(); }
+    QAccessible::Role role() const override { return m_qt->role(); }
+    QAccessible::State state() const override { return m_qt->state(); }
+    QColor foregroundColor() const override { return m_qt->foregroundColor(); }
+    QColor backgroundColor() const override { return m_qt->backgroundColor(); }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::TableInterface ? nullptr : m_qt->interface_cast(t);
+    }
+
+private:
+    QAccessibleInterface* m_qt;
+};
+
+QAccessibleInterface* cellGridAccessible(const QString&, QObject* o)
+{
+    static bool askingQt = false;
+    auto* grid = qobject_cast<QTableView*>(o);
+    if (askingQt || !grid || !grid->property(CellByCellProperty).toBool())
+        return nullptr;
+    // Qt's own interface, made by the factories after this one; ours answers for the grid.
+    askingQt = true;
+    QAccessibleInterface* qt = QAccessible::queryAccessibleInterface(o);
+    askingQt = false;
+    return qt ? new CellGridAccessible(qt) : nullptr;
+}
+
 // Puts a grid read cell by cell on its first cell as the keyboard brings the focus in, and
 // tells that cell as the focus once Qt has told the grid's.
 class CellReader : public QObject {
@@ -144,10 +216,7 @@ protected:
         QTimer::singleShot(0, m_grid, [grid = m_grid] {
             if (!grid->hasFocus() || !grid->currentIndex().isValid() || !QAccessible::isActive())
                 return;
-            QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
-            QAccessibleInterface* cell = table && table->tableInterface()
-                                             ? table->tableInterface()->cellAt(grid->currentIndex().row(), grid->currentIndex().column())
-                                             : nullptr;
+            QAccessibleInterface* cell = cellOf(QAccessible::queryAccessibleInterface(grid), grid->currentIndex());
             if (!cell)
                 return;
             QAccessibleEvent focus(cell, QAccessible::Focus);
@@ -165,6 +234,8 @@ private:
 void readCellByCell(QTableView* grid)
 {
     new CellReader(grid);
+    grid->setProperty(CellByCellProperty, true);
+    answerWith<CellGridAccessible>(grid, cellGridAccessible);
 }
 
 } // namespace orb::widgets

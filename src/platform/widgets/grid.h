@@ -19,7 +19,8 @@ QTableView* makeGrid(QWidget* parent, const char* name, const QString& spokenNam
 
 // A grid read one cell a key (a card's numbers), not row by row: reached with the keyboard it
 // is on its first cell (or the one it was on), and a screen reader hears that cell, alone, as
-// the focus, so the first arrow key reads the next cell and not the whole row.
+// the focus, so the first arrow key reads the next cell and not the whole row. It offers no
+// table interface: with one, a screen reader reads the whole row at each move up or down.
 void readCellByCell(QTableView* grid);
 
 } // namespace orb::widgets

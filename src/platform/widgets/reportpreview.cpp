@@ -100,6 +100,7 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     m_pageBox->setObjectName(QStringLiteral("ed_pagina"));
     m_pageBox->setRange(1, qMax(1, pageCount()));
     m_pageBox->setKeyboardTracking(false);
+    m_pageBox->installEventFilter(this);
     m_pageBox->setToolTip(QStringLiteral("Página"));
     m_pageBox->setMinimumWidth(m_pageBox->fontMetrics().horizontalAdvance(QString::number(pageCount()) + QStringLiteral("000")) + 24);
     m_pageTotal = new QLabel(QStringLiteral("de %1").arg(pageCount()), this);
@@ -190,6 +191,51 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
 
 ReportPreview::~ReportPreview() = default;
 
+QString ReportPreview::pageWords() const
+{
+    return QStringLiteral("Página %1 de %2").arg(m_page + 1).arg(qMax(1, pageCount()));
+}
+
+void ReportPreview::turnTo(int index)
+{
+    const int was = m_page;
+    setPage(index);
+    QWidget* at = focusWidget() ? focusWidget() : this;
+    if (m_page != was)
+        announce(at, pageWords());
+    else
+        announce(at, pageWords() + (index > m_page ? QStringLiteral(", última página") : QStringLiteral(", primeira página")));
+}
+
+void ReportPreview::firstPage()
+{
+    if (m_page != 0)
+        turnTo(0);
+    if (m_pageText->hasFocus())
+        m_pageText->moveCursor(QTextCursor::Start);
+}
+
+void ReportPreview::lastPage()
+{
+    if (m_page != pageCount() - 1)
+        turnTo(pageCount() - 1);
+    // In the text, the key's own meaning too: the caret at the end, its line read.
+    if (m_pageText->hasFocus())
+        m_pageText->moveCursor(QTextCursor::End);
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    // The page box's arrows past the first or last page move nothing, and nothing is said.
+    if (watched == m_pageBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Up && m_pageBox->value() >= m_pageBox->maximum())
+            || (key == Qt::Key_Down && m_pageBox->value() <= m_pageBox->minimum()))
+            turnTo(key == Qt::Key_Up ? m_page + 1 : m_page - 1);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void ReportPreview::setPage(int index)
 {
     index = qBound(0, index, qMax(0, pageCount() - 1));
@@ -212,7 +258,7 @@ void ReportPreview::updateControls()
 {
     const QSignalBlocker block(m_pageBox);
     m_pageBox->setValue(m_page + 1);
-    const QString page = QStringLiteral("Página %1 de %2").arg(m_page + 1).arg(qMax(1, pageCount()));
+    const QString page = pageWords();
     m_pageBox->setAccessibleName(page);
     m_pageText->setAccessibleName(QStringLiteral("Texto da ") + page.toLower());
     const QString words = m_renderer->pageText(m_page);

@@ -42,10 +42,13 @@ public:
 
 public slots:
     void setPage(int index);
-    void firstPage() { setPage(0); }
-    void priorPage() { setPage(m_page - 1); }
-    void nextPage() { setPage(m_page + 1); }
-    void lastPage() { setPage(pageCount() - 1); }
+    // The paging keys and buttons: the page reached is told where the operator is (a screen
+    // reader would say only the new page's first line), or that there is no page further.
+    // Ctrl+Home and Ctrl+End also put the page's text at its start or end.
+    void firstPage();
+    void priorPage() { turnTo(m_page - 1); }
+    void nextPage() { turnTo(m_page + 1); }
+    void lastPage();
     void setZoom(Zoom zoom);
     void printReport();
     void savePdf();
@@ -54,7 +57,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void turnTo(int index);
+    QString pageWords() const;
     void scheduleRender();
     void render();
     void updateControls();

@@ -211,6 +211,10 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(e);
         if (key->modifiers() & ~Qt::KeypadModifier)
             return false;
+        if (auto* view = qobject_cast<QAbstractItemView*>(m_control)) {
+            watchView(view, key->key());
+            return false;
+        }
         // The side arrows move a row of tabs and a group of choices; elsewhere they move in a
         // line or between a grid's columns.
         const bool sideways = qobject_cast<QTabBar*>(m_control) || qobject_cast<QRadioButton*>(m_control);
@@ -234,18 +238,58 @@ protected:
             return false;
         }
         if (auto* bar = qobject_cast<QTabBar*>(m_control); bar && sideways && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
-            // A side arrow that reaches no further tab (hidden tabs are passed over).
-            int next = bar->currentIndex();
-            do
-                next += forward ? 1 : -1;
-            while (next >= 0 && next < bar->count() && !(bar->isTabVisible(next) && bar->isTabEnabled(next)));
-            if (next >= 0 && next < bar->count())
+            // A side arrow that reaches no further tab. Hidden tabs are passed over: Qt's own
+            // arrows would land on one, showing a list the window hides, and the operator would
+            // hear a tab the count does not know.
+            const int step = forward ? 1 : -1;
+            int next = bar->currentIndex() + step;
+            while (next >= 0 && next < bar->count() && !(bar->isTabVisible(next) && bar->isTabEnabled(next)))
+                next += step;
+            const bool reached = next >= 0 && next < bar->count();
+            if (reached && next == bar->currentIndex() + step)
                 return false;
+            if (reached)
+                bar->setCurrentIndex(next);
+            else
+                announce(m_control, edgeWords(m_control, forward));
+            return true;
         }
         // Looked at before the key moves anything: at the edge it moves nothing.
         if (atEdge(m_control, forward))
             announce(m_control, edgeWords(m_control, forward));
         return false;
+    }
+
+private:
+    // A grid's keys move rows and cells as the view decides (Home and End to a row's ends or
+    // to the first and last record, the side arrows between cells or fields): a key that left
+    // the cursor where it was found the edge. Looked at once the view has handled it.
+    void watchView(QAbstractItemView* view, int key)
+    {
+        bool forward;
+        switch (key) {
+        case Qt::Key_Down:
+        case Qt::Key_PageDown:
+        case Qt::Key_Right:
+        case Qt::Key_End:
+            forward = true;
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_PageUp:
+        case Qt::Key_Left:
+        case Qt::Key_Home:
+            forward = false;
+            break;
+        default:
+            return;
+        }
+        const QPersistentModelIndex before = view->currentIndex();
+        if (!before.isValid())
+            return;
+        QTimer::singleShot(0, this, [this, view, before, forward] {
+            if (view->hasFocus() && before.isValid() && view->currentIndex() == QModelIndex(before))
+                announce(m_control, edgeWords(m_control, forward));
+        });
     }
 
 private:

@@ -45,8 +45,9 @@ QAccessibleInterface* unlistedPart(QWidget* part);
 void announce(QWidget* control, const QString& words);
 
 // A list, a grid, a choice box or a text read line by line tells an arrow or page key that
-// moves nothing (Down on the last row, Up on the first): "fim da lista", "início da lista"
-// ("fim do texto", "início do texto" for a text). A screen reader says nothing then, and the
+// moves nothing (Down on the last row, Up on the first; in a grid also a side arrow, Home or
+// End that leaves the cursor where it was): "fim da lista", "início da lista" ("fim do texto",
+// "início do texto" for a text). A screen reader says nothing then, and the
 // operator cannot tell a key that moved nothing from a key that was lost.
 void tellEdges(QWidget* control);
 // The words tellEdges() says for `control` at its end (`forward`) or its start. A group of

@@ -292,8 +292,12 @@ public:
         const QString spoken = field()->spokenText();
         return spoken.isEmpty() ? LineFieldAccessible::heard() : spoken;
     }
-    // A text heard in another form than shown is read from its start.
-    int cursorPosition() const override { return field()->spokenText().isEmpty() ? LineFieldAccessible::cursorPosition() : 0; }
+    // A text heard in another form than shown has a caret of its own in it.
+    int cursorPosition() const override
+    {
+        return field()->spokenText().isEmpty() ? LineFieldAccessible::cursorPosition()
+                                               : std::min(field()->spokenCursor(), characterCount());
+    }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
@@ -390,6 +394,11 @@ QAccessibleInterface* textFieldAccessible(const QString&, QObject* o)
 }
 
 } // namespace
+
+QList<int> wordStarts(const QString& text)
+{
+    return pieceStarts(text, QAccessible::WordBoundary);
+}
 
 void hearTextFieldsWhole()
 {

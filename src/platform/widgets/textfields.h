@@ -10,11 +10,18 @@
 // line around any offset, the end included. A field with a mask is heard as Tab brings the
 // focus in, not taken for a mere move of its cursor.
 
+#include <QList>
+#include <QString>
+
 namespace orb::widgets {
 
 // From now on, every text field of the kinds above is offered to assistive tools through the
 // interfaces of this file. Called once at start-up, before the first window is built: a field
 // asked about before keeps Qt's interface. Safe to call more than once.
 void hearTextFieldsWhole();
+
+// Where the words of `text` start, as the fields' interfaces cut it: a word runs from its
+// first letter or digit to the next word's ("R$ " and "10,00"). The first starts at 0.
+QList<int> wordStarts(const QString& text);
 
 } // namespace orb::widgets

@@ -70,6 +70,9 @@ void CashBookWindow::buildRegisterLine()
     m_registerBox = new QComboBox(this);
     m_registerBox->setObjectName(QStringLiteral("registerBox"));
     widgets::speakCaption(m_registerBox, QStringLiteral("ABRIR CAIXA DO BINGO:"));
+    // An arrow key chooses as it moves: what a choice leads to is said with it, never in a box
+    // that would stop the arrows.
+    widgets::tellChoiceWithResult(m_registerBox);
     m_registerBox->setGeometry(16, 60, 420, 26);
     m_newRegisterButton = makeButton(this, "newRegisterButton", CreateCaption, {446, 58, 150, 30});
     m_newRegisterButton->setAccessibleName(CreateCaption);
@@ -281,9 +284,13 @@ void CashBookWindow::chooseRegister(int index)
         m_entries->close();
         m_grid->reload();
         showTotals(0, 0);
-        showNotice(plainNotice(QStringLiteral("Para CRIAR, click no Botão Criar Novo Caixa!")));
+        QString words = widgets::spokenChoice(m_registerBox);
+        if (!words.endsWith(QLatin1Char('.')))
+            words += QLatin1Char('.');
+        widgets::announce(m_registerBox, words + QStringLiteral(" Para CRIAR, click no Botão Criar Novo Caixa!"));
         return;
     }
+    widgets::announce(m_registerBox, widgets::spokenChoice(m_registerBox));
     m_newRegisterButton->setEnabled(false);
     m_deleteRegisterButton->setEnabled(true);
     // The item carries its register's code: two registers of one name stay apart.

@@ -13,6 +13,7 @@
 #include "platform/text/dates.h"
 #include "platform/text/money.h"
 #include "platform/widgets/elidedlabel.h"
+#include "heardevents.h"
 #include "windowsupport.h"
 
 #include <QAccessible>
@@ -398,6 +399,18 @@ private slots:
         QCOMPARE(test::find<QLineEdit>(&editor, "eventDate")->text(), QStringLiteral("20/06/26"));
         QCOMPARE(app.session.bingoRecord->date("REALIZAR"), QDate(2026, 6, 20));
         QVERIFY(test::find<QPushButton>(&editor, "saveButton")->isEnabled());
+
+        // GRAVAR writes the price back as money: the field shown otherwise than typed is told,
+        // the fields shown as typed are not.
+        test::HeardEvents heard;
+        test::find<QPushButton>(&editor, "saveButton")->click();
+        QTest::qWait(50);
+        QCOMPARE(test::find<QLineEdit>(&editor, "price")->text(), QStringLiteral("R$ 12,50"));
+        QStringList told;
+        for (const test::HeardEvents::Heard& h : heard.all())
+            if (h.announcedFor)
+                told << h.name;
+        QCOMPARE(told, QStringList{QStringLiteral("PREÇO: R$ 12,50")});
     }
 
     void helpSaysSoWhenNothingOpensIt()

@@ -250,7 +250,7 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("words");
         QTest::newRow("Preparar") << "prepare"
-                                  << "Cartelas Preparadas para esse Bingo: 300";
+                                  << "Cartelas Preparadas para esse Bingo: 300. Deseja preparar mais quantas ?";
         QTest::newRow("+ Gerar mais Cartelas +") << "generate"
                                                  << "Saldo Atual: 460. Tipo Tradicional ( Chance única ): 460";
         QTest::newRow("Zerar") << "release"

@@ -102,6 +102,7 @@ private slots:
         QTest::newRow("15: Up on the top row") << 15 << 9 << int(Qt::Key_Up) << 9;
         QTest::newRow("15: Up at the end of the top row") << 15 << 15 << int(Qt::Key_Up) << 15;
         QTest::newRow("15: Home of the row") << 15 << 38 << int(Qt::Key_Home) << 31;
+        QTest::newRow("15: Home at the start of the row") << 15 << 31 << int(Qt::Key_Home) << 31;
         QTest::newRow("15: End of the row") << 15 << 38 << int(Qt::Key_End) << 45;
         QTest::newRow("15: End at the end of the row") << 15 << 45 << int(Qt::Key_End) << 45;
         QTest::newRow("15: Ctrl+Home") << 15 << 38 << ctrlHome << 1;
@@ -118,8 +119,9 @@ private slots:
         QTest::newRow("25: End of the row") << 25 << 30 << int(Qt::Key_End) << 50;
     }
 
-    // Each key lands where it says and the number landed on is heard, in the board's words,
-    // even when the cursor cannot move; the ring moves with the cursor.
+    // Each key lands where it says and the number landed on is heard, in the board's words;
+    // a key that cannot move the cursor tells the edge, as the lists do (the same number told
+    // focused again is not said at all); the ring moves with the cursor.
     void keys()
     {
         QFETCH(int, columns);
@@ -132,7 +134,15 @@ private slots:
         const QKeyCombination k = QKeyCombination::fromCombined(key);
         QTest::keyClick(b.grid, k.key(), k.keyboardModifiers());
         QCOMPARE(b.grid->current(), to);
-        QCOMPARE(lastFocusHeard(heard, b.grid), std::make_pair(boardCellName(to, BoardColour::Grey), to));
+        if (from == to) {
+            const bool forward = k.key() == Qt::Key_Right || k.key() == Qt::Key_Down || k.key() == Qt::Key_End
+                                 || k.key() == Qt::Key_PageDown;
+            QTRY_COMPARE(heard.descriptionsOf(b.grid),
+                         QStringList{forward ? QStringLiteral("fim da lista") : QStringLiteral("início da lista")});
+        } else {
+            QCOMPARE(lastFocusHeard(heard, b.grid), std::make_pair(boardCellName(to, BoardColour::Grey), to));
+            QVERIFY(heard.descriptionsOf(b.grid).isEmpty());
+        }
         QCOMPARE(b.ringed(), QList<int>{to});
         QCOMPARE(b.focusedCells(), QList<int>{to});
     }

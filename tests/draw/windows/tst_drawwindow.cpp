@@ -240,7 +240,7 @@ private slots:
         // The round's first ball publishes its C: told once, the next ball tells nothing of it.
         drawBall(w.get());
         QTest::qWait(50);
-        QCOMPARE(heard.descriptionsOf(find<QLineEdit>(w.get(), "commitment")), QStringList{QStringLiteral("Compromisso da rodada 1 publicado")});
+        QCOMPARE(heard.descriptionsOf(find<QLineEdit>(w.get(), "commitment")), QStringList{QStringLiteral("Compromisso da rodada 1 publicado, início efc0 3f5f a86b cd25")});
         QCOMPARE(find<QLineEdit>(w.get(), "commitment")->text(),
                  QStringLiteral("Noite 1, rodada 1. Compromisso da rodada (C): efc03f5fa86bcd25345bdfe89a1fd9cfa8bd7f410c937094a483925be301fdc2"));
         QCOMPARE(find<QLineEdit>(w.get(), "commitment")->accessibleName(), QStringLiteral("Compromisso do sorteio"));
@@ -266,8 +266,13 @@ private slots:
                                               "sorteio abre uma nova noite."));
         QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 1, rodada 1. ")));
         d.answers = {Yes};
+        heard.clear();
         find<QPushButton>(w.get(), "closeNightButton")->click();
         QVERIFY(find<QLineEdit>(w.get(), "commitment")->text().startsWith(QStringLiteral("Noite 1 encerrada.")));
+        // The closed night's caption is told in a sentence, with its C's short form.
+        QTest::qWait(50);
+        QCOMPARE(heard.descriptionsOf(find<QLineEdit>(w.get(), "commitment")),
+                 QStringList{QStringLiteral("Noite 1 encerrada, compromisso início efc0 3f5f a86b cd25")});
         QTest::mouseClick(find<widgets::ImageButton>(w.get(), "drawButton"), Qt::LeftButton);
         QVERIFY(!find<QTimer>(w.get(), "fallTimer")->isActive());
         QCOMPARE(d.lastText(), QStringLiteral("A noite do sorteio foi encerrada, com a semente de cada rodada revelada no registro: "

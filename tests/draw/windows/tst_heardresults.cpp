@@ -456,13 +456,22 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), grid);
             QAccessibleInterface* g = QAccessible::queryAccessibleInterface(grid);
             QCOMPARE(g->text(QAccessible::Description), QStringLiteral("Cartela Nº: 000001. Pedras que faltam: 18"));
-            QVERIFY(g->tableInterface());
+            // No table interface: with one, a screen reader reads the whole row of five at each
+            // move up or down. The cells still tell their place.
+            QVERIFY(!g->tableInterface());
+            const auto cellAt = [g](int row, int column) -> QAccessibleInterface* {
+                for (int i = 0; i < g->childCount(); ++i)
+                    if (QAccessibleInterface* c = g->child(i); c && c->tableCellInterface() && c->role() == QAccessible::Cell
+                                                              && c->tableCellInterface()->rowIndex() == row
+                                                              && c->tableCellInterface()->columnIndex() == column)
+                        return c;
+                return nullptr;
+            };
             // Four numbers down each of the five columns, the labels filled down the columns.
-            QCOMPARE(g->tableInterface()->rowCount(), 4);
-            QCOMPARE(g->tableInterface()->columnCount(), 5);
+            QVERIFY(cellAt(3, 4) && !cellAt(4, 0));
             QStringList spoken, expected;
             for (int i = 0; i < 20; ++i) {
-                QAccessibleInterface* cell = g->tableInterface()->cellAt(i % 4, i / 4);
+                QAccessibleInterface* cell = cellAt(i % 4, i / 4);
                 spoken << (cell ? cell->text(QAccessible::Name) : QStringLiteral("(none)"));
                 const int n = find<QLabel>(c, qPrintable(QStringLiteral("number20_%1").arg(i + 1)))->text().toInt();
                 QCOMPARE(n, card[i]);
@@ -479,7 +488,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), grid);
             if (!qEnvironmentVariableIsEmpty("ORB_SHOT_CHECK_FOCUS"))
                 c->grab().save(qEnvironmentVariable("ORB_SHOT_CHECK_FOCUS"));
-            QAccessibleInterface* cell = g->tableInterface()->cellAt(1, 1);
+            QAccessibleInterface* cell = cellAt(1, 1);
             QCOMPARE(cell->text(QAccessible::Name), two(card[5]) + QStringLiteral(", sorteada"));
             // Tab leaves the numbers for the chance box, and comes back; nothing else is
             // focused on the way, the box's own list least of all.

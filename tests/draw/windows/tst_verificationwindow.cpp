@@ -142,7 +142,8 @@ private slots:
                  shown.left(shown.indexOf(lead) + lead.size()) + QStringLiteral("início ") + fours.mid(0, 4).join(QLatin1Char(' '))
                      + QStringLiteral(". Completo: ") + fours.join(QLatin1Char(' ')));
         QTest::qWait(50);
-        QCOMPARE(heard.descriptionsOf(field), QStringList{QStringLiteral("Compromisso da rodada 1 publicado")});
+        QCOMPARE(heard.descriptionsOf(field),
+                 QStringList{QStringLiteral("Compromisso da rodada 1 publicado, início ") + fours.mid(0, 4).join(QLatin1Char(' '))});
         heard.clear();
         typeNumber(w.get(), QStringLiteral("5"));
         QTest::qWait(50);

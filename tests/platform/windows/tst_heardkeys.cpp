@@ -65,6 +65,15 @@ private slots:
         QTest::newRow("grid, Up on the first row") << "grid" << 0 << int(Qt::Key_Up) << QStringList{"início da lista"};
         QTest::newRow("grid, Down in the middle") << "grid" << 1 << int(Qt::Key_Down) << none;
         QTest::newRow("grid, Right on the last row moves a column") << "grid" << 2 << int(Qt::Key_Right) << none;
+        QTest::newRow("grid, End on the last row") << "grid" << 2 << int(Qt::Key_End) << QStringList{"fim da lista"};
+        QTest::newRow("grid, Home on the first row") << "grid" << 0 << int(Qt::Key_Home) << QStringList{"início da lista"};
+        QTest::newRow("grid, End to the last row") << "grid" << 0 << int(Qt::Key_End) << none;
+        // A grid read cell by cell (a card's numbers), at row*10+column.
+        QTest::newRow("cells, Right on the last column") << "cells" << 4 << int(Qt::Key_Right) << QStringList{"fim da lista"};
+        QTest::newRow("cells, Left on the first column") << "cells" << 10 << int(Qt::Key_Left) << QStringList{"início da lista"};
+        QTest::newRow("cells, Down on the last row") << "cells" << 21 << int(Qt::Key_Down) << QStringList{"fim da lista"};
+        QTest::newRow("cells, Right in the row") << "cells" << 12 << int(Qt::Key_Right) << none;
+        QTest::newRow("cells, Down in the column") << "cells" << 12 << int(Qt::Key_Down) << none;
         QTest::newRow("choice box, Down on the last choice") << "combo" << 1 << int(Qt::Key_Down) << QStringList{"fim da lista"};
         QTest::newRow("choice box, Up on the first choice") << "combo" << 0 << int(Qt::Key_Up) << QStringList{"início da lista"};
         QTest::newRow("choice box, Down to the last choice") << "combo" << 0 << int(Qt::Key_Down) << QStringList{"Tipo: D"};
@@ -78,6 +87,9 @@ private slots:
         QTest::newRow("tabs, Down") << "tabs" << 0 << int(Qt::Key_Down) << QStringList{"Guia MAIS PONTOS, 1 de 2"};
         QTest::newRow("tabs, Right on the last") << "tabs" << 1 << int(Qt::Key_Right) << QStringList{"Guia MENOS PONTOS, 2 de 2"};
         QTest::newRow("tabs, Right to the last") << "tabs" << 0 << int(Qt::Key_Right) << none;
+        // The middle tab hidden: the arrows pass over it to the next tab shown.
+        QTest::newRow("tabs with one hidden, Right over it") << "hidden tab" << 0 << int(Qt::Key_Right) << none;
+        QTest::newRow("tabs with one hidden, Left over it") << "hidden tab" << 2 << int(Qt::Key_Left) << none;
     }
     void edgeTold()
     {
@@ -91,6 +103,15 @@ private slots:
         if (kind == QLatin1String("grid")) {
             QTableView* grid = widgets::makeGrid(&window, "grade", QStringLiteral("Ranking"), {0, 0, 380, 200}, &cells);
             grid->setCurrentIndex(cells.index(at, 1));
+            control = grid;
+        } else if (kind == QLatin1String("cells")) {
+            auto* grid = new QTableView(&window);
+            grid->resize(380, 200);
+            grid->setModel(&cells);
+            grid->setSelectionMode(QAbstractItemView::NoSelection);
+            widgets::readCellByCell(grid);
+            widgets::tellEdges(grid);
+            grid->setCurrentIndex(cells.index(at / 10, at % 10));
             control = grid;
         } else if (kind == QLatin1String("combo")) {
             auto* box = new QComboBox(&window);
@@ -119,10 +140,11 @@ private slots:
             control = at ? no : yes;
         } else {
             auto* bar = new QTabBar(&window);
+            const bool middle = kind == QLatin1String("hidden tab");
             bar->addTab(QStringLiteral("MAIS PONTOS"));
-            bar->addTab(QStringLiteral("MENOS PONTOS"));
-            bar->addTab(QStringLiteral("OCULTA"));
-            bar->setTabVisible(2, false);
+            bar->addTab(middle ? QStringLiteral("OCULTA") : QStringLiteral("MENOS PONTOS"));
+            bar->addTab(middle ? QStringLiteral("MENOS PONTOS") : QStringLiteral("OCULTA"));
+            bar->setTabVisible(middle ? 1 : 2, false);
             bar->setCurrentIndex(at);
             widgets::tellEdges(bar);
             control = bar;
@@ -132,6 +154,12 @@ private slots:
         test::HeardEvents heard;
         QTest::keyClick(control, Qt::Key(key));
         QTEST(toldFor(heard, control), "told");
+        // The arrows never land on a hidden tab (Qt's own would, showing a list the window hides).
+        if (auto* bar = qobject_cast<QTabBar*>(control)) {
+            QVERIFY(bar->isTabVisible(bar->currentIndex()));
+            if (kind == QLatin1String("hidden tab"))
+                QCOMPARE(bar->currentIndex(), at == 0 ? 2 : 0);
+        }
     }
 
     // The open list of a choice box moves on its own rows; the closed box's keys are its own.

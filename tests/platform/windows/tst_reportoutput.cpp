@@ -1,5 +1,6 @@
 #include "platform/report/output.h"
 #include "platform/report/renderer.h"
+#include "heardevents.h"
 #include "reportdata.h"
 #include "platform/widgets/realservices.h"
 #include "platform/widgets/reportpreview.h"
@@ -203,6 +204,34 @@ void TestReportOutput::previewReadByEar()
     QCOMPARE(QApplication::focusWidget(), text);
     QTest::keyClick(text, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), pageBox);
+
+    // Paging by keys tells the page reached where the operator is, and that there is none
+    // further; Ctrl+End in the text also puts the caret at its end.
+    struct Press {
+        QWidget* on;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString told;
+    };
+    const Press presses[] = {
+        {text, Qt::Key_PageDown, Qt::NoModifier, QStringLiteral("Página 3 de 3")},
+        {text, Qt::Key_PageDown, Qt::NoModifier, QStringLiteral("Página 3 de 3, última página")},
+        {text, Qt::Key_Home, Qt::ControlModifier, QStringLiteral("Página 1 de 3")},
+        {text, Qt::Key_End, Qt::ControlModifier, QStringLiteral("Página 3 de 3")},
+        {pageBox, Qt::Key_Up, Qt::NoModifier, QStringLiteral("Página 3 de 3, última página")},
+        {pageBox, Qt::Key_Down, Qt::NoModifier, QString()},
+        {text, Qt::Key_PageUp, Qt::NoModifier, QStringLiteral("Página 1 de 3")},
+        {pageBox, Qt::Key_Down, Qt::NoModifier, QStringLiteral("Página 1 de 3, primeira página")},
+    };
+    for (const Press& p : presses) {
+        p.on->setFocus();
+        test::HeardEvents heard;
+        QTest::keyClick(p.on, p.key, p.modifiers);
+        QTest::qWait(50);
+        QCOMPARE(heard.descriptionsOf(p.on), p.told.isEmpty() ? QStringList() : QStringList{p.told});
+        if (p.key == Qt::Key_End)
+            QVERIFY(text->textCursor().atEnd());
+    }
 }
 
 void TestReportOutput::programPreviewsInTheWindow()

@@ -219,6 +219,58 @@ private slots:
         QCOMPARE(told.first(), QAccessible::Focus);
     }
 
+    // A code heard in groups of four is read under the caret as it is heard: the side arrows,
+    // Home and End (with Ctrl, by words) move over the text heard, and the screen reader is
+    // told each move where it lands in that text (told at 0 each time, it hears no move and
+    // says nothing). The caret on screen stays on the digit heard.
+    void caretMovesOverTheTextHeard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QList<Qt::KeyboardModifiers>>("modifiers");
+        QTest::addColumn<QList<int>>("told");
+        QTest::addColumn<int>("shown");
+        using M = QList<Qt::KeyboardModifiers>;
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        // Heard: "abcd 1234 ef56" (14), shown: "abcd1234ef56".
+        QTest::newRow("Right character by character") << QList<int>{Qt::Key_Right, Qt::Key_Right} << M{none, none}
+                                                      << QList<int>{1, 2} << 2;
+        QTest::newRow("Ctrl+Right word by word") << QList<int>{Qt::Key_Right, Qt::Key_Right} << M{ctrl, ctrl}
+                                                 << QList<int>{5, 10} << 8;
+        QTest::newRow("End, then Ctrl+Left and Left") << QList<int>{Qt::Key_End, Qt::Key_Left, Qt::Key_Left}
+                                                      << M{none, ctrl, none} << QList<int>{14, 10, 9} << 8;
+        QTest::newRow("Home at the start moves nothing") << QList<int>{Qt::Key_Right, Qt::Key_Home, Qt::Key_Home}
+                                                         << M{none, none, none} << QList<int>{1, 0} << 0;
+    }
+    void caretMovesOverTheTextHeard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QList<Qt::KeyboardModifiers>, modifiers);
+        QFETCH(QList<int>, told);
+        QFETCH(int, shown);
+        QWidget window;
+        auto* field = static_cast<widgets::ReadOnlyField*>(readOnlyCode(&window, QStringLiteral("abcd1234ef56")));
+        window.show();
+        field->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(field)->textInterface();
+        QCOMPARE(t->cursorPosition(), 0);
+        test::HeardEvents heard;
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QTest::keyClick(field, Qt::Key(keys.at(i)), modifiers.at(i));
+        QList<int> moves;
+        for (const test::HeardEvents::Heard& h : heard.all())
+            if (h.type == QAccessible::TextCaretMoved)
+                moves << h.cursor;
+        QCOMPARE(moves, told);
+        QCOMPARE(t->cursorPosition(), told.last());
+        int start = -1;
+        int end = -1;
+        QCOMPARE(t->textAtOffset(t->cursorPosition(), QAccessible::CharBoundary, &start, &end),
+                 QStringLiteral("abcd 1234 ef56").mid(told.last(), 1));
+        QCOMPARE(field->cursorPosition(), shown);
+    }
+
     // Each character is where the field paints it: inside the field, one after another, as
     // wide as the font draws it (what a magnifier follows and a mouse review reads).
     void charactersWhereTheyArePainted()

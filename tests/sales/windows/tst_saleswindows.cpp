@@ -424,8 +424,16 @@ private slots:
         QVERIFY(!text.contains("do segundo"));
 
         // A new register: the panel, an empty name refused, then created and open.
-        choose(registerBox, "NOVO CAIXA...");
-        QCOMPARE(app.told().last(), QStringLiteral("Para CRIAR, click no Botão Criar Novo Caixa!"));
+        {
+            // Said with the choice, never in a box: an arrow key chooses as it moves.
+            test::HeardEvents heard;
+            const int boxes = app.told().size();
+            choose(registerBox, "NOVO CAIXA...");
+            QTest::qWait(50);
+            QCOMPARE(app.told().size(), boxes);
+            QCOMPARE(heard.descriptionsOf(registerBox),
+                     QStringList{QStringLiteral("ABRIR CAIXA DO BINGO: NOVO CAIXA... Para CRIAR, click no Botão Criar Novo Caixa!")});
+        }
         QCOMPARE(creditTotal->text(), QStringLiteral("R$ 0,00"));
         click(&w, "addEntryButton");
         QCOMPARE(app.told().last(), QStringLiteral("Abra uma Caixa Ativo ou Crie um Novo!"));

@@ -365,8 +365,14 @@ void GeneratePrintWindow::prepareCards()
     } else if (r.focusQuantity) {
         m_prepareQuantity->setFocus();
     }
-    if (r.outcome == O::Prepared || r.outcome == O::Corrected)
-        announceResult(m_prepareButton, m_preparedCaption->text() + QLatin1Char(' ') + m_preparedTotal->text());
+    if (r.outcome == O::Prepared || r.outcome == O::Corrected) {
+        QString words = m_preparedCaption->text() + QLatin1Char(' ') + m_preparedTotal->text();
+        // The keyboard left Preparar for the quantity: said with the result, which a screen
+        // reader would otherwise speak over the field's name.
+        if (m_prepareQuantity->hasFocus())
+            words += QStringLiteral(". ") + m_prepareQuantity->accessibleName();
+        announceResult(m_prepareButton, words);
+    }
 }
 
 void GeneratePrintWindow::releaseCards()
