@@ -104,6 +104,7 @@ private slots:
         QTest::newRow("own WAL cut inside its last commit: the commits before it kept") << "own-cut" << false << 3 << none;
         QTest::newRow("WAL of another database") << "other" << true << 3 << another;
         QTest::newRow("WAL of an older copy of the same database") << "older" << true << 9 << older;
+        QTest::newRow("WAL of a state before a table was made") << "older-schema" << true << 9 << older;
         QTest::newRow("WAL cut inside its header") << "cut-header" << true << 3 << unreadable;
         // A rollback journal beside the file, whatever it holds: the program never writes one.
         QTest::newRow("rollback journal of another page size") << "journal-other-size" << true << 6 << rollback;
@@ -157,9 +158,11 @@ private slots:
                 other.run(QStringLiteral("INSERT INTO outra VALUES (randomblob(9000))"));
                 QFile::copy(file(folder(QStringLiteral("elsewhere"))) + QStringLiteral("-wal"), file(target) + QStringLiteral("-wal"));
             }
-            if (kind == QLatin1String("older")) {
+            if (kind == QLatin1String("older") || kind == QLatin1String("older-schema")) {
                 const QByteArray oldWal = readAll(file(source) + QStringLiteral("-wal"));
                 db.checkpoint();
+                if (kind == QLatin1String("older-schema"))
+                    db.run(QStringLiteral("CREATE TABLE nova (x INTEGER)"));
                 db.insert(7, 9);
                 db.checkpoint();
                 QDir().mkpath(target);

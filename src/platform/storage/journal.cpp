@@ -220,14 +220,17 @@ Verdict judgeWal(const QString& file, const QString& journal)
     if (!QFile::copy(journal, copy + QStringLiteral("-wal")))
         return unreplayed;
     const CopyReading merged = readCopy(copy);
-    // A WAL of another database brings that database's tables in place of these.
-    if (merged.tablesRead)
-        for (const QString& t : alone.tables)
-            if (!merged.tables.contains(t))
-                return Verdict::Unrelated;
+    // A WAL of another database brings that database's tables in place of all of these; one of
+    // an older state of this one may lack only the tables made since.
+    const bool keepsAll = std::all_of(alone.tables.cbegin(), alone.tables.cend(),
+                                      [&merged](const QString& t) { return merged.tables.contains(t); });
+    const bool keepsNone = std::none_of(alone.tables.cbegin(), alone.tables.cend(),
+                                        [&merged](const QString& t) { return merged.tables.contains(t); });
+    if (merged.tablesRead && !alone.tables.isEmpty() && keepsNone)
+        return Verdict::Unrelated;
     if (older)
         return Verdict::Older;
-    return merged.sane ? Verdict::Own : Verdict::Foreign;
+    return merged.sane && keepsAll ? Verdict::Own : Verdict::Foreign;
 }
 
 } // namespace
