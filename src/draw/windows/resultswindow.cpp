@@ -160,7 +160,8 @@ void ResultsWindow::showEvent(QShowEvent* e)
     // The figures are what the window is opened for: told where the keyboard lands, once the
     // window has given it out.
     QTimer::singleShot(0, this, [this] {
-        QWidget* at = focusWidget() ? focusWidget() : m_rankingTabs;
+        // Before the window has given the focus out, it goes to the tabs' row.
+        QWidget* at = focusWidget() ? focusWidget() : m_rankingTabs->tabBar();
         announce(at, spokenFigures());
     });
 }
