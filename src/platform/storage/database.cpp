@@ -443,9 +443,8 @@ void Database::open()
         ? QSqlDatabase::database(m_connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     const QString file = fileKey(filePath());
-    std::optional<QString> setAside;
-    if (openFiles().value(file) == 0)
-        setAside = setAsideForeignJournal(file);
+    // Judges nothing for a file another alias of ours already holds: its WAL is live, ours.
+    const std::optional<QString> setAside = setAsideForeignJournal(file);
     db.setDatabaseName(filePath());
     // Another program holding the file is told within moments: a window waiting out a long
     // timeout looks frozen, and the answer after it is the same.
